@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -83,6 +84,16 @@ std::string PictureFileName(CElementData& item, const CFileAttachment& file)
 
 COfflineContent::COfflineContent() : m_number(s_nextNumber++) {}
 
+namespace {
+
+void Remember(std::vector<std::string>& files, const std::string& path)
+{
+    if (std::find(files.begin(), files.end(), path) == files.end())
+        files.push_back(path);
+}
+
+} // namespace
+
 COfflineContent::~COfflineContent()
 {
     for (const std::string& path : m_tempFiles)
@@ -124,7 +135,7 @@ std::string COfflineContent::WriteTempPage()
     }
     const bool written = WriteWhole(fd, m_html);
     ::close(fd);
-    m_tempFiles.push_back(m_pagePath);
+    Remember(m_tempFiles, m_pagePath);
     if (!written)
         return std::string();
 
@@ -144,7 +155,7 @@ std::string COfflineContent::WriteTempPage()
                     continue;
                 const std::string imagePath = images + name;
                 if (file->SaveToFile(imagePath))
-                    m_tempFiles.push_back(imagePath);
+                    Remember(m_tempFiles, imagePath);
             }
         }
     }

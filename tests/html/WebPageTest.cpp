@@ -6,6 +6,7 @@
 
 #include "attachments/AttachmentData.h"
 #include "html/AddressBox.h"
+#include "html/HtmlPolicy.h"
 #include "html/HtmlData.h"
 #include "html/OfflineCopies.h"
 #include "platform/Archive.h"
@@ -416,4 +417,37 @@ TEST_F(WebPageTest, OfflineCommandIsOffForLocalFilesAndPagesMapBackToTheirAddres
     EXPECT_EQ(pages.FindPageAddress("file://" + m_temp + "KV_OC1.html"), "http://a/");
     pages.ForgetAddress("HTTP://A/");
     EXPECT_EQ(pages.FindPageAddress(m_temp + "KV_OC1.html"), "");
+}
+
+// ---- the browser policy --------------------------------------------------------------------------------------
+
+TEST(BrowserPolicyTest, ReceivedHtmlNeverRunsScripts)
+{
+    EXPECT_FALSE(ScriptsAllowed(CBrowserPolicy{}));
+    EXPECT_TRUE(ScriptsAllowed(CBrowserPolicy{false, true, true}));
+    EXPECT_FALSE(ScriptsAllowed(CBrowserPolicy{true, true, true}));
+}
+
+TEST(BrowserPolicyTest, NavigationsFollowTheLinkRule)
+{
+    struct Case {
+        const char* address;
+        bool browses;
+        NavigationAnswer answer;
+    };
+    const std::string mine = "/run/user/0/korvane-tmp/";
+    for (const Case& c : {Case{"http://example.com/", true, NavigationAnswer::Allow},
+                          Case{"HTTPS://example.com/", true, NavigationAnswer::Allow},
+                          Case{"http://example.com/", false, NavigationAnswer::OpenOutside},
+                          Case{"file:///run/user/0/korvane-tmp/KV_OC1.html", true, NavigationAnswer::Allow},
+                          Case{"file:///run/user/0/korvane-tmp/KV_HM1.html", false, NavigationAnswer::Allow},
+                          Case{"file:///tmp/KV_HM1.html", false, NavigationAnswer::Refuse},
+                          Case{"file:///run/user/0/korvane-tmp/../../etc/passwd", false, NavigationAnswer::Refuse},
+                          Case{"file:///home/me/page.html", true, NavigationAnswer::OpenOutside},
+                          Case{"javascript:alert(1)", true, NavigationAnswer::Refuse},
+                          Case{"mailto:someone@example.com", true, NavigationAnswer::OpenOutside},
+                          Case{"someone@example.com", true, NavigationAnswer::OpenOutside},
+                          Case{"about:blank", false, NavigationAnswer::Allow}}) {
+        EXPECT_EQ(DecideNavigation(CBrowserPolicy{false, false, c.browses}, c.address, mine), c.answer) << c.address;
+    }
 }
