@@ -66,6 +66,18 @@ bool WriteWhole(int fd, const std::string& bytes)
     return true;
 }
 
+// A temporary file of the private folder, made anew (never truncated in place, which makes the
+// file system flush it) and written without a sync: it lives only while its copy does.
+bool WriteTempFile(const std::string& path, const std::string& bytes)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = WriteWhole(fd, bytes);
+    return ::close(fd) == 0 && written;
+}
+
 // The file name a picture is written under: the name its page reference uses, never a path.
 std::string PictureFileName(CElementData& item, const CFileAttachment& file)
 {
@@ -117,24 +129,16 @@ std::string COfflineContent::WriteTempPage()
     const std::string folder = GetPrivateTempFolder();
     if (folder.empty())
         return std::string();
-    int fd = -1;
-    if (!m_pagePath.empty())
-        fd = ::open(m_pagePath.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    // The same copy keeps its page name; a new one gets a name no other file has.
+    bool written = !m_pagePath.empty() && WriteTempFile(m_pagePath, m_html);
+    if (!written) {
         char name[40];
         std::snprintf(name, sizeof name, "KV_OC%lX.html", m_number);
         m_pagePath = CreateExclusiveFile(folder, name);
         if (m_pagePath.empty())
             return std::string();
-        fd = ::open(m_pagePath.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            ::unlink(m_pagePath.c_str());
-            m_pagePath.clear();
-            return std::string();
-        }
+        written = WriteTempFile(m_pagePath, m_html);
     }
-    const bool written = WriteWhole(fd, m_html);
-    ::close(fd);
     Remember(m_tempFiles, m_pagePath);
     if (!written)
         return std::string();
@@ -154,7 +158,8 @@ std::string COfflineContent::WriteTempPage()
                 if (name.empty())
                     continue;
                 const std::string imagePath = images + name;
-                if (file->SaveToFile(imagePath))
+                const std::string* bytes = file->GetBytes();
+                if (bytes && WriteTempFile(imagePath, *bytes))
                     Remember(m_tempFiles, imagePath);
             }
         }
