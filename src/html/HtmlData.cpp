@@ -17,7 +17,12 @@
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 #include "platform/DataSource.h"
+#include "document/DocData.h"
+#include "foundation/HtmlTidy.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CHtmlData, CElementData, 0)
 
@@ -28,6 +33,30 @@ constexpr int kVersionHistory = 'P';
 constexpr int kVersionOffline = 'W';
 constexpr int kIconWebPage = '/';
 constexpr int kIconOffline = 'z';
+constexpr int kUndoIntoNote = 6;
+constexpr int kUndoIntoTopic = 8;
+
+// The new item takes the page's place in its topic, with the undo step; false, with the new item
+// deleted, when it could not be placed.
+bool ReplaceByItem(CHtmlData& page, CCollectionData& parent, int index, CElementData* made, int undoCode)
+{
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(&parent);
+        CElementAutoLock lock(&page);
+        if (parent.InsertChildWithClones(index, made, false) < INSERT_NO_SELECTOR_ROOM) {
+            CUndoSuspender suspend(true);
+            delete made;
+            return false;
+        }
+        made->SetStamp(page.GetStamp());
+        made->SetChanged(true, true);
+        recorded = CreateUndoRecord(&page, &parent, index, undoCode, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    parent.RemoveChildWithClones(&page, !recorded);
+    return true;
+}
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -293,6 +322,7 @@ bool CHtmlData::IsOperationAllowed(const COperationQuery& query, bool* answered)
     if (answer.RefusedBy(allowed) || query.action != Op::ChangeInto)
         return allowed;
     switch (query.arg) {
+    case ET_NOTE: return answer(true);
     case ET_DATABASE:
     case 48: return answer(false);
     default: return allowed;
@@ -307,4 +337,48 @@ bool CHtmlData::ExportAsText(std::string& out, uint32_t flags)
     out += GetURL();
     out += "\r\n";
     return true;
+}
+
+int CHtmlData::ConvertInto(int typeCode, int arg)
+{
+    if (typeCode != ET_NOTE && typeCode != ET_TOPIC)
+        return CElementData::ConvertInto(typeCode, arg);
+    CCollectionData* parent = GetParent();
+    const int index = parent ? parent->IndexOf(this, 1) : -1;
+    if (index < 0 || IsReadOnly(true))
+        return 1;
+    const std::string address = GetURL();
+    if (typeCode == ET_TOPIC) {
+        CElementData* made = CreateElementOfType(ET_TOPIC);
+        if (!made)
+            return 0;
+        made->CopyFrom(*this, false, true);
+        std::string caption = made->GetCaption();
+        if (!EqualNoCase(caption, m_strInitialURL)) {
+            if (!caption.empty() && !m_strInitialURL.empty())
+                caption += " URL: ";
+            caption += m_strInitialURL;
+            made->SetCaption(caption);
+        }
+        return ReplaceByItem(*this, *parent, index, made, kUndoIntoTopic) ? 1 : 0;
+    }
+    // A page that cannot be had makes no empty note: the item stays with its copies.
+    std::string html;
+    CHTMLParsedDocument document(true, false);
+    if (!document.Download(address, html) || html.empty()) {
+        SafeMessageBox("The page \"" + address + "\" could not be loaded; the Web Page item was not converted.",
+                       Msg::IconStop);
+        return 0;
+    }
+    std::string text;
+    ConvertHtmlToDocument(html, text, 0, 1);
+    CElementData* made = CreateElementOfType(ET_NOTE);
+    CDocData* note = made ? made->AsDocument() : nullptr;
+    if (!note) {
+        delete made;
+        return 0;
+    }
+    note->CopyFrom(*this, false, true);
+    note->SetText(text, false);
+    return ReplaceByItem(*this, *parent, index, note, kUndoIntoNote) ? 1 : 0;
 }

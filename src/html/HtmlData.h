@@ -46,6 +46,9 @@ public:
     bool IsSameAs(CElementData* other) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool ExportAsText(std::string& out, uint32_t flags) override;
+    // Into a note (1) of the page's text, refused with a message when the page cannot be had;
+    // into a topic (2) captioned with the address.
+    int ConvertInto(int typeCode, int arg) override;
 
     // The address shown: the current address, else history entry 0, else the initial address
     // (which, empty, first becomes the caption).

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "attachments/AttachmentData.h"
+#include "document/DocData.h"
+#include "foundation/Messages.h"
 #include "html/AddressBox.h"
 #include "html/HtmlPolicy.h"
 #include "html/HtmlData.h"
@@ -12,6 +14,8 @@
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
 #include "platform/TempFolder.h"
+#include "support/LoopbackServer.h"
+#include "support/TestMessageHost.h"
 
 namespace {
 
@@ -450,4 +454,66 @@ TEST(BrowserPolicyTest, NavigationsFollowTheLinkRule)
                           Case{"about:blank", false, NavigationAnswer::Allow}}) {
         EXPECT_EQ(DecideNavigation(CBrowserPolicy{false, false, c.browses}, c.address, mine), c.answer) << c.address;
     }
+}
+
+// ---- conversions ----------------------------------------------------------------------------------------------
+
+TEST_F(WebPageTest, APageThatCannotBeHadIsNotConvertedIntoAnEmptyNote)
+{
+    RegisterDocumentModel();
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/page.html", "<html><body><p>Page words</p></body></html>");
+    auto* missing = new CHtmlData(server.Url("http", "/gone.html"), "Gone");
+    auto* present = new CHtmlData(server.Url("http", "/page.html"), "Here");
+    root->AppendChild(missing);
+    root->AppendChild(present);
+
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    EXPECT_EQ(missing->ConvertInto(ET_NOTE, 0), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("could not be loaded"), std::string::npos) << shown[0];
+    EXPECT_EQ(root->GetChild(0, 1), missing);
+
+    EXPECT_EQ(present->ConvertInto(ET_NOTE, 0), 1);
+    CElementData* note = root->GetChild(1, 1);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->AsDocument(), nullptr);
+    EXPECT_EQ(note->GetCaption(), "Here");
+    EXPECT_NE(note->GetText().find("Page words"), std::string::npos) << note->GetText();
+}
+
+TEST_F(WebPageTest, ATopicMadeOfAWebPageKeepsItsAddressInTheCaption)
+{
+    auto* page = new CHtmlData("http://a.example/", "Title");
+    root->AppendChild(page);
+    EXPECT_EQ(page->ConvertInto(ET_TOPIC, 0), 1);
+    CElementData* topic = root->GetChild(0, 1);
+    ASSERT_NE(topic, nullptr);
+    ASSERT_NE(topic->AsCollection(), nullptr);
+    EXPECT_EQ(topic->GetCaption(), "Title URL: http://a.example/");
+}
+
+TEST_F(WebPageTest, ADroppedAddressBecomesAWebPageWhereTheHostMakesOne)
+{
+    class CWebPageMaking : public ITopicNoteMaking
+    {
+    public:
+        CElementData* MakePastedWebPage(const std::string& address) override { return MakeWebPage(address, ""); }
+    } making;
+    ITopicNoteMaking* previous = TopicsHost().noteMaking.Install(&making);
+    std::vector<BYTE> text{' ', 'h', 't', 't', 'p', ':', '/', '/', 'd', '/', ' ', 0};
+    COleDataSource address;
+    address.CacheGlobalData(RegisterClipboardFormat("UniformResourceLocator"), text);
+    CElementData* made = root->CreateItemsFromData(address, 0, 0, 1, false);
+    TopicsHost().noteMaking.Install(previous);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->AsHtml(), nullptr);
+    EXPECT_EQ(made->AsHtml()->GetURL(), "http://d/");
+    EXPECT_EQ(made->AsHtml()->GetInitialURL(), "http://d/");
 }
