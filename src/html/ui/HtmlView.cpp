@@ -146,7 +146,6 @@ wxWindow* CHtmlView::CreateClientWindow()
     m_browser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CHtmlView::OnNavigating, this);
     m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CHtmlView::OnLoaded, this);
     m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHtmlView::OnNewWindow, this);
-    m_browser->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CHtmlView::OnTitleChanged, this);
 
     LoadHistory();
     CallAfter([this] { NavigateToItemURL(); });
@@ -277,8 +276,6 @@ void CHtmlView::OnNewWindow(wxWebViewEvent& event)
     if (!address.empty())
         CallAfter([this, address] { Navigate(address); });
 }
-
-void CHtmlView::OnTitleChanged(wxWebViewEvent& event) { event.Skip(); }
 
 void CHtmlView::OnLoaded(wxWebViewEvent& event)
 {

@@ -46,7 +46,6 @@ private:
     void OnNavigating(wxWebViewEvent& event);
     void OnLoaded(wxWebViewEvent& event);
     void OnNewWindow(wxWebViewEvent& event);
-    void OnTitleChanged(wxWebViewEvent& event);
     void UpdateAddress();
     std::string BoxText() const;
 
