@@ -198,6 +198,31 @@ void CHtmlData::GoToInitialURL()
         m_history.erase(same);
     m_history.insert(m_history.begin(), m_strInitialURL);
     m_strCurrentURL.clear();
+    if (m_browser) {
+        m_browser->NavigateToItemURL();
+        m_browser->LoadHistory();
+        ElementsHost().selector.Get().RedrawSelector();
+    }
+}
+
+bool CHtmlData::OnSelectorKey(int key)
+{
+    if ((key == kIconWebPage || key == kIconOffline) && m_browser) {
+        if (!m_strInitialURL.empty())
+            m_browser->NavigateToItemURL();
+        return true;
+    }
+    return CElementData::OnSelectorKey(key);
+}
+
+void CHtmlData::OnSelected()
+{
+    CElementData::OnSelected();
+    if (!m_browser)
+        return;
+    m_browser->SaveHistory();
+    SetChanged(true, true);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
 }
 
 std::string CHtmlData::GetPageText()

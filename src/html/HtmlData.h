@@ -8,6 +8,17 @@
 #include "elements/ElemData.h"
 #include "html/OfflineCopies.h"
 
+// What the item asks of its open browser window (the web page view registers itself).
+class IHtmlBrowserWindow
+{
+public:
+    virtual ~IHtmlBrowserWindow() = default;
+    virtual void NavigateToItemURL() = 0;
+    // The address box into the item's history, and the history back into the box.
+    virtual void SaveHistory() = 0;
+    virtual void LoadHistory() = 0;
+};
+
 class CHtmlData : public CElementData
 {
     KV_DECLARE_SERIAL(CHtmlData)
@@ -49,6 +60,10 @@ public:
     // Into a note (1) of the page's text, refused with a message when the page cannot be had;
     // into a topic (2) captioned with the address.
     int ConvertInto(int typeCode, int arg) override;
+    // A click on the kind icon ('/' or 'z') shows the item's address in its browser window.
+    bool OnSelectorKey(int key) override;
+    // Leaving the item keeps its browser window's address box as the history.
+    void OnSelected() override;
 
     // The address shown: the current address, else history entry 0, else the initial address
     // (which, empty, first becomes the caption).
@@ -61,8 +76,10 @@ public:
     const std::string& GetCurrentURL() const { return m_strCurrentURL; }
     void SetCurrentURL(const std::string& text) { m_strCurrentURL = text; }
     // The initial address first in the history (an entry equal to it, ignoring case, moves) and
-    // the current address emptied; nothing without an initial address.
+    // the current address emptied, the browser window shown it; nothing without an initial address.
     void GoToInitialURL();
+    IHtmlBrowserWindow* GetBrowserWindow() const { return m_browser; }
+    void SetBrowserWindow(IHtmlBrowserWindow* window) { m_browser = window; }
     // The plain text of the page at the item's address, loaded on first need.
     std::string GetPageText();
 
@@ -81,6 +98,7 @@ private:
     std::string m_strPageText;
     std::string m_strCurrentURL;
     COfflineContentMap m_offline;
+    IHtmlBrowserWindow* m_browser = nullptr; // not copied
 };
 
 // Registers the item with the element factory.

@@ -517,3 +517,24 @@ TEST_F(WebPageTest, ADroppedAddressBecomesAWebPageWhereTheHostMakesOne)
     EXPECT_EQ(made->AsHtml()->GetURL(), "http://d/");
     EXPECT_EQ(made->AsHtml()->GetInitialURL(), "http://d/");
 }
+
+TEST_F(WebPageTest, TheItemDrivesItsOpenBrowserWindow)
+{
+    struct CRecordingWindow : IHtmlBrowserWindow {
+        std::vector<std::string> calls;
+        void NavigateToItemURL() override { calls.push_back("navigate"); }
+        void SaveHistory() override { calls.push_back("save"); }
+        void LoadHistory() override { calls.push_back("load"); }
+    } window;
+    CHtmlData page("http://a/", "A");
+    page.SetBrowserWindow(&window);
+    page.GoToInitialURL();
+    EXPECT_TRUE(page.OnSelectorKey('z'));
+    page.OnSelected();
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"navigate", "load", "navigate", "save"}));
+    EXPECT_TRUE(page.IsModified(false));
+
+    std::unique_ptr<CElementData> copy(page.Clone());
+    EXPECT_EQ(copy->AsHtml()->GetBrowserWindow(), nullptr);
+    page.SetBrowserWindow(nullptr);
+}

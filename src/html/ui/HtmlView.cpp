@@ -76,6 +76,8 @@ void RegisterHtmlViews() { RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlView
 
 CHtmlView::~CHtmlView()
 {
+    if (CHtmlData* item = GetItem(); item && item->GetBrowserWindow() == this)
+        item->SetBrowserWindow(nullptr);
     if (m_browser) {
         if (CHtmlData* item = GetItem(); item && !m_browser->IsBusy() && m_addressBox) {
             item->SetCurrentURL(BoxText());
@@ -148,6 +150,8 @@ wxWindow* CHtmlView::CreateClientWindow()
     m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHtmlView::OnNewWindow, this);
 
     LoadHistory();
+    if (CHtmlData* item = GetItem())
+        item->SetBrowserWindow(this);
     CallAfter([this] { NavigateToItemURL(); });
     return pane;
 }

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "html/AddressBox.h"
+#include "html/HtmlData.h"
 #include "views/ui/ElemView.h"
 
-class CHtmlData;
 class wxComboBox;
 class wxWebView;
 class wxWebViewEvent;
 class wxCommandEvent;
 
-class CHtmlView : public CElementView
+class CHtmlView : public CElementView, public IHtmlBrowserWindow
 {
 public:
     CHtmlView() = default;
@@ -26,10 +26,10 @@ public:
     bool IsOffline() const { return m_offline; }
 
     void Navigate(const std::string& address);
-    void NavigateToItemURL();
+    void NavigateToItemURL() override;
     void AddToAddressBox(const std::string& address, bool select);
-    void SaveHistory();
-    void LoadHistory();
+    void SaveHistory() override;
+    void LoadHistory() override;
     // The page shown saved as the offline copy of the box's address; false when nothing was saved.
     bool SaveOfflineCopy();
     void OnMakeAvailableOffline();
