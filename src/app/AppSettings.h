@@ -46,7 +46,7 @@ struct CAppSettings
     int showIconsTips = 1;
     int redEnvelopeTogglesMailFilterUnread = 0;
     bool callBrowserOnWebPage = true;
-    bool allowJScript = true;
+    bool allowJScript = false;
     bool pasteUrlAsWebPage = true;
     bool pasteHtmlAsWebPage = false;
     int lockEncryptedText = 1;

@@ -47,6 +47,29 @@ void RunNewFormReplyNote(int)
     CreateUndoRecord(note, nullptr, -1, kUndoInsertFormReplyNote, false, nullptr);
 }
 
+constexpr int kUndoInsertWebPage = 73;
+
+void RunNewWebPage(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Insert Web Page inside ", topic);
+    CElementData* page = CreateElementOfType(ET_WEB_PAGE);
+    if (!page)
+        return;
+    page->SetCaption("Web Page");
+    if (InsertElementHere(page, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(page, nullptr, -1, kUndoInsertWebPage, false, nullptr);
+}
+
+void OnUpdateNewWebPage(int command, CItemCommandState& state)
+{
+    OnUpdateInsert(command, state);
+    state.enabled = state.enabled && IsCreatableCode(ET_WEB_PAGE);
+}
+
 constexpr int kUndoInsertRecycleBin = 70;
 constexpr int kUndoInsertDivider = 89;
 
@@ -366,6 +389,7 @@ const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewComboField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewCheckField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewDivider, &RunNewDivider, &OnUpdateNewDivider},
+    {InsertCmd::NewWebPage, &RunNewWebPage, &OnUpdateNewWebPage},
     {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
     {InsertCmd::NewFileManager, &RunNewFileManager, &OnUpdateNewFileManager},
     {InsertCmd::NewNote, &RunNewNote, &OnUpdateInsert},

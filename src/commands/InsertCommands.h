@@ -17,6 +17,7 @@ constexpr int NewTopicAlias = 789;
 constexpr int NewFormReplyNote = 1469;
 constexpr int NewRecycleBin = 1190;
 constexpr int NewDivider = 1433;
+constexpr int NewWebPage = 1208;
 constexpr int NewFileManager = 1287;
 constexpr int NewForm = 777;
 constexpr int NewCalendar = 727;

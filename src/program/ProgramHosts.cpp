@@ -43,7 +43,9 @@
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "html/HtmlExportHost.h"
+#include "html/HtmlData.h"
 #include "html/HtmlSupport.h"
+#include "commands/SummaryCommands.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
@@ -159,6 +161,40 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
+// Web page items for the favourites' import.
+class CWebPageKind final : public IWebPageKind
+{
+public:
+    bool CanMakeWebPages() override { return true; }
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return ::MakeWebPage(address, caption);
+    }
+};
+
+// The commands' note making, with addresses becoming web pages when the user wants that.
+class CProgramNoteMaking final : public ITopicNoteMaking
+{
+public:
+    CElementData* MakePastedNote(const std::string& text, UINT format) override
+    {
+        return CommandsNoteMaking().MakePastedNote(text, format);
+    }
+    CElementData* MakePastedWebPage(const std::string& address) override
+    {
+        return theAppSettings.pasteUrlAsWebPage ? ::MakeWebPage(address, std::string()) : nullptr;
+    }
+    int ConvertTopicToNote(CCollectionData& topic) override { return CommandsNoteMaking().ConvertTopicToNote(topic); }
+    CCollectionData* BuildTopicSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildTopicSummary(topic);
+    }
+    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildPrintSummary(topic);
+    }
+};
+
 // A form changes into a database through the databases' conversion.
 class CFormConversionsHost final : public IFormConversions
 {
@@ -175,6 +211,12 @@ CElementData* CProgramDataFileHost::ImportPreviousFormatCard(const std::string& 
     if (note && m_importOldTicklers)
         if (CDocData* document = note->AsDocument()) ConvertOldTicklers(document->GetTextRef(), document->GetCaption());
     return note;
+}
+
+ITopicNoteMaking& ProgramNoteMaking()
+{
+    static CProgramNoteMaking making;
+    return making;
 }
 
 void InstallProgramModelHosts()
@@ -263,7 +305,8 @@ void InstallProgramModelHosts()
     TopicsHost().tables.Install(nullptr); // the windows' installation makes databases of tables
     DataFilesHost().remoteTransfers.Install(nullptr);
     DataFilesHost().identification.Install(nullptr);
-    ImportExportHost().webPages.Install(nullptr);
+    static CWebPageKind webPages;
+    ImportExportHost().webPages.Install(&webPages);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
     ImportExportHost().exportFiles.Install(nullptr); // the main window installs its own
     HtmlHost().exportHost.Install(nullptr);          // the windows' installation answers from the desktop
@@ -299,6 +342,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
+    RegisterWebPages();
     RegisterAttachments();
     RegisterAttachmentItems();
     RegisterRecycleBins();

@@ -23,3 +23,7 @@ void InstallProgramHosts();
 // The part of InstallProgramHosts that needs no display: the models' hosts and the ciphers. The
 // first thing InstallProgramHosts does; the tests without a display install through it.
 void InstallProgramModelHosts();
+
+class ITopicNoteMaking;
+// The topics' note making: the commands' notes, and web pages of pasted addresses.
+ITopicNoteMaking& ProgramNoteMaking();

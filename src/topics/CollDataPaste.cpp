@@ -91,6 +91,19 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     return TopicsHost().noteMaking.Get().MakePastedNote(text, format);
 }
 
+// An address becomes a Web Page item where the user wants that, else an item of its text.
+CElementData* ItemFromAddress(const COleDataSource& data, UINT format)
+{
+    std::string text;
+    if (GetDataObjectText(data, format, text)) {
+        text = TrimBlanks(text);
+        if (!text.empty() && text.find_first_of("\r\n") == std::string::npos)
+            if (CElementData* page = TopicsHost().noteMaking.Get().MakePastedWebPage(text))
+                return page;
+    }
+    return ItemFromText(data, format);
+}
+
 // Rich text: with the plain text of one line offered beside it (and no format asked for), a topic
 // of that line; otherwise a note of the rich text, or of the plain text when the rich text cannot
 // be read.
@@ -465,12 +478,11 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
             }
         }
     }
-    // Web page items do not exist yet: an address and HTML become items of their text.
     const UINT html = RegisterClipboardFormat("HTML Format");
     if (!made && chosen == RegisterClipboardFormat("Rich Text Format"))
         made = ItemFromRichText(data, chosen, format != 0);
     if (!made && chosen == RegisterClipboardFormat("UniformResourceLocator"))
-        made = ItemFromText(data, chosen);
+        made = ItemFromAddress(data, chosen);
     if (!made && chosen == html && data.HasFormat(CF_TEXT))
         made = ItemFromText(data, CF_TEXT);
     if (!made && (chosen == own.formattedText || chosen == CF_TEXT))

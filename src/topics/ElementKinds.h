@@ -26,7 +26,6 @@
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
 
-#define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
 #define KV_PLACEHOLDER_CAST_CEMailFilterData CEMailFilterData* AsEMailFilter() override { return this; }
 #define KV_PLACEHOLDER_CAST_CImageData CImageData* AsImage() override { return this; }
@@ -35,7 +34,6 @@
 #define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
-KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
 KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)

@@ -164,6 +164,9 @@ public:
     // MAY: a new note holding pasted text of the format (plain, the program's formatted text or
     // Rich Text Format); by default none (null), so the text is not pasted as a note.
     virtual CElementData* MakePastedNote(const std::string& /*text*/, UINT /*format*/) { return nullptr; }
+    // MAY: a new Web Page item of a pasted or dropped address, when the user wants addresses to
+    // become web pages; by default none (null), and the address is pasted as text.
+    virtual CElementData* MakePastedWebPage(const std::string& /*address*/) { return nullptr; }
     // MAY: replaces the topic by its summary as a note: 1 when done or refused quietly, 0 when
     // cancelled or nothing could be made. By default refused quietly (1).
     virtual int ConvertTopicToNote(CCollectionData& /*topic*/) { return 1; }

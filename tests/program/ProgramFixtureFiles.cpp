@@ -1,3 +1,4 @@
+#include "html/HtmlData.h"
 #include "ProgramFixtureFiles.h"
 
 #include <functional>
@@ -41,6 +42,7 @@ void PrepareModel()
         // Lookup lists resolve through the columns' unique-id map, as in the program.
         CellsHost().lookups.Install(&GetColumnLookups());
         RegisterCalendars();
+        RegisterWebPages();
         return true;
     }();
     (void)registered;
@@ -565,3 +567,38 @@ bool AppendFormOfListsAndNotesToFile(const std::string& path, const std::string&
 }
 
 }  // namespace program_test
+
+namespace program_test {
+
+bool AppendWebPageToFile(const std::string& path, const std::string& address, const std::string& title)
+{
+    PrepareModel();
+    CHtmlData page(address, title);
+    return AppendElementToFile(path, &page) == 0;
+}
+
+bool ReadWebPage(const std::string& path, const std::string& caption, CWebPageFacts& facts)
+{
+    PrepareModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray())
+        if (CHtmlData* page = child ? child->AsHtml() : nullptr; page && page->GetCaption() == caption) {
+            facts.history = page->GetHistory();
+            facts.offline = page->GetOfflineContents().GetAddresses();
+            for (const std::string& address : facts.offline)
+                if (COfflineContent* copy = page->GetOfflineContents().Lookup(address)) {
+                    facts.offlineHtml.push_back(copy->GetHtml());
+                    facts.offlinePictures.push_back(copy->GetResources().GetChildCount());
+                }
+            found = true;
+            break;
+        }
+    file.Close(false);
+    return found;
+}
+
+} // namespace program_test

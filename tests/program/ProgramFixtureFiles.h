@@ -154,4 +154,16 @@ struct CCalendarFile
 // The calendars directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);
 
+// Appends a Web Page item for the address with its title (its caption).
+bool AppendWebPageToFile(const std::string& path, const std::string& address, const std::string& title);
+struct CWebPageFacts
+{
+    std::vector<std::string> history;
+    std::vector<std::string> offline; // the addresses with offline copies
+    std::vector<std::string> offlineHtml;
+    std::vector<int> offlinePictures;
+};
+// What the first top-level web page with the caption holds; false when there is none.
+bool ReadWebPage(const std::string& path, const std::string& caption, CWebPageFacts& facts);
+
 }  // namespace program_test

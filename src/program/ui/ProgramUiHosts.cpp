@@ -9,6 +9,7 @@
 
 #include "app/AppHost.h"
 #include "attachments/RecycleBin.h"
+#include "html/ui/HtmlView.h"
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/GridHeaderDlg.h"
 #include "attachments/ui/FileLinkView.h"
@@ -403,6 +404,7 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterCalendarViews();
     CalendarHost().views.Install(&CalendarViewsHost());
+    RegisterHtmlViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
     RegisterDatabaseViews();
@@ -451,7 +453,7 @@ void InstallProgramHosts()
     DatabaseHost().dialogs.Install(&WxDatabaseDialogs());
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
-    TopicsHost().noteMaking.Install(&CommandsNoteMaking());
+    TopicsHost().noteMaking.Install(&ProgramNoteMaking());
     TopicsHost().tables.Install(&ProgramTables()); // pasted tables become databases
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     DataFilesHost().identification.Install(&identification);

@@ -1,0 +1,24 @@
+#pragma once
+// The policy every browser the program hosts follows: whether a page may run scripts, and what
+// happens to a navigation (allowed, shown from an offline copy, handed outside, refused).
+
+#include <string>
+
+enum class NavigationAnswer { Allow, Refuse, OpenOutside };
+
+struct CBrowserPolicy {
+    // Received HTML (fields, offline copies) never runs scripts whatever the setting.
+    bool received = false;
+    // The user's AllowJScript; a missing setting is off.
+    bool allowScripts = false;
+    // Whether the browser follows links itself (the web page view) or hands them out (read-only
+    // HTML views).
+    bool browses = true;
+};
+
+bool ScriptsAllowed(const CBrowserPolicy& policy);
+// A navigation to address from a page: our own temporary pages and, while browsing, web pages
+// load; "KV_HM" pages only when they are ours; other schemes go outside through the one link
+// rule (asked unless plain web and mail addresses).
+NavigationAnswer DecideNavigation(const CBrowserPolicy& policy, const std::string& address,
+                                  const std::string& privateFolder);

@@ -1,0 +1,418 @@
+#include "html/ui/HtmlView.h"
+
+#include <unistd.h>
+
+#include <webkit2/webkit2.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/wrapsizer.h>
+#include <wx/webview.h>
+
+#include "app/AppSettings.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "html/HtmlData.h"
+#include "html/HtmlPolicy.h"
+#include "platform/CodePage.h"
+#include "platform/TempFolder.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+namespace Cmd {
+constexpr int Back = 61459, Forward = 61460, Stop = 61472, Refresh = 61473, Home = 61461, Search = 61462,
+              Print = 61470, Fonts = 61465, CopyUrl = 1324, OpenOutside = 1323, Offline = 1559;
+constexpr int LargestFont = 1282; // to 1286, the smallest
+} // namespace Cmd
+
+struct CButton {
+    int command;
+    const char* text;
+};
+
+const CButton kButtons[] = {{Cmd::Back, "Back"},       {Cmd::Forward, "Forward"},
+                            {Cmd::Stop, "Stop"},       {Cmd::Refresh, "Refresh"},
+                            {Cmd::Home, "Home"},       {Cmd::Search, "Search"},
+                            {Cmd::Print, "Print"},     {Cmd::Fonts, "Font"},
+                            {Cmd::CopyUrl, "Copy This URL To Selector"},
+                            {Cmd::OpenOutside, "Open This URL In External Browser"},
+                            {Cmd::Offline, "Save the Webpage"}};
+
+wxString ToWx(const std::string& text) { return wxString::FromUTF8(CodePageToUtf8(text)); }
+std::string FromWx(const wxString& text) { return Utf8ToCodePage(text.utf8_string()); }
+
+std::string FileUrl(const std::string& path) { return "file://" + path; }
+
+std::string PathOfFileUrl(const std::string& url)
+{
+    return url.rfind("file://", 0) == 0 ? url.substr(7) : url;
+}
+
+// Page scripts follow the policy; our own scripts run either way.
+void ApplyScriptPolicy(wxWebView& browser, const CBrowserPolicy& policy)
+{
+    auto* view = static_cast<WebKitWebView*>(browser.GetNativeBackend());
+    if (!view)
+        return;
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_javascript_markup(settings, ScriptsAllowed(policy) ? TRUE : FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+}
+
+CElementView* NewHtmlViewFor(CElementData*)
+{
+    return theAppSettings.callBrowserOnWebPage ? new CHtmlView : nullptr;
+}
+
+} // namespace
+
+void RegisterHtmlViews() { RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlViewFor); }
+
+CHtmlView::~CHtmlView()
+{
+    if (CHtmlData* item = GetItem(); item && item->GetBrowserWindow() == this)
+        item->SetBrowserWindow(nullptr);
+    if (m_browser) {
+        if (CHtmlData* item = GetItem(); item && !m_browser->IsBusy() && m_addressBox) {
+            item->SetCurrentURL(BoxText());
+            item->SetChanged(true, true);
+        }
+        m_browser->Stop();
+    }
+    if (!m_saveFile.empty())
+        ::unlink(m_saveFile.c_str());
+}
+
+CHtmlData* CHtmlView::GetItem() const { return m_element ? m_element->AsHtml() : nullptr; }
+
+std::string CHtmlView::BoxText() const { return m_addressBox ? FromWx(m_addressBox->GetValue()) : std::string(); }
+
+wxWindow* CHtmlView::CreateClientWindow()
+{
+    auto* pane = new wxPanel(this, wxID_ANY);
+    m_pane = pane;
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* bar = new wxWrapSizer(wxHORIZONTAL);
+    for (const CButton& button : kButtons) {
+        auto* made = new wxButton(pane, CommandToWxId(uint32_t(button.command)), button.text, wxDefaultPosition,
+                                  wxDefaultSize, wxBU_EXACTFIT);
+        made->SetName(button.text);
+        bar->Add(made, 0, wxALL, 1);
+    }
+    column->Add(bar, 0, wxEXPAND);
+    auto* addressRow = new wxBoxSizer(wxHORIZONTAL);
+    addressRow->Add(new wxStaticText(pane, wxID_ANY, "Address"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    m_addressBox = new wxComboBox(pane, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                  wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    m_addressBox->SetName("Address");
+    addressRow->Add(m_addressBox, 1, wxEXPAND);
+    column->Add(addressRow, 0, wxEXPAND | wxBOTTOM, 2);
+
+    m_browser = wxWebView::New(pane, wxID_ANY, "about:blank");
+    if (!m_browser) {
+        pane->Destroy();
+        m_pane = nullptr;
+        return nullptr;
+    }
+    CBrowserPolicy policy;
+    policy.allowScripts = theAppSettings.allowJScript;
+    ApplyScriptPolicy(*m_browser, policy);
+    column->Add(m_browser, 1, wxEXPAND);
+    pane->SetSizer(column);
+
+    pane->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+            event.Skip();
+    });
+    pane->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+            event.Skip();
+    });
+    pane->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        switch (int(WxIdToCommand(event.GetId()))) {
+        case Cmd::Back: event.Enable(m_browser->CanGoBack()); break;
+        case Cmd::Forward: event.Enable(m_browser->CanGoForward()); break;
+        case Cmd::Search: event.Enable(false); break;
+        case Cmd::Offline: event.Enable(CanMakeAvailableOfflineNow()); break;
+        default: event.Skip(); break;
+        }
+    });
+    m_addressBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnAddressEntered(); });
+    m_addressBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAddressSelected(); });
+    m_browser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CHtmlView::OnNavigating, this);
+    m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CHtmlView::OnLoaded, this);
+    m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CHtmlView::OnNewWindow, this);
+
+    LoadHistory();
+    if (CHtmlData* item = GetItem())
+        item->SetBrowserWindow(this);
+    CallAfter([this] { NavigateToItemURL(); });
+    return pane;
+}
+
+void CHtmlView::Navigate(const std::string& address)
+{
+    ASSERT(m_browser != nullptr);
+    if (m_browser)
+        m_browser->LoadURL(ToWx(address));
+}
+
+void CHtmlView::NavigateToItemURL()
+{
+    CHtmlData* item = GetItem();
+    ASSERT(item != nullptr);
+    if (!item || !m_browser)
+        return;
+    const std::string address = item->GetURL();
+    AddToAddressBox(address, true);
+    if (item->GetOfflineContents().HasContent(address)) {
+        const std::string page = item->GetOfflinePage(address);
+        m_pages.Remember(page, address);
+        Navigate(FileUrl(page));
+    } else if (!address.empty()) {
+        Navigate(address);
+    }
+}
+
+void CHtmlView::AddToAddressBox(const std::string& address, bool select)
+{
+    if (address.empty() || !m_addressBox)
+        return;
+    m_box.Add(address, select);
+    const auto& entries = m_box.GetEntries();
+    if (m_addressBox->GetCount() != entries.size()) {
+        const wxString text = m_addressBox->GetValue();
+        m_addressBox->Clear();
+        for (const std::string& entry : entries)
+            m_addressBox->Append(ToWx(entry));
+        m_addressBox->ChangeValue(text);
+    }
+    if (select && m_box.GetSelection() >= 0)
+        m_addressBox->SetSelection(m_box.GetSelection());
+}
+
+void CHtmlView::SaveHistory()
+{
+    CHtmlData* item = GetItem();
+    if (!item)
+        return;
+    item->SetHistory(m_box.SaveHistory());
+    item->SetChanged(false, true);
+}
+
+void CHtmlView::LoadHistory()
+{
+    CHtmlData* item = GetItem();
+    if (!item || !m_addressBox)
+        return;
+    m_box.LoadHistory(item->GetHistory());
+    m_addressBox->Clear();
+    for (const std::string& entry : m_box.GetEntries())
+        m_addressBox->Append(ToWx(entry));
+}
+
+void CHtmlView::OnAddressEntered()
+{
+    LogUserAction("New Web page address entered");
+    const std::string address = BoxText();
+    if (address.empty())
+        return;
+    Navigate(address);
+    AddToAddressBox(address, true);
+    SaveHistory();
+    if (CHtmlData* item = GetItem()) {
+        if (item->GetInitialURL().empty())
+            item->SetInitialURL(address);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
+    }
+}
+
+void CHtmlView::OnAddressSelected()
+{
+    LogUserAction("Select new Web page address");
+    const int index = m_addressBox->GetSelection();
+    if (index == wxNOT_FOUND)
+        return;
+    const std::string address = FromWx(m_addressBox->GetString(unsigned(index)));
+    Navigate(address);
+    AddToAddressBox(address, true);
+    SaveHistory();
+    if (CHtmlData* item = GetItem())
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
+}
+
+void CHtmlView::OnNavigating(wxWebViewEvent& event)
+{
+    const std::string address = FromWx(event.GetURL());
+    CHtmlData* item = GetItem();
+    if (item && item->GetOfflineContents().HasContent(address)) {
+        // The copy is shown in the page's place; the box keeps the real address.
+        event.Veto();
+        const std::string page = item->GetOfflinePage(address);
+        m_pages.Remember(page, address);
+        m_addressBox->ChangeValue(ToWx(address));
+        CallAfter([this, page] { Navigate(FileUrl(page)); });
+        return;
+    }
+    CBrowserPolicy policy;
+    policy.allowScripts = theAppSettings.allowJScript;
+    switch (DecideNavigation(policy, address, GetPrivateTempFolder())) {
+    case NavigationAnswer::Allow: return;
+    case NavigationAnswer::Refuse: event.Veto(); return;
+    case NavigationAnswer::OpenOutside:
+        event.Veto();
+        if (item)
+            CallAfter([item, address] { item->StartBrowser(address, false); });
+        return;
+    }
+}
+
+void CHtmlView::OnNewWindow(wxWebViewEvent& event)
+{
+    // A link for another window opens in this one, through the same rules.
+    const std::string address = FromWx(event.GetURL());
+    if (!address.empty())
+        CallAfter([this, address] { Navigate(address); });
+}
+
+void CHtmlView::OnLoaded(wxWebViewEvent& event)
+{
+    event.Skip();
+    if (event.GetTarget().empty() || event.GetURL() == m_browser->GetCurrentURL())
+        UpdateAddress();
+}
+
+void CHtmlView::UpdateAddress()
+{
+    std::string location = FromWx(m_browser->GetCurrentURL());
+    m_offline = false;
+    if (IsOfflinePageLocation(location)) {
+        m_offline = true;
+        std::string address = m_pages.FindPageAddress(location);
+        if (address.empty()) {
+            address = BoxText();
+            m_pages.Remember(PathOfFileUrl(location), address);
+        }
+        location = address;
+    }
+    if (location != "about:blank")
+        m_addressBox->ChangeValue(ToWx(location));
+}
+
+bool CHtmlView::CanMakeAvailableOfflineNow() const
+{
+    return ::CanMakeAvailableOffline(BoxText());
+}
+
+bool CHtmlView::SaveOfflineCopy()
+{
+    CHtmlData* item = GetItem();
+    const std::string address = BoxText();
+    if (!item || address.empty() || !m_browser)
+        return false;
+    const std::string source = FromWx(m_browser->GetPageSource());
+    if (source.empty()) {
+        SafeMessageBox("The page could not be saved for offline use.", Msg::IconStop);
+        return false;
+    }
+    if (m_saveFile.empty()) {
+        const std::string folder = GetPrivateTempFolder();
+        m_saveFile = folder.empty() ? std::string() : CreateExclusiveFile(folder, "Offline.dat");
+        if (m_saveFile.empty())
+            return false;
+    }
+    FILE* file = std::fopen(m_saveFile.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(source.data(), 1, source.size(), file) == source.size();
+    if (std::fclose(file) != 0 || !written)
+        return false;
+    COurWaitCursor wait("Prepare offline data ...");
+    return item->StoreOfflineCopy(address, m_saveFile);
+}
+
+void CHtmlView::OnMakeAvailableOffline()
+{
+    CHtmlData* item = GetItem();
+    const std::string address = BoxText();
+    if (!item || address.empty())
+        return;
+    if (m_offline) {
+        item->GetOfflineContents().RemoveContent(address);
+        item->SetChanged(true, true);
+        m_pages.ForgetAddress(address);
+        m_offline = false;
+        Navigate(address);
+    } else if (SaveOfflineCopy()) {
+        Navigate(address);
+    }
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
+}
+
+bool CHtmlView::RunCommand(int command)
+{
+    if (!m_browser)
+        return false;
+    CHtmlData* item = GetItem();
+    switch (command) {
+    case Cmd::Back: LogUserAction("Web page view - Go Back"); m_browser->GoBack(); return true;
+    case Cmd::Forward: LogUserAction("Web page view - Go Forward"); m_browser->GoForward(); return true;
+    case Cmd::Stop: LogUserAction("Web page view - Stop"); m_browser->Stop(); return true;
+    case Cmd::Refresh:
+        LogUserAction("Web page view - Refresh");
+        if (m_offline && item) {
+            TraceOut("Prepare offline data ...");
+            SaveOfflineCopy();
+            item->GetOfflinePage(BoxText());
+            TraceOut("Done.");
+        }
+        m_browser->Reload();
+        return true;
+    case Cmd::Home:
+        LogUserAction("Web page view - Home");
+        if (item && !item->GetInitialURL().empty())
+            Navigate(item->GetInitialURL());
+        return true;
+    case Cmd::Search: return true;
+    case Cmd::Print: m_browser->Print(); return true;
+    case Cmd::Fonts: {
+        wxMenu menu;
+        const char* names[] = {"Largest", "Large", "Medium", "Small", "Smallest"};
+        for (int i = 0; i < 5; ++i)
+            menu.Append(CommandToWxId(uint32_t(Cmd::LargestFont + i)), names[i]);
+        m_pane->PopupMenu(&menu);
+        return true;
+    }
+    case Cmd::CopyUrl:
+        LogUserAction("Copy URL to selector");
+        if (item) {
+            const std::string text = BoxText();
+            item->SetInitialURL(text);
+            item->SetCurrentURL(text);
+            AddToAddressBox(text, true);
+            SaveHistory();
+            ElementsHost().selector.Get().RefreshSelectorLine(item);
+        }
+        return true;
+    case Cmd::OpenOutside:
+        LogUserAction("Command: CHtmlView::OnOpenExternal");
+        if (item)
+            item->StartBrowser(BoxText(), true);
+        return true;
+    case Cmd::Offline: OnMakeAvailableOffline(); return true;
+    default:
+        if (command >= Cmd::LargestFont && command < Cmd::LargestFont + 5) {
+            static const wxWebViewZoom kZoom[] = {wxWEBVIEW_ZOOM_LARGEST, wxWEBVIEW_ZOOM_LARGE, wxWEBVIEW_ZOOM_MEDIUM,
+                                                  wxWEBVIEW_ZOOM_SMALL, wxWEBVIEW_ZOOM_TINY};
+            m_browser->SetZoom(kZoom[command - Cmd::LargestFont]);
+            return true;
+        }
+        return false;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// CHtmlView: the window of a Web Page item: 11 buttons, the address box and the browser
+// (wxWebView on WebKitGTK). Addresses with an offline copy show the copy while the box keeps
+// the real address; the policy layer (html/HtmlPolicy.h) decides about scripts and outside links.
+
+#include <string>
+
+#include "html/AddressBox.h"
+#include "html/HtmlData.h"
+#include "views/ui/ElemView.h"
+
+class wxComboBox;
+class wxWebView;
+class wxWebViewEvent;
+class wxCommandEvent;
+
+class CHtmlView : public CElementView, public IHtmlBrowserWindow
+{
+public:
+    CHtmlView() = default;
+    ~CHtmlView() override;
+
+    CHtmlData* GetItem() const;
+    wxWebView* GetBrowser() const { return m_browser; }
+    wxComboBox* GetAddressBox() const { return m_addressBox; }
+    bool IsOffline() const { return m_offline; }
+
+    void Navigate(const std::string& address);
+    void NavigateToItemURL() override;
+    void AddToAddressBox(const std::string& address, bool select);
+    void SaveHistory() override;
+    void LoadHistory() override;
+    // The page shown saved as the offline copy of the box's address; false when nothing was saved.
+    bool SaveOfflineCopy();
+    void OnMakeAvailableOffline();
+    bool CanMakeAvailableOfflineNow() const;
+    void OnAddressEntered();
+    void OnAddressSelected();
+    // The buttons' commands (Back 61459 ... Save the Webpage 1559); false for others.
+    bool RunCommand(int command);
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    void OnNavigating(wxWebViewEvent& event);
+    void OnLoaded(wxWebViewEvent& event);
+    void OnNewWindow(wxWebViewEvent& event);
+    void UpdateAddress();
+    std::string BoxText() const;
+
+    wxWindow* m_pane = nullptr;
+    wxWebView* m_browser = nullptr;
+    wxComboBox* m_addressBox = nullptr;
+    CAddressBoxModel m_box;
+    COfflinePageMap m_pages;
+    std::string m_saveFile; // the private "Offline.dat" of this view
+    bool m_offline = false;
+};
+
+// Registers the view of type 18 (with CallBrowserOnWebPage, or while the item asks for it).
+void RegisterHtmlViews();
