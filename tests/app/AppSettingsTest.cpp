@@ -43,7 +43,7 @@ CAppSettings OffDefaults()
     s.contractNotes = true; s.mapper = RECT{1, 2, 3, 4};
     s.autoLookUp = false; s.lookUpRange = 8; s.autoHyperlinking = false; s.ctrlEnterEmailSending = true;
     s.showIconsTips = 0; s.redEnvelopeTogglesMailFilterUnread = 1; s.callBrowserOnWebPage = false;
-    s.allowJScript = false; s.pasteUrlAsWebPage = false; s.pasteHtmlAsWebPage = true; s.lockEncryptedText = 0;
+    s.allowJScript = true; s.pasteUrlAsWebPage = false; s.pasteHtmlAsWebPage = true; s.lockEncryptedText = 0;
     s.showMakerSiteQuarterly = 0; s.showMakerSiteTime = CTime(1000000); s.lastUpdateMessageTime = 2000000;
     s.lastMessageIndex = 3; s.helpFileCreationTime = 4000000; s.helpFileAutoDownload = 0;
     s.lastCheckForUpdate = CTime(5000000); s.checkUpdatesOnStart = 1; s.autoUpdatePeriod = 14;
