@@ -553,6 +553,7 @@ TEST_F(CalendarViewTest, TheSplitsTheGridAndTheSplitModeComeBackWithTheSavedCale
     EXPECT_EQ(again->GetSplitState(), kSplitDateOnly);
     EXPECT_TRUE(again->GetDateWindow()->IsOneWeekMode());
     EXPECT_FALSE(again->GetDateWindow()->IsSplitMode());
+    Shot("KV_SHOT_CALENDAR_REOPENED");
     // The saved split came back too: the layout command goes to the daily list, then to it.
     SendCommand(again, 505);
     SendCommand(again, 505);
