@@ -152,13 +152,19 @@ bool CCalendarData::IsSameAs(CElementData* other)
     if (!CCollectionData::IsSameAs(other)) return false;
     CCalendarData* calendar = other ? other->AsCalendar() : nullptr;
     if (!calendar) return false;
-    if (m_tasks.GetCount() != calendar->m_tasks.GetCount() || !m_diary.Equals(calendar->m_diary)) return false;
-    auto mine = m_tasks.Tasks().begin();
-    for (const CTask* theirs : calendar->m_tasks.Tasks()) {
-        const CTask* own = *mine++;
-        if (own->IsEmpty() && theirs->IsEmpty()) continue;
-        if (!own->Equals(*theirs)) return false;
-    }
+    if (!m_diary.Equals(calendar->m_diary)) return false;
+    // Empty tasks (an open view's placeholders) take no part.
+    const auto realTasks = [](const CTaskList& list) {
+        std::vector<const CTask*> tasks;
+        for (const CTask* task : list.Tasks())
+            if (!task->IsEmpty()) tasks.push_back(task);
+        return tasks;
+    };
+    const std::vector<const CTask*> mine = realTasks(m_tasks);
+    const std::vector<const CTask*> theirs = realTasks(calendar->m_tasks);
+    if (mine.size() != theirs.size()) return false;
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (!mine[i]->Equals(*theirs[i])) return false;
     return true;
 }
 
@@ -228,10 +234,28 @@ bool CCalendarData::IsOperationAllowed(const COperationQuery& query, bool* answe
     }
 }
 
+void CCalendarData::TakeViewState(int firstSplit, int secondSplit, bool weekMode, bool splitMode)
+{
+    const auto split = [](int value) { return value >= 0 && value <= 998 ? value : kSplitDefault; };
+    const std::int32_t first = split(firstSplit);
+    const std::int32_t second = split(secondSplit);
+    const std::uint8_t week = weekMode ? 1 : 0;
+    const std::uint8_t option = splitMode ? 1 : 0;
+    if (first == m_firstSplit && second == m_secondSplit && week == m_weekMode && option == m_dateOption) return;
+    m_firstSplit = first;
+    m_secondSplit = second;
+    m_weekMode = week;
+    m_dateOption = option;
+    SetChanged(true, true);
+}
+
 // ---- Record -----------------------------------------------------------------------------------
 
 void CCalendarData::Serialize(CArchive& ar)
 {
+    // An open view lets go of its tasks (its placeholders are in the list) before the element's
+    // part forgets the view.
+    if (!ar.IsStoring()) BeginBulkChange(false);
     CElementData::Serialize(ar);
     if (ar.IsStoring())
         WriteRecord(ar);
@@ -268,6 +292,7 @@ void CCalendarData::ReadRecord(CArchive& ar)
         ~CAddItemsAtEnd()
         {
             if (!done) calendar->AddTaskItems();
+            calendar->EndBulkChange(false);
         }
     } addItems{this};
 
@@ -521,6 +546,7 @@ bool CCalendarData::RemoveJunk()
 {
     LogUserAction(("Remove Junk for " + GetTypeName()).c_str());
     RemoveTaskItems();
+    BeginBulkChange(false);
     bool changed = false;
     std::vector<CTask*> kept;
     std::vector<CTask*> tasks(m_tasks.Tasks().begin(), m_tasks.Tasks().end());
@@ -544,6 +570,7 @@ bool CCalendarData::RemoveJunk()
     }
     for (CTask* task : kept) m_tasks.InsertSorted(task);
     AddTaskItems();
+    EndBulkChange(false);
     if (changed) SetChanged(true, true);
     return changed;
 }

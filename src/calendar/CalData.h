@@ -86,6 +86,10 @@ public:
     int GetFirstSplit() const { return m_firstSplit; }
     int GetSecondSplit() const { return m_secondSplit; }
     bool IsWeekMode() const { return m_weekMode != 0; }
+    bool IsSplitMode() const { return m_dateOption != 0; }
+    // The open view's split positions, weekly grid and split mode read back; a split outside
+    // 0..998 becomes 500. Marks the calendar modified when anything changed.
+    void TakeViewState(int firstSplit, int secondSplit, bool weekMode, bool splitMode);
 
     // The tree.
     CCalendarData* GetCalendar() override { return this; }

@@ -33,7 +33,8 @@ int CompareByDayAndTime(const CTask& a, const CTask& b)
 
 CTaskList::CTaskList(const CTaskList& other) : CObject(), m_owner(other.m_owner)
 {
-    for (const CTask* task : other.m_tasks) InsertSorted(new CTask(*task));
+    for (const CTask* task : other.m_tasks)
+        if (!task->IsEmpty()) InsertSorted(new CTask(*task));
 }
 
 CTaskList::~CTaskList()

@@ -103,6 +103,7 @@ CCalendarView::~CCalendarView()
     if (CCalendarData* calendar = GetCalendar())
         if (!m_currentDate.IsEmpty())
             calendar->SetCurrentDate(m_currentDate);
+    WriteStateBack();
     if (m_dateWindow)
         m_dateWindow->SetCalendarView(nullptr);
     if (m_dailyList)
@@ -161,7 +162,7 @@ void CCalendarView::CreatePanes()
         return;
     }
     m_dateWindow->SetWeekMode(calendar->IsWeekMode());
-    m_dateWindow->SetSplitMode(true);
+    m_dateWindow->SetSplitMode(calendar->IsSplitMode());
 
     m_dailyList = new CDailyView;
     m_dailyList->SetCalendarView(this);
@@ -175,6 +176,8 @@ void CCalendarView::CreatePanes()
     m_splitter->Create(m_panes, CRect(0, 210, 200, 214), settings.sideBySide, kSplitterId);
 
     const int state = GetSplitState();
+    if (state == kSplitBoth && !calendar->IsSplitMode())
+        m_dateWindow->SetSplitMode(true);
     m_dateWindow->SetViewType(state == kSplitDailyOnly ? 2 : (calendar->IsWeekMode() ? 1 : 0));
     RecalcLayout();
 }
@@ -250,6 +253,15 @@ void CCalendarView::SetSplitPosition(int position)
     if (GetSplitState() == kSplitBoth)
         m_savedSplit = position;
     RecalcLayout();
+    WriteStateBack();
+}
+
+void CCalendarView::WriteStateBack()
+{
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || !m_dateWindow)
+        return;
+    calendar->TakeViewState(m_splitPosition, m_savedSplit, m_dateWindow->IsOneWeekMode(), m_dateWindow->IsSplitMode());
 }
 
 void CCalendarView::OnPanesSize(wxSizeEvent& event)
@@ -320,6 +332,7 @@ void CCalendarView::OnSplitterMoved(wxCommandEvent& event)
         m_dateWindow->SetViewType(m_dateWindow->IsOneWeekMode() ? 1 : 0);
     }
     RecalcLayout();
+    WriteStateBack();
 }
 
 void CCalendarView::OnBarButton(wxCommandEvent& event)

@@ -89,6 +89,8 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnDestroyPanes(wxWindowDestroyEvent& event);
     void GiveDate(const CCalDate& date);
+    // The calendar item takes the splits, the grid kind and the split mode back.
+    void WriteStateBack();
 
     wxWindow* m_panes = nullptr;
     CMonthlyView* m_dateWindow = nullptr;

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "calendar/CalData.h"
@@ -31,6 +32,8 @@
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/Archive.h"
+#include "support/DialogSteps.h"
 #include "support/PdfText.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
@@ -461,3 +464,137 @@ TEST_F(CalendarViewTest, AMonthAndAWeekPrintWithTheirTasks)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<BYTE> StoreCalendar(CCalendarData& calendar)
+{
+    SetWriteVersion(KvbCurrentVersion);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        calendar.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+void LoadCalendar(CCalendarData& calendar, const std::vector<BYTE>& bytes)
+{
+    SetReadVersion(KvbCurrentVersion);
+    CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    calendar.Serialize(ar);
+    SetReadVersion(-1);
+}
+
+size_t CountPlaceholders(const CTaskList& tasks)
+{
+    size_t count = 0;
+    for (const CTask* task : tasks.Tasks())
+        count += task->IsEmpty() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST_F(CalendarViewTest, TheSplitsTheGridAndTheSplitModeComeBackWithTheSavedCalendar)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    ASSERT_FALSE(grid->IsOneWeekMode());
+    ASSERT_TRUE(grid->IsSplitMode());
+
+    // The splitter dragged and the split-mode button turned off with real input, then the weekly
+    // command: the split goes to the largest position, the dragged one stays saved.
+    const int before = view->GetSplitPosition();
+    const wxRect bar = view->GetSplitter()->GetScreenRect();
+    const wxPoint from(bar.x + bar.width / 2, bar.y + bar.height / 2);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, wxPoint(from.x, from.y + 100)),
+                              [&] { return view->GetSplitPosition() != before; }));
+    const int dragged = view->GetSplitPosition();
+    ASSERT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(m_calendar->GetFirstSplit(), dragged);
+    EXPECT_EQ(m_calendar->GetSecondSplit(), dragged);
+
+    wxWindow* splitButton = grid->FindWindow(kIdSplitMode);
+    ASSERT_NE(splitButton, nullptr);
+    ASSERT_TRUE(RunInputUntil("xdotool " + ClickCentreOf(splitButton), [&] { return !grid->IsSplitMode(); }));
+    SendCommand(view, kIdToWeeklyView);
+    ASSERT_TRUE(grid->IsOneWeekMode());
+    const SplitLimits limits = view->GetSplitLimits();
+    EXPECT_EQ(view->GetSplitPosition(), limits.largest);
+    EXPECT_TRUE(m_calendar->IsWeekMode());
+    EXPECT_EQ(m_calendar->GetFirstSplit(), limits.largest);
+
+    m_calendar->DestroyView();
+    RunEventsFor(100);
+    EXPECT_FALSE(m_calendar->IsSplitMode());
+
+    const std::vector<BYTE> bytes = StoreCalendar(*m_calendar);
+    auto* reopened = new CCalendarData;
+    LoadCalendar(*reopened, bytes);
+    reopened->SetRectRaw(RECT{0, 0, 860, 680});
+    ASSERT_GE(m_root->AppendChild(reopened), 0);
+    EXPECT_EQ(reopened->GetFirstSplit(), limits.largest);
+    EXPECT_EQ(reopened->GetSecondSplit(), dragged);
+    EXPECT_TRUE(reopened->IsWeekMode());
+    EXPECT_FALSE(reopened->IsSplitMode());
+
+    auto* again = dynamic_cast<CCalendarView*>(reopened->CreateView());
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(again));
+    RunEventsFor(300);
+    EXPECT_EQ(again->GetSplitPosition(), limits.largest);
+    EXPECT_EQ(again->GetSplitState(), kSplitDateOnly);
+    EXPECT_TRUE(again->GetDateWindow()->IsOneWeekMode());
+    EXPECT_FALSE(again->GetDateWindow()->IsSplitMode());
+    Shot("KV_SHOT_CALENDAR_REOPENED");
+    // The saved split came back too: the layout command goes to the daily list, then to it.
+    SendCommand(again, 505);
+    SendCommand(again, 505);
+    EXPECT_EQ(again->GetSplitPosition(), dragged);
+}
+
+// Operations that replace the whole list let the open daily list drop its placeholder lines first
+// and take the day again afterwards; a freed placeholder is reported by the sanitizer.
+TEST_F(CalendarViewTest, ReplacingTheWholeListKeepsTheDailyListsPlaceholdersValid)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    const std::vector<std::string> shown = DailyTexts(daily);
+    ASSERT_GT(CountPlaceholders(m_calendar->GetTaskList()), 0u);
+
+    m_calendar->ClearModified();
+    EXPECT_FALSE(m_calendar->RemoveJunk()); // the placeholders are no junk of the calendar
+    EXPECT_EQ(DailyTexts(daily), shown);
+    daily->Refresh();
+    view->GetDateWindow()->Refresh();
+    RunEventsFor(200);
+
+}
+
+// A copy taken while the window is open holds only the real tasks and compares equal.
+TEST_F(CalendarViewTest, PlaceholdersStayOutOfCopiesAndComparisons)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(CountPlaceholders(m_calendar->GetTaskList()), 0u);
+    std::unique_ptr<CElementData> copy(m_calendar->Clone());
+    CCalendarData* clone = copy->AsCalendar();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetTaskList().GetCount(), 5u);
+    EXPECT_EQ(CountPlaceholders(clone->GetTaskList()), 0u);
+    EXPECT_TRUE(m_calendar->IsSameAs(clone));
+    EXPECT_TRUE(clone->IsSameAs(m_calendar));
+    const CTaskList listCopy(m_calendar->GetTaskList());
+    EXPECT_EQ(listCopy.GetCount(), 5u);
+
+    clone->GetTaskList().Tasks().front()->SetText("Changed");
+    EXPECT_FALSE(m_calendar->IsSameAs(clone));
+}
