@@ -278,8 +278,13 @@ TEST_F(CalendarViewTest, TheTipShowsTheTaskUnderTheMouse)
     ASSERT_EQ(grid->TaskAtPoint(grid->ScreenToClient(lunch)), m_lunch);
     const wxPoint empty = ScreenPoint(grid, D(2026, 6, 24));
     const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty) + " sleep 0.2 mousemove " + at(lunch),
-                              [&] { return tip() == "Lunch"; })) << tip();
+    // On a display just started, the first motion over a window mapped under the pointer can go
+    // unreported: the gesture starts again from outside the window.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        shown = RunInputUntil("xdotool mousemove 0 0 sleep 0.2 mousemove " + at(empty) + " sleep 0.2 mousemove " + at(lunch),
+                              [&] { return tip() == "Lunch"; });
+    ASSERT_TRUE(shown) << tip();
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty), [&] { return tip().empty(); })) << tip();
 }
 
