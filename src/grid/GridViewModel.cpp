@@ -591,6 +591,12 @@ void CGridViewModel::OnCellChanged(CColumnData* column, int cellIndex)
     // The dependants' results changed too: the whole grid is drawn again.
     m_sheet->OnCellChanged(column, cellIndex);
     m_kit.ScheduleRefresh();
+    // The edit bar shows the current cell's new text.
+    int row = 0, current = 0;
+    CCellLocator cell;
+    if (column && m_kit.GetCurrentCell(row, current) && BindCell(cell, row, current) && cell.GetColumn() == column &&
+        cell.GetCellIndex() == cellIndex)
+        m_kit.CellShown(row, current);
 }
 
 void CGridViewModel::OnDatabaseRefresh()
