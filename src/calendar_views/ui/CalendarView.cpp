@@ -9,7 +9,9 @@
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kDateWindowId = 75;
 constexpr int kDailyListId = 84;
+constexpr int kTimeSliderId = 80;
 constexpr int kSplitterId = 404;
 constexpr int kChangeLayout = 505;
 constexpr int kGoToToday = 112;
@@ -168,6 +171,15 @@ void CCalendarView::CreatePanes()
     m_dailyList->SetMonthlyView(m_dateWindow);
     m_dailyList->SetCalendar(calendar);
     m_dailyList->Create(m_panes, kDailyListId, wxRect(0, 220, 200, 200), m_tasks);
+    m_dailyHeader = new CBlackDailyHeader;
+    m_dailyHeader->Create(m_panes, wxRect(0, 220, 200, 30));
+    m_dailyHeader->SetOwner(this);
+    m_dailyHeader->SetDate(m_currentDate);
+
+    m_slider = new CDailyTimeSlider;
+    m_slider->Create(m_panes, kTimeSliderId, wxRect(0, 220, 24, 200), m_dailyList);
+    m_slider->SetDayRange(long(CalendarSettings().dayBegin), long(CalendarSettings().daySpan));
+    m_dailyList->SetTimeSlider(m_slider);
     m_dailyList->SetDayRange(long(CalendarSettings().dayBegin), long(CalendarSettings().daySpan));
     m_dailyList->ShowDate(m_currentDate);
 
@@ -240,6 +252,10 @@ void CCalendarView::RecalcLayout()
     m_splitter->SetVertical(m.sideBySide);
     place(m_splitter, r.splitter);
     place(m_dailyList, r.daily);
+    if (m_slider)
+        place(m_slider, r.slider);
+    if (m_dailyHeader)
+        place(m_dailyHeader, r.header);
     m_panes->Refresh();
     m_inLayout = false;
 }
@@ -364,6 +380,8 @@ void CCalendarView::GiveDate(const CCalDate& date)
 {
     m_currentDate = date;
     m_dailyList->ShowDate(date);
+    if (m_dailyHeader)
+        m_dailyHeader->SetDate(date);
     if (m_dateWindow->GetCurrentDate() != date)
         m_dateWindow->SetCurrentDate(date, false);
     if (CCalendarData* calendar = GetCalendar())
@@ -464,9 +482,18 @@ bool CCalendarView::SelectTask(CTask* task)
 
 bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow, bool slabs)
 {
-    (void)slabs; // the time slider comes with the heading bars
     if (!oldTask && !newTask)
         return false;
+    // The slider's slabs follow the day's lines once the change is made.
+    struct SlabRebuild {
+        CDailyView* daily;
+        bool on;
+        ~SlabRebuild()
+        {
+            if (on)
+                daily->RebuildSlabs();
+        }
+    } slabRebuild{m_dailyList, slabs};
     CDailyView& daily = *m_dailyList;
     const bool loaded = daily.IsLoaded();
     const int oldLine = daily.FindTaskLine(oldTask);

@@ -8,6 +8,8 @@
 #include "views/ui/ElemView.h"
 
 class CCalendarData;
+class CBlackDailyHeader;
+class CDailyTimeSlider;
 class CDailyView;
 class CMonthlyView;
 class CSplitter;
@@ -26,6 +28,8 @@ public:
     CMonthlyView* GetDateWindow() const { return m_dateWindow; }
     CDailyView* GetDailyList() const { return m_dailyList; }
     CSplitter* GetSplitter() const { return m_splitter; }
+    CDailyTimeSlider* GetTimeSlider() const { return m_slider; }
+    CBlackDailyHeader* GetDailyHeader() const { return m_dailyHeader; }
     wxWindow* GetPaneWindow() const { return m_panes; }
     // The window the date window's navigation bar belongs in, or null for the date window itself.
     wxWindow* GetBarHostFor(CDateWnd* dateWindow);
@@ -94,6 +98,8 @@ private:
     CMonthlyView* m_dateWindow = nullptr;
     CDailyView* m_dailyList = nullptr;
     CSplitter* m_splitter = nullptr;
+    CDailyTimeSlider* m_slider = nullptr;
+    CBlackDailyHeader* m_dailyHeader = nullptr;
     CTaskList* m_tasks = nullptr;
     CCalDate m_currentDate;
     int m_splitPosition = 500;

@@ -13,6 +13,7 @@
 #include "calendar_views/DailyModel.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/DisplayLine.h"
@@ -176,6 +177,8 @@ void CDailyView::LoadDay()
 {
     ASSERT(!m_loaded);
     m_loaded = true;
+    if (m_slider)
+        m_slider->SetDate(m_shownDate);
     if (m_tasks) {
         std::vector<void*> lines;
         for (auto it = m_tasks->FindTaskOn(m_shownDate, m_tasks->Begin()); it != m_tasks->End();
@@ -191,6 +194,7 @@ void CDailyView::LoadDay()
     else
         SetCurLineQuiet(-1);
     UpdateTabStops();
+    RebuildSlabs();
     if (m_unloadLocked) {
         m_unloadLocked = false;
         LockRedraw(true);
@@ -206,6 +210,8 @@ void CDailyView::UnloadDay()
         LockRedraw(false);
     }
     DeleteAllLines();
+    if (m_slider)
+        m_slider->RemoveAllSlabs();
 }
 
 CTask* CDailyView::GetLineTask(int line) const
@@ -487,8 +493,55 @@ bool CDailyView::CanSelectLine(int line)
     return true;
 }
 
+void CDailyView::AddTaskSlab(const CTask* task, bool select)
+{
+    if (!m_slider || !task || task->IsTickler() || task->IsEmpty())
+        return;
+    const COLORREF colour =
+        FromWxColour(PaletteColourOr(int(task->GetFlags() & TF_COLOR_MASK), ColorSetColour(kDefaultTask)));
+    m_slider->AddTaskSlab(task->GetStartTimeOn(m_shownDate), task->GetEndTimeOn(m_shownDate), colour, task);
+    if (select)
+        m_slider->SelectTaskSlab(task);
+}
+
+void CDailyView::RebuildSlabs()
+{
+    if (!m_slider)
+        return;
+    m_slider->RemoveAllSlabs();
+    if (!m_loaded)
+        return;
+    m_slider->SetDate(m_shownDate);
+    for (int line = 0; line < GetLineCount(); ++line)
+        AddTaskSlab(GetLineTask(line), false);
+    m_slider->SelectTaskSlab(GetCurrentTask(false));
+}
+
+void CDailyView::MoveTaskBySlider(CTask* task, CTime start, CTime end)
+{
+    if (!task || !m_view || FindTaskLine(task) < 0)
+        return;
+    if (IsEditing())
+        EndEdit();
+    const CTime startOn = task->GetStartTimeOn(m_shownDate);
+    const CTime endOn = task->GetEndTimeOn(m_shownDate);
+    CTask copy(*task);
+    copy.SetTimes(task->GetStart() + (start - startOn), task->GetEnd() + (end - endOn));
+    m_view->ReplaceTask(task, &copy, true, true);
+}
+
+void CDailyView::SelectTaskFromSlider(CTask* task)
+{
+    const bool follows = m_sliderFollows;
+    m_sliderFollows = false;
+    SelectTask(task);
+    m_sliderFollows = follows;
+}
+
 void CDailyView::OnCurrentLineChanged()
 {
+    if (m_slider && m_sliderFollows)
+        m_slider->SelectTaskSlab(GetCurrentTask(false));
     if (m_view)
         m_view->SelectTask(GetLineTask(GetCurLine()));
 }

@@ -23,6 +23,9 @@
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/FlatButton.h"
+#include "calendar_views/ui/HeadingBar.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
@@ -232,6 +235,81 @@ TEST_F(CalendarViewTest, TheCalendarOpensItsWindowWithTheDayAndItsFreeSlots)
             std::to_string(grid->GetTasksRect(D(2026, 6, 14))->rect.y) + " lh " + std::to_string(record->lineHeight) + " xs " +
             std::to_string(fri.x) + " " + std::to_string(sat.x) + " w " + std::to_string(fri.width) + " slice " + slice.GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + " y " + std::to_string(y);
     EXPECT_EQ(breaks, 0) << "the bar runs across the borders of its cells: " << seen;
+}
+
+TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    CDailyTimeSlider* slider = view->GetTimeSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->IsShown());
+    EXPECT_EQ(slider->GetTimeRange().range, 480) << "9:00 for 8 hours";
+    EXPECT_EQ(slider->GetTimeRange().firstHour, 9);
+    EXPECT_EQ(slider->GetTimeRange().lastHour, 16);
+    ASSERT_EQ(slider->Model().GetSlabCount(), 2);
+    EXPECT_EQ(slider->Model().GetSlab(0).start, 60) << "Meeting from 10:00";
+    EXPECT_EQ(slider->Model().GetSlab(1).start, 240) << "Lunch from 13:00";
+    const wxSize size = slider->GetClientSize();
+    const auto point = [&](int value) { return slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value))); };
+    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+
+    // A click on a slab makes its task's line current.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(90)) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_meeting; }));
+    EXPECT_EQ(slider->Model().GetPosition(), 0);
+    Shot("KV_SHOT_CALVIEW_SLIDER");
+
+    // Dragged from its middle an hour down: 11:00 to 12:00.
+    const std::string drag = "xdotool mousemove " + at(point(97)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                             at(point(127)) + " sleep 0.2 mousemove " + at(point(157)) + " sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(drag, [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 11, 0, 0); }));
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 12, 0, 0));
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting) << "the moved task stays current";
+    EXPECT_EQ(slider->Model().GetSlab(slider->Model().GetPosition()).start, 120);
+
+    // Lunch stretched from its bottom edge by half an hour.
+    const wxPoint bottom = point(300) - wxPoint(0, 2);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(270)) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_lunch; }));
+    const std::string stretch = "xdotool mousemove " + at(bottom) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                at(bottom + wxPoint(0, slider->ValueToY(330) - slider->ValueToY(300))) +
+                                " sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(stretch, [&] { return m_lunch->GetEnd() == CTime(2026, 6, 17, 14, 30, 0); }));
+    EXPECT_EQ(m_lunch->GetStart(), CTime(2026, 6, 17, 13, 0, 0));
+
+    // The right button during a drag puts the slab back; the task is left alone.
+    const std::string cancelled = "xdotool mousemove " + at(point(157)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                  at(point(217)) + " sleep 0.2 click 3 sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(cancelled, [&] { return slider->Model().GetDragMode() == kDragNone && !slider->HasCapture(); }));
+    RunEventsFor(300);
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 11, 0, 0));
+    EXPECT_EQ(slider->Model().GetSlab(0).start, 120);
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting);
+}
+
+TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CBlackDailyHeader* header = view->GetDailyHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Wednesday, June 17, 2026");
+    EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "Thursday, June 18, 2026");
+    EXPECT_FALSE(header->IsCompact());
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Day");
+    const wxRect next = header->GetNextButton()->GetScreenRect();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(next.x + next.width / 2) + " " +
+                                  std::to_string(next.y + next.height / 2) + " sleep 0.2 click 1",
+                              [&] { return view->GetDailyList()->GetShownDate() == D(2026, 6, 18); }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+    EXPECT_EQ(view->GetDateWindow()->GetCurrentDate(), D(2026, 6, 18));
+    // Too narrow for the texts: the arrows only.
+    m_frame->SetSize(300, 760);
+    ASSERT_TRUE(RunEventsUntil([&] { return header->IsCompact(); }));
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "");
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
 }
 
 TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)
