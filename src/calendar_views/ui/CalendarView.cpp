@@ -442,6 +442,13 @@ bool CCalendarView::TakePendingFollow()
     return follow;
 }
 
+void CCalendarView::BeginInsertRun()
+{
+    m_insertRun = m_tasks != nullptr;
+    if (m_tasks)
+        m_insertHint = m_tasks->Begin();
+}
+
 bool CCalendarView::TakePendingSlabs()
 {
     const bool slabs = m_pendingSlabs;
@@ -543,8 +550,15 @@ bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow,
         }
     }
     if (task) {
-        if (!inPlace)
-            m_tasks->InsertSorted(task);
+        if (!inPlace) {
+            if (m_insertRun) {
+                if (m_insertHint == m_tasks->End() || CTaskList::CompareTasks(**m_insertHint, *task) > 0)
+                    m_insertHint = m_tasks->Begin();
+                m_insertHint = m_tasks->InsertSortedFrom(task, m_insertHint);
+            } else {
+                m_tasks->InsertSorted(task);
+            }
+        }
         if (newShown && !inPlace && daily.InsertTaskLine(task) < 0) {
             // The task stays the calendar's: the list is built anew around it.
             ReportAssertFailure("daily list line not inserted; the day is loaded again", __FILE__, __LINE__);

@@ -3,6 +3,8 @@
 // and the day's list (CDailyView) on two sides of a splitter, keeps the panes on one date and one
 // current task, and brings both up to date when a task changes.
 
+#include <list>
+
 #include "calendar_views/CalendarLayout.h"
 #include "foundation/CalDate.h"
 #include "views/ui/ElemView.h"
@@ -60,6 +62,10 @@ public:
     bool ReplaceTask(CTask* oldTask, CTask* newTask, bool follow, bool slabs);
     bool AddTask(CTask* newTask, bool follow) { return ReplaceTask(nullptr, newTask, follow, true); }
     bool DeleteTask(CTask* task) { return ReplaceTask(task, nullptr, true, true); }
+    // While a run of tasks is added in ascending order (a paste), each is placed in the task list
+    // searching on from the one before.
+    void BeginInsertRun();
+    void EndInsertRun() { m_insertRun = false; }
     CTask* GetCurrentTask(bool includeEmpty) const;
     bool SelectTask(CTask* task);
     void UpdateButtons() {}
@@ -109,6 +115,8 @@ private:
     bool m_pendingFollow = false;
     bool m_pendingSlabs = true;
     bool m_destroying = false;
+    bool m_insertRun = false;
+    std::list<CTask*>::iterator m_insertHint{};
 };
 
 // Calendars open this view in their item window; the calendar items reach it through the

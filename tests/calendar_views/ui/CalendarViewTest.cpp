@@ -17,7 +17,11 @@
 #include <ctime>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
 #include "calendar/CalData.h"
+#include "calendar/DiaryData.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar_views/CalendarViewSettings.h"
@@ -33,6 +37,8 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
+#include "platform/PlatformHost.h"
+#include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/PdfText.h"
 #include "support/ScreenCapture.h"
@@ -260,6 +266,8 @@ TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
                               [&] { return daily->GetCurrentTask(false) == m_meeting; }));
     EXPECT_EQ(slider->Model().GetPosition(), 0);
     Shot("KV_SHOT_CALVIEW_SLIDER");
+    WaitForUiQuiet();
+    RunEventsFor(300);
 
     // Dragged from its middle an hour down: 11:00 to 12:00.
     const std::string drag = "xdotool mousemove " + at(point(97)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
@@ -310,6 +318,76 @@ TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
     ASSERT_TRUE(RunEventsUntil([&] { return header->IsCompact(); }));
     EXPECT_EQ(header->GetNextButton()->GetLabel(), "");
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+}
+
+TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
+{
+    IClipboardHost* previous = PlatformHost().clipboard.Install(nullptr);
+    InstallWxClipboard();
+    CTask* a = Add(D(2026, 6, 22), 9, D(2026, 6, 22), 10, "Copied A");
+    Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Copied B");
+    m_calendar->GetDiary().SetText(D(2026, 6, 22), "Rainy");
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    // The two days selected with real clicks, then Copy in the grid.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 22)) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 22); }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 23)) + " sleep 0.2 keydown shift click 1 keyup shift",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 23); }));
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    SendCommand(view, 57634);
+    // Another program reads the listing and the block.
+    const std::string text = "/tmp/kv-calview-clip-" + std::to_string(::getpid()) + ".txt";
+    const std::string block = text + ".events";
+    ASSERT_TRUE(RunInputUntil("xclip -o -selection clipboard > " + text + "; xclip -o -selection clipboard -t 'Korvane Events' > " + block,
+                              [] { return true; }));
+    std::stringstream listing;
+    listing << std::ifstream(text).rdbuf();
+    EXPECT_NE(listing.str().find("22 Mon 9:00 - 10:00  Copied A"), std::string::npos) << listing.str();
+    EXPECT_NE(listing.str().find("Copied B"), std::string::npos);
+    EXPECT_NE(listing.str().find("Diary Summary"), std::string::npos);
+    EXPECT_EQ(listing.str().find("Meeting"), std::string::npos) << "only the range";
+    std::ifstream events(block, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x16\x06\xea\x07", 4)) << "the range start 22.6.2026";
+    std::remove(text.c_str());
+    std::remove(block.c_str());
+
+    // Pasted on the 29th: both tasks a week later, the diary entry with them, the originals stay.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 29)) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 29); }));
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    const auto real = [&] {
+        size_t n = 0;
+        for (const CTask* task : m_calendar->GetTaskList().Tasks())
+            n += !task->IsEmpty();
+        return n;
+    };
+    const size_t before = real();
+    SendCommand(view, 57637);
+    RunEventsFor(200);
+    std::vector<std::string> pasted;
+    for (const CTask* task : m_calendar->GetTaskList().Tasks())
+        if (!task->IsEmpty() && task->GetStartDate() >= D(2026, 6, 29))
+            pasted.push_back(task->GetText());
+    EXPECT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(real(), before + 2);
+    CTask* moved = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (task->GetText() == "Copied A" && task != a)
+            moved = task;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetStart(), CTime(2026, 6, 29, 9, 0, 0));
+    ASSERT_NE(m_calendar->GetDiary().FindEntry(D(2026, 6, 29)), nullptr);
+    EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(2026, 6, 29))->GetText(), "Rainy");
+    EXPECT_EQ(a->GetStart(), CTime(2026, 6, 22, 9, 0, 0));
+    EXPECT_EQ(DailyTexts(view->GetDailyList())[1], "Copied A") << "the day shown again with the pasted task";
+    Shot("KV_SHOT_CALVIEW_PASTE");
+    PlatformHost().clipboard.Install(previous);
 }
 
 TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)
