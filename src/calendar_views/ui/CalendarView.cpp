@@ -1,6 +1,7 @@
 #include "calendar_views/ui/CalendarView.h"
 
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "calendar/CalendarHost.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
@@ -355,6 +357,10 @@ bool CCalendarView::RunCommand(int command)
     case kIdToDailyView: OnDayMode(); return true;
     case kIdToWeeklyView: ShowWeekly(m_dateWindow->IsSplitMode()); return true;
     case kIdToMonthlyView: ShowMonthly(m_dateWindow->IsSplitMode()); return true;
+    case kStepIncreaseTime:
+    case kStepDecreaseTime:
+    case kStepIncreaseDuration:
+    case kStepDecreaseDuration: RunTaskStep(command); return true;
     case kGoToToday:
         LogUserAction("Calendar - go to Today");
         m_dateWindow->SetRangeAnchor(CCalDate());
@@ -440,6 +446,23 @@ bool CCalendarView::TakePendingFollow()
     const bool follow = m_pendingFollow;
     m_pendingFollow = false;
     return follow;
+}
+
+void CCalendarView::RunTaskStep(int step)
+{
+    if (*TaskStepTraceText(step))
+        LogUserAction(TaskStepTraceText(step));
+    CCalendarData* calendar = GetCalendar();
+    CTask* task = GetCurrentTask(false);
+    if (!calendar || !task)
+        return;
+    if (calendar->IsReadOnly(true)) {
+        wxBell();
+        return;
+    }
+    CTask copy(*task);
+    if (ApplyTaskStep(copy, step))
+        ReplaceTask(task, &copy, true, true);
 }
 
 void CCalendarView::BeginInsertRun()

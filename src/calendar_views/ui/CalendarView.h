@@ -67,6 +67,8 @@ public:
     void BeginInsertRun();
     void EndInsertRun() { m_insertRun = false; }
     CTask* GetCurrentTask(bool includeEmpty) const;
+    // The time-step commands (TaskStep) on the current task.
+    void RunTaskStep(int step);
     bool SelectTask(CTask* task);
     void UpdateButtons() {}
     void DropCurrentTask();

@@ -11,6 +11,7 @@
 #include "calendar/CalData.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "calendar_views/ui/TimeSlider.h"
@@ -150,6 +151,18 @@ bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList*
     m_lineHeight = m_metrics.fontHeight + 4;
     UpdateTabStops();
     Bind(wxEVT_SET_FOCUS, &CDailyView::OnFocusChanged, this);
+    // Up and Down with modifiers step the current timed task; taken here, before the main
+    // window's accelerators (Ctrl+Up and Ctrl+Down are its bookmark keys), once a press.
+    Bind(wxEVT_CHAR_HOOK, &CDailyView::OnCharHook, this);
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == m_heldStepKey)
+            m_heldStepKey = 0;
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        m_heldStepKey = 0;
+        event.Skip();
+    });
     return true;
 }
 
@@ -536,6 +549,32 @@ void CDailyView::SelectTaskFromSlider(CTask* task)
     m_sliderFollows = false;
     SelectTask(task);
     m_sliderFollows = follows;
+}
+
+void CDailyView::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const CTask* task = GetCurrentTask(false);
+    const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
+    if ((key != WXK_UP && key != WXK_DOWN) || !m_view || !task || task->IsTickler() || event.AltDown() ||
+        (!ctrl && !shift) || IsEditing()) {
+        event.Skip();
+        return;
+    }
+    // Held down, the key repeats: only its first press counts (the toolkit's repeat flag is not
+    // set reliably, so the list notes the key until it goes up).
+    if (m_heldStepKey == key)
+        return;
+    m_heldStepKey = key;
+    const bool up = key == WXK_UP;
+    int step = 0;
+    if (ctrl && shift)
+        step = up ? kStepDecreaseTime : kStepIncreaseTime;
+    else if (ctrl)
+        step = up ? kStepDecreaseDuration : kStepIncreaseDuration;
+    else
+        step = up ? kStepExtendStart : kStepShortenFromStart;
+    m_view->RunTaskStep(step);
 }
 
 void CDailyView::OnCurrentLineChanged()

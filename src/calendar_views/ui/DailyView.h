@@ -93,12 +93,14 @@ private:
     int AddPlaceholder(CTask* task, CTaskList::Position before);
     void OnCurrentLineChanged();
     void OnFocusChanged(wxFocusEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     bool IsListAlive() const;
 
     CCalendarView* m_view = nullptr;
     CMonthlyView* m_monthlyView = nullptr;
     CDailyTimeSlider* m_slider = nullptr;
     bool m_sliderFollows = true;
+    int m_heldStepKey = 0; // the Up or Down key of the last step until it goes up
     CTaskList* m_tasks = nullptr;
     const CCalendarData* m_calendar = nullptr;
     CCalDate m_shownDate;

@@ -297,6 +297,36 @@ TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
     EXPECT_EQ(daily->GetCurrentTask(false), m_meeting);
 }
 
+TEST_F(CalendarViewTest, UpAndDownWithModifiersStepTheDailyListsTask)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    m_frame->Raise();
+    daily->SelectTask(m_meeting, true);
+    view->SetFocusPane(1);
+    ASSERT_TRUE(RunEventsUntil([&] { return daily->HasFocus(); }));
+    // One change a press: Ctrl+Down lengthens by five minutes once.
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+Down", [&] { return m_meeting->GetEnd() == CTime(2026, 6, 17, 11, 5, 0); }));
+    RunEventsFor(200);
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 11, 5, 0));
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 10, 0, 0));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+shift+Up", [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 9, 55, 0); }));
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 11, 0, 0));
+    ASSERT_TRUE(RunInputUntil("xdotool key shift+Down", [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 10, 0, 0); }));
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting) << "the stepped task stays current";
+    EXPECT_EQ(view->GetTimeSlider()->Model().GetSlab(0).start, 60) << "its slab follows";
+    EXPECT_EQ(view->GetTimeSlider()->Model().GetSlab(0).end, 120);
+    // The tickler line is left alone: the keys go on to the list.
+    daily->SelectTask(daily->GetTicklerPlaceholder(), true);
+    const CTime ticklerStart = daily->GetTicklerPlaceholder()->GetStart();
+    RunInputUntil("xdotool key ctrl+Down", [] { return true; });
+    RunEventsFor(200);
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 10, 0, 0));
+    ASSERT_NE(daily->GetTicklerPlaceholder(), nullptr);
+    EXPECT_EQ(daily->GetTicklerPlaceholder()->GetStart(), ticklerStart);
+}
+
 TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
 {
     CCalendarView* view = Open();
