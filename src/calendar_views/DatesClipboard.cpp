@@ -106,12 +106,24 @@ std::string DatesListingText(const CTaskList& tasks, const std::vector<const COn
     // The list is in start order: tasks join the active ones on their start date and leave once
     // they can no longer occur, so each date looks only at the tasks that may occur on it.
     const std::vector<const CTask*> all(tasks.Tasks().begin(), tasks.Tasks().end());
+    std::vector<CCalDate> starts;
+    starts.reserve(all.size());
+    bool recurring = false;
+    for (const CTask* task : all) {
+        starts.push_back(task->GetStartDate());
+        recurring = recurring || task->IsRepeating();
+    }
     std::vector<const CTask*> active;
     size_t next = 0;
+    // The next date a task starts or recurs on; without series it is the next start.
+    const auto nextDate = [&](const CCalDate& date) {
+        if (recurring)
+            return tasks.FindNextTaskDateAfter(date);
+        return next < all.size() ? starts[next] : CCalDate();
+    };
     if (!all.empty()) {
-        for (CCalDate date = all.front()->GetStartDate(); !date.IsEmpty() && date <= last;
-             date = tasks.FindNextTaskDateAfter(date)) {
-            for (; next < all.size() && all[next]->GetStartDate() <= date; ++next)
+        for (CCalDate date = starts.front(); !date.IsEmpty() && date <= last; date = nextDate(date)) {
+            for (; next < all.size() && starts[next] <= date; ++next)
                 active.push_back(all[next]);
             std::erase_if(active, [&](const CTask* task) {
                 const CTaskRecurrence* rule = task->GetRecurrence();
