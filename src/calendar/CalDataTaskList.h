@@ -49,6 +49,9 @@ public:
     static int CompareDayAndTime(const CTask& a, const CTask& b);
     // The list takes the task.
     bool InsertSorted(CTask* task);
+    // As InsertSorted, searching from a position at or before the task's place (runs of tasks
+    // added in order).
+    Position InsertSortedFrom(CTask* task, Position from) { return m_tasks.insert(FindInsertPosition(*task, from), task); }
     Position FindInsertPosition(const CTask& task, Position from);
     // Takes the task out without deleting it; false when it is not in the list.
     bool Remove(CTask* task);

@@ -38,6 +38,7 @@ CClipFormats Register()
     for (const char* name : kOtherFormats)
         RegisterClipboardFormat(name);
     formats.event = RegisterClipboardFormat("Korvane Event");
+    formats.events = RegisterClipboardFormat("Korvane Events");
     return formats;
 }
 

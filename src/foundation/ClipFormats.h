@@ -23,6 +23,7 @@ struct CClipFormats {
     UINT selectorColumn;
     UINT selectorCell;
     UINT event;                // one calendar task
+    UINT events;               // the tasks and diary of a date range
 };
 
 // Registers every format (once; later calls answer the same numbers).

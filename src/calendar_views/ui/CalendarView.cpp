@@ -1,6 +1,7 @@
 #include "calendar_views/ui/CalendarView.h"
 
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -8,8 +9,11 @@
 #include "calendar/CalendarHost.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kDateWindowId = 75;
 constexpr int kDailyListId = 84;
+constexpr int kTimeSliderId = 80;
 constexpr int kSplitterId = 404;
 constexpr int kChangeLayout = 505;
 constexpr int kGoToToday = 112;
@@ -169,6 +174,15 @@ void CCalendarView::CreatePanes()
     m_dailyList->SetMonthlyView(m_dateWindow);
     m_dailyList->SetCalendar(calendar);
     m_dailyList->Create(m_panes, kDailyListId, wxRect(0, 220, 200, 200), m_tasks);
+    m_dailyHeader = new CBlackDailyHeader;
+    m_dailyHeader->Create(m_panes, wxRect(0, 220, 200, 30));
+    m_dailyHeader->SetOwner(this);
+    m_dailyHeader->SetDate(m_currentDate);
+
+    m_slider = new CDailyTimeSlider;
+    m_slider->Create(m_panes, kTimeSliderId, wxRect(0, 220, 24, 200), m_dailyList);
+    m_slider->SetDayRange(long(CalendarSettings().dayBegin), long(CalendarSettings().daySpan));
+    m_dailyList->SetTimeSlider(m_slider);
     m_dailyList->SetDayRange(long(CalendarSettings().dayBegin), long(CalendarSettings().daySpan));
     m_dailyList->ShowDate(m_currentDate);
 
@@ -243,6 +257,10 @@ void CCalendarView::RecalcLayout()
     m_splitter->SetVertical(m.sideBySide);
     place(m_splitter, r.splitter);
     place(m_dailyList, r.daily);
+    if (m_slider)
+        place(m_slider, r.slider);
+    if (m_dailyHeader)
+        place(m_dailyHeader, r.header);
     m_panes->Refresh();
     m_inLayout = false;
 }
@@ -352,6 +370,10 @@ bool CCalendarView::RunCommand(int command)
     case kIdToDailyView: OnDayMode(); return true;
     case kIdToWeeklyView: ShowWeekly(m_dateWindow->IsSplitMode()); return true;
     case kIdToMonthlyView: ShowMonthly(m_dateWindow->IsSplitMode()); return true;
+    case kStepIncreaseTime:
+    case kStepDecreaseTime:
+    case kStepIncreaseDuration:
+    case kStepDecreaseDuration: RunTaskStep(command); return true;
     case kGoToToday:
         LogUserAction("Calendar - go to Today");
         m_dateWindow->SetRangeAnchor(CCalDate());
@@ -377,6 +399,8 @@ void CCalendarView::GiveDate(const CCalDate& date)
 {
     m_currentDate = date;
     m_dailyList->ShowDate(date);
+    if (m_dailyHeader)
+        m_dailyHeader->SetDate(date);
     if (m_dateWindow->GetCurrentDate() != date)
         m_dateWindow->SetCurrentDate(date, false);
     if (CCalendarData* calendar = GetCalendar())
@@ -437,6 +461,30 @@ bool CCalendarView::TakePendingFollow()
     return follow;
 }
 
+void CCalendarView::RunTaskStep(int step)
+{
+    if (*TaskStepTraceText(step))
+        LogUserAction(TaskStepTraceText(step));
+    CCalendarData* calendar = GetCalendar();
+    CTask* task = GetCurrentTask(false);
+    if (!calendar || !task)
+        return;
+    if (calendar->IsReadOnly(true)) {
+        wxBell();
+        return;
+    }
+    CTask copy(*task);
+    if (ApplyTaskStep(copy, step))
+        ReplaceTask(task, &copy, true, true);
+}
+
+void CCalendarView::BeginInsertRun()
+{
+    m_insertRun = m_tasks != nullptr;
+    if (m_tasks)
+        m_insertHint = m_tasks->Begin();
+}
+
 bool CCalendarView::TakePendingSlabs()
 {
     const bool slabs = m_pendingSlabs;
@@ -477,9 +525,18 @@ bool CCalendarView::SelectTask(CTask* task)
 
 bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow, bool slabs)
 {
-    (void)slabs; // the time slider comes with the heading bars
     if (!oldTask && !newTask)
         return false;
+    // The slider's slabs follow the day's lines once the change is made.
+    struct SlabRebuild {
+        CDailyView* daily;
+        bool on;
+        ~SlabRebuild()
+        {
+            if (on)
+                daily->RebuildSlabs();
+        }
+    } slabRebuild{m_dailyList, slabs};
     CDailyView& daily = *m_dailyList;
     const bool loaded = daily.IsLoaded();
     const int oldLine = daily.FindTaskLine(oldTask);
@@ -529,8 +586,15 @@ bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow,
         }
     }
     if (task) {
-        if (!inPlace)
-            m_tasks->InsertSorted(task);
+        if (!inPlace) {
+            if (m_insertRun) {
+                if (m_insertHint == m_tasks->End() || CTaskList::CompareTasks(**m_insertHint, *task) > 0)
+                    m_insertHint = m_tasks->Begin();
+                m_insertHint = m_tasks->InsertSortedFrom(task, m_insertHint);
+            } else {
+                m_tasks->InsertSorted(task);
+            }
+        }
         if (newShown && !inPlace && daily.InsertTaskLine(task) < 0) {
             // The task stays the calendar's: the list is built anew around it.
             ReportAssertFailure("daily list line not inserted; the day is loaded again", __FILE__, __LINE__);

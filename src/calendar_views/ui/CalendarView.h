@@ -3,11 +3,15 @@
 // and the day's list (CDailyView) on two sides of a splitter, keeps the panes on one date and one
 // current task, and brings both up to date when a task changes.
 
+#include <list>
+
 #include "calendar_views/CalendarLayout.h"
 #include "foundation/CalDate.h"
 #include "views/ui/ElemView.h"
 
 class CCalendarData;
+class CBlackDailyHeader;
+class CDailyTimeSlider;
 class CDailyView;
 class CMonthlyView;
 class CSplitter;
@@ -26,6 +30,8 @@ public:
     CMonthlyView* GetDateWindow() const { return m_dateWindow; }
     CDailyView* GetDailyList() const { return m_dailyList; }
     CSplitter* GetSplitter() const { return m_splitter; }
+    CDailyTimeSlider* GetTimeSlider() const { return m_slider; }
+    CBlackDailyHeader* GetDailyHeader() const { return m_dailyHeader; }
     wxWindow* GetPaneWindow() const { return m_panes; }
     // The window the date window's navigation bar belongs in, or null for the date window itself.
     wxWindow* GetBarHostFor(CDateWnd* dateWindow);
@@ -56,7 +62,13 @@ public:
     bool ReplaceTask(CTask* oldTask, CTask* newTask, bool follow, bool slabs);
     bool AddTask(CTask* newTask, bool follow) { return ReplaceTask(nullptr, newTask, follow, true); }
     bool DeleteTask(CTask* task) { return ReplaceTask(task, nullptr, true, true); }
+    // While a run of tasks is added in ascending order (a paste), each is placed in the task list
+    // searching on from the one before.
+    void BeginInsertRun();
+    void EndInsertRun() { m_insertRun = false; }
     CTask* GetCurrentTask(bool includeEmpty) const;
+    // The time-step commands (TaskStep) on the current task.
+    void RunTaskStep(int step);
     bool SelectTask(CTask* task);
     void UpdateButtons() {}
     void DropCurrentTask();
@@ -96,6 +108,8 @@ private:
     CMonthlyView* m_dateWindow = nullptr;
     CDailyView* m_dailyList = nullptr;
     CSplitter* m_splitter = nullptr;
+    CDailyTimeSlider* m_slider = nullptr;
+    CBlackDailyHeader* m_dailyHeader = nullptr;
     CTaskList* m_tasks = nullptr;
     CCalDate m_currentDate;
     int m_splitPosition = 500;
@@ -105,6 +119,8 @@ private:
     bool m_pendingFollow = false;
     bool m_pendingSlabs = true;
     bool m_destroying = false;
+    bool m_insertRun = false;
+    std::list<CTask*>::iterator m_insertHint{};
 };
 
 // Calendars open this view in their item window; the calendar items reach it through the

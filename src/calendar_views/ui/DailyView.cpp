@@ -11,8 +11,10 @@
 #include "calendar/CalData.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/DisplayLine.h"
@@ -149,6 +151,18 @@ bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList*
     m_lineHeight = m_metrics.fontHeight + 4;
     UpdateTabStops();
     Bind(wxEVT_SET_FOCUS, &CDailyView::OnFocusChanged, this);
+    // Up and Down with modifiers step the current timed task; taken here, before the main
+    // window's accelerators (Ctrl+Up and Ctrl+Down are its bookmark keys), once a press.
+    Bind(wxEVT_CHAR_HOOK, &CDailyView::OnCharHook, this);
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == m_heldStepKey)
+            m_heldStepKey = 0;
+        event.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        m_heldStepKey = 0;
+        event.Skip();
+    });
     return true;
 }
 
@@ -176,6 +190,8 @@ void CDailyView::LoadDay()
 {
     ASSERT(!m_loaded);
     m_loaded = true;
+    if (m_slider)
+        m_slider->SetDate(m_shownDate);
     if (m_tasks) {
         std::vector<void*> lines;
         for (auto it = m_tasks->FindTaskOn(m_shownDate, m_tasks->Begin()); it != m_tasks->End();
@@ -191,6 +207,7 @@ void CDailyView::LoadDay()
     else
         SetCurLineQuiet(-1);
     UpdateTabStops();
+    RebuildSlabs();
     if (m_unloadLocked) {
         m_unloadLocked = false;
         LockRedraw(true);
@@ -206,6 +223,8 @@ void CDailyView::UnloadDay()
         LockRedraw(false);
     }
     DeleteAllLines();
+    if (m_slider)
+        m_slider->RemoveAllSlabs();
 }
 
 CTask* CDailyView::GetLineTask(int line) const
@@ -487,8 +506,81 @@ bool CDailyView::CanSelectLine(int line)
     return true;
 }
 
+void CDailyView::AddTaskSlab(const CTask* task, bool select)
+{
+    if (!m_slider || !task || task->IsTickler() || task->IsEmpty())
+        return;
+    const COLORREF colour =
+        FromWxColour(PaletteColourOr(int(task->GetFlags() & TF_COLOR_MASK), ColorSetColour(kDefaultTask)));
+    m_slider->AddTaskSlab(task->GetStartTimeOn(m_shownDate), task->GetEndTimeOn(m_shownDate), colour, task);
+    if (select)
+        m_slider->SelectTaskSlab(task);
+}
+
+void CDailyView::RebuildSlabs()
+{
+    if (!m_slider)
+        return;
+    m_slider->RemoveAllSlabs();
+    if (!m_loaded)
+        return;
+    m_slider->SetDate(m_shownDate);
+    for (int line = 0; line < GetLineCount(); ++line)
+        AddTaskSlab(GetLineTask(line), false);
+    m_slider->SelectTaskSlab(GetCurrentTask(false));
+}
+
+void CDailyView::MoveTaskBySlider(CTask* task, CTime start, CTime end)
+{
+    if (!task || !m_view || FindTaskLine(task) < 0)
+        return;
+    if (IsEditing())
+        EndEdit();
+    const CTime startOn = task->GetStartTimeOn(m_shownDate);
+    const CTime endOn = task->GetEndTimeOn(m_shownDate);
+    CTask copy(*task);
+    copy.SetTimes(task->GetStart() + (start - startOn), task->GetEnd() + (end - endOn));
+    m_view->ReplaceTask(task, &copy, true, true);
+}
+
+void CDailyView::SelectTaskFromSlider(CTask* task)
+{
+    const bool follows = m_sliderFollows;
+    m_sliderFollows = false;
+    SelectTask(task);
+    m_sliderFollows = follows;
+}
+
+void CDailyView::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const CTask* task = GetCurrentTask(false);
+    const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
+    if ((key != WXK_UP && key != WXK_DOWN) || !m_view || !task || task->IsTickler() || event.AltDown() ||
+        (!ctrl && !shift) || IsEditing()) {
+        event.Skip();
+        return;
+    }
+    // Held down, the key repeats: only its first press counts (the toolkit's repeat flag is not
+    // set reliably, so the list notes the key until it goes up).
+    if (m_heldStepKey == key)
+        return;
+    m_heldStepKey = key;
+    const bool up = key == WXK_UP;
+    int step = 0;
+    if (ctrl && shift)
+        step = up ? kStepDecreaseTime : kStepIncreaseTime;
+    else if (ctrl)
+        step = up ? kStepDecreaseDuration : kStepIncreaseDuration;
+    else
+        step = up ? kStepExtendStart : kStepShortenFromStart;
+    m_view->RunTaskStep(step);
+}
+
 void CDailyView::OnCurrentLineChanged()
 {
+    if (m_slider && m_sliderFollows)
+        m_slider->SelectTaskSlab(GetCurrentTask(false));
     if (m_view)
         m_view->SelectTask(GetLineTask(GetCurLine()));
 }

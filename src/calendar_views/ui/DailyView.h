@@ -11,6 +11,7 @@
 
 class CCalendarData;
 class CCalendarView;
+class CDailyTimeSlider;
 class CMonthlyView;
 
 class CDailyView : public XListBox
@@ -25,6 +26,16 @@ public:
     // (and the placeholders with it) may be gone, and the lines are forgotten unfreed.
     void SetCalendar(const CCalendarData* calendar) { m_calendar = calendar; }
     bool Create(wxWindow* parent, int id, const wxRect& rect, CTaskList* tasks);
+    void SetTimeSlider(CDailyTimeSlider* slider) { m_slider = slider; }
+    CDailyTimeSlider* GetTimeSlider() const { return m_slider; }
+
+    // The time slider's slabs: one per timed task line of the day.
+    void AddTaskSlab(const CTask* task, bool select);
+    void RebuildSlabs();
+    // A slab dragged: the task's times on the shown date become start and end.
+    void MoveTaskBySlider(CTask* task, CTime start, CTime end);
+    // A slab picked: its task's line becomes current without coming back to the slider.
+    void SelectTaskFromSlider(CTask* task);
 
     void SetDayRange(long begin, long span);
     void ShowDate(const CCalDate& date);
@@ -82,10 +93,14 @@ private:
     int AddPlaceholder(CTask* task, CTaskList::Position before);
     void OnCurrentLineChanged();
     void OnFocusChanged(wxFocusEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     bool IsListAlive() const;
 
     CCalendarView* m_view = nullptr;
     CMonthlyView* m_monthlyView = nullptr;
+    CDailyTimeSlider* m_slider = nullptr;
+    bool m_sliderFollows = true;
+    int m_heldStepKey = 0; // the Up or Down key of the last step until it goes up
     CTaskList* m_tasks = nullptr;
     const CCalendarData* m_calendar = nullptr;
     CCalDate m_shownDate;

@@ -71,6 +71,7 @@ CMonthlyView::CMonthlyView()
 {
     SetMonthlyVariant(true);
     m_hitRects.resize(kGridDays);
+    BindDateCommands();
 }
 
 CMonthlyView::~CMonthlyView() { m_currentDayList.clear(); }

@@ -9,8 +9,12 @@
 #include "calendar/CalDataTaskList.h"
 #include "calendar_views/ui/DateWnd.h"
 
+class CCalendarData;
 class CCalendarView;
 class CDiaryArray;
+class COleDataSource;
+class wxCommandEvent;
+class wxUpdateUIEvent;
 
 class CMonthlyView : public CSrDateWnd
 {
@@ -51,6 +55,24 @@ public:
     virtual wxColour GetMonthlyTextColor() const;
     virtual wxColour GetSelectedTaskBackColor() const;
     virtual wxColour GetDayNumberColor() const;
+
+    // Date commands and the clipboard ("Korvane Events" of the selected range).
+    bool RunDateCommand(int command);
+    bool IsDateCommandEnabled(int command) const;
+    void DeleteDates(const CCalDate& first, const CCalDate& last);
+    bool CopyDates(const CCalDate& first, const CCalDate& last);
+    // Pastes the data's "Korvane Events" over first..last (asking first for a range) or its
+    // "Korvane Event" on the current date; false when nothing was pasted.
+    bool PasteDates(const COleDataSource& data, const CCalDate& first, const CCalDate& last);
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+
+private:
+    void BindDateCommands();
+    CCalendarData* Calendar() const;
+
+public:
 
     // Tasks.
     void SetDayTimeRange(long begin, long end);

@@ -18,12 +18,19 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
 #include "calendar/CalData.h"
+#include "calendar/DiaryData.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/FlatButton.h"
+#include "calendar_views/ui/HeadingBar.h"
+#include "calendar_views/ui/TimeSlider.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
@@ -31,6 +38,8 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
+#include "platform/PlatformHost.h"
+#include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/Archive.h"
 #include "support/DialogSteps.h"
@@ -235,6 +244,183 @@ TEST_F(CalendarViewTest, TheCalendarOpensItsWindowWithTheDayAndItsFreeSlots)
             std::to_string(grid->GetTasksRect(D(2026, 6, 14))->rect.y) + " lh " + std::to_string(record->lineHeight) + " xs " +
             std::to_string(fri.x) + " " + std::to_string(sat.x) + " w " + std::to_string(fri.width) + " slice " + slice.GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + " y " + std::to_string(y);
     EXPECT_EQ(breaks, 0) << "the bar runs across the borders of its cells: " << seen;
+}
+
+TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    CDailyTimeSlider* slider = view->GetTimeSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->IsShown());
+    EXPECT_EQ(slider->GetTimeRange().range, 480) << "9:00 for 8 hours";
+    EXPECT_EQ(slider->GetTimeRange().firstHour, 9);
+    EXPECT_EQ(slider->GetTimeRange().lastHour, 16);
+    ASSERT_EQ(slider->Model().GetSlabCount(), 2);
+    EXPECT_EQ(slider->Model().GetSlab(0).start, 60) << "Meeting from 10:00";
+    EXPECT_EQ(slider->Model().GetSlab(1).start, 240) << "Lunch from 13:00";
+    const wxSize size = slider->GetClientSize();
+    const auto point = [&](int value) { return slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value))); };
+    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+
+    // A click on a slab makes its task's line current.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(90)) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_meeting; }));
+    EXPECT_EQ(slider->Model().GetPosition(), 0);
+    Shot("KV_SHOT_CALVIEW_SLIDER");
+    WaitForUiQuiet();
+    RunEventsFor(300);
+
+    // Dragged from its middle an hour down: 11:00 to 12:00.
+    const std::string drag = "xdotool mousemove " + at(point(97)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                             at(point(127)) + " sleep 0.2 mousemove " + at(point(157)) + " sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(drag, [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 11, 0, 0); }));
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 12, 0, 0));
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting) << "the moved task stays current";
+    EXPECT_EQ(slider->Model().GetSlab(slider->Model().GetPosition()).start, 120);
+
+    // Lunch stretched from its bottom edge by half an hour.
+    const wxPoint bottom = point(300) - wxPoint(0, 2);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(270)) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_lunch; }));
+    const std::string stretch = "xdotool mousemove " + at(bottom) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                at(bottom + wxPoint(0, slider->ValueToY(330) - slider->ValueToY(300))) +
+                                " sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(stretch, [&] { return m_lunch->GetEnd() == CTime(2026, 6, 17, 14, 30, 0); }));
+    EXPECT_EQ(m_lunch->GetStart(), CTime(2026, 6, 17, 13, 0, 0));
+
+    // The right button during a drag puts the slab back; the task is left alone.
+    const std::string cancelled = "xdotool mousemove " + at(point(157)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                  at(point(217)) + " sleep 0.2 click 3 sleep 0.2 mouseup 1";
+    ASSERT_TRUE(RunInputUntil(cancelled, [&] { return slider->Model().GetDragMode() == kDragNone && !slider->HasCapture(); }));
+    RunEventsFor(300);
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 11, 0, 0));
+    EXPECT_EQ(slider->Model().GetSlab(0).start, 120);
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting);
+}
+
+TEST_F(CalendarViewTest, UpAndDownWithModifiersStepTheDailyListsTask)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    m_frame->Raise();
+    daily->SelectTask(m_meeting, true);
+    view->SetFocusPane(1);
+    ASSERT_TRUE(RunEventsUntil([&] { return daily->HasFocus(); }));
+    // One change a press: Ctrl+Down lengthens by five minutes once.
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+Down", [&] { return m_meeting->GetEnd() == CTime(2026, 6, 17, 11, 5, 0); }));
+    RunEventsFor(200);
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 11, 5, 0));
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 10, 0, 0));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+shift+Up", [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 9, 55, 0); }));
+    EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 11, 0, 0));
+    ASSERT_TRUE(RunInputUntil("xdotool key shift+Down", [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 10, 0, 0); }));
+    EXPECT_EQ(daily->GetCurrentTask(false), m_meeting) << "the stepped task stays current";
+    EXPECT_EQ(view->GetTimeSlider()->Model().GetSlab(0).start, 60) << "its slab follows";
+    EXPECT_EQ(view->GetTimeSlider()->Model().GetSlab(0).end, 120);
+    // The tickler line is left alone: the keys go on to the list.
+    daily->SelectTask(daily->GetTicklerPlaceholder(), true);
+    const CTime ticklerStart = daily->GetTicklerPlaceholder()->GetStart();
+    RunInputUntil("xdotool key ctrl+Down", [] { return true; });
+    RunEventsFor(200);
+    EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 10, 0, 0));
+    ASSERT_NE(daily->GetTicklerPlaceholder(), nullptr);
+    EXPECT_EQ(daily->GetTicklerPlaceholder()->GetStart(), ticklerStart);
+}
+
+TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CBlackDailyHeader* header = view->GetDailyHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Wednesday, June 17, 2026");
+    EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "Thursday, June 18, 2026");
+    EXPECT_FALSE(header->IsCompact());
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Day");
+    const wxRect next = header->GetNextButton()->GetScreenRect();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(next.x + next.width / 2) + " " +
+                                  std::to_string(next.y + next.height / 2) + " sleep 0.2 click 1",
+                              [&] { return view->GetDailyList()->GetShownDate() == D(2026, 6, 18); }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+    EXPECT_EQ(view->GetDateWindow()->GetCurrentDate(), D(2026, 6, 18));
+    // Too narrow for the texts: the arrows only.
+    m_frame->SetSize(300, 760);
+    ASSERT_TRUE(RunEventsUntil([&] { return header->IsCompact(); }));
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "");
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+}
+
+TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
+{
+    IClipboardHost* previous = PlatformHost().clipboard.Install(nullptr);
+    InstallWxClipboard();
+    CTask* a = Add(D(2026, 6, 22), 9, D(2026, 6, 22), 10, "Copied A");
+    Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Copied B");
+    m_calendar->GetDiary().SetText(D(2026, 6, 22), "Rainy");
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    // The two days selected with real clicks, then Copy in the grid.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 22)) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 22); }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 23)) + " sleep 0.2 keydown shift click 1 keyup shift",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 23); }));
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    SendCommand(view, 57634);
+    // Another program reads the listing and the block.
+    const std::string text = "/tmp/kv-calview-clip-" + std::to_string(::getpid()) + ".txt";
+    const std::string block = text + ".events";
+    ASSERT_TRUE(RunInputUntil("xclip -o -selection clipboard > " + text + "; xclip -o -selection clipboard -t 'Korvane Events' > " + block,
+                              [] { return true; }));
+    std::stringstream listing;
+    listing << std::ifstream(text).rdbuf();
+    EXPECT_NE(listing.str().find("22 Mon 9:00 - 10:00  Copied A"), std::string::npos) << listing.str();
+    EXPECT_NE(listing.str().find("Copied B"), std::string::npos);
+    EXPECT_NE(listing.str().find("Diary Summary"), std::string::npos);
+    EXPECT_EQ(listing.str().find("Meeting"), std::string::npos) << "only the range";
+    std::ifstream events(block, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x16\x06\xea\x07", 4)) << "the range start 22.6.2026";
+    std::remove(text.c_str());
+    std::remove(block.c_str());
+
+    // Pasted on the 29th: both tasks a week later, the diary entry with them, the originals stay.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 29)) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate() == D(2026, 6, 29); }));
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    const auto real = [&] {
+        size_t n = 0;
+        for (const CTask* task : m_calendar->GetTaskList().Tasks())
+            n += !task->IsEmpty();
+        return n;
+    };
+    const size_t before = real();
+    SendCommand(view, 57637);
+    RunEventsFor(200);
+    std::vector<std::string> pasted;
+    for (const CTask* task : m_calendar->GetTaskList().Tasks())
+        if (!task->IsEmpty() && task->GetStartDate() >= D(2026, 6, 29))
+            pasted.push_back(task->GetText());
+    EXPECT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(real(), before + 2);
+    CTask* moved = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (task->GetText() == "Copied A" && task != a)
+            moved = task;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetStart(), CTime(2026, 6, 29, 9, 0, 0));
+    ASSERT_NE(m_calendar->GetDiary().FindEntry(D(2026, 6, 29)), nullptr);
+    EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(2026, 6, 29))->GetText(), "Rainy");
+    EXPECT_EQ(a->GetStart(), CTime(2026, 6, 22, 9, 0, 0));
+    EXPECT_EQ(DailyTexts(view->GetDailyList())[1], "Copied A") << "the day shown again with the pasted task";
+    Shot("KV_SHOT_CALVIEW_PASTE");
+    PlatformHost().clipboard.Install(previous);
 }
 
 TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)

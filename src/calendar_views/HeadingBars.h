@@ -1,0 +1,26 @@
+#pragma once
+// The arithmetic of the heading bars without a window: periods shifted by months or weeks, the
+// period texts and the three buttons' layout.
+
+#include <string>
+
+#include "foundation/CalDate.h"
+#include "platform/Types.h"
+
+// The date moved by periods: 7 days each (weekly) or months carrying into the year, the day
+// cut to the month's last day.
+CCalDate ShiftPeriod(const CCalDate& date, bool weekly, int periods);
+// "%B, %Y" of the shifted month; weekly the week from the shifted date to six days later.
+std::string PeriodText(const CCalDate& date, bool weekly, int offset);
+// The daily bar's caption of a day.
+std::string DayHeadingText(const CCalDate& date);
+
+struct HeadingLayout {
+    bool compact = false;
+    CRect previous;
+    CRect date;
+    CRect next;
+};
+// idealPrevious/idealNext: the buttons' widths with their texts; compact*: with the arrows only.
+HeadingLayout LayoutHeading(int width, int height, int idealPrevious, int idealDate, int idealNext,
+                            int compactPrevious, int compactNext);
