@@ -14,6 +14,7 @@
 #include "foundation/UtilText.h"
 #include "foundation/UtilFiles.h"
 #include "forms/HtmlField.h"
+#include "html/HtmlExportFormat.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlPng.h"
 #include "platform/CodePage.h"
@@ -23,14 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Format(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        std::snprintf(out.data(), out.size() + 1, format, values...);
-    return out;
-}
 
 constexpr const char* kCaptionStyle = " FONT-FAMILY:%s; FONT-SIZE:%dpt; COLOR:%s; FONT-WEIGHT:%d; FONT-STYLE:%s;";
 
@@ -67,7 +60,7 @@ std::string AttachmentHtml(CHTMLExport& exporter, IDocAttachmentList& list, int 
     } else {
         std::string saved;
         if (picture) {
-            saved = Format("%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&list)) ^ unsigned(number)) +
+            saved = FormatPageText("%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&list)) ^ unsigned(number)) +
                     fs::path(fileName).extension().string();
             const std::string path = exporter.GetTargetPath() + "/" + saved;
             if (list.SaveToFile(number, path))
@@ -75,7 +68,7 @@ std::string AttachmentHtml(CHTMLExport& exporter, IDocAttachmentList& list, int 
         } else {
             const int image = exporter.WriteIconImage(70, background, 32, nullptr, nullptr);
             if (image >= 0)
-                saved = Format("img%d.png", image);
+                saved = FormatPageText("img%d.png", image);
         }
         // A picture links to its copy in the folder; other files stay on the user's disk and show by their icon.
         source = picture ? "<a href=\"" + HtmlEscape(saved) + "\"><img border=0 src=\"" + HtmlEscape(saved) + "\"></a>"
@@ -110,13 +103,13 @@ std::string HtmlExportFolderName(const std::string& targetPath)
 
 std::string HtmlColor(COLORREF color)
 {
-    return Format("#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    return FormatPageText("#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 std::string HtmlFontStyle(const LOGFONT& font, COLORREF text, COLORREF background, int points)
 {
-    const std::string size = points ? Format("%dpt", points) : Format("%dpx", int(-font.lfHeight));
-    return Format("\nFONT-FAMILY:%s;\nFONT-SIZE:%s;\nFONT-WEIGHT:%d;\nCOLOR:#%02X%02X%02X;\n BACKGROUND-COLOR:#%02X%02X%02X;\n",
+    const std::string size = points ? FormatPageText("%dpt", points) : FormatPageText("%dpx", int(-font.lfHeight));
+    return FormatPageText("\nFONT-FAMILY:%s;\nFONT-SIZE:%s;\nFONT-WEIGHT:%d;\nCOLOR:#%02X%02X%02X;\n BACKGROUND-COLOR:#%02X%02X%02X;\n",
                   HtmlEscape(font.lfFaceName).c_str(), size.c_str(), int(font.lfWeight), GetRValue(text),
                   GetGValue(text), GetBValue(text), GetRValue(background), GetGValue(background),
                   GetBValue(background));
@@ -126,7 +119,7 @@ std::string HtmlIdAttribute(int number, bool hidden)
 {
     if (number == -1)
         return std::string();
-    return Format("id=\"%d%s\"", number, hidden ? "_hid" : "");
+    return FormatPageText("id=\"%d%s\"", number, hidden ? "_hid" : "");
 }
 
 std::string JsEscape(std::string_view text)
@@ -246,7 +239,7 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
                     style = HtmlFontStyle(note.SelectDefaultFont(), defaultText, note.GetBackgroundColor(), 0);
                 } else {
                     const char letter = FontCmdGetColorLetter(lastFont);
-                    style = Format(kCaptionStyle, HtmlEscape(FontCmdGetFaceName(lastFont)).c_str(),
+                    style = FormatPageText(kCaptionStyle, HtmlEscape(FontCmdGetFaceName(lastFont)).c_str(),
                                    FontCmdGetSize(lastFont),
                                    HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
                                    FontCmdHasAttribute(lastFont, 'B') ? 700 : 400,
@@ -293,7 +286,7 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
             align(underline, 'U', "<u>", "</u>");
             align(italic, 'I', "<i>", "</i>");
             const char letter = FontCmdGetColorLetter(command);
-            body += Format("<font face=\"%s\" color=%s style=\"FONT-SIZE:%dpt;\">",
+            body += FormatPageText("<font face=\"%s\" color=%s style=\"FONT-SIZE:%dpt;\">",
                            HtmlEscape(FontCmdGetFaceName(command)).c_str(),
                            HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
                            FontCmdGetSize(command));
@@ -351,7 +344,7 @@ const std::string& CHTMLExport::GetCharsetLine()
     if (m_charsetLine.empty()) {
         const UINT codePage = GetSystemCodePage();
         m_charsetLine = codePage >= 1250 && codePage <= 1258
-                            ? Format("\n<META HTTP-EQUIV=\"ContentType\" CONTENT=\"text/html; charset=windows-%u\">\n",
+                            ? FormatPageText("\n<META HTTP-EQUIV=\"ContentType\" CONTENT=\"text/html; charset=windows-%u\">\n",
                                      unsigned(codePage))
                             : std::string("\n");
     }
@@ -393,7 +386,7 @@ int CHTMLExport::WriteImage(const CRgbBitmap& bitmap, const char* fileName, std:
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     const int number = m_imageCounter++;
-    const std::string name = fileName ? std::string(fileName) : Format("img%d.png", number);
+    const std::string name = fileName ? std::string(fileName) : FormatPageText("img%d.png", number);
     const std::string path = folder + name;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {

@@ -7,20 +7,13 @@
 #include "calendar/CalDataTask.h"
 #include "foundation/ColorPalette.h"
 #include "html/HtmlExport.h"
+#include "html/HtmlExportFormat.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlExportItems.h"
 #include "html/HtmlExportScripts.h"
 
 namespace {
 
-std::string Format(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        std::snprintf(out.data(), out.size() + 1, format, values...);
-    return out;
-}
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
@@ -29,7 +22,7 @@ std::string DayFlags(uint16_t mask, int shift)
     static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::string out = "\n";
     for (int d = 0; d < 7; ++d)
-        out += Format(" oReccur.%s=%s;", kDays[d], Bool(mask & (1u << (d + shift))));
+        out += FormatPageText(" oReccur.%s=%s;", kDays[d], Bool(mask & (1u << (d + shift))));
     return out;
 }
 
@@ -40,28 +33,28 @@ std::string RecurrenceCalls(const CTask& task)
         return std::string();
     const CTime start = task.GetStart();
     const CCalDate& until = recurrence->Until();
-    const std::string dates = Format("new Date(%d, %d, %d), new Date(%d, %d, %d)", start.GetYear(),
+    const std::string dates = FormatPageText("new Date(%d, %d, %d), new Date(%d, %d, %d)", start.GetYear(),
                                      start.GetMonth() - 1, start.GetDay(), until.Year(), until.Month() - 1, until.Day());
     const std::string add =
-        Format("\n addReccurance(%d, %d, %d, oReccur);", start.GetYear(), start.GetMonth(), start.GetDay());
+        FormatPageText("\n addReccurance(%d, %d, %d, oReccur);", start.GetYear(), start.GetMonth(), start.GetDay());
     const int every = recurrence->Interval();
     const uint16_t mask = recurrence->Mask();
     switch (recurrence->Kind()) {
     case 0:
-        return Format("\n oReccur = new recDaily(%s, %d);", dates.c_str(), every) + add;
+        return FormatPageText("\n oReccur = new recDaily(%s, %d);", dates.c_str(), every) + add;
     case 1:
-        return Format("\n oReccur = new recWeekly(%s, %d);", dates.c_str(), every) + DayFlags(mask, 0) + add;
+        return FormatPageText("\n oReccur = new recWeekly(%s, %d);", dates.c_str(), every) + DayFlags(mask, 0) + add;
     case 2: {
         std::string weeks = "\n";
         for (int w = 0; w < 5; ++w)
-            weeks += Format(" oReccur.Week%d=%s;", w + 1, Bool(mask & (1u << w)));
-        return Format("\n oReccur = new recMonthly(%s, %d);", dates.c_str(), every) + weeks + "\n" +
+            weeks += FormatPageText(" oReccur.Week%d=%s;", w + 1, Bool(mask & (1u << w)));
+        return FormatPageText("\n oReccur = new recMonthly(%s, %d);", dates.c_str(), every) + weeks + "\n" +
                DayFlags(mask, 5) + add;
     }
     case 3:
-        return Format("\n oReccur = new recDayOfMonth(%s, %d, %d);", dates.c_str(), int(mask & 0x1F), every) + add;
+        return FormatPageText("\n oReccur = new recDayOfMonth(%s, %d, %d);", dates.c_str(), int(mask & 0x1F), every) + add;
     case 4:
-        return Format("\n oReccur = new recYearly(%s, %d, %d, %d);", dates.c_str(), int(mask & 0x0F),
+        return FormatPageText("\n oReccur = new recYearly(%s, %d, %d, %d);", dates.c_str(), int(mask & 0x0F),
                       int((mask >> 4) & 0x1F), every) + add;
     default:
         return std::string();
@@ -74,7 +67,7 @@ void ExportCalendarHtml(CCalendarData& calendar, CHTMLExport& exporter, int numb
 {
     const std::string& charset = exporter.GetCharsetLine();
     const std::string frameset =
-        Format("<html><head>\n%s</head>\n<FRAMESET id='MainFrameset' ROWS='0px, 50px, *, *'>\n <FRAME id='DataBar' "
+        FormatPageText("<html><head>\n%s</head>\n<FRAMESET id='MainFrameset' ROWS='0px, 50px, *, *'>\n <FRAME id='DataBar' "
                "SRC='calendardata%d.htm' NORESIZE frameborder=0>\n <FRAME id='TopBar' SRC='TopBar.htm' NORESIZE >\n "
                "<FRAME id='MonthBar' SRC='MonthBar.htm'>\n <FRAME id='DayBar' SRC='DayBar.htm'>\n</FRAMESET>\n</html>\n",
                charset.c_str(), number);
@@ -88,7 +81,7 @@ void ExportCalendarHtml(CCalendarData& calendar, CHTMLExport& exporter, int numb
         const COLORREF color = colorIndex < 16 ? GetPaletteColor(colorIndex) : HtmlSlotColor("Calendar Default Task Color");
         const CTime start = task->GetStart(), end = task->GetEnd();
         const bool allDay = flags & TF_TICKLER;
-        fill.tasks += Format("\n newTask(%d, %d, %d, '%s', '%s', %d, %d, %d, %d, %s, %s, %s, %s);", start.GetYear(),
+        fill.tasks += FormatPageText("\n newTask(%d, %d, %d, '%s', '%s', %d, %d, %d, %d, %s, %s, %s, %s);", start.GetYear(),
                              start.GetMonth(), start.GetDay(), JsEscape(task->GetText()).c_str(),
                              HtmlColor(color).c_str(), allDay ? 0 : start.GetHour(), allDay ? 0 : start.GetMinute(),
                              allDay ? 0 : end.GetHour(), allDay ? 0 : end.GetMinute(), Bool(flags & TF_DONE),
@@ -101,7 +94,7 @@ void ExportCalendarHtml(CCalendarData& calendar, CHTMLExport& exporter, int numb
         if (!entry || entry->GetText().empty())
             continue;
         const CCalDate& date = entry->GetDate();
-        fill.diary += Format("\n newDiary(%d, %d, %d, '%s');", date.Year(), date.Month(), date.Day(),
+        fill.diary += FormatPageText("\n newDiary(%d, %d, %d, '%s');", date.Year(), date.Month(), date.Day(),
                              JsEscape(entry->GetText()).c_str());
     }
     fill.highlight = HtmlColor(HtmlSlotColor("Calendar Highlight"));
@@ -113,6 +106,6 @@ void ExportCalendarHtml(CCalendarData& calendar, CHTMLExport& exporter, int numb
     fill.startMonth = current.Month();
     fill.startDay = current.Day();
     fill.charsetLine = charset;
-    if (exporter.WriteExportFile(Format("%d.htm", number), frameset))
-        exporter.WriteExportFile(Format("calendardata%d.htm", number), CalendarDataPage(fill));
+    if (exporter.WriteExportFile(FormatPageText("%d.htm", number), frameset))
+        exporter.WriteExportFile(FormatPageText("calendardata%d.htm", number), CalendarDataPage(fill));
 }

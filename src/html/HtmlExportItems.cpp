@@ -21,6 +21,7 @@
 #include "foundation/HtmlSanitiser.h"
 #include "foundation/UtilText.h"
 #include "html/HtmlExport.h"
+#include "html/HtmlExportFormat.h"
 #include "html/HtmlExportHost.h"
 #include "topics/CollData.h"
 
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Format(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        std::snprintf(out.data(), out.size() + 1, format, values...);
-    return out;
-}
 
 COLORREF SysColor(HtmlSysColor which) { return HtmlHost().exportHost.Get().GetSystemColor(which); }
 
@@ -58,7 +51,7 @@ bool InForm(CElementData& item)
 std::string FieldFrame(CElementData& item, CHTMLExport& exporter, const std::string& body, int number)
 {
     if (exporter.IsTextMode())
-        return Format("<table border=0 cellspacing=1 cellpadding=1 width=100%% height=100%%>\n<tr>\n%s</tr></table>\n",
+        return FormatPageText("<table border=0 cellspacing=1 cellpadding=1 width=100%% height=100%%>\n<tr>\n%s</tr></table>\n",
                       body.c_str());
     CElementData* parent = item.GetParentElement();
     const COLORREF background = parent ? parent->GetBackgroundColor() : SysColor(HtmlSysColor::ButtonFace);
@@ -73,24 +66,24 @@ std::string FieldFrame(CElementData& item, CHTMLExport& exporter, const std::str
         position = "width:100%;height:100%;";
     } else if (InForm(item)) {
         const RECT r = item.GetDisplayRect();
-        position = Format("left:%dpx;top:%dpx;width:%dpx;height:%dpx;position:absolute;", int(r.left), int(r.top),
+        position = FormatPageText("left:%dpx;top:%dpx;width:%dpx;height:%dpx;position:absolute;", int(r.left), int(r.top),
                           int(r.right - r.left), int(r.bottom - r.top));
     } else {
         position = "width:100%;";
     }
     const std::string id;
     const std::string cell = maximised ? std::string()
-                                       : Format("<TD id=h_%d style=\"BACKGROUND-COLOR:%s;\" width=5px>&nbsp;</TD>",
+                                       : FormatPageText("<TD id=h_%d style=\"BACKGROUND-COLOR:%s;\" width=5px>&nbsp;</TD>",
                                                 number, HtmlColor(background).c_str());
     if (!maximised && item.HasCaptionOnTop())
-        return Format("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr height=%d><td colspan=2 valign=top "
+        return FormatPageText("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr height=%d><td colspan=2 valign=top "
                       "align=left valign=top width=1%% style=\"%s\" nowrap>%s</td></tr><tr>%s%s</tr></table>",
                       id.c_str(), position.c_str(), 18, captionFont.c_str(), caption.c_str(), body.c_str(), cell.c_str());
     if (!maximised && item.HasCaptionAtLeft())
-        return Format("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr><td valign=top align=right "
+        return FormatPageText("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr><td valign=top align=right "
                       "width=100px style=\"%s\" nowrap>%s</td>%s%s</tr></table>",
                       id.c_str(), position.c_str(), captionFont.c_str(), caption.c_str(), body.c_str(), cell.c_str());
-    return Format("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr>%s%s</tr></table>", id.c_str(),
+    return FormatPageText("<table %s border=0 cellspacing=1 cellpadding=1\nstyle=\"%s\"><tr>%s%s</tr></table>", id.c_str(),
                   position.c_str(), body.c_str(), cell.c_str());
 }
 
@@ -99,7 +92,7 @@ std::string NoteCell(CDocData& note, CHTMLExport& exporter, bool inset)
     std::string html;
     WriteDocumentHtml(note, exporter, html);
     const std::string font = HtmlFontStyle(note.SelectDefaultFont(), note.GetDefaultTextColor(), note.GetBackgroundColor(), 0);
-    return Format("<TD style=\"%s%s\" valign=top>%s</TD>\n", inset ? "border-style:inset;border-width:2px;" : "",
+    return FormatPageText("<TD style=\"%s%s\" valign=top>%s</TD>\n", inset ? "border-style:inset;border-width:2px;" : "",
                   font.c_str(), html.c_str());
 }
 
@@ -111,7 +104,7 @@ std::string NoteBody(CDocData& note, CHTMLExport& exporter, int number)
         return body;
     CElementData* parent = note.GetParentElement();
     const COLORREF color = maximised || !parent ? note.GetBackgroundColor() : parent->GetBackgroundColor();
-    return Format("<DIV %s style=\"BACKGROUND-COLOR:%s;BORDER:solid 2px %s;%s;\">%s</DIV>",
+    return FormatPageText("<DIV %s style=\"BACKGROUND-COLOR:%s;BORDER:solid 2px %s;%s;\">%s</DIV>",
                   HtmlIdAttribute(number, false).c_str(), HtmlColor(color).c_str(), HtmlColor(color).c_str(),
                   maximised ? "WIDTH:100%;HEIGHT:100%" : "", body.c_str());
 }
@@ -120,8 +113,8 @@ std::string NoteBody(CDocData& note, CHTMLExport& exporter, int number)
 // a folder of their own.
 std::string HtmlFieldBody(CHTMLField& field, CHTMLExport& exporter, int number)
 {
-    const std::string page = Format("hf%d.htm", number);
-    const std::string imageFolder = Format("fh%d_img", number);
+    const std::string page = FormatPageText("hf%d.htm", number);
+    const std::string imageFolder = FormatPageText("fh%d_img", number);
     std::string html = field.GetHtml();
     ReplaceAll(html, "KV_IMG\\", "KV_TMP\\", false); // older texts name the pictures so
     const std::vector<std::string> names = field.GetImageFileNames();
@@ -148,7 +141,7 @@ std::string HtmlFieldBody(CHTMLField& field, CHTMLExport& exporter, int number)
     if (!exporter.WriteExportFile(page, html))
         return std::string();
     return FieldFrame(field, exporter,
-                      Format("<TD><IFRAME src='%s'\n style=\"WIDTH:100%%;HEIGHT:100%%;\" FRAMEBORDER=1></IFRAME></TD>",
+                      FormatPageText("<TD><IFRAME src='%s'\n style=\"WIDTH:100%%;HEIGHT:100%%;\" FRAMEBORDER=1></IFRAME></TD>",
                              page.c_str()),
                       number);
 }
@@ -160,7 +153,7 @@ std::string AttachmentItemBody(CAttachmentData& item, CHTMLExport& exporter, int
     if (!name.empty()) {
         std::string saved;
         if (IsPictureFileName(name)) {
-            saved = Format("%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&item))) +
+            saved = FormatPageText("%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&item))) +
                     fs::path(name).extension().string();
             std::string path = exporter.GetTargetPath() + "/" + saved;
             if (item.SaveAttachmentAs(path, false))
@@ -170,7 +163,7 @@ std::string AttachmentItemBody(CAttachmentData& item, CHTMLExport& exporter, int
         } else {
             const int image = exporter.WriteIconImage(item.GetKindIcon(), item.GetBackgroundColor(), 32, nullptr, nullptr);
             if (image >= 0)
-                saved = Format("img%d.png", image);
+                saved = FormatPageText("img%d.png", image);
         }
         inner = "<table border=0><tr><td><img border=0 src=\"" + HtmlEscape(saved) + "\"></td></tr><tr><td>" +
                 HtmlEscape(name) + "</td></tr></table>";
@@ -208,7 +201,7 @@ std::string RecordBody(CRecordData& record, CHTMLExport& exporter, int number)
             continue;
         inner += FieldFrame(*column, exporter, "<TD valign=top>" + CellHtml(exporter, column->GetCellText(index)) + "</TD>", -1);
     }
-    return Format("<div %s style=\"background-color:%s;\">%s</div>", HtmlIdAttribute(number, false).c_str(),
+    return FormatPageText("<div %s style=\"background-color:%s;\">%s</div>", HtmlIdAttribute(number, false).c_str(),
                   HtmlColor(database->GetBackgroundColor()).c_str(), inner.c_str());
 }
 
@@ -226,10 +219,10 @@ std::string DatabaseBody(CDatabaseData& database, CHTMLExport& exporter, int num
         if (!column)
             continue;
         totalWidth += ColumnWidth(*column);
-        header += Format("<td class=\"tdGridHeader\" align=\"center\" width=%dpx>", ColumnWidth(*column)) +
+        header += FormatPageText("<td class=\"tdGridHeader\" align=\"center\" width=%dpx>", ColumnWidth(*column)) +
                   HtmlEscape(column->GetCaption()) + "</td>";
     }
-    header += Format("<td width=%dpx></td></tr>\n", kScrollBar);
+    header += FormatPageText("<td width=%dpx></td></tr>\n", kScrollBar);
     std::string rows;
     const std::string cellFont = HtmlFontStyle(font, RGB(0, 0, 0), background, 0);
     for (int r = database.GetRecordCount() - 1; r >= 0; --r) {
@@ -239,7 +232,7 @@ std::string DatabaseBody(CDatabaseData& database, CHTMLExport& exporter, int num
             CColumnData* column = database.GetColumn(c);
             if (!column)
                 continue;
-            rows += Format("<TD style=\"%s;border-style:solid;width:%dpx;\" valign=top>", cellFont.c_str(),
+            rows += FormatPageText("<TD style=\"%s;border-style:solid;width:%dpx;\" valign=top>", cellFont.c_str(),
                            ColumnWidth(*column) - (first ? 8 : 4)) +
                     CellHtml(exporter, column->GetCellText(database.GetRecordCellIndex(r))) + "</TD>\n";
             first = false;
@@ -247,12 +240,12 @@ std::string DatabaseBody(CDatabaseData& database, CHTMLExport& exporter, int num
         rows += "</TR>\n";
     }
     const std::string grid =
-        Format("<HTML><HEAD>\n<LINK REL=stylesheet HREF='kv.css'>\n%s</HEAD><BODY topmargin=0 leftmargin=0 bottommargin=0 "
+        FormatPageText("<HTML><HEAD>\n<LINK REL=stylesheet HREF='kv.css'>\n%s</HEAD><BODY topmargin=0 leftmargin=0 bottommargin=0 "
                "rightmargin=0 SCROLL=YES bgcolor=%s>\n<TABLE border=1 cellspacing=1 cellpadding=0 \n "
                "style=\"border-width:0px;width:100%%;\">\n%s</TABLE>\n</BODY></HTML>\n",
                exporter.GetCharsetLine().c_str(), HtmlColor(background).c_str(), rows.c_str());
-    exporter.WriteExportFile(Format("grid%d.htm", number), grid);
-    return Format("<div %s>\n<table border=1 cellspacing=1 cellpadding=0 style=\"border-width:0px;width:%dpx;height:100%%;\">"
+    exporter.WriteExportFile(FormatPageText("grid%d.htm", number), grid);
+    return FormatPageText("<div %s>\n<table border=1 cellspacing=1 cellpadding=0 style=\"border-width:0px;width:%dpx;height:100%%;\">"
                   "\n%s\n<tr><td colspan=%d style=\"height:100%%;\"><IFRAME src=\"grid%d.htm\" FRAMEBORDER=0 width=100%%  "
                   "style=\"height:100%%;\" SCROLLING=NO></IFRAME></td></tr></table></div>\n",
                   HtmlIdAttribute(number, false).c_str(), totalWidth, header.c_str(), columns + 1, number);
@@ -272,7 +265,7 @@ std::string FormBody(CCollectionData& form, CHTMLExport& exporter, int number)
         ExportHtmlTable(*child, exporter, body, n);
         inner += body;
     }
-    return Format("<div %s style=\"background-color:%s;\">%s</div>", HtmlIdAttribute(number, false).c_str(),
+    return FormatPageText("<div %s style=\"background-color:%s;\">%s</div>", HtmlIdAttribute(number, false).c_str(),
                   HtmlColor(form.GetBackgroundColor()).c_str(), inner.c_str());
 }
 
@@ -310,9 +303,9 @@ void ExportHtmlTable(CElementData& item, CHTMLExport& exporter, std::string& bod
     }
     if (CComboBoxField* list = item.AsListField()) {
         const int current = list->GetListIndex();
-        std::string options = Format("<option %s value=\"-1\">\n", current < 0 ? "selected" : "");
+        std::string options = FormatPageText("<option %s value=\"-1\">\n", current < 0 ? "selected" : "");
         for (int i = 0; i < list->GetListCount(); ++i)
-            options += Format("<option %s value=\"%d\">", i == current ? "selected" : "", i) +
+            options += FormatPageText("<option %s value=\"%d\">", i == current ? "selected" : "", i) +
                        HtmlEscape(list->GetListItem(i)) + "\n";
         CElementData* parent = item.GetParentElement();
         const COLORREF background = parent ? parent->GetBackgroundColor() : item.GetBackgroundColor();
@@ -349,12 +342,12 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     const bool parentColumns = ParentShowsColumns(item);
     const char* handler = header ? "onClickFormSG" : "onClickSG";
     const bool emptyPath = parentColumns || columns > 1;
-    const std::string keys = Format(" onkeydown=\"onKeyDown(this, %s, %s);\"", container ? "true" : "false",
+    const std::string keys = FormatPageText(" onkeydown=\"onKeyDown(this, %s, %s);\"", container ? "true" : "false",
                                     emptyPath ? "true" : "false");
-    std::string attributes = Format(" class=%s\n nowrap", columns < 2 ? "tdSelectorNoBorder" : "tdSelector");
-    attributes += Format(" onclick=\"%s(this)\"", handler);
+    std::string attributes = FormatPageText(" class=%s\n nowrap", columns < 2 ? "tdSelectorNoBorder" : "tdSelector");
+    attributes += FormatPageText(" onclick=\"%s(this)\"", handler);
     if (container)
-        attributes += Format(" ondblclick=\"onExpand(this.parentNode%s)\"",
+        attributes += FormatPageText(" ondblclick=\"onExpand(this.parentNode%s)\"",
                              emptyPath ? "" : ".parentNode.parentNode.parentNode.parentNode");
     attributes += keys;
 
@@ -389,7 +382,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
         if (cellOpen)
             return;
         if (parentColumns && column == 0)
-            out += Format("<TD class=tdSelectorNoBorder onclick=\"onClick%sSG(this)\" %s nowrap>", header ? "Form" : "",
+            out += FormatPageText("<TD class=tdSelectorNoBorder onclick=\"onClick%sSG(this)\" %s nowrap>", header ? "Form" : "",
                           keys.c_str());
         else
             out += "<TD " + attributes + " >";
@@ -399,7 +392,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     auto icon = [&](int image) {
         if (image < 0)
             return;
-        const std::string name = Format("img%d.png", image);
+        const std::string name = FormatPageText("img%d.png", image);
         if (afterIcon) {
             out += "<img border=0 src=\"" + name + "\">";
             return;
@@ -409,7 +402,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
             out += "</TD>";
             cellOpen = false;
         }
-        out += Format("<TD onclick=\"%s(this.nextSibling)\"><img border=0 src=\"%s\">", handler, name.c_str());
+        out += FormatPageText("<TD onclick=\"%s(this.nextSibling)\"><img border=0 src=\"%s\">", handler, name.c_str());
         afterIcon = true;
     };
     auto setColor = [&](COLORREF c) {
@@ -472,7 +465,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
             if (symbolOpen)
                 out += "</font>", symbolOpen = false;
             if (flags & (DLF_SYMBOL | DLF_WINGDINGS))
-                out += Format("<font face=%s>", flags & DLF_SYMBOL ? "Symbol" : "WingDings"), symbolOpen = true;
+                out += FormatPageText("<font face=%s>", flags & DLF_SYMBOL ? "Symbol" : "WingDings"), symbolOpen = true;
             break;
         }
         case DLC_VLINE:
@@ -485,10 +478,10 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
             if (column < columns) {
                 const bool lastColumn = column == columns - 1;
                 const std::string style =
-                    lastColumn ? Format("style=\"BORDER-RIGHT-COLOR:%s;%s\"", HtmlColor(separator).c_str(),
+                    lastColumn ? FormatPageText("style=\"BORDER-RIGHT-COLOR:%s;%s\"", HtmlColor(separator).c_str(),
                                         color != defaultText ? ("COLOR:" + HtmlColor(color) + ";").c_str() : "")
                                : (color != defaultText ? "style=\"COLOR:" + HtmlColor(color) + ";\"" : std::string());
-                out += Format("<td %s %s width=%d>&nbsp;", attributes.c_str(), style.c_str(),
+                out += FormatPageText("<td %s %s width=%d>&nbsp;", attributes.c_str(), style.c_str(),
                               item.GetSelectorColumnWidth(column));
                 cellOpen = true;
                 reopenTags();
@@ -519,18 +512,18 @@ void ExportHtmlRow(CElementData& item, CHTMLExport& exporter, std::string& rows,
         return;
     CCollectionData* container = item.AsCollection();
     if (!container) {
-        rows += Format("<tr %s>\n <TD></TD>%s\n</tr>\n", HtmlIdAttribute(number, false).c_str(), cells.c_str());
+        rows += FormatPageText("<tr %s>\n <TD></TD>%s\n</tr>\n", HtmlIdAttribute(number, false).c_str(), cells.c_str());
         return;
     }
     const int own = number;
     const int columns = std::max(1, item.GetSelectorColumnCount());
     const bool hasChildren = container->GetVisibleChildCount(2) > 0;
-    const std::string expand = Format("<td class=tdPlus id=\"plus%d\"  onclick=\"onExpand(this.parentNode)\"><img "
+    const std::string expand = FormatPageText("<td class=tdPlus id=\"plus%d\"  onclick=\"onExpand(this.parentNode)\"><img "
                                       "id=\"img%d\" src=\"%s\"></td>%s",
                                       own, own, (hasChildren ? exporter.m_collapsedImage : exporter.m_emptyImage).c_str(),
                                       cells.c_str());
     const bool plainTopic = item.GetTypeCode() == ET_TOPIC;
-    rows += Format("<tr %s>%s</tr>", HtmlIdAttribute(own, plainTopic).c_str(), expand.c_str());
+    rows += FormatPageText("<tr %s>%s</tr>", HtmlIdAttribute(own, plainTopic).c_str(), expand.c_str());
     std::string children;
     if (hasChildren) {
         for (int index = container->GetLastVisibleChild(2); index >= 0; index = container->GetPrevVisibleChild(index, 2)) {
@@ -542,7 +535,7 @@ void ExportHtmlRow(CElementData& item, CHTMLExport& exporter, std::string& rows,
                 break;
         }
     }
-    rows += Format("<TR><TD></TD>\n    <TD colspan=%d><DIV id=%d_children style=\"display:none;\"><TABLE border=0 "
+    rows += FormatPageText("<TR><TD></TD>\n    <TD colspan=%d><DIV id=%d_children style=\"display:none;\"><TABLE border=0 "
                    "cellspacing=0 cellpadding=0>\n%s\n    </TABLE></DIV></TD></TR>\n",
                    columns + 2, own, children.c_str());
 }
@@ -565,7 +558,7 @@ bool ExportHtmlFile(CElementData& item, CHTMLExport& exporter, std::string& rows
         ExportHtmlTable(item, exporter, body, n);
         if (!item.AsCalendar()) {
             exporter.WrapPage(item, body);
-            if (!exporter.WriteExportFile(Format("%d.htm", number), body))
+            if (!exporter.WriteExportFile(FormatPageText("%d.htm", number), body))
                 return false;
         }
     }

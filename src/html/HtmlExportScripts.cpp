@@ -1,5 +1,7 @@
 #include "html/HtmlExportScripts.h"
 
+#include "html/HtmlExportFormat.h"
+
 #include <cstdio>
 
 namespace {
@@ -317,14 +319,6 @@ window.onload = function() {
 <body></body></html>
 )HTML";
 
-std::string Fill(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        std::snprintf(out.data(), out.size() + 1, format, values...);
-    return out;
-}
 
 } // namespace
 
@@ -340,7 +334,7 @@ const std::vector<CHtmlFixedFile>& HtmlFixedFiles()
 
 std::string SelectorPageHead(const CSelectorTemplateFill& f)
 {
-    return Fill(kSelectorHead, f.selectorFont.c_str(), f.activeFont.c_str(), f.cellFont.c_str(),
+    return FormatPageText(kSelectorHead, f.selectorFont.c_str(), f.activeFont.c_str(), f.cellFont.c_str(),
                 f.cellBorderLeft.c_str(), f.cellBorder.c_str(), f.cellBorder.c_str(), f.cellBorder.c_str(),
                 f.noBorderFont.c_str(), f.noBorderColor.c_str(), f.activeCellFont.c_str(),
                 f.activeBorderColor.c_str(), f.collapsed.c_str(), f.expanded.c_str(), f.expanded.c_str(),
@@ -348,11 +342,11 @@ std::string SelectorPageHead(const CSelectorTemplateFill& f)
                 f.empty.c_str(), f.charsetLine.c_str(), f.background.c_str());
 }
 
-std::string DataScript(const std::string& highlightColor) { return Fill(kDataJs, highlightColor.c_str()); }
+std::string DataScript(const std::string& highlightColor) { return FormatPageText(kDataJs, highlightColor.c_str()); }
 
 std::string CalendarDataPage(const CCalendarDataFill& f)
 {
-    return Fill(kCalendarData, f.highlight.c_str(), f.highlightText.c_str(), f.background.c_str(),
+    return FormatPageText(kCalendarData, f.highlight.c_str(), f.highlightText.c_str(), f.background.c_str(),
                 f.ticklerBackground.c_str(), f.tasks.c_str(), f.diary.c_str(), f.startYear, f.startMonth,
                 f.startDay, f.usHolidays ? "true" : "false", f.canadianHolidays ? "true" : "false",
                 f.jewishHolidays ? "true" : "false", f.charsetLine.c_str());

@@ -10,6 +10,7 @@
 #include "elements/ElemData.h"
 #include "foundation/UtilFiles.h"
 #include "html/HtmlExport.h"
+#include "html/HtmlExportFormat.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlExportItems.h"
 #include "html/HtmlExportScripts.h"
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Format(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string out(size_t(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        std::snprintf(out.data(), out.size() + 1, format, values...);
-    return out;
-}
 
 COLORREF Sys(HtmlSysColor which) { return HtmlHost().exportHost.Get().GetSystemColor(which); }
 
@@ -145,10 +138,10 @@ bool CHTMLExport::ExportToFile()
 
     const std::string frameset =
         m_root->AsCollection()
-            ? Format("<html><head>\n%s</head>\n<FRAMESET COLS=\"%d%%, *\">\n <FRAME id=\"FrameSelector\" name=\"FrameSelector\" "
+            ? FormatPageText("<html><head>\n%s</head>\n<FRAMESET COLS=\"%d%%, *\">\n <FRAME id=\"FrameSelector\" name=\"FrameSelector\" "
                      "SRC=\"%s/Selector.htm\">\n <FRAME id=\"FrameView\" name=\"FrameView\" SRC=\"about:blank\">\n</FRAMESET></html>",
                      GetCharsetLine().c_str(), 25, HtmlEscape(m_folderName).c_str())
-            : Format("<html><head>\n%s</head>\n<FRAMESET>\n <FRAME SRC=\"%s/0.htm\">\n</FRAMESET></html>",
+            : FormatPageText("<html><head>\n%s</head>\n<FRAMESET>\n <FRAME SRC=\"%s/0.htm\">\n</FRAMESET></html>",
                      GetCharsetLine().c_str(), HtmlEscape(m_folderName).c_str());
     if (!WriteWhole(page, frameset))
         return false;
@@ -157,10 +150,10 @@ bool CHTMLExport::ExportToFile()
         return false;
     WriteCalendarImages();
 
-    m_expandedImage = Format("img%d.png", GetIconImage(9));
-    m_collapsedImage = Format("img%d.png", GetIconImage(2));
-    m_emptyImage = Format("img%d.png", GetIconImage(10));
-    m_emptyExpandedImage = Format("img%d.png", GetIconImage(11));
+    m_expandedImage = FormatPageText("img%d.png", GetIconImage(9));
+    m_collapsedImage = FormatPageText("img%d.png", GetIconImage(2));
+    m_emptyImage = FormatPageText("img%d.png", GetIconImage(10));
+    m_emptyExpandedImage = FormatPageText("img%d.png", GetIconImage(11));
 
     std::string sheet;
     BuildStyleSheet(sheet);
