@@ -45,7 +45,6 @@
 #include "html/HtmlExportHost.h"
 #include "html/HtmlData.h"
 #include "html/HtmlSupport.h"
-#include "commands/SummaryCommands.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
@@ -172,29 +171,6 @@ public:
     }
 };
 
-// The commands' note making, with addresses becoming web pages when the user wants that.
-class CProgramNoteMaking final : public ITopicNoteMaking
-{
-public:
-    CElementData* MakePastedNote(const std::string& text, UINT format) override
-    {
-        return CommandsNoteMaking().MakePastedNote(text, format);
-    }
-    CElementData* MakePastedWebPage(const std::string& address) override
-    {
-        return theAppSettings.pasteUrlAsWebPage ? ::MakeWebPage(address, std::string()) : nullptr;
-    }
-    int ConvertTopicToNote(CCollectionData& topic) override { return CommandsNoteMaking().ConvertTopicToNote(topic); }
-    CCollectionData* BuildTopicSummary(CCollectionData& topic) override
-    {
-        return CommandsNoteMaking().BuildTopicSummary(topic);
-    }
-    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
-    {
-        return CommandsNoteMaking().BuildPrintSummary(topic);
-    }
-};
-
 // A form changes into a database through the databases' conversion.
 class CFormConversionsHost final : public IFormConversions
 {
@@ -211,12 +187,6 @@ CElementData* CProgramDataFileHost::ImportPreviousFormatCard(const std::string& 
     if (note && m_importOldTicklers)
         if (CDocData* document = note->AsDocument()) ConvertOldTicklers(document->GetTextRef(), document->GetCaption());
     return note;
-}
-
-ITopicNoteMaking& ProgramNoteMaking()
-{
-    static CProgramNoteMaking making;
-    return making;
 }
 
 void InstallProgramModelHosts()

@@ -24,6 +24,3 @@ void InstallProgramHosts();
 // first thing InstallProgramHosts does; the tests without a display install through it.
 void InstallProgramModelHosts();
 
-class ITopicNoteMaking;
-// The topics' note making: the commands' notes, and web pages of pasted addresses.
-ITopicNoteMaking& ProgramNoteMaking();

@@ -4,6 +4,7 @@
 
 #include "database/ColumnData.h"
 #include "foundation/RtfString.h"
+#include "database/CellLink.h"
 #include "grid/GridSort.h"
 
 namespace {
@@ -68,17 +69,29 @@ TEST_F(GridTest, AHeadingRowStaysAndEqualRowsKeepTheirOrder)
     EXPECT_FALSE(SortCellRangeBy(*model, CGridRange{1, 1, 2, 2}, {CSortKey{}}, true));
 }
 
+// The formula of a cell with A1 references (the cell stores R1C1 ones).
+static std::string FormulaOf(CGridViewModel& model, int row, int column)
+{
+    CCellLocator cell;
+    if (!model.BindCell(cell, row, column))
+        return "<none>";
+    CCellLink link;
+    model.BindCellLink(row, column, link);
+    std::string formula;
+    return link.Translate(cell.GetPropertyConst().GetFormulaText(), formula) ? formula : "<invalid>";
+}
+
 TEST_F(GridTest, AFormulaElsewhereFollowsItsCellAndUndoRestoresIt)
 {
     MakeGrid({"N", "F"}, {{"30", ""}, {"10", ""}, {"20", ""}});
     ASSERT_TRUE(model->CommitTypedText(3, 2, "=A1"));
-    ASSERT_EQ(model->GetCellValueText(3, 2), "=A1");
+    ASSERT_EQ(FormulaOf(*model, 3, 2), "=A1");
     ASSERT_TRUE(SortCellRangeBy(*model, CGridRange{1, 1, 3, 1}, {CSortKey{false, 0}}, false));
     EXPECT_EQ(Cell(3, 1), "30");
-    EXPECT_EQ(model->GetCellValueText(3, 2), "=A3"); // still the cell holding 30
+    EXPECT_EQ(FormulaOf(*model, 3, 2), "=A3"); // still the cell holding 30
     model->Undo();
     EXPECT_EQ(Cell(1, 1), "30");
-    EXPECT_EQ(model->GetCellValueText(3, 2), "=A1");
+    EXPECT_EQ(FormulaOf(*model, 3, 2), "=A1");
 }
 
 TEST_F(GridTest, ACounterOrReadOnlyColumnInTheBlockStopsTheSort)

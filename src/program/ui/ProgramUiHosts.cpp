@@ -46,6 +46,7 @@
 #include "commands/FileCommands.h"
 #include "commands/SearchCommand.h"
 #include "commands/SummaryCommands.h"
+#include "html/HtmlData.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
@@ -396,6 +397,35 @@ class CWxFieldDialogs final : public IFieldDialogs
 public:
     bool SelectDate(CCalDate& date) override { return ::SelectDate(date); }
 };
+
+// The commands' note making, with addresses becoming web pages when the user wants that.
+class CProgramNoteMaking final : public ITopicNoteMaking
+{
+public:
+    CElementData* MakePastedNote(const std::string& text, UINT format) override
+    {
+        return CommandsNoteMaking().MakePastedNote(text, format);
+    }
+    CElementData* MakePastedWebPage(const std::string& address) override
+    {
+        return theAppSettings.pasteUrlAsWebPage ? ::MakeWebPage(address, std::string()) : nullptr;
+    }
+    int ConvertTopicToNote(CCollectionData& topic) override { return CommandsNoteMaking().ConvertTopicToNote(topic); }
+    CCollectionData* BuildTopicSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildTopicSummary(topic);
+    }
+    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildPrintSummary(topic);
+    }
+};
+
+ITopicNoteMaking& ProgramNoteMaking()
+{
+    static CProgramNoteMaking making;
+    return making;
+}
 
 } // namespace
 
