@@ -199,8 +199,9 @@ void CColumnData::PlaceColumn(const std::string& caption)
     SetCaption(caption);
     SetLayoutFlagsRaw(GetLayoutFlags() & ~(LayoutFlag::Maximized | LayoutFlag::RectPlaced));
     RECT rect{0, 0, 20, 2};
+    // Three units give the box its whole width; one would cut it.
     if (m_nKind == FK_CHECK)
-        rect.right = 1;
+        rect.right = 3;
     else if (m_nKind == FK_IMAGE)
         rect.right = rect.bottom = 40;
     SetRectRaw(rect);

@@ -273,6 +273,9 @@ public:
     int MatchRecord(CSearchQuery* search, CRecordData* record);
     // The database's own caption and text: its records are searched as items of their own.
     int MatchSearch(CSearchQuery* search) override;
+    // A search with a dialog that turns to the database searches it column by column: the dialog
+    // lists the columns, the search keeps one selection byte each (first grid column first).
+    void AttachSearch(CSearchQuery* search, bool attach) override;
     // The record's own size and its cells' storage sizes lie within the search's size range.
     bool IsRecordSizeInRange(CSearchQuery* search, CRecordData* record);
     // Some cell of the record holds a date within the range.

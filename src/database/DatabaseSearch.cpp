@@ -8,6 +8,7 @@
 #include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
 #include "foundation/CommandIds.h"
+#include "search/Search.h"
 #include "topics/TopicFilter.h"
 
 namespace {
@@ -46,6 +47,33 @@ bool CRecordData::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate
 
 int CDatabaseData::MatchSearch(CSearchQuery* search) { return CElementData::MatchSearch(search); }
 
+void CDatabaseData::AttachSearch(CSearchQuery* query, bool attach)
+{
+    auto* search = dynamic_cast<CSearch*>(query);
+    if (!search)
+        return;
+    ISearchOwner* owner = search->GetOwner();
+    if (!attach) {
+        if (search->GetMode() != 1)
+            return;
+        search->SetMode(0);
+        if (owner)
+            owner->OnFieldSearchEnd();
+        return;
+    }
+    // With the field mode on the selection bytes are read by the record search itself.
+    if (search->GetMode() == 1 || !owner || !search->SetMode(1))
+        return;
+    const int columns = GetColumnCount();
+    search->SetBufferSize(columns);
+    std::vector<uint8_t>& selected = search->GetBuffer();
+    std::fill(selected.begin(), selected.end(), uint8_t(1));
+    std::vector<std::string> captions;
+    for (int i = columns - 1; i >= 0; --i)
+        captions.push_back(GetColumn(i)->GetCaption());
+    owner->SetFieldList(captions, selected);
+}
+
 int CDatabaseData::MatchRecord(CSearchQuery* search, CRecordData* record)
 {
     if (!search || !record)
@@ -53,9 +81,17 @@ int CDatabaseData::MatchRecord(CSearchQuery* search, CRecordData* record)
     const int cell = record->GetCellIndex();
     if (cell < 0)
         return 0;
+    // A field search skips the columns left out of its selection (one byte a grid column).
+    auto* fieldSearch = dynamic_cast<CSearch*>(search);
+    const std::vector<uint8_t>* selected = nullptr;
+    if (fieldSearch && fieldSearch->GetMode() == 1 && int(fieldSearch->GetBuffer().size()) == GetColumnCount())
+        selected = &fieldSearch->GetBuffer();
+    const auto searched = [&](int i) { return !selected || (*selected)[std::size_t(GetColumnCount() - 1 - i)] != 0; };
     if (!search->UsesExpression()) {
         int hits = 0;
         for (int i = GetColumnCount() - 1; i >= 0; --i) {
+            if (!searched(i))
+                continue;
             const int found = GetColumn(i)->MatchCell(search, cell);
             if (found <= 0)
                 continue;
@@ -68,6 +104,8 @@ int CDatabaseData::MatchRecord(CSearchQuery* search, CRecordData* record)
     // One text for the record, so that an expression may meet its terms in different columns.
     std::string text;
     for (int i = GetColumnCount() - 1; i >= 0; --i) {
+        if (!searched(i))
+            continue;
         std::string value;
         GetColumn(i)->GetCellDisplayText(cell, value, 4);
         text += '\n';

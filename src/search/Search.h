@@ -28,6 +28,14 @@ public:
     virtual void ShowNeuralLevel(int value, int words) { (void)value, (void)words; }
     // MAY: a query that cannot be read, at the 1-based position (0: the expression).
     virtual void ShowQueryError(int position, int code) { (void)position, (void)code; }
+    // MAY: a database became the base of a field search: its column captions (first grid column
+    // first) and one selection byte each.
+    virtual void SetFieldList(const std::vector<std::string>& columns, const std::vector<uint8_t>& selected)
+    {
+        (void)columns, (void)selected;
+    }
+    // MAY: the database stopped being the base of a field search.
+    virtual void OnFieldSearchEnd() {}
 };
 
 // The hit map: one cell per tested item.
@@ -88,6 +96,7 @@ public:
 
     uint16_t GetSearchType() const { return m_nFlags & SF_TYPE_MASK; }
     int GetMode() const { return m_nMode; }
+    ISearchOwner* GetOwner() const { return m_pOwner; }
     std::vector<uint8_t>& GetBuffer() { return m_buffer; }
     bool IsApplied() const { return m_bApplied; }
     bool IsRunning() const { return m_bRunning; }

@@ -243,7 +243,8 @@ int CDocLayout::LineAtY(int mode)
         if (row < y)
             return n;
     }
-    if (mode == 0 || !CanEditByClick()) {
+    // A click below the text adds lines to it, but not to a column's cell: the cell holds one value.
+    if (mode == 0 || !CanEditByClick() || m_doc->AsColumn()) {
         m_hitOutside = hitWanted;
         return lastPartly;
     }

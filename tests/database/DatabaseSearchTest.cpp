@@ -69,6 +69,59 @@ TEST_F(DatabaseSearchTest, SearchesFindRecordsByTheirCells)
     }
 }
 
+// The dialog of a field search: what the database hands it.
+class CFieldListOwner final : public ISearchOwner
+{
+public:
+    void SetFieldList(const std::vector<std::string>& columns, const std::vector<uint8_t>& selected) override
+    {
+        shown = columns;
+        bytes = selected;
+    }
+    void OnFieldSearchEnd() override { ended = true; }
+    std::vector<std::string> shown;
+    std::vector<uint8_t> bytes;
+    bool ended = false;
+};
+
+TEST_F(DatabaseSearchTest, AFieldSearchListsTheColumnsAndSearchesOnlyTheChosenOnes)
+{
+    CDatabaseData* db = Clients();
+    CColumnData* name = db->GetColumn(db->ColumnIndexFromGridColumn(1));
+    CColumnData* town = db->GetColumn(db->ColumnIndexFromGridColumn(2));
+    name->SetCaption("Name");
+    town->SetCaption("Town");
+    CFieldListOwner owner;
+    auto search = NewSearch(CSearchQuery::SF_EXACT, "Stone");
+    search->SetOwner(&owner, nullptr);
+    search->SetBase(db);
+    ASSERT_EQ(search->GetMode(), 1) << "a database as the base of a dialog's search is searched field by field";
+    EXPECT_EQ(owner.shown, (std::vector<std::string>{"Name", "Town"}));
+    EXPECT_EQ(owner.bytes, (std::vector<uint8_t>{1, 1}));
+    EXPECT_EQ(search->Start(true, false), 2);
+    EXPECT_EQ(HitRows(db), (std::vector<int>{2, 3}));
+
+    // Only Town chosen: "Stone Town" in row 3, Bob Stone's name no longer counts.
+    search->GetBuffer() = {0, 1};
+    search->Restart();
+    db->AttachSearch(search.get(), true);
+    EXPECT_EQ(search->Start(true, false), 1);
+    EXPECT_EQ(HitRows(db), (std::vector<int>{3}));
+    // An expression over the whole record sees only the chosen columns too.
+    search->SetSearchType(CSearchQuery::SF_REGEXP);
+    search->SetSearchString("Carl & Town");
+    EXPECT_EQ(search->Start(true, false), 0) << "Carl is in the Name column, left out";
+    search->GetBuffer() = {1, 1};
+    search->Restart();
+    EXPECT_EQ(search->Start(true, false), 1);
+
+    // Leaving the database ends the field mode and empties the dialog's list.
+    search->SetBase(root);
+    EXPECT_EQ(search->GetMode(), 0);
+    EXPECT_TRUE(owner.ended);
+    search->SetOwner(nullptr, nullptr);
+}
+
 TEST_F(DatabaseSearchTest, TheKindOptionsTellDatabasesAndGridsApart)
 {
     constexpr uint32_t kDatabaseBit = 0x01, kGridBit = 0x02, kFormBit = 0x40;

@@ -291,8 +291,8 @@ TEST(ProgramDatabaseView, ACheckBoxColumnIsEditedInACheckBoxWindow)
     WaitForQuiet();
     Pause(500);
     SaveWindowShot("KV_SHOT_DBCHECK_RECORD", run.window);
-    // The column's window at the top left of the workspace holds the box.
-    EXPECT_TRUE(RunXDo(At(run.window, 291, 177) + " click 1"));
+    // The column's window at the top left of the workspace holds the box, three units wide.
+    EXPECT_TRUE(RunXDo(At(run.window, 301, 177) + " click 1"));
     WaitForQuiet();
     Pause(500);
     SaveWindowShot("KV_SHOT_DBCHECK_CHECKED", run.window);

@@ -28,10 +28,6 @@ public:
     void ShowNeuralLevel(int /*value*/, int /*words*/) override {}
     void ShowResult(int /*occurrences*/, int /*hits*/) override {}
     void ShowQueryError(int /*position*/, int /*code*/) override {}
-    // A database stops being the search base.
-    virtual void OnFieldSearchEnd() {}
-    // A database becomes the base of a field search: its column names, one selection byte each.
-    virtual void SetFieldList(const std::vector<std::string>& /*columns*/, const std::vector<uint8_t>& /*selected*/) {}
 };
 
 // The key edit: a formatter combo box (coding on, command bytes not coded) that reports to its

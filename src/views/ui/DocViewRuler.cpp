@@ -25,8 +25,8 @@ std::string& LastShownLayout()
 
 void CDocView::ShowRuler()
 {
-    // A field is one line of a form: no ruler above it.
-    if (m_ruler || !theDocEditSettings.showRuler || (m_doc && m_doc->AsField()))
+    // A field is one line of a form, a column one cell of a record: no ruler above either.
+    if (m_ruler || !theDocEditSettings.showRuler || (m_doc && (m_doc->AsField() || m_doc->AsColumn())))
         return;
     m_ruler = new CRulerBar(this, kRulerBandHeight);
     m_rulerHeight = kRulerBandHeight;
