@@ -13,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include "cells/CellProperty.h"
+#include "database/CellLink.h"
 #include "database/CellLocator.h"
 #include "foundation/CompressedImage.h"
 #include "database/ColumnData.h"
@@ -365,9 +366,16 @@ TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
     EXPECT_TRUE(CursorAt(0, 1)); // the clicks went into the formula, not to the cells
     Screenshot("KV_GRID_SHOT_FORMULA");
     ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
-    std::string shown = grid->GetModel().GetCellValueText(1, 2);
-    StripCommandRuns(shown);
-    EXPECT_EQ(shown, "=B3+B4");
+    // The cell keeps the formula (its references R1C1, shown here as A1) and shows its result.
+    CCellLocator cell;
+    ASSERT_TRUE(grid->GetModel().BindCell(cell, 1, 2));
+    CCellLink link;
+    grid->GetModel().BindCellLink(1, 2, link);
+    std::string formula;
+    ASSERT_TRUE(link.Translate(cell.GetPropertyConst().GetFormulaText(), formula));
+    StripCommandRuns(formula);
+    EXPECT_EQ(formula, "=B3+B4");
+    EXPECT_EQ(grid->GetModel().GetCellValueText(1, 2), "21");
     EXPECT_TRUE(grid->GetModel().highlightedCells.empty());
 }
 
