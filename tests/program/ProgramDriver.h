@@ -256,24 +256,44 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
 {
     TolerateVanishedWindows();
     const int errorPipe = folders.errors.NewPipe();
+    // Everything the child needs is made before the fork: a child of a process with threads may make
+    // only async-signal-safe calls (an allocation there can wait forever on a lock that another
+    // thread held at the fork).
+    const std::vector<std::string> overrides = {
+        "XDG_RUNTIME_DIR=" + folders.Runtime().string(),
+        "XDG_CONFIG_HOME=" + folders.Config().string(),
+        "KORVANE_UPDATE_SITE=http://127.0.0.1:9", // never an outside site
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& override : overrides)
+            replaced = replaced || override.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            environment.push_back(text);
+    }
+    environment.insert(environment.end(), overrides.begin(), overrides.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    static char noSplash[] = "/NOSPLASH";
+    std::vector<char*> argv{const_cast<char*>(KV_PROGRAM)};
+    if (!splash)
+        argv.push_back(noSplash);
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const std::string directory = folder.string();
     pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(folder.c_str()) != 0)
+        if (chdir(directory.c_str()) != 0)
             _exit(126);
         if (errorPipe >= 0)
             dup2(errorPipe, STDERR_FILENO);
-        setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
-        setenv("KORVANE_UPDATE_SITE", "http://127.0.0.1:9", 1); // never an outside site
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KV_PROGRAM));
-        static char noSplash[] = "/NOSPLASH";
-        if (!splash)
-            argv.push_back(noSplash);
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(KV_PROGRAM, argv.data());
+        execve(KV_PROGRAM, argv.data(), envp.data());
         _exit(127);
     }
     g_drivenProgram = pid;
@@ -291,12 +311,13 @@ public:
     // program: the drag source to run (the file dragger unless told).
     explicit CFileDragSourceProgram(const std::vector<std::string>& paths, const char* program = KV_FILE_DRAG_SOURCE)
     {
+        // Made before the fork: the child of a process with threads may not allocate.
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (const std::string& path : paths)
+            argv.push_back(const_cast<char*>(path.c_str()));
+        argv.push_back(nullptr);
         m_pid = fork();
         if (m_pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(program)};
-            for (const std::string& path : paths)
-                argv.push_back(const_cast<char*>(path.c_str()));
-            argv.push_back(nullptr);
             execv(program, argv.data());
             _exit(127);
         }
@@ -325,9 +346,10 @@ class CFileDropTargetProgram
 public:
     explicit CFileDropTargetProgram(const std::string& folder)
     {
+        // Made before the fork: the child of a process with threads may not allocate.
+        std::vector<char*> argv{const_cast<char*>(KV_FILE_DROP_TARGET), const_cast<char*>(folder.c_str()), nullptr};
         m_pid = fork();
         if (m_pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(KV_FILE_DROP_TARGET), const_cast<char*>(folder.c_str()), nullptr};
             execv(KV_FILE_DROP_TARGET, argv.data());
             _exit(127);
         }
