@@ -433,7 +433,6 @@ void InstallProgramHosts()
 {
     RegisterAttachmentViews();
     RegisterCalendarViews();
-    CalendarHost().views.Install(&CalendarViewsHost());
     RegisterHtmlViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
@@ -468,6 +467,8 @@ void InstallProgramHosts()
     static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
+    // After the model hosts, which mark the calendar's slots with their defaults.
+    CalendarHost().views.Install(&CalendarViewsHost());
     InstallCalendarUiHosts();
     InstallHtmlExportHost();
     InstallFindHosts(true);
