@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
@@ -26,6 +27,18 @@ constexpr int kConstructorHelpTopic = 156;
 wxStaticText* Label(wxWindow* parent, const char* text, int id = wxID_ANY)
 {
     return new wxStaticText(parent, id, CodePageToWx(text));
+}
+
+// F2 edits the selected label, as in the system's list views.
+void EditLabelOnF2(wxListCtrl* list)
+{
+    list->Bind(wxEVT_LIST_KEY_DOWN, [list](wxListEvent& event) {
+        const long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (event.GetKeyCode() == WXK_F2 && item >= 0)
+            list->EditLabel(item);
+        else
+            event.Skip();
+    });
 }
 
 void EnableButton(wxWizard* wizard, int id, bool enable)
@@ -89,6 +102,11 @@ public:
         auto* typeColumn = new wxGridCellAttr;
         typeColumn->SetEditor(new wxGridCellChoiceEditor(names));
         SetColAttr(1, typeColumn);
+        // The type cell's editor is a combo box: rows as high as one.
+        auto* probe = new wxComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, names, wxCB_READONLY);
+        m_typeWidth = probe->GetBestSize().x;
+        SetDefaultRowSize(std::max(GetDefaultRowSize(), probe->GetBestSize().y));
+        probe->Destroy();
         Bind(wxEVT_GRID_EDITOR_SHOWN, [page](wxGridEvent& event) {
             if (event.GetCol() == 0)
                 page->SetHint("Please enter field name");
@@ -110,9 +128,11 @@ public:
         });
     }
     void Sync() { m_table->Sync(*this); }
+    int GetTypeWidth() const { return m_typeWidth; }
 
 private:
     CFieldGridTable* m_table;
+    int m_typeWidth = 0;
 };
 
 // ---- the common page -------------------------------------------------------------------------
@@ -300,6 +320,7 @@ CDBWizardPP_Samples::CDBWizardPP_Samples(CDBWizardPS* sheet) : CDBWizardPP(sheet
         Model().ClearNewFields();
         FillNewFields(-1);
     });
+    EditLabelOnF2(m_newFields);
     m_newFields->Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& event) {
         if (!event.IsEditCancelled())
             Model().RenameNewField(int(event.GetIndex()), WxToCodePage(event.GetLabel()));
@@ -408,7 +429,8 @@ void CDBWizardPP_Constructor::FitColumns()
 {
     const int w = m_grid->GetClientSize().x;
     const int h = m_grid->GetRowLabelSize();
-    const int d = std::min((w - h) / 3, FromDIP(80));
+    // At most 80 pixels, or what the type editor needs here.
+    const int d = std::min((w - h) / 3, std::max(FromDIP(80), m_grid->GetTypeWidth()));
     if (d <= 0)
         return;
     m_grid->SetColSize(0, w - d - h - 1);
@@ -545,6 +567,7 @@ CDBWizardPP_Import::CDBWizardPP_Import(CDBWizardPS* sheet) : CDBWizardPP(sheet, 
         Model().RemoveImportField(item);
         FillFields(std::min(item, int(Model().GetImportFields().size()) - 1));
     });
+    EditLabelOnF2(m_fields);
     m_fields->Bind(wxEVT_LIST_END_LABEL_EDIT, [this](wxListEvent& event) {
         if (!event.IsEditCancelled())
             Model().RenameImportField(int(event.GetIndex()), WxToCodePage(event.GetLabel()));
