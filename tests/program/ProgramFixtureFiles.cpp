@@ -425,6 +425,26 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
     return true;
 }
 
+bool ReadTopLevelDatabaseKinds(const std::string& path, std::map<std::string, std::vector<int>>& kinds)
+{
+    PrepareModel();
+    kinds.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray()) {
+        CDatabaseData* db = child ? child->AsDatabase() : nullptr;
+        if (!db)
+            continue;
+        std::vector<int>& list = kinds[db->GetCaption()];
+        for (int g = 1; g <= db->GetColumnCount(); ++g)
+            list.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetKind());
+    }
+    file.Close(false);
+    return true;
+}
+
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
                           const std::vector<CCalendarTaskFile>& tasks)
 {
