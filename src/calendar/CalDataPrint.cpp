@@ -167,21 +167,17 @@ private:
 class CPrintLines
 {
 public:
-    explicit CPrintLines(CPrintContext& context) : m_context(context), m_dc(context.GetDC()) {}
+    explicit CPrintLines(CPrintContext& context) : m_context(context) {}
 
     void UseFont(bool bold, bool underline)
     {
-        LOGFONT font = m_context.GetBodyFont();
-        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-        font.lfUnderline = underline ? 1 : 0;
-        m_dc.SelectFont(font);
-        const TEXTMETRIC tm = m_dc.ReadTextMetrics();
-        m_lineHeight = std::max(1, int(tm.tmHeight + tm.tmExternalLeading));
-        m_dc.SetTextColor(RGB(0, 0, 0));
-        m_dc.SetBackgroundTransparent(true);
+        m_bold = bold;
+        m_underline = underline;
+        SelectFont();
     }
     int LineHeight() const { return m_lineHeight; }
-    IDrawContext& DC() { return m_dc; }
+    // The page's context: a new page brings a new one.
+    IDrawContext& DC() { return m_context.GetDC(); }
     int Left() const { return m_context.left; }
     int Width() const { return m_context.right - m_context.left; }
     int Y() const { return m_context.y; }
@@ -192,19 +188,15 @@ public:
     {
         if (m_context.y + lines * m_lineHeight <= m_context.bottom) return true;
         if (m_context.y == m_context.top) return true; // nothing fits better on a fresh page
-        return m_context.NewPage();
+        if (!m_context.NewPage()) return false;
+        SelectFont();
+        return true;
     }
-    void Text(int x, const std::string& text) { m_dc.TextOut(m_context.left + x, m_context.y, text); }
+    void Text(int x, const std::string& text) { DC().TextOut(m_context.left + x, m_context.y, text); }
     void Down(int lines = 1)
     {
         m_context.y += lines * m_lineHeight;
         m_used += lines * m_lineHeight;
-    }
-    void Rule(int x, int width)
-    {
-        const int thickness = std::max(1, m_dc.PixelsPerInchY() / 72);
-        m_dc.FillRect({m_context.left + x, m_context.y, m_context.left + x + width, m_context.y + thickness},
-                      RGB(0, 0, 0));
     }
     // The text wrapped into width from x, line after line; false when the job ended.
     bool Wrapped(int x, int width, const std::string& text)
@@ -213,7 +205,7 @@ public:
             std::size_t at = 0;
             do {
                 const std::string rest = paragraph.substr(at);
-                int fit = FitTextToWidth(m_dc, width, rest.data(), int(rest.size()), nullptr, nullptr, FIT_WORDS_ELSE_CHARS);
+                int fit = FitTextToWidth(DC(), width, rest.data(), int(rest.size()), nullptr, nullptr, FIT_WORDS_ELSE_CHARS);
                 fit = std::clamp(fit, rest.empty() ? 0 : 1, int(rest.size()));
                 if (!Ensure(1)) return false;
                 Text(x, rest.substr(0, std::size_t(fit)));
@@ -226,6 +218,18 @@ public:
     }
 
 private:
+    void SelectFont()
+    {
+        LOGFONT font = m_context.GetBodyFont();
+        font.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
+        font.lfUnderline = m_underline ? 1 : 0;
+        IDrawContext& dc = DC();
+        dc.SelectFont(font);
+        const TEXTMETRIC tm = dc.ReadTextMetrics();
+        m_lineHeight = std::max(1, int(tm.tmHeight + tm.tmExternalLeading));
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBackgroundTransparent(true);
+    }
     static std::vector<std::string> SplitLines(const std::string& text)
     {
         std::vector<std::string> lines(1);
@@ -241,7 +245,8 @@ private:
     }
 
     CPrintContext& m_context;
-    IDrawContext& m_dc;
+    bool m_bold = false;
+    bool m_underline = false;
     int m_lineHeight = 1;
     int m_used = 0;
 };
@@ -349,7 +354,10 @@ int PrintWallCalendar(CCalendarData& calendar, CPrintContext& context, CPrintLin
     ICalendarViews& views = CalendarHost().views.Get();
     bool first = true;
     for (CCalDate period = from; period < to;) {
-        if (context.y > context.top && !context.NewPage()) return 0;
+        // The first period below the heading when half the page is free, each later one on a page.
+        const bool used = context.y > context.top;
+        if (used && (!first || context.bottom - context.y < (context.bottom - context.top) / 2) && !context.NewPage())
+            return 0;
         const RECT free{context.left, context.y, context.right, context.bottom};
         if (!views.PrintWallCalendar(calendar, context, period, weekMode, free)) {
             if (first) return -1;

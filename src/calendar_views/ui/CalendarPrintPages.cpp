@@ -2,6 +2,8 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
+
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
 #include "calendar_views/CalendarViewSettings.h"
@@ -27,5 +29,16 @@ bool PrintMonthlyPage(CCalendarData& calendar, CPrintContext& context, const CCa
     view.SetHolidaySets(std::uint16_t(CalendarHolidaySets()));
     view.SetWeekMode(weekMode);
     view.SetCurrentDate(date, false);
-    return view.Print(*dc, wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    // The view sizes its fonts by the context's resolution, which a page context made from a
+    // graphics context does not know: the page's own resolution comes in as the user scale.
+    const int known = std::max(1, dc->GetPPI().y);
+    const double scale = double(std::max(1, context.GetDC().PixelsPerInchY())) / known;
+    double oldX = 1, oldY = 1;
+    dc->GetUserScale(&oldX, &oldY);
+    dc->SetUserScale(oldX * scale, oldY * scale);
+    const wxRect logical(int(rect.left / scale), int(rect.top / scale), int((rect.right - rect.left) / scale),
+                         int((rect.bottom - rect.top) / scale));
+    const bool printed = view.Print(*dc, logical);
+    dc->SetUserScale(oldX, oldY);
+    return printed;
 }
