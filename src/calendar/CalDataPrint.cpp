@@ -47,11 +47,12 @@ int Weekday(const CCalDate& date) { return DayNumber(date) % 7; }
 
 std::string TimeOfDay(CTime time) { return FormatTimeOfDay(std::time_t(time.GetTime())); }
 
-// "12:22 - 12:22" in the user's time form: the width of the time column.
+// "12:22 - 12:22" in the user's time form and a blank: the width of the time column (the blank
+// keeps the widest times off the text, as the day column's own blank does).
 std::string TimeColumnSample()
 {
     const CTime sample(2000, 1, 1, 12, 22, 0);
-    return TimeOfDay(sample) + " - " + TimeOfDay(sample);
+    return TimeOfDay(sample) + " - " + TimeOfDay(sample) + " ";
 }
 
 std::string TimeColumnText(const CTask& task, const CCalDate& day)
@@ -412,7 +413,7 @@ bool CCalendarData::PrintRange(CPrintContext& context, const CCalDate& from, con
     if (hasTasks) {
         lines.UseFont(false, false);
         const int dayWidth = lines.DC().TextExtent(kDayColumnSample);
-        const int timeWidth = lines.DC().TextExtent(TimeColumnSample()) + lines.DC().TextExtent(" ");
+        const int timeWidth = lines.DC().TextExtent(TimeColumnSample());
         int month = -1;
         COurWaitCursor wait("Printing Calendar ...");
         for (CCalDate day = from; day < to; ++day) {

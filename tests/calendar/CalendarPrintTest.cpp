@@ -165,13 +165,13 @@ TEST_F(CalendarPrintTest, TheNoteHoldsMonthsDaysTimesMarksAndTheTicklerSummary)
     EXPECT_EQ(note->GetCaption(), "Office");
     const std::string expected =
         "\r" + kUnderline + "June, '26" + kReset + "\r\r"
-        "15 Mon 10:00 - 11:00" + kReset + "Meeting with notes" + kReset + "\r"
-        "       14:00 - 14:30\x01" "F--C:-\x02" "Red" + kReset + "\r"
-        "16 Tue Tklr         " + kReset + "Renew pass" + kReset + "\r"
-        "30 Tue 9:00 - 9:15  " + kReset + "(recur) Stand-up" + kReset + "\r"
+        "15 Mon 10:00 - 11:00 " + kReset + "Meeting with notes" + kReset + "\r"
+        "       14:00 - 14:30 \x01" "F--C:-\x02" "Red" + kReset + "\r"
+        "16 Tue Tklr          " + kReset + "Renew pass" + kReset + "\r"
+        "30 Tue 9:00 - 9:15   " + kReset + "(recur) Stand-up" + kReset + "\r"
         "\r" + kUnderline + "July, '26" + kReset + "\r\r"
-        "01 Wed 8:00 - 9:00  " + kReset + "(done) Filed" + kReset + "\r"
-        "       9:00 - 9:15  " + kReset + "(recur) Stand-up" + kReset + "\r"
+        "01 Wed 8:00 - 9:00   " + kReset + "(done) Filed" + kReset + "\r"
+        "       9:00 - 9:15   " + kReset + "(recur) Stand-up" + kReset + "\r"
         "\r" + kUnderline + "Tickler Summary" + kReset + "\r\r" +
         kBold + "16.6.2026" + kReset + " Renew pass\r";
     EXPECT_EQ(NoteText(note.get()), expected);
@@ -220,7 +220,7 @@ TEST_F(CalendarPrintTest, ALongCalendarBecomesATopicOfNumberedNotesLastFirst)
     EXPECT_EQ(topic->GetChild(2, 1)->GetCaption(), "1");
     const std::string first = NoteText(topic->GetChild(2, 1));
     EXPECT_GT(first.size(), 101376u);
-    EXPECT_LT(first.size(), 101376u + 400);
+    EXPECT_LT(first.size(), 101376u + 400) << "cut before the line that passed the mark";
     EXPECT_NE(NoteText(topic->GetChild(0, 1)).find("Last tickler"), std::string::npos);
     EXPECT_EQ(NoteText(topic->GetChild(0, 1)).find(words), std::string::npos);
 }
