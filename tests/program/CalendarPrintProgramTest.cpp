@@ -1,6 +1,8 @@
 // A calendar in the running program, driven by real X input: printed through the print dialog's
 // Print on the desktop's "Print to File" printer as a wall calendar of the current month (the PDF read
-// back), then changed into a note with Ctrl+Alt+N; after saving, the note holds the tasks.
+// back), split before today with
+// Ctrl+Shift+J and changed into a note with Ctrl+Alt+N; after saving, the note holds the later tasks
+// and the new calendar the earlier ones.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +49,7 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     std::tm local{};
     localtime_r(&now, &local);
     const int month = local.tm_mon + 1, year = local.tm_year + 1900;
-    ASSERT_TRUE(AppendCalendarToFile(file, "Work", {{"Dentist", 9, month, year, 10}, {"Payday", 25, month, year, 9}}));
+    ASSERT_TRUE(AppendCalendarToFile(file, "Work", {{"Dentist", 1, month, year, 10}, {"Payday", 28, month, year, 9}}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
     const std::string w = std::to_string(run.window);
@@ -72,18 +74,31 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     EXPECT_NE(text.find("Dentist"), std::string::npos) << text;
     EXPECT_NE(text.find("Payday"), std::string::npos) << text;
 
-    // Convert Into Note from the Selector, where the calendar is still current.
+    // Split (Ctrl+Shift+J) before the view's current date, today: the tasks of earlier days go
+    // into a new calendar after this one.
+    EXPECT_TRUE(RunXDo("key ctrl+shift+j"));
     WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CALPRINT_SPLIT", run.window);
+    // Convert Into Note from the Selector, where the calendar is still current.
     EXPECT_TRUE(RunXDo("key ctrl+alt+n"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CALPRINT_NOTE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
+    const bool dentistMoved = local.tm_mday > 1, paydayMoved = local.tm_mday > 28;
     std::vector<CCalendarFile> calendars;
     ASSERT_TRUE(ReadTopLevelCalendars(file, calendars));
-    EXPECT_TRUE(calendars.empty()) << "the calendar left the tree";
+    ASSERT_EQ(calendars.size(), dentistMoved ? 1u : 0u) << "the earlier part of the split stays a calendar";
+    if (dentistMoved) {
+        EXPECT_EQ(calendars[0].caption.rfind("Work - before ", 0), 0u) << calendars[0].caption;
+        std::string tasks;
+        for (const std::string& task : calendars[0].tasks) tasks += task + " ";
+        EXPECT_NE(tasks.find("Dentist@"), std::string::npos) << tasks;
+        EXPECT_EQ(tasks.find("Payday@") != std::string::npos, paydayMoved) << tasks;
+    }
     const std::string note = ReadNoteText(file, "Work");
-    EXPECT_NE(note.find("Dentist"), std::string::npos) << note;
-    EXPECT_NE(note.find("Payday"), std::string::npos) << note;
-    EXPECT_NE(note.find(std::string(names[month - 1]) + ", '" + std::to_string(year % 100)), std::string::npos) << note;
+    EXPECT_EQ(note.find("Dentist") != std::string::npos, !dentistMoved) << note;
+    EXPECT_EQ(note.find("Payday") != std::string::npos, !paydayMoved) << note;
+    if (!paydayMoved)
+        EXPECT_NE(note.find(std::string(names[month - 1]) + ", '" + std::to_string(year % 100)), std::string::npos) << note;
 }
