@@ -551,7 +551,6 @@ int CCalendarData::ConvertInto(int typeCode, int arg)
     if (IsReadOnly(true)) return 1;
     CCollectionData* parent = GetParent();
     if (!parent) return 0;
-    LogUserAction("Convert Calendar into Note");
     CElementData* result = ConvertToNote();
     if (!result) {
         SafeMessageBox(kConvertError, Msg::Ok | Msg::IconExclamation);
@@ -608,7 +607,6 @@ void CCalendarData::SplitBefore(const CCalDate& date)
     CCollectionData* parent = GetParent();
     ASSERT(parent);
     if (!parent) return;
-    LogUserAction("Split the calendar");
     if (g_pAlarmCalendar == this) ClearCurrentAlarm();
     BeginBulkChange(true);
     auto made = std::make_unique<CCalendarData>();

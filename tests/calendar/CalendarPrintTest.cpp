@@ -103,6 +103,26 @@ TEST_F(CalendarPrintTest, PrintRangesByKind)
     }
 }
 
+TEST_F(CalendarPrintTest, ThePrintDialogOffersTheSelectionAndChecksItForSeveralDays)
+{
+    CCalendarData* calendar = NewCalendar();
+    CPrintScope oneDay;
+    calendar->SetSelection(CCalDate(3, 6, 2026), CCalDate(3, 6, 2026));
+    calendar->InitPrintScope(oneDay);
+    EXPECT_TRUE(oneDay.selectionEnabled);
+    EXPECT_FALSE(oneDay.selectionChecked);
+    EXPECT_TRUE(oneDay.selectedItemsChecked);
+    CPrintScope days;
+    calendar->SetSelection(CCalDate(3, 6, 2026), CCalDate(5, 6, 2026));
+    calendar->InitPrintScope(days);
+    EXPECT_TRUE(days.selectionEnabled && days.selectionChecked);
+    EXPECT_FALSE(days.selectedItemsChecked);
+    CPrintScope none;
+    calendar->SetSelection(CCalDate(), CCalDate());
+    calendar->InitPrintScope(none);
+    EXPECT_FALSE(none.selectionEnabled);
+}
+
 TEST_F(CalendarPrintTest, AllSpansTheTasksAndTheDiaryInWholeMonths)
 {
     CCalendarData* calendar = NewCalendar();
@@ -223,6 +243,17 @@ TEST_F(CalendarPrintTest, ALongCalendarBecomesATopicOfNumberedNotesLastFirst)
     EXPECT_LT(first.size(), 101376u + 400) << "cut before the line that passed the mark";
     EXPECT_NE(NoteText(topic->GetChild(0, 1)).find("Last tickler"), std::string::npos);
     EXPECT_EQ(NoteText(topic->GetChild(0, 1)).find(words), std::string::npos);
+}
+
+TEST_F(CalendarPrintTest, TheTextExportWritesTheNotesText)
+{
+    CCalendarData* calendar = NewCalendar("Plans");
+    calendar->AddTask(Task("Dentist", 15, 6, 2026), false);
+    std::string out;
+    ASSERT_TRUE(calendar->ExportAsText(out, 0));
+    EXPECT_NE(out.find("15 Mon 10:00 - 11:00 Dentist"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x01'), std::string::npos) << "the commands stay out of the text";
+    EXPECT_EQ(root->GetChildCount(1), 1) << "the note made for the export is gone";
 }
 
 TEST_F(CalendarPrintTest, TheConvertCommandPutsTheNoteInTheCalendarsPlace)
