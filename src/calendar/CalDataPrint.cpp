@@ -381,6 +381,7 @@ int PrintWallCalendar(CCalendarData& calendar, CPrintContext& context, CPrintLin
 
 void CCalendarData::InitPrintScope(CPrintScope& scope)
 {
+    CalendarHost().views.Get().TakeViewState(*this);
     if (m_selectionFirst.IsEmpty() || m_selectionLast.IsEmpty()) return;
     scope.selectionEnabled = true;
     if (m_selectionFirst != m_selectionLast) {
@@ -391,7 +392,7 @@ void CCalendarData::InitPrintScope(CPrintScope& scope)
 
 int CCalendarData::PrintItem(CPrintContext& context)
 {
-    CommitPendingEdit();
+    CalendarHost().views.Get().TakeViewState(*this);
     const bool useSelection = context.GetEnvironment().printRange == PRINT_RANGE_SELECTION;
     CCalDate from, to;
     GetPrintRange(from, to, ResolvedPrintKind(*this), useSelection);
@@ -494,7 +495,7 @@ void CCalendarData::CollectDayTasks(const CCalDate& date, std::vector<CTask*>& d
 
 CElementData* CCalendarData::ConvertToNote()
 {
-    CommitPendingEdit();
+    CalendarHost().views.Get().TakeViewState(*this);
     const bool useAll = g_CalendarConvertUsesAllData;
     const bool useSelection = !useAll && m_selectionFirst != m_selectionLast;
     CCalDate from, to;

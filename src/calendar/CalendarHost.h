@@ -29,6 +29,9 @@ public:
     // tasks and takes them again; by default nothing.
     virtual void DropCurrentTask(CCalendarData& /*calendar*/) {}
     virtual void RebuildLists(CCalendarData& /*calendar*/) {}
+    // MAY: the open view writes its state (splits, grid kind, the selected days) into the
+    // calendar; by default nothing.
+    virtual void TakeViewState(CCalendarData& /*calendar*/) {}
     // MAY: the daily list's order of two tasks shown on the day (below 0: a first); by default
     // the task list's order.
     virtual int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day);

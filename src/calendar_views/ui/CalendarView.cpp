@@ -77,6 +77,11 @@ public:
         if (CCalendarView* view = OpenViewOf(calendar))
             view->RebuildLists();
     }
+    void TakeViewState(CCalendarData& calendar) override
+    {
+        if (CCalendarView* view = OpenViewOf(calendar))
+            view->WriteStateBack();
+    }
     int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day) override
     {
         return CompareTasksOnPrintedDay(a, b, day);
@@ -291,6 +296,10 @@ void CCalendarView::WriteStateBack()
     if (!calendar || !m_dateWindow)
         return;
     calendar->TakeViewState(m_splitPosition, m_savedSplit, m_dateWindow->IsOneWeekMode(), m_dateWindow->IsSplitMode());
+    CCalDate first, last;
+    if (!m_dateWindow->GetSelection(first, last))
+        first = last = m_currentDate;
+    calendar->SetSelection(first, last);
 }
 
 void CCalendarView::OnPanesSize(wxSizeEvent& event)
