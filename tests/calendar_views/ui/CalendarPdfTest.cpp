@@ -215,4 +215,28 @@ TEST_F(CalendarPdf, TheWallCalendarDrawsTheMonthWithItsTasks)
         EXPECT_FALSE(PagesOf(words, std::to_string(day)).empty()) << day << "\n" << all;
 }
 
+TEST_F(CalendarPdf, AYearPrintsAMonthAPageAndAWeekOneRow)
+{
+    CalendarSettings().printGraphicLayout = true;
+    CalendarSettings().printWhat = 0;
+    Add("Dentist", 9, 10);
+    std::vector<PdfWord> words = PrintAndRead();
+    ASSERT_EQ(PdfPages(Pdf()), 12);
+    const char* months[] = {"January,", "February,", "March,", "April,", "May,", "June,", "July,",
+                            "August,", "September,", "October,", "November,", "December,"};
+    for (int m = 0; m < 12; ++m)
+        EXPECT_TRUE(PagesOf(words, months[m]).count(m + 1)) << months[m];
+    EXPECT_EQ(PagesOf(words, "Dentist"), std::set<int>{6});
+
+    // The week of 9 June: Sunday 7 to Saturday 13, one row.
+    CalendarSettings().printWhat = 2;
+    calendar->SetCurrentDate(CCalDate(9, 6, 2026));
+    words = PrintAndRead();
+    ASSERT_EQ(PdfPages(Pdf()), 1);
+    EXPECT_NE(Find(words, "Dentist"), nullptr);
+    for (const char* day : {"7", "13"})
+        EXPECT_NE(Find(words, day), nullptr) << day;
+    EXPECT_EQ(Find(words, "20"), nullptr) << "no other week";
+}
+
 } // namespace
