@@ -52,6 +52,11 @@ std::string EditorCommitText(const std::string& editorText, const CCellProperty&
     // The end marker of the editor's text is not the cell's.
     while (!text.empty() && text.back() == kEndMarker)
         text.pop_back();
+    // A formula's coloured references are the editor's: the cell keeps the text's own font.
+    std::string formula = text;
+    StripCommandRuns(formula);
+    if (IsFormulaText(formula))
+        return GetFirstFontCommand(text, true) + formula;
     if (cell.GetValueType() == CVT_NUMBER && cell.GetNumberFormat() == NF_PERCENTAGE) {
         std::string plain = text;
         StripCommandRuns(plain);
@@ -143,7 +148,8 @@ std::string ColourFormulaReferences(const std::string& rich, const std::vector<C
     if (const size_t end = plain.find(kEndMarker); end != std::string::npos)
         plain.erase(end);
     StripCommandRuns(plain);
-    const std::string font = GetFirstFontCommand(rich, false);
+    // The font in force at the start; one put in by an earlier colouring is no base.
+    const std::string font = GetFirstFontCommand(rich, true);
     const std::string base = font.empty() ? std::string(kDefaultFontCommand) : font;
     std::string out = font;
     size_t done = 0;

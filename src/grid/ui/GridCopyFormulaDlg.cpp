@@ -12,7 +12,7 @@ CGridCopyFormula::CGridCopyFormula(wxWindow* parent) : wxDialog(parent, wxID_ANY
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Number of cells below to fill:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 6);
-    m_spin = new wxSpinCtrl(this, IDC_COUNT, "1", wxDefaultPosition, wxSize(120, -1), wxSP_ARROW_KEYS, 0, INT_MAX, 1);
+    m_spin = new wxSpinCtrl(this, IDC_COUNT, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, INT_MAX, 1);
     row->Add(m_spin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 6);
     top->Add(row, 0, wxALL, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -454,6 +454,8 @@ bool CSTGridView::PasteClipboardPicture(int row, int column)
     IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     if (clipboard.IsClipboardFormatAvailable(CF_TEXT) || !dynamic_cast<CWxClipboardHost*>(&clipboard))
         return false;
+    // The desktop hands pictures over as PNG.
+    EnsureImageHandlers();
     wxBitmapDataObject bitmap;
     {
         wxClipboardLocker locker;

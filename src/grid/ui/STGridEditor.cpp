@@ -415,8 +415,9 @@ void CSTGridView::CommitEditBarToCell(int row, int column)
     if (!m_editBar || row < 1 || column < 1 || !m_model->IsDatabaseAlive() || !CanEditData(GetDatabase()))
         return;
     std::string text;
-    if (m_editBar->IsTextChanged() && m_editBar->GetEditedText(text))
-        m_model->CommitTypedText(row, column, text);
+    CCellLocator cell;
+    if (m_editBar->IsTextChanged() && m_editBar->GetEditedText(text) && m_model->BindCell(cell, row, column))
+        m_model->CommitTypedText(row, column, EditorCommitText(text, cell.GetPropertyConst()));
 }
 
 bool CSTGridView::OnEditorKey(int key, bool ctrl, bool shift)
