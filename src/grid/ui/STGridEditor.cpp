@@ -291,12 +291,14 @@ bool CSTGridView::ColorFormulaReferences(std::vector<CLinkAddr>& out)
                 ++place;
             return place;
         };
-        const size_t caret = plainPlace(field->GetCaret()), anchor = plainPlace(field->GetAnchor());
+        // An anchor below 0 is no selection.
+        const int anchorBefore = field->GetAnchor();
+        const size_t caret = plainPlace(field->GetCaret()), anchor = plainPlace(anchorBefore);
         field->SetText(coloured, false);
         std::vector<int> newMap;
         PlainWithMap(field->GetTextRef(), newMap);
         field->SetCaret(newMap[std::min(caret, newMap.size() - 1)]);
-        field->SetAnchor(newMap[std::min(anchor, newMap.size() - 1)]);
+        field->SetAnchor(anchorBefore < 0 ? -1 : newMap[std::min(anchor, newMap.size() - 1)]);
         view->OnUpdateView();
     }
     return !references.empty();

@@ -205,6 +205,10 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     Bind(wxEVT_GRID_ROW_MOVE, [this](wxGridEvent& event) { OnLineMove(event, true); });
     Bind(wxEVT_MENU, &CSTGridView::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CSTGridView::OnUpdateCommand, this);
+    // The main window offers its commands to the window with the keyboard, the grid's cell
+    // window, alone: the grid answers them there.
+    GetGridWindow()->Bind(wxEVT_MENU, &CSTGridView::OnCommand, this);
+    GetGridWindow()->Bind(wxEVT_UPDATE_UI, &CSTGridView::OnUpdateCommand, this);
     for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                                    wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})

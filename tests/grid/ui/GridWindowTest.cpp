@@ -764,3 +764,19 @@ TEST_F(GridWindow, AnImageCellsPictureGoesToTheClipboardAsABitmapAndComesBack)
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
     EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("Korvane Grid Cells")));
 }
+
+TEST_F(GridWindow, AFormulaTypedWithItsReferencesKeepsEveryCharacter)
+{
+    const wxPoint number = CellPoint(0, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type --delay 80 =B2*2",
+                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->GetModel().highlightedCells.size() == 1; }));
+    {
+        std::string text = grid->GetEditorField()->AsField()->GetTextRef();
+        StripCommandRuns(text);
+        EXPECT_EQ(text.substr(0, 5), "=B2*2") << testing::PrintToString(grid->GetEditorField()->AsField()->GetTextRef());
+    }
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    EXPECT_EQ(Formula(1, 2), "=B2*2");
+    EXPECT_EQ(grid->GetModel().GetCellValueText(1, 2), "12");
+}
