@@ -107,7 +107,8 @@ std::string GetSelectionText(CGridViewModel& model, const std::vector<CGridRange
     return text;
 }
 
-bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source)
+bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source,
+                        bool withElement)
 {
     const std::string cells = GetSelectionText(model, ranges, true);
     if (cells.empty())
@@ -122,6 +123,8 @@ bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ra
     StripFormatting(plain);
     if (!PutTextOnDataSource(source, ClipboardLineEnds(plain)))
         return false;
+    if (!withElement)
+        return true;
     // The selection's own database, for a paste that keeps every cell's format.
     std::unique_ptr<CDatabaseData, CQuietDelete> copy(MakeSelectionDatabase(model, ranges).release());
     if (!copy)

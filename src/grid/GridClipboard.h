@@ -25,8 +25,10 @@ constexpr int kMaxBlockLines = 32767;
 std::string GetSelectionText(CGridViewModel& model, const std::vector<CGridRange>& ranges, bool withCaptions);
 // The formats of a copy: "Korvane Grid Cells", "Korvane Formatted Text", "Rich Text Format",
 // plain text and "Korvane Element" (the selection's database); false when the selection gives
-// no text or its database could not be written.
-bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source);
+// no text or its database could not be written. A drag inside the grid carries the texts only
+// (withElement false).
+bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source,
+                        bool withElement = true);
 // The selection as a database of its own: the covered columns with their formats and the covered
 // rows' records, the cells of the ranges with their properties, the others without a value.
 // Null when the selection covers nothing.

@@ -707,7 +707,7 @@ void CSTGridView::StartBlockDrag()
     if (ranges.empty() || !m_model->IsDatabaseAlive())
         return;
     COleDataSource source;
-    if (!FillCopyDataSource(*m_model, ranges, source))
+    if (!FillCopyDataSource(*m_model, ranges, source, false))
         return;
     m_dragRanges = ranges;
     CDnd::DragStartTick = GetTickCount();

@@ -3,6 +3,7 @@
 // adding records by keys, moving a row by its header, and a read-only database refusing typing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -779,4 +780,32 @@ TEST_F(GridWindow, AFormulaTypedWithItsReferencesKeepsEveryCharacter)
     ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
     EXPECT_EQ(Formula(1, 2), "=B2*2");
     EXPECT_EQ(grid->GetModel().GetCellValueText(1, 2), "12");
+}
+
+TEST_F(GridWindow, ImportImagesFillsTheImageColumnFromTheFilesChosen)
+{
+    ASSERT_NE(database->AddColumn(FK_IMAGE, "Picture", false), nullptr);
+    grid->RefreshGrid();
+    RunEventsFor(100);
+    // A picture file of 24 x 16.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = testing::TempDir() + "kv_grid_import_" + std::to_string(::getpid()) + ".png";
+    wxImage blue(24, 16);
+    blue.SetRGB(wxRect(0, 0, 24, 16), 0, 0, 220);
+    ASSERT_TRUE(blue.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    const wxPoint picture = CellPoint(1, 4);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(picture.x, picture.y) + " click 1", [&] { return CursorAt(1, 4); }));
+    ASSERT_TRUE(Enabled(1494));
+    // The file dialog runs inside the command: a typed path and Enter choose the file.
+    grid->CallAfter([this] { Command(1494); });
+    CCellLocator cell;
+    const bool imported = Input("sleep 1.5; xdotool type --delay 30 '" + path + "' && sleep 0.7 && xdotool key Return", [&] {
+        return grid->GetModel().BindCell(cell, 2, 5) && cell.GetPropertyConst().GetValueType() == CVT_IMAGE;
+    });
+    std::remove(path.c_str());
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetPixelSize().cx, 24);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetKind(), CCompressedImage::CI_PNG);
+    EXPECT_TRUE(messages.empty() || messages.back() != "Some images were not imported.");
 }
