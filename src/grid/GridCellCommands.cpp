@@ -248,6 +248,36 @@ bool ApplyCellFormat(CGridViewModel& model, const std::vector<CGridRange>& range
     return true;
 }
 
+std::string CopyFormulaRefusal(CGridViewModel& model, int row, int column)
+{
+    CCellLocator cell;
+    if (row < 1 || column < 1 || !model.BindCell(cell, row, column))
+        return "Please select a cell first.";
+    if (!cell.GetPropertyConst().IsFormula())
+        return "Please select cell containing a formula first.";
+    return std::string();
+}
+
+int CopyFormulaDown(CGridViewModel& model, int row, int column, int count)
+{
+    CCellLocator source;
+    if (!CopyFormulaRefusal(model, row, column).empty() || !model.BindCell(source, row, column))
+        return 0;
+    if (!model.BeginGroupOperation())
+        return -1;
+    const CCellProperty formula(source.GetPropertyConst());
+    int filled = 0;
+    for (long long below = row + 1LL; filled < count && below <= model.GetRowCount(); ++below) {
+        CCellLocator cell;
+        if (!model.BindCell(cell, int(below), column))
+            break;
+        cell.SetProperty(formula, MERGE_ASSIGN);
+        ++filled;
+    }
+    model.CommitGroupOperation();
+    return filled;
+}
+
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges)
 {
     std::vector<int> rows, columns;

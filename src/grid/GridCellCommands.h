@@ -45,6 +45,15 @@ bool GetCommonCellFormat(CGridViewModel& model, const std::vector<CGridRange>& r
 // The format dialog's property into every selected cell (MERGE_OVERWRITE), one edit step.
 bool ApplyCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, const CCellProperty& format);
 
+// Why the cell's formula cannot be copied down ("Please select a cell first.", "Please select
+// cell containing a formula first."); empty when it can.
+std::string CopyFormulaRefusal(CGridViewModel& model, int row, int column);
+// The cell's property into the count cells below it in its column, one edit step; the first
+// cell below that does not resolve ends the copying. References are stored relative to their
+// cell, so each copy refers to the cells at the same offsets. Answers the cells filled, -1 when
+// the database may not be edited (it beeps).
+int CopyFormulaDown(CGridViewModel& model, int row, int column, int count);
+
 // Every selected cell keeps its format and loses its value.
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cells/CellProperty.h"
+#include "document/DocCmd.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
 #include "forms/CheckBoxField.h"
@@ -51,6 +52,11 @@ std::string EditorCommitText(const std::string& editorText, const CCellProperty&
     // The end marker of the editor's text is not the cell's.
     while (!text.empty() && text.back() == kEndMarker)
         text.pop_back();
+    // A formula's coloured references are the editor's: the cell keeps the text's own font.
+    std::string formula = text;
+    StripCommandRuns(formula);
+    if (IsFormulaText(formula))
+        return GetFirstFontCommand(text, true) + formula;
     if (cell.GetValueType() == CVT_NUMBER && cell.GetNumberFormat() == NF_PERCENTAGE) {
         std::string plain = text;
         StripCommandRuns(plain);
@@ -133,4 +139,34 @@ bool PlanCellReference(const CCellLink& link, const std::string& plain, size_t c
         return false;
     start = end = caret;
     return true;
+}
+
+std::string ColourFormulaReferences(const std::string& rich, const std::vector<CFormulaRange>& references,
+                                    const std::vector<uint32_t>& colours)
+{
+    std::string plain = rich;
+    if (const size_t end = plain.find(kEndMarker); end != std::string::npos)
+        plain.erase(end);
+    StripCommandRuns(plain);
+    // The font in force at the start; one put in by an earlier colouring is no base.
+    const std::string font = GetFirstFontCommand(rich, true);
+    const std::string base = font.empty() ? std::string(kDefaultFontCommand) : font;
+    std::string out = font;
+    size_t done = 0;
+    for (size_t i = 0; i < references.size() && !colours.empty(); ++i) {
+        const CFormulaRange& reference = references[i];
+        if (reference.start < done || reference.end <= reference.start || reference.end > plain.size())
+            continue;
+        std::string coloured = base;
+        FontCmdSetColorLetter(coloured, char('A' + (colours[i % colours.size()] & 0xF)), false);
+        out.append(plain, done, reference.start - done);
+        out += coloured;
+        out.append(plain, reference.start, reference.end - reference.start);
+        // The text after the reference is in the text's own font again.
+        if (reference.end < plain.size())
+            out += base;
+        done = reference.end;
+    }
+    out.append(plain, done, std::string::npos);
+    return out;
 }

@@ -2,6 +2,7 @@
 // The in-place editor of a grid cell without its window: which field element edits a cell kind,
 // how it is set up from the cell, what it commits, and what a key in it does.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,5 +55,10 @@ std::vector<CFormulaRange> FindFormulaReferences(const CCellLink& link, const st
 // a blank, '(' or '[' (or their like); false when the caret is at the start or inside a word.
 bool PlanCellReference(const CCellLink& link, const std::string& plain, size_t caret, int row, int column,
                        size_t& start, size_t& end, std::string& reference);
+// The formula's rich text with each reference in the colour of its entry in the highlight list
+// (reference i takes entry i modulo the list's length; an entry's low four bits are a palette
+// index) and everything else in the text's first font.
+std::string ColourFormulaReferences(const std::string& rich, const std::vector<CFormulaRange>& references,
+                                    const std::vector<uint32_t>& colours);
 // "A1" for row 1 of column 1; columns past Z take two letters.
 std::string A1Reference(int row, int column);

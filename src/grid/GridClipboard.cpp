@@ -6,14 +6,32 @@
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "document/DocData.h"
+#include "elements/ElemTypes.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/CompressedImage.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
+#include "foundation/Threads.h"
 #include "grid/GridViewModel.h"
+#include "selector/RtfWriter.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
 
 namespace {
+
+// Temporary databases go without a trace in the undo history.
+struct CQuietDelete
+{
+    void operator()(CElementData* element) const
+    {
+        CUndoSuspender suspend(true);
+        delete element;
+    }
+};
 
 // Text on the clipboard ends its lines with CR LF.
 std::string ClipboardLineEnds(const std::string& text)
@@ -89,7 +107,8 @@ std::string GetSelectionText(CGridViewModel& model, const std::vector<CGridRange
     return text;
 }
 
-bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source)
+bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ranges, COleDataSource& source,
+                        bool withElement)
 {
     const std::string cells = GetSelectionText(model, ranges, true);
     if (cells.empty())
@@ -98,9 +117,128 @@ bool FillCopyDataSource(CGridViewModel& model, const std::vector<CGridRange>& ra
     source.CacheGlobalData(formats.gridCells, Bytes(cells));
     const std::string shown = GetSelectionText(model, ranges, false);
     source.CacheGlobalData(formats.formattedText, Bytes(shown));
+    const std::string rtf = CellTableToRtf(shown);
+    source.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::vector<BYTE>(rtf.begin(), rtf.end()));
     std::string plain = shown;
     StripFormatting(plain);
-    return PutTextOnDataSource(source, ClipboardLineEnds(plain));
+    if (!PutTextOnDataSource(source, ClipboardLineEnds(plain)))
+        return false;
+    if (!withElement)
+        return true;
+    // The selection's own database, for a paste that keeps every cell's format.
+    std::unique_ptr<CDatabaseData, CQuietDelete> copy(MakeSelectionDatabase(model, ranges).release());
+    if (!copy)
+        return false;
+    CThreadContextScope copying(IsCopying, SetCopying, 1);
+    return copy->RenderClipboardData(source, formats.element);
+}
+
+std::unique_ptr<CDatabaseData> MakeSelectionDatabase(CGridViewModel& model, const std::vector<CGridRange>& ranges)
+{
+    std::vector<int> rows, columns;
+    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), true, rows);
+    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), false, columns);
+    rows = Unique(rows);
+    columns = Unique(columns);
+    if (rows.empty() || columns.empty())
+        return nullptr;
+    CDatabaseData* database = model.GetDatabase();
+    std::unique_ptr<CDatabaseData> copy(static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE)));
+    if (!copy)
+        return nullptr;
+    copy->SetCaption(database->GetCaption());
+    copy->SetGridFlag(true);
+    for (int column : columns) {
+        CColumnData* from = database->GetColumn(database->ColumnIndexFromGridColumn(column));
+        CColumnData* to = copy->AddColumn(from ? from->GetKind() : FK_TEXT, from ? from->GetCaption() : std::string(), false);
+        if (from && to)
+            to->GetDefaultProperty() = from->GetDefaultProperty();
+    }
+    copy->AddRecords(int(rows.size()), false);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < columns.size(); ++c) {
+            CCellLocator from, to;
+            if (!InRanges(ranges, rows[r], columns[c]) || !model.BindCell(from, rows[r], columns[c]) ||
+                !to.BindToGridCell(copy.get(), int(r) + 1, int(c) + 1, 1))
+                continue;
+            to.SetProperty(from.GetPropertyConst(), MERGE_ASSIGN);
+        }
+    return copy;
+}
+
+std::string CellTableToRtf(const std::string& table)
+{
+    CDocData note;
+    note.SetText(table, false);
+    CRtfExport rtf(1);
+    rtf.BeginDocument(&note);
+    return rtf.GetRtf();
+}
+
+EPasteResult PasteDatabaseCells(CGridViewModel& model, CDatabaseData& pasted, int row, int column)
+{
+    if (!model.BeginGroupOperation())
+        return EPasteResult::NotEditable;
+    // Only the pasted cells that land on this grid are looked at.
+    const int rows = std::min(pasted.GetRecordCount(), std::max(0, model.GetRowCount() - row + 1));
+    const int columns = std::min(pasted.GetColumnCount(), std::max(0, model.GetColumnCount() - column + 1));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            CCellLocator from, to;
+            if (!from.BindToGridCell(&pasted, r, c, 1) || !from.GetPropertyConst().HasValueResolved() ||
+                !model.BindCell(to, row + r - 1, column + c - 1))
+                continue;
+            to.SetProperty(from.GetPropertyConst(), MERGE_ASSIGN);
+        }
+    model.CommitGroupOperation();
+    return EPasteResult::Pasted;
+}
+
+EPasteResult PasteElementBlock(CGridViewModel& model, const std::vector<BYTE>& block, int version, int typeCode,
+                               int row, int column)
+{
+    if (typeCode != ET_DATABASE || version < 31 || version > 93)
+        return EPasteResult::NoData;
+    if (!CanEditData(model.GetDatabase())) {
+        model.Beep();
+        return EPasteResult::NotEditable;
+    }
+    std::unique_ptr<CElementData, CQuietDelete> element(ReadElementFromGlobalMemory(block, version));
+    CDatabaseData* pasted = element ? element->AsDatabase() : nullptr;
+    if (!pasted)
+        return EPasteResult::Refused;
+    return PasteDatabaseCells(model, *pasted, row, column);
+}
+
+bool PasteImageIntoCell(CGridViewModel& model, const CCompressedImage& image, int row, int column)
+{
+    CCellLocator cell;
+    if (image.IsEmpty() || !model.BindCell(cell, row, column) || !model.BeginGroupOperation())
+        return false;
+    CCellProperty picture(cell.GetPropertyConst());
+    picture.SetImage(image, true);
+    cell.SetProperty(picture, MERGE_ASSIGN);
+    model.CommitGroupOperation();
+    return true;
+}
+
+int ImportImagesIntoColumn(CGridViewModel& model, const std::vector<CCompressedImage>& images, int row, int column)
+{
+    CCellLocator first;
+    if (images.empty() || !model.BindCell(first, row, column) || !model.BeginGroupOperation())
+        return 0;
+    int stored = 0;
+    for (const CCompressedImage& image : images) {
+        CCellLocator cell;
+        if (!model.BindCell(cell, row + stored, column))
+            break;
+        CCellProperty picture(cell.GetPropertyConst());
+        picture.SetImage(image, true);
+        cell.SetProperty(picture, MERGE_ASSIGN);
+        ++stored;
+    }
+    model.CommitGroupOperation();
+    return stored;
 }
 
 bool CheckPasteLayout(CGridViewModel& model, const CPasteTable& table, int row, int column)

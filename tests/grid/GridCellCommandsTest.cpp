@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "foundation/CalDate.h"
 #include "foundation/RtfString.h"
+#include "database/CellLink.h"
 #include "grid/GridCellCommands.h"
 #include "support/TestMessageHost.h"
 
@@ -208,4 +209,51 @@ TEST_F(GridTest, TheFontBoxesShowTheFaceAndSizeThatFaceAndSizeCommandsSet)
     EXPECT_EQ(size, 14);
     EXPECT_FALSE(SetCellsFontSize(*model, {CGridRange{1, 1, 1, 1}}, 0)); // a size of zero changes nothing
     EXPECT_FALSE(GetCellFontFaceAndSize(*model, 2, 1, face, size));
+}
+
+namespace {
+// The formula of a cell with A1 references (the cell stores them relative to itself).
+std::string A1FormulaOf(CGridViewModel& model, int row, int column)
+{
+    CCellLocator cell;
+    if (!model.BindCell(cell, row, column))
+        return "<none>";
+    if (!cell.GetPropertyConst().IsFormula())
+        return Plain(cell.GetText());
+    CCellLink link;
+    model.BindCellLink(row, column, link);
+    std::string formula;
+    return link.Translate(cell.GetPropertyConst().GetFormulaText(), formula) ? formula : "<invalid>";
+}
+} // namespace
+
+TEST_F(GridTest, CopyFormulaFillsTheCellsBelowWithTheirOwnOffsetsUpToTheLastRow)
+{
+    CTestMessageHost messages;
+    MakeGrid({"N", "F"}, {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}});
+    EXPECT_EQ(CopyFormulaRefusal(*model, 0, 0), "Please select a cell first.");
+    EXPECT_EQ(CopyFormulaRefusal(*model, 1, 1), "Please select cell containing a formula first.");
+    ASSERT_TRUE(model->CommitTypedText(1, 2, "=A1*2"));
+    EXPECT_EQ(CopyFormulaRefusal(*model, 1, 2), "");
+    const size_t steps = model->GetUndoManager().GetUndoCount();
+    EXPECT_EQ(CopyFormulaDown(*model, 1, 2, 2), 2);
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), steps + 1);
+    EXPECT_EQ(A1FormulaOf(*model, 2, 2), "=A2*2");
+    EXPECT_EQ(A1FormulaOf(*model, 3, 2), "=A3*2");
+    EXPECT_EQ(A1FormulaOf(*model, 4, 2), "");
+    // Five rows down from the second-to-last row fills the last one only.
+    ASSERT_TRUE(model->CommitTypedText(3, 2, "=A3+1"));
+    EXPECT_EQ(CopyFormulaDown(*model, 3, 2, 5), 1);
+    EXPECT_EQ(A1FormulaOf(*model, 4, 2), "=A4+1");
+    model->Undo();
+    EXPECT_EQ(A1FormulaOf(*model, 4, 2), "");
+    model->Undo(); // the typed formula
+    model->Undo();
+    EXPECT_EQ(A1FormulaOf(*model, 2, 2), "");
+    // A database that may not be edited beeps.
+    database->SetReadOnly(true);
+    const int beeps = kit.beeps;
+    EXPECT_EQ(CopyFormulaDown(*model, 1, 2, 1), -1);
+    EXPECT_EQ(kit.beeps, beeps + 1);
+    database->SetReadOnly(false);
 }

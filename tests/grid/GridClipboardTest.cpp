@@ -3,7 +3,11 @@
 #include "GridFixture.h"
 
 #include "database/CellLink.h"
+#include "cells/CellProperty.h"
+#include "elements/ElemTypes.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/CompressedImage.h"
+#include "foundation/RtfString.h"
 #include "grid/GridClipboard.h"
 #include "platform/DataSource.h"
 #include "support/TestMessageHost.h"
@@ -109,4 +113,124 @@ TEST_F(GridTest, ADraggedBlockIsPastedBeforeItsSourceIsClearedInOneStep)
     messages.showMessage = [](const std::string&, unsigned) { return Msg::IdNo; };
     EXPECT_EQ(MoveCellBlock(*model, {CGridRange{1, 1, 1, 1}}, 4, 2, true), EPasteResult::Refused);
     EXPECT_EQ(Cell(1, 1), "a1");
+}
+
+namespace {
+// The header of a PNG file of the size (enough for the stored picture to count as one).
+CCompressedImage Picture(int width, int height)
+{
+    std::vector<BYTE> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (int value : {width, height})
+        for (int shift : {24, 16, 8, 0})
+            bytes.push_back(BYTE(value >> shift));
+    bytes.resize(bytes.size() + 5, 0);
+    CCompressedImage image;
+    image.SetBytes(bytes, CCompressedImage::CI_PNG);
+    return image;
+}
+int32_t IntOf(const COleDataSource& source, UINT format)
+{
+    int32_t value = -1;
+    const std::vector<BYTE>* bytes = source.GetData(format);
+    return bytes && ReadDataSourceInt(*bytes, value) ? value : -1;
+}
+} // namespace
+
+TEST_F(GridTest, CopyAlsoOffersRichTextAndTheSelectionsDatabaseWhichPastesWithItsFormats)
+{
+    MakeGrid({"A", "B", "C"}, {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"", "", ""}, {"", "", ""}});
+    // A bold cell keeps its font through the program's own block.
+    CCellLocator bold;
+    ASSERT_TRUE(model->BindCell(bold, 1, 2));
+    CCellProperty boldProperty(bold.GetPropertyConst());
+    LOGFONT font{};
+    COLORREF colour = 0;
+    boldProperty.GetFont(font, colour);
+    font.lfWeight = 700;
+    boldProperty.SetFont(font, colour);
+    bold.SetProperty(boldProperty, MERGE_ASSIGN);
+
+    COleDataSource source;
+    ASSERT_TRUE(FillCopyDataSource(*model, {CGridRange{1, 1, 2, 2}}, source));
+    const std::vector<BYTE>* rtf = source.GetData(RegisterClipboardFormat("Rich Text Format"));
+    ASSERT_NE(rtf, nullptr);
+    const std::string rtfText(rtf->begin(), rtf->end());
+    EXPECT_EQ(rtfText.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtfText.find("b2"), std::string::npos);
+    ASSERT_TRUE(source.HasFormat(ClipFormats().element));
+    EXPECT_EQ(IntOf(source, ClipFormats().type), ET_DATABASE);
+
+    // The selection's database: its rows and columns only.
+    std::unique_ptr<CDatabaseData> copy = MakeSelectionDatabase(*model, {CGridRange{1, 1, 2, 2}});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRecordCount(), 2);
+    EXPECT_EQ(copy->GetColumnCount(), 2);
+
+    const int version = IntOf(source, ClipFormats().archiveVersion);
+    ASSERT_GE(version, 31);
+    ASSERT_LE(version, 93);
+    const std::vector<BYTE>& block = *source.GetData(ClipFormats().element);
+    const size_t steps = model->GetUndoManager().GetUndoCount();
+    ASSERT_EQ(PasteElementBlock(*model, block, version, ET_DATABASE, 3, 2), EPasteResult::Pasted);
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), steps + 1);
+    const auto plain = [&](int row, int column) {
+        std::string text = Cell(row, column);
+        StripCommandRuns(text);
+        return text;
+    };
+    EXPECT_EQ(std::vector<std::string>({plain(3, 2), plain(3, 3), plain(4, 2), plain(4, 3)}),
+              std::vector<std::string>({"a1", "b1", "a2", "b2"}));
+    CCellLocator pasted;
+    ASSERT_TRUE(model->BindCell(pasted, 3, 3));
+    LOGFONT pastedFont{};
+    pasted.GetPropertyConst().GetFont(pastedFont, colour);
+    EXPECT_EQ(pastedFont.lfWeight, 700);
+    EXPECT_EQ(Cell(3, 1), ""); // the block starts at the target column
+    model->Undo();
+    EXPECT_EQ(Cell(3, 2), "");
+}
+
+TEST_F(GridTest, AnElementBlockOfAnotherKindOrVersionIsSkippedAndADamagedOneChangesNothing)
+{
+    MakeGrid({"A", "B"}, {{"x", "y"}, {"", ""}});
+    COleDataSource source;
+    ASSERT_TRUE(FillCopyDataSource(*model, {CGridRange{1, 1, 1, 2}}, source));
+    const std::vector<BYTE> block = *source.GetData(ClipFormats().element);
+    const int version = IntOf(source, ClipFormats().archiveVersion);
+    EXPECT_EQ(PasteElementBlock(*model, block, 94, ET_DATABASE, 2, 1), EPasteResult::NoData);
+    EXPECT_EQ(PasteElementBlock(*model, block, 30, ET_DATABASE, 2, 1), EPasteResult::NoData);
+    EXPECT_EQ(PasteElementBlock(*model, block, version, 1, 2, 1), EPasteResult::NoData);
+    const size_t steps = model->GetUndoManager().GetUndoCount();
+    for (size_t cut : {size_t(0), size_t(7), block.size() / 2, block.size() - 1}) {
+        std::vector<BYTE> damaged(block.begin(), block.begin() + std::ptrdiff_t(cut));
+        EXPECT_EQ(PasteElementBlock(*model, damaged, version, ET_DATABASE, 2, 1), EPasteResult::Refused) << cut;
+    }
+    std::vector<BYTE> garbage = block;
+    for (size_t i = 2; i < garbage.size(); i += 3)
+        garbage[i] = BYTE(garbage[i] ^ 0x5A);
+    const EPasteResult result = PasteElementBlock(*model, garbage, version, ET_DATABASE, 2, 1);
+    EXPECT_TRUE(result == EPasteResult::Refused || result == EPasteResult::Pasted);
+    if (result == EPasteResult::Refused) {
+        EXPECT_EQ(model->GetUndoManager().GetUndoCount(), steps);
+    }
+    EXPECT_EQ(Cell(1, 1), "x");
+}
+
+TEST_F(GridTest, PicturesGoIntoImageCellsAndAnImportStopsWhereTheCellsEnd)
+{
+    MakeGrid({"A"}, {{""}, {""}, {""}});
+    ASSERT_TRUE(PasteImageIntoCell(*model, Picture(4, 3), 1, 1));
+    CCellLocator cell;
+    ASSERT_TRUE(model->BindCell(cell, 1, 1));
+    EXPECT_EQ(cell.GetPropertyConst().GetValueType(), CVT_IMAGE);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetPixelSize().cx, 4);
+    EXPECT_FALSE(PasteImageIntoCell(*model, CCompressedImage(), 1, 1)); // an empty picture
+    const size_t steps = model->GetUndoManager().GetUndoCount();
+    EXPECT_EQ(ImportImagesIntoColumn(*model, {Picture(1, 1), Picture(2, 2), Picture(3, 3)}, 2, 1), 2);
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(model->BindCell(cell, 3, 1));
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetPixelSize().cx, 2);
+    model->Undo();
+    ASSERT_TRUE(model->BindCell(cell, 3, 1));
+    EXPECT_NE(cell.GetPropertyConst().GetValueType(), CVT_IMAGE);
 }

@@ -7,7 +7,9 @@
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/ListField.h"
+#include "document/DocCmd.h"
 #include "foundation/RtfString.h"
+#include "grid/GridCellCommands.h"
 #include "grid/GridCellEditing.h"
 
 TEST(GridEditorField, EachCellKindGetsItsFieldAndImagesNone)
@@ -141,4 +143,49 @@ TEST_F(GridEditorTest, AClickedCellGoesInAfterAnOperatorOrReplacesTheReferenceAt
             EXPECT_EQ(reference, "AA3");
         }
     }
+}
+
+TEST_F(GridEditorTest, EachReferenceOfAFormulaTakesItsHighlightColourAndTheRestTheFirstFont)
+{
+    MakeGrid({"Price", "Count"}, {{"1", "2"}});
+    CCellLink link;
+    model->BindCellLink(1, 2, link);
+    // A bold text font: every part that is no reference keeps it.
+    const std::string font = GetFirstFontCommand(ApplyCellFontChange("x", FC_BOLD, 0, ""), false);
+    ASSERT_FALSE(font.empty());
+    const std::string plain = "=A1+Price*B1";
+    const auto references = FindFormulaReferences(link, plain);
+    ASSERT_EQ(references.size(), 3u);
+    // Two colours for three references: the third takes the first again.
+    const std::string coloured = ColourFormulaReferences(font + plain, references, {12332, 12326});
+    std::string stripped = coloured;
+    StripCommandRuns(stripped);
+    EXPECT_EQ(stripped, plain);
+    // The colour of the font command in force at each plain position.
+    const auto colourAt = [&](size_t place) {
+        char letter = 0;
+        size_t seen = 0;
+        for (size_t i = 0; i < coloured.size(); ++i) {
+            if (coloured[i] == kCmdStart) {
+                const size_t close = coloured.find(kCmdEnd, i);
+                const std::string command = coloured.substr(i, close - i + 1);
+                if (command.size() > 2 && command[1] == 'F')
+                    letter = FontCmdGetColorLetter(command);
+                i = close;
+                continue;
+            }
+            if (seen++ == place)
+                return letter;
+        }
+        return char(0);
+    };
+    const char first = colourAt(1), second = colourAt(4), third = colourAt(10);
+    EXPECT_EQ(first, char('A' + (12332 & 0xF)));
+    EXPECT_EQ(second, char('A' + (12326 & 0xF)));
+    EXPECT_EQ(third, first);
+    EXPECT_NE(colourAt(0), first) << testing::PrintToString(coloured);
+    EXPECT_NE(colourAt(3), first) << testing::PrintToString(coloured);
+    EXPECT_EQ(GetFirstFontCommand(coloured, false), font);
+    // Colouring again changes nothing.
+    EXPECT_EQ(ColourFormulaReferences(coloured, references, {12332, 12326}), coloured);
 }

@@ -4,6 +4,7 @@
 
 #include "database/CellLocator.h"
 #include "foundation/ColorPalette.h"
+#include "grid/GridDisplay.h"
 
 // ---- counts, mapping, sizes ------------------------------------------------------------------
 
@@ -372,4 +373,15 @@ TEST_F(GridTest, HighlightedCellsTakeTheirColoursInTurn)
             EXPECT_EQ(colour, GetPaletteColor(c.palette)) << c.row;
         }
     }
+}
+
+TEST(GridZoom, InAndOutByATenthWithinTheirBoundsAndBackToAHundred)
+{
+    const struct { int zoom, command, expected; } cases[] = {
+        {100, 1328, 110}, {290, 1328, 319}, {319, 1328, 319}, {299, 1328, 328},
+        {100, 1329, 90}, {44, 1329, 40}, {40, 1329, 40}, {41, 1329, 37},
+        {319, 1330, 100}, {40, 1330, 100}, {150, 1331, 150},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextGridZoom(c.zoom, c.command), c.expected) << c.zoom << " " << c.command;
 }

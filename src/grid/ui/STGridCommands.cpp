@@ -4,6 +4,14 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 #include "cells/CellProperty.h"
 #include "cells/ui/CellPropertyDlg.h"
@@ -11,8 +19,10 @@
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
 #include "database/CellLink.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
+#include "foundation/CompressedImage.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
 #include "foundation/ui/FormatBarBoxes.h"
@@ -20,12 +30,19 @@
 #include "grid/GridCellCommands.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridSort.h"
+#include "grid/GridDisplay.h"
 #include "grid/ui/DelModeSelectDlg.h"
 #include "grid/ui/FormulaWizard.h"
+#include "grid/ui/GridCopyFormulaDlg.h"
+#include "grid/ui/GridDisplayDlg.h"
 #include "grid/ui/GridSortDlg.h"
 #include "grid/ui/STGridView.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxText.h"
 #include "platform/ui/WxCommandId.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -36,6 +53,9 @@ constexpr int kInsertFormula = 1519;
 constexpr int kZoomIn = 1328;
 constexpr int kZoomOut = 1329;
 constexpr int kZoom100 = 1330;
+constexpr int kGridProperties = 1334;
+constexpr int kCopyFormula = 1495;
+constexpr int kImportImages = 1494;
 
 struct CStyleCommand
 {
@@ -49,6 +69,67 @@ constexpr CStyleCommand kStyleCommands[] = {
     {ID_UNDERLINE, 'U', "Set/unset Underline attribute in grid"},
     {ID_STRIKEOUT, 'X', "Set/unset Strikeout attribute in grid"},
 };
+
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+}
+
+// A picture as the bytes of a JPEG file of the best quality.
+bool CompressAsJpeg(const wxImage& image, CCompressedImage& out)
+{
+    EnsureImageHandlers();
+    if (!image.IsOk())
+        return false;
+    wxImage copy = image;
+    copy.SetOption(wxIMAGE_OPTION_QUALITY, 100);
+    wxMemoryOutputStream stream;
+    if (!copy.SaveFile(stream, wxBITMAP_TYPE_JPEG))
+        return false;
+    std::vector<BYTE> bytes(stream.GetSize());
+    stream.CopyTo(bytes.data(), bytes.size());
+    out.SetBytes(std::move(bytes), CCompressedImage::CI_JPEG);
+    return !out.IsEmpty();
+}
+
+// A stored picture decoded.
+wxImage DecodeImage(const CCompressedImage& picture)
+{
+    EnsureImageHandlers();
+    wxImage image;
+    if (picture.IsEmpty())
+        return image;
+    wxMemoryInputStream stream(picture.GetBytes().data(), picture.GetBytes().size());
+    image.LoadFile(stream, picture.GetKind() == CCompressedImage::CI_PNG ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG);
+    return image;
+}
+
+// A picture file: JPEG and PNG files as they are, other pictures the toolkit reads as JPEG.
+bool ReadImageFile(const wxString& path, CCompressedImage& out)
+{
+    wxFFileInputStream file(path);
+    if (!file.IsOk())
+        return false;
+    std::vector<BYTE> bytes(file.GetLength() > 0 ? size_t(file.GetLength()) : 0);
+    if (bytes.empty() || !file.ReadAll(bytes.data(), bytes.size()))
+        return false;
+    SIZE size{};
+    if (ReadJpegPixelSize(bytes.data(), bytes.size(), size) && size.cx > 0 && size.cy > 0) {
+        out.SetBytes(std::move(bytes), CCompressedImage::CI_JPEG);
+        return true;
+    }
+    if (ReadPngPixelSize(bytes.data(), bytes.size(), size) && size.cx > 0 && size.cy > 0) {
+        out.SetBytes(std::move(bytes), CCompressedImage::CI_PNG);
+        return true;
+    }
+    wxInitAllImageHandlers();
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxImage image;
+    return image.LoadFile(stream, wxBITMAP_TYPE_ANY) && CompressAsJpeg(image, out);
+}
 
 const CStyleCommand* StyleCommandOf(int id)
 {
@@ -152,6 +233,49 @@ bool CSTGridView::RunItemCommand(int id)
         return true;
     }
     case kInsertFormula: InsertFunctionInGrid(*this); return true;
+    case kCopyFormula:
+        LogUserAction("Copy Formula");
+        if (!CanEditData(GetDatabase()))
+            SafeMessageBox("Can't copy formula. Grid is read only.", Msg::IconStop);
+        else
+            CopyFormulaDown();
+        return true;
+    case kZoomIn:
+    case kZoomOut:
+    case kZoom100:
+        LogUserAction(id == kZoomIn ? "Zoom in Grid" : id == kZoomOut ? "Zoom out Grid" : "Zoom grid to 100%");
+        SetZoom(NextGridZoom(m_zoom, id));
+        return true;
+    case kGridProperties: {
+        LogUserAction("Grid Properties...");
+        CGridDisplayDlg dialog(this, m_display);
+        if (dialog.ShowModal() == wxID_OK) {
+            if (dialog.GetSaveAsDefault())
+                SaveDefaultGridDisplay(dialog.GetProperties());
+            SetDisplayProperties(dialog.GetProperties());
+        }
+        SetFocus();
+        return true;
+    }
+    case ItemCmd::ReadOnly: {
+        LogUserAction("Set/unset read only grid");
+        CDatabaseData* database = ReadOnlyTarget();
+        CElementData* parent = database ? database->GetParentElement() : nullptr;
+        if (!parent || parent->IsReadOnly(false))
+            return true;
+        CloseCellEditor();
+        database->SetReadOnly(database->GetReadOnlySource() == nullptr);
+        ElementsHost().selector.Get().RedrawSelector();
+        GetGridWindow()->Refresh(false);
+        return true;
+    }
+    case kImportImages:
+        LogUserAction("Import Image in Grid");
+        if (!CanEditData(GetDatabase()))
+            SafeMessageBox("Can't Import Image. Grid is read only.", Msg::IconStop);
+        else
+            ImportImagesIntoCells();
+        return true;
     case kSortCellRange:
         LogUserAction("Sort Cell Range in Grid");
         if (!CanEditData(GetDatabase()))
@@ -206,11 +330,61 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
         event.Enable(IsCommandEditable() && GetDatabase() != g_pHandheldAddressBook);
         return true;
     case kSortCellRange:
+    case kCopyFormula:
         event.Enable(m_model->IsDatabaseAlive() && GetDatabase() != g_pHandheldAddressBook &&
                      GetDatabase() != g_pAddressBookDatabase);
         return true;
+    case kZoomIn:
+    case kZoomOut:
+    case kZoom100:
+    case kGridProperties: event.Enable(true); return true;
+    case kImportImages: {
+        int row = 0, column = 0;
+        CCellLocator cell;
+        event.Enable(m_model->IsDatabaseAlive() && GetDatabase() != g_pHandheldAddressBook &&
+                     GetDatabase() != g_pAddressBookDatabase && GetCurrentCell(row, column) &&
+                     m_model->BindCell(cell, row, column) && cell.GetPropertyConst().GetValueType() == CVT_IMAGE);
+        return true;
+    }
+    case ItemCmd::ReadOnly: {
+        CDatabaseData* database = m_model->IsDatabaseAlive() ? ReadOnlyTarget() : nullptr;
+        CElementData* parent = database ? database->GetParentElement() : nullptr;
+        event.Enable(PassesCommandGate(ItemCmd::ReadOnly) && parent && !parent->IsReadOnly(false));
+        event.Check(database && database->IsReadOnly(false));
+        return true;
+    }
     default: return false;
     }
+}
+
+CDatabaseData* CSTGridView::ReadOnlyTarget()
+{
+    // The current item, or the grid it stands for in the Selector, else its parent.
+    CElementData* item = CElementData::CurrentElement;
+    if (item && item->GetParentElement())
+        item = item->GetParentElement()->ResolveGridChild(item);
+    CDatabaseData* database = item ? item->AsDatabase() : nullptr;
+    if (!database && item && item->GetParentElement())
+        database = item->GetParentElement()->AsDatabase();
+    return database ? database : GetDatabase();
+}
+
+bool CSTGridView::CopyFormulaDown()
+{
+    int row = 0, column = 0;
+    if (!GetCurrentCell(row, column))
+        row = column = 0;
+    CloseCellEditor();
+    if (const std::string refusal = CopyFormulaRefusal(*m_model, row, column); !refusal.empty()) {
+        SafeMessageBox(refusal, Msg::IconStop);
+        return false;
+    }
+    CGridCopyFormula dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const bool copied = ::CopyFormulaDown(*m_model, row, column, dialog.GetCount()) >= 0;
+    SetFocus();
+    return copied;
 }
 
 void CSTGridView::ChooseCellsFont()
@@ -250,7 +424,82 @@ void CSTGridView::CopyCells()
         return;
     auto source = std::make_unique<COleDataSource>();
     if (FillCopyDataSource(*m_model, ranges, *source))
-        COleDataSource::SetClipboard(std::move(source));
+        PutCopyOnClipboard(std::move(source));
+}
+
+bool CSTGridView::PutCopyOnClipboard(std::unique_ptr<COleDataSource> source)
+{
+    // The current image cell's picture goes with the cells.
+    int row = 0, column = 0;
+    CCellLocator cell;
+    wxImage picture;
+    if (GetCurrentCell(row, column) && m_model->BindCell(cell, row, column) &&
+        cell.GetPropertyConst().GetValueType() == CVT_IMAGE)
+        picture = DecodeImage(cell.GetPropertyConst().GetImage());
+    auto* desktop = dynamic_cast<CWxClipboardHost*>(&PlatformHost().clipboard.Get());
+    if (!picture.IsOk() || !desktop)
+        return COleDataSource::SetClipboard(std::move(source));
+    wxDataObjectComposite* composite = MakeWxDataObject(*source);
+    composite->Add(new wxBitmapDataObject(wxBitmap(picture)));
+    wxClipboardLocker locker;
+    if (!locker) {
+        delete composite;
+        return false;
+    }
+    return wxTheClipboard->SetData(composite);
+}
+
+bool CSTGridView::PasteClipboardPicture(int row, int column)
+{
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
+    if (clipboard.IsClipboardFormatAvailable(CF_TEXT) || !dynamic_cast<CWxClipboardHost*>(&clipboard))
+        return false;
+    // The desktop hands pictures over as PNG.
+    EnsureImageHandlers();
+    wxBitmapDataObject bitmap;
+    {
+        wxClipboardLocker locker;
+        if (!locker || !wxTheClipboard->IsSupported(wxDF_BITMAP) || !wxTheClipboard->GetData(bitmap))
+            return false;
+    }
+    CCompressedImage image;
+    if (!bitmap.GetBitmap().IsOk() || !CompressAsJpeg(bitmap.GetBitmap().ConvertToImage(), image))
+        return false;
+    return PasteImageIntoCell(*m_model, image, row, column);
+}
+
+bool CSTGridView::ImportImagesIntoCells()
+{
+    int row = 0, column = 0;
+    CCellLocator cell;
+    if (!GetCurrentCell(row, column) || !m_model->BindCell(cell, row, column)) {
+        SafeMessageBox("Please first select an cell.", Msg::IconStop);
+        return false;
+    }
+    wxFileDialog dialog(this, "Import Images", wxString(), wxString(),
+                        "Pictures (*.jpg;*.jpeg;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif|All files (*)|*",
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    std::vector<CCompressedImage> images;
+    bool unreadable = false;
+    for (const wxString& path : paths) {
+        CCompressedImage image;
+        if (ReadImageFile(path, image))
+            images.push_back(std::move(image));
+        else
+            unreadable = true;
+    }
+    CloseCellEditor();
+    const int stored = ImportImagesIntoColumn(*m_model, images, row, column);
+    SetFocus();
+    if (unreadable || stored < int(images.size())) {
+        SafeMessageBox("Some images were not imported.", Msg::IconExclamation);
+        return false;
+    }
+    return stored > 0;
 }
 
 void CSTGridView::CutCells()
@@ -264,7 +513,7 @@ void CSTGridView::CutCells()
     if (!GetSelectedRanges(ranges))
         return;
     auto source = std::make_unique<COleDataSource>();
-    if (!FillCopyDataSource(*m_model, ranges, *source) || !COleDataSource::SetClipboard(std::move(source)))
+    if (!FillCopyDataSource(*m_model, ranges, *source) || !PutCopyOnClipboard(std::move(source)))
         return;
     DeleteLines(*m_model, DELETE_CLEAR, ranges);
 }
@@ -280,9 +529,39 @@ void CSTGridView::PasteCells(bool plainOnly)
         Beep();
         return;
     }
+    CloseCellEditor();
+    if (PasteClipboardPicture(row, column)) {
+        SetClipboardItemsPasted(true);
+        m_model->MakeCellCurrent(row, column, true);
+        return;
+    }
+    // The program's own block of cells keeps every cell's format.
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
+    const CClipFormats& formats = ClipFormats();
+    bool damaged = false;
+    if (std::vector<BYTE> block; !plainOnly && clipboard.IsClipboardFormatAvailable(formats.element) &&
+                                 clipboard.GetClipboardData(formats.element, block)) {
+        std::vector<BYTE> word;
+        int32_t type = -1, version = -1;
+        if (clipboard.GetClipboardData(formats.type, word))
+            ReadDataSourceInt(word, type);
+        if (clipboard.GetClipboardData(formats.archiveVersion, word))
+            ReadDataSourceInt(word, version);
+        const EPasteResult result = PasteElementBlock(*m_model, block, version, type, row, column);
+        if (result == EPasteResult::Pasted) {
+            SetClipboardItemsPasted(true);
+            m_model->MakeCellCurrent(row, column, true);
+            return;
+        }
+        if (result == EPasteResult::NotEditable)
+            return;
+        damaged = result == EPasteResult::Refused;
+    }
     CPasteTable table;
     if (!ReadClipboardTable(plainOnly, table)) {
         Beep();
+        if (damaged)
+            SafeMessageBox("The cells on the Clipboard are damaged: nothing was pasted.", Msg::IconStop);
         return;
     }
     if (PasteCellTable(*m_model, table, row, column) == EPasteResult::Pasted) {
@@ -428,7 +707,7 @@ void CSTGridView::StartBlockDrag()
     if (ranges.empty() || !m_model->IsDatabaseAlive())
         return;
     COleDataSource source;
-    if (!FillCopyDataSource(*m_model, ranges, source))
+    if (!FillCopyDataSource(*m_model, ranges, source, false))
         return;
     m_dragRanges = ranges;
     CDnd::DragStartTick = GetTickCount();

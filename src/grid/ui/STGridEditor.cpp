@@ -262,20 +262,52 @@ std::string PlainWithMap(const std::string& rich, std::vector<int>& map)
 }
 } // namespace
 
+bool CSTGridView::ColorFormulaReferences(std::vector<CLinkAddr>& out)
+{
+    out.clear();
+    CFieldData* field = TextFieldOf(m_editorField.get());
+    auto* view = dynamic_cast<CDocView*>(m_editorWindow);
+    if (!field || !view)
+        return false;
+    std::vector<int> map;
+    const std::string plain = PlainWithMap(field->GetTextRef(), map);
+    if (!IsFormulaText(plain))
+        return false;
+    CCellLink link;
+    m_model->BindCellLink(m_editorRow, m_editorColumn, link);
+    const std::vector<CFormulaRange> references = FindFormulaReferences(link, plain);
+    for (const CFormulaRange& found : references)
+        out.push_back(found.address);
+    // The references in their colours, the rest in the text's first font; caret and anchor keep
+    // their plain places.
+    const std::string coloured = ColourFormulaReferences(field->GetTextRef(), references, m_model->highlightColors);
+    std::string current = field->GetTextRef();
+    while (!current.empty() && current.back() == kEndMarker)
+        current.pop_back();
+    if (coloured != current) {
+        const auto plainPlace = [&map](int rich) {
+            size_t place = 0;
+            while (place + 1 < map.size() && map[place] < rich)
+                ++place;
+            return place;
+        };
+        // An anchor below 0 is no selection.
+        const int anchorBefore = field->GetAnchor();
+        const size_t caret = plainPlace(field->GetCaret()), anchor = plainPlace(anchorBefore);
+        field->SetText(coloured, false);
+        std::vector<int> newMap;
+        PlainWithMap(field->GetTextRef(), newMap);
+        field->SetCaret(newMap[std::min(caret, newMap.size() - 1)]);
+        field->SetAnchor(anchorBefore < 0 ? -1 : newMap[std::min(anchor, newMap.size() - 1)]);
+        view->OnUpdateView();
+    }
+    return !references.empty();
+}
+
 bool CSTGridView::UpdateFormulaHighlight()
 {
     std::vector<CLinkAddr> cells;
-    CFieldData* field = TextFieldOf(m_editorField.get());
-    if (field && m_editorWindow) {
-        std::vector<int> map;
-        const std::string plain = PlainWithMap(field->GetTextRef(), map);
-        if (IsFormulaText(plain)) {
-            CCellLink link;
-            m_model->BindCellLink(m_editorRow, m_editorColumn, link);
-            for (const CFormulaRange& found : FindFormulaReferences(link, plain))
-                cells.push_back(found.address);
-        }
-    }
+    ColorFormulaReferences(cells);
     if (cells == m_model->highlightedCells)
         return false;
     m_model->highlightedCells = cells;
@@ -385,8 +417,9 @@ void CSTGridView::CommitEditBarToCell(int row, int column)
     if (!m_editBar || row < 1 || column < 1 || !m_model->IsDatabaseAlive() || !CanEditData(GetDatabase()))
         return;
     std::string text;
-    if (m_editBar->IsTextChanged() && m_editBar->GetEditedText(text))
-        m_model->CommitTypedText(row, column, text);
+    CCellLocator cell;
+    if (m_editBar->IsTextChanged() && m_editBar->GetEditedText(text) && m_model->BindCell(cell, row, column))
+        m_model->CommitTypedText(row, column, EditorCommitText(text, cell.GetPropertyConst()));
 }
 
 bool CSTGridView::OnEditorKey(int key, bool ctrl, bool shift)

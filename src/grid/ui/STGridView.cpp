@@ -99,9 +99,14 @@ public:
         CCellProperty shown;
         std::string text;
         CCellDrawOptions options;
-        if (!m_view->GetModel().PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
+        // A zoomed grid draws the cell at its own size under the display's scale.
+        const int zoom = m_view->GetZoom();
+        const wxRect logical = zoom == 100 ? rect
+                                           : wxRect(rect.x * 100 / zoom, rect.y * 100 / zoom, rect.width * 100 / zoom,
+                                                    rect.height * 100 / zoom);
+        if (!m_view->GetModel().PrepareCellDrawing(cell, logical.width - 7, shown, text, options))
             return;
-        const RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        const RECT area{logical.x, logical.y, logical.x + logical.width, logical.y + logical.height};
         COLORREF highlight = 0;
         if (m_view->GetModel().GetHighlightColor(row + 1, col + 1, highlight)) {
             dc.SetBrush(wxBrush(ToWxColour(highlight)));
@@ -116,11 +121,17 @@ public:
         } else {
             options.backColor = FromWxColour(back);
         }
+        double scaleX = 1, scaleY = 1;
+        dc.GetUserScale(&scaleX, &scaleY);
+        if (zoom != 100)
+            dc.SetUserScale(scaleX * zoom / 100.0, scaleY * zoom / 100.0);
         if (shown.GetValueType() == CVT_IMAGE)
             DrawImage(dc, shown, area, options.flags);
         // Every cell selects its own font: the paint's context keeps the last one.
         options.restoreFont = false;
         DrawRichCellText(&m_view->PaintContext(dc), area, text, &options);
+        if (zoom != 100)
+            dc.SetUserScale(scaleX, scaleY);
     }
 
     wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int row, int col) override
@@ -128,7 +139,7 @@ public:
         CCellLocator cell;
         if (!m_view->GetModel().BindCell(cell, row + 1, col + 1))
             return wxSize(m_view->GetDefaultColSize(), m_view->GetDefaultRowSize());
-        return wxSize(m_view->MeasureCellWidth(cell), std::max(1, m_view->MeasureCellHeight(cell)));
+        return wxSize(m_view->Zoomed(m_view->MeasureCellWidth(cell)), std::max(1, m_view->Zoomed(m_view->MeasureCellHeight(cell))));
     }
 
 private:
@@ -156,11 +167,11 @@ private:
     CSTGridView* m_view;
 };
 
-// Headers: the note default font at 8 points.
-LOGFONT HeaderFont()
+// Headers: the note default font at 8 points, zoomed.
+LOGFONT HeaderFont(int zoom)
 {
     LOGFONT header = CellBaseFont();
-    header.lfHeight = -MulDiv(8, 96, 72);
+    header.lfHeight = -MulDiv(8 * zoom, 96, 7200);
     header.lfWeight = FW_NORMAL;
     return header;
 }
@@ -194,7 +205,7 @@ public:
             return;
         }
         IDrawContext& context = m_view->PaintContext(dc);
-        context.SelectFont(HeaderFont());
+        context.SelectFont(HeaderFont(m_view->GetZoom()));
         const std::string text = WxToCodePage(value);
         const int* widths = context.CharWidths();
         int width = 0;
@@ -237,6 +248,7 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     : wxGrid(parent, id, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SUNKEN)
 {
     ASSERT(database != nullptr);
+    m_display = LoadDefaultGridDisplay();
     m_model = std::make_unique<CGridViewModel>(database, *this);
     LiveGridViews().push_back(this);
     auto* table = new CSTGridTable(*m_model);
@@ -247,13 +259,13 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     RegisterDataType(wxGRID_VALUE_STRING, new CSTGridCellRenderer(this), new wxGridCellTextEditor);
     EnableEditing(false);
     SetCellHighlightPenWidth(2);
-    SetLabelFont(FontFromLogFont(HeaderFont(), 96));
     // Header drags are shown by the grid and carried out on the database.
     const bool movable = database != g_pHandheldAddressBook && database != g_pAddressBookDatabase;
     EnableDragColMove(movable);
     EnableDragRowMove(movable);
     // The grid takes drops of text tables; blocks are dragged by their selection (OnButtonDown).
     RegisterDndDropTarget(*this, GetGridWindow());
+    SetGridLineColour(ToWxColour(m_display.lineColor));
     ApplySizes();
 
     Bind(wxEVT_KEY_DOWN, &CSTGridView::OnKeyDown, this);
@@ -268,6 +280,10 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     Bind(wxEVT_GRID_ROW_MOVE, [this](wxGridEvent& event) { OnLineMove(event, true); });
     Bind(wxEVT_MENU, &CSTGridView::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CSTGridView::OnUpdateCommand, this);
+    // The main window offers its commands to the window with the keyboard, the grid's cell
+    // window, alone: the grid answers them there.
+    GetGridWindow()->Bind(wxEVT_MENU, &CSTGridView::OnCommand, this);
+    GetGridWindow()->Bind(wxEVT_UPDATE_UI, &CSTGridView::OnUpdateCommand, this);
     for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                                    wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -294,6 +310,11 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
         SetGridCursor(m_pressCell.GetRow(), m_pressCell.GetCol());
     });
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        // Ctrl with the wheel zooms the display.
+        if (event.ControlDown() && event.GetWheelRotation() != 0) {
+            RunItemCommand(event.GetWheelRotation() > 0 ? 1328 : 1329);
+            return;
+        }
         event.Skip();
         CallAfter([this] {
             RememberScrollPosition();
@@ -332,17 +353,47 @@ CSTGridView* GetGridViewOf(CDatabaseData* database)
 
 void CSTGridView::ApplySizes()
 {
+    SetLabelFont(FontFromLogFont(HeaderFont(m_zoom), 96));
     // Records keep no heights of their own: one default height serves every row.
-    SetDefaultRowSize(std::max(GetCharHeight() + 6, 18), true);
-    SetColLabelSize(m_model->GetRowHeight(0));
-    SetRowLabelSize(m_model->GetColumnWidth(0));
+    SetDefaultRowSize(Zoomed(std::max(GetCharHeight() + 6, 18)), true);
+    SetColLabelSize(m_display.columnHeaders ? Zoomed(m_model->GetRowHeight(0)) : 0);
+    SetRowLabelSize(m_display.rowHeaders ? Zoomed(m_model->GetColumnWidth(0)) : 0);
     m_appliedWidths.assign(size_t(GetNumberCols()), -1);
     BeginBatch();
     for (int c = 0; c < GetNumberCols(); ++c) {
         m_appliedWidths[size_t(c)] = m_model->GetColumnWidth(c + 1);
-        SetColSize(c, m_appliedWidths[size_t(c)]);
+        SetColSize(c, Zoomed(m_appliedWidths[size_t(c)]));
     }
     EndBatch();
+}
+
+void CSTGridView::SetZoom(int percent)
+{
+    if (percent <= 0 || percent == m_zoom)
+        return;
+    m_zoom = percent;
+    ApplySizes();
+    ForceRefresh();
+    PositionCellEditor();
+}
+
+void CSTGridView::SetDisplayProperties(const CGridDisplayProperties& properties)
+{
+    m_display = properties;
+    SetGridLineColour(ToWxColour(properties.lineColor));
+    ApplySizes();
+    ForceRefresh();
+    PositionCellEditor();
+}
+
+wxPen CSTGridView::GetRowGridLinePen(int row)
+{
+    return m_display.horizontalLines ? wxGrid::GetRowGridLinePen(row) : *wxTRANSPARENT_PEN;
+}
+
+wxPen CSTGridView::GetColGridLinePen(int column)
+{
+    return m_display.verticalLines ? wxGrid::GetColGridLinePen(column) : *wxTRANSPARENT_PEN;
 }
 
 // ---- IGridKit --------------------------------------------------------------------------------
@@ -407,12 +458,12 @@ void CSTGridView::RefreshGrid()
     for (int c = 0; c < GetNumberCols(); ++c) {
         const int width = m_model->GetColumnWidth(c + 1);
         if (width != m_appliedWidths[size_t(c)]) {
-            SetColSize(c, width);
+            SetColSize(c, Zoomed(width));
             m_appliedWidths[size_t(c)] = width;
         }
     }
     EndBatch();
-    SetColLabelSize(m_model->GetRowHeight(0));
+    SetColLabelSize(m_display.columnHeaders ? Zoomed(m_model->GetRowHeight(0)) : 0);
     ForceRefresh();
 }
 
@@ -456,7 +507,7 @@ int CSTGridView::MeasureCellHeight(CCellLocator& cell)
 {
     if (!cell.IsValid())
         return -1;
-    const int width = std::max(10, GetColSize(cell.GetGridColumn() - 1));
+    const int width = std::max(10, Unzoomed(GetColSize(cell.GetGridColumn() - 1)));
     CCellProperty shown;
     std::string text;
     CCellDrawOptions options;
@@ -588,6 +639,21 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
         shift ? OnEditRedo() : OnEditUndo();
         return;
     }
+    // Ctrl with plus, minus or 0 zooms the display.
+    if (ctrl) {
+        const int code = event.GetKeyCode();
+        int zoom = 0;
+        if (code == '+' || code == '=' || code == WXK_NUMPAD_ADD)
+            zoom = 1328;
+        else if (code == '-' || code == WXK_NUMPAD_SUBTRACT)
+            zoom = 1329;
+        else if (code == '0' || code == WXK_NUMPAD0)
+            zoom = 1330;
+        if (zoom) {
+            RunItemCommand(zoom);
+            return;
+        }
+    }
     if (ctrl && key == 123) {
         int row = 0, column = 0;
         if (GetCurrentCell(row, column)) {
@@ -706,13 +772,13 @@ void CSTGridView::OnSelectCell(wxGridEvent& event)
 void CSTGridView::OnColumnSize(wxGridSizeEvent& event)
 {
     const int column = event.GetRowOrCol();
-    if (!m_model->StoreColumnWidth(column + 1, GetColSize(column)))
+    if (!m_model->StoreColumnWidth(column + 1, Unzoomed(GetColSize(column))))
         return;
     const int width = m_model->GetColumnWidth(column + 1);
     if (size_t(column) < m_appliedWidths.size())
         m_appliedWidths[size_t(column)] = width;
-    if (GetColSize(column) != width)
-        SetColSize(column, width);
+    if (GetColSize(column) != Zoomed(width))
+        SetColSize(column, Zoomed(width));
 }
 
 void CSTGridView::OnColumnAutoSize(wxGridSizeEvent& event)
@@ -722,7 +788,7 @@ void CSTGridView::OnColumnAutoSize(wxGridSizeEvent& event)
         const int width = m_model->GetColumnWidth(column + 1);
         if (size_t(column) < m_appliedWidths.size())
             m_appliedWidths[size_t(column)] = width;
-        SetColSize(column, width);
+        SetColSize(column, Zoomed(width));
     } else {
         event.Skip();
     }

@@ -9,6 +9,7 @@
 
 #include <wx/grid.h>
 
+#include "grid/GridDisplay.h"
 #include "grid/GridViewModel.h"
 #include "views/ui/Dnd.h"
 
@@ -48,6 +49,9 @@ public:
     bool OnEditorKey(int key, bool ctrl, bool shift);
     bool IsEditorMultiLine() const;
     void OnEditorTextChanged();
+    // The open formula's references are coloured in the editor's text and their cells listed;
+    // false when the formula has none.
+    bool ColorFormulaReferences(std::vector<CLinkAddr>& out);
     // The cells the open formula refers to are highlighted; true when that changed.
     bool UpdateFormulaHighlight();
     // A click on a cell while a formula is edited puts the cell's reference into it (after an
@@ -84,6 +88,10 @@ public:
     void ChooseCellsFont();
     // The sort dialog on the first selected range, then the sort; true when sorted.
     bool SortCellRange();
+    // The count dialog, then the current cell's formula into that many cells below it.
+    bool CopyFormulaDown();
+    // Picture files chosen in a file dialog into the current column from the current cell down.
+    bool ImportImagesIntoCells();
 
     // Drops on the grid (STGridCommands.cpp): a block dragged inside it moves (or with Ctrl is
     // copied); text tables from elsewhere are pasted at the cell under the pointer.
@@ -105,6 +113,18 @@ public:
     void OnCellChanged(CColumnData* column, int cellIndex);
     std::string GetCellSourceText(const CCellLocator& cell);
 
+    // The display's zoom in percent: sizes and text are shown scaled, the database keeps its
+    // own sizes.
+    int GetZoom() const { return m_zoom; }
+    void SetZoom(int percent);
+    int Zoomed(int size) const { return int((long long)size * m_zoom / 100); }
+    int Unzoomed(int size) const { return int((long long)size * 100 / m_zoom); }
+    // Grid lines and headers ("Grid Properties").
+    const CGridDisplayProperties& GetDisplayProperties() const { return m_display; }
+    void SetDisplayProperties(const CGridDisplayProperties& properties);
+    wxPen GetRowGridLinePen(int row) override;
+    wxPen GetColGridLinePen(int column) override;
+
     // IGridKit
     bool GetCurrentCell(int& row, int& column) override;
     void SetCurrentCell(int row, int column) override;
@@ -114,8 +134,8 @@ public:
     int DefaultRowHeight() override { return GetDefaultRowSize(); }
     int DefaultColumnWidth() override { return GetDefaultColSize(); }
     int BaseRowHeaderWidth() override { return 50; }
-    int ClientWidth() override { return GetClientSize().x; }
-    int ClientHeight() override { return GetClientSize().y; }
+    int ClientWidth() override { return Unzoomed(GetClientSize().x); }
+    int ClientHeight() override { return Unzoomed(GetClientSize().y); }
     int MeasureCellWidth(CCellLocator& cell) override;
     int MeasureCellHeight(CCellLocator& cell) override;
     void Beep() override;
@@ -149,6 +169,12 @@ private:
 
     // The database may be edited here and has a parent.
     bool IsCommandEditable();
+    // A copy's formats to the clipboard, with the current image cell's picture as a bitmap.
+    bool PutCopyOnClipboard(std::unique_ptr<COleDataSource> source);
+    // A bitmap on a clipboard without text into the cell; false when there is none.
+    bool PasteClipboardPicture(int row, int column);
+    // The database Read Only works on: the current item's, else this grid's.
+    CDatabaseData* ReadOnlyTarget();
     // The data cell under a point of the grid window; false outside the data.
     bool CellAtPoint(const POINT& point, int& row, int& column);
     // The editor without storing anything; its window goes when the events resume.
@@ -172,6 +198,8 @@ private:
     bool m_forwardTypedChar = false;
     bool m_handCursor = false;
     int m_beeps = 0;
+    int m_zoom = 100;
+    CGridDisplayProperties m_display;
     bool m_refreshPending = false;
     // The column widths last taken from the database.
     std::vector<int> m_appliedWidths;

@@ -3,11 +3,14 @@
 // adding records by keys, moving a row by its header, and a read-only database refusing typing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -31,6 +34,9 @@
 #include "grid/FormulaSheet.h"
 #include "grid/GridCellCommands.h"
 #include "grid/ui/STGridView.h"
+#include "foundation/ClipFormats.h"
+#include "document/DocCmd.h"
+#include "elements/ElemTypes.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ElementHosts.h"
@@ -65,6 +71,12 @@ public:
 
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
+// The shell words that save the screen where the variable names a file (a modal dialog is up).
+std::string ShotCommand(const char* variable)
+{
+    return std::string("{ [ -z \"$") + variable + "\" ] || import -window root \"$" + variable + "\"; }; ";
+}
+
 class GridWindow : public testing::Test
 {
 protected:
@@ -77,7 +89,10 @@ protected:
         RegisterDatabases();
         SetDateTimeSettings(BuildDateTimeSettings("m/d/yyyy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
         ElementsHost().application.Install(&m_host);
-        m_messages.showMessage = [](const std::string&, unsigned) { return 1; };
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            messages.push_back(text);
+            return 1;
+        };
         m_root = std::make_unique<CCollectionData>();
         m_host.root = m_root.get();
         database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
@@ -169,8 +184,39 @@ protected:
         SaveCaptureIfAsked(CaptureScreen(rect), name);
     }
 
+    // A command as the menus send it.
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(uint32_t(id)));
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    }
+    bool Enabled(int id, bool* checked = nullptr)
+    {
+        wxUpdateUIEvent event(CommandToWxId(uint32_t(id)));
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+        if (checked)
+            *checked = event.GetChecked();
+        return event.GetEnabled();
+    }
+    // The formula of a cell with A1 references.
+    std::string Formula(int row, int column)
+    {
+        CCellLocator cell;
+        if (!grid->GetModel().BindCell(cell, row, column) || !cell.GetPropertyConst().IsFormula())
+            return Plain(row, column);
+        CCellLink link;
+        grid->GetModel().BindCellLink(row, column, link);
+        std::string formula;
+        link.Translate(cell.GetPropertyConst().GetFormulaText(), formula);
+        StripCommandRuns(formula);
+        return formula;
+    }
+
     CDatabaseData* database = nullptr;
     CSTGridView* grid = nullptr;
+    std::vector<std::string> messages;
 
 private:
     RootAnswer m_host;
@@ -318,6 +364,13 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
     EXPECT_EQ(Plain(5, 1), names[0]);
     EXPECT_EQ(Plain(6, 1), names[1]);
     EXPECT_EQ(Plain(5, 2), Plain(1, 2));
+    // The program's own block came with the cells' fonts; a note gets the rich text.
+    EXPECT_EQ(GetCellFontAttributes(grid->GetModel(), 5, 1), "B");
+    {
+        wxClipboardLocker locker;
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("text/rtf")));
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("Korvane Element")));
+    }
 
     // The Delete key asks what to delete, clearing the cell preselected; Ctrl+Z takes it back.
     // (The dialog runs inside the key's handling: one script presses Delete, then Enter in it.)
@@ -364,6 +417,29 @@ TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
                           At(fourth.x, fourth.y) + " click 1",
                       [&] { return grid->GetModel().highlightedCells.size() == 2; }));
     EXPECT_TRUE(CursorAt(0, 1)); // the clicks went into the formula, not to the cells
+    // Each reference in the editor's text has a colour of its own, the rest the text's.
+    {
+        const std::string text = grid->GetEditorField()->AsField()->GetTextRef();
+        // The colour letter in force at each plain character ('-' before any font command).
+        std::string colours;
+        char colour = '-';
+        for (size_t i = 0; i < text.size() && text[i] != kEndMarker; ++i) {
+            if (text[i] == kCmdStart) {
+                const size_t close = text.find(kCmdEnd, i);
+                if (text.compare(i + 1, 1, "F") == 0)
+                    colour = FontCmdGetColorLetter(text.substr(i, close - i + 1));
+                i = close;
+                continue;
+            }
+            colours += colour;
+        }
+        ASSERT_EQ(colours.size(), 6u) << testing::PrintToString(text); // =B3+B4
+        EXPECT_EQ(colours[1], colours[2]);
+        EXPECT_NE(colours[1], colours[0]);
+        EXPECT_NE(colours[4], colours[1]);
+        EXPECT_EQ(colours[3], colours[0]);
+        EXPECT_EQ(colours[4], colours[5]);
+    }
     Screenshot("KV_GRID_SHOT_FORMULA");
     ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
     // The cell keeps the formula (its references R1C1, shown here as A1) and shows its result.
@@ -563,3 +639,173 @@ TEST_F(GridWindow, FormulaResultsShowAndFollowASortByTheHeader)
 }
 
 } // namespace
+
+TEST_F(GridWindow, CopyFormulaAsksHowManyCellsBelowGetTheFormula)
+{
+    Command(1495); // no formula in the current cell
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Please select cell containing a formula first.");
+    ASSERT_TRUE(grid->GetModel().CommitTypedText(1, 2, "=B2+1"));
+    EXPECT_TRUE(Enabled(1495));
+    const wxPoint number = CellPoint(0, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1", [&] { return CursorAt(0, 1); }));
+    // The count dialog runs inside the command: the input types into it.
+    grid->CallAfter([this] { Command(1495); });
+    ASSERT_TRUE(Input("sleep 1; xdotool key ctrl+a type 3 && sleep 0.3 && " + ShotCommand("KV_GRID_SHOT_COPY_FORMULA") +
+                          "xdotool key Return",
+                      [&] { return Formula(4, 2) == "=B5+1"; }))
+        << Formula(2, 2) << " " << Formula(4, 2);
+    EXPECT_EQ(Formula(2, 2), "=B3+1");
+    EXPECT_EQ(Formula(3, 2), "=B4+1");
+    EXPECT_EQ(Plain(5, 2), "15");
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Formula(2, 2) == "6"; }));
+}
+
+TEST_F(GridWindow, CtrlPlusMinusAndZeroZoomTheDisplayOnly)
+{
+    const int width = grid->GetColSize(0), height = grid->GetDefaultRowSize();
+    const int stored = grid->GetModel().GetColumnWidth(1);
+    const wxPoint cell = CellPoint(0, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key ctrl+plus sleep 0.2 key ctrl+plus",
+                      [&] { return grid->GetZoom() == 121; }));
+    EXPECT_EQ(grid->GetColSize(0), stored * 121 / 100);
+    EXPECT_EQ(grid->GetDefaultRowSize(), height * 121 / 100);
+    EXPECT_EQ(grid->GetModel().GetColumnWidth(1), stored); // the database keeps its width
+    Screenshot("KV_GRID_SHOT_ZOOM");
+    ASSERT_TRUE(Input("xdotool key ctrl+minus sleep 0.2 key ctrl+minus sleep 0.2 key ctrl+minus",
+                      [&] { return grid->GetZoom() == 90; }));
+    ASSERT_TRUE(Input("xdotool key ctrl+0", [&] { return grid->GetZoom() == 100; }));
+    EXPECT_EQ(grid->GetColSize(0), width);
+    EXPECT_TRUE(Enabled(1328) && Enabled(1329) && Enabled(1330) && Enabled(1334));
+}
+
+TEST_F(GridWindow, GridPropertiesHideLinesAndHeadersAndReadOnlyProtectsTheDatabase)
+{
+    // The dialog's OK with nothing changed keeps the grid as it is.
+    grid->CallAfter([this] { Command(1334); });
+    ASSERT_TRUE(Input("sleep 1; " + ShotCommand("KV_GRID_SHOT_PROPERTIES_DIALOG") + "xdotool key Return",
+                      [&] { return true; }));
+    EXPECT_GT(grid->GetRowLabelSize(), 0);
+    CGridDisplayProperties properties = grid->GetDisplayProperties();
+    properties.rowHeaders = false;
+    properties.horizontalLines = false;
+    grid->SetDisplayProperties(properties);
+    RunEventsFor(100);
+    EXPECT_EQ(grid->GetRowLabelSize(), 0);
+    EXPECT_EQ(grid->GetRowGridLinePen(0), *wxTRANSPARENT_PEN);
+    EXPECT_NE(grid->GetColGridLinePen(0), *wxTRANSPARENT_PEN);
+    Screenshot("KV_GRID_SHOT_PROPERTIES");
+
+    // Read Only flips the database's own protection; typing then beeps.
+    bool checked = true;
+    ASSERT_TRUE(Enabled(126, &checked));
+    EXPECT_FALSE(checked);
+    Command(126);
+    EXPECT_TRUE(database->IsReadOnly(false));
+    ASSERT_TRUE(Enabled(126, &checked));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(Enabled(ID_BOLD));
+    const wxPoint cell = CellPoint(0, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key a",
+                      [&] { return grid->GetBeepCount() == 1; }));
+    Command(126);
+    EXPECT_FALSE(database->IsReadOnly(false));
+}
+
+TEST_F(GridWindow, ADamagedBlockOnTheDesktopsClipboardChangesNothing)
+{
+    InstallWxClipboard();
+    const CClipFormats& formats = ClipFormats();
+    auto source = std::make_unique<COleDataSource>();
+    source->CacheGlobalData(formats.element, {0xFF, 0xFF, 0x00, 0x01, 0x42, 0x42, 0x42});
+    PutItemTypeOnDataSource(*source, ET_DATABASE);
+    PutArchiveVersionOnSource(*source, 50);
+    ASSERT_TRUE(COleDataSource::SetClipboard(std::move(source)));
+    const std::string before = Text(1, 1);
+    const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
+    const int beeps = grid->GetBeepCount();
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(Text(1, 1), before);
+    EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), steps);
+    EXPECT_EQ(grid->GetBeepCount(), beeps + 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "The cells on the Clipboard are damaged: nothing was pasted.");
+}
+
+TEST_F(GridWindow, AnImageCellsPictureGoesToTheClipboardAsABitmapAndComesBack)
+{
+    InstallWxClipboard();
+    ASSERT_NE(database->AddColumn(FK_IMAGE, "Picture", false), nullptr);
+    grid->RefreshGrid();
+    RunEventsFor(100);
+    const wxPoint picture = CellPoint(0, 4);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(picture.x, picture.y) + " click 1", [&] { return CursorAt(0, 4); }));
+    EXPECT_TRUE(Enabled(1494));
+    // A green bitmap on the clipboard, no text beside it.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage green(40, 30);
+    green.SetRGB(wxRect(0, 0, 40, 30), 0, 200, 0);
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(green))));
+    }
+    Command(ID_EDIT_PASTE);
+    CCellLocator cell;
+    ASSERT_TRUE(grid->GetModel().BindCell(cell, 1, 5));
+    ASSERT_EQ(cell.GetPropertyConst().GetValueType(), CVT_IMAGE);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetPixelSize().cx, 40);
+    // Copied, the cell's picture goes with the cells.
+    {
+        wxClipboardLocker locker;
+        wxTheClipboard->Clear();
+    }
+    Command(ID_EDIT_COPY);
+    wxClipboardLocker locker;
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("Korvane Grid Cells")));
+}
+
+TEST_F(GridWindow, AFormulaTypedWithItsReferencesKeepsEveryCharacter)
+{
+    const wxPoint number = CellPoint(0, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type --delay 80 =B2*2",
+                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->GetModel().highlightedCells.size() == 1; }));
+    {
+        std::string text = grid->GetEditorField()->AsField()->GetTextRef();
+        StripCommandRuns(text);
+        EXPECT_EQ(text.substr(0, 5), "=B2*2") << testing::PrintToString(grid->GetEditorField()->AsField()->GetTextRef());
+    }
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    EXPECT_EQ(Formula(1, 2), "=B2*2");
+    EXPECT_EQ(grid->GetModel().GetCellValueText(1, 2), "12");
+}
+
+TEST_F(GridWindow, ImportImagesFillsTheImageColumnFromTheFilesChosen)
+{
+    ASSERT_NE(database->AddColumn(FK_IMAGE, "Picture", false), nullptr);
+    grid->RefreshGrid();
+    RunEventsFor(100);
+    // A picture file of 24 x 16.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = testing::TempDir() + "kv_grid_import_" + std::to_string(::getpid()) + ".png";
+    wxImage blue(24, 16);
+    blue.SetRGB(wxRect(0, 0, 24, 16), 0, 0, 220);
+    ASSERT_TRUE(blue.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    const wxPoint picture = CellPoint(1, 4);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(picture.x, picture.y) + " click 1", [&] { return CursorAt(1, 4); }));
+    ASSERT_TRUE(Enabled(1494));
+    // The file dialog runs inside the command: a typed path and Enter choose the file.
+    grid->CallAfter([this] { Command(1494); });
+    CCellLocator cell;
+    const bool imported = Input("sleep 1.5; xdotool type --delay 30 '" + path + "' && sleep 0.7 && xdotool key Return", [&] {
+        return grid->GetModel().BindCell(cell, 2, 5) && cell.GetPropertyConst().GetValueType() == CVT_IMAGE;
+    });
+    std::remove(path.c_str());
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetPixelSize().cx, 24);
+    EXPECT_EQ(cell.GetPropertyConst().GetImage().GetKind(), CCompressedImage::CI_PNG);
+    EXPECT_TRUE(messages.empty() || messages.back() != "Some images were not imported.");
+}
