@@ -1,5 +1,7 @@
 #include "calendar/CalData.h"
 
+#include "elements/ContextMenu.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -366,6 +368,15 @@ void CCalendarData::RelinkCloneChildren()
         if (!RelinkChildren(this, member)) ASSERT_FAILED(); // the walks ended unevenly
         return;
     }
+}
+
+bool CCalendarData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu) return false;
+    const POINT at = GetContextMenuPoint();
+    if (IsBuildingCustomContextMenu() && CalendarHost().views.Get().BuildViewContextMenu(*this, *menu, at.x, at.y))
+        return !menu->IsEmpty();
+    return CCollectionData::BuildContextMenu(menu);
 }
 
 // ---- Tasks ------------------------------------------------------------------------------------

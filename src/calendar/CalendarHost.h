@@ -11,6 +11,7 @@
 class CCalDate;
 class CCalendarData;
 class CExec;
+class CKorvaneMenu;
 class CTask;
 class CTaskList;
 
@@ -27,6 +28,12 @@ public:
     // tasks and takes them again; by default nothing.
     virtual void DropCurrentTask(CCalendarData& /*calendar*/) {}
     virtual void RebuildLists(CCalendarData& /*calendar*/) {}
+    // MAY: the entries of the open view's pane that has the focus for the calendar's context menu
+    // opened at the screen point; false (nothing added) when the pane has none. By default false.
+    virtual bool BuildViewContextMenu(CCalendarData& /*calendar*/, CKorvaneMenu& /*menu*/, int /*x*/, int /*y*/)
+    {
+        return false;
+    }
 };
 
 class ICalendarDialogs

@@ -75,6 +75,11 @@ public:
         if (CCalendarView* view = OpenViewOf(calendar))
             view->RebuildLists();
     }
+    bool BuildViewContextMenu(CCalendarData& calendar, CKorvaneMenu& menu, int x, int y) override
+    {
+        CCalendarView* view = OpenViewOf(calendar);
+        return view && view->BuildContextMenu(menu, x, y);
+    }
 };
 
 } // namespace

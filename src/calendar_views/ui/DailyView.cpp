@@ -163,6 +163,7 @@ bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList*
         m_heldStepKey = 0;
         event.Skip();
     });
+    BindEditing();
     return true;
 }
 
@@ -556,6 +557,11 @@ void CDailyView::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const CTask* task = GetCurrentTask(false);
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
+    // Ctrl+Z is the main window's Undo key too: the list takes it first.
+    if (key == 'Z' && ctrl && !shift && !event.AltDown() && !IsEditing()) {
+        UndoLastEdit();
+        return;
+    }
     if ((key != WXK_UP && key != WXK_DOWN) || !m_view || !task || task->IsTickler() || event.AltDown() ||
         (!ctrl && !shift) || IsEditing()) {
         event.Skip();
@@ -592,6 +598,8 @@ void CDailyView::OnLineClicked(int line, bool ctrl, bool shift)
 
 bool CDailyView::HandleListKey(wxKeyEvent& event)
 {
+    if (HandleEditingKey(event))
+        return true;
     if (event.GetKeyCode() == WXK_TAB && m_view) {
         m_view->FocusDateWindow();
         return true;
@@ -602,6 +610,7 @@ bool CDailyView::HandleListKey(wxKeyEvent& event)
 void CDailyView::OnFocusChanged(wxFocusEvent& event)
 {
     event.Skip();
+    m_lastUpLine = -1;
     if (m_view)
         m_view->SetFocusPane(1);
 }
