@@ -1,5 +1,7 @@
 // The calendar window's moves of a task to another date and its panes' context-menu entries.
 
+#include <wx/window.h>
+
 #include "calendar/CalData.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
@@ -32,9 +34,12 @@ bool CCalendarView::MoveTaskToDate(CTask* task, const CCalDate& date, bool copy)
 
 bool CCalendarView::BuildContextMenu(CKorvaneMenu& menu, int x, int y)
 {
-    if (m_focusPane == 1 && m_dailyList)
+    // Only a pane that has the focus (the calendar's menu opened elsewhere, as in the Selector,
+    // stays the item's).
+    wxWindow* focus = wxWindow::FindFocus();
+    if (m_focusPane == 1 && m_dailyList && focus == m_dailyList)
         return m_dailyList->BuildContextMenu(menu);
-    if (m_focusPane == 0 && m_dateWindow)
+    if (m_focusPane == 0 && m_dateWindow && focus == m_dateWindow)
         return m_dateWindow->BuildContextMenu(m_dateWindow->ScreenToClient(wxPoint(x, y)), menu);
     return false;
 }

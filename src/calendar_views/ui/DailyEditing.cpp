@@ -14,12 +14,14 @@
 #include "calendar_views/DailyModel.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
+#include "views/ui/Dnd.h"
 
 namespace {
 
@@ -158,19 +160,47 @@ bool CDailyView::HandleEditingKey(wxKeyEvent& event)
 void CDailyView::OnLeftUp(wxMouseEvent& event)
 {
     event.Skip();
-    if (IsLocked())
+    if (m_releaseHandled) {
+        m_releaseHandled = false;
         return;
-    const int line = LineFromPoint(event.GetPosition());
+    }
+    if (!IsLocked())
+        ClickReleased(event.GetPosition());
+}
+
+void CDailyView::ClickReleased(const wxPoint& point)
+{
+    const int line = LineFromPoint(point);
     const int previous = m_lastUpLine;
     m_lastUpLine = GetCurLine();
     if (line < 0 || line != GetCurLine())
         return;
-    const int column = DailyColumnAt(event.GetPosition().x, SharedTabStops());
+    const int column = DailyColumnAt(point.x, SharedTabStops());
     // A click on the text of the line that was already current opens the editor.
     if (line == previous && !IsEditing() && column == 9)
         CallAfter([this] { BeginEdit(); });
     else if (column == 7 && GetCurrentTask(false))
         CallAfter([this] { ShowWarningMenu(); });
+}
+
+void CDailyView::HandleLeftDown(wxMouseEvent& event)
+{
+    m_releaseHandled = false;
+    if (IsLocked())
+        return;
+    XListBox::HandleLeftDown(event);
+    const int line = LineFromPoint(event.GetPosition());
+    CTask* task = GetCurrentTask(false);
+    if (!m_monthlyView || !task || line != GetCurLine() || IsEditing())
+        return;
+    CDndDropSource wait;
+    if (wait.WaitForDragStart()) {
+        m_monthlyView->DragTaskOut(task, m_shownDate, wait);
+        return;
+    }
+    // The wait took the button's release: the click ends here.
+    ClickReleased(ScreenToClient(wxGetMousePosition()));
+    m_releaseHandled = true;
 }
 
 void CDailyView::HandleLeftDouble(wxMouseEvent& event)
@@ -298,21 +328,24 @@ void CDailyView::ShowWarningMenu()
     const int line = GetCurLine();
     if (!task || line < 0)
         return;
+    // The presets' commands (from 0x4000) have no toolkit ids: the menu numbers its entries.
+    constexpr int kFirstEntryId = wxID_HIGHEST + 1;
     wxMenu menu;
     for (int entry : WarningMenuEntries(task->IsTickler())) {
         const WarningPreset& preset = GetWarningPreset(entry);
         if (entry == 8)
             menu.Break();
-        menu.AppendCheckItem(CommandToWxId(std::uint32_t(preset.command)), wxString::FromUTF8(preset.text));
-        menu.Check(CommandToWxId(std::uint32_t(preset.command)), IsWarningPresetChecked(entry, *task));
+        menu.AppendCheckItem(kFirstEntryId + entry, wxString::FromUTF8(preset.text));
+        menu.Check(kFirstEntryId + entry, IsWarningPresetChecked(entry, *task));
     }
     const wxRect rect = GetLineRect(line);
     const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(rect.x + SharedTabStops()[6], rect.y));
-    if (chosen == wxID_NONE)
+    const int entry = chosen - kFirstEntryId;
+    if (entry < 0 || entry >= kWarningPresetCount)
         return;
     // The task may have gone while the menu was open.
     if (GetCurrentTask(false) == task)
-        SetTaskWarning(task, WarningEntryOfCommand(int(WxIdToCommand(chosen))));
+        SetTaskWarning(task, entry);
 }
 
 void CDailyView::SetTaskWarning(CTask* task, int entry)
@@ -341,6 +374,9 @@ void CDailyView::SetTaskWarning(CTask* task, int entry)
 
 bool CDailyView::RunEditCommand(int command)
 {
+    // The list answers only while it is the active pane (the Selector's commands pass it by).
+    if (wxWindow::FindFocus() != this && !IsEditing())
+        return false;
     switch (command) {
     case kCut: CutCurrentTask(); return true;
     case kCopy: CopyCurrentTask(); return true;

@@ -104,6 +104,8 @@ public:
 protected:
     bool HandleListKey(wxKeyEvent& event) override;
     void HandleLeftDouble(wxMouseEvent& event) override;
+    // A task line pressed may be dragged onto a date of the grid.
+    void HandleLeftDown(wxMouseEvent& event) override;
 
 private:
     struct Line {
@@ -121,6 +123,7 @@ private:
     bool HandleEditingKey(wxKeyEvent& event);
     void BindEditing();
     void OnLeftUp(wxMouseEvent& event);
+    void ClickReleased(const wxPoint& point);
     void OnRightUp(wxMouseEvent& event);
 
     CCalendarView* m_view = nullptr;
@@ -140,4 +143,5 @@ private:
     const CTask* m_undoTask = nullptr;
     std::string m_undoText;
     int m_lastUpLine = -1; // the current line at the last button-up
+    bool m_releaseHandled = false; // a drag's wait took the release of the last press
 };

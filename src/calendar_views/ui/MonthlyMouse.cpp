@@ -82,14 +82,18 @@ void CMonthlyView::OnLeftDown(wxMouseEvent& event)
     SetCurrentTask(task, false);
     if (!task)
         return;
-    COleDataSource source;
-    if (!task->PutOnDragSource(source))
-        return;
     CDndDropSource wait;
-    if (!wait.WaitForDragStart())
+    if (wait.WaitForDragStart())
+        DragTaskOut(task, date, wait);
+}
+
+void CMonthlyView::DragTaskOut(CTask* task, const CCalDate& from, CDndDropSource& wait)
+{
+    COleDataSource source;
+    if (!task || !task->PutOnDragSource(source))
         return;
     SetDragTask(task);
-    m_dragDate = date;
+    m_dragDate = from;
     m_droppedHere = false;
     const int effect = RunDragDrop(source, kDropEffectCopy | kDropEffectMove, &wait);
     CTask* dragged = TakeDragTask();

@@ -11,6 +11,7 @@
 
 class CCalendarData;
 class CCalendarView;
+class CDndDropSource;
 class CDiaryArray;
 class CKorvaneMenu;
 class COleDataSource;
@@ -72,6 +73,10 @@ public:
     // Mouse, keys and drops (MonthlyMouse.cpp). The context-menu entries at a client point; false
     // (nothing added) when the point is on no date.
     bool BuildContextMenu(const wxPoint& point, CKorvaneMenu& menu);
+    // Drags the task picked up on a date (here or on the day's list) after the wait saw the drag
+    // begin: dropped on a date here it moves or is copied there, moved into another calendar it
+    // leaves this one.
+    void DragTaskOut(CTask* task, const CCalDate& from, CDndDropSource& wait);
     // The task dragged out of this grid, set only around the drag it starts.
     void SetDragTask(CTask* task);
     CTask* TakeDragTask();

@@ -9,8 +9,12 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <thread>
+
 #include <fstream>
 #include <string>
 
@@ -64,7 +68,14 @@ public:
         shownRunOnAlarm = exec.m_runOnAlarm;
         return answer;
     }
+    bool AskSnooze(CCalendarData*, CTime, long offered, long& chosen) override
+    {
+        ++snoozes;
+        chosen = offered + 600;
+        return true;
+    }
     int answer = 2;
+    int snoozes = 0;
     int calls = 0;
     std::string shownText, shownProgram;
     bool shownRunOnAlarm = false;
@@ -319,6 +330,45 @@ TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
     EXPECT_EQ(m_grid->GetCurrentTask(), nullptr);
 }
 
+TEST_F(CalendarEditingTest, SnoozeAndTheCustomWarningOpenFromTheList)
+{
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    SendCommand(1171);
+    EXPECT_EQ(m_dialog.snoozes, 1);
+    EXPECT_GT(m_lunch->GetSnoozeDelay(), 0);
+    EXPECT_TRUE(m_lunch->GetFlags() & TF_ALARM);
+    // W opens the warning menu; "Custom..." (its second entry) the "Customize Warning" dialog,
+    // ended with Enter: a custom warning at the alarm.
+    std::thread ok([] {
+        // The dialog's OK, asked of the user-interface thread inside the dialog's loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const std::optional<std::string> at = AskUiThread<std::string>([] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->GetLabel() == "Customize Warning")
+                    if (wxWindow* button = window->FindWindow(wxID_OK)) {
+                        const wxPoint p = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+                        return std::to_string(p.x) + " " + std::to_string(p.y);
+                    }
+            return std::string();
+        });
+        if (at && !at->empty())
+            XDoTool("mousemove " + *at + " sleep 0.2 click 1");
+    });
+    const bool custom = RunInputUntil("xdotool key w sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
+                                      [&] { return m_lunch->GetWarningUnit() == WU_CUSTOM; });
+    ok.join();
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(m_lunch->GetCustomWarningSpan(), 0);
+    // A preset: "1 Hour", the ninth entry.
+    std::string downs;
+    for (int i = 0; i < 9; ++i)
+        downs += " key Down sleep 0.1";
+    ASSERT_TRUE(RunInputUntil("xdotool key w sleep 0.8" + downs + " key Return",
+                              [&] { return m_lunch->GetWarningUnit() == WU_HOURS; }));
+    EXPECT_EQ(m_lunch->GetWarningCount(), 1);
+}
+
 TEST_F(CalendarEditingTest, ATaskDraggedToAnotherDateMovesAndWithCtrlCopies)
 {
     const wxPoint from = TaskLineCentre(D(17));
@@ -342,6 +392,17 @@ TEST_F(CalendarEditingTest, ATaskDraggedToAnotherDateMovesAndWithCtrlCopies)
             copy = task;
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetStart(), T(25, 13));
+    // The copy's line of the day's list dragged onto the 26th.
+    RunEventsFor(300);
+    ASSERT_EQ(m_daily->GetShownDate(), D(25));
+    const int line = m_daily->FindTaskLine(copy);
+    ASSERT_GE(line, 0);
+    const wxRect rect = m_daily->GetLineRect(line);
+    const wxPoint lineText = m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(lineText, CellCentre(D(26))),
+                              [&] { return copy->GetStartDate() == D(26); }));
+    EXPECT_EQ(copy->GetStart(), T(26, 13));
+    EXPECT_EQ(RealTasks(), 2u);
 }
 
 TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
