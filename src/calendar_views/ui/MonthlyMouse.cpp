@@ -200,7 +200,8 @@ int CMonthlyView::DragEnter(const COleDataSource& data, const POINT&)
 {
     CCalendarData* calendar = Calendar();
     DateDropOffer offer;
-    offer.readOnly = !calendar || calendar->IsReadOnly(true);
+    // No notice here: a message box inside the desktop's drag would hold the drag up.
+    offer.readOnly = !calendar || calendar->IsReadOnly(false);
     if (CElementData* item = CElementData::DraggedElement) {
         offer.itemDragged = true;
         offer.itemUsable = !item->IsReadOnlyQuick() || item->GetLinkId() != 0;
