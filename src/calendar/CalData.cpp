@@ -1,13 +1,12 @@
 #include "calendar/CalData.h"
 
-#include "elements/ContextMenu.h"
-
 #include <algorithm>
 #include <memory>
 
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemTickler.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"

@@ -3,10 +3,42 @@
 #include <wx/window.h>
 
 #include "calendar/CalData.h"
+#include "calendar_views/ui/CalendarMenus.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
+
+namespace {
+enum : int {
+    kCut = 57635, kCopy = 57634, kPaste = 57637, kDeleteSelection = 737, kTaskProperties = 1551, kExecuteTask = 1355,
+    kLocateTask = 1358, kTaskColorFirst = 12288,
+};
+constexpr uint32_t kCutImage = 1235, kCopyImage = 1233, kPasteImage = 1237;
+} // namespace
+
+void AppendMainEditEntries(CKorvaneMenu& menu)
+{
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
+    const struct { int command; uint32_t image; } edits[] = {
+        {kCut, kCutImage}, {kCopy, kCopyImage}, {kPaste, kPasteImage}, {kDeleteSelection, 0}};
+    for (const auto& edit : edits)
+        if (const std::string text = host.GetMainMenuText(edit.command); !text.empty())
+            menu.AppendItem(text, edit.command, edit.image);
+    menu.AppendSeparator();
+}
+
+void AppendTaskEntries(CKorvaneMenu& menu, bool separatorAfterColor)
+{
+    menu.AppendColorPopup("&Task Color", kTaskColorFirst, 0);
+    if (separatorAfterColor)
+        menu.AppendSeparator();
+    menu.AppendItem("&Task properties...", kTaskProperties);
+    menu.AppendItem("&Execute Task...", kExecuteTask);
+    menu.AppendItem("Locate task in Selector", kLocateTask);
+}
 
 bool CCalendarView::MoveTaskToDate(CTask* task, const CCalDate& date, bool copy)
 {

@@ -12,11 +12,10 @@
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyEditing.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/ui/CalendarMenus.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
-#include "elements/ContextMenu.h"
-#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "platform/ui/WxCommandId.h"
@@ -26,11 +25,10 @@
 namespace {
 
 enum : int {
-    kCut = 57635, kCopy = 57634, kPaste = 57637, kPastePlain = 1426, kDeleteSelection = 737, kCaptionEdit = 788,
-    kSnooze = 1171, kTaskProperties = 1551, kExecuteTask = 1355, kLocateTask = 1358, kTaskColorFirst = 12288,
+    kCut = 57635, kCopy = 57634, kPaste = 57637, kPastePlain = 1426, kCaptionEdit = 788,
+    kSnooze = 1171,
 };
 constexpr int kDefaultTaskColorSlot = 26; // "Calendar Default Task Color"
-constexpr uint32_t kCutImage = 1235, kCopyImage = 1233, kPasteImage = 1237;
 
 int DefaultTaskColorIndex() { return theAppSettings.colorSlots[kDefaultTaskColorSlot]; }
 
@@ -403,21 +401,7 @@ bool CDailyView::BuildContextMenu(CKorvaneMenu& menu)
 {
     if (GetCurLine() < 0)
         return false;
-    IContextMenuHost& host = ElementsHost().contextMenu.Get();
-    const struct { int command; uint32_t image; } edits[] = {
-        {kCut, kCutImage}, {kCopy, kCopyImage}, {kPaste, kPasteImage}, {kDeleteSelection, 0}};
-    bool any = false;
-    for (const auto& edit : edits)
-        if (const std::string text = host.GetMainMenuText(edit.command); !text.empty()) {
-            menu.AppendItem(text, edit.command, edit.image);
-            any = true;
-        }
-    if (any)
-        menu.AppendSeparator();
-    menu.AppendColorPopup("&Task Color", kTaskColorFirst, 0);
-    menu.AppendSeparator();
-    menu.AppendItem("&Task properties...", kTaskProperties);
-    menu.AppendItem("&Execute Task...", kExecuteTask);
-    menu.AppendItem("Locate task in Selector", kLocateTask);
+    AppendMainEditEntries(menu);
+    AppendTaskEntries(menu, true);
     return true;
 }

@@ -8,23 +8,19 @@
 #include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
 #include "calendar_views/DailyEditing.h"
+#include "calendar_views/ui/CalendarMenus.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
-#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DropFiles.h"
 #include "views/ui/Dnd.h"
 
 namespace {
-enum : int {
-    kCut = 57635, kCopy = 57634, kPaste = 57637, kDeleteSelection = 737, kCopyDiary = 1342, kDeleteRecurrent = 1720,
-    kTaskProperties = 1551, kExecuteTask = 1355, kLocateTask = 1358, kTaskColorFirst = 12288,
-};
-constexpr uint32_t kCutImage = 1235, kCopyImage = 1233, kPasteImage = 1237;
+constexpr int kCopyDiary = 1342, kDeleteRecurrent = 1720;
 }
 
 void CMonthlyView::BindMouseAndDrops() { Bind(wxEVT_RIGHT_DOWN, &CMonthlyView::OnRightDown, this); }
@@ -157,25 +153,12 @@ bool CMonthlyView::BuildContextMenu(const wxPoint& point, CKorvaneMenu& menu)
 {
     if (DateFromPoint(point).IsEmpty())
         return false;
-    IContextMenuHost& host = ElementsHost().contextMenu.Get();
-    const struct { int command; uint32_t image; } edits[] = {
-        {kCut, kCutImage}, {kCopy, kCopyImage}, {kPaste, kPasteImage}, {kDeleteSelection, 0}};
-    bool any = false;
-    for (const auto& edit : edits)
-        if (const std::string text = host.GetMainMenuText(edit.command); !text.empty()) {
-            menu.AppendItem(text, edit.command, edit.image);
-            any = true;
-        }
-    if (any)
-        menu.AppendSeparator();
+    AppendMainEditEntries(menu);
     menu.AppendItem("Cop&y Diary", kCopyDiary);
     menu.AppendItem("Delete &recurrent tasks in the selected date range", kDeleteRecurrent);
     if (m_currentTask) {
         menu.AppendSeparator();
-        menu.AppendColorPopup("&Task Color", kTaskColorFirst, 0);
-        menu.AppendItem("&Task properties...", kTaskProperties);
-        menu.AppendItem("&Execute Task...", kExecuteTask);
-        menu.AppendItem("Locate task in Selector", kLocateTask);
+        AppendTaskEntries(menu, false);
     }
     return true;
 }
