@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "calendar/CalAlarms.h"
 #include "calendar/CalData.h"
+#include "calendar/Exec.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyEditing.h"
@@ -16,8 +17,10 @@
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "platform/DropFiles.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
 #include "views/ui/Dnd.h"
@@ -366,6 +369,51 @@ void CDailyView::SetTaskWarning(CTask* task, int entry)
         ApplyWarningPreset(copy, entry);
     }
     m_view->ReplaceTask(task, &copy, true, true);
+}
+
+// ---- files dropped on a line ------------------------------------------------------------------------
+
+int CDailyView::DragEnter(const COleDataSource& data, const POINT& point)
+{
+    XListBox::DragEnter(data, point);
+    CCalendarData* calendar = m_view ? m_view->GetCalendar() : nullptr;
+    m_filesOver = calendar && !calendar->IsReadOnly(false) && !CElementData::DraggedElement && data.HasFormat(CF_HDROP);
+    return kDropEffectNone;
+}
+
+void CDailyView::DragLeave()
+{
+    m_filesOver = false;
+    XListBox::DragLeave();
+}
+
+int CDailyView::DragOver(const COleDataSource&, const POINT& point)
+{
+    // The desktop's file drags offer copy, never link.
+    return m_filesOver && LineFromPoint(wxPoint(point.x, point.y)) >= 0 ? kDropEffectCopy : kDropEffectNone;
+}
+
+bool CDailyView::Drop(const COleDataSource& data, int, const POINT& point)
+{
+    const int line = LineFromPoint(wxPoint(point.x, point.y));
+    const std::vector<BYTE>* block = data.GetData(CF_HDROP);
+    std::vector<std::string> paths;
+    std::string cause;
+    if (!m_filesOver || line < 0 || !block || !ReadDropFilesBlock(*block, paths, cause) || paths.empty())
+        return false;
+    SetCurLine(line);
+    CTask* task = GetLineTask(line);
+    // The dialog opens once the drop is over; the line may have gone by then.
+    CallAfter([this, task, path = paths.front()] {
+        CCalendarData* calendar = m_view ? m_view->GetCalendar() : nullptr;
+        if (!calendar || FindTaskLine(task) < 0)
+            return;
+        CExec exec;
+        exec.m_runOnAlarm = true;
+        exec.m_program = path;
+        calendar->EditTaskProgram(task, task->IsEmpty() ? FileTitleOf(path) : std::string(), &exec);
+    });
+    return true;
 }
 
 // ---- commands and the context menu -----------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/ColorSet.h"
+#include "views/ui/Dnd.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ CDailyView::CDailyView() { m_shownDate = GetToday(); }
 
 CDailyView::~CDailyView()
 {
+    if (m_dropTarget)
+        RevokeDndDropTarget(this);
     // The engine frees the lines after this class is gone: the placeholders go here.
     const bool alive = IsListAlive();
     for (int line = GetLineCount() - 1; line >= 0; --line) {
@@ -164,6 +167,7 @@ bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList*
         event.Skip();
     });
     BindEditing();
+    m_dropTarget = RegisterDndDropTarget(*this, this);
     return true;
 }
 

@@ -100,6 +100,11 @@ public:
     bool SetLineText(int line, const std::string& text) override;
     wxRect GetEditRect() override;
     bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
+    // Files dropped on a line: the first one becomes the program its task runs.
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
 
 protected:
     bool HandleListKey(wxKeyEvent& event) override;
@@ -144,4 +149,6 @@ private:
     std::string m_undoText;
     int m_lastUpLine = -1; // the current line at the last button-up
     bool m_releaseHandled = false; // a drag's wait took the release of the last press
+    bool m_filesOver = false;      // files being dragged over a writable list
+    bool m_dropTarget = false;
 };

@@ -1,7 +1,8 @@
 // Editing in a calendar's window with real X input: text typed into a free slot and into a task,
 // Ctrl+Z swapping it back and forth, Insert, a copied task pasted onto a slot, the context
 // menus' entries, a task dragged to another date of the grid (and copied with Ctrl), and a file
-// dropped on a date from another window (Cancel adds nothing, OK a tickler that runs it).
+// dropped on a date from another window (Cancel adds nothing, OK a tickler that runs it) and on a
+// free slot of the day's list.
 
 #include <gtest/gtest.h>
 
@@ -178,11 +179,11 @@ protected:
         const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
-    int SlotLine(int hour)
+    int SlotLine(int hour, int day = 17)
     {
         for (int line = 0; line < m_daily->GetLineCount(); ++line)
             if (const CTask* task = m_daily->GetLineTask(line);
-                task->IsEmpty() && !task->IsTickler() && task->GetStart() == T(17, hour))
+                task->IsEmpty() && !task->IsTickler() && task->GetStart() == T(day, hour))
                 return line;
         return -1;
     }
@@ -436,6 +437,24 @@ TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
     EXPECT_TRUE(tickler->GetFlags() & TF_ALARM);
     ASSERT_NE(tickler->GetExec(), nullptr);
     EXPECT_EQ(tickler->GetExec()->m_program, path);
+    // Onto the day's 10:00 slot: the slot's task runs it, named after the file.
+    m_dialog.calls = 0;
+    const int slot = SlotLine(10, 24);
+    ASSERT_GE(slot, 0);
+    const wxRect rect = m_daily->GetLineRect(slot);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2))),
+                              [&] { return RealTasks() == 3; }));
+    EXPECT_EQ(m_dialog.calls, 1);
+    EXPECT_EQ(m_dialog.shownText, title);
+    CTask* slotTask = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (!task->IsEmpty() && task->GetStart() == T(24, 10))
+            slotTask = task;
+    ASSERT_NE(slotTask, nullptr);
+    EXPECT_EQ(slotTask->GetText(), title);
+    EXPECT_EQ(slotTask->GetEnd(), T(24, 11));
+    ASSERT_NE(slotTask->GetExec(), nullptr);
+    EXPECT_EQ(slotTask->GetExec()->m_program, path);
     other->Destroy();
     std::remove(path.c_str());
     Shot("KV_SHOT_CALEDIT_FILE");
