@@ -124,14 +124,6 @@ bool IsWarningPresetChecked(int entry, const CTask& task)
     return preset.unit == WU_CUSTOM || preset.unit == WU_NONE || preset.amount == task.GetWarningCount();
 }
 
-int WarningEntryOfCommand(int command)
-{
-    for (int entry = 0; entry < kWarningPresetCount; ++entry)
-        if (kPresets[entry].command == command)
-            return entry;
-    return -1;
-}
-
 void ApplyWarningPreset(CTask& task, int entry)
 {
     const WarningPreset& preset = GetWarningPreset(entry);

@@ -54,8 +54,6 @@ const WarningPreset& GetWarningPreset(int entry);
 // tickler.
 std::vector<int> WarningMenuEntries(bool tickler);
 bool IsWarningPresetChecked(int entry, const CTask& task);
-// The entry of a menu command; -1 for another command.
-int WarningEntryOfCommand(int command);
 // Sets a preset's warning (not Custom..., which asks for its time first).
 void ApplyWarningPreset(CTask& task, int entry);
 

@@ -157,9 +157,8 @@ TEST_F(DailyEditingTest, WarningMenuOffersAndChecks)
     EXPECT_TRUE(IsWarningPresetChecked(9, task));
     EXPECT_FALSE(IsWarningPresetChecked(8, task));
     EXPECT_FALSE(IsWarningPresetChecked(0, task));
-    EXPECT_EQ(WarningEntryOfCommand(16399), 15);
-    EXPECT_EQ(WarningEntryOfCommand(16400), -1);
-    ApplyWarningPreset(task, WarningEntryOfCommand(16396));
+    EXPECT_EQ(GetWarningPreset(15).command, 16399);
+    ApplyWarningPreset(task, 12);
     EXPECT_EQ(task.GetWarningUnit(), WU_DAYS);
     EXPECT_EQ(task.GetWarningCount(), 1);
     ApplyWarningPreset(task, 1); // custom asks first: nothing here

@@ -438,10 +438,6 @@ bool CDailyView::RunEditCommand(int command)
     case kSnooze: SnoozeCurrentTask(); return true;
     default: break;
     }
-    if (const int entry = WarningEntryOfCommand(command); entry >= 0) {
-        SetTaskWarning(GetCurrentTask(false), entry);
-        return true;
-    }
     return false;
 }
 
