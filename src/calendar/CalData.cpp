@@ -6,6 +6,7 @@
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemTickler.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
@@ -366,6 +367,15 @@ void CCalendarData::RelinkCloneChildren()
         if (!RelinkChildren(this, member)) ASSERT_FAILED(); // the walks ended unevenly
         return;
     }
+}
+
+bool CCalendarData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu) return false;
+    const POINT at = GetContextMenuPoint();
+    if (IsBuildingCustomContextMenu() && CalendarHost().views.Get().BuildViewContextMenu(*this, *menu, at.x, at.y))
+        return !menu->IsEmpty();
+    return CCollectionData::BuildContextMenu(menu);
 }
 
 // ---- Tasks ------------------------------------------------------------------------------------

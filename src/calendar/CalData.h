@@ -60,6 +60,8 @@ public:
     int GetTextLength() override { return GetArchiveSize(); }
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool PrepareForDeletion(bool reentering = false) override;
+    // The open view's pane offers its entries first; without them the item's own menu.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
 
     // Tasks.
     CTaskList& GetTaskList() { return m_tasks; }

@@ -146,6 +146,9 @@ public:
 
     // Clipboard: the task's record as "Korvane Event" beside its text; false when it failed.
     bool CopyToClipboard();
+    // Offers the same formats on a data source (a drag's); false, leaving it unchanged, when the
+    // record could not be made.
+    bool PutOnDragSource(COleDataSource& source);
     bool PasteFromClipboard();
     // Reads the task from the data's "Korvane Event" in the version the data carries; false when
     // there is none, it claims a version outside 31..93, or the record is damaged (the task is

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::int32_t kOldestEventVersion = 31;
+// The version of data that carries no "Korvane Archive Version".
+constexpr std::int32_t kEventVersionWithoutEntry = 69;
 
 // The text with LF removed and CR as CR LF.
 std::string ClipboardText(const std::string& text)
@@ -46,8 +48,17 @@ bool ReadTask(CTask& task, const std::vector<BYTE>& bytes, std::int32_t version)
 
 bool CTask::CopyToClipboard()
 {
-    const CClipFormats& formats = ClipFormats();
     auto source = std::make_unique<COleDataSource>();
+    if (!PutOnDragSource(*source))
+        return false;
+    return COleDataSource::SetClipboard(std::move(source));
+}
+
+bool CTask::PutOnDragSource(COleDataSource& target)
+{
+    const CClipFormats& formats = ClipFormats();
+    COleDataSource made;
+    COleDataSource* source = &made;
     try {
         CMemFile file(4096);
         {
@@ -68,7 +79,9 @@ bool CTask::CopyToClipboard()
     } catch (const CException&) {
         return false;
     }
-    return COleDataSource::SetClipboard(std::move(source));
+    for (UINT format : made.GetFormats())
+        target.CacheGlobalData(format, *made.GetData(format));
+    return true;
 }
 
 bool CTask::PasteFromDataObject(const COleDataSource& data)
@@ -76,7 +89,7 @@ bool CTask::PasteFromDataObject(const COleDataSource& data)
     const CClipFormats& formats = ClipFormats();
     const std::vector<BYTE>* bytes = data.GetData(formats.event);
     if (!bytes) return false;
-    std::int32_t version = KvbCurrentVersion;
+    std::int32_t version = kEventVersionWithoutEntry;
     if (const std::vector<BYTE>* carried = data.GetData(formats.archiveVersion))
         if (!ReadDataSourceInt(*carried, version)) return false;
     return ReadTask(*this, *bytes, version);
@@ -88,7 +101,7 @@ bool CTask::PasteFromClipboard()
     IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     std::vector<BYTE> bytes;
     if (!clipboard.GetClipboardData(formats.event, bytes)) return false;
-    std::int32_t version = KvbCurrentVersion;
+    std::int32_t version = kEventVersionWithoutEntry;
     std::vector<BYTE> carried;
     if (clipboard.GetClipboardData(formats.archiveVersion, carried) && !ReadDataSourceInt(carried, version))
         return false;

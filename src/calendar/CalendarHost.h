@@ -13,6 +13,7 @@ class CCalDate;
 class CCalendarData;
 class CExec;
 class CPrintContext;
+class CKorvaneMenu;
 class CTask;
 class CTaskList;
 
@@ -40,6 +41,12 @@ public:
     // layout prints instead). By default false.
     virtual bool PrintWallCalendar(CCalendarData& /*calendar*/, CPrintContext& /*context*/, const CCalDate& /*date*/,
                                    bool /*weekMode*/, const RECT& /*rect*/)
+    {
+        return false;
+    }
+    // MAY: the entries of the open view's pane that has the focus for the calendar's context menu
+    // opened at the screen point; false (nothing added) when the pane has none. By default false.
+    virtual bool BuildViewContextMenu(CCalendarData& /*calendar*/, CKorvaneMenu& /*menu*/, int /*x*/, int /*y*/)
     {
         return false;
     }

@@ -91,6 +91,11 @@ public:
     {
         return PrintMonthlyPage(calendar, context, date, weekMode, rect);
     }
+    bool BuildViewContextMenu(CCalendarData& calendar, CKorvaneMenu& menu, int x, int y) override
+    {
+        CCalendarView* view = OpenViewOf(calendar);
+        return view && view->BuildContextMenu(menu, x, y);
+    }
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 
 class CCalendarData;
 class CBlackDailyHeader;
+class CKorvaneMenu;
 class CDailyTimeSlider;
 class CDailyView;
 class CMonthlyView;
@@ -67,6 +68,11 @@ public:
     void BeginInsertRun();
     void EndInsertRun() { m_insertRun = false; }
     CTask* GetCurrentTask(bool includeEmpty) const;
+    // Moves the task (a series after a question) or a copy of it to the date, keeping its times
+    // of day; false when nothing moved (CalendarViewEditing.cpp).
+    bool MoveTaskToDate(CTask* task, const CCalDate& date, bool copy);
+    // The context-menu entries of the pane that has the focus at the screen point.
+    bool BuildContextMenu(CKorvaneMenu& menu, int x, int y);
     // The time-step commands (TaskStep) on the current task.
     void RunTaskStep(int step);
     bool SelectTask(CTask* task);

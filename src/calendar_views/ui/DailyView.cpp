@@ -21,6 +21,7 @@
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/ColorSet.h"
+#include "views/ui/Dnd.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ CDailyView::CDailyView() { m_shownDate = GetToday(); }
 
 CDailyView::~CDailyView()
 {
+    if (m_dropTarget)
+        RevokeDndDropTarget(this);
     // The engine frees the lines after this class is gone: the placeholders go here.
     const bool alive = IsListAlive();
     for (int line = GetLineCount() - 1; line >= 0; --line) {
@@ -163,6 +166,8 @@ bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList*
         m_heldStepKey = 0;
         event.Skip();
     });
+    BindEditing();
+    m_dropTarget = RegisterDndDropTarget(*this, this);
     return true;
 }
 
@@ -556,6 +561,11 @@ void CDailyView::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const CTask* task = GetCurrentTask(false);
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
+    // Ctrl+Z is the main window's Undo key too: the list takes it first.
+    if (key == 'Z' && ctrl && !shift && !event.AltDown() && !IsEditing()) {
+        UndoLastEdit();
+        return;
+    }
     if ((key != WXK_UP && key != WXK_DOWN) || !m_view || !task || task->IsTickler() || event.AltDown() ||
         (!ctrl && !shift) || IsEditing()) {
         event.Skip();
@@ -592,6 +602,8 @@ void CDailyView::OnLineClicked(int line, bool ctrl, bool shift)
 
 bool CDailyView::HandleListKey(wxKeyEvent& event)
 {
+    if (HandleEditingKey(event))
+        return true;
     if (event.GetKeyCode() == WXK_TAB && m_view) {
         m_view->FocusDateWindow();
         return true;
@@ -602,6 +614,7 @@ bool CDailyView::HandleListKey(wxKeyEvent& event)
 void CDailyView::OnFocusChanged(wxFocusEvent& event)
 {
     event.Skip();
+    m_lastUpLine = -1;
     if (m_view)
         m_view->SetFocusPane(1);
 }

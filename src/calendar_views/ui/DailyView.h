@@ -11,6 +11,7 @@
 
 class CCalendarData;
 class CCalendarView;
+class CKorvaneMenu;
 class CDailyTimeSlider;
 class CMonthlyView;
 
@@ -64,6 +65,23 @@ public:
     // The line order: three-way, ties broken by the lines' creation numbers.
     int CompareLines(int a, int b) const;
 
+    // Editing (DailyEditing.cpp): a line's text committed, Ctrl+Z's swap, Insert, the clipboard,
+    // the warning menu and the list's context-menu entries.
+    void CommitLineText(CTask* task, const std::string& text);
+    bool UndoLastEdit();
+    void InsertNewTask();
+    void CopyCurrentTask();
+    void CutCurrentTask();
+    // Paste (plainOnly: as plain text) onto the current line.
+    void PasteFromClipboard(bool plainOnly);
+    void SnoozeCurrentTask();
+    void ShowWarningMenu();
+    void SetTaskWarning(CTask* task, int entry);
+    // Appends the list's entries; false (nothing added) without a current line.
+    bool BuildContextMenu(CKorvaneMenu& menu);
+    bool RunEditCommand(int command);
+    bool IsLocked() const;
+
     // The tab stops every daily list shares.
     static const std::vector<int>& SharedTabStops();
 
@@ -78,9 +96,21 @@ public:
     void DrawLineExtras(wxDC& dc, const RECT& band, int line) override;
     void DrawFocus(wxDC& dc, const wxRect& rect, bool selected) override;
     void OnLineClicked(int line, bool ctrl, bool shift) override;
+    std::string GetLineText(int line) override;
+    bool SetLineText(int line, const std::string& text) override;
+    wxRect GetEditRect() override;
+    bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
+    // Files dropped on a line: the first one becomes the program its task runs.
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
 
 protected:
     bool HandleListKey(wxKeyEvent& event) override;
+    void HandleLeftDouble(wxMouseEvent& event) override;
+    // A task line pressed may be dragged onto a date of the grid.
+    void HandleLeftDown(wxMouseEvent& event) override;
 
 private:
     struct Line {
@@ -95,6 +125,11 @@ private:
     void OnFocusChanged(wxFocusEvent& event);
     void OnCharHook(wxKeyEvent& event);
     bool IsListAlive() const;
+    bool HandleEditingKey(wxKeyEvent& event);
+    void BindEditing();
+    void OnLeftUp(wxMouseEvent& event);
+    void ClickReleased(const wxPoint& point);
+    void OnRightUp(wxMouseEvent& event);
 
     CCalendarView* m_view = nullptr;
     CMonthlyView* m_monthlyView = nullptr;
@@ -109,4 +144,11 @@ private:
     bool m_loaded = false;
     bool m_unloadLocked = false; // the redraw lock of UnloadDay, released by LoadDay
     std::uint64_t m_nextSerial = 1;
+    // Ctrl+Z: the task whose text was last stored from the editor, and its text before.
+    const CTask* m_undoTask = nullptr;
+    std::string m_undoText;
+    int m_lastUpLine = -1; // the current line at the last button-up
+    bool m_releaseHandled = false; // a drag's wait took the release of the last press
+    bool m_filesOver = false;      // files being dragged over a writable list
+    bool m_dropTarget = false;
 };

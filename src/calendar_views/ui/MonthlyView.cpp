@@ -72,6 +72,7 @@ CMonthlyView::CMonthlyView()
     SetMonthlyVariant(true);
     m_hitRects.resize(kGridDays);
     BindDateCommands();
+    BindMouseAndDrops();
 }
 
 CMonthlyView::~CMonthlyView() { m_currentDayList.clear(); }
@@ -679,16 +680,7 @@ void CMonthlyView::DrawDay(wxDC& dc, const CCalDate& date, const wxRect& cell, s
     }
 }
 
-// ---- mouse and keys ---------------------------------------------------------------------------------
-
-void CMonthlyView::OnLeftDown(wxMouseEvent& event)
-{
-    CSrDateWnd::OnLeftDown(event);
-    if (m_calendarView)
-        m_calendarView->SetFocusPane(0);
-    if (IsInDayArea(event.GetPosition()) && !event.ShiftDown())
-        SetCurrentTask(TaskAtPoint(event.GetPosition()), false);
-}
+// ---- mouse (the rest in MonthlyMouse.cpp) ---------------------------------------------------------------------------------
 
 void CMonthlyView::OnMotion(wxMouseEvent& event)
 {
@@ -703,15 +695,6 @@ void CMonthlyView::OnMotion(wxMouseEvent& event)
         UnsetToolTip();
     else
         SetToolTip(CodePageToWx(text));
-}
-
-void CMonthlyView::OnKeyDown(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_TAB && m_calendarView) {
-        m_calendarView->FocusDailyList();
-        return;
-    }
-    CSrDateWnd::OnKeyDown(event);
 }
 
 void CMonthlyView::OnFocusChange(wxFocusEvent& event)

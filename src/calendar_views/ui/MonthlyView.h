@@ -11,7 +11,9 @@
 
 class CCalendarData;
 class CCalendarView;
+class CDndDropSource;
 class CDiaryArray;
+class CKorvaneMenu;
 class COleDataSource;
 class wxCommandEvent;
 class wxUpdateUIEvent;
@@ -68,8 +70,28 @@ public:
     void OnCut();
     void OnPaste();
 
+    // Mouse, keys and drops (MonthlyMouse.cpp). The context-menu entries at a client point; false
+    // (nothing added) when the point is on no date.
+    bool BuildContextMenu(const wxPoint& point, CKorvaneMenu& menu);
+    // Drags the task picked up on a date (here or on the day's list) after the wait saw the drag
+    // begin: dropped on a date here it moves or is copied there, moved into another calendar it
+    // leaves this one.
+    void DragTaskOut(CTask* task, const CCalDate& from, CDndDropSource& wait);
+    // The task dragged out of this grid, set only around the drag it starts.
+    void SetDragTask(CTask* task);
+    CTask* TakeDragTask();
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
+
 private:
     void BindDateCommands();
+    void BindMouseAndDrops();
+    void OnRightDown(wxMouseEvent& event);
+    bool DropOnDate(const COleDataSource& data, int effect, const CCalDate& date);
+    // The execute-options dialog for a dropped file; OK adds the tickler that runs it.
+    void AddFileTicklerOn(const CCalDate& date, const std::string& path);
     CCalendarData* Calendar() const;
 
 public:
@@ -106,6 +128,7 @@ protected:
     void OnLeftDown(wxMouseEvent& event) override;
     void OnMotion(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
+    void OnLeftDClick(wxMouseEvent& event) override;
     void OnFocusChange(wxFocusEvent& event) override;
 
 private:
@@ -138,4 +161,8 @@ private:
     std::vector<CTasksRect> m_hitRects;
     std::map<std::uint32_t, WeekLanes> m_laneCache;
     std::string m_tipText; // the whole text of the task under the mouse
+    CTask* m_dragTask = nullptr;
+    CCalDate m_dragDate;       // where the dragged task was picked up
+    bool m_droppedHere = false;
+    int m_dropKind = 0;        // DateDropKind, from DragEnter to DragLeave or Drop
 };

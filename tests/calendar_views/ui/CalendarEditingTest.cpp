@@ -1,0 +1,463 @@
+// Editing in a calendar's window with real X input: text typed into a free slot and into a task,
+// Ctrl+Z swapping it back and forth, Insert, a copied task pasted onto a slot, the context
+// menus' entries, a task dragged to another date of the grid (and copied with Ctrl), and a file
+// dropped on a date from another window (Cancel adds nothing, OK a tickler that runs it) and on a
+// free slot of the day's list.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+#include <fstream>
+#include <string>
+
+#include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
+#include "calendar/Exec.h"
+#include "calendar_views/CalendarViewSettings.h"
+#include "calendar_views/ui/CalendarView.h"
+#include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/MonthlyView.h"
+#include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppServices.h"
+#include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxCommandId.h"
+#include "selector/ui/XEdit.h"
+#include "support/ScreenCapture.h"
+#include "support/WxFileDragSource.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CCalDate D(int day) { return CCalDate(day, 6, 2026); }
+CTime T(int day, int hour, int minute = 0) { return CTime(2026, 6, day, hour, minute, 0); }
+
+struct CFixedToday : IAppServicesHost {
+    CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
+};
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+// The execute-options dialog: what it was given, and the answer it gives.
+class ProgramDialog : public ICalendarDialogs
+{
+public:
+    int EditTaskProgram(CCalendarData*, std::string& text, CExec& exec) override
+    {
+        ++calls;
+        shownText = text;
+        shownProgram = exec.m_program;
+        shownRunOnAlarm = exec.m_runOnAlarm;
+        return answer;
+    }
+    bool AskSnooze(CCalendarData*, CTime, long offered, long& chosen) override
+    {
+        ++snoozes;
+        chosen = offered + 600;
+        return true;
+    }
+    int answer = 2;
+    int snoozes = 0;
+    int calls = 0;
+    std::string shownText, shownProgram;
+    bool shownRunOnAlarm = false;
+};
+
+// The context menu as it would open, and the main menu's edit texts.
+class MenuRecorder : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu& menu, POINT) override
+    {
+        texts.clear();
+        for (const CKorvaneMenu::CEntry& entry : menu.Entries())
+            texts.push_back(entry.type == CKorvaneMenu::CEntry::Separator ? "-" : entry.text);
+        ++shown;
+        return 0;
+    }
+    std::string GetMainMenuText(int command) override
+    {
+        return command == 57634 ? "&Copy" : command == 57637 ? "&Paste" : std::string();
+    }
+    std::vector<std::string> texts;
+    int shown = 0;
+};
+
+class CalendarEditingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+        m_dates = *GetDateTimeSettings();
+        SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
+        m_previousServices = FoundationHost().appServices.Install(&m_today);
+        SetThreadContext(&m_context);
+        CalendarViewSettings() = CCalendarViewSettings();
+        CalendarViewSettings().firstDayOfWeek = 1;
+        RegisterCalendars();
+        InstallItemViewHosts();
+        RegisterCalendarViews();
+        CalendarHost().views.Install(&CalendarViewsHost());
+        m_previousDialogs = CalendarHost().dialogs.Install(&m_dialog);
+        m_previousMenus = ElementsHost().contextMenu.Install(&m_menus);
+        m_previousClipboard = PlatformHost().clipboard.Install(nullptr);
+        InstallWxClipboard();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-editing-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(900, 760));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_root = new CCollectionData;
+        m_host.root = m_root;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+        m_calendar = new CCalendarData;
+        m_calendar->SetCaption("Work");
+        m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
+        m_calendar->SetCurrentDate(D(17));
+        ASSERT_GE(m_root->AppendChild(m_calendar), 0);
+        m_lunch = Add(13, 14, "Lunch");
+        m_view = dynamic_cast<CCalendarView*>(m_calendar->CreateView());
+        ASSERT_NE(m_view, nullptr);
+        ASSERT_TRUE(WaitUntilPlaced(m_view));
+        RunEventsFor(300);
+        m_daily = m_view->GetDailyList();
+        m_grid = m_view->GetDateWindow();
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        PlatformHost().clipboard.Install(m_previousClipboard);
+        ElementsHost().contextMenu.Install(m_previousMenus);
+        CalendarHost().dialogs.Install(m_previousDialogs);
+        CalendarHost().views.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetThreadContext(nullptr);
+        FoundationHost().appServices.Install(m_previousServices);
+        SetDateTimeSettings(m_dates);
+        CalendarViewSettings() = CCalendarViewSettings();
+        CDateWnd::SetFirstDayOfWeek(0);
+    }
+    CTask* Add(int h1, int h2, const char* text, int day = 17)
+    {
+        auto* task = new CTask(T(day, h1), T(day, h2));
+        task->SetText(text);
+        EXPECT_TRUE(m_calendar->AddTask(task, false));
+        return task;
+    }
+    // The screen point of a line's text column.
+    std::string LineAt(int line, int x = 300)
+    {
+        const wxRect rect = m_daily->GetLineRect(line);
+        const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    int SlotLine(int hour, int day = 17)
+    {
+        for (int line = 0; line < m_daily->GetLineCount(); ++line)
+            if (const CTask* task = m_daily->GetLineTask(line);
+                task->IsEmpty() && !task->IsTickler() && task->GetStart() == T(day, hour))
+                return line;
+        return -1;
+    }
+    CTask* Find(const std::string& text)
+    {
+        for (CTask* task : m_calendar->GetTaskList().Tasks())
+            if (!task->IsEmpty() && task->GetText() == text)
+                return task;
+        return nullptr;
+    }
+    size_t RealTasks()
+    {
+        size_t n = 0;
+        for (const CTask* task : m_calendar->GetTaskList().Tasks())
+            n += !task->IsEmpty();
+        return n;
+    }
+    wxPoint CellCentre(const CCalDate& day)
+    {
+        const wxRect cell = m_grid->GetDayRect(day);
+        return m_grid->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height - 6));
+    }
+    // The middle of a date's first task line.
+    wxPoint TaskLineCentre(const CCalDate& day)
+    {
+        const CMonthlyView::CTasksRect* record = m_grid->GetTasksRect(day);
+        if (!record)
+            return wxPoint();
+        return m_grid->ClientToScreen(
+            wxPoint(record->rect.x + record->rect.width / 2, record->rect.y + record->lineHeight / 2));
+    }
+    static void Shot(const char* variable)
+    {
+        if (!std::getenv(variable))
+            return;
+        WaitForUiQuiet();
+        RunEventsFor(300);
+        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 920, 800)), variable);
+    }
+    void SendCommand(int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(std::uint32_t(command)));
+        event.SetEventObject(m_view);
+        m_view->GetEventHandler()->ProcessEventLocally(event);
+    }
+
+    DateTimeSettings m_dates;
+    CFixedToday m_today;
+    IAppServicesHost* m_previousServices = nullptr;
+    ICalendarDialogs* m_previousDialogs = nullptr;
+    IContextMenuHost* m_previousMenus = nullptr;
+    IClipboardHost* m_previousClipboard = nullptr;
+    ProgramDialog m_dialog;
+    MenuRecorder m_menus;
+    CGlobalData m_context;
+    RootAnswer m_host;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    CCalendarData* m_calendar = nullptr;
+    CCalendarView* m_view = nullptr;
+    CDailyView* m_daily = nullptr;
+    CMonthlyView* m_grid = nullptr;
+    CTask* m_lunch = nullptr;
+};
+
+TEST_F(CalendarEditingTest, TypingIntoSlotsAndTasksCtrlZAndInsert)
+{
+    // The 10:00 slot clicked, Enter, a text typed and Enter: a task from 10:00 to the slot's end.
+    const int slot = SlotLine(10);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == slot && m_daily->HasFocus(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 30 'Call Anna' && xdotool key Return",
+                              [&] { return Find("Call Anna") != nullptr && !m_daily->IsEditing(); }));
+    CTask* call = Find("Call Anna");
+    EXPECT_EQ(call->GetStart(), T(17, 10));
+    EXPECT_EQ(call->GetEnd(), T(17, 11));
+    EXPECT_EQ(call->GetFlags() & TF_COLOR_MASK, 16u) << "the default task colour";
+    EXPECT_EQ(m_daily->GetCurrentTask(false), call);
+    Shot("KV_SHOT_CALEDIT_TYPED");
+
+    // Lunch's text replaced in place; Ctrl+Z puts the earlier text back, a second one the new.
+    const int lunchLine = m_daily->FindTaskLine(m_lunch);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(lunchLine) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == lunchLine; }));
+    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a BackSpace && xdotool type --delay 30 'Dinner' && xdotool key Return",
+                              [&] { return m_lunch->GetText() == "Dinner" && !m_daily->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+z", [&] { return m_lunch->GetText() == "Lunch"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+z", [&] { return m_lunch->GetText() == "Dinner"; }));
+
+    // Insert on Dinner: a task at its start for one slot, the editor open on it.
+    const size_t before = RealTasks();
+    ASSERT_TRUE(RunInputUntil("xdotool key Insert", [&] { return RealTasks() == before + 1 && m_daily->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 30 'Extra' && xdotool key Return",
+                              [&] { return Find("Extra") != nullptr && !m_daily->IsEditing(); }));
+    EXPECT_EQ(Find("Extra")->GetStart(), T(17, 13));
+    EXPECT_EQ(Find("Extra")->GetEnd(), T(17, 14));
+
+    // A whole text erased in place deletes the task without a question.
+    const int extraLine = m_daily->FindTaskLine(Find("Extra"));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(extraLine) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == extraLine; }));
+    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a BackSpace Return", [&] { return Find("Extra") == nullptr; }));
+    EXPECT_EQ(RealTasks(), before);
+}
+
+TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
+{
+    m_lunch->SetWarning(WU_MINUTES, 5);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    SendCommand(57634);
+    const int slot = SlotLine(15);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == slot; }));
+    SendCommand(57637);
+    CTask* pasted = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (task != m_lunch && task->GetText() == "Lunch")
+            pasted = task;
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetStart(), T(17, 15));
+    EXPECT_EQ(pasted->GetEnd(), T(17, 16));
+    EXPECT_EQ(pasted->GetWarningCount(), 5) << "the copied task's own settings";
+    EXPECT_EQ(SlotLine(15), -1) << "the slot became the task";
+
+    // The right button on a line: the list's entries (the main menu's edit texts first).
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 3",
+                              [&] { return m_menus.shown == 1; }));
+    EXPECT_EQ(m_menus.texts, (std::vector<std::string>{"&Copy", "&Paste", "-", "&Task Color", "-", "&Task properties...",
+                                                        "&Execute Task...", "Locate task in Selector"}));
+    EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch);
+    // On an empty part of a date of the grid: no task entries.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(CellCentre(D(24)).x) + " " +
+                                  std::to_string(CellCentre(D(24)).y) + " sleep 0.2 click 3",
+                              [&] { return m_menus.shown == 2; }));
+    EXPECT_EQ(m_menus.texts, (std::vector<std::string>{"&Copy", "&Paste", "-", "Cop&y Diary",
+                                                        "Delete &recurrent tasks in the selected date range"}));
+    EXPECT_EQ(m_view->GetCurrentDate(), D(24));
+    EXPECT_EQ(m_grid->GetCurrentTask(), nullptr);
+}
+
+TEST_F(CalendarEditingTest, SnoozeAndTheCustomWarningOpenFromTheList)
+{
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    SendCommand(1171);
+    EXPECT_EQ(m_dialog.snoozes, 1);
+    EXPECT_GT(m_lunch->GetSnoozeDelay(), 0);
+    EXPECT_TRUE(m_lunch->GetFlags() & TF_ALARM);
+    // W opens the warning menu; "Custom..." (its second entry) the "Customize Warning" dialog,
+    // ended with Enter: a custom warning at the alarm.
+    std::thread ok([] {
+        // The dialog's OK, asked of the user-interface thread inside the dialog's loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const std::optional<std::string> at = AskUiThread<std::string>([] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (window->GetLabel() == "Customize Warning")
+                    if (wxWindow* button = window->FindWindow(wxID_OK)) {
+                        const wxPoint p = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+                        return std::to_string(p.x) + " " + std::to_string(p.y);
+                    }
+            return std::string();
+        });
+        if (at && !at->empty())
+            XDoTool("mousemove " + *at + " sleep 0.2 click 1");
+    });
+    const bool custom = RunInputUntil("xdotool key w sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
+                                      [&] { return m_lunch->GetWarningUnit() == WU_CUSTOM; });
+    ok.join();
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(m_lunch->GetCustomWarningSpan(), 0);
+    // A preset: "1 Hour", the ninth entry.
+    std::string downs;
+    for (int i = 0; i < 9; ++i)
+        downs += " key Down sleep 0.1";
+    ASSERT_TRUE(RunInputUntil("xdotool key w sleep 0.8" + downs + " key Return",
+                              [&] { return m_lunch->GetWarningUnit() == WU_HOURS; }));
+    EXPECT_EQ(m_lunch->GetWarningCount(), 1);
+}
+
+TEST_F(CalendarEditingTest, ATaskDraggedToAnotherDateMovesAndWithCtrlCopies)
+{
+    const wxPoint from = TaskLineCentre(D(17));
+    ASSERT_NE(from, wxPoint());
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, CellCentre(D(24))),
+                              [&] { return m_lunch->GetStartDate() == D(24); }));
+    EXPECT_EQ(m_lunch->GetStart(), T(24, 13)) << "the times of day stay";
+    EXPECT_EQ(m_lunch->GetEnd(), T(24, 14));
+    EXPECT_EQ(RealTasks(), 1u);
+    EXPECT_EQ(m_view->GetCurrentDate(), D(24)) << "the view follows the task";
+    Shot("KV_SHOT_CALEDIT_MOVED");
+    // With Ctrl held at the drop a copy goes to the 25th and the task stays.
+    RunEventsFor(300);
+    const wxPoint again = TaskLineCentre(D(24));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(again, CellCentre(D(25)), "", "ctrl"),
+                              [&] { return RealTasks() == 2; }));
+    EXPECT_EQ(m_lunch->GetStart(), T(24, 13));
+    CTask* copy = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (task != m_lunch && task->GetText() == "Lunch")
+            copy = task;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStart(), T(25, 13));
+    // The copy's line of the day's list dragged onto the 26th.
+    RunEventsFor(300);
+    ASSERT_EQ(m_daily->GetShownDate(), D(25));
+    const int line = m_daily->FindTaskLine(copy);
+    ASSERT_GE(line, 0);
+    const wxRect rect = m_daily->GetLineRect(line);
+    const wxPoint lineText = m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(lineText, CellCentre(D(26))),
+                              [&] { return copy->GetStartDate() == D(26); }));
+    EXPECT_EQ(copy->GetStart(), T(26, 13));
+    EXPECT_EQ(RealTasks(), 2u);
+}
+
+TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
+{
+    const std::string path = "/tmp/kv-caledit-" + std::to_string(::getpid()) + " Budget.ods";
+    std::ofstream(path) << "sheet";
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(640, 420), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, {path});
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const wxPoint start = source->ClientToScreen(wxPoint(60, 60));
+    // Cancel in the execute-options dialog: nothing added.
+    m_dialog.answer = 2;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, CellCentre(D(24))), [&] { return m_dialog.calls == 1; }));
+    RunEventsFor(200);
+    EXPECT_EQ(RealTasks(), 1u);
+    const std::string title = "kv-caledit-" + std::to_string(::getpid()) + " Budget";
+    EXPECT_EQ(m_dialog.shownText, title);
+    EXPECT_EQ(m_dialog.shownProgram, path);
+    EXPECT_TRUE(m_dialog.shownRunOnAlarm);
+    // OK: a tickler at 08:00 on the date named after the file, running it.
+    m_dialog.answer = 1;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, CellCentre(D(24))), [&] { return RealTasks() == 2; }));
+    CTask* tickler = Find(title);
+    ASSERT_NE(tickler, nullptr);
+    EXPECT_TRUE(tickler->IsTickler());
+    EXPECT_EQ(tickler->GetStart(), T(24, 8));
+    EXPECT_TRUE(tickler->GetFlags() & TF_ALARM);
+    ASSERT_NE(tickler->GetExec(), nullptr);
+    EXPECT_EQ(tickler->GetExec()->m_program, path);
+    // Onto the day's 10:00 slot: the slot's task runs it, named after the file.
+    m_dialog.calls = 0;
+    const int slot = SlotLine(10, 24);
+    ASSERT_GE(slot, 0);
+    const wxRect rect = m_daily->GetLineRect(slot);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2))),
+                              [&] { return RealTasks() == 3; }));
+    EXPECT_EQ(m_dialog.calls, 1);
+    EXPECT_EQ(m_dialog.shownText, title);
+    CTask* slotTask = nullptr;
+    for (CTask* task : m_calendar->GetTaskList().Tasks())
+        if (!task->IsEmpty() && task->GetStart() == T(24, 10))
+            slotTask = task;
+    ASSERT_NE(slotTask, nullptr);
+    EXPECT_EQ(slotTask->GetText(), title);
+    EXPECT_EQ(slotTask->GetEnd(), T(24, 11));
+    ASSERT_NE(slotTask->GetExec(), nullptr);
+    EXPECT_EQ(slotTask->GetExec()->m_program, path);
+    other->Destroy();
+    std::remove(path.c_str());
+    Shot("KV_SHOT_CALEDIT_FILE");
+}
+
+} // namespace
