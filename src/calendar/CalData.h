@@ -163,6 +163,8 @@ extern CCalendarData* g_pHandheldCalendar;
 bool ConvertOldTicklers(const std::string& text, const std::string& caption);
 // The template of new tasks; its flag words carry the defaults of the settings.
 CTask& GetDefaultTask();
+// A new task takes the template's colour, recurrence, warning and alarm.
+void ApplyNewTaskDefaults(CTask& task);
 
 // The main calendar; without one the first open calendar becomes it.
 CCalendarData* GetMainCalendar();
