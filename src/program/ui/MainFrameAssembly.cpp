@@ -4,6 +4,8 @@
 
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/MainFRM.h"
+#include "calendar/ui/CalendarCommands.h"
+#include "calendar/ui/CalendarCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -30,6 +32,8 @@ public:
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
+        InstallCalendarCommands(frame);
+        InstallCalendarCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
