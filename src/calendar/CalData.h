@@ -119,6 +119,18 @@ public:
     // Makes the task's day current (and the calendar current when activating); false, with an
     // assertion, for a task outside the list.
     bool GoToTask(CTask* task, bool activate);
+    // Find: "Find Task" with the last search text; OK clears the tasks' find marks and sets the
+    // search key. Find Next: the next day with a hit, the calendar current.
+    bool ShowFindDialog() override;
+    bool FindNextInText(CSearchKey& key) override;
+    // The filter notes the earliest day of a hit; the next view opens there.
+    bool ApplyFilter(bool apply, CSearchQuery* search) override;
+    CCalDate GetFilterGoToDate() const { return m_filterGoToDate; }
+    CElementView* CreateView() override;
+    // Links held by tasks: the next task with the id after the link cursor becomes the cursor.
+    CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart) override;
+    CTask* GetLinkCursor() const { return m_linkCursor; }
+    bool GoToLinkedTask() { return GoToTask(m_linkCursor, true); }
 
     // The task list's owner.
     void OnTasksModified() override;
@@ -134,6 +146,8 @@ private:
     void CopyTasksFrom(const CCalendarData& other);
     void Register();
     void Unregister();
+    // The go-to date of the mode a new view opens in becomes the current date.
+    void TakeGoToDate(bool filterMode);
     // A clone read from its record joins its children to those of another member of its group.
     void RelinkCloneChildren();
 

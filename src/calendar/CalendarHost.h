@@ -46,6 +46,9 @@ public:
     {
         return false;
     }
+    // MAY: the "Find Task" dialog over the calendar's view with the last search text; true on
+    // OK with the text typed. By default cancelled.
+    virtual bool AskFindText(CCalendarData*, std::string& /*text*/) { return false; }
     // MAY: asks whether the program described may run on this machine; by default not.
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };
