@@ -91,6 +91,7 @@ bool CCalendarData::FindNextHit(CSearchKey& key, bool fromStart)
         return false;
     }
     m_currentDate = best;
+    CalendarHost().views.Get().ShowDate(*this, best);
     return true;
 }
 
@@ -183,7 +184,10 @@ bool CCalendarData::GoToTask(CTask* task, bool activate)
         return false;
     }
     const CCalDate date = task->GetDisplayDate();
-    if (!date.IsEmpty() && date != m_currentDate) m_currentDate = date;
+    if (!date.IsEmpty() && date != m_currentDate) {
+        m_currentDate = date;
+        CalendarHost().views.Get().ShowDate(*this, date);
+    }
     if (activate && CElementData::CurrentElement != this) Activate();
     return true;
 }

@@ -27,6 +27,9 @@ public:
     // tasks and takes them again; by default nothing.
     virtual void DropCurrentTask(CCalendarData& /*calendar*/) {}
     virtual void RebuildLists(CCalendarData& /*calendar*/) {}
+    // MAY: the open view shows the date the calendar moved to (Find Next, Go To Task); by
+    // default nothing.
+    virtual void ShowDate(CCalendarData& /*calendar*/, const CCalDate& /*date*/) {}
 };
 
 class ICalendarDialogs

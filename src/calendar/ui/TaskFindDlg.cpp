@@ -65,8 +65,12 @@ private:
 
 bool AskFindTask(wxWindow* parent, std::string& text)
 {
+    // The search that follows asks where the focus is: it goes back to the calendar's window now.
+    wxWindow* focused = wxWindow::FindFocus();
     CTaskFindDlg dialog(parent ? parent : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr), text);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    const bool ok = dialog.ShowModal() == wxID_OK;
+    if (focused) focused->SetFocus();
+    if (!ok) return false;
     text = dialog.GetText();
     return true;
 }

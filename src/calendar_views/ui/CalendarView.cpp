@@ -75,6 +75,11 @@ public:
         if (CCalendarView* view = OpenViewOf(calendar))
             view->RebuildLists();
     }
+    void ShowDate(CCalendarData& calendar, const CCalDate& date) override
+    {
+        if (CCalendarView* view = OpenViewOf(calendar))
+            view->SetCurrentDate(date);
+    }
 };
 
 } // namespace
