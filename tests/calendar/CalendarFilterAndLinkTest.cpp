@@ -81,18 +81,20 @@ TEST_F(CalendarFilterAndLinkTest, FindAsksForTheTextClearsTheFindMarksAndNextGoe
 
 TEST_F(CalendarFilterAndLinkTest, TheFilterNotesItsEarliestHitAndANewViewOpensThere)
 {
+    // No task items: the calendar's mark is its own hit alone.
+    CalendarSettings().showTasksInSelector = 0;
+    ApplyShowTasksInSelector();
     CCalendarData* calendar = NewCalendar();
     calendar->AddTask(Task("budget", 5, 5, 2026), false);
     calendar->GetDiary().SetText(CCalDate(2, 5, 2026), "budget draft");
     calendar->GetDiary().SetText(CCalDate(9, 5, 2026), "budget again");
     CTextQuery query("budget");
 
-    // Not marked by the filter: no date.
-    calendar->SetFilterMark(false);
+    // Not marked by the filter (no hit of the search): no date.
+    calendar->SetStateBits(State::SearchHit1 | State::SearchHit2, false);
     calendar->ApplyFilter(true, &query);
-    if (!calendar->IsFilterMarked()) {
-        EXPECT_TRUE(calendar->GetFilterGoToDate().IsEmpty());
-    }
+    ASSERT_FALSE(calendar->IsFilterMarked());
+    EXPECT_TRUE(calendar->GetFilterGoToDate().IsEmpty());
 
     calendar->SetStateBits(State::SearchHit1, true);
     calendar->ApplyFilter(true, &query);
