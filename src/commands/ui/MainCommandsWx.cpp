@@ -35,7 +35,6 @@ bool CanShowCheck(const wxUpdateUIEvent& event)
 
 namespace {
 
-
 // The selector of the main window, as the commands see it.
 class CWxCommandSelector : public ICommandSelector
 {

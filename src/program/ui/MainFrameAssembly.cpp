@@ -5,7 +5,6 @@
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/MainFRM.h"
 #include "calendar/ui/CalendarCommands.h"
-#include "calendar/ui/CalendarCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -32,7 +31,6 @@ public:
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
-        InstallCalendarCommands(frame);
         InstallCalendarCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
