@@ -8,41 +8,15 @@
 #include <cstdio>
 #include <string>
 
-#include "database/ColumnData.h"
-#include "database/DatabaseData.h"
-#include "document/DocData.h"
-#include "forms/FieldData.h"
-#include "foundation/AppUtil.h"
-#include "foundation/DateUtil.h"
+#include "BenchDatabase.h"
+#include "BenchGridKit.h"
 #include "foundation/RtfString.h"
-#include "foundation/Threads.h"
-#include "foundation/UtilNumbers.h"
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaSheet.h"
-#include "grid/GridViewModel.h"
 
 namespace {
 
 constexpr int kRecords = 50000;
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-class CBenchKit : public IGridKit
-{
-public:
-    bool GetCurrentCell(int&, int&) override { return false; }
-    void SetCurrentCell(int, int) override {}
-    void SetTopRow(int) override {}
-    void SetLeftColumn(int) override {}
-    void RefreshGrid() override {}
-    int DefaultRowHeight() override { return 18; }
-    int DefaultColumnWidth() override { return 80; }
-    int BaseRowHeaderWidth() override { return 40; }
-    int ClientWidth() override { return 800; }
-    int ClientHeight() override { return 600; }
-    void Beep() override {}
-};
 
 void SetCell(CDatabaseData& database, int row, int column, const std::string& text)
 {
@@ -56,14 +30,7 @@ void SetCell(CDatabaseData& database, int row, int column, const std::string& te
 
 int main()
 {
-    AssertEnabled = false;
-    CGlobalData context;
-    SetThreadContext(&context);
-    SetDecimalSeparatorOverride('.');
-    SetDateTimeSettings(BuildDateTimeSettings("m/d/yyyy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
-    RegisterDocumentModel();
-    RegisterForms();
-    RegisterDatabases();
+    CBenchModel context;
 
     CDatabaseData database;
     database.SetGridFlag(true);
@@ -76,17 +43,17 @@ int main()
         SetCell(database, row, 3, "=RC[-1]*2");
     }
 
-    CBenchKit kit;
+    CBenchGridKit kit;
     CGridViewModel model(&database, kit);
-    const Clock::time_point loadStart = Clock::now();
+    const BenchClock::time_point loadStart = BenchClock::now();
     model.LoadFormulaSheet();
-    const double load = Seconds(loadStart);
+    const double load = BenchSeconds(loadStart);
     CGridFormulaSheet& sheet = model.GetFormulaSheet();
     const int formulas = sheet.GetEngine().GetFormulaCount();
 
-    const Clock::time_point changeStart = Clock::now();
+    const BenchClock::time_point changeStart = BenchClock::now();
     SetCell(database, 1, 1, "1000"); // the database tells the sheet, which recalculates
-    const double change = Seconds(changeStart);
+    const double change = BenchSeconds(changeStart);
     const int run = sheet.GetEngine().GetLastRunCount();
 
     std::string last = model.GetCellValueText(kRecords, 3);

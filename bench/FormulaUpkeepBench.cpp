@@ -8,16 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchDatabase.h"
 #include "database/CellLink.h"
-#include "database/ColumnData.h"
-#include "database/DatabaseData.h"
 #include "database/RecordData.h"
-#include "document/DocData.h"
-#include "forms/FieldData.h"
-#include "foundation/AppUtil.h"
-#include "foundation/DateUtil.h"
-#include "foundation/Threads.h"
-#include "foundation/UtilNumbers.h"
 
 namespace {
 
@@ -25,9 +18,6 @@ constexpr int kRecords = kMaxDatabaseRecords;
 constexpr int kColumns = 10;
 constexpr int kFormulas = 100;
 constexpr int kSteps = 1000;
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // A small fixed sequence, so that every run does the same work.
 unsigned g_seed = 12345;
@@ -41,14 +31,7 @@ int Next(int bound)
 
 int main()
 {
-    AssertEnabled = false;
-    CGlobalData context;
-    SetThreadContext(&context);
-    SetDecimalSeparatorOverride('.');
-    SetDateTimeSettings(BuildDateTimeSettings("m/d/yyyy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
-    RegisterDocumentModel();
-    RegisterForms();
-    RegisterDatabases();
+    CBenchModel context;
 
     CDatabaseData database;
     database.SetGridFlag(true);
@@ -72,17 +55,17 @@ int main()
     }
     database.CountFormulaCells(database.GetColumn(0)); // the formula cells counted before timing
 
-    const Clock::time_point start = Clock::now();
+    const BenchClock::time_point start = BenchClock::now();
     for (int i = 0; i < kSteps; ++i) {
         const int row = 1 + Next(database.GetRecordCount());
         const int index = database.RecordIndexFromGridRow(row, true);
         delete database.RemoveRecordByCell(database.GetRecordCellIndex(index), false, false);
         database.InsertRecords(Next(database.GetRecordCount() + 1), 1, false, false);
     }
-    const double elapsed = Seconds(start);
+    const double elapsed = BenchSeconds(start);
 
     // The rewriting alone: row shifts of the same kind as the steps', applied to the formulas.
-    const Clock::time_point upkeepStart = Clock::now();
+    const BenchClock::time_point upkeepStart = BenchClock::now();
     for (int i = 0; i < kSteps; ++i) {
         CCellLink removal;
         removal.m_nRecognised = CCellLink::SYNTAX_R1C1 | CCellLink::SYNTAX_A1;
@@ -94,7 +77,7 @@ int main()
         insertion.m_RowShift = {kRecords, 1 + Next(kRecords), 1, 0};
         database.AdjustFormulaLinks(insertion);
     }
-    const double upkeep = Seconds(upkeepStart);
+    const double upkeep = BenchSeconds(upkeepStart);
 
     int formulas = 0;
     for (int c = 0; c < kColumns; ++c)

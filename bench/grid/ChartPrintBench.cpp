@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include "BenchDatabase.h"
 #include "BenchRootHost.h"
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
@@ -33,9 +34,6 @@
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 CDatabaseData* MakeDatabase(CCollectionData* root, int records, int columns)
 {
@@ -94,7 +92,7 @@ int main(int argc, char** argv)
         const int runs = 20;
         double worst = 0, total = 0;
         for (int run = 0; run < runs; ++run) {
-            const Clock::time_point start = Clock::now();
+            const BenchClock::time_point start = BenchClock::now();
             {
                 wxMemoryDC dc(bitmap);
                 dc.SetBackground(*wxWHITE_BRUSH);
@@ -104,7 +102,7 @@ int main(int argc, char** argv)
                 chart->FillPainter(draw);
                 draw.Draw(context, RECT{0, 0, 300, 300}, 1.0);
             }
-            const double took = Milliseconds(start);
+            const double took = BenchMilliseconds(start);
             worst = std::max(worst, took);
             total += took;
         }
@@ -118,9 +116,9 @@ int main(int argc, char** argv)
         CPrintEnvironment environment;
         CLayoutOnlyContext job(environment);
         job.StartJob("Bench", false);
-        const Clock::time_point start = Clock::now();
+        const BenchClock::time_point start = BenchClock::now();
         PrintTableAndCharts(job, largest);
-        std::printf("65,535 x 10 paginated: %.1f ms, %d pages\n", Milliseconds(start), job.GetPageCount());
+        std::printf("65,535 x 10 paginated: %.1f ms, %d pages\n", BenchMilliseconds(start), job.GetPageCount());
     }
 
     // 10,000 records x 10 columns into a PDF file.
@@ -138,7 +136,7 @@ int main(int argc, char** argv)
     e.opened = false;
     EnsurePrinter(e);
     {
-        const Clock::time_point start = Clock::now();
+        const BenchClock::time_point start = BenchClock::now();
         CPrintJob job(&e);
         if (!job.StartJob("Bench", false))
             return 3;
@@ -146,7 +144,7 @@ int main(int argc, char** argv)
         const int pages = job.GetPageCount();
         if (!job.EndJob())
             return 4;
-        std::printf("10,000 x 10 printed to PDF: %.0f ms, %d pages\n", Milliseconds(start), pages);
+        std::printf("10,000 x 10 printed to PDF: %.0f ms, %d pages\n", BenchMilliseconds(start), pages);
     }
     DeletePrintEnvironments();
     delete root;

@@ -13,6 +13,7 @@
 #include "topics/CollData.h"
 
 class CCalTaskData;
+class CPrintContext;
 class CSearchKey;
 class CSearchQuery;
 class CSettingsIniFile;
@@ -132,6 +133,57 @@ public:
     CTask* GetLinkCursor() const { return m_linkCursor; }
     bool GoToLinkedTask() { return GoToTask(m_linkCursor, true); }
 
+    // Synchronisation inside a Syncbase (CalDataSync.cpp): each task's stamp, the two-way merge
+    // of two copies of a calendar, and the plain topics of a Syncbase's linear tree.
+    void StampTask(CTask* task, bool newIdentity);
+    void AssignSyncIds(CTask* task);
+    bool HasTaskStamps(const CTask* task) const;
+    // Whether the task changed after the Syncbase last synchronised with this calendar (true
+    // when nothing is known).
+    bool IsTaskChangedSince(const CTask* task, CElementData* syncbase) const;
+    CTask* FindTaskWithSameIds(const CTask* task);
+    // Merges the two calendars' tasks; true when any task was added, changed or dropped.
+    virtual bool SyncTasksWith(CCalendarData& other);
+    CObject* CreateSyncItem() override;
+    void DeleteSyncItem() override;
+    void SyncItemTouch() override;
+    void AssignNewSyncId() override;
+    int CompareForSync(CElementData* other) override;
+    // Stamps above the generation come down to it.
+    void LowerTaskGenerations(std::uint32_t generation);
+    CElementData* CreateSyncTopicCopy() override { return ConvertToSyncTopic(); }
+    CCollectionData* ConvertToSyncTopic();
+    // The handheld side: the first task the datebook cannot hold says why (empty when all
+    // fit); the handheld ids forgotten; the handheld calendar switched on or off after the
+    // questions (false when the user cancelled).
+    std::string GetHandheldCompatibilityText() const;
+    void ForgetHandheldIds();
+    bool EnsureHandheldSync(bool on);
+
+    // Printing, conversion and splitting (CalDataPrint.cpp).
+    int PrintItem(CPrintContext& context) override;
+    int CountPrintItems(bool) override { return 1; }
+    void InitPrintScope(CPrintScope& scope) override;
+    void GetPrintRange(CCalDate& from, CCalDate& to, int kind, bool useSelection);
+    bool PrintRange(CPrintContext& context, const CCalDate& from, const CCalDate& to);
+    // The tasks shown on a day in the daily order, and the ticklers for the summary.
+    void CollectDayTasks(const CCalDate& date, std::vector<CTask*>& day, std::vector<CTask*>& ticklers);
+    // A new note of the print range's tasks (a topic of numbered notes for a long text); null on
+    // failure.
+    CElementData* ConvertToNote();
+    int ConvertInto(int typeCode, int arg) override;
+    bool ExportAsText(std::string& out, uint32_t flags) override;
+    bool ExportHtmlTable(std::string& out) override;
+    // Moves the tasks before the date into a new calendar placed after this one.
+    void SplitBefore(const CCalDate& date);
+    CCalDate GetSelectionFirst() const { return m_selectionFirst; }
+    CCalDate GetSelectionLast() const { return m_selectionLast; }
+    void SetSelection(const CCalDate& first, const CCalDate& last)
+    {
+        m_selectionFirst = first;
+        m_selectionLast = last;
+    }
+
     // The task list's owner.
     void OnTasksModified() override;
     bool ReplaceTaskOfList(CTask* oldTask, CTask* newTask) override { return ReplaceTask(oldTask, newTask, true, true); }
@@ -171,6 +223,11 @@ private:
 extern std::vector<CCalendarData*> g_OpenCalendars;
 extern CCalendarData* g_pMainCalendar;
 extern CCalendarData* g_pHandheldCalendar;
+// "When converting a Calendar into a Note use all data." (on at start, not stored).
+extern bool g_CalendarConvertUsesAllData;
+// The synchronisation bookkeeping switch (stamps follow edits while it is on); off until the
+// synchronisation runs exist.
+extern bool g_SyncBookkeepingOn;
 // The text ticklers of a note of the previous format (the marker written twice, a date) as
 // tickler tasks of the first open calendar, else of a new "Old Ticklers" calendar; true when
 // at least one was converted.

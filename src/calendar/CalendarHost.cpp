@@ -9,6 +9,8 @@ CCalendarHost& CalendarHost()
     return host;
 }
 
+int ICalendarViews::CompareOnDay(const CTask& a, const CTask& b, const CCalDate&) { return CTaskList::CompareTasks(a, b); }
+
 void IAlarmHost::ShowCalendar(CCalendarData* calendar)
 {
     if (calendar) calendar->Activate();

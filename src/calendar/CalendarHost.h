@@ -7,10 +7,12 @@
 
 #include "platform/HostSlot.h"
 #include "platform/Time.h"
+#include "platform/Types.h"
 
 class CCalDate;
 class CCalendarData;
 class CExec;
+class CPrintContext;
 class CTask;
 class CTaskList;
 
@@ -30,6 +32,20 @@ public:
     // MAY: the open view shows the date the calendar moved to (Find Next, Go To Task); by
     // default nothing.
     virtual void ShowDate(CCalendarData& /*calendar*/, const CCalDate& /*date*/) {}
+    // MAY: the open view writes its state (splits, grid kind, the selected days) into the
+    // calendar; by default nothing.
+    virtual void TakeViewState(CCalendarData& /*calendar*/) {}
+    // MAY: the daily list's order of two tasks shown on the day (below 0: a first); by default
+    // the task list's order.
+    virtual int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day);
+    // MAY: the monthly view draws the month of the date (the week in week mode) with the
+    // calendar's tasks into the rectangle of the job's page; false when it cannot (the list
+    // layout prints instead). By default false.
+    virtual bool PrintWallCalendar(CCalendarData& /*calendar*/, CPrintContext& /*context*/, const CCalDate& /*date*/,
+                                   bool /*weekMode*/, const RECT& /*rect*/)
+    {
+        return false;
+    }
 };
 
 class ICalendarDialogs

@@ -246,16 +246,7 @@ void RunNewDatabase(int)
         delete made;
         return;
     }
-    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return;
-    CreateUndoRecord(database, nullptr, -1, kUndoInsertDatabase, false, nullptr);
-    auto& selector = CommandsHost().selector.Get();
-    const bool editing = selector.IsEditingInPlace();
-    selector.EndEdit();
-    database->SetExpanded(true);
-    if (editing)
-        selector.BeginEdit();
-    database->MakeCurrent(false, false, 0);
+    InsertDatabaseHere(database, topic, true);
 }
 
 constexpr int kUndoInsertDataSource = 78;
@@ -426,6 +417,21 @@ CElementData* NewDatabaseElement()
     if (made)
         CommandsHost().records.Get().ListNewDatabase(made);
     return made;
+}
+
+bool InsertDatabaseHere(CCollectionData* database, CCollectionData* topic, bool restartEditing)
+{
+    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return false;
+    CreateUndoRecord(database, nullptr, -1, kUndoInsertDatabase, false, nullptr);
+    auto& selector = CommandsHost().selector.Get();
+    const bool editing = selector.IsEditingInPlace();
+    selector.EndEdit();
+    database->SetExpanded(true);
+    if (editing && restartEditing)
+        selector.BeginEdit();
+    database->MakeCurrent(false, false, 0);
+    return true;
 }
 
 int InsertElementHere(CElementData* element, CCollectionData* parent, bool makeCurrent)

@@ -51,6 +51,11 @@ constexpr int kUndoInsertCalendar = 67;
 // destroyed). A null element answers 0.
 int InsertElementHere(CElementData* element, CCollectionData* parent, bool makeCurrent);
 
+// The database steps of a new database: inserted at the current place and recorded for undo,
+// caption editing ended (restarted when asked), expanded and made current. False when refused
+// (the database has been destroyed).
+bool InsertDatabaseHere(CCollectionData* database, CCollectionData* topic, bool restartEditing);
+
 // The topic that receives new items: a topic whose context menu issued the command, else the
 // topic of the current item when expanded, else that topic's parent.
 CCollectionData* GetInsertTopic();

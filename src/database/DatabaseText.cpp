@@ -60,6 +60,23 @@ CDocData* NewTextNote(CDatabaseData& database)
     return note;
 }
 
+// The topic that takes a database's place, with its caption and settings, the records numbered
+// in grid order; none when the database may not be replaced.
+CCollectionData* NewReplacingTopic(CDatabaseData& database)
+{
+    if (database.IsReadOnly(true) || !database.GetParent())
+        return nullptr;
+    auto* topic = new (std::nothrow) CCollectionData;
+    if (!topic)
+        return nullptr;
+    topic->CopyFrom(database, false, false);
+    std::string caption;
+    database.GetCaptionText(caption, -1, false);
+    topic->SetCaption(caption);
+    database.RenumberRecords();
+    return topic;
+}
+
 } // namespace
 
 CElementData* CDatabaseData::BuildTextForm()
@@ -173,16 +190,9 @@ int CDatabaseData::ConvertToNote()
 
 int CDatabaseData::ConvertToSelectorGrid()
 {
-    if (IsReadOnly(true) || !GetParent())
-        return 1;
-    auto* topic = new (std::nothrow) CCollectionData;
+    CCollectionData* topic = NewReplacingTopic(*this);
     if (!topic)
         return 1;
-    topic->CopyFrom(*this, false, false);
-    std::string caption;
-    GetCaptionText(caption, -1, false);
-    topic->SetCaption(caption);
-    RenumberRecords();
     // Each line goes below the ones made before it, so the header ends on top.
     for (int row = 0; row <= m_nRecordCount; ++row) {
         std::string line;
@@ -260,16 +270,9 @@ CElementData* ItemOfTextCell(CColumnData& column, int cellIndex, bool singleLine
 
 int CDatabaseData::ConvertToTopic()
 {
-    if (IsReadOnly(true) || !GetParent())
-        return 1;
-    auto* topic = new (std::nothrow) CCollectionData;
+    CCollectionData* topic = NewReplacingTopic(*this);
     if (!topic)
         return 1;
-    topic->CopyFrom(*this, false, false);
-    std::string caption;
-    GetCaptionText(caption, -1, false);
-    topic->SetCaption(caption);
-    RenumberRecords();
     CColumnData* only = GetColumnCount() == 1 && GetColumn(0)->GetKind() == FK_TEXT ? GetColumn(0) : nullptr;
     const bool singleLine = only && IsSingleLineColumn(*only);
     {

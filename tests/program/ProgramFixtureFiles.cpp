@@ -147,32 +147,22 @@ bool ReadNoteMaximized(const std::string& path, const std::string& caption, bool
 
 bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& items)
 {
-    PrepareModel();
     items.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (CElementData* child : file.GetChildArray())
-        if (child)
-            items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
-                             child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders()});
-    file.Close(false);
-    return true;
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray())
+            if (child)
+                items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
+                                 child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders()});
+    });
 }
 
 bool ReadContextNames(const std::string& path, std::vector<std::string>& names)
 {
-    PrepareModel();
     names.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (int i = 0; i < file.GetContextCount(); ++i)
-        names.push_back(file.GetContext(i)->name);
-    file.Close(false);
-    return true;
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (int i = 0; i < file.GetContextCount(); ++i)
+            names.push_back(file.GetContext(i)->name);
+    });
 }
 
 bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect)
@@ -317,27 +307,22 @@ bool AppendAttachmentItemToFile(const std::string& path, const std::string& capt
 
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items)
 {
-    PrepareModel();
     items.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (CElementData* child : file.GetChildArray()) {
-        CAttachmentData* item = child ? child->AsAttachment() : nullptr;
-        if (!item)
-            continue;
-        CAttachmentItemFile entry;
-        entry.caption = item->GetCaption();
-        if (const CSelectorFileAttachment* attached = item->GetAttachment()) {
-            entry.fileName = attached->GetFileName();
-            if (const std::string* bytes = attached->GetBytes())
-                entry.bytes = *bytes;
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CAttachmentData* item = child ? child->AsAttachment() : nullptr;
+            if (!item)
+                continue;
+            CAttachmentItemFile entry;
+            entry.caption = item->GetCaption();
+            if (const CSelectorFileAttachment* attached = item->GetAttachment()) {
+                entry.fileName = attached->GetFileName();
+                if (const std::string* bytes = attached->GetBytes())
+                    entry.bytes = *bytes;
+            }
+            items.push_back(entry);
         }
-        items.push_back(entry);
-    }
-    file.Close(false);
-    return true;
+    });
 }
 
 bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields)
@@ -397,32 +382,42 @@ bool AppendDatabaseToFile(const std::string& path, const CDatabaseFile& database
 
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases)
 {
-    PrepareModel();
     databases.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (CElementData* child : file.GetChildArray()) {
-        CDatabaseData* db = child ? child->AsDatabase() : nullptr;
-        if (!db)
-            continue;
-        CDatabaseFile entry{db->GetCaption(), {}, {}, 0};
-        for (int g = 1; g <= db->GetColumnCount(); ++g)
-            entry.columns.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCaption());
-        for (int row = 1; row <= db->GetRecordCount(); ++row) {
-            std::vector<std::string> cells;
-            const int cell = db->GetRecordCellIndex(db->RecordIndexFromGridRow(row, true));
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CDatabaseData* db = child ? child->AsDatabase() : nullptr;
+            if (!db)
+                continue;
+            CDatabaseFile entry{db->GetCaption(), {}, {}, 0};
             for (int g = 1; g <= db->GetColumnCount(); ++g)
-                cells.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCellText(cell));
-            entry.rows.push_back(cells);
+                entry.columns.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCaption());
+            for (int row = 1; row <= db->GetRecordCount(); ++row) {
+                std::vector<std::string> cells;
+                const int cell = db->GetRecordCellIndex(db->RecordIndexFromGridRow(row, true));
+                for (int g = 1; g <= db->GetColumnCount(); ++g)
+                    cells.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCellText(cell));
+                entry.rows.push_back(cells);
+            }
+            if (db->GetCurrentRecordIndex() >= 0)
+                entry.currentRow = db->GridRowFromRecordIndex(db->GetCurrentRecordIndex(), true);
+            databases.push_back(entry);
         }
-        if (db->GetCurrentRecordIndex() >= 0)
-            entry.currentRow = db->GridRowFromRecordIndex(db->GetCurrentRecordIndex(), true);
-        databases.push_back(entry);
-    }
-    file.Close(false);
-    return true;
+    });
+}
+
+bool ReadTopLevelDatabaseKinds(const std::string& path, std::map<std::string, std::vector<int>>& kinds)
+{
+    kinds.clear();
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CDatabaseData* db = child ? child->AsDatabase() : nullptr;
+            if (!db)
+                continue;
+            std::vector<int>& list = kinds[db->GetCaption()];
+            for (int g = 1; g <= db->GetColumnCount(); ++g)
+                list.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetKind());
+        }
+    });
 }
 
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
@@ -443,26 +438,21 @@ bool AppendCalendarToFile(const std::string& path, const std::string& caption,
 
 bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars)
 {
-    PrepareModel();
     calendars.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (CElementData* child : file.GetChildArray()) {
-        CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
-        if (!calendar)
-            continue;
-        CCalendarFile entry{calendar->GetCaption(), {}, {}};
-        for (const CTask* task : calendar->GetTaskList().Tasks()) {
-            entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
-                                  FormatTimeOfDay(task->GetStart().GetTime()));
-            entry.intervals.push_back(task->GetRecurrence() ? task->GetRecurrence()->Interval() : 0);
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
+            if (!calendar)
+                continue;
+            CCalendarFile entry{calendar->GetCaption(), {}, {}};
+            for (const CTask* task : calendar->GetTaskList().Tasks()) {
+                entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
+                                      FormatTimeOfDay(task->GetStart().GetTime()));
+                entry.intervals.push_back(task->GetRecurrence() ? task->GetRecurrence()->Interval() : 0);
+            }
+            calendars.push_back(entry);
         }
-        calendars.push_back(entry);
-    }
-    file.Close(false);
-    return true;
+    });
 }
 
 }  // namespace program_test

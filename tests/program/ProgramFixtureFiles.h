@@ -3,6 +3,7 @@
 // X11's macros).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,8 @@ struct CDatabaseFile
 bool AppendDatabaseToFile(const std::string& path, const CDatabaseFile& database);
 // The databases directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);
+// The field kinds of each top-level database's columns, leftmost first, by caption.
+bool ReadTopLevelDatabaseKinds(const std::string& path, std::map<std::string, std::vector<int>>& kinds);
 
 struct CFormFieldValue
 {

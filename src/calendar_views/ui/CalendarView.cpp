@@ -10,6 +10,7 @@
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
 #include "calendar_views/TaskSteps.h"
+#include "calendar_views/ui/CalendarPrintPages.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
@@ -30,6 +31,7 @@ constexpr int kTimeSliderId = 80;
 constexpr int kSplitterId = 404;
 constexpr int kChangeLayout = 505;
 constexpr int kGoToToday = 112;
+constexpr int kSplitCalendar = 739;
 constexpr int kColorButtonBackground = 21;
 
 // Stops a selection in one pane from selecting again through the other pane.
@@ -79,6 +81,20 @@ public:
     {
         if (CCalendarView* view = OpenViewOf(calendar))
             view->SetCurrentDate(date);
+    }
+    void TakeViewState(CCalendarData& calendar) override
+    {
+        if (CCalendarView* view = OpenViewOf(calendar))
+            view->WriteStateBack();
+    }
+    int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day) override
+    {
+        return CompareTasksOnPrintedDay(a, b, day);
+    }
+    bool PrintWallCalendar(CCalendarData& calendar, CPrintContext& context, const CCalDate& date, bool weekMode,
+                           const RECT& rect) override
+    {
+        return PrintMonthlyPage(calendar, context, date, weekMode, rect);
     }
 };
 
@@ -285,6 +301,10 @@ void CCalendarView::WriteStateBack()
     if (!calendar || !m_dateWindow)
         return;
     calendar->TakeViewState(m_splitPosition, m_savedSplit, m_dateWindow->IsOneWeekMode(), m_dateWindow->IsSplitMode());
+    CCalDate first, last;
+    if (!m_dateWindow->GetSelection(first, last))
+        first = last = m_currentDate;
+    calendar->SetSelection(first, last);
 }
 
 void CCalendarView::OnPanesSize(wxSizeEvent& event)
@@ -379,6 +399,10 @@ bool CCalendarView::RunCommand(int command)
     case kStepDecreaseTime:
     case kStepIncreaseDuration:
     case kStepDecreaseDuration: RunTaskStep(command); return true;
+    case kSplitCalendar:
+        if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true))
+            calendar->SplitBefore(m_currentDate);
+        return true;
     case kGoToToday:
         LogUserAction("Calendar - go to Today");
         m_dateWindow->SetRangeAnchor(CCalDate());

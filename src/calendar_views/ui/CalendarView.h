@@ -89,6 +89,9 @@ public:
     // Runs a command of the view (the focus pane first).
     bool RunCommand(int command);
 
+    // The calendar item takes the splits, the grid kind, the split mode and the selected days back.
+    void WriteStateBack();
+
 protected:
     wxWindow* CreateClientWindow() override;
 
@@ -101,8 +104,6 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnDestroyPanes(wxWindowDestroyEvent& event);
     void GiveDate(const CCalDate& date);
-    // The calendar item takes the splits, the grid kind and the split mode back.
-    void WriteStateBack();
 
     wxWindow* m_panes = nullptr;
     CMonthlyView* m_dateWindow = nullptr;

@@ -156,6 +156,79 @@ private:
     CSTGridView* m_view;
 };
 
+// Headers: the note default font at 8 points.
+LOGFONT HeaderFont()
+{
+    LOGFONT header = CellBaseFont();
+    header.lfHeight = -MulDiv(8, 96, 72);
+    header.lfWeight = FW_NORMAL;
+    return header;
+}
+
+// Row numbers go through the paint's shaped texts like the cells: wx's label text lays every
+// number out twice, which cost a page scroll a third of its cell paint.
+class CSTGridRowHeaderRenderer : public wxGridRowHeaderRendererDefault
+{
+public:
+    explicit CSTGridRowHeaderRenderer(CSTGridView* view) : m_view(view) {}
+
+    // wx's lines, as filled pixel rows: a stroked line costs a page scroll more than its number.
+    void DrawBorder(const wxGrid&, wxDC& dc, wxRect& rect) const override
+    {
+        IDrawContext& context = m_view->PaintContext(dc);
+        const COLORREF shadow = FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW));
+        const int l = rect.GetLeft(), t = rect.GetTop(), r = rect.GetRight(), b = rect.GetBottom();
+        context.FillRect(RECT{r, t, r + 1, b}, shadow);
+        context.FillRect(RECT{l, t, l + 1, b}, shadow);
+        context.FillRect(RECT{l, b, r + 1, b + 1}, shadow);
+        context.FillRect(RECT{l + 1, t, l + 2, b}, RGB(255, 255, 255));
+        context.FillRect(RECT{l + 1, t, r, t + 1}, RGB(255, 255, 255));
+        rect.Deflate(2);
+    }
+
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
+                   int vertAlign, int textOrientation) const override
+    {
+        if (textOrientation != wxHORIZONTAL || !grid.IsThisEnabled() || value.empty()) {
+            wxGridRowHeaderRendererDefault::DrawLabel(grid, dc, value, rect, horizAlign, vertAlign, textOrientation);
+            return;
+        }
+        IDrawContext& context = m_view->PaintContext(dc);
+        context.SelectFont(HeaderFont());
+        const std::string text = WxToCodePage(value);
+        const int* widths = context.CharWidths();
+        int width = 0;
+        for (const char c : text)
+            width += widths[static_cast<unsigned char>(c)];
+        const int height = context.ReadTextMetrics().tmHeight;
+        int x = rect.x, y = rect.y;
+        if (horizAlign & wxALIGN_RIGHT)
+            x += rect.width - width;
+        else if (horizAlign & wxALIGN_CENTRE_HORIZONTAL)
+            x += (rect.width - width) / 2;
+        if (vertAlign & wxALIGN_BOTTOM)
+            y += rect.height - height;
+        else if (vertAlign & wxALIGN_CENTRE_VERTICAL)
+            y += (rect.height - height) / 2;
+        context.SetBackgroundTransparent(true);
+        context.SetTextColor(FromWxColour(grid.GetLabelTextColour()));
+        context.TextOut(x, y, text.data(), int(text.size()));
+    }
+
+private:
+    CSTGridView* m_view;
+};
+
+class CSTGridAttrProvider : public wxGridCellAttrProvider
+{
+public:
+    explicit CSTGridAttrProvider(CSTGridView* view) : m_rowHeader(view) {}
+    const wxGridRowHeaderRenderer& GetRowHeaderRenderer(int) override { return m_rowHeader; }
+
+private:
+    CSTGridRowHeaderRenderer m_rowHeader;
+};
+
 int DatabaseLinesOf(wxGrid& grid, bool rows) { return rows ? grid.GetNumberRows() : grid.GetNumberCols(); }
 
 } // namespace
@@ -166,17 +239,15 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     ASSERT(database != nullptr);
     m_model = std::make_unique<CGridViewModel>(database, *this);
     LiveGridViews().push_back(this);
-    SetTable(new CSTGridTable(*m_model), true, wxGridSelectCells);
+    auto* table = new CSTGridTable(*m_model);
+    table->SetAttrProvider(new CSTGridAttrProvider(this));
+    SetTable(table, true, wxGridSelectCells);
     // Every cell of the table's one type is painted by the renderer of ours.
     SetDefaultRenderer(new CSTGridCellRenderer(this));
     RegisterDataType(wxGRID_VALUE_STRING, new CSTGridCellRenderer(this), new wxGridCellTextEditor);
     EnableEditing(false);
     SetCellHighlightPenWidth(2);
-    // Headers: the note default font at 8 points.
-    LOGFONT header = CellBaseFont();
-    header.lfHeight = -MulDiv(8, 96, 72);
-    header.lfWeight = FW_NORMAL;
-    SetLabelFont(FontFromLogFont(header, 96));
+    SetLabelFont(FontFromLogFont(HeaderFont(), 96));
     // Header drags are shown by the grid and carried out on the database.
     const bool movable = database != g_pHandheldAddressBook && database != g_pAddressBookDatabase;
     EnableDragColMove(movable);
@@ -202,12 +273,13 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CSTGridView::OnScrolled, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CSTGridView::OnGridMotion, this);
-    // One drawing context serves the cells of a paint.
-    GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-        m_paintContext.reset();
-        event.Skip();
-        CallAfter([this] { m_paintContext.reset(); });
-    });
+    // One drawing context serves the cells (or the row numbers) of a paint.
+    for (wxWindow* window : {GetGridWindow(), GetGridRowLabelWindow()})
+        window->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            m_paintContext.reset();
+            event.Skip();
+            CallAfter([this] { m_paintContext.reset(); });
+        });
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_UP, &CSTGridView::OnRightButtonUp, this);

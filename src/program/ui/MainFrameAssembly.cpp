@@ -9,6 +9,7 @@
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "grid/ui/DBWizardCommand.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
 #include "search/ui/ReplaceDlg.h"
@@ -32,6 +33,7 @@ public:
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
         InstallCalendarCommands(frame);
+        InstallDatabaseWizardCommand(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {

@@ -168,6 +168,9 @@ public:
     ~CShapedTextCache()
     {
         Clear();
+        for (auto& face : m_faces)
+            if (face.second.font)
+                g_object_unref(face.second.font);
         if (m_context)
             g_object_unref(m_context);
     }
@@ -181,7 +184,17 @@ public:
         ++m_paint;
     }
 
-    PangoLayout* Find(const void* font, const wxFont& wxfont, const char* face, const char* text, int length)
+    // A run's shaped text: glyphs of the font's own face where every character is in it (one
+    // direction, one script, no lines through the text), else a whole Pango layout.
+    struct Shaped
+    {
+        PangoLayout* layout = nullptr;
+        PangoGlyphString* glyphs = nullptr;
+        PangoFont* font = nullptr;
+        int baseline = 0; // Pango units below the run's top
+    };
+
+    Shaped Find(const void* font, const wxFont& wxfont, const char* face, const char* text, int length)
     {
         m_probe.assign(reinterpret_cast<const char*>(&font), sizeof font);
         m_probe.append(text, static_cast<size_t>(length));
@@ -189,18 +202,27 @@ public:
         if (it == m_entries.end()) {
             if (m_entries.size() >= kMaxEntries)
                 DropUnused();
-            PangoLayout* layout = pango_layout_new(m_context);
-            pango_layout_set_font_description(layout, wxfont.GetNativeFontInfo()->description);
             // The buffer points into the string, which must outlive it.
             const wxString shown = TextForFace(text, length, face);
             const wxScopedCharBuffer utf8 = shown.utf8_str();
-            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
-            wxfont.GTKSetPangoAttrs(layout);
-            it = m_entries.emplace(m_probe, Entry{layout, 0}).first;
+            Entry entry;
+            if (!ShapeAlone(font, wxfont, shown, utf8, entry)) {
+                entry.layout = pango_layout_new(m_context);
+                pango_layout_set_font_description(entry.layout, wxfont.GetNativeFontInfo()->description);
+                pango_layout_set_text(entry.layout, utf8.data(), static_cast<int>(utf8.length()));
+                wxfont.GTKSetPangoAttrs(entry.layout);
+            }
+            it = m_entries.emplace(m_probe, entry).first;
             ++m_shaped;
         }
         it->second.paint = m_paint;
-        return it->second.layout;
+        Shaped shaped{it->second.layout, it->second.glyphs, nullptr, 0};
+        if (shaped.glyphs) {
+            const Face& f = m_faces[font];
+            shaped.font = f.font;
+            shaped.baseline = f.baseline;
+        }
+        return shaped;
     }
 
     ShapedTextCounts Counts() const { return {m_entries.size(), m_shaped}; }
@@ -209,15 +231,87 @@ private:
     static constexpr size_t kMaxEntries = 2048;
     struct Entry
     {
-        PangoLayout* layout;
-        unsigned paint;
+        PangoLayout* layout = nullptr;
+        PangoGlyphString* glyphs = nullptr;
+        unsigned paint = 0;
     };
+    // The font a description gives, as a layout would pick it for its first character.
+    struct Face
+    {
+        PangoFont* font = nullptr;
+        int baseline = 0;
+        bool plain = false; // neither underlined nor struck out
+    };
+
+    static void Free(Entry& entry)
+    {
+        if (entry.layout)
+            g_object_unref(entry.layout);
+        if (entry.glyphs)
+            pango_glyph_string_free(entry.glyphs);
+    }
+
+    const Face& FaceOf(const void* key, const wxFont& wxfont)
+    {
+        Face& face = m_faces[key];
+        if (face.font || !m_context)
+            return face;
+        PangoLayout* layout = pango_layout_new(m_context);
+        pango_layout_set_font_description(layout, wxfont.GetNativeFontInfo()->description);
+        pango_layout_set_text(layout, "x", 1);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        if (line && line->runs) {
+            auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+            face.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
+            face.baseline = pango_layout_get_baseline(layout);
+        }
+        g_object_unref(layout);
+        face.plain = !wxfont.GetUnderlined() && !wxfont.GetStrikethrough();
+        return face;
+    }
+
+    // Shapes the run as the layout would, without one, where that is the layout's answer: most
+    // of a layout's cost is its own making, and a grid's page scroll brings a new run per cell.
+    bool ShapeAlone(const void* key, const wxFont& wxfont, const wxString& shown, const wxScopedCharBuffer& utf8,
+                    Entry& entry)
+    {
+        const Face& face = FaceOf(key, wxfont);
+        if (!face.font || !face.plain || utf8.length() == 0)
+            return false;
+        PangoScript script = PANGO_SCRIPT_COMMON;
+        for (const wxUniChar c : shown) {
+            const gunichar ch = c.GetValue();
+            if (ch < 0x20 || ch == 0x7F || g_unichar_ismark(ch) || !pango_font_has_char(face.font, ch))
+                return false;
+            const PangoBidiType bidi = pango_bidi_type_for_unichar(ch);
+            if (bidi == PANGO_BIDI_TYPE_R || bidi == PANGO_BIDI_TYPE_AL || bidi == PANGO_BIDI_TYPE_AN)
+                return false;
+            const PangoScript own = pango_script_for_unichar(ch);
+            if (own == PANGO_SCRIPT_COMMON || own == PANGO_SCRIPT_INHERITED || own == script)
+                continue;
+            if (script != PANGO_SCRIPT_COMMON)
+                return false;
+            script = own;
+        }
+        PangoAnalysis analysis{};
+        analysis.font = face.font;
+        analysis.level = 0;
+        analysis.gravity = PANGO_GRAVITY_SOUTH;
+        analysis.script = script == PANGO_SCRIPT_COMMON ? PANGO_SCRIPT_LATIN : script;
+        analysis.language = pango_context_get_language(m_context);
+        entry.glyphs = pango_glyph_string_new();
+        const int bytes = static_cast<int>(utf8.length());
+        pango_shape_with_flags(utf8.data(), bytes, utf8.data(), bytes, &analysis, entry.glyphs,
+                               pango_context_get_round_glyph_positions(m_context) ? PANGO_SHAPE_ROUND_POSITIONS
+                                                                                  : PANGO_SHAPE_NONE);
+        return true;
+    }
 
     void DropUnused()
     {
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->second.paint != m_paint) {
-                g_object_unref(it->second.layout);
+                Free(it->second);
                 it = m_entries.erase(it);
             } else {
                 ++it;
@@ -229,12 +323,13 @@ private:
     void Clear()
     {
         for (auto& entry : m_entries)
-            g_object_unref(entry.second.layout);
+            Free(entry.second);
         m_entries.clear();
     }
 
     PangoContext* m_context = nullptr;
     std::unordered_map<std::string, Entry> m_entries;
+    std::unordered_map<const void*, Face> m_faces;
     std::string m_probe;
     unsigned m_paint = 0;
     size_t m_shaped = 0;
@@ -275,12 +370,17 @@ void CWxMeasureContext::DrawText(const char* text, int length, int x, int y, con
         cache.BeginPaint(cr);
         m_drawing = true;
     }
-    PangoLayout* layout = cache.Find(m_entry, m_entry->font, m_font.lfFaceName, text, length);
+    const CShapedTextCache::Shaped shaped = cache.Find(m_entry, m_entry->font, m_font.lfFaceName, text, length);
     cairo_save(cr);
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
+    if (shaped.glyphs) {
+        cairo_move_to(cr, x, y + shaped.baseline / double(PANGO_SCALE));
+        pango_cairo_show_glyph_string(cr, shaped.font, shaped.glyphs);
+    } else {
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, shaped.layout);
+    }
     cairo_restore(cr);
 }
 
