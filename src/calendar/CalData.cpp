@@ -58,6 +58,16 @@ CTask& GetDefaultTask()
     return task;
 }
 
+void ApplyNewTaskDefaults(CTask& task)
+{
+    const CTask& defaults = GetDefaultTask();
+    constexpr std::uint32_t kTaken = TF_COLOR_MASK | TF_ALARM | (7u << TF_WARNING_UNIT_SHIFT) | (0xFFu << TF_WARNING_COUNT_SHIFT);
+    task.SetFlags((task.GetFlags() & ~kTaken) | (defaults.GetFlags() & kTaken));
+    if (defaults.GetWarningUnit() == WU_CUSTOM) task.SetCustomWarningSpan(defaults.GetCustomWarningSpan());
+    if (const CTaskRecurrence* recurrence = defaults.GetRecurrence())
+        task.SetRecurrence(std::make_unique<CTaskRecurrence>(*recurrence));
+}
+
 // ---- Construction ----------------------------------------------------------------------------
 
 CCalendarData::CCalendarData() : m_tasks(this), m_diary(this)

@@ -122,6 +122,18 @@ public:
     // Makes the task's day current (and the calendar current when activating); false, with an
     // assertion, for a task outside the list.
     bool GoToTask(CTask* task, bool activate);
+    // Find: "Find Task" with the last search text; OK clears the tasks' find marks and sets the
+    // search key. Find Next: the next day with a hit, the calendar current.
+    bool ShowFindDialog() override;
+    bool FindNextInText(CSearchKey& key) override;
+    // The filter notes the earliest day of a hit; the next view opens there.
+    bool ApplyFilter(bool apply, CSearchQuery* search) override;
+    CCalDate GetFilterGoToDate() const { return m_filterGoToDate; }
+    CElementView* CreateView() override;
+    // Links held by tasks: the next task with the id after the link cursor becomes the cursor.
+    CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart) override;
+    CTask* GetLinkCursor() const { return m_linkCursor; }
+    bool GoToLinkedTask() { return GoToTask(m_linkCursor, true); }
 
     // Synchronisation inside a Syncbase (CalDataSync.cpp): each task's stamp, the two-way merge
     // of two copies of a calendar, and the plain topics of a Syncbase's linear tree.
@@ -188,6 +200,8 @@ private:
     void CopyTasksFrom(const CCalendarData& other);
     void Register();
     void Unregister();
+    // The go-to date of the mode a new view opens in becomes the current date.
+    void TakeGoToDate(bool filterMode);
     // A clone read from its record joins its children to those of another member of its group.
     void RelinkCloneChildren();
 
@@ -222,6 +236,8 @@ extern bool g_SyncBookkeepingOn;
 bool ConvertOldTicklers(const std::string& text, const std::string& caption);
 // The template of new tasks; its flag words carry the defaults of the settings.
 CTask& GetDefaultTask();
+// A new task takes the template's colour, recurrence, warning and alarm.
+void ApplyNewTaskDefaults(CTask& task);
 
 // The main calendar; without one the first open calendar becomes it.
 CCalendarData* GetMainCalendar();

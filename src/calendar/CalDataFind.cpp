@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchKey.h"
 #include "elements/SearchQuery.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
 
 namespace {
 
@@ -89,7 +91,88 @@ bool CCalendarData::FindNextHit(CSearchKey& key, bool fromStart)
         return false;
     }
     m_currentDate = best;
+    CalendarHost().views.Get().ShowDate(*this, best);
     return true;
+}
+
+bool CCalendarData::ShowFindDialog()
+{
+    LogUserAction(("Do Find Dlg for " + GetTypeName()).c_str());
+    std::string text = g_findKey.GetKey();
+    if (!CalendarHost().dialogs.Get().AskFindText(this, text)) return false;
+    for (CTask* task : m_tasks.Tasks()) task->SetRuntimeMarks(task->GetRuntimeMarks() & ~1u);
+    g_findKey.SetKey(text);
+    return true;
+}
+
+bool CCalendarData::FindNextInText(CSearchKey& key)
+{
+    const bool editing = CElementData::CurrentElement == this && GetView();
+    if (!FindNextHit(key, !editing)) return false;
+    if (!editing) {
+        if (CElementData::CurrentElement != this) Activate();
+        RequestEnterEditMode(false);
+    }
+    return true;
+}
+
+bool CCalendarData::ApplyFilter(bool apply, CSearchQuery* search)
+{
+    const bool result = CCollectionData::ApplyFilter(apply, search);
+    m_filterGoToDate = CCalDate();
+    if (!apply || !search || !IsFilterMarked()) return result;
+    const CCalDate today = GetToday();
+    for (const CTask* task : m_tasks.Tasks()) {
+        if (task->IsEmpty() || search->CountMatches(task->GetText(), this, false) == 0) continue;
+        m_filterGoToDate = task->GetStartDate();
+        if (task->IsRepeating()) {
+            const CCalDate next = task->FirstOccurrenceOnOrAfter(today);
+            if (!next.IsEmpty() && next >= today) m_filterGoToDate = next;
+        }
+        break;
+    }
+    for (int i = 0; i < m_diary.GetSize(); ++i) {
+        const COneDayDiaryEntry* entry = m_diary.GetAt(i);
+        if (search->CountMatches(entry->GetText(), this, false) == 0) continue;
+        if (m_filterGoToDate.IsEmpty() || entry->GetDate() < m_filterGoToDate) m_filterGoToDate = entry->GetDate();
+    }
+    return result;
+}
+
+void CCalendarData::TakeGoToDate(bool filterMode)
+{
+    CCalDate& pending = filterMode ? m_filterGoToDate : m_goToDate;
+    if (pending.IsEmpty()) return;
+    (filterMode ? m_goToDate : m_filterGoToDate) = m_currentDate;
+    m_currentDate = pending;
+    pending = CCalDate();
+}
+
+CElementView* CCalendarData::CreateView()
+{
+    if (!GetView()) TakeGoToDate(ElementsHost().application.Get().IsFilterModeOn());
+    return CCollectionData::CreateView();
+}
+
+CElementData* CCalendarData::FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart)
+{
+    if (start == this) m_linkCursor = nullptr;
+    const auto& tasks = m_tasks.Tasks();
+    const bool cursorListed = m_linkCursor && std::find(tasks.begin(), tasks.end(), m_linkCursor) != tasks.end();
+    const CCalDate cursorDate = cursorListed ? m_linkCursor->GetStartDate() : CCalDate();
+    bool passed = !cursorListed;
+    for (CTask* task : tasks) {
+        if (task == m_linkCursor) {
+            passed = true;
+            continue;
+        }
+        if (linkId == 0 || task->IsEmpty() || task->GetLinkId() != linkId) continue;
+        const CCalDate date = task->GetStartDate();
+        if (cursorListed && (date < cursorDate || (date == cursorDate && !passed))) continue;
+        m_linkCursor = task;
+        return this;
+    }
+    return CCollectionData::FindNextByLinkId(linkId, start, passedStart);
 }
 
 bool CCalendarData::GoToTask(CTask* task, bool activate)
@@ -101,7 +184,10 @@ bool CCalendarData::GoToTask(CTask* task, bool activate)
         return false;
     }
     const CCalDate date = task->GetDisplayDate();
-    if (!date.IsEmpty() && date != m_currentDate) m_currentDate = date;
+    if (!date.IsEmpty() && date != m_currentDate) {
+        m_currentDate = date;
+        CalendarHost().views.Get().ShowDate(*this, date);
+    }
     if (activate && CElementData::CurrentElement != this) Activate();
     return true;
 }

@@ -30,6 +30,9 @@ public:
     // tasks and takes them again; by default nothing.
     virtual void DropCurrentTask(CCalendarData& /*calendar*/) {}
     virtual void RebuildLists(CCalendarData& /*calendar*/) {}
+    // MAY: the open view shows the date the calendar moved to (Find Next, Go To Task); by
+    // default nothing.
+    virtual void ShowDate(CCalendarData& /*calendar*/, const CCalDate& /*date*/) {}
     // MAY: the open view writes its state (splits, grid kind, the selected days) into the
     // calendar; by default nothing.
     virtual void TakeViewState(CCalendarData& /*calendar*/) {}
@@ -69,6 +72,9 @@ public:
     {
         return false;
     }
+    // MAY: the "Find Task" dialog over the calendar's view with the last search text; true on
+    // OK with the text typed. By default cancelled.
+    virtual bool AskFindText(CCalendarData*, std::string& /*text*/) { return false; }
     // MAY: asks whether the program described may run on this machine; by default not.
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };

@@ -195,7 +195,7 @@ void RunNewForm(int)
     form->MakeCurrent(false, false, 0);
 }
 
-constexpr int kUndoInsertCalendar = 67;
+} // namespace
 
 // A copy of the user's default calendar when there is one, else a new calendar.
 CElementData* NewCalendarElement()
@@ -210,6 +210,8 @@ CElementData* NewCalendarElement()
     }
     return CreateElementOfType(ET_CALENDAR);
 }
+
+namespace {
 
 void RunNewCalendar(int)
 {

@@ -35,6 +35,8 @@ constexpr int AddRecord = 1442;
 
 // A copy of the user's default database when there is one, else a new database; it is listed.
 CElementData* NewDatabaseElement();
+// A copy of the user's default calendar when there is one, else a new calendar.
+CElementData* NewCalendarElement();
 
 // The undo codes the insert commands record.
 constexpr int kUndoInsertNote = 57;
@@ -42,6 +44,7 @@ constexpr int kUndoInsertFormReplyNote = 85;
 constexpr int kUndoInsertTopic = 101;
 constexpr int kUndoInsertDatabase = 61;
 constexpr int kUndoInsertRecord = 62;
+constexpr int kUndoInsertCalendar = 67;
 
 // Inserts a new, parentless element into the topic at the current place: 0 inserted, -1 inserted
 // with its parent collapsed for lack of selector room, below -1 refused (the element has been

@@ -18,7 +18,9 @@ class CCalendarTestHost : public IElementHost
 {
 public:
     CElementData* GetRootFile() override { return root; }
+    bool IsFilterModeOn() override { return filterMode; }
     CElementData* root = nullptr;
+    bool filterMode = false;
 };
 
 class CalendarItemTest : public CalendarTest

@@ -86,6 +86,7 @@ public:
         return EditTaskProperties(nullptr, occurrence, working, edited, &calendar->GetTaskList(),
                                   calendar->IsHandheldSyncTarget());
     }
+    bool AskFindText(CCalendarData*, std::string& text) override { return AskFindTask(nullptr, text); }
     bool ConfirmTaskProgram(const std::string& description) override
     {
         wxMessageDialog question(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,

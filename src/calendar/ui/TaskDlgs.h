@@ -1,6 +1,6 @@
 #pragma once
-// The task dialogs: the execute options of a task ("Select the program to run on alarm") and
-// "Snooze Task".
+// The task dialogs: the execute options of a task ("Select the program to run on alarm"),
+// "Snooze Task", the task properties and recurrence, and "Find Task".
 
 #include <string>
 
@@ -26,6 +26,8 @@ bool EditTaskProperties(wxWindow* parent, const CCalDate& occurrence, CTask& wor
                         CTaskList* list, bool handheld);
 // "Event Recurrence" on the task; true on OK (the task changed).
 bool EditRecurrence(wxWindow* parent, CTask& task, const CTask* edited, CTaskList* list, bool handheld);
+// "Find Task" with the text to look for; true on OK with the text typed.
+bool AskFindTask(wxWindow* parent, std::string& text);
 // "Customize Warning": the warning time before the alarm; true on OK.
 bool AskCustomWarning(wxWindow* parent, CTime alarm, long length, CTime& warning);
 

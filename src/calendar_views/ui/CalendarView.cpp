@@ -77,6 +77,11 @@ public:
         if (CCalendarView* view = OpenViewOf(calendar))
             view->RebuildLists();
     }
+    void ShowDate(CCalendarData& calendar, const CCalDate& date) override
+    {
+        if (CCalendarView* view = OpenViewOf(calendar))
+            view->SetCurrentDate(date);
+    }
     void TakeViewState(CCalendarData& calendar) override
     {
         if (CCalendarView* view = OpenViewOf(calendar))

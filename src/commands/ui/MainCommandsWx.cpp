@@ -23,8 +23,6 @@
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
-namespace {
-
 // A menu entry made as a plain one cannot take a check mark (wx stops with a failed check).
 bool CanShowCheck(const wxUpdateUIEvent& event)
 {
@@ -35,6 +33,7 @@ bool CanShowCheck(const wxUpdateUIEvent& event)
     return true;
 }
 
+namespace {
 
 // The selector of the main window, as the commands see it.
 class CWxCommandSelector : public ICommandSelector

@@ -37,9 +37,11 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
 #include "app/ui/TransporterIcon.h"
+#include "calendar/CalData.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
+#include "dialogs/ui/UnfinishedTaskDlg.h"
 #include "foundation/FoundationHost.h"
 #include "program/ProgramHosts.h"
 #include "program/ui/MainFrameAssembly.h"
@@ -136,6 +138,7 @@ public:
         m_app.ShowStartupDialogs();
         // The first alarm pass; the housekeeping tick's come a minute apart after it.
         AppHost().alarms.Get().CheckAlarms(std::time(nullptr));
+        if (CalendarSettings().showUnfinishedTaskOnStartup && !m_app.State().safeModeChosen) ShowUnfinishedTasks();
     }
 
 private:

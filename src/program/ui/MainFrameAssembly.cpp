@@ -4,6 +4,7 @@
 
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/MainFRM.h"
+#include "calendar/ui/CalendarCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -31,6 +32,7 @@ public:
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
+        InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override

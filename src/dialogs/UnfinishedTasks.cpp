@@ -1,0 +1,123 @@
+#include "dialogs/UnfinishedTasks.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "calendar/CalAlarmState.h"
+#include "calendar/CalAlarms.h"
+#include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "foundation/AppUtil.h"
+
+namespace {
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+const CUnfinishedTask* Entry(int index)
+{
+    const auto& entries = g_UnfinishedTasks.Entries();
+    if (index < 0 || index >= int(entries.size())) {
+        ASSERT_FAILED();
+        return nullptr;
+    }
+    return &entries[std::size_t(index)];
+}
+
+std::string CalendarName(const CUnfinishedTask& entry) { return entry.calendar ? entry.calendar->GetCaption() : std::string(); }
+
+} // namespace
+
+void CUnfinishedTaskRows::Fill()
+{
+    m_rows.clear();
+    for (int i = 0; i < int(g_UnfinishedTasks.Entries().size()); ++i) AddLine(i);
+}
+
+int CUnfinishedTaskRows::AddLine(int entry)
+{
+    const auto at = std::find_if(m_rows.begin(), m_rows.end(), [&](int row) { return CompareEntries(row, entry) >= 0; });
+    const int row = int(at - m_rows.begin());
+    m_rows.insert(at, entry);
+    return row;
+}
+
+int CUnfinishedTaskRows::InsertEntry(int index)
+{
+    for (int& entry : m_rows)
+        if (entry >= index) ++entry;
+    return AddLine(index);
+}
+
+int CUnfinishedTaskRows::RemoveEntry(int index)
+{
+    const auto at = std::find(m_rows.begin(), m_rows.end(), index);
+    int row = -1;
+    if (at != m_rows.end()) {
+        row = int(at - m_rows.begin());
+        m_rows.erase(at);
+    } else {
+        ASSERT_FAILED();
+    }
+    for (int& entry : m_rows)
+        if (entry > index) --entry;
+    return row;
+}
+
+void CUnfinishedTaskRows::SortBy(int column)
+{
+    if (column < 0 || column >= kColumns) return;
+    m_sortColumn = column;
+    m_reversed[std::size_t(column)] = !m_reversed[std::size_t(column)];
+    std::stable_sort(m_rows.begin(), m_rows.end(), [this](int a, int b) { return CompareEntries(a, b) < 0; });
+}
+
+int CUnfinishedTaskRows::CompareEntries(int a, int b) const
+{
+    const CUnfinishedTask* x = Entry(a);
+    const CUnfinishedTask* y = Entry(b);
+    if (!x || !y) return 0;
+    int result = 0;
+    switch (m_sortColumn) {
+    case 0: result = CompareNoCase(x->task->GetText(), y->task->GetText()); break;
+    case 1: result = x->start < y->start ? -1 : y->start < x->start ? 1 : 0; break;
+    default: result = CompareNoCase(CalendarName(*x), CalendarName(*y)); break;
+    }
+    return m_reversed[std::size_t(m_sortColumn)] ? -result : result;
+}
+
+std::string CUnfinishedTaskRows::CellText(int entry, int column)
+{
+    const CUnfinishedTask* found = Entry(entry);
+    if (!found) return std::string();
+    switch (column) {
+    case 0: {
+        std::string note = found->task->GetText();
+        while (!note.empty() && (note.back() == ' ' || note.back() == '\t')) note.pop_back();
+        return note.empty() ? "<No name>" : found->task->GetText();
+    }
+    case 1: return FormatTaskWhen(*found->task);
+    default: return CalendarName(*found);
+    }
+}
+
+bool CollectUnfinishedTasks()
+{
+    const CTime now = CTime::GetCurrentTime();
+    bool any = false;
+    for (CCalendarData* calendar : std::vector<CCalendarData*>(g_OpenCalendars)) {
+        FindDueTasks(*calendar, now);
+        const auto& entries = g_UnfinishedTasks.Entries();
+        any = any || std::any_of(entries.begin(), entries.end(),
+                                 [calendar](const CUnfinishedTask& e) { return e.calendar == calendar; });
+    }
+    return any;
+}
