@@ -423,6 +423,8 @@ void CCalendarView::OnMenu(wxCommandEvent& event)
     wxWindow* pane = m_focusPane == 0 ? static_cast<wxWindow*>(m_dateWindow) : m_dailyList;
     if (pane && pane->GetEventHandler()->ProcessEventLocally(event))
         return;
+    // A pane that passed the command on left it marked skipped: the view decides again.
+    event.Skip(false);
     if (!RunCommand(int(WxIdToCommand(event.GetId()))))
         event.Skip();
 }
