@@ -55,7 +55,7 @@ std::string PlainFieldText(CElementData* field)
     if (!field)
         return std::string();
     std::string text = field->GetText();
-    MakePlainText(text);
+    StripFormatting(text);
     while (!text.empty() && text.back() == '\x17')
         text.pop_back();
     return text;

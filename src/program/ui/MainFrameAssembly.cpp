@@ -8,6 +8,7 @@
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
 #include "search/ui/ReplaceDlg.h"
@@ -30,6 +31,7 @@ public:
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
+        InstallReportCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
