@@ -422,7 +422,9 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : wxDialog(parent, 1330, "Ins
     grid->Add(m_type);
     all->Add(grid, 0, wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxRIGHT, 6);
+    auto* ok = new wxButton(this, wxID_OK, "&OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
     all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
@@ -456,7 +458,9 @@ CInsertMarkerDlg::CInsertMarkerDlg(wxWindow* parent) : wxDialog(parent, 23055, "
     row->Add(m_name);
     all->Add(row, 0, wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxRIGHT, 6);
+    auto* ok = new wxButton(this, wxID_OK, "&OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
     all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
