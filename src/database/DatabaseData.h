@@ -181,6 +181,15 @@ public:
     // EnsureChartList makes the list by its class name on first need.
     CObject* GetChartList() const { return m_pChartList; }
     CObject* EnsureChartList();
+    // What a copy and a merge do with the charts, answered by the grid subsystem (registered at
+    // start-up); without it they take no charts. appendMoved appends copies of the source's
+    // charts, each data range moved down by rows; a chart without ranges is dropped.
+    struct CChartListOps {
+        CObject* (*copy)(const CObject& list) = nullptr;
+        void (*appendMoved)(CObject& target, const CObject& source, int rows) = nullptr;
+    };
+    static void SetChartListOps(const CChartListOps& ops);
+    static const CChartListOps& GetChartListOps();
     // The grid window that shows the database (null when none); not owned.
     void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
     IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }

@@ -42,6 +42,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "grid/Diagram.h"
 #include "grid/EReport.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlData.h"
@@ -326,6 +327,7 @@ void InstallProgramModelHosts()
     RegisterForms();
     RegisterDatabases();
     RegisterReports();
+    RegisterGridCharts();
     RegisterCalendars();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);
