@@ -190,6 +190,14 @@ public:
     };
     static void SetChartListOps(const CChartListOps& ops);
     static const CChartListOps& GetChartListOps();
+    // Each chart of the database drawn at scale 1 on white at its own size, as PNG bytes with the
+    // chart's caption; charts under 10 by 10 pixels are left out. Answered by the grid's windows.
+    struct CChartPicture {
+        std::string caption;
+        std::vector<BYTE> png;
+    };
+    using ChartPictureMaker = std::vector<CChartPicture> (*)(CDatabaseData& database);
+    static void SetChartPictureMaker(ChartPictureMaker maker);
     // The grid window that shows the database (null when none); not owned.
     void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
     IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }
@@ -307,6 +315,7 @@ public:
     // A note (a topic of notes past 102,400 characters) of the caption line and one line per
     // record, not yet in the tree; null when an image cell holds neither JPEG nor PNG.
     CElementData* BuildTextForm();
+    std::vector<CDocData*> BuildChartPictureNotes();
     int ConvertInto(int typeCode, int arg) override;
     int ConvertToNote();
     // A topic of record items (for a single text column: topics or notes of the cells' texts).
