@@ -135,7 +135,6 @@ int32_t CReportData::GetArchiveSize()
     for (CElementData* field : m_aside)
         if (field)
             size += field->GetArchiveSize();
-    m_cachedArchiveSize = size;
     return size;
 }
 

@@ -74,7 +74,6 @@ private:
     void DeleteAsideFields();
 
     std::array<CElementData*, kAsideCount> m_aside{};
-    int32_t m_cachedArchiveSize = -1;
 };
 
 // The program's reports, not owned: listed from creation or loading until deleted or recycled.
