@@ -146,8 +146,9 @@ void CReportData::CopyAttributes(CElementData* other)
 
 int CReportData::CompareForSync(CElementData* other)
 {
-    const int topic = CFormData::CompareForSync(other);
-    return topic == 0 && other && other->AsReport() ? 0 : (topic == 0 ? 1 : topic);
+    if (!other || !other->AsReport())
+        return 1;
+    return CFormData::CompareForSync(other);
 }
 
 std::string CReportData::GetDropRefusal(CElementData* dropped, int dropCode)
