@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "foundation/CommandIds.h"
+
 struct CItemCommandState;
 class CReportWizardModel;
 
-constexpr int ID_REPORT_FROM_DATABASE = 1358;
-constexpr int ID_REPORT_FROM_FORM = 1380;
 constexpr int kUndoInsertReport = 74;
 
 // Runs the wizard modally on the model; true when it ended with Finish. Without one the wizard
