@@ -60,6 +60,13 @@ void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) : 
 
 CDatabaseData::CDatabaseData() = default;
 
+namespace {
+CDatabaseData::CChartListOps g_chartListOps;
+} // namespace
+
+void CDatabaseData::SetChartListOps(const CChartListOps& ops) { g_chartListOps = ops; }
+const CDatabaseData::CChartListOps& CDatabaseData::GetChartListOps() { return g_chartListOps; }
+
 CDatabaseData::CDatabaseData(const CDatabaseData& source) : CFormData(source)
 {
     m_dwFlags = DF_WRAP_NEW_COLUMNS | (source.m_dwFlags & (DF_RECORD_VIEW | DF_GRID | DF_PRINT_WITHOUT_FIRST_COLUMN));
@@ -69,6 +76,8 @@ CDatabaseData::CDatabaseData(const CDatabaseData& source) : CFormData(source)
     m_nDelimiter = source.m_nDelimiter;
     m_nGridColumn = source.m_nGridColumn;
     m_nGridRow = source.m_nGridRow;
+    if (source.m_pChartList && g_chartListOps.copy)
+        m_pChartList = g_chartListOps.copy(*source.m_pChartList);
     CopyRecordsFrom(source);
     const int columns = GetColumnCount();
     if (columns > 0) {

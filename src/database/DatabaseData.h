@@ -181,6 +181,23 @@ public:
     // EnsureChartList makes the list by its class name on first need.
     CObject* GetChartList() const { return m_pChartList; }
     CObject* EnsureChartList();
+    // What a copy and a merge do with the charts, answered by the grid subsystem (registered at
+    // start-up); without it they take no charts. appendMoved appends copies of the source's
+    // charts, each data range moved down by rows; a chart without ranges is dropped.
+    struct CChartListOps {
+        CObject* (*copy)(const CObject& list) = nullptr;
+        void (*appendMoved)(CObject& target, const CObject& source, int rows) = nullptr;
+    };
+    static void SetChartListOps(const CChartListOps& ops);
+    static const CChartListOps& GetChartListOps();
+    // Each chart of the database drawn at scale 1 on white at its own size, as PNG bytes with the
+    // chart's caption; charts under 10 by 10 pixels are left out. Answered by the grid's windows.
+    struct CChartPicture {
+        std::string caption;
+        std::vector<BYTE> png;
+    };
+    using ChartPictureMaker = std::vector<CChartPicture> (*)(CDatabaseData& database);
+    static void SetChartPictureMaker(ChartPictureMaker maker);
     // The grid window that shows the database (null when none); not owned.
     void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
     IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }
@@ -298,6 +315,7 @@ public:
     // A note (a topic of notes past 102,400 characters) of the caption line and one line per
     // record, not yet in the tree; null when an image cell holds neither JPEG nor PNG.
     CElementData* BuildTextForm();
+    std::vector<CDocData*> BuildChartPictureNotes();
     int ConvertInto(int typeCode, int arg) override;
     int ConvertToNote();
     // A topic of record items (for a single text column: topics or notes of the cells' texts).

@@ -114,6 +114,7 @@ int CDatabaseData::MergeDatabase(CDatabaseData* other)
     for (int i = 0; i < other->GetColumnCount(); ++i)
         target[size_t(i)] = ColumnByCaption(*this, other->GetColumn(i)->GetCaption());
 
+    const int rowsBefore = m_nRecordCount;
     // At storage index 0 the new records stand below the receiver's rows, in the source's order.
     if (added > 0 && InsertRecords(0, added, false, true)) {
         for (int i = 0; i < added; ++i) {
@@ -131,6 +132,10 @@ int CDatabaseData::MergeDatabase(CDatabaseData* other)
                     target[c]->SetCell(toCell, other->GetColumn(int(c))->GetCellConst(fromCell), MERGE_ASSIGN);
         }
     }
+    // The source's charts follow its rows.
+    if (const CObject* charts = other->GetChartList(); charts && GetChartListOps().appendMoved)
+        if (CObject* mine = EnsureChartList())
+            GetChartListOps().appendMoved(*mine, *charts, rowsBefore);
     SetChanged(true, true);
     UnlockRedraw();
     return 1;

@@ -48,6 +48,8 @@ std::string OneLine(std::string text)
     return text;
 }
 
+CDatabaseData::ChartPictureMaker g_chartPictureMaker = nullptr;
+
 CDocData* NewTextNote(CDatabaseData& database)
 {
     auto* note = new (std::nothrow) CDocData;
@@ -78,6 +80,28 @@ CCollectionData* NewReplacingTopic(CDatabaseData& database)
 }
 
 } // namespace
+
+void CDatabaseData::SetChartPictureMaker(ChartPictureMaker maker) { g_chartPictureMaker = maker; }
+
+// The chart pictures of the text form: a note per chart holding its picture, captioned like it.
+std::vector<CDocData*> CDatabaseData::BuildChartPictureNotes()
+{
+    std::vector<CDocData*> notes;
+    if (!m_pChartList || !g_chartPictureMaker)
+        return notes;
+    for (const CChartPicture& picture : g_chartPictureMaker(*this)) {
+        CDocData* note = NewTextNote(*this);
+        if (!note)
+            break;
+        note->SetCaption(picture.caption);
+        IDocAttachmentList* list = note->EnsureAttachments();
+        const int number = list ? list->AddVirtualFile("Chart.png", std::string(picture.png.begin(), picture.png.end()), true) : 0;
+        if (number > 0 && number <= kMaxNoteAttachments)
+            note->SetText(FormatAttachmentCommand(number), false);
+        notes.push_back(note);
+    }
+    return notes;
+}
 
 CElementData* CDatabaseData::BuildTextForm()
 {
@@ -136,11 +160,14 @@ CElementData* CDatabaseData::BuildTextForm()
     }
     if (note)
         note->SetText(text, false);
-    if (notes.size() == 1)
+    const std::vector<CDocData*> charts = BuildChartPictureNotes();
+    if (notes.size() == 1 && charts.empty())
         return notes.front();
     auto* topic = new (std::nothrow) CCollectionData;
     if (!topic) {
         for (CDocData* made : notes)
+            delete made;
+        for (CDocData* made : charts)
             delete made;
         return nullptr;
     }
@@ -151,6 +178,9 @@ CElementData* CDatabaseData::BuildTextForm()
     // The topmost child holds the highest index: each part goes below the ones before it.
     for (CDocData* made : notes)
         topic->InsertChild(0, made, false);
+    // Each chart picture goes in at the front, above the text.
+    for (CDocData* made : charts)
+        topic->InsertChild(topic->GetChildCount(), made, false);
     return topic;
 }
 

@@ -10,8 +10,6 @@
 
 #define KV_PLACEHOLDER_CAST_CEMailData CEMailData* AsEMail() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
-#define KV_PLACEHOLDER_CAST_CReportData CReportData* AsReport() override { return this; }
 
 KV_PLACEHOLDER_KIND(CEMailData, CFormData, ET_EMAIL, "E-mail", EG_MESSAGE)
 KV_PLACEHOLDER_KIND(CNewsArticleData, CEMailData, ET_NEWS_ARTICLE, "NewsArticle", EG_MESSAGE)
-KV_PLACEHOLDER_KIND(CReportData, CFormData, ET_REPORT, "Report", EG_FORM)

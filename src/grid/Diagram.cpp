@@ -423,6 +423,51 @@ CDiagramList* GetDiagramList(CDatabaseData* database, bool create)
     return list;
 }
 
+CDiagramList* CopyDiagramList(const CDiagramList& source)
+{
+    auto* copy = new CDiagramList;
+    for (int i = 0; i < source.GetCount(); ++i) {
+        const CDiagramData* chart = source.GetChart(i);
+        auto* made = new CDiagramData(*chart);
+        copy->AddChart(made);
+        if (source.GetCurrent() == chart)
+            copy->SetCurrent(made);
+    }
+    return copy;
+}
+
+void AppendMovedDiagrams(CDiagramList& target, const CDiagramList& source, int rows)
+{
+    for (int i = 0; i < source.GetCount(); ++i) {
+        const CDiagramData* chart = source.GetChart(i);
+        if (chart->GetSeriesCount() == 0)
+            continue;
+        auto* made = new CDiagramData(*chart);
+        for (int s = 0; s < made->GetSeriesCount(); ++s) {
+            CDiagramData::CGraph graph = made->GetSeries(s);
+            graph.row += rows;
+            made->SetSeries(s, graph);
+        }
+        target.AddChart(made);
+    }
+}
+
+void RegisterGridCharts()
+{
+    CDatabaseData::CChartListOps ops;
+    ops.copy = [](const CObject& list) -> CObject* {
+        const auto* charts = dynamic_cast<const CDiagramList*>(&list);
+        return charts ? CopyDiagramList(*charts) : nullptr;
+    };
+    ops.appendMoved = [](CObject& target, const CObject& source, int rows) {
+        auto* into = dynamic_cast<CDiagramList*>(&target);
+        const auto* from = dynamic_cast<const CDiagramList*>(&source);
+        if (into && from)
+            AppendMovedDiagrams(*into, *from, rows);
+    };
+    CDatabaseData::SetChartListOps(ops);
+}
+
 CDiagramData* MakeDiagramFromRange(int top, int left, int bottom, int right)
 {
     const int rows = bottom - top + 1, columns = right - left + 1;

@@ -161,6 +161,13 @@ private:
     CDiagramData* m_pCurrent = nullptr;
 };
 
+// Copies of the list's charts, attached to no grid: the whole list (with its current chart), or
+// appended to target with every data range moved down by rows (a chart without ranges dropped).
+CDiagramList* CopyDiagramList(const CDiagramList& source);
+void AppendMovedDiagrams(CDiagramList& target, const CDiagramList& source, int rows);
+// Gives the databases the chart copies of their copy and merge.
+void RegisterGridCharts();
+
 // The database's chart list attached to it; with create it is made on first need (else null).
 CDiagramList* GetDiagramList(CDatabaseData* database, bool create);
 // Series of a rectangular cell range (grid rows and columns from 1): one column series per

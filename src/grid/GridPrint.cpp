@@ -20,6 +20,8 @@
 
 namespace {
 
+CellPicturePainter g_cellPicturePainter = nullptr;
+
 constexpr double kScreenPixelsPerInch = 96.0;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -264,6 +266,12 @@ private:
         CCellLocator cell;
         if (!cell.BindToGridCell(m_db, m_table.gridRows[static_cast<size_t>(row - 1)], column, 1))
             return;
+        const CCellProperty& value = cell.GetPropertyConst();
+        if (value.IsImageCell()) {
+            if (g_cellPicturePainter && value.HasValueResolved() && value.GetImage().GetSize() > 0)
+                g_cellPicturePainter(Dc(), area, value.GetImage());
+            return;
+        }
         CCellProperty shown;
         std::string text;
         if (!PrepareCellDrawing(cell, INT_MAX / 4, shown, text, options))
@@ -341,3 +349,24 @@ int PrintTableAndCharts(CPrintContext& job, CDatabaseData* database, const std::
         PrintCharts(job, database, table);
     return 1;
 }
+
+RECT FitPictureRect(const RECT& cell, int width, int height)
+{
+    const int cellWidth = cell.right - cell.left, cellHeight = cell.bottom - cell.top;
+    if (width <= 0 || height <= 0 || cellWidth <= 0 || cellHeight <= 0)
+        return RECT{cell.left, cell.top, cell.left, cell.top};
+    RECT out = cell;
+    // Wider than the cell's shape: full width, centred vertically; else full height.
+    if (int64_t(width) * cellHeight >= int64_t(height) * cellWidth) {
+        const int h = static_cast<int>(int64_t(height) * cellWidth / width);
+        out.top = cell.top + (cellHeight - h) / 2;
+        out.bottom = out.top + h;
+    } else {
+        const int w = static_cast<int>(int64_t(width) * cellHeight / height);
+        out.left = cell.left + (cellWidth - w) / 2;
+        out.right = out.left + w;
+    }
+    return out;
+}
+
+void SetCellPicturePainter(CellPicturePainter painter) { g_cellPicturePainter = painter; }

@@ -5,7 +5,11 @@
 
 #include <vector>
 
+#include "platform/Types.h"
+
+class CCompressedImage;
 class CDatabaseData;
+class IDrawContext;
 class CElementData;
 class CPrintContext;
 
@@ -30,3 +34,11 @@ bool MeasurePrintTable(CDatabaseData* database, CPrintContext& job, CGridPrintTa
 bool PrintGridTable(CDatabaseData* database, CPrintContext& job, const CGridPrintTable& table);
 // The whole print: rows, table, charts. Answers 1.
 int PrintTableAndCharts(CPrintContext& job, CDatabaseData* database, const std::vector<CElementData*>& selected = {});
+
+// Where a picture of width x height goes in a cell: scaled to fit, its aspect kept, centred
+// along the other side.
+RECT FitPictureRect(const RECT& cell, int width, int height);
+// Draws an image cell's picture into the cell; false when the context draws no pictures. The
+// windows install it; without it image cells print nothing.
+using CellPicturePainter = bool (*)(IDrawContext& dc, const RECT& cell, const CCompressedImage& image);
+void SetCellPicturePainter(CellPicturePainter painter);

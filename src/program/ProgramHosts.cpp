@@ -42,6 +42,8 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "grid/Diagram.h"
+#include "grid/EReport.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlData.h"
 #include "html/HtmlSupport.h"
@@ -324,6 +326,8 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
+    RegisterReports();
+    RegisterGridCharts();
     RegisterCalendars();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);

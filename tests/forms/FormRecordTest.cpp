@@ -105,8 +105,8 @@ TEST_F(FormTest, OnlyPlainFormsAreListed)
     EXPECT_NE(std::find(theFormList.begin(), theFormList.end(), form), theFormList.end());
 
     CEMailData mail;
-    CReportData report;
-    for (CFormData* other : {static_cast<CFormData*>(&mail), static_cast<CFormData*>(&report)}) {
+    CNewsArticleData article;
+    for (CFormData* other : {static_cast<CFormData*>(&mail), static_cast<CFormData*>(&article)}) {
         other->PrepareForDeletion(true);
         EXPECT_EQ(std::find(theFormList.begin(), theFormList.end(), other), theFormList.end());
     }

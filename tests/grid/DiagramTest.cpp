@@ -417,3 +417,48 @@ TEST(DiagramDrawValuesTest, ShortRowsArePadded)
     draw.SetValues({{}, {}});
     EXPECT_EQ(draw.GetSeriesCount(), 0);
 }
+
+TEST_F(DiagramGridTest, ACopyOfTheDatabaseCopiesItsCharts)
+{
+    RegisterGridCharts();
+    CDiagramList* list = GetDiagramList(database, true);
+    list->AddChart(MakeDiagramFromRange(1, 2, 3, 3));
+    list->AddChart(MakeDiagramFromRange(2, 2, 2, 3));
+    list->SetCurrent(list->GetChart(1));
+    list->GetChart(1)->SetType(DIAGRAM_LINE);
+
+    std::unique_ptr<CDatabaseData> copy(static_cast<CDatabaseData*>(database->Clone()));
+    CDiagramList* copied = GetDiagramList(copy.get(), false);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->GetCount(), 2);
+    EXPECT_NE(copied->GetChart(0), list->GetChart(0)) << "charts of its own";
+    EXPECT_EQ(copied->GetChart(0)->GetSeries(1), list->GetChart(0)->GetSeries(1));
+    EXPECT_EQ(copied->GetCurrent(), copied->GetChart(1));
+    EXPECT_EQ(copied->GetChart(1)->GetType(), DIAGRAM_LINE);
+    EXPECT_EQ(copied->GetGrid(), copy.get());
+    EXPECT_EQ(WriteRecordBytes(*copied, 93), WriteRecordBytes(*list, 93));
+    list->CloseChart(list->GetChart(0));
+    EXPECT_EQ(copied->GetCount(), 2);
+    CDatabaseData::SetChartListOps({});
+}
+
+TEST_F(DiagramGridTest, AMergeMovesTheOtherDatabasesChartsBelowTheRows)
+{
+    RegisterGridCharts();
+    CDatabaseData* other = AddDatabase({"Name", "Sales", "Costs"});
+    Fill(other, {"d", "e", "f"});
+    Fill(other, {"4", "5", "6"}, 2);
+    CDiagramList* theirs = GetDiagramList(other, true);
+    theirs->AddChart(MakeDiagramFromRange(1, 2, 3, 2));
+    theirs->AddChart(new CDiagramData); // no data range: dropped
+    GetDiagramList(database, true)->AddChart(MakeDiagramFromRange(1, 3, 2, 3));
+
+    ASSERT_EQ(database->MergeDatabase(other), 1);
+    CDiagramList* mine = GetDiagramList(database, false);
+    ASSERT_EQ(mine->GetCount(), 2);
+    EXPECT_EQ(mine->GetChart(0)->GetSeries(0), (Graph{3, 1, 0, 2})) << "the receiver's own chart stays";
+    EXPECT_EQ(mine->GetChart(1)->GetSeries(0), (Graph{2, 4, 0, 3})) << "rows 1 to 3 become rows 4 to 6";
+    EXPECT_TRUE(mine->GetChart(1)->CoversRows({4, 5, 6}));
+    EXPECT_EQ(theirs->GetChart(0)->GetSeries(0).row, 1) << "the source keeps its charts";
+    CDatabaseData::SetChartListOps({});
+}

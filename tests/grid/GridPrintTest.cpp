@@ -145,3 +145,26 @@ TEST_F(GridPrintTest, NothingPrintsWithoutAGrid)
     PrintTableAndCharts(job, database);
     EXPECT_TRUE(job.dc.calls.empty());
 }
+
+TEST(GridPrintPictureTest, PicturesFitTheCellKeepingTheirShape)
+{
+    struct Case {
+        RECT cell;
+        int width, height;
+        RECT fitted;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, 200, 100, {0, 25, 100, 75}},   // wide: full width, centred down
+        {{0, 0, 100, 100}, 50, 100, {25, 0, 75, 100}},    // tall: full height, centred across
+        {{10, 20, 110, 70}, 40, 20, {10, 20, 110, 70}},   // same shape
+        {{0, 0, 30, 30}, 3000, 1, {0, 15, 30, 15}},       // a line stays inside
+        {{0, 0, 100, 100}, 0, 10, {0, 0, 0, 0}},          // no picture
+    };
+    for (const Case& c : cases) {
+        const RECT r = FitPictureRect(c.cell, c.width, c.height);
+        EXPECT_EQ(r.left, c.fitted.left) << c.width << "x" << c.height;
+        EXPECT_EQ(r.top, c.fitted.top) << c.width << "x" << c.height;
+        EXPECT_EQ(r.right, c.fitted.right) << c.width << "x" << c.height;
+        EXPECT_EQ(r.bottom, c.fitted.bottom) << c.width << "x" << c.height;
+    }
+}

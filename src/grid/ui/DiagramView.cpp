@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -364,3 +367,51 @@ bool InsertChartFromSelection(CSTGridView* view)
     view->SetFocus();
     return true;
 }
+
+namespace {
+
+constexpr int kSmallestPicture = 10;
+
+std::vector<CDatabaseData::CChartPicture> ChartPictures(CDatabaseData& database)
+{
+    std::vector<CDatabaseData::CChartPicture> pictures;
+    const CDiagramList* list = GetDiagramList(&database, false);
+    if (!list)
+        return pictures;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const CDiagramData* chart = list->GetChart(i);
+        const RECT& r = chart->GetWindowRect();
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        if (width < kSmallestPicture || height < kSmallestPicture)
+            continue;
+        wxBitmap bitmap(width, height, 24);
+        if (!bitmap.IsOk())
+            break; // no drawing surface: no further pictures
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(*wxNORMAL_FONT);
+            CDiagramDraw draw;
+            if (chart->PrepareDraw(draw)) {
+                CWxDrawContext context(&dc);
+                draw.Draw(context, RECT{0, 0, width, height}, 1.0);
+            }
+        }
+        wxMemoryOutputStream out;
+        if (!bitmap.ConvertToImage().SaveFile(out, wxBITMAP_TYPE_PNG))
+            continue;
+        CDatabaseData::CChartPicture picture;
+        picture.caption = chart->GetTitle();
+        picture.png.resize(out.GetSize());
+        out.CopyTo(picture.png.data(), picture.png.size());
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+} // namespace
+
+void InstallChartPictures() { CDatabaseData::SetChartPictureMaker(&ChartPictures); }

@@ -63,3 +63,5 @@ void OpenDiagramWindows(CSTGridView* view);
 void CloseDiagramWindows(CDatabaseData* database);
 // "Insert Chart": the chart of the selected cells; false (with a message) for one cell.
 bool InsertChartFromSelection(CSTGridView* view);
+// The chart pictures of a database's text form: each chart drawn on white at its own size, PNG.
+void InstallChartPictures();

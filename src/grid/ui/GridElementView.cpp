@@ -10,6 +10,7 @@
 #include "grid/GridPrint.h"
 #include "grid/ui/DiagramView.h"
 #include "grid/ui/GridEditBar.h"
+#include "grid/ui/GridPrintPictures.h"
 #include "grid/ui/STGridView.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/Selector.h"
@@ -133,6 +134,8 @@ void CGridElementView::RefreshContents()
 
 void RegisterGridViews()
 {
+    InstallChartPictures();
+    InstallCellPicturePrinting();
     CDatabaseData::SetGridTablePrinter([](CPrintContext& context, CDatabaseData* database) {
         return PrintTableAndCharts(context, database, HasMultiSelection() ? GetSelectedItems() : std::vector<CElementData*>());
     });

@@ -10,6 +10,7 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "grid/ui/DBWizardCommand.h"
+#include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
 #include "search/ui/ReplaceDlg.h"
@@ -34,6 +35,7 @@ public:
         InstallReplaceCommand(frame);
         InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);
+        InstallReportCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {

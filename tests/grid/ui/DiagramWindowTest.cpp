@@ -8,8 +8,11 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include "database/CellLocator.h"
+#include "document/DocAttachmentDouble.h"
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -126,6 +129,66 @@ private:
     std::unique_ptr<CCollectionData> m_root;
     wxFrame* m_frame = nullptr;
 };
+
+// The notes' attachment lists keep virtual files (the chart pictures) by name and bytes.
+class CPictureFiles : public CNamedFilesList
+{
+public:
+    int AddVirtualFile(const std::string& name, const std::string& bytes, bool) override { return AddNamed(name, bytes); }
+};
+class CPictureFilesHost : public IDocAttachmentHost
+{
+public:
+    CPictureFilesHost() : m_previous(DocumentHost().attachments.Install(this)) {}
+    ~CPictureFilesHost() override { DocumentHost().attachments.Install(m_previous); }
+    IDocAttachmentList* NewAttachmentList(CDocData*) override { return new CPictureFiles; }
+
+private:
+    IDocAttachmentHost* m_previous;
+};
+
+TEST_F(DiagramWindow, TheTextFormHoldsAPictureOfEachChart)
+{
+    CPictureFilesHost files;
+    InstallChartPictures();
+    CDiagramList* list = GetDiagramList(database, true);
+    CDiagramData* chart = MakeDiagramFromRange(1, 2, 8, 3);
+    chart->SetWindowRect(RECT{0, 0, 240, 180});
+    list->AddChart(chart);
+    CDiagramData* tiny = MakeDiagramFromRange(1, 2, 8, 2);
+    tiny->SetWindowRect(RECT{0, 0, 9, 40});
+    list->AddChart(tiny);
+
+    std::unique_ptr<CElementData> text(database->BuildTextForm());
+    ASSERT_NE(text, nullptr);
+    CCollectionData* topic = text->AsCollection();
+    ASSERT_NE(topic, nullptr) << "with a chart the text form is a topic";
+    EXPECT_EQ(topic->GetCaption(), "Sales");
+    ASSERT_EQ(topic->GetChildCount(), 2) << "the chart under 10 pixels wide is left out";
+    CDocData* picture = topic->GetChildAt(1)->AsDocument();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetCaption(), chart->GetTitle());
+    EXPECT_NE(topic->GetChildAt(0)->AsDocument()->GetTextRef().find("\"Month\""), std::string::npos);
+    auto* attachments = dynamic_cast<CPictureFiles*>(picture->GetAttachments());
+    ASSERT_NE(attachments, nullptr);
+    const std::string png = attachments->Bytes(1);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    wxMemoryInputStream in(png.data(), png.size());
+    wxImage image(in, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 240);
+    EXPECT_EQ(image.GetHeight(), 180);
+    int white = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            white += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+    EXPECT_GT(white, 240 * 180 / 3) << "drawn on white";
+    EXPECT_LT(white, 240 * 180 - 1000) << "the chart is drawn";
+    if (const char* keep = std::getenv("KV_CHART_PICTURE_PNG"))
+        image.SaveFile(keep, wxBITMAP_TYPE_PNG);
+    CDatabaseData::SetChartPictureMaker(nullptr);
+}
 
 TEST_F(DiagramWindow, ChartASelectionMoveSizeRetypeCloseAndReopen)
 {

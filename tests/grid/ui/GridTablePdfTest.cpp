@@ -10,16 +10,21 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
+#include "cells/CellProperty.h"
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
+#include "foundation/CompressedImage.h"
 #include "foundation/Threads.h"
 #include "grid/Diagram.h"
 #include "grid/GridPrint.h"
+#include "grid/ui/GridPrintPictures.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintJob.h"
@@ -194,6 +199,47 @@ TEST_F(GridTablePdf, WithoutTheFirstColumnAndWithAChartAfterTheTable)
     EXPECT_GT(label->yMin, lastCell->yMax) << "the chart below the table";
     for (const PdfWord& w : words)
         EXPECT_FALSE(w.text == "1" && w.xMax < lastCell->xMin) << "a record number left of the cells";
+}
+
+TEST_F(GridTablePdf, ImageCellsPrintTheirPicturesScaledIntoTheCell)
+{
+    InstallCellPicturePrinting();
+    CPrintEnvironment& e = ToFile();
+    CDatabaseData* db = MakeGrid(2, 3);
+    CColumnData* pictures = db->AddColumn(FK_IMAGE, "Picture", false);
+    ASSERT_NE(pictures, nullptr);
+    pictures->SetWidth(150);
+    // A green picture of 200 x 100 in the second record.
+    wxImage green(200, 100);
+    green.SetRGB(wxRect(0, 0, 200, 100), 0, 200, 0);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(green.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<BYTE> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    CCompressedImage picture;
+    picture.SetBytes(bytes, CCompressedImage::CI_PNG);
+    CCellLocator cell;
+    ASSERT_TRUE(cell.BindToGridCell(db, 2, 3, 1));
+    CCellProperty property(cell.GetPropertyConst());
+    property.SetImage(picture, true);
+    ASSERT_TRUE(cell.SetProperty(property, MERGE_ASSIGN));
+
+    CPrintJob job(&e);
+    ASSERT_TRUE(job.StartJob("Grid", false));
+    ASSERT_TRUE(db->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    const std::string images = CommandOutput("pdfimages -list '" + Pdf() + "' 2>/dev/null");
+    // The list's two heading lines, then one line per picture on the page.
+    int lines = 0;
+    for (char c : images)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 3) << images;
+    EXPECT_NE(images.find("200   100"), std::string::npos) << images;
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
+    EXPECT_FALSE(PagesOf(words, "r2c1").empty());
+    SetCellPicturePainter(nullptr);
 }
 
 } // namespace
