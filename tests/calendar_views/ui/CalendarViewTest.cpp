@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <cstdlib>
@@ -351,6 +352,47 @@ TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
     ASSERT_TRUE(RunEventsUntil([&] { return header->IsCompact(); }));
     EXPECT_EQ(header->GetNextButton()->GetLabel(), "");
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+}
+
+TEST_F(CalendarViewTest, TheMonthlyHeadingBarStepsAndChoosesPeriodsFromItsMenu)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    CBlackMonthlyHeader* header = grid->GetMonthlyHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "June, 2026");
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Month");
+    EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "July, 2026");
+    EXPECT_EQ(header->GetPosition().y, grid->GetBarHeight());
+    EXPECT_EQ(grid->GetHeaderHeight(), 30);
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetNextButton()) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate().Month() == 7; }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "July, 2026");
+    EXPECT_EQ(view->GetDailyList()->GetShownDate(), view->GetCurrentDate());
+    const int day = view->GetCurrentDate().Day();
+    // The period menu: April to October, July checked; the second entry is May.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetDateButton()) +
+                                  " sleep 0.2 click 1 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
+                              [&] { return view->GetCurrentDate() == D(2026, 5, day); }));
+    wxMenu* menu = header->GetPeriodMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 7u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "April, 2026");
+    EXPECT_EQ(menu->FindItemByPosition(6)->GetItemLabelText(), "October, 2026");
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "May, 2026");
+    Shot("KV_SHOT_MONTHLY_HEADER");
+    // One week shown (the week of 1 May): week texts and tips.
+    ASSERT_EQ(day, 1) << "the month's shown date is its first day";
+    view->ShowWeekly(grid->IsSplitMode());
+    ASSERT_TRUE(RunEventsUntil([&] { return header->IsWeekly(); }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "April 27 - May 3, 2026");
+    EXPECT_EQ(header->GetDateButton()->GetToolTipText(), "Click here to change week");
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Week");
 }
 
 TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
