@@ -67,6 +67,10 @@ public:
     void OnCopy();
     void OnCut();
     void OnPaste();
+    void OnDeleteSelection();
+    void OnDeleteRecurrentTasks();
+    void OnCopyDiary();
+    static bool IsDateCommand(int command);
 
 private:
     void BindDateCommands();

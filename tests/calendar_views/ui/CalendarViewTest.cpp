@@ -37,6 +37,8 @@
 #include "foundation/AppServices.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
+#include "foundation/ui/WxMessageHost.h"
+#include "search/Search.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/PlatformHost.h"
@@ -393,6 +395,63 @@ TEST_F(CalendarViewTest, TheMonthlyHeadingBarStepsAndChoosesPeriodsFromItsMenu)
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "April 27 - May 3, 2026");
     EXPECT_EQ(header->GetDateButton()->GetToolTipText(), "Click here to change week");
     EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Week");
+}
+
+TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBracketedLinks)
+{
+    IMessageHost* previousMessages = FoundationHost().messages.Install(nullptr);
+    InstallWxMessageHost();
+    m_meeting->SetLinkIdValue(4242);
+    m_lunch->SetText("Lunch [Bob] now");
+    auto* bob = new CCollectionData;
+    bob->SetCaption("Bob");
+    ASSERT_GE(m_root->AppendChild(bob), 0);
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ElementsHost().application.Get().SetActivePane(2);
+    CDailyView* daily = view->GetDailyList();
+    CDailyTimeSlider* slider = view->GetTimeSlider();
+    const wxSize size = slider->GetClientSize();
+    const auto slab = [&](int value) {
+        const wxPoint p = slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value)));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(90) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_meeting; }));
+    // Delete Task on a linked task: "Link Only" is the default answer; Enter keeps the task.
+    // The question is modal: the script answers it (and, when asked, the screen is kept first).
+    const char* shot = std::getenv("KV_SHOT_DELETE_QUESTION");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(view->GetStripButton(6)) + " sleep 0.2 click 1 sleep 1.5; " +
+                                  (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
+                                  "xdotool key Return",
+                              [&] { return m_meeting->GetLinkId() == 0; }));
+    EXPECT_EQ(daily->FindTaskLine(m_meeting) >= 0, true) << "the task stays";
+    EXPECT_EQ(m_meeting->GetText(), "Meeting");
+    // Go To Link on the strip (the last button stands mostly past the window's edge) looks for the
+    // bracketed text in the captions: the topic and the task's own Selector item make two hits,
+    // which become the Selector's filter.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(270) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_lunch; }));
+    const wxRect goTo = view->GetStripButton(9)->GetScreenRect();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(goTo.x + 2) + " " +
+                                  std::to_string(goTo.y + goTo.height / 2) + " sleep 0.2 click 1",
+                              [&] { return CSearch::g_pCurrentSearch && CSearch::g_pCurrentSearch->IsApplied(); }));
+    EXPECT_EQ(CSearch::g_pCurrentSearch->GetHits(), 2);
+    EXPECT_EQ(CSearch::g_pLastSearchHit->GetCaption(), "Lunch");
+    // Remove Link cuts the bracketed part with its brackets.
+    bool enabled = false, checked = false;
+    int index = -1;
+    ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
+    EXPECT_TRUE(enabled);
+    SendCommand(view, 852);
+    EXPECT_EQ(m_lunch->GetText(), "Lunch  now");
+    ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
+    EXPECT_FALSE(enabled) << "nothing left to remove";
+    FoundationHost().messages.Install(previousMessages);
 }
 
 TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
