@@ -4,6 +4,8 @@
 
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/ToolBarMgr.h"
+#include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -25,6 +27,7 @@ public:
     void InstallCommands(CMainFrame& frame) override
     {
         InstallMainCommands(frame);
+        frame.GetToolBarMgr().SetTicklerPaneFactory(&CreateTicklerBarPane);
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
         InstallFavoritesCommand(frame);
