@@ -656,9 +656,11 @@ void CToolBarMgr::AddTicklerBand(int tableIndex)
     }
     m_ticklerPane = pane;
     wxWindow* window = pane->GetPaneWindow();
-    const bool newRow = BandTableRow(kBandTagTickler, tableIndex, window->GetSize().x);
-    m_rebar->AddBand(window, ID_SET_SELECTION_TICKLER, window->GetSize().y, newRow);
-    m_rebar->SetBandSize(ID_SET_SELECTION_TICKLER, window->GetSize().x, window->GetSize().y);
+    // The bar's own size, before the row's last band is stretched over the rest of the row.
+    const wxSize size = window->GetSize();
+    const bool newRow = BandTableRow(kBandTagTickler, tableIndex, size.x);
+    m_rebar->AddBand(window, ID_SET_SELECTION_TICKLER, size.y, newRow);
+    m_rebar->SetBandSize(ID_SET_SELECTION_TICKLER, size.x, size.y);
     m_rebar->LayoutBands();
 }
 
