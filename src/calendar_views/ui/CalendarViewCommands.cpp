@@ -31,13 +31,6 @@ constexpr int kSelectionColor = 1526;
 constexpr int kViewPane = 2;
 
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
-
-// The search of the last bracketed link with several hits: the Selector's filter shows it.
-std::unique_ptr<CSearch>& LinkSearch()
-{
-    static std::unique_ptr<CSearch> search;
-    return search;
-}
 }
 
 bool CCalendarView::IsViewPaneActive() const { return ElementsHost().application.Get().GetActivePane() == kViewPane; }
@@ -154,8 +147,8 @@ void CCalendarView::GoToLinkText(const std::string& text)
         hit->MakeCurrent(true, false, 0);
         return;
     }
+    // The hits' marks are the Selector's filter; the search itself is not needed after it.
     search->ApplyResults(true, true, false);
-    LinkSearch() = std::move(search);
 }
 
 void CCalendarView::OnTaskWarning(int row)

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "calendar/CalData.h"
+#include "calendar/CalDataRecurrence.h"
 #include "calendar/DiaryData.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
@@ -38,7 +39,6 @@
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/ui/WxMessageHost.h"
-#include "search/Search.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/PlatformHost.h"
@@ -439,9 +439,8 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
     const wxRect goTo = view->GetStripButton(9)->GetScreenRect();
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(goTo.x + 2) + " " +
                                   std::to_string(goTo.y + goTo.height / 2) + " sleep 0.2 click 1",
-                              [&] { return CSearch::g_pCurrentSearch && CSearch::g_pCurrentSearch->IsApplied(); }));
-    EXPECT_EQ(CSearch::g_pCurrentSearch->GetHits(), 2);
-    EXPECT_EQ(CSearch::g_pLastSearchHit->GetCaption(), "Lunch");
+                              [&] { return bob->IsFilterMarked(); }));
+    EXPECT_EQ(CElementData::CurrentElement != bob, true) << "two hits: a filter, not a jump";
     // Remove Link cuts the bracketed part with its brackets.
     bool enabled = false, checked = false;
     int index = -1;
@@ -452,6 +451,56 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
     ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
     EXPECT_FALSE(enabled) << "nothing left to remove";
     FoundationHost().messages.Install(previousMessages);
+}
+
+TEST_F(CalendarViewTest, TheGridsRecurrentDeleteDiaryCopyAndTheirEnabling)
+{
+    // A daily series begun on the 1st and a single task, both in 22..24 June.
+    CTask* series = Add(D(2026, 6, 1), 8, D(2026, 6, 1), 9, "Standup");
+    {
+        CTask copy(*series);
+        auto rule = std::make_unique<CTaskRecurrence>();
+        rule->SetRule(RK_DAYS, 1, 0);
+        rule->SetUntil(D(2035, 12, 31));
+        copy.SetRecurrence(std::move(rule));
+        ASSERT_TRUE(m_calendar->ReplaceTask(series, &copy, false, true));
+    }
+    CTask* single = Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Dentist");
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    grid->SetCurrentDate(D(2026, 6, 22), true);
+    grid->SetRangeAnchor(D(2026, 6, 22));
+    grid->SetCurrentDate(D(2026, 6, 24), true);
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    const auto enabled = [&](int command) {
+        wxUpdateUIEvent update(CommandToWxId(std::uint32_t(command)));
+        update.SetEventObject(view);
+        EXPECT_TRUE(view->GetEventHandler()->ProcessEventLocally(update)) << command;
+        return update.GetEnabled();
+    };
+    // Copy diary is offered only with an entry in the range; the view asks the grid.
+    EXPECT_FALSE(enabled(1342));
+    m_calendar->GetDiary().SetText(D(2026, 6, 23), "Sunny\nwarm");
+    EXPECT_TRUE(enabled(1342));
+    EXPECT_TRUE(enabled(1720));
+    EXPECT_TRUE(enabled(737));
+    COleDataSource data;
+    ASSERT_TRUE(view->CopyDiaryRange(D(2026, 6, 22), D(2026, 6, 24), data));
+    const std::vector<BYTE>* text = data.GetData(CF_TEXT);
+    ASSERT_NE(text, nullptr);
+    const std::string plain(text->begin(), text->end());
+    EXPECT_NE(plain.find("Diary for "), std::string::npos) << plain;
+    EXPECT_NE(plain.find("Sunnywarm"), std::string::npos) << "line feeds removed: " << plain;
+    EXPECT_FALSE(view->CopyDiaryRange(D(2026, 6, 25), D(2026, 6, 26), data)) << "no entry there";
+    // Delete recurrent tasks: the series loses its three days, the single task stays.
+    SendCommand(view, 1720);
+    EXPECT_FALSE(series->OccursOn(D(2026, 6, 23)));
+    EXPECT_TRUE(series->OccursOn(D(2026, 6, 21)));
+    EXPECT_TRUE(series->OccursOn(D(2026, 6, 25)));
+    const std::list<CTask*>& tasks = m_calendar->GetTaskList().Tasks();
+    EXPECT_NE(std::find(tasks.begin(), tasks.end(), single), tasks.end());
 }
 
 TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
