@@ -154,9 +154,12 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
     if (file.LoadWithProgress(OF_NO_CREATE) != 0)
         return false;
     for (CElementData* child : file.GetChildArray())
-        if (child)
+        if (child) {
+            CTime due;
             items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
-                             child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders()});
+                             child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders(),
+                             child->GetTicklerTime(due) ? due.GetTime() : 0u});
+        }
     file.Close(false);
     return true;
 }
