@@ -33,6 +33,19 @@ std::string PeriodText(const CCalDate& date, bool weekly, int offset)
     return first.Format("%B %D") + " - " + last.Format("%D, %Y");
 }
 
+std::vector<PeriodMenuEntry> PeriodMenuEntries(const CCalDate& date, bool weekly, const CCalDate& first,
+                                               const CCalDate& last)
+{
+    std::vector<PeriodMenuEntry> entries;
+    for (int offset = -3; offset <= 3; ++offset) {
+        const CCalDate shifted = ShiftPeriod(date, weekly, offset);
+        if (shifted < first || shifted > last)
+            continue;
+        entries.push_back({kPeriodCommandBase + offset, PeriodText(date, weekly, offset), offset == 0});
+    }
+    return entries;
+}
+
 std::string DayHeadingText(const CCalDate& date) { return date.Format("%A, %B %D, %Y"); }
 
 HeadingLayout LayoutHeading(int width, int height, int idealPrevious, int idealDate, int idealNext,

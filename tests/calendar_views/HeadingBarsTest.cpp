@@ -33,6 +33,28 @@ TEST(HeadingBarsTest, PeriodTexts)
     EXPECT_EQ(DayHeadingText(CCalDate(5, 1, 2009)), "Monday, January 5, 2009");
 }
 
+TEST(HeadingBarsTest, PeriodMenuListsThreeBeforeAndAfterWithinTheRange)
+{
+    const CCalDate first(1, 1, 1971), last(31, 12, 2035);
+    const auto texts = [](const std::vector<PeriodMenuEntry>& entries) {
+        std::vector<std::string> out;
+        for (const PeriodMenuEntry& e : entries)
+            out.push_back(std::to_string(e.command) + (e.isDefault ? "*" : "") + " " + e.text);
+        return out;
+    };
+    EXPECT_EQ(texts(PeriodMenuEntries(CCalDate(31, 1, 2009), false, first, last)),
+              (std::vector<std::string>{"20589 October, 2008", "20590 November, 2008", "20591 December, 2008",
+                                        "20592* January, 2009", "20593 February, 2009", "20594 March, 2009",
+                                        "20595 April, 2009"}));
+    // At the ends of the accepted range the months outside it are left out.
+    EXPECT_EQ(texts(PeriodMenuEntries(CCalDate(15, 2, 1971), false, first, last)),
+              (std::vector<std::string>{"20591 January, 1971", "20592* February, 1971", "20593 March, 1971",
+                                        "20594 April, 1971", "20595 May, 1971"}));
+    EXPECT_EQ(texts(PeriodMenuEntries(CCalDate(22, 12, 2035), true, first, last)).back(),
+              "20593 December 29, 2035 - January 4, 2036");
+    EXPECT_EQ(PeriodMenuEntries(CCalDate(22, 12, 2035), true, first, last).size(), 5u);
+}
+
 TEST(HeadingBarsTest, CompactLayout)
 {
     HeadingLayout l = LayoutHeading(400, 20, 90, 180, 80, 24, 24);

@@ -150,9 +150,12 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
     items.clear();
     return WithLoadedFile(path, [&](CFileData& file) {
         for (CElementData* child : file.GetChildArray())
-            if (child)
+            if (child) {
+                CTime due;
                 items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
-                                 child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders()});
+                                 child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders(),
+                                 child->GetTicklerTime(due) ? due.GetTime() : 0u});
+            }
     });
 }
 

@@ -41,6 +41,7 @@ struct CTopLevelItem
     uint32_t layoutFlags = 0;
     std::string typeName;
     std::string folders;  // the smart-folder names, each ended by 0x01
+    uint32_t tickler = 0; // the tickler's due time, 0 without one
 };
 
 // The items directly inside the root of the data file at path; false when it cannot be read.

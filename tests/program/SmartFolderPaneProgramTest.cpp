@@ -18,7 +18,9 @@ namespace {
 // The toolbar's band, then the folder band in a row of its own; three folders of an earlier run,
 // the first with a search condition.
 constexpr const char* kSettings =
-    "[Bars]\r\nRebarV90=<72616274090000000000000072646C660000000001000000>\r\n"
+    // The tickler band hidden: the tabs' row stays the folders' alone.
+    "[Bars]\r\nRebarV90=<72616274090000000000000072646C660000000001000000646E6C630000000000000000>\r\n"
+    "TicklerBar_Show=0\r\n"
     "[Folders]\r\nNumberOfFolders=3\r\nActiveFolder=-1\r\n"
     "[Folder0]\r\nName=<Work>\r\nNumberOfConditions=1\r\n"
     "[Folder0C0]\r\nFlags=9\r\nOpMode=2\r\nSearchString=<needle>\r\nParams=811264\r\n"

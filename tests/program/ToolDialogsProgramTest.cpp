@@ -90,7 +90,8 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-insbutton-");
     const std::filesystem::path ini = run.folders.Data() / "KV.INI";
-    std::ofstream(ini, std::ios::binary) << "[Bars]\r\nButtonsV91=<2,3,>\r\n";  // "Search", "Filter"
+    // "Search", "Filter"; the tickler band hidden, so that the row right of them is the toolbar's.
+    std::ofstream(ini, std::ios::binary) << "[Bars]\r\nButtonsV91=<2,3,>\r\nTicklerBar_Show=0\r\n";
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet();
     // The toolbar's row lies below the menu bar; its two buttons end near x = 60.

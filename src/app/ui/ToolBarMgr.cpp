@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/CommandPrompts.h"
 #include "app/ToolbarButtons.h"
@@ -51,10 +52,12 @@ XToolBar::XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId)
     Bind(wxEVT_MENU, &XToolBar::OnContextCommand, this, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandToWxId(ID_REMOVE_BUTTON),
          CommandToWxId(ID_INSERT_SEPARATOR));
-    // Of the four bars only the toolbar exists so far.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(m_manager && event.GetId() == ID_SHOW_TOOLBAR);
-        event.Check(m_manager && event.GetId() == ID_SHOW_TOOLBAR && m_manager->IsToolbarShown());
+        bool enabled = false, checked = false;
+        if (m_manager)
+            m_manager->UpdateShowCommand(event.GetId(), enabled, checked);
+        event.Enable(enabled);
+        event.Check(checked);
     }, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
 }
 
@@ -472,7 +475,7 @@ void CRebar::OnPaint(wxPaintEvent&)
 }
 
 CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings, InsertButtonChooser chooser)
-    : m_frame(frame), m_settings(settings), m_chooser(std::move(chooser))
+    : m_frame(frame), m_settings(settings), m_chooser(std::move(chooser)), m_ticklerData(TicklerBarDataFromSettings())
 {
     // The band table says whether the folder band was shown when the bars were last kept.
     for (const CBandRecord& record : m_settings.bands) {
@@ -500,7 +503,7 @@ void CToolBarMgr::LayoutRebar()
         return;
     m_inLayout = true;
     const bool toolbarWanted = m_toolbarShown && !m_settings.buttons.empty();
-    const bool wanted = toolbarWanted || IsFolderBandWanted();
+    const bool wanted = toolbarWanted || IsFolderBandWanted() || IsTicklerBandWanted();
     bool toolbarAdded = false;
     if (wanted && !m_rebar) {
         m_rebar = new CRebar(m_frame);
@@ -530,6 +533,8 @@ void CToolBarMgr::LayoutRebar()
             }
             else if (tag == kBandTagFolders && IsFolderBandWanted() && !m_folderPane)
                 AddFolderBand(i);
+            else if (tag == kBandTagTickler && IsTicklerBandWanted() && !m_ticklerPane)
+                AddTicklerBand(i);
         }
     }
     if (wanted && m_rebar) {
@@ -544,6 +549,10 @@ void CToolBarMgr::LayoutRebar()
             AddFolderBand(-1);
         else if (!IsFolderBandWanted() && m_folderPane)
             RemoveFolderBand();
+        if (IsTicklerBandWanted() && !m_ticklerPane)
+            AddTicklerBand(-1);
+        else if (!IsTicklerBandWanted() && m_ticklerPane)
+            RemoveTicklerBand();
         // A new main toolbar is filled at once.
         if (toolbarAdded)
             RebuildToolbars();
@@ -552,6 +561,7 @@ void CToolBarMgr::LayoutRebar()
         m_rebar = nullptr;
         m_toolbar = nullptr;
         m_folderPane = nullptr;
+        m_ticklerPane = nullptr;
         m_overflow.clear();
     }
     m_frame->Layout();
@@ -595,28 +605,84 @@ void CToolBarMgr::AddFolderBand(int tableIndex)
     m_folderPane = pane;
     wxWindow* window = pane->GetPaneWindow();
     window->SetSize(pane->GetIdealWidth(), pane->GetBandHeight());
-    auto& bands = m_settings.bands;
-    bool newRow = false;
-    auto entry = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == kBandTagFolders; });
-    if (tableIndex >= 0) {
-        newRow = (bands[static_cast<std::size_t>(tableIndex)].flags & kBandNewRow) != 0;
-    } else if (entry != bands.end()) {
-        // Shown after the rebar was made (the program gives the pane later): the table's row.
-        newRow = (entry->flags & kBandNewRow) != 0;
-    } else {
-        // A new band takes the first free entry; the one after it ends the table.
-        auto free = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == 0; });
-        if (free != bands.end()) {
-            *free = CBandRecord{kBandTagFolders, static_cast<std::uint32_t>(window->GetSize().x), 0};
-            if (free + 1 != bands.end())
-                *(free + 1) = CBandRecord{};
-        }
-        if (m_changed)
-            m_changed();
-    }
+    const bool newRow = BandTableRow(kBandTagFolders, tableIndex, window->GetSize().x);
     m_rebar->AddBand(window, kFolderBandId, window->GetSize().y, newRow);
     pane->OnBandCreated();
     UpdateFolderBand();
+}
+
+bool CToolBarMgr::BandTableRow(std::uint32_t tag, int tableIndex, int width)
+{
+    auto& bands = m_settings.bands;
+    auto entry = std::find_if(bands.begin(), bands.end(), [tag](const CBandRecord& r) { return r.tag == tag; });
+    if (tableIndex >= 0)
+        return (bands[static_cast<std::size_t>(tableIndex)].flags & kBandNewRow) != 0;
+    // Shown after the rebar was made (the program gives the pane later): the table's row.
+    if (entry != bands.end())
+        return (entry->flags & kBandNewRow) != 0;
+    // A new band takes the first free entry; the one after it ends the table.
+    auto free = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == 0; });
+    if (free != bands.end()) {
+        *free = CBandRecord{tag, static_cast<std::uint32_t>(width), 0};
+        if (free + 1 != bands.end())
+            *(free + 1) = CBandRecord{};
+    }
+    if (m_changed)
+        m_changed();
+    return false;
+}
+
+void CToolBarMgr::SetTicklerPaneFactory(TicklerPaneFactory factory)
+{
+    m_ticklerFactory = std::move(factory);
+    LayoutRebar();
+}
+
+void CToolBarMgr::SetTicklerBarData(const TicklerBarData& data)
+{
+    m_ticklerData = data;
+    if (m_ticklerPane && m_ticklerPane->GetData() != data)
+        m_ticklerPane->SetData(data);
+    LayoutRebar();
+}
+
+void CToolBarMgr::AddTicklerBand(int tableIndex)
+{
+    ITicklerBandPane* pane = m_ticklerFactory(m_rebar, m_ticklerData);
+    if (!pane) {
+        TraceOut("Failed to create tickler bar\n");
+        m_ticklerData.m_bShowBar = 0;
+        return;
+    }
+    m_ticklerPane = pane;
+    wxWindow* window = pane->GetPaneWindow();
+    // The bar's own size, before the row's last band is stretched over the rest of the row.
+    const wxSize size = window->GetSize();
+    const bool newRow = BandTableRow(kBandTagTickler, tableIndex, size.x);
+    m_rebar->AddBand(window, ID_SET_SELECTION_TICKLER, size.y, newRow);
+    m_rebar->SetBandSize(ID_SET_SELECTION_TICKLER, size.x, size.y);
+    m_rebar->LayoutBands();
+}
+
+void CToolBarMgr::RemoveTicklerBand()
+{
+    wxWindow* window = m_ticklerPane->GetPaneWindow();
+    m_ticklerPane = nullptr;
+    m_rebar->DeleteBand(ID_SET_SELECTION_TICKLER);
+    window->Destroy();
+    ReadBackBandTable(m_rebar->GetBandStates(), m_settings.bands);
+    if (m_changed)
+        m_changed();
+}
+
+void CToolBarMgr::UpdateShowCommand(int command, bool& enabled, bool& checked) const
+{
+    // Of the four bars the palette is the item toolbar's.
+    enabled = command == ID_SHOW_TOOLBAR || command == ID_SHOW_SMART_FOLDERS ||
+              (command == ID_SHOW_TICKLER_BAR && m_ticklerFactory);
+    checked = (command == ID_SHOW_TOOLBAR && m_toolbarShown) ||
+              (command == ID_SHOW_SMART_FOLDERS && m_foldersShown && m_folderPane) ||
+              (command == ID_SHOW_TICKLER_BAR && m_ticklerPane);
 }
 
 void CToolBarMgr::RemoveFolderBand()
@@ -785,10 +851,19 @@ void CToolBarMgr::AppendViewMenu(wxMenu& menu) const
     menu.AppendCheckItem(ID_SHOW_TICKLER_BAR, "Show T&ickler bar");
     menu.Check(ID_SHOW_TOOLBAR, m_toolbarShown);
     menu.Check(ID_SHOW_SMART_FOLDERS, m_foldersShown && m_folderPane);
+    menu.Check(ID_SHOW_TICKLER_BAR, m_ticklerPane != nullptr);
 }
 
 void CToolBarMgr::OnShowCommand(int command)
 {
+    if (command == ID_SHOW_TICKLER_BAR) {
+        m_ticklerData.m_bShowBar = !m_ticklerData.m_bShowBar;
+        theAppSettings.ticklerBarShow = m_ticklerData.m_bShowBar != 0;
+        LayoutRebar();
+        if (m_changed)
+            m_changed();
+        return;
+    }
     if (command == ID_SHOW_SMART_FOLDERS) {
         m_foldersShown = !m_foldersShown;
         LayoutRebar();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/RebarBands.h"
+#include "app/TicklerBarData.h"
+#include "platform/Time.h"
 #include "foundation/CommandIds.h"
 
 struct CBarSettings;
@@ -35,6 +37,25 @@ public:
 // Makes the pane as a child of the rebar with the band id 94; null on failure.
 using FolderPaneFactory = std::function<IFolderBandPane*(CToolBarMgr& manager, wxWindow* rebar)>;
 
+
+// The tickler bar as its band sees it; the bar's folder lies above this one, so the program gives
+// the manager the function that makes it.
+class ITicklerBandPane
+{
+public:
+    virtual ~ITicklerBandPane() = default;
+    virtual wxWindow* GetPaneWindow() = 0;
+    virtual void SetData(const TicklerBarData& data) = 0;
+    virtual const TicklerBarData& GetData() const = 0;
+    // The time the bar holds (0: none), and the active item's tickler reported to it.
+    virtual CTime GetTicklerTime() const = 0;
+    virtual void ShowTicklerTime(CTime time) = 0;
+    // The command's read of the clicked time; until then reports leave it alone.
+    virtual CTime TakeSelectedTime() = 0;
+};
+// Makes the bar as a child of the rebar with the control id 1548 from the settings record; null
+// on failure.
+using TicklerPaneFactory = std::function<ITicklerBandPane*(wxWindow* rebar, const TicklerBarData& data)>;
 
 // A toolbar; without a manager it is an item toolbar, whose right-click menu only hides it.
 class XToolBar : public wxWindow
@@ -158,6 +179,14 @@ public:
     IFolderBandPane* GetFolderPane() const { return m_folderPane; }
     // Sizes the band from the pane's ideal width and height.
     void UpdateFolderBand();
+    // The tickler band (1548): shown while the settings' show flag is set and the program gave a
+    // factory; new settings reach the bar when they differ from its copy.
+    void SetTicklerPaneFactory(TicklerPaneFactory factory);
+    bool IsTicklerBandShown() const { return m_ticklerData.m_bShowBar != 0; }
+    ITicklerBandPane* GetTicklerPane() const { return m_ticklerPane; }
+    void SetTicklerBarData(const TicklerBarData& data);
+    // The enabling and check of the four bar switches (1565..1568).
+    void UpdateShowCommand(int command, bool& enabled, bool& checked) const;
     // The rebar's client rectangle, empty without a rebar.
     wxRect GetRebarClientRect() const;
     // Called after every change of the bars that the settings file keeps.
@@ -172,6 +201,11 @@ private:
     void RemoveFolderBand();
     void RemoveToolbarBands();
     bool IsFolderBandWanted() const { return m_foldersShown && m_folderFactory; }
+    bool IsTicklerBandWanted() const { return m_ticklerData.m_bShowBar && m_ticklerFactory; }
+    void AddTicklerBand(int tableIndex);
+    // The new-row flag of a band of the table (its entry, or a new one at the first free place).
+    bool BandTableRow(std::uint32_t tag, int tableIndex, int width);
+    void RemoveTicklerBand();
 
     wxWindow* m_frame;
     CBarSettings& m_settings;
@@ -187,4 +221,7 @@ private:
     FolderPaneFactory m_folderFactory;
     IFolderBandPane* m_folderPane = nullptr;
     bool m_foldersShown = false;
+    TicklerBarData m_ticklerData;
+    TicklerPaneFactory m_ticklerFactory;
+    ITicklerBandPane* m_ticklerPane = nullptr;
 };

@@ -9,12 +9,15 @@
 #include "calendar/CalendarHost.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/DailyModel.h"
+#include "calendar_views/TaskCommands.h"
 #include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/CalendarPrintPages.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/FlatButton.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "calendar_views/ui/TimeSlider.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -32,7 +35,25 @@ constexpr int kSplitterId = 404;
 constexpr int kChangeLayout = 505;
 constexpr int kGoToToday = 112;
 constexpr int kSplitCalendar = 739;
+constexpr int kRemoveLinkCommand = 852;
+constexpr int kDeleteTaskCommand = 127;
+constexpr int kGoToLinkCommand = 929;
+constexpr int kSelectionColorCommand = 1526;
 constexpr int kColorButtonBackground = 21;
+
+// The button strip above the daily list, left to right; 2 to 5 repeat while held.
+struct StripButton {
+    int command;
+    int image;
+    const char* tip;
+};
+constexpr StripButton kStripButtons[kStripButtonCount] = {
+    {61507, 7, "Diary"},         {135, 0, "Decrease Time"}, {131, 1, "Increase Time"},
+    {139, 2, "Decrease Duration"}, {138, 3, "Increase Duration"}, {128, 22, "Create Task / Multi Day Task"},
+    {127, 23, "Delete Task"},    {988, 5, "Create Link"},   {1171, 6, "Snooze"},
+    {929, 9, "Go To Link"},
+};
+constexpr int kDiaryImageWithEntry = 8;
 
 // Stops a selection in one pane from selecting again through the other pane.
 bool g_selectGuard = false;
@@ -155,12 +176,25 @@ wxWindow* CCalendarView::CreateClientWindow()
     m_panes->Bind(kvEVT_SPLITTER_MOVED, &CCalendarView::OnSplitterMoved, this);
     m_panes->Bind(wxEVT_BUTTON, &CCalendarView::OnBarButton, this);
     Bind(wxEVT_MENU, &CCalendarView::OnMenu, this);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        // The pane that has the focus answers first, as for the commands themselves.
+        wxWindow* pane = m_focusPane == 0 ? static_cast<wxWindow*>(m_dateWindow) : m_dailyList;
+        if (pane && pane->GetEventHandler()->ProcessEventLocally(event))
+            return;
         const int command = int(WxIdToCommand(event.GetId()));
-        if (command == kChangeLayout || command == kGoToToday)
+        bool enabled = false, checked = false;
+        int checkIndex = -1;
+        if (command == kChangeLayout || command == kGoToToday) {
             event.Enable(true);
-        else
+        } else if (UpdateTaskCommand(command, enabled, checked, checkIndex)) {
+            event.Enable(enabled);
+            if (event.IsCheckable())
+                event.Check(checked);
+            if (checkIndex >= 0)
+                CommandsHost().window.Get().ShowPaletteColor(checkIndex);
+        } else {
             event.Skip();
+        }
     });
     return m_panes;
 }
@@ -214,6 +248,7 @@ void CCalendarView::CreatePanes()
 
     m_splitter = new CSplitter;
     m_splitter->Create(m_panes, CRect(0, 210, 200, 214), settings.sideBySide, kSplitterId);
+    CreateButtonStrip();
 
     const int state = GetSplitState();
     if (state == kSplitBoth && !calendar->IsSplitMode())
@@ -287,6 +322,11 @@ void CCalendarView::RecalcLayout()
         place(m_slider, r.slider);
     if (m_dailyHeader)
         place(m_dailyHeader, r.header);
+    for (std::size_t k = 0; k < m_strip.size(); ++k)
+        if (m_strip[k]) {
+            place(m_strip[k], r.buttons[k]);
+            m_strip[k]->Show(r.buttonShown[k]);
+        }
     m_panes->Refresh();
     m_inLayout = false;
 }
@@ -383,6 +423,52 @@ void CCalendarView::OnSplitterMoved(wxCommandEvent& event)
     WriteStateBack();
 }
 
+void CCalendarView::CreateButtonStrip()
+{
+    for (std::size_t k = 0; k < m_strip.size(); ++k) {
+        const StripButton& entry = kStripButtons[k];
+        auto* button = new CFlatButton;
+        button->Create(m_panes, CommandToWxId(std::uint32_t(entry.command)), wxRect(0, 220, 22, 21));
+        button->SetImageList(CHeadingBar::ButtonImages(), entry.image);
+        button->SetToolTip(entry.tip);
+        button->autoRepeat = k >= 1 && k <= 4;
+        button->SetOwnerWindow(this);
+        m_strip[k] = button;
+    }
+    Bind(wxEVT_BUTTON, &CCalendarView::OnStripButton, this);
+    UpdateButtons();
+}
+
+void CCalendarView::OnStripButton(wxCommandEvent& event)
+{
+    const auto strip = std::find_if(m_strip.begin(), m_strip.end(),
+                                    [&](const CFlatButton* b) { return b && b == event.GetEventObject(); });
+    if (strip == m_strip.end()) {
+        event.Skip();
+        return;
+    }
+    // The strip's commands take the way of the menu's: the focus pane first, then the view.
+    wxCommandEvent command(wxEVT_MENU, event.GetId());
+    command.SetEventObject(this);
+    OnMenu(command);
+}
+
+void CCalendarView::UpdateButtons()
+{
+    if (!m_strip[0])
+        return;
+    CCalendarData* calendar = GetCalendar();
+    const bool diary = calendar && calendar->GetDiary().FindEntry(m_currentDate) != nullptr;
+    m_strip[0]->SetImageList(CHeadingBar::ButtonImages(), diary ? kDiaryImageWithEntry : kStripButtons[0].image);
+    const CTask* task = GetCurrentTask(false);
+    CFlatButton* snooze = m_strip[8];
+    const bool snoozed = task && task->GetSnoozeDelay() > 0;
+    if (snooze->latched != snoozed) {
+        snooze->latched = snoozed;
+        snooze->Refresh();
+    }
+}
+
 void CCalendarView::OnBarButton(wxCommandEvent& event)
 {
     switch (event.GetId()) {
@@ -408,13 +494,37 @@ bool CCalendarView::RunCommand(int command)
         if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true))
             calendar->SplitBefore(m_currentDate);
         return true;
+    case kDeleteTaskCommand:
+        // The daily list's delete: its current task, the list then has the focus.
+        if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true)) {
+            m_dailyList->SetFocus();
+            AskDeleteTask(m_dailyList->GetCurrentTask(false));
+        }
+        return true;
+    case kRemoveLinkCommand: OnTaskDeleteLink(); return true;
+    case kGoToLinkCommand: OnGoToLink(); return true;
+    case kSelectionColorCommand:
+        // With the Selector active the main window colours the selected items.
+        if (!IsViewPaneActive())
+            return false;
+        OnTaskColor(command, CommandsHost().window.Get().GetPaletteColor());
+        return true;
     case kGoToToday:
         LogUserAction("Calendar - go to Today");
         m_dateWindow->SetRangeAnchor(CCalDate());
         SetCurrentDate(GetToday());
         return true;
-    default: return false;
+    default: break;
     }
+    if (command >= kWarningCommandBase && command < kWarningCommandBase + kWarningRowCount) {
+        OnTaskWarning(command - kWarningCommandBase);
+        return true;
+    }
+    if (command >= kColorCommandBase && command <= kColorCommandBase + kDefaultTaskColorIndex && IsViewPaneActive()) {
+        OnTaskColor(command, -1);
+        return true;
+    }
+    return false;
 }
 
 void CCalendarView::OnMenu(wxCommandEvent& event)
@@ -437,6 +547,7 @@ void CCalendarView::GiveDate(const CCalDate& date)
     m_dailyList->ShowDate(date);
     if (m_dailyHeader)
         m_dailyHeader->SetDate(date);
+    UpdateButtons();
     if (m_dateWindow->GetCurrentDate() != date)
         m_dateWindow->SetCurrentDate(date, false);
     if (CCalendarData* calendar = GetCalendar())

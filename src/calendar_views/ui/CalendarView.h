@@ -3,7 +3,10 @@
 // and the day's list (CDailyView) on two sides of a splitter, keeps the panes on one date and one
 // current task, and brings both up to date when a task changes.
 
+#include <array>
+#include <cstdint>
 #include <list>
+#include <string>
 
 #include "calendar_views/CalendarLayout.h"
 #include "foundation/CalDate.h"
@@ -12,14 +15,18 @@
 class CCalendarData;
 class CBlackDailyHeader;
 class CKorvaneMenu;
+class CFlatButton;
 class CDailyTimeSlider;
 class CDailyView;
 class CMonthlyView;
 class CSplitter;
 class CTask;
 class CTaskList;
+class COleDataSource;
 class CDateWnd;
 class wxCommandEvent;
+
+constexpr int kStripButtonCount = 10;
 
 class CCalendarView : public CElementView
 {
@@ -76,7 +83,24 @@ public:
     // The time-step commands (TaskStep) on the current task.
     void RunTaskStep(int step);
     bool SelectTask(CTask* task);
-    void UpdateButtons() {}
+    // The strip's diary picture and the pressed Snooze button follow the date and the task.
+    void UpdateButtons();
+    CFlatButton* GetStripButton(int k) const { return m_strip[std::size_t(k)]; }
+    // The task commands: delete with the occurrence choices, the link, the warning row, the colour.
+    bool AskDeleteTask(CTask* task);
+    bool DeleteTaskLink(CTask* task);
+    void OnTaskDeleteLink();
+    void OnGoToLink();
+    void OnTaskWarning(int row);
+    // 1526 takes paletteColor (the main window's palette); 12288 + n the colour n.
+    void OnTaskColor(int command, int paletteColor);
+    void SetTaskColor(CTask* task, int index);
+    // The enabling of a task command the view answers (checkIndex: the colour check); false when
+    // the command is not the view's.
+    bool UpdateTaskCommand(int command, bool& enabled, bool& checked, int& checkIndex);
+    bool IsViewPaneActive() const;
+    // The diary entries of first..last as rich text on the data source; false without any.
+    bool CopyDiaryRange(const CCalDate& first, const CCalDate& last, COleDataSource& target);
     void DropCurrentTask();
     void RebuildLists();
     void RepaintShownDateRanges();
@@ -107,9 +131,14 @@ private:
     void OnDateNotify(wxCommandEvent& event);
     void OnSplitterMoved(wxCommandEvent& event);
     void OnBarButton(wxCommandEvent& event);
+    void CreateButtonStrip();
+    void OnStripButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnDestroyPanes(wxWindowDestroyEvent& event);
     void GiveDate(const CCalDate& date);
+    bool IsCurrentItemReadOnly() const;
+    void GoToLinkId(std::uint32_t link);
+    void GoToLinkText(const std::string& text);
 
     wxWindow* m_panes = nullptr;
     CMonthlyView* m_dateWindow = nullptr;
@@ -117,6 +146,7 @@ private:
     CSplitter* m_splitter = nullptr;
     CDailyTimeSlider* m_slider = nullptr;
     CBlackDailyHeader* m_dailyHeader = nullptr;
+    std::array<CFlatButton*, kStripButtonCount> m_strip{};
     CTaskList* m_tasks = nullptr;
     CCalDate m_currentDate;
     int m_splitPosition = 500;

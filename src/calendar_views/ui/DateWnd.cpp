@@ -13,6 +13,7 @@
 
 #include "calendar_views/ui/CellClip.h"
 #include "calendar_views/ui/FlatButton.h"
+#include "calendar_views/ui/HeadingBar.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/DateUtil.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kColorCalendarButtonBackground = 21;
 constexpr int kDropEffectCopy = 1;
+constexpr int kMonthlyHeaderHeight = 30;
 int g_firstDayOfWeek = 0;
 
 wxColour Sys(wxSystemColour colour) { return wxSystemSettings::GetColour(colour); }
@@ -274,6 +276,11 @@ void CDateWnd::CreateBarControls()
     if (m_monthlyVariant) {
         SetViewType(m_viewType);
         SetSplitMode(m_splitMode);
+        m_header = new CBlackMonthlyHeader;
+        if (!m_header->Create(this, wxRect(0, GetBarHeight(), GetClientSize().x, kMonthlyHeaderHeight))) {
+            delete m_header;
+            m_header = nullptr;
+        }
     }
 }
 
@@ -335,6 +342,8 @@ void CDateWnd::Layout(const wxRect& rect)
     m_geometry = LayoutDateGrid(r, GetBarHeight(), GetHeaderHeight(), m_lineHeight, m_oneWeekMode);
     if (m_printing)
         return;
+    if (m_header)
+        m_header->SetSize(0, GetBarHeight(), std::max(1, rect.GetRight() + 1), kMonthlyHeaderHeight);
     if (!m_monthlyVariant || !m_bar)
         return;
     const int barRight = m_bar->GetClientSize().x;
@@ -361,6 +370,8 @@ int CDateWnd::GetBarHeight() const
 {
     return m_bar && m_bar->GetParent() == this && !m_printing ? m_bar->GetSize().y : 0;
 }
+
+int CDateWnd::GetHeaderHeight() const { return m_header && !m_printing ? kMonthlyHeaderHeight : 0; }
 
 int CDateWnd::GetGridTop() const { return GetBarHeight() + GetHeaderHeight() + m_geometry.topLeftover + m_lineHeight + 2; }
 
@@ -546,6 +557,8 @@ void CDateWnd::UpdateBar()
     m_yearList->SetSelection(shown.Year() - FirstListedYear(shown.Year()));
     if (m_weekText)
         m_weekText->SetLabel(wxString::Format("Week %d", m_weekNumber));
+    if (m_header)
+        m_header->SetPeriod(GetShownDate(false), m_oneWeekMode);
 }
 
 void CDateWnd::SetWeekMode(bool oneWeek)

@@ -20,6 +20,7 @@
 #include "calendar_views/DateGrid.h"
 #include "views/ui/Dnd.h"
 
+class CBlackMonthlyHeader;
 class CFlatButton;
 class wxImageList;
 
@@ -87,7 +88,8 @@ public:
     void UpdateBar();
     void InvalidateDay(const CCalDate& day);
     int GetBarHeight() const;
-    int GetHeaderHeight() const { return 0; } // no monthly header yet
+    int GetHeaderHeight() const;
+    CBlackMonthlyHeader* GetMonthlyHeader() const { return m_header; }
     int GetGridTop() const;
     void SetWeekMode(bool oneWeek);
     void SetViewType(int viewType);
@@ -197,6 +199,7 @@ private:
     wxStaticText* m_weekText = nullptr;
     std::vector<CFlatButton*> m_buttons;
     int m_barHeight = 0;
+    CBlackMonthlyHeader* m_header = nullptr; // a child window, monthly variant only
 };
 
 // The date window with a selected range between a range anchor and the current date.

@@ -3,10 +3,12 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
+#include "calendar/CalDataRecurrence.h"
 #include "calendar/DiaryData.h"
 #include "calendar_views/DatesClipboard.h"
 #include "calendar_views/ui/CalendarView.h"
@@ -23,6 +25,9 @@ constexpr int kDeleteDates = 790;
 constexpr int kCut = 57635;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;
+constexpr int kDeleteSelection = 737;
+constexpr int kCopyDiary = 1342;
+constexpr int kDeleteRecurrent = 1720;
 
 bool ClipboardHasEvents()
 {
@@ -39,6 +44,27 @@ void CMonthlyView::BindDateCommands()
         if (!RunDateCommand(int(WxIdToCommand(event.GetId()))))
             event.Skip();
     });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const int command = int(WxIdToCommand(event.GetId()));
+        if (IsDateCommand(command))
+            event.Enable(IsDateCommandEnabled(command));
+        else
+            event.Skip();
+    });
+}
+
+bool CMonthlyView::IsDateCommand(int command)
+{
+    switch (command) {
+    case kDeleteDates:
+    case kCut:
+    case kCopy:
+    case kPaste:
+    case kDeleteSelection:
+    case kCopyDiary:
+    case kDeleteRecurrent: return true;
+    default: return false;
+    }
 }
 
 bool CMonthlyView::IsDateCommandEnabled(int command) const
@@ -48,9 +74,20 @@ bool CMonthlyView::IsDateCommandEnabled(int command) const
         return false;
     switch (command) {
     case kDeleteDates:
-    case kCopy: return true;
-    case kCut: return !calendar->IsReadOnlyQuick();
+    case kCopy:
+    case kDeleteRecurrent: return true;
+    case kCut:
+    case kDeleteSelection: return !calendar->IsReadOnlyQuick();
     case kPaste: return !calendar->IsReadOnlyQuick() && ClipboardHasEvents();
+    case kCopyDiary: {
+        CCalDate first, last;
+        GetSelection(first, last);
+        const CDiaryArray& diary = calendar->GetDiary();
+        for (int i = 0; i < diary.GetSize(); ++i)
+            if (diary.GetAt(i)->GetDate().IsWithin(first, last))
+                return true;
+        return false;
+    }
     default: return false;
     }
 }
@@ -68,8 +105,76 @@ bool CMonthlyView::RunDateCommand(int command)
     case kCopy: OnCopy(); return true;
     case kCut: OnCut(); return true;
     case kPaste: OnPaste(); return true;
+    case kDeleteSelection: OnDeleteSelection(); return true;
+    case kDeleteRecurrent: OnDeleteRecurrentTasks(); return true;
+    case kCopyDiary: OnCopyDiary(); return true;
     default: return false;
     }
+}
+
+void CMonthlyView::OnDeleteSelection()
+{
+    LogUserAction("Calendar monthly view - delete task");
+    CCalendarData* calendar = Calendar();
+    if (!calendar || !m_calendarView || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    if (CTask* task = GetCurrentTask()) {
+        m_calendarView->AskDeleteTask(task);
+        return;
+    }
+    CCalDate first, last;
+    GetSelection(first, last);
+    const std::string question =
+        first == last ? "Are you sure you want to delete all information on " + FormatDate(first, false) + " ?"
+                      : "Are you sure you want to delete all information between " + FormatDate(first, false) +
+                            " and " + FormatDate(last, false) + ", inclusive ?";
+    if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return;
+    DeleteDates(first, last);
+    SetRangeAnchor(CCalDate());
+    Refresh();
+}
+
+void CMonthlyView::OnDeleteRecurrentTasks()
+{
+    LogUserAction("Delete Recurrent tasks");
+    CCalendarData* calendar = Calendar();
+    if (!calendar || !m_calendarView)
+        return;
+    CCalDate first, last;
+    GetSelection(first, last);
+    CTask* highlighted = GetHighlightedRecurrentTask();
+    SetHighlightedRecurrentTask(nullptr);
+    calendar->BeginBulkChange(true);
+    const std::list<CTask*>& listed = calendar->GetTaskList().Tasks();
+    const bool inCalendar = highlighted && std::find(listed.begin(), listed.end(), highlighted) != listed.end();
+    if (inCalendar && highlighted->IsRepeating()) {
+        CTask copy(*highlighted);
+        CRecurrenceCursor cursor;
+        for (CCalDate d = highlighted->FirstOccurrenceOnOrAfter(first, &cursor); d.IsWithin(first, last);
+             d = highlighted->NextOccurrence(cursor))
+            copy.SetExceptionDate(d, true);
+        m_calendarView->ReplaceTask(highlighted, &copy, false, true);
+    } else {
+        calendar->GetTaskList().DeleteTasksInRange(first, last, false, 1);
+    }
+    calendar->EndBulkChange(true);
+    OnTaskChanged();
+    Refresh();
+}
+
+void CMonthlyView::OnCopyDiary()
+{
+    LogUserAction("Copy diary to clipboard");
+    if (!m_calendarView)
+        return;
+    CCalDate first, last;
+    GetSelection(first, last);
+    auto source = std::make_unique<COleDataSource>();
+    if (m_calendarView->CopyDiaryRange(first, last, *source))
+        COleDataSource::SetClipboard(std::move(source));
 }
 
 void CMonthlyView::DeleteDates(const CCalDate& first, const CCalDate& last)

@@ -69,6 +69,10 @@ public:
     void OnCopy();
     void OnCut();
     void OnPaste();
+    void OnDeleteSelection();
+    void OnDeleteRecurrentTasks();
+    void OnCopyDiary();
+    static bool IsDateCommand(int command);
 
     // Mouse, keys and drops (MonthlyMouse.cpp). The context-menu entries at a client point; false
     // (nothing added) when the point is on no date.

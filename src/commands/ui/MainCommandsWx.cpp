@@ -8,6 +8,7 @@
 #include "app/MenuMgr.h"
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/ToolBarMgr.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
@@ -140,6 +141,21 @@ public:
     {
         if (CColorPalette* palette = Palette())
             palette->SetSelection(colour);
+    }
+    // The tickler bar holds the time its command sets; the enabling reports the item's to it.
+    bool GetTicklerBoxTime(CTime& due, bool& none) override
+    {
+        ITicklerBandPane* bar = m_frame.GetToolBarMgr().GetTicklerPane();
+        if (!bar)
+            return false;
+        due = bar->TakeSelectedTime();
+        none = due.GetTime() == 0;
+        return true;
+    }
+    void ShowTicklerTime(const CTime* due) override
+    {
+        if (ITicklerBandPane* bar = m_frame.GetToolBarMgr().GetTicklerPane())
+            bar->ShowTicklerTime(due ? *due : CTime());
     }
 
 private:

@@ -5,6 +5,8 @@
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/MainFRM.h"
 #include "calendar/ui/CalendarCommands.h"
+#include "app/ui/ToolBarMgr.h"
+#include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -28,6 +30,7 @@ public:
     void InstallCommands(CMainFrame& frame) override
     {
         InstallMainCommands(frame);
+        frame.GetToolBarMgr().SetTicklerPaneFactory(&CreateTicklerBarPane);
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
         InstallFavoritesCommand(frame);

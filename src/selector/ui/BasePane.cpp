@@ -60,17 +60,11 @@ void CBasePane::OnShowCommand(wxCommandEvent& event)
 
 void CBasePane::OnUpdateShowCommand(wxUpdateUIEvent& event)
 {
-    CMainFrame* frame = MainFrameOf(this);
-    // Of the four bars the toolbar and the smart folders exist so far.
-    const bool toolbar = frame && event.GetId() == ID_SHOW_TOOLBAR;
-    const bool folders = frame && event.GetId() == ID_SHOW_SMART_FOLDERS;
-    event.Enable(toolbar || folders);
-    if (toolbar)
-        event.Check(frame->GetToolBarMgr().IsToolbarShown());
-    else if (folders)
-        event.Check(frame->GetToolBarMgr().IsFolderBandShown() && frame->GetToolBarMgr().GetFolderPane());
-    else
-        event.Check(false);
+    bool enabled = false, checked = false;
+    if (CMainFrame* frame = MainFrameOf(this))
+        frame->GetToolBarMgr().UpdateShowCommand(event.GetId(), enabled, checked);
+    event.Enable(enabled);
+    event.Check(checked);
 }
 
 void CBasePane::OnHideContextToolbar(wxCommandEvent& event)

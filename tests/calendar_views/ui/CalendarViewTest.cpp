@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <sstream>
 
 #include "calendar/CalData.h"
+#include "calendar/CalDataRecurrence.h"
 #include "calendar/DiaryData.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
@@ -36,6 +38,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
+#include "foundation/ui/WxMessageHost.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/PlatformHost.h"
@@ -351,6 +354,153 @@ TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
     ASSERT_TRUE(RunEventsUntil([&] { return header->IsCompact(); }));
     EXPECT_EQ(header->GetNextButton()->GetLabel(), "");
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
+}
+
+TEST_F(CalendarViewTest, TheMonthlyHeadingBarStepsAndChoosesPeriodsFromItsMenu)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    CBlackMonthlyHeader* header = grid->GetMonthlyHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "June, 2026");
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Month");
+    EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "July, 2026");
+    EXPECT_EQ(header->GetPosition().y, grid->GetBarHeight());
+    EXPECT_EQ(grid->GetHeaderHeight(), 30);
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetNextButton()) + " sleep 0.2 click 1",
+                              [&] { return view->GetCurrentDate().Month() == 7; }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "July, 2026");
+    EXPECT_EQ(view->GetDailyList()->GetShownDate(), view->GetCurrentDate());
+    const int day = view->GetCurrentDate().Day();
+    // The period menu: April to October, July checked; the second entry is May.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetDateButton()) +
+                                  " sleep 0.2 click 1 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
+                              [&] { return view->GetCurrentDate() == D(2026, 5, day); }));
+    wxMenu* menu = header->GetPeriodMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetMenuItemCount(), 7u);
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "April, 2026");
+    EXPECT_EQ(menu->FindItemByPosition(6)->GetItemLabelText(), "October, 2026");
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "May, 2026");
+    Shot("KV_SHOT_MONTHLY_HEADER");
+    // One week shown (the week of 1 May): week texts and tips.
+    ASSERT_EQ(day, 1) << "the month's shown date is its first day";
+    view->ShowWeekly(grid->IsSplitMode());
+    ASSERT_TRUE(RunEventsUntil([&] { return header->IsWeekly(); }));
+    EXPECT_EQ(header->GetDateButton()->GetLabel(), "April 27 - May 3, 2026");
+    EXPECT_EQ(header->GetDateButton()->GetToolTipText(), "Click here to change week");
+    EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Week");
+}
+
+TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBracketedLinks)
+{
+    IMessageHost* previousMessages = FoundationHost().messages.Install(nullptr);
+    InstallWxMessageHost();
+    m_meeting->SetLinkIdValue(4242);
+    m_lunch->SetText("Lunch [Bob] now");
+    auto* bob = new CCollectionData;
+    bob->SetCaption("Bob");
+    ASSERT_GE(m_root->AppendChild(bob), 0);
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ElementsHost().application.Get().SetActivePane(2);
+    CDailyView* daily = view->GetDailyList();
+    CDailyTimeSlider* slider = view->GetTimeSlider();
+    const wxSize size = slider->GetClientSize();
+    const auto slab = [&](int value) {
+        const wxPoint p = slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value)));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(90) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_meeting; }));
+    // Delete Task on a linked task: "Link Only" is the default answer; Enter keeps the task.
+    // The question is modal: the script answers it (and, when asked, the screen is kept first).
+    const char* shot = std::getenv("KV_SHOT_DELETE_QUESTION");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(view->GetStripButton(6)) + " sleep 0.2 click 1 sleep 1.5; " +
+                                  (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
+                                  "xdotool key Return",
+                              [&] { return m_meeting->GetLinkId() == 0; }));
+    EXPECT_EQ(daily->FindTaskLine(m_meeting) >= 0, true) << "the task stays";
+    EXPECT_EQ(m_meeting->GetText(), "Meeting");
+    // Go To Link on the strip (the last button stands mostly past the window's edge) looks for the
+    // bracketed text in the captions: the topic and the task's own Selector item make two hits,
+    // which become the Selector's filter.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(270) + " sleep 0.2 click 1",
+                              [&] { return daily->GetCurrentTask(false) == m_lunch; }));
+    const wxRect goTo = view->GetStripButton(9)->GetScreenRect();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(goTo.x + 2) + " " +
+                                  std::to_string(goTo.y + goTo.height / 2) + " sleep 0.2 click 1",
+                              [&] { return bob->IsFilterMarked(); }));
+    EXPECT_EQ(CElementData::CurrentElement != bob, true) << "two hits: a filter, not a jump";
+    // Remove Link cuts the bracketed part with its brackets.
+    bool enabled = false, checked = false;
+    int index = -1;
+    ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
+    EXPECT_TRUE(enabled);
+    SendCommand(view, 852);
+    EXPECT_EQ(m_lunch->GetText(), "Lunch  now");
+    ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
+    EXPECT_FALSE(enabled) << "nothing left to remove";
+    FoundationHost().messages.Install(previousMessages);
+}
+
+TEST_F(CalendarViewTest, TheGridsRecurrentDeleteDiaryCopyAndTheirEnabling)
+{
+    // A daily series begun on the 1st and a single task, both in 22..24 June.
+    CTask* series = Add(D(2026, 6, 1), 8, D(2026, 6, 1), 9, "Standup");
+    {
+        CTask copy(*series);
+        auto rule = std::make_unique<CTaskRecurrence>();
+        rule->SetRule(RK_DAYS, 1, 0);
+        rule->SetUntil(D(2035, 12, 31));
+        copy.SetRecurrence(std::move(rule));
+        ASSERT_TRUE(m_calendar->ReplaceTask(series, &copy, false, true));
+    }
+    CTask* single = Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Dentist");
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    grid->SetCurrentDate(D(2026, 6, 22), true);
+    grid->SetRangeAnchor(D(2026, 6, 22));
+    grid->SetCurrentDate(D(2026, 6, 24), true);
+    grid->SetCurrentTask(nullptr, true);
+    view->SetFocusPane(0);
+    const auto enabled = [&](int command) {
+        wxUpdateUIEvent update(CommandToWxId(std::uint32_t(command)));
+        update.SetEventObject(view);
+        EXPECT_TRUE(view->GetEventHandler()->ProcessEventLocally(update)) << command;
+        return update.GetEnabled();
+    };
+    // Copy diary is offered only with an entry in the range; the view asks the grid.
+    EXPECT_FALSE(enabled(1342));
+    m_calendar->GetDiary().SetText(D(2026, 6, 23), "Sunny\nwarm");
+    EXPECT_TRUE(enabled(1342));
+    EXPECT_TRUE(enabled(1720));
+    EXPECT_TRUE(enabled(737));
+    COleDataSource data;
+    ASSERT_TRUE(view->CopyDiaryRange(D(2026, 6, 22), D(2026, 6, 24), data));
+    const std::vector<BYTE>* text = data.GetData(CF_TEXT);
+    ASSERT_NE(text, nullptr);
+    const std::string plain(text->begin(), text->end());
+    EXPECT_NE(plain.find("Diary for "), std::string::npos) << plain;
+    EXPECT_NE(plain.find("Sunnywarm"), std::string::npos) << "line feeds removed: " << plain;
+    EXPECT_FALSE(view->CopyDiaryRange(D(2026, 6, 25), D(2026, 6, 26), data)) << "no entry there";
+    // Delete recurrent tasks: the series loses its three days, the single task stays.
+    SendCommand(view, 1720);
+    EXPECT_FALSE(series->OccursOn(D(2026, 6, 23)));
+    EXPECT_TRUE(series->OccursOn(D(2026, 6, 21)));
+    EXPECT_TRUE(series->OccursOn(D(2026, 6, 25)));
+    const std::list<CTask*>& tasks = m_calendar->GetTaskList().Tasks();
+    EXPECT_NE(std::find(tasks.begin(), tasks.end(), single), tasks.end());
 }
 
 TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)

@@ -1,0 +1,251 @@
+// The calendar window's commands on its current task: delete with its occurrence choices, the
+// task's link (remove, go to), its warning and its colour.
+
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "calendar/DiaryData.h"
+#include "calendar/ui/TaskDlgs.h"
+#include "calendar_views/TaskCommands.h"
+#include "calendar_views/ui/CalendarView.h"
+#include "calendar_views/ui/DailyView.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "search/Search.h"
+#include "views/ItemCommands.h"
+
+namespace {
+constexpr int kRemoveLink = 852;
+constexpr int kGoToLink = 929;
+constexpr int kSelectionColor = 1526;
+constexpr int kViewPane = 2;
+
+bool InRange(int value, int first, int last) { return value >= first && value <= last; }
+}
+
+bool CCalendarView::IsViewPaneActive() const { return ElementsHost().application.Get().GetActivePane() == kViewPane; }
+
+bool CCalendarView::IsCurrentItemReadOnly() const
+{
+    CCalendarData* calendar = GetCalendar();
+    return !calendar || calendar->IsReadOnlyQuick();
+}
+
+bool CCalendarView::AskDeleteTask(CTask* task)
+{
+    if (!task || task->IsEmpty())
+        return false;
+    const int answer = SafeAsk("Delete Task?", DeleteTaskButtons(*task, m_currentDate));
+    if (answer == Msg::IdYes)
+        return DeleteTask(task);
+    if (answer == kDeleteLinkOnly)
+        return DeleteTaskLink(task);
+    if (answer == kDeleteOnlyThisDate) {
+        CTask copy(*task);
+        copy.SetExceptionDate(m_currentDate, true);
+        return ReplaceTask(task, &copy, true, true);
+    }
+    return false;
+}
+
+bool CCalendarView::DeleteTaskLink(CTask* task)
+{
+    if (!task || task->IsEmpty())
+        return false;
+    CTask copy(*task);
+    if (!RemoveTaskLink(copy))
+        return false;
+    ReplaceTask(task, &copy, true, true);
+    return true;
+}
+
+void CCalendarView::OnTaskDeleteLink()
+{
+    LogUserAction("Command: CCalendarView::OnTaskDeleteLink");
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return;
+    }
+    if (IsViewPaneActive())
+        DeleteTaskLink(GetCurrentTask(false));
+    else
+        RunItemCommand(GetCalendar(), ItemCmd::RemoveLink);
+}
+
+void CCalendarView::OnGoToLink()
+{
+    LogUserAction("Go to link");
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return;
+    }
+    if (!IsViewPaneActive()) {
+        RunItemCommand(GetCalendar(), ItemCmd::GoToLink);
+        return;
+    }
+    CTask* task = GetCurrentTask(true);
+    CCalendarData* calendar = GetCalendar();
+    if (!task || !calendar)
+        return;
+    std::uint32_t link = task->GetLinkId();
+    const std::string text = task->IsEmpty() ? std::string() : BracketedLinkText(task->GetText());
+    if (!link && text.empty())
+        link = CElementData::CurrentLinkId;
+    if (link)
+        GoToLinkId(link);
+    else
+        GoToLinkText(text);
+}
+
+void CCalendarView::GoToLinkId(std::uint32_t link)
+{
+    CCalendarData* calendar = GetCalendar();
+    COurWaitCursor wait("Looking for link ...");
+    bool passed = false;
+    CElementData* found = calendar->FindNextByLinkId(link, calendar, &passed);
+    if (!found)
+        if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+            found = root->FindNextByLinkId(link, nullptr, &passed);
+    CElementData::CurrentLinkId = link;
+    if (!found) {
+        wxBell();
+        return;
+    }
+    if (found != calendar)
+        calendar->UnpinIfPinned();
+    found->MakeCurrent(true, false, 0);
+}
+
+void CCalendarView::GoToLinkText(const std::string& text)
+{
+    CCalendarData* calendar = GetCalendar();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    if (!root || text.empty())
+        return;
+    COurWaitCursor wait("Looking for link ...");
+    auto search = std::make_unique<CSearch>(root, text.c_str());
+    search->SetLookIn(CSearchQuery::SF_CAPTIONS);
+    CSearch::g_pLastSearchHit = nullptr;
+    const int hits = search->Start(true, false);
+    CElementData* hit = CSearch::g_pLastSearchHit;
+    if (hits <= 0 || (hits == 1 && !hit)) {
+        SafeMessageBox(text + "\nLink not found!", Msg::IconInformation);
+        return;
+    }
+    calendar->UnpinIfPinned();
+    if (hits == 1) {
+        hit->MakeCurrent(true, false, 0);
+        return;
+    }
+    // The hits' marks are the Selector's filter; the search itself is not needed after it.
+    search->ApplyResults(true, true, false);
+}
+
+void CCalendarView::OnTaskWarning(int row)
+{
+    LogUserAction("Edit calendar's task alarm duration");
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return;
+    }
+    CTask* task = GetCurrentTask(false);
+    if (!task || !WarningRowApplies(*task, row))
+        return;
+    CTask copy(*task);
+    ApplyWarningRow(copy, row);
+    if (row == 1) {
+        const CTime alarm = task->GetStartTimeOn(m_currentDate);
+        CTime warning = task->GetWarningTime(alarm);
+        if (!AskCustomWarning(this, alarm, task->GetDuration(), warning))
+            return;
+        copy.SetCustomWarningSpan(long(alarm - warning));
+    }
+    ReplaceTask(task, &copy, true, true);
+}
+
+void CCalendarView::OnTaskColor(int command, int paletteColor)
+{
+    LogUserAction("Set calendar's task color");
+    const int index = command == kSelectionColor ? paletteColor : ColorIndexOfCommand(command);
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    if (index >= 0)
+        SetTaskColor(GetCurrentTask(false), index);
+}
+
+void CCalendarView::SetTaskColor(CTask* task, int index)
+{
+    if (!task || task->IsEmpty())
+        return;
+    CTask copy(*task);
+    SetTaskColorIndex(copy, index);
+    ReplaceTask(task, &copy, true, true);
+}
+
+bool CCalendarView::UpdateTaskCommand(int command, bool& enabled, bool& checked, int& checkIndex)
+{
+    CTask* task = GetCurrentTask(false);
+    const bool real = task && !task->IsEmpty();
+    if (command == kRemoveLink || command == kGoToLink) {
+        if (!IsViewPaneActive())
+            return false;
+        enabled = real && HasTaskLink(*task) && (command == kGoToLink || !IsCurrentItemReadOnly());
+        return true;
+    }
+    if (InRange(command, kWarningCommandBase, kWarningCommandBase + kWarningRowCount - 1)) {
+        enabled = real;
+        checked = real && task->GetWarningUnit() == WarningRow(command - kWarningCommandBase).kind &&
+                  task->GetWarningCount() == WarningRow(command - kWarningCommandBase).amount;
+        return true;
+    }
+    if (command == kSelectionColor) {
+        enabled = real;
+        checkIndex = real ? int(task->GetFlags() & TF_COLOR_MASK) : kDefaultTaskColorIndex;
+        return true;
+    }
+    return false;
+}
+
+bool CCalendarView::CopyDiaryRange(const CCalDate& first, const CCalDate& last, COleDataSource& target)
+{
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar)
+        return false;
+    std::vector<const COneDayDiaryEntry*> entries;
+    const CDiaryArray& diary = calendar->GetDiary();
+    for (int i = 0; i < diary.GetSize(); ++i)
+        if (diary.GetAt(i)->GetDate().IsWithin(first, last))
+            entries.push_back(diary.GetAt(i));
+    if (entries.empty())
+        return false;
+    std::sort(entries.begin(), entries.end(),
+              [](const COneDayDiaryEntry* a, const COneDayDiaryEntry* b) { return a->GetDate() < b->GetDate(); });
+    // 14-point Times New Roman, the date bold and underlined, then the default font.
+    std::string text;
+    for (const COneDayDiaryEntry* entry : entries) {
+        std::string body = entry->GetText();
+        body.erase(std::remove(body.begin(), body.end(), '\n'), body.end());
+        text += "\x01" "F14-:Times New Roman" "\x02" "Diary for " "\x01" "F14NBU:Times New Roman" "\x02" +
+                FormatDate(entry->GetDate(), false) + "\x01" "F---:-" "\x02" "\r" + body + "\r\r";
+    }
+    CDocData document;
+    document.SetText(text, false);
+    document.SelectAll();
+    SetCopying(1);
+    const bool copied = document.CopySelectionToDataSource(target);
+    SetCopying(0);
+    return copied;
+}
