@@ -6,6 +6,8 @@
 
 #include "attachments/AttachmentData.h"
 #include "document/DocData.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
 #include "foundation/Messages.h"
 #include "html/AddressBox.h"
 #include "html/HtmlPolicy.h"
@@ -486,6 +488,48 @@ TEST_F(WebPageTest, APageThatCannotBeHadIsNotConvertedIntoAnEmptyNote)
     ASSERT_NE(note->AsDocument(), nullptr);
     EXPECT_EQ(note->GetCaption(), "Here");
     EXPECT_NE(note->GetText().find("Page words"), std::string::npos) << note->GetText();
+}
+
+TEST_F(WebPageTest, AnHtmlFieldMadeOfAWebPageHoldsThePageUnderItsAddress)
+{
+    RegisterForms();
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/page.html", "<html><body><p>Field words</p><img src=\"pic.png\"></body></html>");
+    const std::string address = server.Url("http", "/page.html");
+    // HTML fields live in forms.
+    CElementData* form = CreateElementOfType(ET_FORM);
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(root->AppendChild(form), 0);
+    CCollectionData* topic = form->AsCollection();
+    auto* missing = new CHtmlData(server.Url("http", "/gone.html"), "Gone");
+    auto* present = new CHtmlData(address, "Here");
+    ASSERT_GE(topic->AppendChild(missing), 0);
+    ASSERT_GE(topic->AppendChild(present), 0);
+    CTestMessageHost messages;
+    int shown = 0;
+    messages.showMessage = [&](const std::string&, unsigned) { return ++shown, Msg::IdOk; };
+
+    COperationQuery query;
+    query.action = Op::ChangeInto;
+    query.arg = ET_HTML_FIELD;
+    bool answered = false;
+    EXPECT_TRUE(present->IsOperationAllowed(query, &answered));
+    EXPECT_TRUE(answered);
+
+    EXPECT_EQ(missing->ConvertInto(ET_HTML_FIELD, 0), 0);
+    EXPECT_EQ(shown, 1) << "refused with the message";
+    EXPECT_EQ(topic->GetChild(0, 1), missing);
+
+    EXPECT_EQ(present->ConvertInto(ET_HTML_FIELD, 0), 1);
+    CElementData* made = topic->GetChild(1, 1);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetTypeCode(), ET_HTML_FIELD);
+    auto* field = static_cast<CHTMLField*>(made);
+    EXPECT_EQ(field->GetCaption(), address);
+    EXPECT_NE(field->GetHtml().find("Field words"), std::string::npos) << field->GetHtml();
+    EXPECT_EQ(field->GetImageTopic().GetChildCount(), 0) << "pictures on the web are not attached";
+    EXPECT_TRUE(field->IsModified(false));
 }
 
 TEST_F(WebPageTest, ATopicMadeOfAWebPageKeepsItsAddressInTheCaption)

@@ -19,6 +19,7 @@
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
 #include "html/HtmlPolicy.h"
+#include "html/ui/HTMLFieldBaseView.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
@@ -72,7 +73,11 @@ CElementView* NewHtmlViewFor(CElementData*)
 
 } // namespace
 
-void RegisterHtmlViews() { RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlViewFor); }
+void RegisterHtmlViews()
+{
+    RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlViewFor);
+    RegisterHtmlFieldViews();
+}
 
 CHtmlView::~CHtmlView()
 {

@@ -1,0 +1,142 @@
+#pragma once
+// CSite and CHtmlEditView: the HTML field's editor. The site holds the editing component (a
+// wxWebView on WebKitGTK whose document is put into design mode), loads and saves its page and
+// hears its messages (dirty state, command states, the link under the mouse, link clicks); the
+// view moves the field's HTML through a temporary page file, maps the program's formatting
+// commands onto the document's commands and adds its keys.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "platform/Types.h"
+
+class CHTMLField;
+class CHtmlEditView;
+class wxWebView;
+class wxWebViewEvent;
+class wxKeyEvent;
+
+// The states the document reports for the formatting commands.
+struct CEditCommandStates {
+    bool bold = false, italic = false, underline = false, numberList = false, bulletList = false;
+    bool inReplyQuote = false;
+    std::string fontName;
+    int fontSize = 0;
+    bool known = false; // a report came since the last load
+};
+
+class CSite
+{
+public:
+    CSite(wxWindow* window, CHtmlEditView* view);
+    ~CSite();
+
+    // Makes the component and loads the page; false when the component cannot be made.
+    bool Create(const std::string& page);
+    // "file:" and "http:" pages as addresses, other pages as files, an empty page as a new document.
+    bool Load(const std::string& page);
+    // The document written to path (empty: the page last loaded); false when it cannot be.
+    bool Save(const std::string& path);
+    bool IsDirty() const;
+    // Design mode on (editing) or off (the page read as in a browser).
+    void SetUserMode(bool browse);
+    bool IsBrowsing() const { return m_browse; }
+    void SetViewRect();
+    void UIActivateView();
+    void Close();
+    void DetachView() { m_view = nullptr; }
+
+    // A document command with its value; false when the document refuses it.
+    bool Exec(const std::string& name, const std::string& value = std::string());
+    // Runs our own script in the page; its result as text (code-page bytes).
+    bool Run(const std::string& script, std::string* result = nullptr) const;
+    bool IsLoading() const { return m_loading; }
+    const CEditCommandStates& GetStates() const { return m_states; }
+    const std::string& GetHoveredLink() const { return m_hovered; }
+    const std::string& GetCurrentFile() const { return m_file; }
+    wxWebView* GetBrowser() const { return m_browser; }
+    void SetCodePage(UINT codePage) { m_codePage = codePage; }
+    UINT GetCodePage() const { return m_codePage; }
+
+private:
+    void OnLoaded(wxWebViewEvent& event);
+    void OnNavigating(wxWebViewEvent& event);
+    void OnMessage(wxWebViewEvent& event);
+    void InstallPageScript();
+
+    wxWindow* m_window;
+    CHtmlEditView* m_view;
+    wxWebView* m_browser = nullptr;
+    std::string m_file;    // the page file loaded
+    std::string m_address; // the address the browser was given
+    UINT m_codePage = 0;
+    bool m_browse = false;
+    bool m_dirty = false;
+    bool m_loading = false;
+    CEditCommandStates m_states;
+    std::string m_hovered;
+};
+
+class CHtmlEditView : public wxPanel
+{
+public:
+    CHtmlEditView(wxWindow* parent, CHTMLField* field);
+    ~CHtmlEditView() override;
+
+    CHTMLField* GetField() const { return m_field; }
+    CSite* GetSite() const { return m_site.get(); }
+    bool IsCreated() const { return m_created; }
+    const std::string& GetPagePath() const { return m_pagePath; }
+    const std::string& GetCharset() const { return m_charset; }
+    UINT GetCodePage() const { return m_codePage; }
+
+    // Saves when the document is dirty, or always when forced; false when saving failed.
+    bool Save(bool force = false);
+    bool IsDirty() const;
+    void SetBrowseMode(bool browse);
+    bool IsBrowseMode() const { return m_browse; }
+    // The field's page written again and loaded.
+    void Reload();
+    // A program command of the command table (Bold, Cut, lists ...); false when the view has none.
+    bool RunMappedCommand(int programCommand);
+    // Whether the command is on and enabled as the document reports; false when it is none of the table's.
+    bool GetMappedCommandState(int programCommand, bool& enabled, bool& checked) const;
+    bool RunComponentCommand(int componentCommand, const std::string& value = std::string());
+    void SetTextColor(COLORREF color);
+    void SetBackgroundColor(COLORREF color);
+    void SetBackgroundImage(const std::string& path);
+    void StepFontSize(bool increase, int selectedSizeEntry);
+    // The selection's HTML replaced by the text (nothing in browse mode).
+    void InsertTextAtSelection(const std::string& text);
+    // The quoted reply split at the selection; false when the selection is in no reply quote.
+    bool SplitReplyQuote();
+    bool CanSplitReplyQuote() const;
+    // Commands 4010 to 4095: the page turned to the row's charset; false when nothing changed.
+    bool ChangeCharset(int row);
+    // Opens a link the user clicked with the field's browser call (the program's one link rule).
+    void OpenLink(const std::string& address);
+    void ShowLinkInStatus(const std::string& address);
+    // Called by the site when a page finished loading.
+    void OnPageLoaded();
+    void OnDocumentClicked();
+
+private:
+    bool WritePage(bool highlight);
+    void DeleteTemporaryFiles();
+    void OnKeyDown(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Noted tags (innermost first) of the selection's reply quote; false outside one.
+    bool FindReplyQuote(std::vector<std::string>& noted) const;
+
+    CHTMLField* m_field;
+    std::unique_ptr<CSite> m_site;
+    std::string m_pagePath;
+    std::vector<std::string> m_temporaryFiles;
+    std::string m_charset;
+    UINT m_codePage = 0;
+    bool m_browse = false;
+    bool m_created = false;
+};

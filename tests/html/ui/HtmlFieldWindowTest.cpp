@@ -1,0 +1,230 @@
+// The HTML field's window in a real window under X: the edit tab takes typed text and Ctrl+B,
+// Save stores the bold text in the field's HTML; in the read-only tab a link click goes outside
+// through the desktop and leaves the page in place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+#include "attachments/AttachmentData.h"
+#include "attachments/HtmlFieldImages.h"
+#include "elements/ElementsHost.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Threads.h"
+#include "html/ui/HTMLFieldBaseView.h"
+#include "html/ui/HtmlEditView.h"
+#include "html/ui/KVTabBar.h"
+#include "platform/TempFolder.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/ScopedHost.h"
+#include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+// The addresses handed to the desktop instead of a browser.
+class CRecordingDesktop : public IElementDesktop
+{
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+const char kPage[] = "<html><body><h1><a href=\"http://example.org/outside\">Outside link here</a></h1>"
+                     "<p>Hello</p></body></html>";
+
+class HtmlFieldWindow : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // WebKit under Xvfb as root: no compositing, no sandbox (tests only).
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    }
+    void SetUp() override
+    {
+        SetThreadContext(&m_context);
+        m_folder = std::filesystem::temp_directory_path() / ("kv-htmlfield-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        const std::string temp = (m_folder / "private").string() + "/";
+        ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
+        SetPrivateTempFolder(temp);
+        RegisterAttachmentItems();
+        RegisterHtmlField();
+        RegisterHtmlFieldViews();
+        InstallItemViewHosts();
+        FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-html-field-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(640, 480));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_root = new CCollectionData;
+        m_host.root = m_root;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(100);
+        FormsHost().htmlImages.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetPrivateTempFolder(std::string());
+        std::filesystem::remove_all(m_folder);
+        SetThreadContext(nullptr);
+    }
+    CHTMLFieldBaseView* Open(const std::string& html)
+    {
+        m_field = new CHTMLField;
+        m_field->SetLayoutFlagsRaw(0);
+        m_field->SetCaption("Body");
+        m_field->SetCaptionPosition(1);
+        m_field->SetRectRaw(RECT{2, 2, 70, 40});
+        m_field->SetHtml(html);
+        EXPECT_EQ(m_root->AppendChild(m_field), 0);
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+        if (!view || !view->GetEditor() || !view->GetEditor()->GetSite())
+            return nullptr;
+        CSite* site = view->GetEditor()->GetSite();
+        EXPECT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
+        RunEventsFor(300);
+        return view;
+    }
+    void Shot(const char* variable)
+    {
+        RunEventsFor(200);
+        SaveCaptureIfAsked(CaptureScreen(m_frame->GetScreenRect()), variable);
+    }
+    static void Command(CHTMLFieldBaseView* view, int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(uint32_t(command)));
+        view->ProcessWindowEventLocally(event);
+    }
+    // A point of the page (client co-ordinates of the browser) for real pointer input.
+    static wxPoint InPage(CHTMLFieldBaseView* view, int x, int y)
+    {
+        wxWebView* browser = view->GetEditor()->GetSite()->GetBrowser();
+        return browser->ClientToScreen(wxPoint(x, y));
+    }
+
+    CGlobalData m_context;
+    RootAnswer m_host;
+    std::filesystem::path m_folder;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    CHTMLField* m_field = nullptr;
+};
+
+std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
+{
+    CHTMLFieldBaseView* view = Open(kPage);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsEditing()) << "an editable field opens in the edit tab";
+    EXPECT_EQ(view->GetTabBar()->GetCurrentTab(), 1);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_FALSE(editor->IsDirty());
+
+    // Into the paragraph, to the end of the text, then plain and bold words.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint hello = InPage(view, 20, 75);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(hello) +
+                                  " click 1 sleep 0.3 key ctrl+End sleep 0.2 type --delay 60 ' plain'; sleep 0.2;"
+                                  " xdotool key ctrl+b sleep 0.2 type --delay 60 'Strong'; sleep 0.2;"
+                                  " xdotool key ctrl+b sleep 0.3",
+                              [editor] { return editor->IsDirty(); }))
+        << "typing did not make the document dirty";
+    Shot("KV_SHOT_HTMLFIELD_EDIT");
+    EXPECT_EQ(CElementData::CurrentElement, m_field) << "a click in the page makes the field current";
+
+    m_field->SetChanged(false, false);
+    Command(view, ID_FILE_SAVE);
+    const std::string html = m_field->GetHtml();
+    EXPECT_NE(html.find("Hello plain"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>Strong</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("Outside link here"), std::string::npos) << html;
+    EXPECT_TRUE(m_field->IsModified(false));
+    EXPECT_FALSE(editor->IsDirty()) << "saved";
+
+    // The program's Bold command on a selection through the view's table.
+    ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); r.selectNodeContents(document.querySelector('h1'));"
+                                       "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); 'ok'"));
+    Command(view, 698);
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<i>Outside link here</i>"), std::string::npos) << m_field->GetHtml();
+}
+
+TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    CTestMessageHost messages;
+    CHTMLFieldBaseView* view = Open(kPage);
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    const std::string page = editor->GetPagePath();
+
+    // The "View" tab of the bar, clicked with the pointer.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    CKVTabBar* tabs = view->GetTabBar();
+    ASSERT_EQ(tabs->GetTabRects().size(), 2u) << "the bar was painted";
+    const RECT first = tabs->GetTabRects()[0];
+    const wxPoint tab = tabs->ClientToScreen(wxPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(tab) + " click 1 sleep 0.3",
+                              [editor] { return editor->IsBrowseMode(); }));
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    Shot("KV_SHOT_HTMLFIELD_VIEW");
+
+    const wxPoint link = InPage(view, 40, 30);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " sleep 0.3 click 1 sleep 0.5",
+                              [&desktop] { return !desktop.opened.empty(); }))
+        << "the link was not handed outside";
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://example.org/outside"});
+    RunEventsFor(500);
+    wxWebView* browser = editor->GetSite()->GetBrowser();
+    EXPECT_NE(browser->GetCurrentURL().utf8_string().find("KV_HM"), std::string::npos)
+        << "the field's page stays: " << browser->GetCurrentURL().utf8_string();
+    EXPECT_EQ(editor->GetPagePath(), page);
+
+    // Back to the edit tab: nothing was changed, nothing is saved.
+    const std::string before = m_field->GetHtml();
+    view->OnTabSelected(1);
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(m_field->GetHtml(), before);
+}
+
+} // namespace
