@@ -178,7 +178,13 @@ CHTMLField::CHTMLField(const CHTMLField& source)
 {
 }
 
-CHTMLField::~CHTMLField() = default;
+CHTMLField::~CHTMLField()
+{
+    // The window goes while the field is whole; it saves nothing into a field that goes.
+    m_bClosing = true;
+    if (GetView())
+        DestroyView();
+}
 
 void CHTMLField::EnsureLoaded() { EnsureExternalBodyLoaded(); }
 

@@ -77,6 +77,8 @@ public:
     void Clear();
 
     uint32_t GetFlags() const { return m_dwFlags; }
+    // Whether the field is being deleted (its window then keeps its edits).
+    bool IsClosing() const { return m_bClosing; }
     bool GetShowExternalImages() const { return (m_dwFlags & HF_SHOW_EXTERNAL_IMAGES) != 0; }
     void SetShowExternalImages(bool on);
     // Edit mode is refused (cleared) for a read-only field; there is no view to switch yet.
@@ -112,6 +114,7 @@ private:
     CCollectionData m_images;
     std::string m_strPlainCache;
     uint32_t m_dwFlags = 0;
+    bool m_bClosing = false;
 };
 
 // The private temporary folder's subfolder for the shown images, with its final '/'; empty when

@@ -55,8 +55,30 @@ void RegisterHtmlFieldViews()
 
 CHTMLFieldBaseView::~CHTMLFieldBaseView()
 {
-    if (m_editor && !m_editor->IsBrowseMode())
-        m_editor->Save();
+    Unbind(wxEVT_MENU, &CHTMLFieldBaseView::OnMenu, this);
+    Unbind(wxEVT_UPDATE_UI, &CHTMLFieldBaseView::OnUpdate, this);
+    if (m_pane)
+        m_pane->Unbind(wxEVT_SIZE, &CHTMLFieldBaseView::OnPaneSize, this);
+    if (m_tabs)
+        m_tabs->SetListener(nullptr);
+}
+
+void CHTMLFieldBaseView::OnPaneSize(wxSizeEvent& event)
+{
+    event.Skip();
+    PlaceEditor();
+}
+
+void CHTMLFieldBaseView::OnMenu(wxCommandEvent& event)
+{
+    if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+        event.Skip();
+}
+
+void CHTMLFieldBaseView::OnUpdate(wxUpdateUIEvent& event)
+{
+    if (!UpdateCommand(int(WxIdToCommand(event.GetId())), event))
+        event.Skip();
 }
 
 CHTMLField* CHTMLFieldBaseView::GetField() const
@@ -80,18 +102,9 @@ wxWindow* CHTMLFieldBaseView::CreateClientWindow()
         m_tabs = nullptr;
         return nullptr;
     }
-    m_pane->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        PlaceEditor();
-    });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        if (!RunCommand(int(WxIdToCommand(event.GetId()))))
-            event.Skip();
-    });
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        if (!UpdateCommand(int(WxIdToCommand(event.GetId())), event))
-            event.Skip();
-    });
+    m_pane->Bind(wxEVT_SIZE, &CHTMLFieldBaseView::OnPaneSize, this);
+    Bind(wxEVT_MENU, &CHTMLFieldBaseView::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CHTMLFieldBaseView::OnUpdate, this);
     return m_pane;
 }
 

@@ -12,6 +12,7 @@ class CHTMLField;
 class CHtmlEditView;
 class wxCommandEvent;
 class wxUpdateUIEvent;
+class wxSizeEvent;
 
 class CHTMLFieldBaseView : public CElementView, public IKVTabNotify
 {
@@ -43,6 +44,9 @@ private:
     bool CreateEditor();
     void PlaceEditor();
     bool IsEditable() const;
+    void OnPaneSize(wxSizeEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdate(wxUpdateUIEvent& event);
 
     wxWindow* m_pane = nullptr;
     CKVTabBar* m_tabs = nullptr;

@@ -329,6 +329,13 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
     TraceOut("\nSite created.");
     m_created = true;
     m_site->GetBrowser()->Bind(wxEVT_KEY_DOWN, &CHtmlEditView::OnKeyDown, this);
+    m_site->GetBrowser()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            if (m_site && !m_browse && m_site->IsDirtyReported() && m_field && !m_field->IsClosing())
+                Save();
+        });
+    });
     Bind(wxEVT_SIZE, &CHtmlEditView::OnSize, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) {
         if (m_site)
@@ -340,9 +347,9 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
 
 CHtmlEditView::~CHtmlEditView()
 {
+    // No script runs here: a script's answer is waited for by serving events, which must not
+    // reach windows half destroyed. Edits are saved when the editor loses the focus.
     if (m_site) {
-        if (!m_browse && m_site->IsDirty())
-            Save();
         m_site->DetachView();
         m_site->Close();
         m_site.reset();

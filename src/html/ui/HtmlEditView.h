@@ -41,6 +41,8 @@ public:
     // The document written to path (empty: the page last loaded); false when it cannot be.
     bool Save(const std::string& path);
     bool IsDirty() const;
+    // Dirty as the page's messages told, without asking the page.
+    bool IsDirtyReported() const { return m_dirty; }
     // Design mode on (editing) or off (the page read as in a browser).
     void SetUserMode(bool browse);
     bool IsBrowsing() const { return m_browse; }

@@ -17,6 +17,8 @@
 #include "attachments/AttachmentData.h"
 #include "attachments/HtmlFieldImages.h"
 #include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
+#include "forms/FormData.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
@@ -31,6 +33,7 @@
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -75,7 +78,7 @@ protected:
         ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
         SetPrivateTempFolder(temp);
         RegisterAttachmentItems();
-        RegisterHtmlField();
+        RegisterForms();
         RegisterHtmlFieldViews();
         InstallItemViewHosts();
         FormsHost().htmlImages.Install(&GetHtmlFieldImages());
@@ -112,7 +115,13 @@ protected:
         m_field->SetCaptionPosition(1);
         m_field->SetRectRaw(RECT{2, 2, 70, 40});
         m_field->SetHtml(html);
-        EXPECT_EQ(m_root->AppendChild(m_field), 0);
+        // HTML fields live in forms.
+        m_form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
+        m_form->SetCaption("Letter");
+        m_form->SetRectRaw(RECT{1, 1, 80, 60});
+        EXPECT_GE(m_root->AppendChild(m_form), 0);
+        EXPECT_NE(m_form->CreateView(), nullptr);
+        EXPECT_EQ(m_form->AppendChild(m_field), 0);
         auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
         if (!view || !view->GetEditor() || !view->GetEditor()->GetSite())
             return nullptr;
@@ -144,6 +153,7 @@ protected:
     wxFrame* m_frame = nullptr;
     wxWindow* m_workspace = nullptr;
     CCollectionData* m_root = nullptr;
+    CFormData* m_form = nullptr;
     CHTMLField* m_field = nullptr;
 };
 
