@@ -20,7 +20,8 @@ namespace Cmd {
 constexpr int Save = ID_FILE_SAVE, Copy = 57634, IncreaseFont = 1145, DecreaseFont = 1147, Indent = 1473,
               Unindent = 1474, Center = 704, Left = 712, Right = 1544, DateStamp = 713, TimeStamp = 714,
               CountStamp = 715, TextColor = ID_SET_SELECTION_COLOR, FontNameBox = ID_FONT_NAME_BOX,
-              FontSizeBox = ID_FONT_SIZE_BOX, FirstBackground = 12320, WindowBackground = 12336, ReplySplit = 1555;
+              FontSizeBox = ID_FONT_SIZE_BOX, FirstBackground = 12320, WindowBackground = 12336, ReplySplit = 1555,
+              Spelling = 784;
 } // namespace Cmd
 
 struct CComponentRow {
@@ -260,6 +261,7 @@ bool CHTMLFieldBaseView::RunCommand(int command)
         return true;
     }
     case Cmd::ReplySplit: m_editor->SplitReplyQuote(); return true;
+    case Cmd::Spelling: m_editor->SpellCheck(); return true;
     default:
         if (command >= Cmd::FirstBackground && command < Cmd::FirstBackground + kPaletteColorTableSize) {
             m_editor->SetBackgroundColor(GetPaletteColor(command - Cmd::FirstBackground));
@@ -312,7 +314,8 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
     case Cmd::CountStamp:
     case Cmd::FontNameBox:
     case Cmd::FontSizeBox:
-    case Cmd::TextColor: event.Enable(editing); return true;
+    case Cmd::TextColor:
+    case Cmd::Spelling: event.Enable(editing); return true;
     case Cmd::ReplySplit: event.Enable(editing && m_editor->CanSplitReplyQuote()); return true;
     default: return false;
     }

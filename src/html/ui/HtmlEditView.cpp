@@ -15,9 +15,12 @@
 #include "html/HtmlEditing.h"
 #include "html/HtmlPolicy.h"
 #include "html/HtmlSupport.h"
+#include "html/ui/HtmlSpellCheck.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
+#include "views/Speller.h"
+#include "views/ui/MisspelledDlg.h"
 
 namespace {
 
@@ -347,6 +350,7 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
 
 CHtmlEditView::~CHtmlEditView()
 {
+    *m_alive = false;
     // No script runs here: a script's answer is waited for by serving events, which must not
     // reach windows half destroyed. Edits are saved when the editor loses the focus.
     if (m_site) {
@@ -593,6 +597,22 @@ bool CHtmlEditView::ChangeCharset(int row)
     m_site->SetCodePage(m_codePage);
     StorePageInField(*m_field, page, m_pagePath);
     return true;
+}
+
+bool CHtmlEditView::SpellCheck()
+{
+    CSpeller* speller = GetSpeller();
+    if (!m_site || m_browse || m_site->IsLoading() || !speller || !speller->IsUsable())
+        return false;
+    std::string page;
+    if (!m_site->Run("document.documentElement.outerHTML", &page) || !CHtmlSpellCheck::MayCheckPage(page)) {
+        TraceOut("\nHSC: Not allowed for tables.");
+        return false;
+    }
+    LogUserAction("Activate Spell Checking Dialog");
+    wxWindow* top = wxGetTopLevelParent(this);
+    return OpenMisspelledDialog(top ? top : this, std::make_unique<CHtmlSpellCheck>(*speller, *m_site, m_alive),
+                                kSpellCheckCaption);
 }
 
 void CHtmlEditView::OpenLink(const std::string& address)

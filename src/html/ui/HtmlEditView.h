@@ -118,6 +118,9 @@ public:
     bool CanSplitReplyQuote() const;
     // Commands 4010 to 4095: the page turned to the row's charset; false when nothing changed.
     bool ChangeCharset(int row);
+    // The page checked word by word through the misspelled-word dialog; false when the page
+    // may not be checked (it holds tables) or there is no speller.
+    bool SpellCheck();
     // Opens a link the user clicked with the field's browser call (the program's one link rule).
     void OpenLink(const std::string& address);
     void ShowLinkInStatus(const std::string& address);
@@ -135,6 +138,7 @@ private:
 
     CHTMLField* m_field;
     std::unique_ptr<CSite> m_site;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::string m_pagePath;
     std::vector<std::string> m_temporaryFiles;
     std::string m_charset;

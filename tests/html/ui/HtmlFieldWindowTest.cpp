@@ -34,7 +34,11 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "views/Speller.h"
 #include "views/ui/ElemView.h"
+#include "views/ui/MisspelledDlg.h"
+#include "views/ui/NoteSpellCommands.h"
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -235,6 +239,74 @@ TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
     view->OnTabSelected(1);
     EXPECT_TRUE(view->IsEditing());
     EXPECT_EQ(m_field->GetHtml(), before);
+}
+
+// The dialog's word, "(none)" without a dialog.
+std::string ShownWord()
+{
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    if (!dialog)
+        return "(none)";
+    return static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::Word))->GetValue().utf8_string();
+}
+
+// A real click on a button of the dialog; answers the word shown next.
+std::string ClickInDialog(int id)
+{
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    if (!dialog)
+        return "(no dialog)";
+    wxWindow* control = dialog->FindWindow(id);
+    const std::string before = ShownWord();
+    EXPECT_TRUE(MovePointerTo(control, wxPoint(control->GetSize().x / 2, control->GetSize().y / 2)));
+    RunEventsFor(80);
+    EXPECT_TRUE(XDoTool("click 1"));
+    RunEventsUntil([&] { return !GetMisspelledDialog() || ShownWord() != before; }, 3000);
+    RunEventsFor(50);
+    return ShownWord();
+}
+
+TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
+{
+    char pattern[] = "/tmp/kv-htmlspell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    std::system(("touch " + dir + "Personal.pfw").c_str());
+    const CSpellerSettings saved = theSpellerSettings;
+    theSpellerSettings = CSpellerSettings{};
+    theSpellerSettings.dictionaries = dir + "Personal.pfw";
+    ASSERT_TRUE(StartSpeller());
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+
+    CHTMLFieldBaseView* view = Open("<html><body><p>Teh cat, wil <b>recieve</b> it.</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    Command(view, SpellCmd::Spelling);
+    ASSERT_TRUE(RunEventsUntil([] { return GetMisspelledDialog() && GetMisspelledDialog()->IsShown(); }, 3000));
+    WaitUntilPlaced(GetMisspelledDialog());
+    EXPECT_EQ(ShownWord(), "Teh");
+    Shot("KV_SHOT_HTMLFIELD_SPELL");
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Replace), "wil") << "the first suggestion, \"Te\"";
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Ignore), "recieve");
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Replace), "(none)");
+    EXPECT_EQ(shown, std::vector<std::string>{"Done!"});
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("Te cat, wil <b>receive</b> it."), std::string::npos) << m_field->GetHtml();
+
+    // A page with a table is not checked.
+    std::string page;
+    ASSERT_TRUE(view->GetEditor()->GetSite()->Run("document.body.innerHTML = '<table><tr><td>Teh</td></tr></table>'; 'ok'"));
+    EXPECT_FALSE(view->GetEditor()->SpellCheck());
+    EXPECT_EQ(GetMisspelledDialog(), nullptr);
+
+    CloseMisspelledDialog();
+    StopSpeller();
+    theSpellerSettings = saved;
+    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace
