@@ -5,6 +5,7 @@
 #include <new>
 
 #include "attachments/FileLinkData.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -206,6 +207,31 @@ void CHtmlData::GoToInitialURL()
         m_browser->LoadHistory();
         ElementsHost().selector.Get().RedrawSelector();
     }
+}
+
+bool CHtmlData::EditInitialURL(const std::string& text)
+{
+    if (text == m_strInitialURL)
+        return false;
+    m_strInitialURL = text;
+    SetChanged(false, true);
+    GoToInitialURL();
+    return true;
+}
+
+bool CHtmlData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return false;
+    menu->AppendItem("&Go to Initial URL", kCommandGoToInitialURL);
+    menu->AppendItem("&Edit Initial URL", kCommandEditInitialURL);
+    menu->AppendSeparator();
+    if (GetView()) {
+        menu->AppendItem("&Make Available Offline", kCommandMakeAvailableOffline);
+        menu->AppendSeparator();
+    }
+    CElementData::BuildContextMenu(menu);
+    return !menu->IsEmpty();
 }
 
 bool CHtmlData::OnSelectorKey(int key)

@@ -8,6 +8,7 @@
 #include "document/DocData.h"
 #include "forms/FieldData.h"
 #include "forms/HtmlField.h"
+#include "elements/ContextMenu.h"
 #include "foundation/Messages.h"
 #include "html/AddressBox.h"
 #include "html/HtmlPolicy.h"
@@ -581,4 +582,35 @@ TEST_F(WebPageTest, TheItemDrivesItsOpenBrowserWindow)
     std::unique_ptr<CElementData> copy(page.Clone());
     EXPECT_EQ(copy->AsHtml()->GetBrowserWindow(), nullptr);
     page.SetBrowserWindow(nullptr);
+}
+
+TEST_F(WebPageTest, TheContextMenuOffersTheInitialAddressAndEditingItGoesThere)
+{
+    auto* page = new CHtmlData("http://a.example/", "A");
+    root->AppendChild(page);
+    CKorvaneMenu menu;
+    ASSERT_TRUE(page->BuildContextMenu(&menu));
+    const std::vector<int> commands = menu.Commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], kCommandGoToInitialURL);
+    EXPECT_EQ(commands[1], kCommandEditInitialURL);
+    EXPECT_EQ(menu.Entries()[2].type, CKorvaneMenu::CEntry::Separator);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommandMakeAvailableOffline), 0) << "only with a window";
+
+    struct CRecordingWindow : IHtmlBrowserWindow {
+        int navigated = 0;
+        void NavigateToItemURL() override { ++navigated; }
+        void SaveHistory() override {}
+        void LoadHistory() override {}
+    } window;
+    page->SetBrowserWindow(&window);
+    EXPECT_FALSE(page->EditInitialURL("http://a.example/")) << "the same text changes nothing";
+    EXPECT_EQ(window.navigated, 0);
+    EXPECT_TRUE(page->EditInitialURL("http://b.example/"));
+    EXPECT_EQ(page->GetInitialURL(), "http://b.example/");
+    ASSERT_FALSE(page->GetHistory().empty());
+    EXPECT_EQ(page->GetHistory()[0], "http://b.example/");
+    EXPECT_EQ(window.navigated, 1);
+    EXPECT_TRUE(page->IsModified(false));
+    page->SetBrowserWindow(nullptr);
 }

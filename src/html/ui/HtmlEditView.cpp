@@ -55,6 +55,10 @@ constexpr const char kPageScript[] = R"JS((function () {
   document.addEventListener("selectionchange", report);
   document.addEventListener("mouseover", function (e) { var a = linkOf(e.target); post("hover:" + (a ? a.href : "")); }, true);
   document.addEventListener("mousedown", function () { post("click"); }, true);
+  document.addEventListener("contextmenu", function (e) {
+    e.preventDefault();
+    post("menu:" + Math.round(e.clientX) + "," + Math.round(e.clientY));
+  }, true);
   document.addEventListener("click", function (e) {
     var a = linkOf(e.target);
     if (!a || document.designMode != "on") return;
@@ -217,6 +221,15 @@ void CSite::OnMessage(wxWebViewEvent& event)
         m_states.fontSize = std::atoi(message.substr(bar + 1, second - bar - 1).c_str());
         m_states.fontName = message.substr(second + 1);
         m_states.known = true;
+    } else if (message.rfind("menu:", 0) == 0) {
+        const int x = std::atoi(message.c_str() + 5);
+        const size_t comma = message.find(',');
+        const int y = comma == std::string::npos ? 0 : std::atoi(message.c_str() + comma + 1);
+        if (m_view && m_browser) {
+            CHtmlEditView* view = m_view;
+            const wxPoint screen = m_browser->ClientToScreen(wxPoint(x, y));
+            m_window->CallAfter([view, screen] { view->ShowContextMenu(screen.x, screen.y); });
+        }
     } else if (message.rfind("hover:", 0) == 0) {
         m_hovered = message.substr(6);
         if (m_view)
@@ -634,6 +647,14 @@ void CHtmlEditView::OnPageLoaded()
     if (!m_site)
         return;
     m_site->SetUserMode(m_browse);
+}
+
+void CHtmlEditView::ShowContextMenu(int screenX, int screenY)
+{
+    if (!m_field)
+        return;
+    m_field->MakeCurrent(false, false, 0);
+    m_field->ShowContextMenu(screenX, screenY);
 }
 
 void CHtmlEditView::OnDocumentClicked()

@@ -127,6 +127,8 @@ public:
     // Called by the site when a page finished loading.
     void OnPageLoaded();
     void OnDocumentClicked();
+    // A right click in the page: the field's context menu at the screen point.
+    void ShowContextMenu(int screenX, int screenY);
 
 private:
     bool WritePage(bool highlight);

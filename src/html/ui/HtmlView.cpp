@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/wrapsizer.h>
 #include <wx/webview.h>
 
@@ -411,6 +412,20 @@ bool CHtmlView::RunCommand(int command)
             item->StartBrowser(BoxText(), true);
         return true;
     case Cmd::Offline: OnMakeAvailableOffline(); return true;
+    case kCommandGoToInitialURL:
+        LogUserAction("Go to Initial URL");
+        if (item)
+            item->GoToInitialURL();
+        return true;
+    case kCommandEditInitialURL: {
+        if (!item)
+            return true;
+        wxTextEntryDialog dialog(m_pane, "Type the new initial URL, for example http://www.example.com/",
+                                 "Edit Initial URL", ToWx(item->GetInitialURL()));
+        if (dialog.ShowModal() == wxID_OK && item->EditInitialURL(FromWx(dialog.GetValue())))
+            ElementsHost().selector.Get().RefreshSelectorLine(item);
+        return true;
+    }
     default:
         if (command >= Cmd::LargestFont && command < Cmd::LargestFont + 5) {
             static const wxWebViewZoom kZoom[] = {wxWEBVIEW_ZOOM_LARGEST, wxWEBVIEW_ZOOM_LARGE, wxWEBVIEW_ZOOM_MEDIUM,

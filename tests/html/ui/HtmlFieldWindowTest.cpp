@@ -16,6 +16,7 @@
 
 #include "attachments/AttachmentData.h"
 #include "attachments/HtmlFieldImages.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
@@ -63,6 +64,18 @@ public:
 
 const char kPage[] = "<html><body><h1><a href=\"http://example.org/outside\">Outside link here</a></h1>"
                      "<p>Hello</p></body></html>";
+
+// The right-click menus shown, answered with no command.
+class CRecordingMenus : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu& menu, POINT) override
+    {
+        shown.push_back(menu);
+        return 0;
+    }
+    std::vector<CKorvaneMenu> shown;
+};
 
 class HtmlFieldWindow : public testing::Test
 {
@@ -239,6 +252,16 @@ TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
     view->OnTabSelected(1);
     EXPECT_TRUE(view->IsEditing());
     EXPECT_EQ(m_field->GetHtml(), before);
+
+    // A right click in the page shows the field's own menu.
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    const wxPoint below = InPage(view, 200, 200);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(below) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return !menus.shown.empty(); }))
+        << "no menu for the right click";
+    EXPECT_FALSE(menus.shown.front().IsEmpty());
+    EXPECT_EQ(desktop.opened.size(), 1u);
 }
 
 // The dialog's word, "(none)" without a dialog.
