@@ -33,6 +33,8 @@ public:
     int GetTypeCode() const override { return ET_HTML_FIELD; }
     int GetTypeGroup() const override { return EG_ITEM; }
     bool IsFieldLike() const override { return true; }
+    // Its window edits the page in place.
+    bool HasEditMode() const override { return true; }
     int GetKindIcon() override;
     int GetSearchType() const override;
     int GetItemToolbarButtonCount() override;

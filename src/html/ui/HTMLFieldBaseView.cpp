@@ -203,6 +203,12 @@ void CHTMLFieldBaseView::OnTabSelected(int index)
     SetViewFocus();
 }
 
+void CHTMLFieldBaseView::OnExitEdit()
+{
+    SaveEditor();
+    CElementView::OnExitEdit();
+}
+
 void CHTMLFieldBaseView::SetViewFocus()
 {
     if (m_editor && m_editor->GetSite())

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr const char kHandler[] = "kv";
+constexpr int kItemPane = 2; // the active pane of item windows (1 is the Selector)
 
 // What the page tells the site: "dirty", "state:<flags>|<font>|<size>", "hover:<address>",
 // "link:<address>", "click".
@@ -659,8 +660,13 @@ void CHtmlEditView::ShowContextMenu(int screenX, int screenY)
 
 void CHtmlEditView::OnDocumentClicked()
 {
-    if (m_field && CElementData::CurrentElement != m_field)
+    if (!m_field)
+        return;
+    if (CElementData::CurrentElement != m_field)
         m_field->MakeCurrent(false, false, 0);
+    // A click into the edited page is the field's edit mode, whose end saves the page.
+    if (!m_browse && ElementsHost().application.Get().GetActivePane() != kItemPane)
+        m_field->EnterEditMode();
 }
 
 void CHtmlEditView::OnKeyDown(wxKeyEvent& event)

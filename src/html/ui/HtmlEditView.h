@@ -98,6 +98,7 @@ public:
     // Saves when the document is dirty, or always when forced; false when saving failed.
     bool Save(bool force = false);
     bool IsDirty() const;
+    bool IsDirtyReported() const { return m_site && m_site->IsDirtyReported(); }
     void SetBrowseMode(bool browse);
     bool IsBrowseMode() const { return m_browse; }
     // The field's page written again and loaded.

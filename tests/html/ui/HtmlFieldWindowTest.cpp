@@ -196,6 +196,7 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
         << "typing did not make the document dirty";
     Shot("KV_SHOT_HTMLFIELD_EDIT");
     EXPECT_EQ(CElementData::CurrentElement, m_field) << "a click in the page makes the field current";
+    EXPECT_EQ(m_host.GetActivePane(), 2) << "and puts it into edit mode";
 
     m_field->SetChanged(false, false);
     Command(view, ID_FILE_SAVE);
@@ -205,6 +206,12 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     EXPECT_NE(html.find("Outside link here"), std::string::npos) << html;
     EXPECT_TRUE(m_field->IsModified(false));
     EXPECT_FALSE(editor->IsDirty()) << "saved";
+
+    // Leaving edit mode saves the page too.
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 60 ' more'", [editor] { return editor->IsDirtyReported(); }));
+    EXPECT_TRUE(m_field->ExitEditMode());
+    EXPECT_NE(m_field->GetHtml().find("<b>Strong</b>&nbsp;more"), std::string::npos) << m_field->GetHtml();
+    EXPECT_FALSE(editor->IsDirty());
 
     // The program's Bold command on a selection through the view's table.
     ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); r.selectNodeContents(document.querySelector('h1'));"
