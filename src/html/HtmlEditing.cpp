@@ -1,5 +1,6 @@
 #include "html/HtmlEditing.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/UtilText.h"
 #include "html/HtmlImages.h"
+#include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -191,10 +193,29 @@ bool ChangePageCharset(std::string& page, const std::string& oldCharset, UINT ol
     return true;
 }
 
-void StorePageInField(CHTMLField& field, std::string page, const std::string& pagePath)
+void NameCharsetInPage(std::string& page, const std::string& charset)
+{
+    std::string lower = page;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = 0;
+    for (const char* tag : {"<head", "<html"}) {
+        const size_t found = lower.find(tag);
+        const size_t close = found == std::string::npos ? found : lower.find('>', found);
+        if (close != std::string::npos) {
+            at = close + 1;
+            break;
+        }
+    }
+    page.insert(at, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">");
+}
+
+void StorePageInField(CHTMLField& field, std::string page, const std::string& pagePath, const std::string& charset)
 {
     if (field.HasState(State::ExternalInForce))
         return;
+    if (!charset.empty() && FindHtmlCharset(page).empty())
+        NameCharsetInPage(page, charset);
     CollectHtmlImages(page, field.GetImageTopic(), pagePath, false);
     field.SetHtml(page);
     field.SetChanged(true, true);

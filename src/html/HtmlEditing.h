@@ -60,7 +60,11 @@ bool ChangePageCharset(std::string& page, const std::string& oldCharset, UINT ol
 // What the editor's save does after the component wrote the page: the page's text, its pictures
 // gathered into the field's image topic (relative to the page's path), becomes the field's HTML
 // and the field is marked changed; nothing for a field whose body lives in an external file.
-void StorePageInField(CHTMLField& field, std::string page, const std::string& pagePath);
+// A charset given is named in the head when the page names none (shown pages keep no META).
+void StorePageInField(CHTMLField& field, std::string page, const std::string& pagePath,
+                      const std::string& charset = std::string());
+// The page with a META tag naming the charset at the start of its head (or of the page).
+void NameCharsetInPage(std::string& page, const std::string& charset);
 
 // The page file's text; false when it cannot be read.
 bool ReadPageFile(const std::string& path, std::string& text);

@@ -193,6 +193,19 @@ TEST_F(PageFile, ASavedPageBecomesTheFieldsHtml)
     EXPECT_EQ(field->GetHtml(), saved);
     EXPECT_TRUE(field->IsModified(false));
 
+    // The charset the field named comes back into the head of a page that names none.
+    StorePageInField(*field, "<html><HEAD><title></title></HEAD><body>x</body></html>", m_path, "windows-1251");
+    EXPECT_EQ(field->GetHtml(), "<html><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                "charset=windows-1251\"><title></title></HEAD><body>x</body></html>");
+    std::string headless = "<p>y</p>";
+    NameCharsetInPage(headless, "utf-8");
+    EXPECT_EQ(headless, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><p>y</p>");
+    const std::string named = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+                              "</head><body>z</body></html>";
+    StorePageInField(*field, named, m_path, "windows-1251");
+    EXPECT_EQ(field->GetHtml(), named) << "a page that names its charset keeps it";
+    StorePageInField(*field, saved, m_path);
+
     // A field whose body lives in an external file is left alone.
     field->SetStateBits(State::ExternalInForce, true);
     StorePageInField(*field, "<html><body>other</body></html>", m_path);

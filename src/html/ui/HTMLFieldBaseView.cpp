@@ -1,5 +1,7 @@
 #include "html/ui/HTMLFieldBaseView.h"
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 
 #include "commands/CommandsHost.h"
@@ -23,6 +25,9 @@ constexpr int Save = ID_FILE_SAVE, Copy = 57634, IncreaseFont = 1145, DecreaseFo
               FontSizeBox = ID_FONT_SIZE_BOX, FirstBackground = 12320, WindowBackground = 12336, ReplySplit = 1555,
               Spelling = 784;
 } // namespace Cmd
+
+// The size box's entries: entry i stands for HTML size i + 1.
+constexpr int kSizePoints[] = {8, 10, 12, 14, 18, 24, 36};
 
 struct CComponentRow {
     int command;
@@ -252,9 +257,8 @@ bool CHTMLFieldBaseView::RunCommand(int command)
         return true;
     case Cmd::FontSizeBox: {
         const int size = std::atoi(GetAttributeBoxText(GetFontSizeCombo()).c_str());
-        static const int kPoints[] = {8, 10, 12, 14, 18, 24, 36};
         for (int i = 0; i < 7; ++i)
-            if (kPoints[i] == size)
+            if (kSizePoints[i] == size)
                 m_editor->RunComponentCommand(EditCmd::FontSize, std::to_string(i + 1));
         return true;
     }
@@ -278,6 +282,25 @@ bool CHTMLFieldBaseView::RunCommand(int command)
             return true;
         }
         return false;
+    }
+}
+
+void CHTMLFieldBaseView::ShowFormatBar(int box)
+{
+    const CSite* site = m_editor ? m_editor->GetSite() : nullptr;
+    if (!site || !site->GetStates().known)
+        return;
+    const CEditCommandStates& states = site->GetStates();
+    if (box == Cmd::FontSizeBox) {
+        wxWindow* sizes = GetFontSizeCombo();
+        FillAttributeBox(sizes, {"8", "10", "12", "14", "18", "24", "36"});
+        const int entry = states.fontSize - 1;
+        ShowAttributeBoxText(sizes, entry >= 0 && entry < 7 ? std::to_string(kSizePoints[entry]) : std::string());
+    } else {
+        // The page names its fonts as style text: the first family, without quotes.
+        std::string face = states.fontName.substr(0, states.fontName.find(','));
+        face.erase(std::remove(face.begin(), face.end(), '"'), face.end());
+        ShowAttributeBoxText(GetFontNameCombo(), face);
     }
 }
 
@@ -320,6 +343,10 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
     case Cmd::CountStamp:
     case Cmd::FontNameBox:
     case Cmd::FontSizeBox:
+        event.Enable(editing);
+        if (editing)
+            ShowFormatBar(command);
+        return true;
     case Cmd::TextColor:
     case Cmd::Spelling: event.Enable(editing); return true;
     case Cmd::ReplySplit: event.Enable(editing && m_editor->CanSplitReplyQuote()); return true;

@@ -46,6 +46,8 @@ private:
     bool CreateEditor();
     void PlaceEditor();
     bool IsEditable() const;
+    // The format bar's font box or size box shows the document's font at the selection.
+    void ShowFormatBar(int box);
     void OnPaneSize(wxSizeEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnUpdate(wxUpdateUIEvent& event);

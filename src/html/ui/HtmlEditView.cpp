@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <webkit2/webkit2.h>
+#include <wx/clipbrd.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
 #include "elements/ElementsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
 #include "html/HtmlEditing.h"
@@ -56,6 +58,16 @@ constexpr const char kPageScript[] = R"JS((function () {
   document.addEventListener("selectionchange", report);
   document.addEventListener("mouseover", function (e) { var a = linkOf(e.target); post("hover:" + (a ? a.href : "")); }, true);
   document.addEventListener("mousedown", function () { post("click"); }, true);
+  document.addEventListener("keydown", function (e) {
+    var editing = document.designMode == "on", k = e.key;
+    if (k == "Escape") { post("key:escape"); return; }
+    if (!editing) return;
+    if (k == "Tab" && !e.ctrlKey) { e.preventDefault(); document.execCommand("insertText", false, "    "); return; }
+    if (e.ctrlKey && e.shiftKey && (k == "." || k == ">")) { e.preventDefault(); post("key:grow"); return; }
+    if (e.ctrlKey && e.shiftKey && (k == "," || k == "<")) { e.preventDefault(); post("key:shrink"); return; }
+    if (e.ctrlKey && e.shiftKey && (k == "R" || k == "r")) { e.preventDefault(); post("key:split"); return; }
+    if (e.ctrlKey && !e.shiftKey && (k == "t" || k == "T")) { e.preventDefault(); document.execCommand("forwardDelete"); }
+  }, true);
   document.addEventListener("contextmenu", function (e) {
     e.preventDefault();
     post("menu:" + Math.round(e.clientX) + "," + Math.round(e.clientY));
@@ -104,6 +116,14 @@ UINT PageCodePage(const std::string& charset)
         if (StartsWithNoCase(GetEncodingMenuCharset(row), charset) && GetEncodingMenuCharset(row).size() == charset.size())
             codePage = GetEncodingMenuCodePage(row);
     return codePage < 0 ? GetSystemCodePage() : UINT(codePage);
+}
+
+bool ClipboardHoldsPicture()
+{
+    wxClipboardLocker locker;
+    return !!locker && (wxTheClipboard->IsSupported(wxDF_BITMAP) || wxTheClipboard->IsSupported(wxDF_DIB) ||
+                      wxTheClipboard->IsSupported(wxDF_METAFILE)) &&
+           !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_HTML);
 }
 
 long g_saveCounter = 0; // the numbered names of retried saves, shared by all editors
@@ -222,6 +242,12 @@ void CSite::OnMessage(wxWebViewEvent& event)
         m_states.fontSize = std::atoi(message.substr(bar + 1, second - bar - 1).c_str());
         m_states.fontName = message.substr(second + 1);
         m_states.known = true;
+    } else if (message.rfind("key:", 0) == 0) {
+        if (m_view) {
+            CHtmlEditView* view = m_view;
+            const std::string key = message.substr(4);
+            m_window->CallAfter([view, key] { view->OnPageKey(key); });
+        }
     } else if (message.rfind("menu:", 0) == 0) {
         const int x = std::atoi(message.c_str() + 5);
         const size_t comma = message.find(',');
@@ -337,7 +363,7 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
         return;
     TraceOut("  creating control ...");
     m_site = std::make_unique<CSite>(this, this);
-    m_site->SetCodePage(m_codePage);
+    m_site->SetCharset(m_charset, m_codePage);
     if (!m_site->Create(m_pagePath)) {
         TraceOut("\nHtmlEditor creation failed %s", m_pagePath.c_str());
         m_site.reset();
@@ -345,7 +371,6 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
     }
     TraceOut("\nSite created.");
     m_created = true;
-    m_site->GetBrowser()->Bind(wxEVT_KEY_DOWN, &CHtmlEditView::OnKeyDown, this);
     m_site->GetBrowser()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -392,10 +417,21 @@ bool CHtmlEditView::WritePage(bool highlight)
         if (!file.empty())
             m_temporaryFiles.push_back(file);
     m_pagePath = path;
-    m_charset = FindHtmlFileCharset(path);
-    m_codePage = PageCodePage(m_charset);
-    if (m_charset.empty())
-        m_charset = CodePageCharsetName(m_codePage);
+    // The cleaned page keeps no META tags: the field's own HTML names its charset, which the page
+    // names again so that its bytes are read in it.
+    const std::string named = FindHtmlCharset(m_field->GetHtml());
+    m_namedCharset = !named.empty();
+    m_codePage = PageCodePage(named);
+    m_charset = m_namedCharset ? named : CodePageCharsetName(m_codePage);
+    if (m_namedCharset) {
+        std::string page;
+        if (ReadPageFile(path, page) && FindHtmlCharset(page).empty()) {
+            NameCharsetInPage(page, m_charset);
+            WritePageFile(path, page);
+        }
+    }
+    if (m_site)
+        m_site->SetCharset(m_charset, m_codePage);
     return true;
 }
 
@@ -410,10 +446,8 @@ void CHtmlEditView::Reload()
 {
     DeleteTemporaryFiles();
     const bool highlight = m_browse && ElementsHost().application.Get().IsFilterModeOn();
-    if (WritePage(highlight) && m_site) {
-        m_site->SetCodePage(m_codePage);
+    if (WritePage(highlight) && m_site)
         m_site->Load(m_pagePath);
-    }
 }
 
 bool CHtmlEditView::IsDirty() const { return m_site && m_site->IsDirty(); }
@@ -438,7 +472,7 @@ bool CHtmlEditView::Save(bool force)
     std::string page;
     if (!ReadPageFile(m_pagePath, page))
         return false;
-    StorePageInField(*m_field, page, m_pagePath);
+    StorePageInField(*m_field, page, m_pagePath, m_namedCharset ? m_charset : std::string());
     return true;
 }
 
@@ -468,6 +502,12 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
     switch (row->component) {
     case EditCmd::Paste:
         // The document takes the clipboard's text and HTML; pictures go through Insert Image.
+        if (ClipboardHoldsPicture()) {
+            SafeMessageBox("Unable to paste image into HTML e-mail. Please, save the image to disk and use Insert "
+                           "Image button to insert the image.",
+                           Msg::IconExclamation);
+            return true;
+        }
         if (auto* native = static_cast<WebKitWebView*>(m_site->GetBrowser()->GetNativeBackend())) {
             webkit_web_view_execute_editing_command(native, WEBKIT_EDITING_COMMAND_PASTE);
             return true;
@@ -589,7 +629,7 @@ bool CHtmlEditView::SplitReplyQuote()
         return false;
     m_site->Load(m_pagePath);
     if (m_field)
-        StorePageInField(*m_field, page, m_pagePath);
+        StorePageInField(*m_field, page, m_pagePath, m_namedCharset ? m_charset : std::string());
     return true;
 }
 
@@ -608,8 +648,9 @@ bool CHtmlEditView::ChangeCharset(int row)
         return false;
     m_charset = GetEncodingMenuCharset(row);
     m_codePage = UINT(codePage);
-    m_site->SetCodePage(m_codePage);
-    StorePageInField(*m_field, page, m_pagePath);
+    m_namedCharset = true;
+    m_site->SetCharset(m_charset, m_codePage);
+    StorePageInField(*m_field, page, m_pagePath, m_charset);
     return true;
 }
 
@@ -669,37 +710,17 @@ void CHtmlEditView::OnDocumentClicked()
         m_field->EnterEditMode();
 }
 
-void CHtmlEditView::OnKeyDown(wxKeyEvent& event)
+void CHtmlEditView::OnPageKey(const std::string& key)
 {
-    const int key = event.GetKeyCode();
-    const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
-    if (key == WXK_TAB && !ctrl) {
-        if (!m_browse && m_site)
-            m_site->Exec("insertText", "    ");
-        return;
-    }
-    if (key == WXK_ESCAPE) {
+    if (key == "escape") {
         IElementHost& host = ElementsHost().application.Get();
         host.SetActivePane(1);
         host.FocusActivePane();
-        return;
-    }
-    if (ctrl && shift && (key == '.' || key == '>' || key == ',' || key == '<')) {
-        const bool increase = key == '.' || key == '>';
-        wxCommandEvent step(wxEVT_MENU, CommandToWxId(uint32_t(increase ? 1145 : 1147)));
+    } else if (key == "grow" || key == "shrink") {
+        wxCommandEvent step(wxEVT_MENU, CommandToWxId(uint32_t(key == "grow" ? 1145 : 1147)));
         step.SetEventObject(this);
         GetParent()->GetEventHandler()->AddPendingEvent(step);
-        return;
+    } else if (key == "split") {
+        SplitReplyQuote();
     }
-    if (ctrl && shift && key == 'R') {
-        if (!SplitReplyQuote())
-            event.Skip();
-        return;
-    }
-    if (ctrl && !shift && key == 'T') {
-        if (!m_browse && m_site)
-            m_site->Exec("forwardDelete");
-        return;
-    }
-    event.Skip();
 }

@@ -17,7 +17,6 @@ class CHTMLField;
 class CHtmlEditView;
 class wxWebView;
 class wxWebViewEvent;
-class wxKeyEvent;
 
 // The states the document reports for the formatting commands.
 struct CEditCommandStates {
@@ -60,7 +59,12 @@ public:
     const std::string& GetHoveredLink() const { return m_hovered; }
     const std::string& GetCurrentFile() const { return m_file; }
     wxWebView* GetBrowser() const { return m_browser; }
-    void SetCodePage(UINT codePage) { m_codePage = codePage; }
+    // The charset the page's bytes are read and saved in.
+    void SetCharset(const std::string& name, UINT codePage)
+    {
+        m_charset = name;
+        m_codePage = codePage;
+    }
     UINT GetCodePage() const { return m_codePage; }
 
 private:
@@ -74,6 +78,7 @@ private:
     wxWebView* m_browser = nullptr;
     std::string m_file;    // the page file loaded
     std::string m_address; // the address the browser was given
+    std::string m_charset;
     UINT m_codePage = 0;
     bool m_browse = false;
     bool m_dirty = false;
@@ -128,13 +133,14 @@ public:
     // Called by the site when a page finished loading.
     void OnPageLoaded();
     void OnDocumentClicked();
+    // Keys the page hands over: "escape", "grow", "shrink", "split".
+    void OnPageKey(const std::string& key);
     // A right click in the page: the field's context menu at the screen point.
     void ShowContextMenu(int screenX, int screenY);
 
 private:
     bool WritePage(bool highlight);
     void DeleteTemporaryFiles();
-    void OnKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     // Noted tags (innermost first) of the selection's reply quote; false outside one.
     bool FindReplyQuote(std::vector<std::string>& noted) const;
@@ -145,6 +151,7 @@ private:
     std::string m_pagePath;
     std::vector<std::string> m_temporaryFiles;
     std::string m_charset;
+    bool m_namedCharset = false; // the field's HTML names its charset
     UINT m_codePage = 0;
     bool m_browse = false;
     bool m_created = false;

@@ -27,6 +27,7 @@
 #include "html/ui/HTMLFieldBaseView.h"
 #include "html/ui/HtmlEditView.h"
 #include "html/ui/KVTabBar.h"
+#include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ScopedHost.h"
@@ -174,6 +175,8 @@ protected:
     CHTMLField* m_field = nullptr;
 };
 
+constexpr const char kReplyMarkerText[] = "**==KV_MARKER==**";
+
 std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
@@ -294,6 +297,65 @@ std::string ClickInDialog(int id)
     RunEventsUntil([&] { return !GetMisspelledDialog() || ShownWord() != before; }, 3000);
     RunEventsFor(50);
     return ShownWord();
+}
+
+TEST_F(HtmlFieldWindow, AReplyQuoteSplitsTabTypesBlanksAndTheCharsetChanges)
+{
+    CHTMLFieldBaseView* view = Open("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                    "charset=windows-1252\"></head><body><div id='KV_ReplyLine1'><p>first second</p>"
+                                    "</div></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetCharset(), "windows-1252");
+
+    // Tab, typed with a real key, is four blanks.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(InPage(view, 20, 20)) + " click 1 sleep 0.3 key ctrl+End "
+                                  "sleep 0.2 key Tab sleep 0.3",
+                              [editor] { return editor->IsDirtyReported(); }));
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("second &nbsp; &nbsp;</p>"), std::string::npos) << m_field->GetHtml();
+
+    // The caret inside the paragraph of the quote: the split's command is enabled and splits there.
+    ASSERT_TRUE(editor->GetSite()->Run("var t = document.querySelector('p').firstChild; "
+                                       "window.getSelection().collapse(t, 6); 'ok'"));
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->CanSplitReplyQuote(); }, 3000));
+    wxUpdateUIEvent update(CommandToWxId(1555));
+    view->ProcessWindowEventLocally(update);
+    EXPECT_TRUE(update.GetEnabled());
+    Command(view, 1555);
+    const std::string split = m_field->GetHtml();
+    EXPECT_NE(split.find("first </P></DIV><BR><BR><div id='KV_ReplyLine"), std::string::npos) << split;
+    EXPECT_NE(split.find("margin-left:0.5cm'><P>second"), std::string::npos) << split;
+    EXPECT_EQ(split.find(kReplyMarkerText), std::string::npos);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+
+    // Encoding 4029 (Cyrillic, Windows): the page names the new charset, the editor is made again.
+    wxUpdateUIEvent checked(CommandToWxId(4033));
+    view->ProcessWindowEventLocally(checked);
+    EXPECT_TRUE(checked.GetChecked()) << "the row of the charset in use";
+    Command(view, 4029);
+    EXPECT_NE(m_field->GetHtml().find("charset=windows-1251"), std::string::npos) << m_field->GetHtml();
+    ASSERT_NE(view->GetEditor(), nullptr);
+    EXPECT_EQ(view->GetEditor()->GetCharset(), "windows-1251");
+    EXPECT_EQ(view->GetEditor()->GetCodePage(), 1251u);
+}
+
+TEST_F(HtmlFieldWindow, TheFieldsCharsetReadsAndSavesItsBytes)
+{
+    const std::string cyrillic = Utf8ToCodePage("Привет", 1251);
+    CHTMLFieldBaseView* view = Open("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                    "charset=windows-1251\"></head><body><p>" + cyrillic + "</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetCodePage(), 1251u);
+    std::string shown;
+    ASSERT_TRUE(editor->GetSite()->Run("document.body.textContent", &shown));
+    EXPECT_EQ(shown, cyrillic) << "the page is read in the field's charset";
+    ASSERT_TRUE(editor->GetSite()->Run("window.__kvDirty = true; 'ok'"));
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<p>" + cyrillic + "</p>"), std::string::npos) << m_field->GetHtml();
+    EXPECT_NE(m_field->GetHtml().find("charset=windows-1251"), std::string::npos) << "the charset stays named";
 }
 
 TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
