@@ -5,7 +5,9 @@
 
 #include <webkit2/webkit2.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/sizer.h>
+#include <wx/textdlg.h>
 #include <wx/webview.h>
 
 #include "elements/ElementsHost.h"
@@ -519,13 +521,53 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
             return true;
         }
         return false;
+    case EditCmd::Hyperlink: {
+        // The component's own prompt: the address for the selection's link.
+        std::string current;
+        m_site->Run("(function () { var n = window.getSelection().anchorNode; for (; n; n = n.parentNode) "
+                    "if (n.nodeType == 1 && n.tagName == 'A') return n.getAttribute('href') || ''; return ''; })()",
+                    &current);
+        wxTextEntryDialog dialog(wxGetTopLevelParent(this), "URL:", "Hyperlink",
+                                 wxString::FromUTF8(CodePageToUtf8(current.empty() ? "http://" : current)));
+        KeepSelection();
+        const bool chosen = dialog.ShowModal() == wxID_OK;
+        RestoreSelection();
+        if (!chosen)
+            return true;
+        const std::string address = Utf8ToCodePage(dialog.GetValue().utf8_string());
+        return address.empty() ? m_site->Exec("unlink") : m_site->Exec("createLink", address);
+    }
+    case EditCmd::InsertImage: {
+        wxFileDialog dialog(wxGetTopLevelParent(this), "Insert Image", wxEmptyString, wxEmptyString,
+                            "Image (*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif|All Files "
+                            "(*.*)|*.*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        KeepSelection();
+        const bool chosen = dialog.ShowModal() == wxID_OK;
+        RestoreSelection();
+        if (!chosen)
+            return true;
+        // Saving gathers the picture into the field's image topic.
+        return m_site->Exec("insertImage", SitePageAddress(Utf8ToCodePage(dialog.GetPath().utf8_string())));
+    }
     case EditCmd::FontDialog:
-    case EditCmd::InsertImage:
-    case EditCmd::Hyperlink:
-        // The prompting commands have no dialog of the component here.
+        // No font dialog of the component here: the format bar sets name, size and colour.
         return false;
     default: return RunComponentCommand(row->component);
     }
+}
+
+void CHtmlEditView::KeepSelection()
+{
+    if (m_site)
+        m_site->Run("var s = window.getSelection(); window.__kvRange = s.rangeCount ? s.getRangeAt(0).cloneRange() : null; 'ok'");
+}
+
+void CHtmlEditView::RestoreSelection()
+{
+    if (m_site)
+        m_site->Run("if (window.__kvRange) { var s = window.getSelection(); s.removeAllRanges(); "
+                    "s.addRange(window.__kvRange); } 'ok'");
 }
 
 bool CHtmlEditView::GetMappedCommandState(int programCommand, bool& enabled, bool& checked) const
@@ -534,9 +576,8 @@ bool CHtmlEditView::GetMappedCommandState(int programCommand, bool& enabled, boo
     if (!row)
         return false;
     const CEditCommandStates& states = m_site ? m_site->GetStates() : CEditCommandStates();
-    enabled = m_site && !m_site->IsLoading() && (!m_browse || row->component == EditCmd::Copy);
-    if (row->prompts)
-        enabled = false;
+    enabled = m_site && !m_site->IsLoading() && (!m_browse || row->component == EditCmd::Copy) &&
+              row->component != EditCmd::FontDialog;
     switch (row->component) {
     case EditCmd::Bold: checked = states.bold; break;
     case EditCmd::Italic: checked = states.italic; break;

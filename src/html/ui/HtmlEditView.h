@@ -140,6 +140,9 @@ public:
 
 private:
     bool WritePage(bool highlight);
+    // The selection kept across a dialog, which takes the focus from the page.
+    void KeepSelection();
+    void RestoreSelection();
     void DeleteTemporaryFiles();
     void OnSize(wxSizeEvent& event);
     // Noted tags (innermost first) of the selection's reply quote; false outside one.

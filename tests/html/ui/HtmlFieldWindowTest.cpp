@@ -3,7 +3,9 @@
 // through the desktop and leaves the page in place.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,6 +224,20 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     Command(view, 698);
     Command(view, ID_FILE_SAVE);
     EXPECT_NE(m_field->GetHtml().find("<i>Outside link here</i>"), std::string::npos) << m_field->GetHtml();
+
+    // Edit Hyperlink: the address typed into the prompt links the selected word.
+    ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); var t = document.querySelector('p').firstChild;"
+                                       "r.setStart(t, 0); r.setEnd(t, 5); var s = window.getSelection();"
+                                       "s.removeAllRanges(); s.addRange(r); 'ok'"));
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::system("xdotool key ctrl+a type --delay 40 'http://example.org/new'; xdotool sleep 0.3 key Return");
+    });
+    Command(view, 40);
+    typist.join();
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<a href=\"http://example.org/new\">Hello</a>"), std::string::npos)
+        << m_field->GetHtml();
 }
 
 TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
