@@ -300,6 +300,9 @@ void CHTMLFieldBaseView::ShowFormatBar(int box)
         // The page names its fonts as style text: the first family, without quotes.
         std::string face = states.fontName.substr(0, states.fontName.find(','));
         face.erase(std::remove(face.begin(), face.end(), '"'), face.end());
+        // The browser's own default ("-webkit-standard") is no font of the box.
+        if (face.rfind("-webkit-", 0) == 0)
+            face.clear();
         ShowAttributeBoxText(GetFontNameCombo(), face);
     }
 }
