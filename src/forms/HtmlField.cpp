@@ -188,6 +188,14 @@ CHTMLField::~CHTMLField()
 
 void CHTMLField::EnsureLoaded() { EnsureExternalBodyLoaded(); }
 
+bool CHTMLField::IsViewEditing() { return GetView() && FormsHost().htmlWindows.Get().IsEditing(*this); }
+
+void CHTMLField::StoreViewEdits()
+{
+    if (GetView())
+        FormsHost().htmlWindows.Get().StoreEdits(*this);
+}
+
 void CHTMLField::Touch()
 {
     m_strPlainCache.clear();

@@ -85,8 +85,9 @@ public:
     void SetShowExternalImages(bool on);
     // Edit mode is refused (cleared) for a read-only field; there is no view to switch yet.
     void SetEditMode(bool on);
-    bool IsViewEditing() const { return false; }
-    void StoreViewEdits() {}
+    // Whether the field's window edits it now, and its pending edits stored into the field.
+    bool IsViewEditing();
+    void StoreViewEdits();
     std::string GetInsertModeText() const { return std::string(); }
 
     // ---- images --------------------------------------------------------------------------------

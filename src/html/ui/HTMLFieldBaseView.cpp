@@ -7,6 +7,7 @@
 #include "commands/CommandsHost.h"
 #include "document/DocStamps.h"
 #include "elements/ElementsHost.h"
+#include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
@@ -52,10 +53,28 @@ int SizeEntryOf(const CHtmlEditView& editor)
     return size >= 1 ? size - 1 : -1;
 }
 
+// The field's questions about its window.
+class CHtmlFieldWindows final : public IHtmlFieldWindows
+{
+public:
+    bool IsEditing(CHTMLField& field) override
+    {
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView());
+        return view && view->IsEditing();
+    }
+    void StoreEdits(CHTMLField& field) override
+    {
+        if (auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView()))
+            view->SaveEditor();
+    }
+};
+
 } // namespace
 
 void RegisterHtmlFieldViews()
 {
+    static CHtmlFieldWindows windows;
+    FormsHost().htmlWindows.Install(&windows);
     RegisterElementViewMaker(ET_HTML_FIELD, []() -> CElementView* { return new CHTMLFieldBaseView; });
 }
 
@@ -206,6 +225,14 @@ void CHTMLFieldBaseView::OnTabSelected(int index)
     else
         m_tabs->SetCurrentTab(0);
     SetViewFocus();
+}
+
+void CHTMLFieldBaseView::OnUpdateView(int flags)
+{
+    CElementView::OnUpdateView(flags);
+    // The field's HTML changed from elsewhere (a merge, encryption): the page is shown again.
+    if (m_editor && m_editor->GetSite() && !m_editor->GetSite()->IsLoading() && m_editor->IsBehindField())
+        m_editor->Reload();
 }
 
 void CHTMLFieldBaseView::OnExitEdit()

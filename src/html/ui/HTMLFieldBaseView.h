@@ -32,6 +32,7 @@ public:
     std::string GetCharset() const;
     void OnTabSelected(int index) override;
     void SetViewFocus() override;
+    void OnUpdateView(int flags) override;
     // Leaving the field's edit mode saves the editor's page into the field.
     void OnExitEdit() override;
     // A command of the view's table; false when it is not one of them (or not now).

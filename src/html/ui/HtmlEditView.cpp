@@ -419,6 +419,7 @@ bool CHtmlEditView::WritePage(bool highlight)
         if (!file.empty())
             m_temporaryFiles.push_back(file);
     m_pagePath = path;
+    m_shownHtml = m_field->GetHtml();
     // The cleaned page keeps no META tags: the field's own HTML names its charset, which the page
     // names again so that its bytes are read in it.
     const std::string named = FindHtmlCharset(m_field->GetHtml());
@@ -475,8 +476,11 @@ bool CHtmlEditView::Save(bool force)
     if (!ReadPageFile(m_pagePath, page))
         return false;
     StorePageInField(*m_field, page, m_pagePath, m_namedCharset ? m_charset : std::string());
+    m_shownHtml = m_field->GetHtml();
     return true;
 }
+
+bool CHtmlEditView::IsBehindField() const { return m_field && m_field->GetHtml() != m_shownHtml; }
 
 void CHtmlEditView::SetBrowseMode(bool browse)
 {
@@ -669,8 +673,10 @@ bool CHtmlEditView::SplitReplyQuote()
     if (!WritePageFile(m_pagePath, page))
         return false;
     m_site->Load(m_pagePath);
-    if (m_field)
+    if (m_field) {
         StorePageInField(*m_field, page, m_pagePath, m_namedCharset ? m_charset : std::string());
+        m_shownHtml = m_field->GetHtml();
+    }
     return true;
 }
 
@@ -692,6 +698,7 @@ bool CHtmlEditView::ChangeCharset(int row)
     m_namedCharset = true;
     m_site->SetCharset(m_charset, m_codePage);
     StorePageInField(*m_field, page, m_pagePath, m_charset);
+    m_shownHtml = m_field->GetHtml();
     return true;
 }
 

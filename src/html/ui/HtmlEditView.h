@@ -108,6 +108,8 @@ public:
     bool IsBrowseMode() const { return m_browse; }
     // The field's page written again and loaded.
     void Reload();
+    // Whether the field's HTML is no longer what the editor shows or last stored.
+    bool IsBehindField() const;
     // A program command of the command table (Bold, Cut, lists ...); false when the view has none.
     bool RunMappedCommand(int programCommand);
     // Whether the command is on and enabled as the document reports; false when it is none of the table's.
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<CSite> m_site;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::string m_pagePath;
+    std::string m_shownHtml; // the field's HTML as last written for the page or stored from it
     std::vector<std::string> m_temporaryFiles;
     std::string m_charset;
     bool m_namedCharset = false; // the field's HTML names its charset

@@ -218,6 +218,12 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     EXPECT_NE(m_field->GetHtml().find("<b>Strong</b>&nbsp;more"), std::string::npos) << m_field->GetHtml();
     EXPECT_FALSE(editor->IsDirty());
 
+    // The field asks its window for pending edits (before encryption, say).
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 60 '!'", [editor] { return editor->IsDirtyReported(); }));
+    EXPECT_TRUE(m_field->IsViewEditing());
+    m_field->StoreViewEdits();
+    EXPECT_NE(m_field->GetHtml().find("&nbsp;more!"), std::string::npos) << m_field->GetHtml();
+
     // The program's Bold command on a selection through the view's table.
     ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); r.selectNodeContents(document.querySelector('h1'));"
                                        "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); 'ok'"));
@@ -344,6 +350,18 @@ TEST_F(HtmlFieldWindow, AReplyQuoteSplitsTabTypesBlanksAndTheCharsetChanges)
     EXPECT_NE(split.find("first </P></DIV><BR><BR><div id='KV_ReplyLine"), std::string::npos) << split;
     EXPECT_NE(split.find("margin-left:0.5cm'><P>second"), std::string::npos) << split;
     EXPECT_EQ(split.find(kReplyMarkerText), std::string::npos);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+
+    // The field's HTML changed from elsewhere: the page is shown again.
+    m_field->SetHtml("<html><body><p>Replaced elsewhere</p></body></html>");
+    view->OnUpdateView(0);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+    std::string shown;
+    ASSERT_TRUE(editor->GetSite()->Run("document.body.textContent", &shown));
+    EXPECT_EQ(shown, "Replaced elsewhere");
+    m_field->SetHtml("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                     "</head><body><p>x</p></body></html>");
+    view->OnUpdateView(0);
     ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
 
     // Encoding 4029 (Cyrillic, Windows): the page names the new charset, the editor is made again.
