@@ -47,10 +47,24 @@ public:
     virtual bool PgpDecryptImage(CElementData& item) { (void)item; return false; }
 };
 
+class CHTMLField;
+
+// The open window of an HTML field, answered by the HTML views. Without them a field has none.
+class IHtmlFieldWindows
+{
+public:
+    virtual ~IHtmlFieldWindows() = default;
+    // MAY: whether the field's window edits it now (not reading it). Default: false.
+    virtual bool IsEditing(CHTMLField& field) { (void)field; return false; }
+    // MAY: the edits pending in the field's window stored into the field. Default: nothing.
+    virtual void StoreEdits(CHTMLField& field) { (void)field; }
+};
+
 struct CFormsHost {
     CHostSlot<IFieldDialogs> dialogs{"forms: field dialogs"};
     CHostSlot<IFormConversions> conversions{"forms: conversions"};
     CHostSlot<IHtmlFieldImages> htmlImages{"forms: HTML field images"};
+    CHostSlot<IHtmlFieldWindows> htmlWindows{"forms: HTML field windows"};
 };
 
 CFormsHost& FormsHost();

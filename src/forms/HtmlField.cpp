@@ -178,9 +178,23 @@ CHTMLField::CHTMLField(const CHTMLField& source)
 {
 }
 
-CHTMLField::~CHTMLField() = default;
+CHTMLField::~CHTMLField()
+{
+    // The window goes while the field is whole; it saves nothing into a field that goes.
+    m_bClosing = true;
+    if (GetView())
+        DestroyView();
+}
 
 void CHTMLField::EnsureLoaded() { EnsureExternalBodyLoaded(); }
+
+bool CHTMLField::IsViewEditing() { return GetView() && FormsHost().htmlWindows.Get().IsEditing(*this); }
+
+void CHTMLField::StoreViewEdits()
+{
+    if (GetView())
+        FormsHost().htmlWindows.Get().StoreEdits(*this);
+}
 
 void CHTMLField::Touch()
 {

@@ -33,6 +33,8 @@ public:
     int GetTypeCode() const override { return ET_HTML_FIELD; }
     int GetTypeGroup() const override { return EG_ITEM; }
     bool IsFieldLike() const override { return true; }
+    // Its window edits the page in place.
+    bool HasEditMode() const override { return true; }
     int GetKindIcon() override;
     int GetSearchType() const override;
     int GetItemToolbarButtonCount() override;
@@ -77,12 +79,15 @@ public:
     void Clear();
 
     uint32_t GetFlags() const { return m_dwFlags; }
+    // Whether the field is being deleted (its window then keeps its edits).
+    bool IsClosing() const { return m_bClosing; }
     bool GetShowExternalImages() const { return (m_dwFlags & HF_SHOW_EXTERNAL_IMAGES) != 0; }
     void SetShowExternalImages(bool on);
     // Edit mode is refused (cleared) for a read-only field; there is no view to switch yet.
     void SetEditMode(bool on);
-    bool IsViewEditing() const { return false; }
-    void StoreViewEdits() {}
+    // Whether the field's window edits it now, and its pending edits stored into the field.
+    bool IsViewEditing();
+    void StoreViewEdits();
     std::string GetInsertModeText() const { return std::string(); }
 
     // ---- images --------------------------------------------------------------------------------
@@ -112,6 +117,7 @@ private:
     CCollectionData m_images;
     std::string m_strPlainCache;
     uint32_t m_dwFlags = 0;
+    bool m_bClosing = false;
 };
 
 // The private temporary folder's subfolder for the shown images, with its final '/'; empty when

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "attachments/FileLinkData.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -13,6 +14,8 @@
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilText.h"
+#include "forms/HtmlField.h"
+#include "html/HtmlImages.h"
 #include "html/HtmlSupport.h"
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
@@ -35,6 +38,7 @@ constexpr int kIconWebPage = '/';
 constexpr int kIconOffline = 'z';
 constexpr int kUndoIntoNote = 6;
 constexpr int kUndoIntoTopic = 8;
+constexpr int kUndoIntoHtmlField = 7;
 
 // The new item takes the page's place in its topic, with the undo step; false, with the new item
 // deleted, when it could not be placed.
@@ -205,6 +209,31 @@ void CHtmlData::GoToInitialURL()
     }
 }
 
+bool CHtmlData::EditInitialURL(const std::string& text)
+{
+    if (text == m_strInitialURL)
+        return false;
+    m_strInitialURL = text;
+    SetChanged(false, true);
+    GoToInitialURL();
+    return true;
+}
+
+bool CHtmlData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return false;
+    menu->AppendItem("&Go to Initial URL", kCommandGoToInitialURL);
+    menu->AppendItem("&Edit Initial URL", kCommandEditInitialURL);
+    menu->AppendSeparator();
+    if (GetView()) {
+        menu->AppendItem("&Make Available Offline", kCommandMakeAvailableOffline);
+        menu->AppendSeparator();
+    }
+    CElementData::BuildContextMenu(menu);
+    return !menu->IsEmpty();
+}
+
 bool CHtmlData::OnSelectorKey(int key)
 {
     if ((key == kIconWebPage || key == kIconOffline) && m_browser) {
@@ -347,7 +376,8 @@ bool CHtmlData::IsOperationAllowed(const COperationQuery& query, bool* answered)
     if (answer.RefusedBy(allowed) || query.action != Op::ChangeInto)
         return allowed;
     switch (query.arg) {
-    case ET_NOTE: return answer(true);
+    case ET_NOTE:
+    case ET_HTML_FIELD: return answer(true);
     case ET_DATABASE:
     case 48: return answer(false);
     default: return allowed;
@@ -366,7 +396,7 @@ bool CHtmlData::ExportAsText(std::string& out, uint32_t flags)
 
 int CHtmlData::ConvertInto(int typeCode, int arg)
 {
-    if (typeCode != ET_NOTE && typeCode != ET_TOPIC)
+    if (typeCode != ET_NOTE && typeCode != ET_TOPIC && typeCode != ET_HTML_FIELD)
         return CElementData::ConvertInto(typeCode, arg);
     CCollectionData* parent = GetParent();
     const int index = parent ? parent->IndexOf(this, 1) : -1;
@@ -394,6 +424,20 @@ int CHtmlData::ConvertInto(int typeCode, int arg)
         SafeMessageBox("The page \"" + address + "\" could not be loaded; the Web Page item was not converted.",
                        Msg::IconStop);
         return 0;
+    }
+    if (typeCode == ET_HTML_FIELD) {
+        CElementData* made = CreateElementOfType(ET_HTML_FIELD);
+        if (!made || made->GetTypeCode() != ET_HTML_FIELD) {
+            delete made;
+            return 0;
+        }
+        auto* field = static_cast<CHTMLField*>(made);
+        CollectHtmlImages(html, field->GetImageTopic(), address, false);
+        field->CopyFrom(*this, false, true);
+        field->SetCaption(address);
+        field->SetHtml(html);
+        field->SetChanged(true, true);
+        return ReplaceByItem(*this, *parent, index, field, kUndoIntoHtmlField) ? 1 : 0;
     }
     std::string text;
     ConvertHtmlToDocument(html, text, 0, 1);

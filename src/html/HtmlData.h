@@ -9,6 +9,10 @@
 #include "html/OfflineCopies.h"
 
 // What the item asks of its open browser window (the web page view registers itself).
+constexpr int kCommandGoToInitialURL = 1441;
+constexpr int kCommandEditInitialURL = 1476;
+constexpr int kCommandMakeAvailableOffline = 1559;
+
 class IHtmlBrowserWindow
 {
 public:
@@ -78,6 +82,12 @@ public:
     // The initial address first in the history (an entry equal to it, ignoring case, moves) and
     // the current address emptied, the browser window shown it; nothing without an initial address.
     void GoToInitialURL();
+    // Edit Initial URL's answer: a text that differs from the initial address becomes it and the
+    // item goes there; false when nothing changed.
+    bool EditInitialURL(const std::string& text);
+    // "&Go to Initial URL" (1441), "&Edit Initial URL" (1476), with a window "&Make Available
+    // Offline" (1559), then the element's entries.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     IHtmlBrowserWindow* GetBrowserWindow() const { return m_browser; }
     void SetBrowserWindow(IHtmlBrowserWindow* window) { m_browser = window; }
     // The plain text of the page at the item's address, loaded on first need.

@@ -309,7 +309,8 @@ int LevelOfPoints(int points)
     return 7;
 }
 
-// Code pages of the charset names pages use; -1 for others.
+} // namespace
+
 int32_t CharsetToCodePage(const std::string& name)
 {
     static const std::pair<const char*, int32_t> kCharsets[] = {
@@ -325,6 +326,8 @@ int32_t CharsetToCodePage(const std::string& name)
             return codePage;
     return -1;
 }
+
+namespace {
 
 // ---- Tag classes ---------------------------------------------------------------------------
 

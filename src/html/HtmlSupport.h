@@ -164,6 +164,8 @@ std::string LocalPathFromAddress(const std::string& address);
 // The charset that the META tags of HTML (system code page) name, lower-case; empty for none.
 std::string FindHtmlCharset(const std::string& html);
 std::string FindHtmlFileCharset(const std::string& path);
+// The code page of a charset name pages use (lower-case); -1 for others.
+int32_t CharsetToCodePage(const std::string& name);
 
 // Installs the converter under ConvertHtmlToDocument and the notes' paste of HTML.
 void InstallHtmlConversion();

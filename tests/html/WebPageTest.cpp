@@ -6,6 +6,9 @@
 
 #include "attachments/AttachmentData.h"
 #include "document/DocData.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
+#include "elements/ContextMenu.h"
 #include "foundation/Messages.h"
 #include "html/AddressBox.h"
 #include "html/HtmlPolicy.h"
@@ -488,6 +491,48 @@ TEST_F(WebPageTest, APageThatCannotBeHadIsNotConvertedIntoAnEmptyNote)
     EXPECT_NE(note->GetText().find("Page words"), std::string::npos) << note->GetText();
 }
 
+TEST_F(WebPageTest, AnHtmlFieldMadeOfAWebPageHoldsThePageUnderItsAddress)
+{
+    RegisterForms();
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/page.html", "<html><body><p>Field words</p><img src=\"pic.png\"></body></html>");
+    const std::string address = server.Url("http", "/page.html");
+    // HTML fields live in forms.
+    CElementData* form = CreateElementOfType(ET_FORM);
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(root->AppendChild(form), 0);
+    CCollectionData* topic = form->AsCollection();
+    auto* missing = new CHtmlData(server.Url("http", "/gone.html"), "Gone");
+    auto* present = new CHtmlData(address, "Here");
+    ASSERT_GE(topic->AppendChild(missing), 0);
+    ASSERT_GE(topic->AppendChild(present), 0);
+    CTestMessageHost messages;
+    int shown = 0;
+    messages.showMessage = [&](const std::string&, unsigned) { return ++shown, Msg::IdOk; };
+
+    COperationQuery query;
+    query.action = Op::ChangeInto;
+    query.arg = ET_HTML_FIELD;
+    bool answered = false;
+    EXPECT_TRUE(present->IsOperationAllowed(query, &answered));
+    EXPECT_TRUE(answered);
+
+    EXPECT_EQ(missing->ConvertInto(ET_HTML_FIELD, 0), 0);
+    EXPECT_EQ(shown, 1) << "refused with the message";
+    EXPECT_EQ(topic->GetChild(0, 1), missing);
+
+    EXPECT_EQ(present->ConvertInto(ET_HTML_FIELD, 0), 1);
+    CElementData* made = topic->GetChild(1, 1);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetTypeCode(), ET_HTML_FIELD);
+    auto* field = static_cast<CHTMLField*>(made);
+    EXPECT_EQ(field->GetCaption(), address);
+    EXPECT_NE(field->GetHtml().find("Field words"), std::string::npos) << field->GetHtml();
+    EXPECT_EQ(field->GetImageTopic().GetChildCount(), 0) << "pictures on the web are not attached";
+    EXPECT_TRUE(field->IsModified(false));
+}
+
 TEST_F(WebPageTest, ATopicMadeOfAWebPageKeepsItsAddressInTheCaption)
 {
     auto* page = new CHtmlData("http://a.example/", "Title");
@@ -537,4 +582,35 @@ TEST_F(WebPageTest, TheItemDrivesItsOpenBrowserWindow)
     std::unique_ptr<CElementData> copy(page.Clone());
     EXPECT_EQ(copy->AsHtml()->GetBrowserWindow(), nullptr);
     page.SetBrowserWindow(nullptr);
+}
+
+TEST_F(WebPageTest, TheContextMenuOffersTheInitialAddressAndEditingItGoesThere)
+{
+    auto* page = new CHtmlData("http://a.example/", "A");
+    root->AppendChild(page);
+    CKorvaneMenu menu;
+    ASSERT_TRUE(page->BuildContextMenu(&menu));
+    const std::vector<int> commands = menu.Commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], kCommandGoToInitialURL);
+    EXPECT_EQ(commands[1], kCommandEditInitialURL);
+    EXPECT_EQ(menu.Entries()[2].type, CKorvaneMenu::CEntry::Separator);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), kCommandMakeAvailableOffline), 0) << "only with a window";
+
+    struct CRecordingWindow : IHtmlBrowserWindow {
+        int navigated = 0;
+        void NavigateToItemURL() override { ++navigated; }
+        void SaveHistory() override {}
+        void LoadHistory() override {}
+    } window;
+    page->SetBrowserWindow(&window);
+    EXPECT_FALSE(page->EditInitialURL("http://a.example/")) << "the same text changes nothing";
+    EXPECT_EQ(window.navigated, 0);
+    EXPECT_TRUE(page->EditInitialURL("http://b.example/"));
+    EXPECT_EQ(page->GetInitialURL(), "http://b.example/");
+    ASSERT_FALSE(page->GetHistory().empty());
+    EXPECT_EQ(page->GetHistory()[0], "http://b.example/");
+    EXPECT_EQ(window.navigated, 1);
+    EXPECT_TRUE(page->IsModified(false));
+    page->SetBrowserWindow(nullptr);
 }

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/wrapsizer.h>
 #include <wx/webview.h>
 
@@ -19,6 +20,7 @@
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
 #include "html/HtmlPolicy.h"
+#include "html/ui/HTMLFieldBaseView.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
@@ -72,7 +74,11 @@ CElementView* NewHtmlViewFor(CElementData*)
 
 } // namespace
 
-void RegisterHtmlViews() { RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlViewFor); }
+void RegisterHtmlViews()
+{
+    RegisterElementViewMakerFor(ET_WEB_PAGE, &NewHtmlViewFor);
+    RegisterHtmlFieldViews();
+}
 
 CHtmlView::~CHtmlView()
 {
@@ -406,6 +412,20 @@ bool CHtmlView::RunCommand(int command)
             item->StartBrowser(BoxText(), true);
         return true;
     case Cmd::Offline: OnMakeAvailableOffline(); return true;
+    case kCommandGoToInitialURL:
+        LogUserAction("Go to Initial URL");
+        if (item)
+            item->GoToInitialURL();
+        return true;
+    case kCommandEditInitialURL: {
+        if (!item)
+            return true;
+        wxTextEntryDialog dialog(m_pane, "Type the new initial URL, for example http://www.example.com/",
+                                 "Edit Initial URL", ToWx(item->GetInitialURL()));
+        if (dialog.ShowModal() == wxID_OK && item->EditInitialURL(FromWx(dialog.GetValue())))
+            ElementsHost().selector.Get().RefreshSelectorLine(item);
+        return true;
+    }
     default:
         if (command >= Cmd::LargestFont && command < Cmd::LargestFont + 5) {
             static const wxWebViewZoom kZoom[] = {wxWEBVIEW_ZOOM_LARGEST, wxWEBVIEW_ZOOM_LARGE, wxWEBVIEW_ZOOM_MEDIUM,

@@ -58,5 +58,6 @@ private:
     bool m_offline = false;
 };
 
-// Registers the view of type 18 (with CallBrowserOnWebPage, or while the item asks for it).
+// Registers the view of type 18 (with CallBrowserOnWebPage, or while the item asks for it) and
+// the HTML field's view.
 void RegisterHtmlViews();

@@ -1,0 +1,164 @@
+#pragma once
+// CSite and CHtmlEditView: the HTML field's editor. The site holds the editing component (a
+// wxWebView on WebKitGTK whose document is put into design mode), loads and saves its page and
+// hears its messages (dirty state, command states, the link under the mouse, link clicks); the
+// view moves the field's HTML through a temporary page file, maps the program's formatting
+// commands onto the document's commands and adds its keys.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "platform/Types.h"
+
+class CHTMLField;
+class CHtmlEditView;
+class wxWebView;
+class wxWebViewEvent;
+
+// The states the document reports for the formatting commands.
+struct CEditCommandStates {
+    bool bold = false, italic = false, underline = false, numberList = false, bulletList = false;
+    bool inReplyQuote = false;
+    std::string fontName;
+    int fontSize = 0;
+    bool known = false; // a report came since the last load
+};
+
+class CSite
+{
+public:
+    CSite(wxWindow* window, CHtmlEditView* view);
+    ~CSite();
+
+    // Makes the component and loads the page; false when the component cannot be made.
+    bool Create(const std::string& page);
+    // "file:" and "http:" pages as addresses, other pages as files, an empty page as a new document.
+    bool Load(const std::string& page);
+    // The document written to path (empty: the page last loaded); false when it cannot be.
+    bool Save(const std::string& path);
+    bool IsDirty() const;
+    // Dirty as the page's messages told, without asking the page.
+    bool IsDirtyReported() const { return m_dirty; }
+    // Design mode on (editing) or off (the page read as in a browser).
+    void SetUserMode(bool browse);
+    bool IsBrowsing() const { return m_browse; }
+    void SetViewRect();
+    void UIActivateView();
+    void Close();
+    void DetachView() { m_view = nullptr; }
+
+    // A document command with its value; false when the document refuses it.
+    bool Exec(const std::string& name, const std::string& value = std::string());
+    // Runs our own script in the page; its result as text (code-page bytes).
+    bool Run(const std::string& script, std::string* result = nullptr) const;
+    bool IsLoading() const { return m_loading; }
+    const CEditCommandStates& GetStates() const { return m_states; }
+    const std::string& GetHoveredLink() const { return m_hovered; }
+    const std::string& GetCurrentFile() const { return m_file; }
+    wxWebView* GetBrowser() const { return m_browser; }
+    // The charset the page's bytes are read and saved in.
+    void SetCharset(const std::string& name, UINT codePage)
+    {
+        m_charset = name;
+        m_codePage = codePage;
+    }
+    UINT GetCodePage() const { return m_codePage; }
+
+private:
+    void OnLoaded(wxWebViewEvent& event);
+    void OnNavigating(wxWebViewEvent& event);
+    void OnMessage(wxWebViewEvent& event);
+    void InstallPageScript();
+
+    wxWindow* m_window;
+    CHtmlEditView* m_view;
+    wxWebView* m_browser = nullptr;
+    std::string m_file;    // the page file loaded
+    std::string m_address; // the address the browser was given
+    std::string m_charset;
+    UINT m_codePage = 0;
+    bool m_browse = false;
+    bool m_dirty = false;
+    bool m_loading = false;
+    CEditCommandStates m_states;
+    std::string m_hovered;
+};
+
+class CHtmlEditView : public wxPanel
+{
+public:
+    CHtmlEditView(wxWindow* parent, CHTMLField* field);
+    ~CHtmlEditView() override;
+
+    CHTMLField* GetField() const { return m_field; }
+    CSite* GetSite() const { return m_site.get(); }
+    bool IsCreated() const { return m_created; }
+    const std::string& GetPagePath() const { return m_pagePath; }
+    const std::string& GetCharset() const { return m_charset; }
+    UINT GetCodePage() const { return m_codePage; }
+
+    // Saves when the document is dirty, or always when forced; false when saving failed.
+    bool Save(bool force = false);
+    bool IsDirty() const;
+    bool IsDirtyReported() const { return m_site && m_site->IsDirtyReported(); }
+    void SetBrowseMode(bool browse);
+    bool IsBrowseMode() const { return m_browse; }
+    // The field's page written again and loaded.
+    void Reload();
+    // Whether the field's HTML is no longer what the editor shows or last stored.
+    bool IsBehindField() const;
+    // A program command of the command table (Bold, Cut, lists ...); false when the view has none.
+    bool RunMappedCommand(int programCommand);
+    // Whether the command is on and enabled as the document reports; false when it is none of the table's.
+    bool GetMappedCommandState(int programCommand, bool& enabled, bool& checked) const;
+    bool RunComponentCommand(int componentCommand, const std::string& value = std::string());
+    void SetTextColor(COLORREF color);
+    void SetBackgroundColor(COLORREF color);
+    void SetBackgroundImage(const std::string& path);
+    void StepFontSize(bool increase, int selectedSizeEntry);
+    // The selection's HTML replaced by the text (nothing in browse mode).
+    void InsertTextAtSelection(const std::string& text);
+    // The quoted reply split at the selection; false when the selection is in no reply quote.
+    bool SplitReplyQuote();
+    bool CanSplitReplyQuote() const;
+    // Commands 4010 to 4095: the page turned to the row's charset; false when nothing changed.
+    bool ChangeCharset(int row);
+    // The page checked word by word through the misspelled-word dialog; false when the page
+    // may not be checked (it holds tables) or there is no speller.
+    bool SpellCheck();
+    // Opens a link the user clicked with the field's browser call (the program's one link rule).
+    void OpenLink(const std::string& address);
+    void ShowLinkInStatus(const std::string& address);
+    // Called by the site when a page finished loading.
+    void OnPageLoaded();
+    void OnDocumentClicked();
+    // Keys the page hands over: "escape", "grow", "shrink", "split".
+    void OnPageKey(const std::string& key);
+    // A right click in the page: the field's context menu at the screen point.
+    void ShowContextMenu(int screenX, int screenY);
+
+private:
+    bool WritePage(bool highlight);
+    // The selection kept across a dialog, which takes the focus from the page.
+    void KeepSelection();
+    void RestoreSelection();
+    void DeleteTemporaryFiles();
+    void OnSize(wxSizeEvent& event);
+    // Noted tags (innermost first) of the selection's reply quote; false outside one.
+    bool FindReplyQuote(std::vector<std::string>& noted) const;
+
+    CHTMLField* m_field;
+    std::unique_ptr<CSite> m_site;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::string m_pagePath;
+    std::string m_shownHtml; // the field's HTML as last written for the page or stored from it
+    std::vector<std::string> m_temporaryFiles;
+    std::string m_charset;
+    bool m_namedCharset = false; // the field's HTML names its charset
+    UINT m_codePage = 0;
+    bool m_browse = false;
+    bool m_created = false;
+};

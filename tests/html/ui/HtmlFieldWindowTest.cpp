@@ -1,0 +1,438 @@
+// The HTML field's window in a real window under X: the edit tab takes typed text and Ctrl+B,
+// Save stores the bold text in the field's HTML; in the read-only tab a link click goes outside
+// through the desktop and leaves the page in place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+#include "attachments/AttachmentData.h"
+#include "attachments/HtmlFieldImages.h"
+#include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
+#include "forms/FormData.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Threads.h"
+#include "html/ui/HTMLFieldBaseView.h"
+#include "html/ui/HtmlEditView.h"
+#include "html/ui/KVTabBar.h"
+#include "platform/CodePage.h"
+#include "platform/TempFolder.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/ScopedHost.h"
+#include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "views/Speller.h"
+#include "views/ui/ElemView.h"
+#include "views/ui/MisspelledDlg.h"
+#include "views/ui/NoteSpellCommands.h"
+#include <wx/textctrl.h>
+
+namespace {
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+// The addresses handed to the desktop instead of a browser.
+class CRecordingDesktop : public IElementDesktop
+{
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+const char kPage[] = "<html><body><h1><a href=\"http://example.org/outside\">Outside link here</a></h1>"
+                     "<p>Hello</p></body></html>";
+
+// The right-click menus shown, answered with no command.
+class CRecordingMenus : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu& menu, POINT) override
+    {
+        shown.push_back(menu);
+        return 0;
+    }
+    std::vector<CKorvaneMenu> shown;
+};
+
+class HtmlFieldWindow : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // WebKit under Xvfb as root: no compositing, no sandbox (tests only).
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    }
+    void SetUp() override
+    {
+        SetThreadContext(&m_context);
+        m_folder = std::filesystem::temp_directory_path() / ("kv-htmlfield-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        const std::string temp = (m_folder / "private").string() + "/";
+        ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
+        SetPrivateTempFolder(temp);
+        RegisterAttachmentItems();
+        RegisterForms();
+        RegisterHtmlFieldViews();
+        InstallItemViewHosts();
+        FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-html-field-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(640, 480));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_root = new CCollectionData;
+        m_host.root = m_root;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(100);
+        FormsHost().htmlImages.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetPrivateTempFolder(std::string());
+        std::filesystem::remove_all(m_folder);
+        SetThreadContext(nullptr);
+    }
+    CHTMLFieldBaseView* Open(const std::string& html)
+    {
+        m_field = new CHTMLField;
+        m_field->SetLayoutFlagsRaw(0);
+        m_field->SetCaption("Body");
+        m_field->SetCaptionPosition(1);
+        m_field->SetRectRaw(RECT{2, 2, 70, 40});
+        m_field->SetHtml(html);
+        // HTML fields live in forms.
+        m_form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
+        m_form->SetCaption("Letter");
+        m_form->SetRectRaw(RECT{1, 1, 80, 60});
+        EXPECT_GE(m_root->AppendChild(m_form), 0);
+        EXPECT_NE(m_form->CreateView(), nullptr);
+        EXPECT_EQ(m_form->AppendChild(m_field), 0);
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+        if (!view || !view->GetEditor() || !view->GetEditor()->GetSite())
+            return nullptr;
+        CSite* site = view->GetEditor()->GetSite();
+        EXPECT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
+        RunEventsFor(300);
+        return view;
+    }
+    void Shot(const char* variable)
+    {
+        RunEventsFor(200);
+        SaveCaptureIfAsked(CaptureScreen(m_frame->GetScreenRect()), variable);
+    }
+    static void Command(CHTMLFieldBaseView* view, int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(uint32_t(command)));
+        view->ProcessWindowEventLocally(event);
+    }
+    // A point of the page (client co-ordinates of the browser) for real pointer input.
+    static wxPoint InPage(CHTMLFieldBaseView* view, int x, int y)
+    {
+        wxWebView* browser = view->GetEditor()->GetSite()->GetBrowser();
+        return browser->ClientToScreen(wxPoint(x, y));
+    }
+
+    CGlobalData m_context;
+    RootAnswer m_host;
+    std::filesystem::path m_folder;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    CFormData* m_form = nullptr;
+    CHTMLField* m_field = nullptr;
+};
+
+constexpr const char kReplyMarkerText[] = "**==KV_MARKER==**";
+
+std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
+{
+    CHTMLFieldBaseView* view = Open(kPage);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsEditing()) << "an editable field opens in the edit tab";
+    EXPECT_EQ(view->GetTabBar()->GetCurrentTab(), 1);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_FALSE(editor->IsDirty());
+
+    // Into the paragraph, to the end of the text, then plain and bold words.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint hello = InPage(view, 20, 75);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(hello) +
+                                  " click 1 sleep 0.3 key ctrl+End sleep 0.2 type --delay 60 ' plain'; sleep 0.2;"
+                                  " xdotool key ctrl+b sleep 0.2 type --delay 60 'Strong'; sleep 0.2;"
+                                  " xdotool key ctrl+b sleep 0.3",
+                              [editor] { return editor->IsDirty(); }))
+        << "typing did not make the document dirty";
+    Shot("KV_SHOT_HTMLFIELD_EDIT");
+    EXPECT_EQ(CElementData::CurrentElement, m_field) << "a click in the page makes the field current";
+    EXPECT_EQ(m_host.GetActivePane(), 2) << "and puts it into edit mode";
+
+    m_field->SetChanged(false, false);
+    Command(view, ID_FILE_SAVE);
+    const std::string html = m_field->GetHtml();
+    EXPECT_NE(html.find("Hello plain"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>Strong</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("Outside link here"), std::string::npos) << html;
+    EXPECT_TRUE(m_field->IsModified(false));
+    EXPECT_FALSE(editor->IsDirty()) << "saved";
+
+    // Leaving edit mode saves the page too.
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 60 ' more'", [editor] { return editor->IsDirtyReported(); }));
+    EXPECT_TRUE(m_field->ExitEditMode());
+    EXPECT_NE(m_field->GetHtml().find("<b>Strong</b>&nbsp;more"), std::string::npos) << m_field->GetHtml();
+    EXPECT_FALSE(editor->IsDirty());
+
+    // The field asks its window for pending edits (before encryption, say).
+    ASSERT_TRUE(RunInputUntil("xdotool type --delay 60 '!'", [editor] { return editor->IsDirtyReported(); }));
+    EXPECT_TRUE(m_field->IsViewEditing());
+    m_field->StoreViewEdits();
+    EXPECT_NE(m_field->GetHtml().find("&nbsp;more!"), std::string::npos) << m_field->GetHtml();
+
+    // The program's Bold command on a selection through the view's table.
+    ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); r.selectNodeContents(document.querySelector('h1'));"
+                                       "var s = window.getSelection(); s.removeAllRanges(); s.addRange(r); 'ok'"));
+    Command(view, 698);
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<i>Outside link here</i>"), std::string::npos) << m_field->GetHtml();
+
+    // Edit Hyperlink: the address typed into the prompt links the selected word.
+    ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); var t = document.querySelector('p').firstChild;"
+                                       "r.setStart(t, 0); r.setEnd(t, 5); var s = window.getSelection();"
+                                       "s.removeAllRanges(); s.addRange(r); 'ok'"));
+    std::thread typist([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::system("xdotool key ctrl+a type --delay 40 'http://example.org/new'; xdotool sleep 0.3 key Return");
+    });
+    Command(view, 40);
+    typist.join();
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<a href=\"http://example.org/new\">Hello</a>"), std::string::npos)
+        << m_field->GetHtml();
+}
+
+TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    CTestMessageHost messages;
+    CHTMLFieldBaseView* view = Open(kPage);
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    const std::string page = editor->GetPagePath();
+
+    // The "View" tab of the bar, clicked with the pointer.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    CKVTabBar* tabs = view->GetTabBar();
+    ASSERT_EQ(tabs->GetTabRects().size(), 2u) << "the bar was painted";
+    const RECT first = tabs->GetTabRects()[0];
+    const wxPoint tab = tabs->ClientToScreen(wxPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(tab) + " click 1 sleep 0.3",
+                              [editor] { return editor->IsBrowseMode(); }));
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(tabs->GetCurrentTab(), 0);
+    Shot("KV_SHOT_HTMLFIELD_VIEW");
+
+    const wxPoint link = InPage(view, 40, 30);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " sleep 0.3 click 1 sleep 0.5",
+                              [&desktop] { return !desktop.opened.empty(); }))
+        << "the link was not handed outside";
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://example.org/outside"});
+    RunEventsFor(500);
+    wxWebView* browser = editor->GetSite()->GetBrowser();
+    EXPECT_NE(browser->GetCurrentURL().utf8_string().find("KV_HM"), std::string::npos)
+        << "the field's page stays: " << browser->GetCurrentURL().utf8_string();
+    EXPECT_EQ(editor->GetPagePath(), page);
+
+    // Back to the edit tab: nothing was changed, nothing is saved.
+    const std::string before = m_field->GetHtml();
+    view->OnTabSelected(1);
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(m_field->GetHtml(), before);
+
+    // A right click in the page shows the field's own menu.
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    const wxPoint below = InPage(view, 200, 200);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(below) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return !menus.shown.empty(); }))
+        << "no menu for the right click";
+    EXPECT_FALSE(menus.shown.front().IsEmpty());
+    EXPECT_EQ(desktop.opened.size(), 1u);
+}
+
+// The dialog's word, "(none)" without a dialog.
+std::string ShownWord()
+{
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    if (!dialog)
+        return "(none)";
+    return static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::Word))->GetValue().utf8_string();
+}
+
+// A real click on a button of the dialog; answers the word shown next.
+std::string ClickInDialog(int id)
+{
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    if (!dialog)
+        return "(no dialog)";
+    wxWindow* control = dialog->FindWindow(id);
+    const std::string before = ShownWord();
+    EXPECT_TRUE(MovePointerTo(control, wxPoint(control->GetSize().x / 2, control->GetSize().y / 2)));
+    RunEventsFor(80);
+    EXPECT_TRUE(XDoTool("click 1"));
+    RunEventsUntil([&] { return !GetMisspelledDialog() || ShownWord() != before; }, 3000);
+    RunEventsFor(50);
+    return ShownWord();
+}
+
+TEST_F(HtmlFieldWindow, AReplyQuoteSplitsTabTypesBlanksAndTheCharsetChanges)
+{
+    CHTMLFieldBaseView* view = Open("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                    "charset=windows-1252\"></head><body><div id='KV_ReplyLine1'><p>first second</p>"
+                                    "</div></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetCharset(), "windows-1252");
+
+    // Tab, typed with a real key, is four blanks.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(InPage(view, 20, 20)) + " click 1 sleep 0.3 key ctrl+End "
+                                  "sleep 0.2 key Tab sleep 0.3",
+                              [editor] { return editor->IsDirtyReported(); }));
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("second &nbsp; &nbsp;</p>"), std::string::npos) << m_field->GetHtml();
+
+    // The caret inside the paragraph of the quote: the split's command is enabled and splits there.
+    ASSERT_TRUE(editor->GetSite()->Run("var t = document.querySelector('p').firstChild; "
+                                       "window.getSelection().collapse(t, 6); 'ok'"));
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->CanSplitReplyQuote(); }, 3000));
+    wxUpdateUIEvent update(CommandToWxId(1555));
+    view->ProcessWindowEventLocally(update);
+    EXPECT_TRUE(update.GetEnabled());
+    Command(view, 1555);
+    const std::string split = m_field->GetHtml();
+    EXPECT_NE(split.find("first </P></DIV><BR><BR><div id='KV_ReplyLine"), std::string::npos) << split;
+    EXPECT_NE(split.find("margin-left:0.5cm'><P>second"), std::string::npos) << split;
+    EXPECT_EQ(split.find(kReplyMarkerText), std::string::npos);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+
+    // The field's HTML changed from elsewhere: the page is shown again.
+    m_field->SetHtml("<html><body><p>Replaced elsewhere</p></body></html>");
+    view->OnUpdateView(0);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+    std::string shown;
+    ASSERT_TRUE(editor->GetSite()->Run("document.body.textContent", &shown));
+    EXPECT_EQ(shown, "Replaced elsewhere");
+    m_field->SetHtml("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                     "</head><body><p>x</p></body></html>");
+    view->OnUpdateView(0);
+    ASSERT_TRUE(RunEventsUntil([editor] { return !editor->GetSite()->IsLoading(); }, 5000));
+
+    // Encoding 4029 (Cyrillic, Windows): the page names the new charset, the editor is made again.
+    wxUpdateUIEvent checked(CommandToWxId(4033));
+    view->ProcessWindowEventLocally(checked);
+    EXPECT_TRUE(checked.GetChecked()) << "the row of the charset in use";
+    Command(view, 4029);
+    EXPECT_NE(m_field->GetHtml().find("charset=windows-1251"), std::string::npos) << m_field->GetHtml();
+    ASSERT_NE(view->GetEditor(), nullptr);
+    EXPECT_EQ(view->GetEditor()->GetCharset(), "windows-1251");
+    EXPECT_EQ(view->GetEditor()->GetCodePage(), 1251u);
+}
+
+TEST_F(HtmlFieldWindow, TheFieldsCharsetReadsAndSavesItsBytes)
+{
+    const std::string cyrillic = Utf8ToCodePage("Привет", 1251);
+    CHTMLFieldBaseView* view = Open("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                    "charset=windows-1251\"></head><body><p>" + cyrillic + "</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetCodePage(), 1251u);
+    std::string shown;
+    ASSERT_TRUE(editor->GetSite()->Run("document.body.textContent", &shown));
+    EXPECT_EQ(shown, cyrillic) << "the page is read in the field's charset";
+    ASSERT_TRUE(editor->GetSite()->Run("window.__kvDirty = true; 'ok'"));
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("<p>" + cyrillic + "</p>"), std::string::npos) << m_field->GetHtml();
+    EXPECT_NE(m_field->GetHtml().find("charset=windows-1251"), std::string::npos) << "the charset stays named";
+}
+
+TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
+{
+    char pattern[] = "/tmp/kv-htmlspell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    std::system(("touch " + dir + "Personal.pfw").c_str());
+    const CSpellerSettings saved = theSpellerSettings;
+    theSpellerSettings = CSpellerSettings{};
+    theSpellerSettings.dictionaries = dir + "Personal.pfw";
+    ASSERT_TRUE(StartSpeller());
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+
+    CHTMLFieldBaseView* view = Open("<html><body><p>Teh cat, wil <b>recieve</b> it.</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    Command(view, SpellCmd::Spelling);
+    ASSERT_TRUE(RunEventsUntil([] { return GetMisspelledDialog() && GetMisspelledDialog()->IsShown(); }, 3000));
+    WaitUntilPlaced(GetMisspelledDialog());
+    EXPECT_EQ(ShownWord(), "Teh");
+    Shot("KV_SHOT_HTMLFIELD_SPELL");
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Replace), "wil") << "the first suggestion, \"Te\"";
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Ignore), "recieve");
+    EXPECT_EQ(ClickInDialog(SpellDlgId::Replace), "(none)");
+    EXPECT_EQ(shown, std::vector<std::string>{"Done!"});
+    Command(view, ID_FILE_SAVE);
+    EXPECT_NE(m_field->GetHtml().find("Te cat, wil <b>receive</b> it."), std::string::npos) << m_field->GetHtml();
+
+    // A page with a table is not checked.
+    std::string page;
+    ASSERT_TRUE(view->GetEditor()->GetSite()->Run("document.body.innerHTML = '<table><tr><td>Teh</td></tr></table>'; 'ok'"));
+    EXPECT_FALSE(view->GetEditor()->SpellCheck());
+    EXPECT_EQ(GetMisspelledDialog(), nullptr);
+
+    CloseMisspelledDialog();
+    StopSpeller();
+    theSpellerSettings = saved;
+    std::system(("rm -rf " + dir).c_str());
+}
+
+} // namespace

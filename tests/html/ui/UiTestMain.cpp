@@ -1,0 +1,2 @@
+// The main of the HTML window tests.
+#include "support/WxTestMain.h"
