@@ -27,6 +27,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintingHost.h"
 #include "printing/ui/GtkPrinters.h"
+#include "support/PdfPrinting.h"
 #include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
@@ -70,13 +71,7 @@ protected:
         m_dates = *GetDateTimeSettings();
         SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
         CalendarSettings() = CCalendarSettings();
-        InstallWxMeasuring();
-        InstallNoteViewHosts();
-        InstallGtkPrinting();
-        InstallPrinting();
-        CreatePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath(Pdf());
+        InstallPdfPrinting(Pdf());
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-pdf");
         wxTheApp->SetTopWindow(m_frame);
         calendar = new CCalendarData;
@@ -89,14 +84,7 @@ protected:
         wxTheApp->SetTopWindow(nullptr);
         m_frame->Destroy();
         root.DeleteAllChildren();
-        DeletePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath({});
-        InstallPrinterSystem(nullptr);
-        SetCancelDialogFactory(nullptr);
-        ElementsHost().printing.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        RemovePdfPrinting();
         CalendarSettings() = CCalendarSettings();
         SetDateTimeSettings(m_dates);
         CalendarHost().views.Install(m_previousViews);
@@ -107,18 +95,7 @@ protected:
         SetThreadContext(nullptr);
     }
     std::string Pdf() const { return m_scratch.Path() + "calendar.pdf"; }
-    CPrintEnvironment& ToFile()
-    {
-        CPrintEnvironment& e = *GetPrintEnvironment(0);
-        e.driverName = kGtkPrinterDriver;
-        e.deviceName = kPrintToFileName;
-        e.portName = kPrintToFilePort;
-        e.opened = false;
-        e.printCaptions = true;
-        EnsurePrinter(e);
-        if (e.devMode) e.devMode->dmPaperSize = DMPAPER_LETTER;
-        return e;
-    }
+    CPrintEnvironment& ToFile() { return PrintToFileEnvironment(0, {true, true}); }
     void Add(const std::string& text, int day, int hour, bool tickler = false)
     {
         const CTime start(2026, 6, day, hour, 0, 0);

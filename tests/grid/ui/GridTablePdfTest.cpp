@@ -30,6 +30,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintingHost.h"
 #include "printing/ui/GtkPrinters.h"
+#include "support/PdfPrinting.h"
 #include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
@@ -58,13 +59,7 @@ protected:
         RegisterForms();
         RegisterDatabases();
         SetThreadContext(&m_context);
-        InstallWxMeasuring();
-        InstallNoteViewHosts();
-        InstallGtkPrinting();
-        InstallPrinting();
-        CreatePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath(Pdf());
+        InstallPdfPrinting(Pdf());
         CDatabaseData::SetGridTablePrinter(
             [](CPrintContext& context, CDatabaseData* database) { return PrintTableAndCharts(context, database); });
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-grid-pdf");
@@ -76,33 +71,14 @@ protected:
         wxTheApp->SetTopWindow(nullptr);
         m_frame->Destroy();
         root.reset();
-        DeletePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath({});
-        InstallPrinterSystem(nullptr);
-        SetCancelDialogFactory(nullptr);
-        ElementsHost().printing.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        RemovePdfPrinting();
         if (const char* keep = std::getenv("KV_KEEP_PDF"))
             std::system(("cp '" + Pdf() + "' '" + keep + "'").c_str());
         m_scratch.Remove();
         SetThreadContext(nullptr);
     }
     std::string Pdf() const { return m_scratch.Path() + "grid.pdf"; }
-    CPrintEnvironment& ToFile()
-    {
-        CPrintEnvironment& e = *GetPrintEnvironment(0);
-        e.driverName = kGtkPrinterDriver;
-        e.deviceName = kPrintToFileName;
-        e.portName = kPrintToFilePort;
-        e.opened = false;
-        e.printCaptions = true;
-        EnsurePrinter(e);
-        if (e.devMode)
-            e.devMode->dmPaperSize = DMPAPER_LETTER;
-        return e;
-    }
+    CPrintEnvironment& ToFile() { return PrintToFileEnvironment(0, {true, true}); }
     // columns x rows, cell (r, c) holding "rRcC", captions "FieldAB"...
     CDatabaseData* MakeGrid(int columns, int rows)
     {

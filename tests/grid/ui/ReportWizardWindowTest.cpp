@@ -34,6 +34,7 @@
 #include "printing/PrintingHost.h"
 #include "printing/ui/GtkPrinters.h"
 #include "support/DialogSteps.h"
+#include "support/PdfPrinting.h"
 #include "support/PdfText.h"
 #include "support/RecordBytes.h"
 #include "support/ScratchDataFolder.h"
@@ -130,16 +131,8 @@ protected:
         m_frame->Destroy();
         RunEventsFor(100);
         m_root.reset();
-        if (m_printing) {
-            DeletePrintEnvironments();
-            ResetPageHeaderSettings();
-            SetPrintToFilePath({});
-            InstallPrinterSystem(nullptr);
-            SetCancelDialogFactory(nullptr);
-            ElementsHost().printing.Install(nullptr);
-            DocumentHost().editor.Install(nullptr);
-            DocumentHost().viewLink.Install(nullptr);
-        }
+        if (m_printing)
+            RemovePdfPrinting();
         if (const char* keep = std::getenv("KV_KEEP_REPORT_PDF"))
             std::system(("cp '" + Pdf() + "' '" + keep + "'").c_str());
         m_scratch.Remove();
@@ -162,21 +155,8 @@ protected:
     CPrintEnvironment& ToFile()
     {
         m_printing = true;
-        InstallWxMeasuring();
-        InstallNoteViewHosts();
-        InstallGtkPrinting();
-        InstallPrinting();
-        CreatePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath(Pdf());
-        CPrintEnvironment& e = *GetPrintEnvironment(0);
-        e.driverName = kGtkPrinterDriver;
-        e.deviceName = kPrintToFileName;
-        e.portName = kPrintToFilePort;
-        e.opened = false;
-        e.printCaptions = true;
-        EnsurePrinter(e);
-        return e;
+        InstallPdfPrinting(Pdf());
+        return PrintToFileEnvironment(0, {true, false});
     }
     void Screenshot(wxWindow& window, const char* variable)
     {

@@ -20,6 +20,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintingHost.h"
 #include "printing/ui/GtkPrinters.h"
+#include "support/PdfPrinting.h"
 #include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
@@ -58,13 +59,7 @@ protected:
         ASSERT_TRUE(m_scratch.Create("kvitemspdf"));
         RegisterDocumentModel();
         SetThreadContext(&m_context);
-        InstallWxMeasuring();
-        InstallNoteViewHosts();
-        InstallGtkPrinting();
-        InstallPrinting();
-        CreatePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath(Pdf());
+        InstallPdfPrinting(Pdf());
         LOGFONT& font = DocumentDefaultFonts().note;
         font = LOGFONT{};
         font.lfHeight = -16;
@@ -82,14 +77,7 @@ protected:
         TopicsHost().noteMaking.Install(m_previousMaking);
         wxTheApp->SetTopWindow(nullptr);
         m_frame->Destroy();
-        DeletePrintEnvironments();
-        ResetPageHeaderSettings();
-        SetPrintToFilePath({});
-        InstallPrinterSystem(nullptr);
-        SetCancelDialogFactory(nullptr);
-        ElementsHost().printing.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        RemovePdfPrinting();
         if (const char* keep = std::getenv("KV_KEEP_PDF"))
             std::system(("cp '" + Pdf() + "' '" + keep + "'").c_str());
         m_scratch.Remove();
@@ -97,18 +85,7 @@ protected:
     }
     std::string Pdf() const { return m_scratch.Path() + "items.pdf"; }
     // The environment on "Print to File", letter paper.
-    CPrintEnvironment& ToFile(int slot = 0)
-    {
-        CPrintEnvironment& e = *GetPrintEnvironment(slot);
-        e.driverName = kGtkPrinterDriver;
-        e.deviceName = kPrintToFileName;
-        e.portName = kPrintToFilePort;
-        e.opened = false;
-        EnsurePrinter(e);
-        if (e.devMode)
-            e.devMode->dmPaperSize = DMPAPER_LETTER;
-        return e;
-    }
+    CPrintEnvironment& ToFile(int slot = 0) { return PrintToFileEnvironment(slot, {false, true}); }
     CDocData* AddNote(CCollectionData& parent, const std::string& caption, const std::string& text)
     {
         auto* note = new CDocData;

@@ -12,6 +12,7 @@
 #include "printing/PrintJob.h"
 #include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PageRecorder.h"
+#include "support/PdfPrinting.h"
 #include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 
@@ -52,16 +53,7 @@ protected:
     }
     std::string Pdf(const char* name = "out.pdf") const { return m_scratch.Path() + name; }
     // The environment on "Print to File".
-    CPrintEnvironment& ToFile(int slot = 0)
-    {
-        CPrintEnvironment& e = *GetPrintEnvironment(slot);
-        e.driverName = kGtkPrinterDriver;
-        e.deviceName = kPrintToFileName;
-        e.portName = kPrintToFilePort;
-        e.opened = false;
-        EnsurePrinter(e);
-        return e;
-    }
+    CPrintEnvironment& ToFile(int slot = 0) { return PrintToFileEnvironment(slot); }
 
     CScratchDataFolder m_scratch;
 };
