@@ -7,6 +7,8 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "platform/ui/WxDialogButtons.h"
+
 CGridCopyFormula::CGridCopyFormula(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Copy Formula")
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -15,12 +17,7 @@ CGridCopyFormula::CGridCopyFormula(wxWindow* parent) : wxDialog(parent, wxID_ANY
     m_spin = new wxSpinCtrl(this, IDC_COUNT, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, INT_MAX, 1);
     row->Add(m_spin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 6);
     top->Add(row, 0, wxALL, 4);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+    top->Add(NewOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     m_spin->SetFocus();
     m_spin->SetSelection(-1, -1);

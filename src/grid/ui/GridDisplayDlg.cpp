@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "platform/ui/WxColour.h"
+#include "platform/ui/WxDialogButtons.h"
 
 CGridDisplayDlg::CGridDisplayDlg(wxWindow* parent, const CGridDisplayProperties& properties)
     : wxDialog(parent, IDD, "Grid Properties"), m_properties(properties)
@@ -34,12 +35,7 @@ CGridDisplayDlg::CGridDisplayDlg(wxWindow* parent, const CGridDisplayProperties&
     top->Add(group, 0, wxEXPAND | wxALL, 6);
     m_save = new wxCheckBox(this, IDC_SAVE_DEFAULT, "&Save as default");
     top->Add(m_save, 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+    top->Add(NewOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, &CGridDisplayDlg::OnOk, this, wxID_OK);
 }

@@ -7,6 +7,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 CGridSort::CGridSort(wxWindow* parent) : wxDialog(parent, IDD, "Sort Cell Range")
@@ -40,12 +41,7 @@ CGridSort::CGridSort(wxWindow* parent) : wxDialog(parent, IDD, "Sort Cell Range"
     naming->Add(m_signatures, 0, wxALL, 2);
     naming->Add(names, 0, wxALL, 2);
     top->Add(naming, 0, wxEXPAND | wxALL, 6);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+    top->Add(NewOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     Bind(wxEVT_RADIOBUTTON, &CGridSort::OnNaming, this, IDC_SIGNATURES);
     Bind(wxEVT_RADIOBUTTON, &CGridSort::OnNaming, this, IDC_FIELD_NAMES);
