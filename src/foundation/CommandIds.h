@@ -300,6 +300,7 @@ constexpr int ID_EXPORT_FILE = 663;
 // Making a report with the report wizard from the current database or form.
 constexpr int ID_REPORT_FROM_DATABASE = 1358;
 constexpr int ID_REPORT_FROM_FORM = 1380;
+constexpr int ID_DATABASE_WIZARD = 1466;
 
 // The command that starts a check of the current view's item (sent on Resume).
 constexpr int ID_SPELL_CHECK_DIALOG = 61672;

@@ -333,6 +333,7 @@ void InstallProgramModelHosts()
     FormsHost().conversions.Install(&formConversions);
     DocumentHost().conversions.Install(&GetNoteCellFieldConversions());
     FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+    FormsHost().htmlWindows.Install(nullptr); // the windows install theirs
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "commands/InsertCommands.h"
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "grid/ui/DBWizardSheet.h"
 #include "topics/CollData.h"
 

@@ -4,6 +4,4 @@
 
 class CMainFrame;
 
-constexpr int ID_DATABASE_WIZARD = 1466;
-
 void InstallDatabaseWizardCommand(CMainFrame& frame);

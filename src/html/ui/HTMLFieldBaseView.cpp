@@ -73,9 +73,13 @@ public:
 
 void RegisterHtmlFieldViews()
 {
+    RegisterElementViewMaker(ET_HTML_FIELD, []() -> CElementView* { return new CHTMLFieldBaseView; });
+}
+
+void InstallHtmlFieldWindows()
+{
     static CHtmlFieldWindows windows;
     FormsHost().htmlWindows.Install(&windows);
-    RegisterElementViewMaker(ET_HTML_FIELD, []() -> CElementView* { return new CHTMLFieldBaseView; });
 }
 
 CHTMLFieldBaseView::~CHTMLFieldBaseView()

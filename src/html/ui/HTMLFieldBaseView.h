@@ -62,3 +62,5 @@ private:
 
 // Registers the views of web pages (type 18) and HTML fields (type 44).
 void RegisterHtmlFieldViews();
+// The fields reach their open windows through the forms' host.
+void InstallHtmlFieldWindows();

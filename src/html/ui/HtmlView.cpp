@@ -80,6 +80,8 @@ void RegisterHtmlViews()
     RegisterHtmlFieldViews();
 }
 
+void InstallHtmlViewHosts() { InstallHtmlFieldWindows(); }
+
 CHtmlView::~CHtmlView()
 {
     if (CHtmlData* item = GetItem(); item && item->GetBrowserWindow() == this)

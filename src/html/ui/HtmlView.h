@@ -61,3 +61,5 @@ private:
 // Registers the view of type 18 (with CallBrowserOnWebPage, or while the item asks for it) and
 // the HTML field's view.
 void RegisterHtmlViews();
+// The hosts the HTML windows answer; after the model hosts, which mark them with their defaults.
+void InstallHtmlViewHosts();

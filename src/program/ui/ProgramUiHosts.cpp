@@ -470,6 +470,7 @@ void InstallProgramHosts()
     // After the model hosts, which mark the calendar's slots with their defaults.
     CalendarHost().views.Install(&CalendarViewsHost());
     InstallCalendarUiHosts();
+    InstallHtmlViewHosts();
     InstallHtmlExportHost();
     InstallFindHosts(true);
     InstallWxUiPoster();

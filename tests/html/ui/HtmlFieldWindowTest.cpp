@@ -100,6 +100,7 @@ protected:
         RegisterAttachmentItems();
         RegisterForms();
         RegisterHtmlFieldViews();
+        InstallHtmlFieldWindows();
         InstallItemViewHosts();
         FormsHost().htmlImages.Install(&GetHtmlFieldImages());
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-html-field-" + std::to_string(::getpid()), wxPoint(0, 0),
