@@ -44,6 +44,7 @@ constexpr int kCreateLinkCommand = 925;
 constexpr int kLinkTaskToSelectorCommand = 988;
 constexpr int kTaskPropertiesCommand = 1551;
 constexpr int kTaskExecOptionsCommand = 1355;
+constexpr int kLocateInSelectorCommand = 1358;
 constexpr int kDiaryCommand = 61507;
 constexpr int kSelectionColorCommand = 1526;
 constexpr int kColorButtonBackground = 21;
@@ -515,6 +516,7 @@ bool CCalendarView::RunCommand(int command)
     case kLinkTaskToSelectorCommand: OnLinkTaskToSelector(); return true;
     case kTaskPropertiesCommand: OnTaskProperties(); return true;
     case kTaskExecOptionsCommand: OnTaskExecOptions(); return true;
+    case kLocateInSelectorCommand: OnLocateTaskInSelector(); return true;
     case kDiaryCommand: OnDiary(); return true;
     case kGoToLinkCommand: OnGoToLink(); return true;
     case kSelectionColorCommand:

@@ -100,9 +100,11 @@ public:
     void OnLinkStart();
     void OnLinkTaskToSelector();
     int CreateLinkFrom(std::uint32_t link);
-    // Properties (1551), execute options (1355) and the diary of the current date (61507).
+    // Properties (1551), execute options (1355), the Selector item (1358) and the diary of the current date (61507).
     void OnTaskProperties();
     void OnTaskExecOptions();
+    // Makes the current task's Selector item current (1358).
+    void OnLocateTaskInSelector();
     void EditExecOptions(CTask* task, const std::string& text, const CExec* exec);
     void OnDiary();
     // 1526 takes paletteColor (the main window's palette); 12288 + n the colour n.

@@ -10,6 +10,7 @@
 #include "calendar/CalData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
 #include "calendar/DiaryData.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "calendar_views/TaskCommands.h"
@@ -33,6 +34,8 @@ constexpr int kCreateLink = 925;
 constexpr int kLinkStart = 1046;
 constexpr int kTaskProperties = 1551;
 constexpr int kTaskExecOptions = 1355;
+constexpr int kLocateInSelector = 1358;
+constexpr int kSelectorPane = 1;
 constexpr int kChangeIntoDb = 872;
 constexpr int kDiary = 61507;
 constexpr int kDiaryDeleted = 1133;
@@ -321,6 +324,26 @@ void CCalendarView::EditExecOptions(CTask* task, const std::string& text, const 
         calendar->EditTaskProgram(task, text, exec);
 }
 
+void CCalendarView::OnLocateTaskInSelector()
+{
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    CTask* task = GetCurrentTask(false);
+    CCalTaskData* item = task ? calendar->GetTaskItem(task) : nullptr;
+    if (!item)
+        return;
+    CalendarHost().alarms.Get().ShowAndBringToTop();
+    if (calendar->IsPinnedUp())
+        calendar->ExitEditMode();
+    item->MakeCurrent(true, false, 0);
+    IElementHost& host = ElementsHost().application.Get();
+    host.SetActivePane(kSelectorPane);
+    host.FocusActivePane();
+}
+
 void CCalendarView::OnDiary()
 {
     LogUserAction("Open diary view");
@@ -355,7 +378,7 @@ bool CCalendarView::UpdateTaskCommand(int command, bool& enabled, bool& checked,
         enabled = calendar && (!IsCurrentItemReadOnly() || calendar->GetDiary().FindEntry(m_currentDate) != nullptr);
         return true;
     }
-    if (command == kTaskProperties || command == kTaskExecOptions) {
+    if (command == kTaskProperties || command == kTaskExecOptions || command == kLocateInSelector) {
         enabled = task && !IsCurrentItemReadOnly();
         return true;
     }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "calendar/CalData.h"
+#include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
 #include "calendar/ui/TaskDlgs.h"
@@ -576,6 +577,12 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
     SendCommand(1355);
     EXPECT_EQ(m_dialog.calls, 1);
     EXPECT_EQ(m_dialog.shownText, "Planning v2");
+    // Locate in Selector makes the task's own item current.
+    CCalTaskData* item = m_calendar->GetTaskItem(Find("Planning v2"));
+    ASSERT_NE(item, nullptr);
+    SendCommand(1358);
+    EXPECT_EQ(CElementData::CurrentElement, item);
+    ElementsHost().application.Get().SetActivePane(2);
     ASSERT_TRUE(m_view->UpdateTaskCommand(872, enabled, checked, index));
     EXPECT_FALSE(enabled) << "Change Into DB is never the calendar's";
 
