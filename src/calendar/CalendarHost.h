@@ -75,6 +75,12 @@ public:
     // MAY: the "Find Task" dialog over the calendar's view with the last search text; true on
     // OK with the text typed. By default cancelled.
     virtual bool AskFindText(CCalendarData*, std::string& /*text*/) { return false; }
+    // MAY: the diary dialog of the calendar's date on text (CR lines), changed in place: 1 OK,
+    // 2 Cancel, 1133 Delete. readOnly shows the text without editing. By default Cancel.
+    virtual int EditDiary(CCalendarData*, const CCalDate& /*date*/, std::string& /*text*/, bool /*readOnly*/)
+    {
+        return 2;
+    }
     // MAY: asks whether the program described may run on this machine; by default not.
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calendar/CalDataTask.h"
+#include "calendar_views/DailyEditing.h"
 
 std::vector<CMessageButton> DeleteTaskButtons(const CTask& task, const CCalDate& date)
 {
@@ -100,4 +101,33 @@ void SetTaskColorIndex(CTask& task, int index)
 {
     const auto bits = static_cast<std::uint32_t>(std::clamp(index, 0, kDefaultTaskColorIndex));
     task.SetFlags((task.GetFlags() & ~TF_COLOR_MASK) | bits);
+}
+
+CTask NewTaskFromTemplate(const CTask* templateTask, const CCalDate& date, long dayBegin, int colorIndex,
+                          const CTask& defaults)
+{
+    CTask task;
+    if (templateTask) {
+        task = *templateTask;
+    } else {
+        const CTime start = LocalMidnight(date) + dayBegin / 60 * 60;
+        task = CTask(start, start + 3600);
+        task.SetFlags(task.GetFlags() & ~TF_TICKLER);
+    }
+    task.SetText("New Task");
+    task.SetFlags(task.GetFlags() & ~TF_EMPTY);
+    ApplyNewTaskDefaults(task, colorIndex, defaults);
+    return task;
+}
+
+CTask LinkedTaskCopy(const CTask& task, std::uint32_t linkId, int colorIndex, const CTask& defaults)
+{
+    CTask copy(task);
+    if (copy.IsEmpty() && copy.GetLinkId() == 0) {
+        copy.SetText("Untitled");
+        copy.SetFlags(copy.GetFlags() & ~TF_EMPTY);
+        ApplyNewTaskDefaults(copy, colorIndex, defaults);
+    }
+    copy.SetLinkIdValue(linkId);
+    return copy;
 }

@@ -2,6 +2,7 @@
 // The rules of the calendar window's task commands without a window: the delete question's
 // buttons, a task's link (its id or its bracketed text), the warning rows and the colours.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,3 +50,12 @@ constexpr int kColorCommandBase = 12288;
 constexpr int kDefaultTaskColorIndex = 16;
 int ColorIndexOfCommand(int command);
 void SetTaskColorIndex(CTask& task, int index);
+
+// The task New Task offers in its dialog: a copy of the template (the current line or task, an
+// empty slot giving its times) or, without one, an hour from the day's begin on date (hours and
+// minutes of dayBegin); "New Task", no longer an empty slot, with the new-task defaults.
+CTask NewTaskFromTemplate(const CTask* templateTask, const CCalDate& date, long dayBegin, int colorIndex,
+                          const CTask& defaults);
+// The copy that takes the link id: an empty slot without a link becomes a real "Untitled" task
+// with the new-task defaults first.
+CTask LinkedTaskCopy(const CTask& task, std::uint32_t linkId, int colorIndex, const CTask& defaults);

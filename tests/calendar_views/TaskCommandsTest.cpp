@@ -125,3 +125,70 @@ TEST_F(TaskCommandsTest, ColourCommands)
 }
 
 } // namespace
+
+namespace {
+
+CTask NewTaskDefaults()
+{
+    CTask defaults;
+    defaults.SetWarning(WU_MINUTES, 15);
+    defaults.SetFlags(defaults.GetFlags() | TF_ALARM);
+    return defaults;
+}
+
+} // namespace
+
+TEST_F(TaskCommandsTest, NewTaskFromASlotATaskOrNothing)
+{
+    const CTask defaults = NewTaskDefaults();
+    // No template: the day's begin (seconds cut to the minute), one hour, never a tickler.
+    CTask fresh = NewTaskFromTemplate(nullptr, CCalDate(17, 6, 2026), 9 * 3600 + 30 * 60 + 25, 4, defaults);
+    EXPECT_EQ(fresh.GetStart(), CTime(2026, 6, 17, 9, 30, 0));
+    EXPECT_EQ(fresh.GetEnd(), CTime(2026, 6, 17, 10, 30, 0));
+    EXPECT_FALSE(fresh.IsTickler());
+    EXPECT_FALSE(fresh.IsEmpty());
+    EXPECT_EQ(fresh.GetText(), "New Task");
+    EXPECT_EQ(fresh.GetFlags() & TF_COLOR_MASK, 4u);
+    EXPECT_EQ(fresh.GetWarningUnit(), WU_MINUTES);
+    EXPECT_EQ(fresh.GetWarningCount(), 15);
+    EXPECT_TRUE(fresh.GetFlags() & TF_ALARM);
+
+    // An empty 14:00 slot gives its times.
+    CTask slot(CTime(2026, 6, 17, 14, 0, 0), CTime(2026, 6, 17, 14, 30, 0));
+    slot.SetFlags(slot.GetFlags() | TF_EMPTY);
+    CTask fromSlot = NewTaskFromTemplate(&slot, CCalDate(17, 6, 2026), 9 * 3600, 4, defaults);
+    EXPECT_EQ(fromSlot.GetStart(), slot.GetStart());
+    EXPECT_EQ(fromSlot.GetEnd(), slot.GetEnd());
+    EXPECT_FALSE(fromSlot.IsEmpty());
+    EXPECT_EQ(fromSlot.GetText(), "New Task");
+
+    // A tickler template stays a tickler and gets no warning.
+    CTask tickler = Task("Call back");
+    tickler.SetFlags(tickler.GetFlags() | TF_TICKLER);
+    CTask fromTickler = NewTaskFromTemplate(&tickler, CCalDate(17, 6, 2026), 9 * 3600, 4, defaults);
+    EXPECT_TRUE(fromTickler.IsTickler());
+    EXPECT_EQ(fromTickler.GetWarningUnit(), WU_NONE);
+    EXPECT_EQ(fromTickler.GetText(), "New Task");
+}
+
+TEST_F(TaskCommandsTest, LinkedCopyOfASlotBecomesAnUntitledTask)
+{
+    const CTask defaults = NewTaskDefaults();
+    CTask slot(CTime(2026, 6, 17, 14, 0, 0), CTime(2026, 6, 17, 14, 30, 0));
+    slot.SetFlags(slot.GetFlags() | TF_EMPTY);
+    CTask linkedSlot = LinkedTaskCopy(slot, 4242, 3, defaults);
+    EXPECT_EQ(linkedSlot.GetLinkId(), 4242u);
+    EXPECT_FALSE(linkedSlot.IsEmpty());
+    EXPECT_EQ(linkedSlot.GetText(), "Untitled");
+    EXPECT_EQ(linkedSlot.GetFlags() & TF_COLOR_MASK, 3u);
+    EXPECT_EQ(linkedSlot.GetWarningCount(), 15);
+
+    // A real task keeps its text and settings, only the id changes.
+    CTask lunch = Task("Lunch");
+    lunch.SetLinkIdValue(7);
+    CTask linkedLunch = LinkedTaskCopy(lunch, 4242, 3, defaults);
+    EXPECT_EQ(linkedLunch.GetLinkId(), 4242u);
+    EXPECT_EQ(linkedLunch.GetText(), "Lunch");
+    EXPECT_EQ(linkedLunch.GetWarningUnit(), lunch.GetWarningUnit());
+    EXPECT_EQ(linkedLunch.GetFlags() & TF_COLOR_MASK, lunch.GetFlags() & TF_COLOR_MASK);
+}

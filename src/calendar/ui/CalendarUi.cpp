@@ -87,6 +87,10 @@ public:
                                   calendar->IsHandheldSyncTarget());
     }
     bool AskFindText(CCalendarData*, std::string& text) override { return AskFindTask(nullptr, text); }
+    int EditDiary(CCalendarData*, const CCalDate& date, std::string& text, bool readOnly) override
+    {
+        return EditDiaryText(nullptr, date, text, readOnly);
+    }
     bool ConfirmTaskProgram(const std::string& description) override
     {
         wxMessageDialog question(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,

@@ -31,6 +31,9 @@ bool AskFindTask(wxWindow* parent, std::string& text);
 // "Customize Warning": the warning time before the alarm; true on OK.
 bool AskCustomWarning(wxWindow* parent, CTime alarm, long length, CTime& warning);
 
+// "Diary for <date>" on text (CR lines): 1 OK (text taken), 2 closed, 1133 Delete.
+int EditDiaryText(wxWindow* parent, const CCalDate& date, std::string& text, bool readOnly);
+
 // Between the model's times and the pickers'.
 wxDateTime ToWxDateTime(CTime time);
 CTime FromWxDateTime(const wxDateTime& time);

@@ -38,6 +38,14 @@ constexpr int kSplitCalendar = 739;
 constexpr int kRemoveLinkCommand = 852;
 constexpr int kDeleteTaskCommand = 127;
 constexpr int kGoToLinkCommand = 929;
+constexpr int kNewTaskCommand = 128;
+constexpr int kLinkStartCommand = 1046;
+constexpr int kCreateLinkCommand = 925;
+constexpr int kLinkTaskToSelectorCommand = 988;
+constexpr int kTaskPropertiesCommand = 1551;
+constexpr int kTaskExecOptionsCommand = 1355;
+constexpr int kLocateInSelectorCommand = 1358;
+constexpr int kDiaryCommand = 61507;
 constexpr int kSelectionColorCommand = 1526;
 constexpr int kColorButtonBackground = 21;
 
@@ -502,6 +510,14 @@ bool CCalendarView::RunCommand(int command)
         }
         return true;
     case kRemoveLinkCommand: OnTaskDeleteLink(); return true;
+    case kNewTaskCommand: OnNewTask(); return true;
+    case kLinkStartCommand: OnLinkStart(); return true;
+    case kCreateLinkCommand: CreateLinkFrom(CElementData::CurrentLinkId); return true;
+    case kLinkTaskToSelectorCommand: OnLinkTaskToSelector(); return true;
+    case kTaskPropertiesCommand: OnTaskProperties(); return true;
+    case kTaskExecOptionsCommand: OnTaskExecOptions(); return true;
+    case kLocateInSelectorCommand: OnLocateTaskInSelector(); return true;
+    case kDiaryCommand: OnDiary(); return true;
     case kGoToLinkCommand: OnGoToLink(); return true;
     case kSelectionColorCommand:
         // With the Selector active the main window colours the selected items.

@@ -23,6 +23,7 @@ class CSplitter;
 class CTask;
 class CTaskList;
 class COleDataSource;
+class CExec;
 class CDateWnd;
 class wxCommandEvent;
 
@@ -92,6 +93,20 @@ public:
     void OnTaskDeleteLink();
     void OnGoToLink();
     void OnTaskWarning(int row);
+    // New Task (128) from the current line or task through the task dialog.
+    void OnNewTask();
+    // Links: Link Start (1046), Create Link (925) with the pending link id, and 988 (Go To Link
+    // for a linked task, else Create Link). CreateLinkFrom gives 1 when the task is linked.
+    void OnLinkStart();
+    void OnLinkTaskToSelector();
+    int CreateLinkFrom(std::uint32_t link);
+    // Properties (1551), execute options (1355), the Selector item (1358) and the diary of the current date (61507).
+    void OnTaskProperties();
+    void OnTaskExecOptions();
+    // Makes the current task's Selector item current (1358).
+    void OnLocateTaskInSelector();
+    void EditExecOptions(CTask* task, const std::string& text, const CExec* exec);
+    void OnDiary();
     // 1526 takes paletteColor (the main window's palette); 12288 + n the colour n.
     void OnTaskColor(int command, int paletteColor);
     void SetTaskColor(CTask* task, int index);

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
 #include "calendar/DiaryData.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "calendar_views/TaskCommands.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/MonthlyView.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -27,6 +30,15 @@
 namespace {
 constexpr int kRemoveLink = 852;
 constexpr int kGoToLink = 929;
+constexpr int kCreateLink = 925;
+constexpr int kLinkStart = 1046;
+constexpr int kTaskProperties = 1551;
+constexpr int kTaskExecOptions = 1355;
+constexpr int kLocateInSelector = 1358;
+constexpr int kSelectorPane = 1;
+constexpr int kChangeIntoDb = 872;
+constexpr int kDiary = 61507;
+constexpr int kDiaryDeleted = 1133;
 constexpr int kSelectionColor = 1526;
 constexpr int kViewPane = 2;
 
@@ -195,10 +207,187 @@ void CCalendarView::SetTaskColor(CTask* task, int index)
     ReplaceTask(task, &copy, true, true);
 }
 
+void CCalendarView::OnNewTask()
+{
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return;
+    }
+    CCalendarData* calendar = GetCalendar();
+    CTask working = NewTaskFromTemplate(GetCurrentTask(true), m_currentDate, long(CalendarSettings().dayBegin),
+                                        DefaultTaskColorIndex(), GetDefaultTask());
+    if (!CalendarHost().dialogs.Get().EditTaskTimes(calendar, m_currentDate, working, nullptr))
+        return;
+    auto* task = new CTask(working);
+    if (!AddTask(task, true))
+        delete task;
+}
+
+void CCalendarView::OnLinkStart()
+{
+    LogUserAction("Start link");
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return;
+    }
+    if (!IsViewPaneActive()) {
+        RunItemCommand(GetCalendar(), ItemCmd::LinkStart);
+        return;
+    }
+    CTask* task = GetCurrentTask(false);
+    if (!task)
+        return;
+    if (task->GetLinkId()) {
+        CElementData::CurrentLinkId = task->GetLinkId();
+        return;
+    }
+    CTask copy(*task);
+    copy.SetLinkId();
+    const std::uint32_t link = copy.GetLinkId();
+    ReplaceTask(task, &copy, true, true);
+    CElementData::CurrentLinkId = link;
+}
+
+void CCalendarView::OnLinkTaskToSelector()
+{
+    LogUserAction("Create a link from a Calendar task to an item in the Selector");
+    SetViewFocus();
+    const CTask* task = GetCurrentTask(true);
+    RunCommand(task && task->GetLinkId() ? kGoToLink : kCreateLink);
+}
+
+int CCalendarView::CreateLinkFrom(std::uint32_t link)
+{
+    LogUserAction("Create link");
+    if (IsCurrentItemReadOnly()) {
+        wxBell();
+        return 0;
+    }
+    if (!IsViewPaneActive())
+        return RunItemCommand(GetCalendar(), ItemCmd::CreateLink) ? 1 : 0;
+    CTask* task = GetCurrentTask(true);
+    if (link == 0 || !task)
+        return 0;
+    if (task->GetLinkId() == link)
+        return 1;
+    if (task->GetLinkId() != 0) {
+        const int answer = AskReplaceLinkChain();
+        if (answer == Msg::IdNo) {
+            // Link together: the whole old chain takes the new id.
+            COurWaitCursor wait("Updating Links ...");
+            if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+                root->ReplaceLinkId(task->GetLinkId(), link);
+            if (CCalendarData* calendar = GetCalendar()) {
+                calendar->RemoveTaskItems();
+                calendar->AddTaskItems();
+            }
+            return 1;
+        }
+        if (answer != Msg::IdYes)
+            return 0;
+    }
+    CTask copy = LinkedTaskCopy(*task, link, DefaultTaskColorIndex(), GetDefaultTask());
+    ReplaceTask(task, &copy, true, true);
+    return 1;
+}
+
+void CCalendarView::OnTaskProperties()
+{
+    LogUserAction("Calendar task properties...");
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    CTask* task = GetCurrentTask(false);
+    if (!task)
+        return;
+    CTask working(*task);
+    if (CalendarHost().dialogs.Get().EditTaskTimes(calendar, m_currentDate, working, task))
+        ReplaceTask(task, &working, true, true);
+}
+
+void CCalendarView::OnTaskExecOptions()
+{
+    LogUserAction("Calendar task options...");
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    EditExecOptions(GetCurrentTask(false), std::string(), nullptr);
+}
+
+void CCalendarView::EditExecOptions(CTask* task, const std::string& text, const CExec* exec)
+{
+    if (CCalendarData* calendar = GetCalendar(); calendar && task)
+        calendar->EditTaskProgram(task, text, exec);
+}
+
+void CCalendarView::OnLocateTaskInSelector()
+{
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnlyQuick()) {
+        wxBell();
+        return;
+    }
+    CTask* task = GetCurrentTask(false);
+    CCalTaskData* item = task ? calendar->GetTaskItem(task) : nullptr;
+    if (!item)
+        return;
+    CalendarHost().alarms.Get().ShowAndBringToTop();
+    if (calendar->IsPinnedUp())
+        calendar->ExitEditMode();
+    item->MakeCurrent(true, false, 0);
+    IElementHost& host = ElementsHost().application.Get();
+    host.SetActivePane(kSelectorPane);
+    host.FocusActivePane();
+}
+
+void CCalendarView::OnDiary()
+{
+    LogUserAction("Open diary view");
+    CCalendarData* calendar = GetCalendar();
+    if (!calendar || calendar->IsReadOnly(true))
+        return;
+    CDiaryArray& diary = calendar->GetDiary();
+    const COneDayDiaryEntry* entry = diary.FindEntry(m_currentDate);
+    std::string text = entry ? entry->GetText() : std::string();
+    const int answer = CalendarHost().dialogs.Get().EditDiary(calendar, m_currentDate, text, calendar->IsReadOnlyQuick());
+    if (answer == 1)
+        diary.SetText(m_currentDate, text);
+    else if (answer == kDiaryDeleted)
+        diary.DeleteRange(m_currentDate, CCalDate());
+    else
+        return;
+    calendar->SetChanged(true, true);
+    m_dateWindow->Refresh();
+    UpdateButtons();
+}
+
 bool CCalendarView::UpdateTaskCommand(int command, bool& enabled, bool& checked, int& checkIndex)
 {
     CTask* task = GetCurrentTask(false);
     const bool real = task && !task->IsEmpty();
+    if (command == kChangeIntoDb) {
+        enabled = false;
+        return true;
+    }
+    if (command == kDiary) {
+        CCalendarData* calendar = GetCalendar();
+        enabled = calendar && (!IsCurrentItemReadOnly() || calendar->GetDiary().FindEntry(m_currentDate) != nullptr);
+        return true;
+    }
+    if (command == kTaskProperties || command == kTaskExecOptions || command == kLocateInSelector) {
+        enabled = task && !IsCurrentItemReadOnly();
+        return true;
+    }
+    if (command == kLinkStart || command == kCreateLink) {
+        if (!IsViewPaneActive())
+            return false;
+        enabled = real && !IsCurrentItemReadOnly() && (command == kLinkStart || CElementData::CurrentLinkId != 0);
+        return true;
+    }
     if (command == kRemoveLink || command == kGoToLink) {
         if (!IsViewPaneActive())
             return false;

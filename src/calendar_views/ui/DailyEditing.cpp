@@ -33,9 +33,9 @@ enum : int {
 };
 constexpr int kDefaultTaskColorSlot = 26; // "Calendar Default Task Color"
 
-int DefaultTaskColorIndex() { return theAppSettings.colorSlots[kDefaultTaskColorSlot]; }
-
 } // namespace
+
+int DefaultTaskColorIndex() { return theAppSettings.colorSlots[kDefaultTaskColorSlot]; }
 
 void CDailyView::BindEditing()
 {

@@ -15,6 +15,9 @@ class CKorvaneMenu;
 class CDailyTimeSlider;
 class CMonthlyView;
 
+// The colour index of new tasks ("Calendar Default Task Color").
+int DefaultTaskColorIndex();
+
 class CDailyView : public XListBox
 {
 public:

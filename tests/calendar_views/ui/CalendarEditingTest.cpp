@@ -20,8 +20,11 @@
 #include <string>
 
 #include "calendar/CalData.h"
+#include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
+#include "calendar/ui/TaskDlgs.h"
+#include "calendar_views/ui/FlatButton.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
@@ -75,7 +78,43 @@ public:
         chosen = offered + 600;
         return true;
     }
+    bool EditTaskTimes(CCalendarData*, const CCalDate& occurrence, CTask& working, const CTask* edited) override
+    {
+        ++timeDialogs;
+        shownOccurrence = occurrence;
+        shownStart = working.GetStart();
+        shownEnd = working.GetEnd();
+        shownText = working.GetText();
+        shownEdited = edited;
+        if (!timesText.empty())
+            working.SetText(timesText);
+        return timesOk;
+    }
+    int EditDiary(CCalendarData*, const CCalDate& date, std::string& text, bool readOnly) override
+    {
+        ++diaries;
+        diaryDate = date;
+        shownDiary = text;
+        shownReadOnly = readOnly;
+        if (realDiary)
+            return EditDiaryText(nullptr, date, text, readOnly);
+        if (diaryAnswer == 1)
+            text = diaryText;
+        return diaryAnswer;
+    }
     int answer = 2;
+    int timeDialogs = 0;
+    bool timesOk = true;
+    std::string timesText;
+    CCalDate shownOccurrence;
+    CTime shownStart, shownEnd;
+    const CTask* shownEdited = nullptr;
+    int diaries = 0;
+    bool realDiary = false;
+    int diaryAnswer = 2;
+    std::string diaryText, shownDiary;
+    CCalDate diaryDate;
+    bool shownReadOnly = false;
     int snoozes = 0;
     int calls = 0;
     std::string shownText, shownProgram;
@@ -461,3 +500,112 @@ TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
 }
 
 } // namespace
+
+TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
+{
+    ElementsHost().application.Get().SetActivePane(2);
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    const auto click = [&](int button) { return "xdotool mousemove " + centre(m_view->GetStripButton(button)) + " sleep 0.2 click 1"; };
+
+    // "Create Task" on the free 10:00 slot: the task dialog gets the slot's times as "New Task";
+    // its OK adds the task it ends with.
+    const int slot = SlotLine(10);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == slot; }));
+    m_dialog.timesText = "Planning";
+    ASSERT_TRUE(RunInputUntil(click(5), [&] { return Find("Planning") != nullptr; }));
+    EXPECT_EQ(m_dialog.timeDialogs, 1);
+    EXPECT_EQ(m_dialog.shownText, "New Task");
+    EXPECT_EQ(m_dialog.shownOccurrence, D(17));
+    EXPECT_EQ(m_dialog.shownStart, T(17, 10));
+    EXPECT_EQ(m_dialog.shownEnd, T(17, 11));
+    EXPECT_EQ(m_dialog.shownEdited, nullptr);
+    CTask* planning = Find("Planning");
+    EXPECT_EQ(planning->GetStart(), T(17, 10));
+    EXPECT_FALSE(planning->IsEmpty());
+    EXPECT_EQ(planning->GetFlags() & TF_COLOR_MASK, 16u) << "the default task colour";
+    // Cancel adds nothing.
+    const size_t before = RealTasks();
+    m_dialog.timesOk = false;
+    ASSERT_TRUE(RunInputUntil(click(5), [&] { return m_dialog.timeDialogs == 2; }));
+    RunEventsFor(200);
+    EXPECT_EQ(RealTasks(), before);
+
+    // "Create Link" with a pending link: Lunch takes it; an empty slot becomes an "Untitled" task.
+    bool enabled = true, checked = false;
+    int index = -1;
+    CElementData::CurrentLinkId = 0;
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    ASSERT_TRUE(m_view->UpdateTaskCommand(925, enabled, checked, index));
+    EXPECT_FALSE(enabled) << "no pending link";
+    CElementData::CurrentLinkId = 5150;
+    ASSERT_TRUE(m_view->UpdateTaskCommand(925, enabled, checked, index));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(RunInputUntil(click(7), [&] { return m_lunch->GetLinkId() == 5150u; }));
+    EXPECT_EQ(m_lunch->GetText(), "Lunch");
+    const int freeSlot = SlotLine(15);
+    ASSERT_GE(freeSlot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(freeSlot) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurLine() == freeSlot; }));
+    CElementData::CurrentLinkId = 5151;
+    ASSERT_TRUE(RunInputUntil(click(7), [&] { return Find("Untitled") != nullptr; }));
+    EXPECT_EQ(Find("Untitled")->GetLinkId(), 5151u);
+    EXPECT_EQ(Find("Untitled")->GetStart(), T(17, 15));
+
+    // Link Start on a task without a link gives it one and makes it the pending link.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(planning)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == planning; }));
+    SendCommand(1046);
+    planning = Find("Planning");
+    ASSERT_NE(planning, nullptr);
+    EXPECT_NE(planning->GetLinkId(), 0u);
+    EXPECT_EQ(CElementData::CurrentLinkId, planning->GetLinkId());
+
+    // Properties on the current task: the dialog edits a copy, OK replaces the task.
+    m_dialog.timesOk = true;
+    m_dialog.timesText = "Planning v2";
+    SendCommand(1551);
+    EXPECT_EQ(m_dialog.timeDialogs, 3);
+    ASSERT_NE(Find("Planning v2"), nullptr);
+    EXPECT_NE(m_dialog.shownEdited, nullptr);
+    // Execute options open the calendar's program dialog on the task's text.
+    SendCommand(1355);
+    EXPECT_EQ(m_dialog.calls, 1);
+    EXPECT_EQ(m_dialog.shownText, "Planning v2");
+    // Locate in Selector makes the task's own item current.
+    CCalTaskData* item = m_calendar->GetTaskItem(Find("Planning v2"));
+    ASSERT_NE(item, nullptr);
+    SendCommand(1358);
+    EXPECT_EQ(CElementData::CurrentElement, item);
+    ElementsHost().application.Get().SetActivePane(2);
+    ASSERT_TRUE(m_view->UpdateTaskCommand(872, enabled, checked, index));
+    EXPECT_FALSE(enabled) << "Change Into DB is never the calendar's";
+
+    // The diary button: the day's (empty) text; OK stores it, Delete removes it.
+    m_dialog.diaryAnswer = 1;
+    m_dialog.diaryText = "Dentist at 9\rCall Bob";
+    ASSERT_TRUE(RunInputUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
+    EXPECT_EQ(m_dialog.diaryDate, D(17));
+    EXPECT_EQ(m_dialog.shownDiary, "");
+    EXPECT_FALSE(m_dialog.shownReadOnly);
+    EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(17))->GetText(), "Dentist at 9\rCall Bob");
+    m_dialog.diaryAnswer = 1133;
+    ASSERT_TRUE(RunInputUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) == nullptr; }));
+    EXPECT_EQ(m_dialog.shownDiary, "Dentist at 9\rCall Bob");
+
+    // The real diary dialog: two lines typed, OK by its mnemonic.
+    m_dialog.realDiary = true;
+    const char* shot = std::getenv("KV_SHOT_DIARY_DIALOG");
+    ASSERT_TRUE(RunInputUntil(click(0) + " sleep 1.5; xdotool type --delay 40 'Gym' && xdotool key Return && "
+                                  "xdotool type --delay 40 'Swim' && sleep 0.3; " +
+                                  (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
+                                  "xdotool key alt+o",
+                              [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
+    EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(17))->GetText(), "Gym\rSwim");
+    CElementData::CurrentLinkId = 0;
+}
