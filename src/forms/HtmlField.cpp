@@ -10,6 +10,7 @@
 #include "cells/CellProperty.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocData.h"
+#include "elements/ContextMenu.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/ColorUtil.h"
@@ -505,6 +506,19 @@ void CHTMLField::Clear()
     SetHtml(std::string());
     for (int i = m_images.GetChildCount() - 1; i >= 0; --i)
         m_images.RemoveChildAtWithClones(i, true);
+}
+
+bool CHTMLField::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return false;
+    CElementData::BuildContextMenu(menu);
+    // The field's view answers it: the page is shown anew with or without web pictures.
+    if (GetView()) {
+        menu->AppendSeparator();
+        menu->AppendItem("Sh&ow Externally Referenced Images", kCommandShowExternalImages);
+    }
+    return !menu->IsEmpty();
 }
 
 void CHTMLField::SetShowExternalImages(bool on)

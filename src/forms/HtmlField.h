@@ -11,6 +11,9 @@
 #include "topics/CollData.h"
 
 class CDocData;
+
+// "Sh&ow Externally Referenced Images": flips a field's showing of web pictures.
+constexpr int kCommandShowExternalImages = 61554;
 struct CItemToolbarButton;
 
 class CHTMLField : public CElementData
@@ -35,6 +38,7 @@ public:
     bool IsFieldLike() const override { return true; }
     // Its window edits the page in place.
     bool HasEditMode() const override { return true; }
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     int GetKindIcon() override;
     int GetSearchType() const override;
     int GetItemToolbarButtonCount() override;

@@ -10,8 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
 
 #include <wx/frame.h>
 #include <wx/webview.h>
@@ -26,6 +35,8 @@
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
+#include "app/AppSettings.h"
+#include "html/OfflineCopies.h"
 #include "html/ui/HTMLFieldBaseView.h"
 #include "html/ui/HtmlEditView.h"
 #include "html/ui/KVTabBar.h"
@@ -436,3 +447,147 @@ TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
 }
 
 } // namespace
+
+namespace {
+
+// A loopback HTTP server that answers every request with a small picture and keeps the paths asked for.
+class CPictureServer
+{
+public:
+    CPictureServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CPictureServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // While refusing, every request is answered 404 and not kept.
+    void Refuse(bool on) { m_refuse = on; }
+    bool Asked(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end();
+    }
+
+private:
+    void Serve()
+    {
+        while (!m_stop) {
+            pollfd wait{m_socket, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            const int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(client, buffer, sizeof buffer - 1, 0);
+            if (got > 0 && m_refuse) {
+                const std::string answer = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            } else if (got > 0) {
+                const std::string request(buffer, size_t(got));
+                const size_t start = request.find(' ') + 1, end = request.find(' ', start);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_paths.push_back(request.substr(start, end - start));
+                }
+                const std::string body = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                                         "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+                const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            ::close(client);
+        }
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_refuse{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::string> m_paths;
+};
+
+} // namespace
+
+TEST_F(HtmlFieldWindow, AFieldsWebPictureLoadsOnlyWithShowExternallyReferencedImages)
+{
+    CPictureServer server;
+    const bool saved = theAppSettings.showExternallyReferencedImages;
+    theAppSettings.showExternallyReferencedImages = false;
+    CHTMLFieldBaseView* view = Open("<html><body><p>Picture:</p><img src=\"" + server.Url("/field.gif") +
+                                    "\" width=\"40\" height=\"40\"></body></html>");
+    theAppSettings.showExternallyReferencedImages = saved;
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(m_field->GetShowExternalImages());
+    RunEventsFor(1500);
+    EXPECT_FALSE(server.Asked("/field.gif")) << "the web picture was fetched with the setting off";
+
+    // The field's right-click menu offers the command; the view answers it.
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    m_field->ShowContextMenu(10, 10);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_TRUE(menus.shown[0].HasCommand(kCommandShowExternalImages));
+
+    m_field->SetChanged(false, false);
+    wxUpdateUIEvent update(CommandToWxId(uint32_t(kCommandShowExternalImages)));
+    Command(view, kCommandShowExternalImages);
+    EXPECT_TRUE(m_field->GetShowExternalImages());
+    EXPECT_TRUE(m_field->IsModified(false)) << "the stored flag changed";
+    ASSERT_NE(view->GetEditor(), nullptr);
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/field.gif"); }, 10000))
+        << "the web picture was not fetched with the setting on";
+    Shot("KV_SHOT_HTMLFIELD_PICTURE");
+    EXPECT_TRUE(view->UpdateCommand(kCommandShowExternalImages, update));
+    EXPECT_TRUE(update.GetChecked());
+}
+
+TEST_F(HtmlFieldWindow, AnOfflineCopysWebPictureLoadsOnlyWithTheSetting)
+{
+    CPictureServer server;
+    const std::string saved = (m_folder / "saved.html").string();
+    std::ofstream(saved, std::ios::binary) << "<html><head><title>Copy</title></head><body><p>Copy</p><img src=\""
+                                           << server.Url("/copy.gif") << "\"></body></html>";
+    // The picture could not be had when the copy was made, so the copy still names it on the web.
+    COfflineContentMap map;
+    server.Refuse(true);
+    ASSERT_TRUE(map.StoreFromFile("http://copy/", saved));
+    server.Refuse(false);
+    wxWebView* browser = wxWebView::New(m_frame, wxID_ANY, "about:blank", wxPoint(0, 0), wxSize(600, 400));
+    ASSERT_NE(browser, nullptr);
+    auto show = [&](bool shown) {
+        const bool before = theAppSettings.showExternallyReferencedImages;
+        theAppSettings.showExternallyReferencedImages = shown;
+        const std::string page = map.GetTempPage("http://copy/");
+        theAppSettings.showExternallyReferencedImages = before;
+        browser->LoadURL("file://" + page);
+        RunEventsUntil([browser] { return !browser->IsBusy() && browser->GetCurrentTitle() == "Copy"; }, 10000);
+    };
+    show(false);
+    RunEventsFor(1500);
+    EXPECT_EQ(browser->GetCurrentTitle(), "Copy");
+    EXPECT_FALSE(server.Asked("/copy.gif")) << "the copy's web picture was fetched with the setting off";
+    show(true);
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/copy.gif"); }, 10000))
+        << "the copy's web picture was not fetched with the setting on";
+    browser->Destroy();
+    RunEventsFor(200);
+}
