@@ -565,7 +565,8 @@ TEST_F(HtmlFieldWindow, AnOfflineCopysWebPictureLoadsOnlyWithTheSetting)
     CPictureServer server;
     const std::string saved = (m_folder / "saved.html").string();
     std::ofstream(saved, std::ios::binary) << "<html><head><title>Copy</title></head><body><p>Copy</p><img src=\""
-                                           << server.Url("/copy.gif") << "\"></body></html>";
+                                           << server.Url("/copy.gif") << "\"><div style=\"width:20px;height:20px;background-image:url("
+                                           << server.Url("/style.gif") << ")\"></div></body></html>";
     // The picture could not be had when the copy was made, so the copy still names it on the web.
     COfflineContentMap map;
     server.Refuse(true);
@@ -585,9 +586,11 @@ TEST_F(HtmlFieldWindow, AnOfflineCopysWebPictureLoadsOnlyWithTheSetting)
     RunEventsFor(1500);
     EXPECT_EQ(browser->GetCurrentTitle(), "Copy");
     EXPECT_FALSE(server.Asked("/copy.gif")) << "the copy's web picture was fetched with the setting off";
+    EXPECT_FALSE(server.Asked("/style.gif")) << "the copy's style picture was fetched with the setting off";
     show(true);
     EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/copy.gif"); }, 10000))
         << "the copy's web picture was not fetched with the setting on";
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/style.gif"); }, 5000));
     browser->Destroy();
     RunEventsFor(200);
 }
