@@ -36,7 +36,11 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "app/AppSettings.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/StatusBarHooks.h"
+#include "html/HtmlData.h"
 #include "html/OfflineCopies.h"
+#include "html/ui/HtmlView.h"
 #include "html/ui/HTMLFieldBaseView.h"
 #include "html/ui/HtmlEditView.h"
 #include "html/ui/KVTabBar.h"
@@ -476,6 +480,12 @@ public:
             ::close(m_socket);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // The page answered for "/page.html" (other paths get the picture).
+    void SetPage(const std::string& html)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_page = html;
+    }
     // While refusing, every request is answered 404 and not kept.
     void Refuse(bool on) { m_refuse = on; }
     bool Asked(const std::string& path)
@@ -506,9 +516,17 @@ private:
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_paths.push_back(request.substr(start, end - start));
                 }
-                const std::string body = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                std::string page;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    page = m_page;
+                }
+                const bool html = request.compare(start, 11, "/page.html ") == 0;
+                const std::string picture = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
                                          "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
-                const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: image/gif\r\nContent-Length: " +
+                const std::string& body = html ? page : picture;
+                const std::string answer = std::string("HTTP/1.0 200 OK\r\nContent-Type: ") +
+                                           (html ? "text/html" : "image/gif") + "\r\nContent-Length: " +
                                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
                 (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
             }
@@ -523,6 +541,30 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<std::string> m_paths;
+    std::string m_page;
+};
+
+// The main status bar's line and progress control as the web page view drives them.
+class CRecordingStatusBar : public IMainStatusBar
+{
+public:
+    void SetPaneText(int pane, const std::string& text) override
+    {
+        if (pane == 0)
+            texts.push_back(text);
+    }
+    bool HasMainProgress() override { return progress; }
+    void CreateMainProgress() override
+    {
+        progress = true;
+        ++created;
+    }
+    void SetMainProgressPos(int percent) override { positions.push_back(percent); }
+    void DestroyMainProgress() override { progress = false; }
+    std::vector<std::string> texts;
+    std::vector<int> positions;
+    bool progress = false;
+    int created = 0;
 };
 
 } // namespace
@@ -593,4 +635,47 @@ TEST_F(HtmlFieldWindow, AnOfflineCopysWebPictureLoadsOnlyWithTheSetting)
     EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/style.gif"); }, 5000));
     browser->Destroy();
     RunEventsFor(200);
+}
+
+TEST_F(HtmlFieldWindow, AWebPageShowsItsLoadProgressAndLinkAddressesInTheStatusBar)
+{
+    CPictureServer server;
+    server.SetPage("<html><head><title>Status</title></head><body style=\"margin:0\"><h1><a href=\"" +
+                   server.Url("/next.html") + "\">A link to follow</a></h1><img src=\"pic.gif\"></body></html>");
+    CRecordingStatusBar bar;
+    CScopedHost<IMainStatusBar> barHost{FoundationHost().statusBar, &bar};
+    RegisterWebPages();
+    RegisterHtmlViews();
+    const bool browser = theAppSettings.callBrowserOnWebPage;
+    theAppSettings.callBrowserOnWebPage = true;
+    auto* page = static_cast<CHtmlData*>(CreateElementOfType(ET_WEB_PAGE));
+    ASSERT_NE(page, nullptr);
+    page->SetCaption("Web");
+    page->SetInitialURL(server.Url("/page.html"));
+    ASSERT_GE(m_root->AppendChild(page), 0);
+    auto* view = dynamic_cast<CHtmlView*>(page->CreateView());
+    theAppSettings.callBrowserOnWebPage = browser;
+    ASSERT_NE(view, nullptr);
+    wxWebView* web = view->GetBrowser();
+    ASSERT_TRUE(RunEventsUntil([web] { return web->GetCurrentTitle() == "Status" && !web->IsBusy(); }, 15000));
+    RunEventsFor(500);
+    EXPECT_GE(bar.created, 1) << "no progress control while the page loaded";
+    ASSERT_FALSE(bar.positions.empty());
+    for (int percent : bar.positions)
+        EXPECT_TRUE(percent >= 0 && percent < 100) << percent;
+    EXPECT_FALSE(bar.progress) << "the progress control stays after the page is complete";
+    EXPECT_FALSE(view->IsProgressShown());
+
+    // The pointer over the link shows its address; off the link the line is put back.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint link = web->ClientToScreen(wxPoint(30, 30));
+    const wxPoint away = web->ClientToScreen(wxPoint(400, 300));
+    const std::string next = server.Url("/next.html");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.2 mousemove " + At(link) + " sleep 0.3",
+                              [&bar, &next] { return !bar.texts.empty() && bar.texts.back() == next; }))
+        << (bar.texts.empty() ? std::string("no status text") : bar.texts.back());
+    Shot("KV_SHOT_WEBPAGE_STATUS");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.3",
+                              [&bar, &next] { return bar.texts.back() != next; }));
+    EXPECT_EQ(bar.texts.back(), "Ready");
 }
