@@ -711,7 +711,7 @@ std::string GetDefaultFieldFontStyle()
 }
 
 bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
-                         bool markHits)
+                         bool markHits, bool keepWebPictures)
 {
     (void)markHits; // no applied search offers its hits to mark yet
     const std::string temp = GetPrivateTempFolder();
@@ -741,7 +741,7 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
 
     const std::vector<std::string> names = field.GetImageFileNames();
     CHtmlSanitiseOptions options;
-    options.showExternalImages = field.GetShowExternalImages();
+    options.showExternalImages = keepWebPictures || field.GetShowExternalImages();
     for (int i = 0; i < field.GetImageTopic().GetChildCount(); ++i) {
         if (names[size_t(i)].empty())
             continue;

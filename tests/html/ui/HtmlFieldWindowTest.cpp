@@ -522,8 +522,9 @@ private:
                     page = m_page;
                 }
                 const bool html = request.compare(start, 11, "/page.html ") == 0;
-                const std::string picture = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
-                                         "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+                static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00"
+                                           "\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+                const std::string picture(kGif, sizeof kGif - 1);
                 const std::string& body = html ? page : picture;
                 const std::string answer = std::string("HTTP/1.0 200 OK\r\nContent-Type: ") +
                                            (html ? "text/html" : "image/gif") + "\r\nContent-Length: " +
@@ -581,6 +582,12 @@ TEST_F(HtmlFieldWindow, AFieldsWebPictureLoadsOnlyWithShowExternallyReferencedIm
     EXPECT_FALSE(m_field->GetShowExternalImages());
     RunEventsFor(1500);
     EXPECT_FALSE(server.Asked("/field.gif")) << "the web picture was fetched with the setting off";
+    // The page saved from the browser keeps the picture's address and nothing of the rule.
+    ASSERT_TRUE(view->GetEditor()->Save(true));
+    EXPECT_NE(m_field->GetHtml().find("src=\"" + server.Url("/field.gif") + "\""), std::string::npos)
+        << m_field->GetHtml();
+    EXPECT_EQ(m_field->GetHtml().find("data-kv-"), std::string::npos) << m_field->GetHtml();
+    EXPECT_EQ(m_field->GetHtml().find("Content-Security-Policy"), std::string::npos) << m_field->GetHtml();
 
     // The field's right-click menu offers the command; the view answers it.
     CRecordingMenus menus;
