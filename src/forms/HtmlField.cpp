@@ -10,6 +10,7 @@
 #include "cells/CellProperty.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocData.h"
+#include "elements/ContextMenu.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/ColorUtil.h"
@@ -507,6 +508,19 @@ void CHTMLField::Clear()
         m_images.RemoveChildAtWithClones(i, true);
 }
 
+bool CHTMLField::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return false;
+    CElementData::BuildContextMenu(menu);
+    // The field's view answers it: the page is shown anew with or without web pictures.
+    if (GetView()) {
+        menu->AppendSeparator();
+        menu->AppendItem("Sh&ow Externally Referenced Images", kCommandShowExternalImages);
+    }
+    return !menu->IsEmpty();
+}
+
 void CHTMLField::SetShowExternalImages(bool on)
 {
     m_dwFlags = on ? (m_dwFlags | HF_SHOW_EXTERNAL_IMAGES) : (m_dwFlags & ~HF_SHOW_EXTERNAL_IMAGES);
@@ -697,7 +711,7 @@ std::string GetDefaultFieldFontStyle()
 }
 
 bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
-                         bool markHits)
+                         bool markHits, bool keepWebPictures)
 {
     (void)markHits; // no applied search offers its hits to mark yet
     const std::string temp = GetPrivateTempFolder();
@@ -727,7 +741,7 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
 
     const std::vector<std::string> names = field.GetImageFileNames();
     CHtmlSanitiseOptions options;
-    options.showExternalImages = field.GetShowExternalImages();
+    options.showExternalImages = keepWebPictures || field.GetShowExternalImages();
     for (int i = 0; i < field.GetImageTopic().GetChildCount(); ++i) {
         if (names[size_t(i)].empty())
             continue;

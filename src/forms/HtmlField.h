@@ -11,6 +11,9 @@
 #include "topics/CollData.h"
 
 class CDocData;
+
+// "Sh&ow Externally Referenced Images": flips a field's showing of web pictures.
+constexpr int kCommandShowExternalImages = 61554;
 struct CItemToolbarButton;
 
 class CHTMLField : public CElementData
@@ -35,6 +38,7 @@ public:
     bool IsFieldLike() const override { return true; }
     // Its window edits the page in place.
     bool HasEditMode() const override { return true; }
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     int GetKindIcon() override;
     int GetSearchType() const override;
     int GetItemToolbarButtonCount() override;
@@ -128,9 +132,11 @@ std::string GetHtmlImageFolder();
 // header fields on top with the header switch, an empty text as an empty page), cleaned by the
 // whitelist, into the private temporary folder, and its images into "KV_TMP" there. files gets
 // the page's path, then each image's saved file in item order (empty for an image without file).
-// False, and files unchanged, when the page cannot be written.
+// False, and files unchanged, when the page cannot be written. keepWebPictures keeps web picture
+// addresses whatever the field shows (for a browser that holds them back itself, so that edits
+// saved from it lose none).
 bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
-                         bool markHits);
+                         bool markHits, bool keepWebPictures = false);
 
 // The style of the empty page's division: the font's face, its size name and colour.
 std::string GetDefaultFieldFontStyle(const std::string& faceName, int points, COLORREF color, COLORREF windowText);

@@ -1,4 +1,5 @@
 #include "html/HtmlEditing.h"
+#include "html/HtmlPolicy.h"
 
 #include <cctype>
 #include <cstdio>
@@ -214,6 +215,7 @@ void StorePageInField(CHTMLField& field, std::string page, const std::string& pa
 {
     if (field.HasState(State::ExternalInForce))
         return;
+    page = WithoutPicturePolicy(page);
     if (!charset.empty() && FindHtmlCharset(page).empty())
         NameCharsetInPage(page, charset);
     CollectHtmlImages(page, field.GetImageTopic(), pagePath, false);

@@ -14,6 +14,8 @@ struct CBrowserPolicy {
     // Whether the browser follows links itself (the web page view) or hands them out (read-only
     // HTML views).
     bool browses = true;
+    // "Show Externally Referenced Images": received HTML loads pictures from the web only with it.
+    bool showExternalImages = false;
 };
 
 bool ScriptsAllowed(const CBrowserPolicy& policy);
@@ -22,3 +24,12 @@ bool ScriptsAllowed(const CBrowserPolicy& policy);
 // rule (asked unless plain web and mail addresses).
 NavigationAnswer DecideNavigation(const CBrowserPolicy& policy, const std::string& address,
                                   const std::string& privateFolder);
+
+// Whether a picture at address may load in a page under policy: local pictures (relative, file:,
+// data:, cid:) always; web pictures of received HTML only with showExternalImages.
+bool PictureMayLoad(const CBrowserPolicy& policy, const std::string& address);
+// The page with the browser's picture rule of policy in its head: web pictures of received HTML
+// are blocked unless shown; other pages are returned as they are.
+std::string WithPicturePolicy(const std::string& html, const CBrowserPolicy& policy);
+// The page without the rule WithPicturePolicy put in (for pages read back from the browser).
+std::string WithoutPicturePolicy(const std::string& html);

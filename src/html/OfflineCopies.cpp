@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/AppSettings.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "html/HtmlImages.h"
+#include "html/HtmlPolicy.h"
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 #include "platform/TempFolder.h"
@@ -118,6 +120,8 @@ bool COfflineContent::LoadFromFile(const std::string& path, const std::string& a
     std::string html;
     if (!ReadTextFile(path, html))
         return false;
+    // A page read back from the browser may carry the picture rule its temporary page was given.
+    html = WithoutPicturePolicy(html);
     m_resources.DeleteAllChildren();
     CollectHtmlImages(html, m_resources, address, true);
     m_html = std::move(html);
@@ -129,15 +133,20 @@ std::string COfflineContent::WriteTempPage()
     const std::string folder = GetPrivateTempFolder();
     if (folder.empty())
         return std::string();
+    // A copy is received HTML: its web pictures load only while they are to be shown.
+    CBrowserPolicy policy;
+    policy.received = true;
+    policy.showExternalImages = theAppSettings.showExternallyReferencedImages;
+    const std::string page = WithPicturePolicy(m_html, policy);
     // The same copy keeps its page name; a new one gets a name no other file has.
-    bool written = !m_pagePath.empty() && WriteTempFile(m_pagePath, m_html);
+    bool written = !m_pagePath.empty() && WriteTempFile(m_pagePath, page);
     if (!written) {
         char name[40];
         std::snprintf(name, sizeof name, "KV_OC%lX.html", m_number);
         m_pagePath = CreateExclusiveFile(folder, name);
         if (m_pagePath.empty())
             return std::string();
-        written = WriteTempFile(m_pagePath, m_html);
+        written = WriteTempFile(m_pagePath, page);
     }
     Remember(m_tempFiles, m_pagePath);
     if (!written)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/AppSettings.h"
 #include "attachments/AttachmentData.h"
 #include "document/DocData.h"
 #include "forms/FieldData.h"
@@ -332,7 +333,7 @@ TEST_F(WebPageTest, TemporaryPagesAreUniquePerCopyAndGoWithTheirCopy)
     EXPECT_NE(one, two);
     EXPECT_EQ(one.rfind(m_temp + "KV_OC", 0), 0u) << one;
     EXPECT_EQ(map.GetTempPage("http://ONE/"), one);
-    EXPECT_EQ(ReadFile(one), "one");
+    EXPECT_EQ(WithoutPicturePolicy(ReadFile(one)), "one");
     EXPECT_FALSE(Exists(m_temp + "KV_TMP")); // no pictures, no picture folder
 
     EXPECT_TRUE(map.RemoveContent("http://one/"));
@@ -457,6 +458,93 @@ TEST(BrowserPolicyTest, NavigationsFollowTheLinkRule)
                           Case{"about:blank", false, NavigationAnswer::Allow}}) {
         EXPECT_EQ(DecideNavigation(CBrowserPolicy{false, false, c.browses}, c.address, mine), c.answer) << c.address;
     }
+}
+
+TEST(BrowserPolicyTest, ReceivedHtmlLoadsWebPicturesOnlyWhenTheyAreShown)
+{
+    struct Case {
+        bool received;
+        bool shown;
+        const char* address;
+        bool loads;
+    };
+    for (const Case& c : {Case{true, false, "KV_TMP/pic.png", true}, Case{true, false, "file:///tmp/p/pic.png", true},
+                          Case{true, false, "data:image/png;base64,AAAA", true}, Case{true, false, "cid:part1", true},
+                          Case{true, false, "http://127.0.0.1/pic.png", false},
+                          Case{true, false, "HTTPS://example.org/pic.png", false},
+                          Case{true, false, "ftp://example.org/pic.png", false},
+                          Case{true, true, "KV_TMP/pic.png", true}, Case{true, true, "http://127.0.0.1/pic.png", true},
+                          Case{true, true, "https://example.org/pic.png", true},
+                          Case{false, false, "http://127.0.0.1/pic.png", true}}) {
+        CBrowserPolicy policy;
+        policy.received = c.received;
+        policy.showExternalImages = c.shown;
+        EXPECT_EQ(PictureMayLoad(policy, c.address), c.loads) << c.address << " received " << c.received
+                                                               << " shown " << c.shown;
+    }
+}
+
+TEST(BrowserPolicyTest, ThePictureRuleGoesAheadOfThePicturesAndComesOutAgain)
+{
+    CBrowserPolicy off;
+    off.received = true;
+    CBrowserPolicy on = off;
+    on.showExternalImages = true;
+    const std::string rule = "<meta http-equiv=\"Content-Security-Policy\" content=\"img-src file: data: cid:\">";
+    struct Case {
+        const char* page;
+        const char* ruled;
+    };
+    for (const Case& c :
+         {Case{"<HTML><HEAD><title>t</title></HEAD><body><p>x</p></body></HTML>", "<HTML><HEAD>"},
+          Case{"<html lang=\"en\"><header>h</header><body></body></html>", "<html lang=\"en\">"},
+          Case{"<!DOCTYPE html><body>x</body>", "<!DOCTYPE html>"}, Case{"plain", ""}}) {
+        const std::string page = c.page;
+        const std::string ruled = WithPicturePolicy(page, off);
+        EXPECT_EQ(ruled.find(rule), std::string(c.ruled).size()) << ruled;
+        EXPECT_EQ(WithoutPicturePolicy(ruled), page);
+        EXPECT_EQ(WithPicturePolicy(page, on), page);
+        EXPECT_EQ(WithPicturePolicy(page, CBrowserPolicy{}), page);
+    }
+
+    // Web pictures are parked under other names, local ones stay; the names come back.
+    struct Picture {
+        const char* tag;
+        const char* parked;
+    };
+    for (const Picture& p :
+         {Picture{"<img src=\"http://x/p.png\">", "<img data-kv-src=\"http://x/p.png\">"},
+          Picture{"<IMG alt='a>b' SRC='HTTPS://x/p.png' width=4>", "<IMG alt='a>b' data-kv-SRC='HTTPS://x/p.png' width=4>"},
+          Picture{"<img src=http://x/p.png/>", "<img data-kv-src=http://x/p.png/>"},
+          Picture{"<img src=\"KV_TMP/p.png\">", "<img src=\"KV_TMP/p.png\">"},
+          Picture{"<img src=\"file:///tmp/p.png\">", "<img src=\"file:///tmp/p.png\">"},
+          Picture{"<td background=\"http://x/b.gif\">", "<td data-kv-background=\"http://x/b.gif\">"},
+          Picture{"<a src=\"http://x/\" href=\"http://x/\">", "<a src=\"http://x/\" href=\"http://x/\">"},
+          Picture{"<!-- <img src=\"http://x/p.png\"> -->", "<!-- <img src=\"http://x/p.png\"> -->"},
+          Picture{"a < b <img src=\"http://x/p.png\"", "a < b <img data-kv-src=\"http://x/p.png\""}}) {
+        const std::string ruled = WithPicturePolicy(p.tag, off);
+        EXPECT_EQ(ruled, rule + p.parked);
+        EXPECT_EQ(WithoutPicturePolicy(ruled), p.tag);
+        EXPECT_EQ(WithPicturePolicy(p.tag, on), p.tag);
+    }
+}
+
+TEST_F(WebPageTest, AnOfflinePageBlocksWebPicturesUnlessTheSettingShowsThem)
+{
+    const bool saved = theAppSettings.showExternallyReferencedImages;
+    COfflineContentMap map;
+    const std::string html = "<html><head></head><body><img src=\"http://127.0.0.1:1/far.png\"></body></html>";
+    ASSERT_TRUE(map.StoreFromFile("http://one/", SavedPage("1.html", html)));
+    theAppSettings.showExternallyReferencedImages = false;
+    const std::string page = ReadFile(map.GetTempPage("http://one/"));
+    EXPECT_NE(page, html);
+    EXPECT_EQ(WithoutPicturePolicy(page), html);
+    theAppSettings.showExternallyReferencedImages = true;
+    EXPECT_EQ(ReadFile(map.GetTempPage("http://one/")), html);
+    // A page read back from the browser with the rule is stored without it.
+    ASSERT_TRUE(map.StoreFromFile("http://one/", SavedPage("2.html", page)));
+    EXPECT_EQ(ReadFile(map.GetTempPage("http://one/")), html);
+    theAppSettings.showExternallyReferencedImages = saved;
 }
 
 // ---- conversions ----------------------------------------------------------------------------------------------

@@ -24,7 +24,7 @@ constexpr int Save = ID_FILE_SAVE, Copy = 57634, IncreaseFont = 1145, DecreaseFo
               Unindent = 1474, Center = 704, Left = 712, Right = 1544, DateStamp = 713, TimeStamp = 714,
               CountStamp = 715, TextColor = ID_SET_SELECTION_COLOR, FontNameBox = ID_FONT_NAME_BOX,
               FontSizeBox = ID_FONT_SIZE_BOX, FirstBackground = 12320, WindowBackground = 12336, ReplySplit = 1555,
-              Spelling = 784;
+              Spelling = 784, ShowExternalImages = kCommandShowExternalImages;
 } // namespace Cmd
 
 // The size box's entries: entry i stands for HTML size i + 1.
@@ -269,6 +269,8 @@ bool CHTMLFieldBaseView::RunCommand(int command)
         RecreateEditor();
         return true;
     }
+    if (command == Cmd::ShowExternalImages)
+        return ToggleExternalImages();
     if (!editing)
         return false;
     switch (command) {
@@ -338,11 +340,31 @@ void CHTMLFieldBaseView::ShowFormatBar(int box)
     }
 }
 
+bool CHTMLFieldBaseView::ToggleExternalImages()
+{
+    CHTMLField* field = GetField();
+    if (!field)
+        return false;
+    // Edits so far go into the field before the page is written anew under the other rule.
+    if (!m_editor->IsBrowseMode())
+        m_editor->Save();
+    field->SetShowExternalImages(!field->GetShowExternalImages());
+    field->SetChanged(false, true);
+    RecreateEditor();
+    return true;
+}
+
 bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
 {
     if (!m_editor)
         return false;
     const bool editing = IsEditing();
+    if (command == Cmd::ShowExternalImages) {
+        const CHTMLField* field = GetField();
+        event.Enable(field != nullptr);
+        event.Check(field && field->GetShowExternalImages());
+        return true;
+    }
     bool enabled = false, checked = false;
     if (FindEditCommand(command)) {
         if (command == Cmd::Copy && !editing) {

@@ -37,6 +37,8 @@ public:
     void OnExitEdit() override;
     // A command of the view's table; false when it is not one of them (or not now).
     bool RunCommand(int command);
+    // Flips the field's showing of externally referenced images and shows its page anew.
+    bool ToggleExternalImages();
     // The update of one; false when the view leaves it to others.
     bool UpdateCommand(int command, wxUpdateUIEvent& event);
 

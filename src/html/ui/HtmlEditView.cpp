@@ -413,7 +413,8 @@ bool CHtmlEditView::WritePage(bool highlight)
 {
     std::string path;
     std::vector<std::string> files;
-    if (!m_field || !WriteItemAsHtmlFile(*m_field, path, files, true, highlight))
+    // Web pictures are parked in the page unless shown, and come back when the page is stored.
+    if (!m_field || !WriteItemAsHtmlFile(*m_field, path, files, true, highlight, true))
         return false;
     for (const std::string& file : files)
         if (!file.empty())
@@ -426,13 +427,17 @@ bool CHtmlEditView::WritePage(bool highlight)
     m_namedCharset = !named.empty();
     m_codePage = PageCodePage(named);
     m_charset = m_namedCharset ? named : CodePageCharsetName(m_codePage);
-    if (m_namedCharset) {
-        std::string page;
-        if (ReadPageFile(path, page) && FindHtmlCharset(page).empty()) {
-            NameCharsetInPage(page, m_charset);
-            WritePageFile(path, page);
-        }
-    }
+    std::string page;
+    if (!ReadPageFile(path, page))
+        return false;
+    CBrowserPolicy policy;
+    policy.received = true;
+    policy.showExternalImages = m_field->GetShowExternalImages();
+    page = WithPicturePolicy(page, policy);
+    if (m_namedCharset && FindHtmlCharset(page).empty())
+        NameCharsetInPage(page, m_charset);
+    if (!WritePageFile(path, page))
+        return false;
     if (m_site)
         m_site->SetCharset(m_charset, m_codePage);
     return true;

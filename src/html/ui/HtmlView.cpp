@@ -16,7 +16,9 @@
 #include "app/AppSettings.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
+#include "foundation/StatusBarHooks.h"
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
 #include "html/HtmlPolicy.h"
@@ -82,8 +84,31 @@ void RegisterHtmlViews()
 
 void InstallHtmlViewHosts() { InstallHtmlFieldWindows(); }
 
+namespace {
+
+void OnNativeProgress(WebKitWebView* native, GParamSpec*, gpointer view)
+{
+    const double done = webkit_web_view_get_estimated_load_progress(native);
+    if (webkit_web_view_is_loading(native) && done < 1.0)
+        static_cast<CHtmlView*>(view)->OnProgressChange(int(done * 100.0), 100);
+    else
+        static_cast<CHtmlView*>(view)->OnProgressChange(0, 0);
+}
+
+void OnNativeMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer view)
+{
+    const char* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+    static_cast<CHtmlView*>(view)->OnStatusTextChange(link ? link : "");
+}
+
+} // namespace
+
 CHtmlView::~CHtmlView()
 {
+    if (m_browser)
+        if (auto* native = static_cast<WebKitWebView*>(m_browser->GetNativeBackend()))
+            g_signal_handlers_disconnect_by_data(native, this);
+    OnProgressChange(0, 0);
     if (CHtmlData* item = GetItem(); item && item->GetBrowserWindow() == this)
         item->SetBrowserWindow(nullptr);
     if (m_browser) {
@@ -131,6 +156,10 @@ wxWindow* CHtmlView::CreateClientWindow()
     CBrowserPolicy policy;
     policy.allowScripts = theAppSettings.allowJScript;
     ApplyScriptPolicy(*m_browser, policy);
+    if (auto* native = static_cast<WebKitWebView*>(m_browser->GetNativeBackend())) {
+        g_signal_connect(native, "notify::estimated-load-progress", G_CALLBACK(OnNativeProgress), this);
+        g_signal_connect(native, "mouse-target-changed", G_CALLBACK(OnNativeMouseTarget), this);
+    }
     column->Add(m_browser, 1, wxEXPAND);
     pane->SetSizer(column);
 
@@ -311,6 +340,38 @@ void CHtmlView::UpdateAddress()
     }
     if (location != "about:blank")
         m_addressBox->ChangeValue(ToWx(location));
+    OnProgressChange(0, 0);
+}
+
+void CHtmlView::OnProgressChange(int progress, int maximum)
+{
+    if (!FoundationHost().statusBar.IsAnswered())
+        return;
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
+    if (maximum > 0) {
+        // Another task's progress control is left to that task.
+        if (!m_progressShown && !bar.HasMainProgress()) {
+            bar.CreateMainProgress();
+            m_progressShown = true;
+        }
+        if (m_progressShown)
+            bar.SetMainProgressPos(progress * 100 / maximum);
+    } else if (m_progressShown) {
+        m_progressShown = false;
+        if (bar.HasMainProgress())
+            bar.DestroyMainProgress();
+    }
+}
+
+void CHtmlView::OnStatusTextChange(const std::string& text)
+{
+    if (!text.empty()) {
+        SetStatusText(text);
+        m_linkShown = true;
+    } else if (m_linkShown) {
+        m_linkShown = false;
+        RestoreStatusText();
+    }
 }
 
 bool CHtmlView::CanMakeAvailableOfflineNow() const

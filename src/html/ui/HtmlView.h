@@ -38,6 +38,12 @@ public:
     void OnAddressSelected();
     // The buttons' commands (Back 61459 ... Save the Webpage 1559); false for others.
     bool RunCommand(int command);
+    // The page's load progress in the main status bar: shown and set for a maximum above 0,
+    // hidden otherwise.
+    void OnProgressChange(int progress, int maximum);
+    // A text of the page (a link's address under the pointer) in the status bar.
+    void OnStatusTextChange(const std::string& text);
+    bool IsProgressShown() const { return m_progressShown; }
 
 protected:
     wxWindow* CreateClientWindow() override;
@@ -56,6 +62,8 @@ private:
     COfflinePageMap m_pages;
     std::string m_saveFile; // the private "Offline.dat" of this view
     bool m_offline = false;
+    bool m_progressShown = false; // the status bar's progress control is this view's
+    bool m_linkShown = false;     // the status bar shows a link's address
 };
 
 // Registers the view of type 18 (with CallBrowserOnWebPage, or while the item asks for it) and

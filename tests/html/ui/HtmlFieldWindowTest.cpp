@@ -10,8 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
 
 #include <wx/frame.h>
 #include <wx/webview.h>
@@ -26,6 +35,12 @@
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
+#include "app/AppSettings.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/StatusBarHooks.h"
+#include "html/HtmlData.h"
+#include "html/OfflineCopies.h"
+#include "html/ui/HtmlView.h"
 #include "html/ui/HTMLFieldBaseView.h"
 #include "html/ui/HtmlEditView.h"
 #include "html/ui/KVTabBar.h"
@@ -437,3 +452,238 @@ TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
 }
 
 } // namespace
+
+namespace {
+
+// A loopback HTTP server that answers every request with a small picture and keeps the paths asked for.
+class CPictureServer
+{
+public:
+    CPictureServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CPictureServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // The page answered for "/page.html" (other paths get the picture).
+    void SetPage(const std::string& html)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_page = html;
+    }
+    // While refusing, every request is answered 404 and not kept.
+    void Refuse(bool on) { m_refuse = on; }
+    bool Asked(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end();
+    }
+
+private:
+    void Serve()
+    {
+        while (!m_stop) {
+            pollfd wait{m_socket, POLLIN, 0};
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            const int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(client, buffer, sizeof buffer - 1, 0);
+            if (got > 0 && m_refuse) {
+                const std::string answer = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            } else if (got > 0) {
+                const std::string request(buffer, size_t(got));
+                const size_t start = request.find(' ') + 1, end = request.find(' ', start);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_paths.push_back(request.substr(start, end - start));
+                }
+                std::string page;
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    page = m_page;
+                }
+                const bool html = request.compare(start, 11, "/page.html ") == 0;
+                static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00"
+                                           "\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+                const std::string picture(kGif, sizeof kGif - 1);
+                const std::string& body = html ? page : picture;
+                const std::string answer = std::string("HTTP/1.0 200 OK\r\nContent-Type: ") +
+                                           (html ? "text/html" : "image/gif") + "\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+            ::close(client);
+        }
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_refuse{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::string> m_paths;
+    std::string m_page;
+};
+
+// The main status bar's line and progress control as the web page view drives them.
+class CRecordingStatusBar : public IMainStatusBar
+{
+public:
+    void SetPaneText(int pane, const std::string& text) override
+    {
+        if (pane == 0)
+            texts.push_back(text);
+    }
+    bool HasMainProgress() override { return progress; }
+    void CreateMainProgress() override
+    {
+        progress = true;
+        ++created;
+    }
+    void SetMainProgressPos(int percent) override { positions.push_back(percent); }
+    void DestroyMainProgress() override { progress = false; }
+    std::vector<std::string> texts;
+    std::vector<int> positions;
+    bool progress = false;
+    int created = 0;
+};
+
+} // namespace
+
+TEST_F(HtmlFieldWindow, AFieldsWebPictureLoadsOnlyWithShowExternallyReferencedImages)
+{
+    CPictureServer server;
+    const bool saved = theAppSettings.showExternallyReferencedImages;
+    theAppSettings.showExternallyReferencedImages = false;
+    CHTMLFieldBaseView* view = Open("<html><body><p>Picture:</p><img src=\"" + server.Url("/field.gif") +
+                                    "\" width=\"40\" height=\"40\"></body></html>");
+    theAppSettings.showExternallyReferencedImages = saved;
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(m_field->GetShowExternalImages());
+    RunEventsFor(1500);
+    EXPECT_FALSE(server.Asked("/field.gif")) << "the web picture was fetched with the setting off";
+    // The page saved from the browser keeps the picture's address and nothing of the rule.
+    ASSERT_TRUE(view->GetEditor()->Save(true));
+    EXPECT_NE(m_field->GetHtml().find("src=\"" + server.Url("/field.gif") + "\""), std::string::npos)
+        << m_field->GetHtml();
+    EXPECT_EQ(m_field->GetHtml().find("data-kv-"), std::string::npos) << m_field->GetHtml();
+    EXPECT_EQ(m_field->GetHtml().find("Content-Security-Policy"), std::string::npos) << m_field->GetHtml();
+
+    // The field's right-click menu offers the command; the view answers it.
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    m_field->ShowContextMenu(10, 10);
+    ASSERT_EQ(menus.shown.size(), 1u);
+    EXPECT_TRUE(menus.shown[0].HasCommand(kCommandShowExternalImages));
+
+    m_field->SetChanged(false, false);
+    wxUpdateUIEvent update(CommandToWxId(uint32_t(kCommandShowExternalImages)));
+    Command(view, kCommandShowExternalImages);
+    EXPECT_TRUE(m_field->GetShowExternalImages());
+    EXPECT_TRUE(m_field->IsModified(false)) << "the stored flag changed";
+    ASSERT_NE(view->GetEditor(), nullptr);
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/field.gif"); }, 10000))
+        << "the web picture was not fetched with the setting on";
+    Shot("KV_SHOT_HTMLFIELD_PICTURE");
+    EXPECT_TRUE(view->UpdateCommand(kCommandShowExternalImages, update));
+    EXPECT_TRUE(update.GetChecked());
+}
+
+TEST_F(HtmlFieldWindow, AnOfflineCopysWebPictureLoadsOnlyWithTheSetting)
+{
+    CPictureServer server;
+    const std::string saved = (m_folder / "saved.html").string();
+    std::ofstream(saved, std::ios::binary) << "<html><head><title>Copy</title></head><body><p>Copy</p><img src=\""
+                                           << server.Url("/copy.gif") << "\"><div style=\"width:20px;height:20px;background-image:url("
+                                           << server.Url("/style.gif") << ")\"></div></body></html>";
+    // The picture could not be had when the copy was made, so the copy still names it on the web.
+    COfflineContentMap map;
+    server.Refuse(true);
+    ASSERT_TRUE(map.StoreFromFile("http://copy/", saved));
+    server.Refuse(false);
+    wxWebView* browser = wxWebView::New(m_frame, wxID_ANY, "about:blank", wxPoint(0, 0), wxSize(600, 400));
+    ASSERT_NE(browser, nullptr);
+    auto show = [&](bool shown) {
+        const bool before = theAppSettings.showExternallyReferencedImages;
+        theAppSettings.showExternallyReferencedImages = shown;
+        const std::string page = map.GetTempPage("http://copy/");
+        theAppSettings.showExternallyReferencedImages = before;
+        browser->LoadURL("file://" + page);
+        RunEventsUntil([browser] { return !browser->IsBusy() && browser->GetCurrentTitle() == "Copy"; }, 10000);
+    };
+    show(false);
+    RunEventsFor(1500);
+    EXPECT_EQ(browser->GetCurrentTitle(), "Copy");
+    EXPECT_FALSE(server.Asked("/copy.gif")) << "the copy's web picture was fetched with the setting off";
+    EXPECT_FALSE(server.Asked("/style.gif")) << "the copy's style picture was fetched with the setting off";
+    show(true);
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/copy.gif"); }, 10000))
+        << "the copy's web picture was not fetched with the setting on";
+    EXPECT_TRUE(RunEventsUntil([&server] { return server.Asked("/style.gif"); }, 5000));
+    browser->Destroy();
+    RunEventsFor(200);
+}
+
+TEST_F(HtmlFieldWindow, AWebPageShowsItsLoadProgressAndLinkAddressesInTheStatusBar)
+{
+    CPictureServer server;
+    server.SetPage("<html><head><title>Status</title></head><body style=\"margin:0\"><h1><a href=\"" +
+                   server.Url("/next.html") + "\">A link to follow</a></h1><img src=\"pic.gif\"></body></html>");
+    CRecordingStatusBar bar;
+    CScopedHost<IMainStatusBar> barHost{FoundationHost().statusBar, &bar};
+    RegisterWebPages();
+    RegisterHtmlViews();
+    const bool browser = theAppSettings.callBrowserOnWebPage;
+    theAppSettings.callBrowserOnWebPage = true;
+    auto* page = static_cast<CHtmlData*>(CreateElementOfType(ET_WEB_PAGE));
+    ASSERT_NE(page, nullptr);
+    page->SetCaption("Web");
+    page->SetInitialURL(server.Url("/page.html"));
+    ASSERT_GE(m_root->AppendChild(page), 0);
+    auto* view = dynamic_cast<CHtmlView*>(page->CreateView());
+    theAppSettings.callBrowserOnWebPage = browser;
+    ASSERT_NE(view, nullptr);
+    wxWebView* web = view->GetBrowser();
+    ASSERT_TRUE(RunEventsUntil([web] { return web->GetCurrentTitle() == "Status" && !web->IsBusy(); }, 15000));
+    RunEventsFor(500);
+    EXPECT_GE(bar.created, 1) << "no progress control while the page loaded";
+    ASSERT_FALSE(bar.positions.empty());
+    for (int percent : bar.positions)
+        EXPECT_TRUE(percent >= 0 && percent < 100) << percent;
+    EXPECT_FALSE(bar.progress) << "the progress control stays after the page is complete";
+    EXPECT_FALSE(view->IsProgressShown());
+
+    // The pointer over the link shows its address; off the link the line is put back.
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint link = web->ClientToScreen(wxPoint(30, 30));
+    const wxPoint away = web->ClientToScreen(wxPoint(400, 300));
+    const std::string next = server.Url("/next.html");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.2 mousemove " + At(link) + " sleep 0.3",
+                              [&bar, &next] { return !bar.texts.empty() && bar.texts.back() == next; }))
+        << (bar.texts.empty() ? std::string("no status text") : bar.texts.back());
+    Shot("KV_SHOT_WEBPAGE_STATUS");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.3",
+                              [&bar, &next] { return bar.texts.back() != next; }));
+    EXPECT_EQ(bar.texts.back(), "Ready");
+}
