@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <new>
 
 #include <strings.h>
@@ -20,6 +21,7 @@
 #include "platform/DropFiles.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/PastedHtmlPage.h"
 #include "topics/SelectionArchive.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
@@ -102,6 +104,37 @@ CElementData* ItemFromAddress(const COleDataSource& data, UINT format)
                 return page;
     }
     return ItemFromText(data, format);
+}
+
+// HTML of several lines saved as a page file that a new Web Page item shows, where the user
+// wants that; null with cancelled set when the user cancelled the file choice, null alone when
+// the HTML goes on as a note.
+CElementData* WebPageFromHtml(const COleDataSource& data, UINT format, bool& cancelled)
+{
+    cancelled = false;
+    std::string plain;
+    if (TopicsHost().settings.Get().AlwaysPasteAsNote() || !GetDataObjectText(data, CF_TEXT, plain) ||
+        TrimBlanks(plain).find_first_of("\r\n") == std::string::npos)
+        return nullptr;
+    ITopicNoteMaking& making = TopicsHost().noteMaking.Get();
+    std::string path;
+    const int choice = making.ChooseHtmlPageFile(path);
+    if (choice <= 0) {
+        cancelled = choice == 0;
+        return nullptr;
+    }
+    std::string raw;
+    std::string page;
+    if (!GetDataObjectText(data, format, raw) || !BuildPastedHtmlPage(raw, page))
+        return nullptr;
+    std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!(out << page) || !out.flush()) {
+        SafeMessageBox("Unable to write the file " + path, Msg::IconStop);
+        cancelled = true;
+        return nullptr;
+    }
+    out.close();
+    return making.MakeWebPageOfFile(path);
 }
 
 // Rich text: with the plain text of one line offered beside it (and no format asked for), a topic
@@ -483,6 +516,12 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         made = ItemFromRichText(data, chosen, format != 0);
     if (!made && chosen == RegisterClipboardFormat("UniformResourceLocator"))
         made = ItemFromAddress(data, chosen);
+    if (!made && chosen == html && format == 0) {
+        bool cancelled = false;
+        made = WebPageFromHtml(data, chosen, cancelled);
+        if (cancelled)
+            return nullptr;
+    }
     if (!made && chosen == html && data.HasFormat(CF_TEXT))
         made = ItemFromText(data, CF_TEXT);
     if (!made && (chosen == own.formattedText || chosen == CF_TEXT))

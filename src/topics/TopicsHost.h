@@ -167,6 +167,12 @@ public:
     // MAY: a new Web Page item of a pasted or dropped address, when the user wants addresses to
     // become web pages; by default none (null), and the address is pasted as text.
     virtual CElementData* MakePastedWebPage(const std::string& /*address*/) { return nullptr; }
+    // MAY: where pasted HTML of several lines is saved as a page for a Web Page item, when the
+    // user wants that (the save dialog "Save HTML data into file ..."): 1 with the path chosen,
+    // 0 when cancelled; by default not wanted (-1), and the HTML is pasted as a note.
+    virtual int ChooseHtmlPageFile(std::string& /*path*/) { return -1; }
+    // MAY: a new Web Page item showing the saved page file; by default none (null).
+    virtual CElementData* MakeWebPageOfFile(const std::string& /*path*/) { return nullptr; }
     // MAY: replaces the topic by its summary as a note: 1 when done or refused quietly, 0 when
     // cancelled or nothing could be made. By default refused quietly (1).
     virtual int ConvertTopicToNote(CCollectionData& /*topic*/) { return 1; }

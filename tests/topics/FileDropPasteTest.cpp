@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "elements/ElementsHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/ElementFactory.h"
+#include "topics/PastedHtmlPage.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -200,6 +202,112 @@ TEST_F(FileDropPasteTest, AnAddressOrHtmlBecomesAnItemOfItsText)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetCaption(), "Bold words");
     EXPECT_EQ(Top(), (std::vector<std::string>{"old", "https://example.org/a", "Bold words"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PastedHtmlPageTest, TheFragmentGoesIntoTheBodyOfTheCarriedPage)
+{
+    const std::string fragment = "<!--StartFragment--><b>Hi</b><!--EndFragment-->";
+    auto withOffsets = [](const std::string& html) {
+        const std::string head = "Version:0.9\r\nStartHTML:00000000\r\nEndHTML:00000000\r\n";
+        std::string raw = head + html;
+        const std::string start = std::to_string(head.size());
+        const std::string end = std::to_string(raw.size());
+        raw.replace(raw.find("StartHTML:") + 10 + 8 - start.size(), start.size(), start);
+        raw.replace(raw.find("EndHTML:") + 8 + 8 - end.size(), end.size(), end);
+        return raw;
+    };
+    struct Case {
+        std::string raw;
+        bool built;
+        std::string page;
+    } cases[] = {
+        {withOffsets("<html><body bgcolor=red>" + fragment + "</body></html>"), true,
+         "<html><body bgcolor=red><b>Hi</b></body></html>"},
+        // What stands before the page's <html> goes; the case of the tags does not matter.
+        {withOffsets("<!DOCTYPE x>\r\n<HTML><BODY>" + fragment + "</BODY></HTML>"), true,
+         "<HTML><BODY><b>Hi</b></BODY></HTML>"},
+        {withOffsets("<p>" + fragment + "</p>"), true, "<html><head></head><body><b>Hi</b></body>"},
+        {"StartHTML:5\r\nEndHTML:99999\r\n<html><body>" + fragment + "</body></html>", true,
+         "<html><head></head><body><b>Hi</b></body>"},
+        {"StartHTML:40\r\nEndHTML:2\r\n<html><body>" + fragment + "</body></html>", true,
+         "<html><head></head><body><b>Hi</b></body>"},
+        {"<html><body>" + fragment + "</body></html>", true, "<html><head></head><body><b>Hi</b></body>"},
+        {withOffsets("<html><body><b>Hi</b><!--EndFragment--></body></html>"), false, ""},
+        {withOffsets("<html><body><!--StartFragment--><b>Hi</b></body></html>"), false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string page = "old";
+        EXPECT_EQ(BuildPastedHtmlPage(c.raw, page), c.built) << c.raw;
+        if (c.built) {
+            EXPECT_EQ(page, c.page) << c.raw;
+        }
+    }
+}
+
+class CHtmlPageMaking : public ITopicNoteMaking
+{
+public:
+    int ChooseHtmlPageFile(std::string& path) override
+    {
+        ++asked;
+        path = chosen;
+        return choice;
+    }
+    CElementData* MakeWebPageOfFile(const std::string& path) override
+    {
+        auto* page = new CCollectionData;
+        page->SetCaption("page " + path);
+        return page;
+    }
+    int choice = 1;
+    int asked = 0;
+    std::string chosen;
+};
+
+TEST_F(FileDropPasteTest, SeveralLinesOfHtmlBecomeAWebPageOfASavedFileWhereTheUserWantsIt)
+{
+    CHtmlPageMaking making;
+    making.chosen = m_folder + "/pasted.html";
+    ITopicNoteMaking* previous = TopicsHost().noteMaking.Install(&making);
+    auto html = [](const std::string& plain) {
+        const std::string raw = "Version:0.9\r\n<html><body><!--StartFragment--><p>a</p><p>b</p><!--EndFragment-->"
+                                "</body></html>";
+        COleDataSource data;
+        data.CacheGlobalData(RegisterClipboardFormat("HTML Format"), std::vector<BYTE>(raw.begin(), raw.end() + 1));
+        data.CacheGlobalData(CF_TEXT, std::vector<BYTE>(plain.begin(), plain.end() + 1));
+        return data;
+    };
+    auto saved = [&] {
+        std::ifstream in(making.chosen, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    CElementData* made = target->CreateItemsFromData(html("a\r\nb"), 0, 0, 1, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCaption(), "page " + making.chosen);
+    EXPECT_EQ(saved(), "<html><head></head><body><p>a</p><p>b</p></body>");
+
+    // One line stays a topic of its text, and HTML asked for by format is never a page.
+    unlink(making.chosen.c_str());
+    made = target->CreateItemsFromData(html("  one line  "), 0, 0, 1, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCaption(), "one line");
+    target->CreateItemsFromData(html("a\nb"), 0, RegisterClipboardFormat("HTML Format"), 1, false);
+    EXPECT_EQ(making.asked, 1);
+
+    // Cancelled: nothing at all; not wanted: the text goes on (no note maker here) and no file.
+    making.choice = 0;
+    EXPECT_EQ(target->CreateItemsFromData(html("a\nb"), 0, 0, 1, false), nullptr);
+    making.choice = -1;
+    EXPECT_EQ(target->CreateItemsFromData(html("a\nb"), 0, 0, 1, false), nullptr);
+    EXPECT_EQ(making.asked, 3);
+    EXPECT_EQ(access(making.chosen.c_str(), F_OK), -1);
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "page " + making.chosen, "one line"}));
+    TopicsHost().noteMaking.Install(previous);
 }
 
 } // namespace
