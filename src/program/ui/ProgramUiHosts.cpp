@@ -410,6 +410,19 @@ public:
     {
         return theAppSettings.pasteUrlAsWebPage ? ::MakeWebPage(address, std::string()) : nullptr;
     }
+    int ChooseHtmlPageFile(std::string& path) override
+    {
+        if (!theAppSettings.pasteHtmlAsWebPage)
+            return -1;
+        CFileChooser chooser("Save HTML data into file ...", true, wxFD_OVERWRITE_PROMPT, 6);
+        chooser.SetFilter("HTML Documents (*.htm, *.html)|*.htm;*.html|All files (*.*)|*.*");
+        chooser.m_defaultExtension = "htm";
+        if (chooser.DoModal() == 0 || chooser.m_path.empty())
+            return 0;
+        path = chooser.m_path;
+        return 1;
+    }
+    CElementData* MakeWebPageOfFile(const std::string& path) override { return ::MakeWebPage(path, path); }
     int ConvertTopicToNote(CCollectionData& topic) override { return CommandsNoteMaking().ConvertTopicToNote(topic); }
     CCollectionData* BuildTopicSummary(CCollectionData& topic) override
     {
