@@ -1,6 +1,6 @@
 // The grid window over a database of 65,535 records (the most the format holds) in 10 columns of
-// mixed kinds, under a display: opening to the first paint, scrolling one page (one repaint) and
-// the best fit of a column. Run it on one core:
+// mixed kinds, under a display: opening to the first paint, scrolling one page (one repaint, as
+// the display's frames pace it and done at once) and the best fit of a column. Run it on one core:
 // taskset -c 0 ./grid_bench [records]
 
 #include <algorithm>
@@ -89,6 +89,20 @@ int main(int argc, char** argv)
     const double cpu = CpuMilliseconds() - cpuStart;
     std::printf("scroll one page: %.2f ms per repaint (worst %.2f ms; %.2f ms of processor time)\n", total / pages,
                 worst, cpu / pages);
+
+    // The same scrolls with their repaints done at once: the work of a page scroll, without the
+    // wait for the display's next frame that paces the figure above (about 16.7 ms a frame).
+    double forced = 0, forcedWorst = 0;
+    for (int page = 1; page <= pages; ++page) {
+        start = BenchClock::now();
+        grid->SetTopRow(1 + ((page + 7) * 30) % std::max(1, records - 60));
+        grid->GetGridWindow()->Update();
+        grid->GetGridRowLabelWindow()->Update();
+        const double took = BenchMilliseconds(start);
+        forcedWorst = std::max(forcedWorst, took);
+        forced += took;
+    }
+    std::printf("scroll one page, repainted at once: %.2f ms (worst %.2f ms)\n", forced / pages, forcedWorst);
 
     // The paint alone: the whole visible page drawn again at once.
     double painted = 0;
