@@ -56,9 +56,10 @@ uint32_t StyleChange(char letter)
     }
 }
 
-// One edit step over the selected cells; text gives each cell's new text, false skips it.
-bool ChangeCellTexts(CGridViewModel& model, const std::vector<CGridRange>& ranges,
-                     const std::function<bool(CCellLocator&, std::string&)>& text)
+// One edit step over the selected cells, each changed by change; false when none is selected or
+// the database may not be edited.
+bool ChangeSelectedCells(CGridViewModel& model, const std::vector<CGridRange>& ranges,
+                         const std::function<void(CCellLocator&)>& change)
 {
     std::vector<int> rows, columns;
     if (GetSelectedCells(ranges, model.GetRowCount(), model.GetColumnCount(), rows, columns) == 0)
@@ -67,14 +68,22 @@ bool ChangeCellTexts(CGridViewModel& model, const std::vector<CGridRange>& range
         return false;
     for (size_t i = 0; i < rows.size(); ++i) {
         CCellLocator cell;
-        if (!model.BindCell(cell, rows[i], columns[i]))
-            continue;
-        std::string changed;
-        if (text(cell, changed) && changed != cell.GetText())
-            cell.SetTextValue(changed);
+        if (model.BindCell(cell, rows[i], columns[i]))
+            change(cell);
     }
     model.CommitGroupOperation();
     return true;
+}
+
+// One edit step over the selected cells; text gives each cell's new text, false skips it.
+bool ChangeCellTexts(CGridViewModel& model, const std::vector<CGridRange>& ranges,
+                     const std::function<bool(CCellLocator&, std::string&)>& text)
+{
+    return ChangeSelectedCells(model, ranges, [&text](CCellLocator& cell) {
+        std::string changed;
+        if (text(cell, changed) && changed != cell.GetText())
+            cell.SetTextValue(changed);
+    });
 }
 
 } // namespace
@@ -234,18 +243,8 @@ bool GetCommonCellFormat(CGridViewModel& model, const std::vector<CGridRange>& r
 
 bool ApplyCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, const CCellProperty& format)
 {
-    std::vector<int> rows, columns;
-    if (GetSelectedCells(ranges, model.GetRowCount(), model.GetColumnCount(), rows, columns) == 0)
-        return false;
-    if (!model.BeginGroupOperation())
-        return false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        CCellLocator cell;
-        if (model.BindCell(cell, rows[i], columns[i]))
-            cell.SetProperty(format, MERGE_OVERWRITE);
-    }
-    model.CommitGroupOperation();
-    return true;
+    return ChangeSelectedCells(model, ranges,
+                               [&format](CCellLocator& cell) { cell.SetProperty(format, MERGE_OVERWRITE); });
 }
 
 std::string CopyFormulaRefusal(CGridViewModel& model, int row, int column)
@@ -280,21 +279,13 @@ int CopyFormulaDown(CGridViewModel& model, int row, int column, int count)
 
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges)
 {
-    std::vector<int> rows, columns;
-    if (GetSelectedCells(ranges, model.GetRowCount(), model.GetColumnCount(), rows, columns) == 0)
-        return false;
-    if (!model.BeginGroupOperation())
-        return false;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        CCellLocator cell;
-        if (!model.BindCell(cell, rows[i], columns[i]) || !cell.GetPropertyConst().HasValueResolved())
-            continue;
+    return ChangeSelectedCells(model, ranges, [](CCellLocator& cell) {
+        if (!cell.GetPropertyConst().HasValueResolved())
+            return;
         CCellProperty empty(cell.GetPropertyConst());
         empty.SetHasValue(false);
         cell.SetProperty(empty, MERGE_ASSIGN);
-    }
-    model.CommitGroupOperation();
-    return true;
+    });
 }
 
 bool DeleteLines(CGridViewModel& model, int kind, const std::vector<CGridRange>& ranges)
