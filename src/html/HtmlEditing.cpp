@@ -12,6 +12,7 @@
 #include "html/HtmlImages.h"
 #include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -232,15 +233,7 @@ bool ReadPageFile(const std::string& path, std::string& text)
     return !in.bad();
 }
 
-bool WritePageFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    return bool(out);
-}
+bool WritePageFile(const std::string& path, const std::string& text) { return WriteWholeFile(path, text); }
 
 int GetEncodingMenuRowCount() { return kEncodingRows; }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <new>
 
 #include <strings.h>
@@ -19,6 +18,7 @@
 #include "foundation/WaitCursor.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "platform/SafeFile.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/PastedHtmlPage.h"
@@ -127,13 +127,11 @@ CElementData* WebPageFromHtml(const COleDataSource& data, UINT format, bool& can
     std::string page;
     if (!GetDataObjectText(data, format, raw) || !BuildPastedHtmlPage(raw, page))
         return nullptr;
-    std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!(out << page) || !out.flush()) {
+    if (!WriteWholeFile(path, page)) {
         SafeMessageBox("Unable to write the file " + path, Msg::IconStop);
         cancelled = true;
         return nullptr;
     }
-    out.close();
     return making.MakeWebPageOfFile(path);
 }
 
