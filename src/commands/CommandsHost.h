@@ -180,6 +180,12 @@ public:
     // MAY: the topic views stop following the Selector while items print (lock), and follow it
     // again; by default there are no topic views.
     virtual void LockViewSync(bool /*lock*/) {}
+    // MAY: whether the item has an open browser view that prints its page (a web page's view);
+    // by default there are no browser views (false).
+    virtual bool HasBrowserView(CElementData* /*item*/) { return false; }
+    // MAY: prints the page of the item's open browser view through the browser's own print
+    // command with its default options; by default nothing is printed.
+    virtual void PrintThroughBrowser(CElementData* /*item*/) {}
 };
 
 // The records of databases, for the record commands.

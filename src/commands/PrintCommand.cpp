@@ -98,6 +98,17 @@ bool OnFilePrint()
     CElementData* target = GetCurrentTarget();
     if (target)
         LogUserAction(("Print \"" + target->GetTypeName()).c_str());
+    // A web page prints through its open browser view, or not at all.
+    if (target && target->GetTypeCode() == ET_WEB_PAGE) {
+        ICommandPrinting& printing = CommandsHost().printing.Get();
+        const bool open = printing.HasBrowserView(target);
+        if (open) {
+            trace.Stamped("HTML data printing started");
+            printing.PrintThroughBrowser(target);
+        }
+        trace.Stamped("HTML data printing finished");
+        return open;
+    }
     if (!ElementsHost().printing.Get().HasDefaultPrinter()) {
         SafeMessageBox("No default printer was found.", Msg::Ok);
         return false;

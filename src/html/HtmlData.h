@@ -21,6 +21,8 @@ public:
     // The address box into the item's history, and the history back into the box.
     virtual void SaveHistory() = 0;
     virtual void LoadHistory() = 0;
+    // The page shown printed through the browser's own print command and options.
+    virtual void PrintPage() = 0;
 };
 
 class CHtmlData : public CElementData

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "MainCommandFixture.h"
+#include "commands/CommandsHost.h"
 #include "commands/PrintCommand.h"
 #include "commands/SummaryCommands.h"
 #include "support/ScratchDataFolder.h"
@@ -208,6 +210,58 @@ TEST_F(PrintCommand, AnExpandedTopicPrintsItsChildrenFromTheTopAndAnEmptyOneItsC
     // The top line is the child appended last.
     EXPECT_EQ(Printed(), "Empty|tuesday|monday|");
     EXPECT_EQ(topic->CountPrintItems(false), 3);
+}
+
+// An item of the web page's type (its own folder lies above the commands): inserted as a note,
+// as the topic here knows no web pages, then answering as a web page.
+class CWebPageStandIn : public CDocData
+{
+public:
+    std::string GetTypeName() const override { return "Web Page"; }
+    int GetTypeCode() const override { return code; }
+    int code = ET_NOTE;
+};
+
+// The browser views of web pages: whether the item has one, and the pages printed by them.
+class CBrowserPrinting : public ICommandPrinting
+{
+public:
+    bool HasBrowserView(CElementData* item) override { return item == withView; }
+    void PrintThroughBrowser(CElementData* item) override { printed.push_back(item); }
+
+    CElementData* withView = nullptr;
+    std::vector<CElementData*> printed;
+};
+
+TEST_F(PrintCommand, AWebPagePrintsThroughItsOpenBrowserViewOrNotAtAll)
+{
+    CBrowserPrinting browsers;
+    CScopedHost<ICommandPrinting> installed(CommandsHost().printing, &browsers);
+    auto* page = new CWebPageStandIn;
+    page->SetCaption("Page");
+    ASSERT_EQ(root->AppendChild(page), INSERT_OK);
+    page->code = ET_WEB_PAGE;
+    CDocData* other = Note("other", "text");
+    MakeCurrent(page);
+    // Several lines selected: the current web page still decides.
+    for (bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several selected" : "one item");
+        selector.selected = several ? std::vector<CElementData*>{page, other} : std::vector<CElementData*>{};
+        std::remove((GetDataFolder() + kPrinterLogName).c_str());
+        browsers.withView = nullptr;
+        browsers.printed.clear();
+        EXPECT_FALSE(OnFilePrint());
+        EXPECT_EQ(TraceLines(), (std::vector<std::string>{"Print handler started", "", "HTML data printing finished"}));
+        EXPECT_TRUE(browsers.printed.empty());
+
+        std::remove((GetDataFolder() + kPrinterLogName).c_str());
+        browsers.withView = page;
+        EXPECT_TRUE(OnFilePrint());
+        EXPECT_EQ(TraceLines(), (std::vector<std::string>{"Print handler started", "", "HTML data printing started",
+                                                          "HTML data printing finished"}));
+        EXPECT_EQ(browsers.printed, std::vector<CElementData*>{page});
+        EXPECT_EQ(printing.contextsMade, 0) << "no print job of the program's own";
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "html/HtmlPolicy.h"
 #include "html/HtmlData.h"
 #include "html/OfflineCopies.h"
+#include "html/ViewBars.h"
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
 #include "platform/TempFolder.h"
@@ -412,6 +413,32 @@ TEST(AddressBoxTest, AnAddressInOtherLetterCaseIsOneEntrySelectedBothTimes)
     EXPECT_EQ(box.GetSelection(), -1);
 }
 
+TEST(ViewBarsTest, ButtonsPastTheBandGoBehindTheChevron)
+{
+    // Three buttons 30, 40, 50 wide with a gap of 2 (row 126), a chevron 20 wide.
+    const std::vector<int> widths = {30, 40, 50};
+    struct Case {
+        int room;
+        int shown;
+        bool chevron;
+    } cases[] = {
+        {126, 3, false}, // exactly the row: no chevron
+        {200, 3, false},
+        {125, 2, true},  // one pixel short: the last button and the chevron's room go
+        {94, 2, true},   // 32 + 42 fits in 94 - 20
+        {93, 1, true},
+        {52, 1, true},
+        {51, 0, true},
+        {0, 0, true},
+    };
+    for (const Case& c : cases) {
+        const CBandFit fit = FitBandButtons(widths, 2, c.room, 20);
+        EXPECT_EQ(fit.shown, c.shown) << c.room;
+        EXPECT_EQ(fit.chevron, c.chevron) << c.room;
+    }
+    EXPECT_FALSE(FitBandButtons({}, 2, 0, 20).chevron);
+}
+
 TEST_F(WebPageTest, OfflineCommandIsOffForLocalFilesAndPagesMapBackToTheirAddress)
 {
     const std::string file = SavedPage("local.html", "x");
@@ -658,6 +685,7 @@ TEST_F(WebPageTest, TheItemDrivesItsOpenBrowserWindow)
         void NavigateToItemURL() override { calls.push_back("navigate"); }
         void SaveHistory() override { calls.push_back("save"); }
         void LoadHistory() override { calls.push_back("load"); }
+        void PrintPage() override { calls.push_back("print"); }
     } window;
     CHtmlData page("http://a/", "A");
     page.SetBrowserWindow(&window);
@@ -690,6 +718,7 @@ TEST_F(WebPageTest, TheContextMenuOffersTheInitialAddressAndEditingItGoesThere)
         void NavigateToItemURL() override { ++navigated; }
         void SaveHistory() override {}
         void LoadHistory() override {}
+        void PrintPage() override {}
     } window;
     page->SetBrowserWindow(&window);
     EXPECT_FALSE(page->EditInitialURL("http://a.example/")) << "the same text changes nothing";

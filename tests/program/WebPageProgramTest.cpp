@@ -5,13 +5,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 #include "support/LoopbackServer.h"
+#include "support/PdfText.h"
 
 using namespace program_test;
 
@@ -24,11 +27,22 @@ const unsigned char kPng[] = {
     0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xC0, 0xF0, 0x1F, 0x88, 0x61, 0x00, 0x00, 0x1E, 0xF2, 0x02,
     0xFE, 0x7C, 0x0B, 0x89, 0xDD, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-// Where the view's controls lie in the main window (the item window fills the workspace).
-constexpr int kButtonsY = 87, kBackX = 290, kForwardX = 336;
-constexpr int kOfflineX = 563, kOfflineY = 115, kAddressY = 146;
+// Where the view's controls lie in the main window (the item window fills the workspace): one
+// row of buttons up to "Copy This URL To Selector", then the chevron, whose menu holds "Open This
+// URL In External Browser" and "Save the Webpage".
+constexpr int kButtonsY = 87, kBackX = 290, kForwardX = 336, kChevronX = 790;
+constexpr int kAddressY = 118;
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The chevron's menu opened by a click and its entry chosen with the keys (0: the first).
+std::string ChevronEntry(const std::string& chevron, int entry)
+{
+    std::string keys = chevron + " click 1 sleep 0.6";
+    for (int i = 0; i <= entry; ++i)
+        keys += " key Down sleep 0.1";
+    return keys + " key Return";
+}
 
 // WebKitGTK under Xvfb as root: no compositing, no sandbox; for the program under test only.
 void PrepareWebKitEnvironment()
@@ -80,7 +94,7 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
     SaveWindowShot("KV_SHOT_WEB_BACK", run.window);
     EXPECT_TRUE(RunXDo(at(kForwardX, kButtonsY) + " click 1")); // Forward: page two again
     settle();
-    EXPECT_TRUE(RunXDo(at(kOfflineX, kOfflineY) + " click 1")); // Make Available Offline
+    EXPECT_TRUE(RunXDo(ChevronEntry(at(kChevronX, kButtonsY), 1))); // Make Available Offline
     settle();
     SaveWindowShot("KV_SHOT_WEB_OFFLINE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
@@ -130,7 +144,7 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
     Wait(3000);
     SaveWindowShot("KV_SHOT_WEB_SCRIPT", run.window);
     // The copy is taken of the page still shown, under its own address and title.
-    EXPECT_TRUE(RunXDo(at(kOfflineX, kOfflineY) + " click 1"));
+    EXPECT_TRUE(RunXDo(ChevronEntry(at(kChevronX, kButtonsY), 1)));
     WaitForQuiet();
     Wait(1500);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
@@ -139,4 +153,103 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
     ASSERT_TRUE(ReadWebPage(file, "Scripted page", facts));
     ASSERT_EQ(facts.offline, (std::vector<std::string>{page}));
     EXPECT_NE(facts.offlineHtml[0].find("<title>Static</title>"), std::string::npos) << facts.offlineHtml[0];
+}
+
+namespace {
+
+// The home folder of the programs started while it lives.
+class CScopedHome
+{
+public:
+    explicit CScopedHome(const std::filesystem::path& home)
+    {
+        if (const char* old = std::getenv("HOME"))
+            m_old = old;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~CScopedHome() { setenv("HOME", m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
+
+std::string ClipboardText()
+{
+    std::string text = CommandOutput("xclip -o -selection clipboard 2>/dev/null");
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// The chevron's menu, the clipboard commands in the page (Ctrl+C and Edit | Copy), and the Print
+// command printing the page through the browser's print dialog into a PDF.
+TEST(ProgramWebPage, TheViewsChevronClipboardAndPrint)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/print.html", "<html><head><title>Print</title></head><body>"
+                                "<h1>Printed words here</h1><p>Second line</p></body></html>");
+    const std::string page = server.Url("http", "/print.html");
+
+    PrepareWebKitEnvironment();
+    CProgramSession run("kv-webprint-");
+    // The desktop's print to file writes "output.pdf" into the working folder or the home folder.
+    CScopedHome home(run.folders.Data());
+    const std::filesystem::path pdf = run.folders.Data() / "output.pdf";
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close());
+    ASSERT_TRUE(AppendWebPageToFile(file, page, "Printed page"));
+    ASSERT_TRUE(run.Start());
+    WaitForQuiet(run.pid);
+    auto at = [&](int x, int y) {
+        return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
+    };
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    Wait(2500);
+
+    // The buttons that do not fit are in the chevron's menu.
+    EXPECT_TRUE(RunXDo(at(kChevronX, kButtonsY) + " click 1 sleep 0.8"));
+    SaveWindowShot("KV_SHOT_WEB_CHEVRON", DefaultRootWindow(run.display));
+    EXPECT_TRUE(RunXDo("key Escape"));
+    Wait(300);
+
+    // A word chosen in the page goes to the clipboard with Ctrl+C, another one with Edit | Copy.
+    EXPECT_TRUE(RunXDo(at(320, 165) + " click --repeat 2 1 sleep 0.4 key ctrl+c"));
+    Wait(800);
+    EXPECT_EQ(ClipboardText(), "Printed");
+    EXPECT_TRUE(RunXDo(at(300, 216) + " click --repeat 2 1 sleep 0.4 key alt+e sleep 0.5 key c"));
+    Wait(800);
+    EXPECT_EQ(ClipboardText(), "Second");
+    SaveWindowShot("KV_SHOT_WEB_COPIED", run.window);
+
+    // Print: the browser's print dialog on the desktop's "Print to File" printer.
+    EXPECT_TRUE(RunXDo("key ctrl+p"));
+    const Window dialog = run.WaitFor("Print");
+    ASSERT_NE(dialog, 0u) << "the browser's print dialog did not open";
+    Wait(1500);
+    const std::string d = "mousemove --window " + std::to_string(dialog) + " ";
+    EXPECT_TRUE(RunXDo(d + "80 86 click 1 sleep 1"));
+    SaveWindowShot("KV_SHOT_WEB_PRINT_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo(d + "580 486 click 1"));
+    for (int i = 0; i < 100 && PdfPages(pdf.string()) == 0; ++i)
+        Wait(200);
+    ASSERT_GT(PdfPages(pdf.string()), 0) << "no PDF at " << pdf;
+    const std::string text = CommandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Printed words here"), std::string::npos) << text;
+    EXPECT_NE(text.find("Second line"), std::string::npos) << text;
+    const std::string trace = FileText(run.folders.Data() / "Printer.log");
+    EXPECT_NE(trace.find("HTML data printing started @ "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("HTML data printing finished @ "), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Calling dialog"), std::string::npos) << "no job of the program's own: " << trace;
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }

@@ -37,8 +37,10 @@ public:
 
 } // namespace
 
-void InstallPrintCommandUi()
+ICommandPrinting& CommandsUiPrinting()
 {
     static CWxCommandPrinting printing;
-    CommandsHost().printing.Install(&printing);
+    return printing;
 }
+
+void InstallPrintCommandUi() { CommandsHost().printing.Install(&CommandsUiPrinting()); }

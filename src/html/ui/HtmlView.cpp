@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <webkit2/webkit2.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -10,18 +13,19 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
-#include <wx/wrapsizer.h>
 #include <wx/webview.h>
 
 #include "app/AppSettings.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
 #include "html/HtmlPolicy.h"
+#include "html/ViewBars.h"
 #include "html/ui/HTMLFieldBaseView.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
@@ -47,6 +51,9 @@ const CButton kButtons[] = {{Cmd::Back, "Back"},       {Cmd::Forward, "Forward"}
                             {Cmd::CopyUrl, "Copy This URL To Selector"},
                             {Cmd::OpenOutside, "Open This URL In External Browser"},
                             {Cmd::Offline, "Save the Webpage"}};
+
+// Pixels around the toolbar's buttons and between them.
+constexpr int kBandEdge = 1, kButtonGap = 2;
 
 wxString ToWx(const std::string& text) { return wxString::FromUTF8(CodePageToUtf8(text)); }
 std::string FromWx(const wxString& text) { return Utf8ToCodePage(text.utf8_string()); }
@@ -101,6 +108,11 @@ void OnNativeMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint, gpoint
     static_cast<CHtmlView*>(view)->OnStatusTextChange(link ? link : "");
 }
 
+void OnNativePrintFailed(WebKitPrintOperation*, GError* error, gpointer)
+{
+    TraceOut("Web page printing failed: %s\n", error && error->message ? error->message : "");
+}
+
 } // namespace
 
 CHtmlView::~CHtmlView()
@@ -131,14 +143,29 @@ wxWindow* CHtmlView::CreateClientWindow()
     auto* pane = new wxPanel(this, wxID_ANY);
     m_pane = pane;
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* bar = new wxWrapSizer(wxHORIZONTAL);
+    // The toolbar band: one row of buttons; those past its width go behind the chevron.
+    m_toolbar = new wxPanel(pane, wxID_ANY);
+    m_toolbar->SetName("Toolbar");
+    m_buttons.clear();
+    int height = 0;
     for (const CButton& button : kButtons) {
-        auto* made = new wxButton(pane, CommandToWxId(uint32_t(button.command)), button.text, wxDefaultPosition,
+        auto* made = new wxButton(m_toolbar, CommandToWxId(uint32_t(button.command)), button.text, wxDefaultPosition,
                                   wxDefaultSize, wxBU_EXACTFIT);
         made->SetName(button.text);
-        bar->Add(made, 0, wxALL, 1);
+        height = std::max(height, made->GetBestSize().y);
+        m_buttons.push_back(made);
     }
-    column->Add(bar, 0, wxEXPAND);
+    m_chevron = new wxButton(m_toolbar, wxID_ANY, wxString::FromUTF8("\u00BB"), wxDefaultPosition, wxDefaultSize,
+                             wxBU_EXACTFIT);
+    m_chevron->SetName("Chevron");
+    m_chevron->Hide();
+    m_chevron->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowChevronMenu(); });
+    m_toolbar->SetMinSize(wxSize(m_buttons.front()->GetBestSize().x + 2 * kBandEdge, height + 2 * kBandEdge));
+    m_toolbar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        LayoutToolbar();
+    });
+    column->Add(m_toolbar, 0, wxEXPAND);
     auto* addressRow = new wxBoxSizer(wxHORIZONTAL);
     addressRow->Add(new wxStaticText(pane, wxID_ANY, "Address"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
     m_addressBox = new wxComboBox(pane, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
@@ -179,6 +206,17 @@ wxWindow* CHtmlView::CreateClientWindow()
         case Cmd::Offline: event.Enable(CanMakeAvailableOfflineNow()); break;
         default: event.Skip(); break;
         }
+    });
+    // The main window's clipboard commands, while the focus is in this view.
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (!RunClipboardCommand(int(WxIdToCommand(event.GetId())), true))
+            event.Skip();
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        if (RunClipboardCommand(int(WxIdToCommand(event.GetId())), false))
+            event.Enable(true);
+        else
+            event.Skip();
     });
     m_addressBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnAddressEntered(); });
     m_addressBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAddressSelected(); });
@@ -449,7 +487,7 @@ bool CHtmlView::RunCommand(int command)
             Navigate(item->GetInitialURL());
         return true;
     case Cmd::Search: return true;
-    case Cmd::Print: m_browser->Print(); return true;
+    case Cmd::Print: PrintPage(); return true;
     case Cmd::Fonts: {
         wxMenu menu;
         const char* names[] = {"Largest", "Large", "Medium", "Small", "Smallest"};
@@ -498,4 +536,95 @@ bool CHtmlView::RunCommand(int command)
         }
         return false;
     }
+}
+
+void CHtmlView::LayoutToolbar()
+{
+    if (!m_toolbar || m_buttons.empty())
+        return;
+    const wxSize room = m_toolbar->GetClientSize();
+    std::vector<int> widths;
+    for (wxButton* button : m_buttons)
+        widths.push_back(button->GetBestSize().x);
+    const int chevronWidth = m_chevron->GetBestSize().x + kButtonGap;
+    const CBandFit fit = FitBandButtons(widths, kButtonGap, room.x - 2 * kBandEdge, chevronWidth);
+    const int height = room.y - 2 * kBandEdge;
+    int x = kBandEdge;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const bool shown = int(i) < fit.shown;
+        if (shown) {
+            m_buttons[i]->SetSize(x, kBandEdge, widths[i], height);
+            x += widths[i] + kButtonGap;
+        }
+        m_buttons[i]->Show(shown);
+    }
+    m_shownButtons = fit.shown;
+    // Right after the last button shown (the item frame's corner button may cover the band's end).
+    if (fit.chevron)
+        m_chevron->SetSize(x, kBandEdge, m_chevron->GetBestSize().x, height);
+    m_chevron->Show(fit.chevron);
+}
+
+void CHtmlView::ShowChevronMenu()
+{
+    if (m_shownButtons >= int(m_buttons.size()))
+        return;
+    wxMenu menu;
+    for (size_t i = size_t(m_shownButtons); i < m_buttons.size(); ++i)
+        menu.Append(m_buttons[i]->GetId(), m_buttons[i]->GetLabel());
+    const wxRect chevron = m_chevron->GetRect();
+    m_pane->PopupMenu(&menu, m_toolbar->GetPosition() + wxPoint(chevron.GetRight() + 1, chevron.GetTop()));
+}
+
+void CHtmlView::PrintPage()
+{
+    ASSERT(m_browser != nullptr);
+    auto* native = m_browser ? static_cast<WebKitWebView*>(m_browser->GetNativeBackend()) : nullptr;
+    if (!native)
+        return;
+    // The operation lives until its pages are printed; a failure goes to the program's trace.
+    WebKitPrintOperation* operation = webkit_print_operation_new(native);
+    g_signal_connect(operation, "failed", G_CALLBACK(OnNativePrintFailed), nullptr);
+    g_signal_connect(operation, "finished", G_CALLBACK(g_object_unref), nullptr);
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
+    if (webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr) !=
+        WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
+        g_object_unref(operation);
+}
+
+bool CHtmlView::RunClipboardCommand(int command, bool execute)
+{
+    switch (command) {
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_PASTE:
+    case ID_PASTE_PLAIN_TEXT:
+    case ID_EDIT_SELECT_ALL: break;
+    default: return false;
+    }
+    // The toplevel's focus widget, which stays while a menu of the main window is open.
+    GtkWidget* own = GetHandle();
+    GtkWidget* top = own ? gtk_widget_get_toplevel(own) : nullptr;
+    GtkWidget* focus = top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    if (!m_browser || !focus || (focus != own && !gtk_widget_is_ancestor(focus, own)))
+        return false;
+    if (!execute)
+        return true;
+    GtkWidget* box = m_addressBox ? m_addressBox->GetHandle() : nullptr;
+    if (box && (focus == box || gtk_widget_is_ancestor(focus, box))) {
+        switch (command) {
+        case ID_EDIT_COPY: m_addressBox->Copy(); break;
+        case ID_EDIT_CUT: m_addressBox->Cut(); break;
+        case ID_EDIT_SELECT_ALL: m_addressBox->SelectAll(); break;
+        default: m_addressBox->Paste(); break;
+        }
+        return true;
+    }
+    switch (command) {
+    case ID_EDIT_COPY: m_browser->Copy(); break;
+    case ID_EDIT_CUT: m_browser->Cut(); break;
+    case ID_EDIT_SELECT_ALL: m_browser->SelectAll(); break;
+    default: m_browser->Paste(); break;
+    }
+    return true;
 }

@@ -4,11 +4,13 @@
 // the real address; the policy layer (html/HtmlPolicy.h) decides about scripts and outside links.
 
 #include <string>
+#include <vector>
 
 #include "html/AddressBox.h"
 #include "html/HtmlData.h"
 #include "views/ui/ElemView.h"
 
+class wxButton;
 class wxComboBox;
 class wxWebView;
 class wxWebViewEvent;
@@ -44,6 +46,17 @@ public:
     // A text of the page (a link's address under the pointer) in the status bar.
     void OnStatusTextChange(const std::string& text);
     bool IsProgressShown() const { return m_progressShown; }
+    // The page through WebKit's print operation and its print dialog.
+    void PrintPage() override;
+    // Copy, Cut, Paste, Paste as plain text and Select All while the focus is in this view:
+    // the address box's text or else the browser's page; false (the main window's own command)
+    // with the focus elsewhere.
+    bool RunClipboardCommand(int command, bool execute);
+    // The toolbar's buttons that show, the rest behind the chevron (shown when there are any).
+    int GetShownButtons() const { return m_shownButtons; }
+    wxButton* GetChevron() const { return m_chevron; }
+    // The chevron's menu: the hidden buttons' texts and commands, at the chevron's top right.
+    void ShowChevronMenu();
 
 protected:
     wxWindow* CreateClientWindow() override;
@@ -53,9 +66,14 @@ private:
     void OnLoaded(wxWebViewEvent& event);
     void OnNewWindow(wxWebViewEvent& event);
     void UpdateAddress();
+    void LayoutToolbar();
     std::string BoxText() const;
 
     wxWindow* m_pane = nullptr;
+    wxWindow* m_toolbar = nullptr;
+    std::vector<wxButton*> m_buttons;
+    wxButton* m_chevron = nullptr;
+    int m_shownButtons = 0;
     wxWebView* m_browser = nullptr;
     wxComboBox* m_addressBox = nullptr;
     CAddressBoxModel m_box;

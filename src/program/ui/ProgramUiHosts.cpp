@@ -48,6 +48,7 @@
 #include "commands/SummaryCommands.h"
 #include "html/HtmlData.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "commands/ui/PrintCommandWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
 #include "database/ui/ColumnPropertyDlg.h"
@@ -434,6 +435,28 @@ public:
     }
 };
 
+// The commands' item windows around a print run, with web pages printed by their browser views.
+class CProgramPrinting final : public ICommandPrinting
+{
+public:
+    bool HideWindowForPrint(CElementData* item) override { return CommandsUiPrinting().HideWindowForPrint(item); }
+    void ShowWindowAfterPrint(CElementData* item) override { CommandsUiPrinting().ShowWindowAfterPrint(item); }
+    void LockViewSync(bool lock) override { CommandsUiPrinting().LockViewSync(lock); }
+    bool HasBrowserView(CElementData* item) override { return BrowserOf(item) != nullptr; }
+    void PrintThroughBrowser(CElementData* item) override
+    {
+        if (IHtmlBrowserWindow* browser = BrowserOf(item))
+            browser->PrintPage();
+    }
+
+private:
+    static IHtmlBrowserWindow* BrowserOf(CElementData* item)
+    {
+        CHtmlData* page = item ? item->AsHtml() : nullptr;
+        return page ? page->GetBrowserWindow() : nullptr;
+    }
+};
+
 ITopicNoteMaking& ProgramNoteMaking()
 {
     static CProgramNoteMaking making;
@@ -530,6 +553,8 @@ void InstallProgramHosts()
     SelectorHost().contextDialog.Install(&contextDialog);
     InstallSmartFolderDialogs();
     InstallCommandsUi();
+    static CProgramPrinting printing;
+    CommandsHost().printing.Install(&printing); // after the commands' own, which it answers with
     InstallEncryptorUi(); // after the commands' one-line inputs, which it replaces for Encrypt
     InstallCommandDialogs();
     AppHost().cloneVersions.Install(&cloneVersions);
