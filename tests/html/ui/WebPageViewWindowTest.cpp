@@ -1,0 +1,167 @@
+// The web page view in a real window under X: the toolbar's buttons that do not fit behind the
+// chevron, whose menu (opened by a real click) runs the hidden buttons' commands.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+#include "app/AppSettings.h"
+#include "elements/ElementsHost.h"
+#include "foundation/Threads.h"
+#include "html/HtmlData.h"
+#include "html/ui/HtmlView.h"
+#include "platform/TempFolder.h"
+#include "support/ScopedHost.h"
+#include "support/ScreenCapture.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+// The addresses handed to the desktop instead of a browser.
+class CRecordingDesktop : public IElementDesktop
+{
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+class WebPageViewWindow : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // WebKit under Xvfb as root: no compositing, no sandbox (tests only).
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    }
+    void SetUp() override
+    {
+        SetThreadContext(&m_context);
+        m_folder = std::filesystem::temp_directory_path() / ("kv-webview-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        const std::string temp = (m_folder / "private").string() + "/";
+        ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
+        SetPrivateTempFolder(temp);
+        InstallItemViewHosts();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-webview-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(1000, 480));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_root = new CCollectionData;
+        m_host.root = m_root;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+        RegisterWebPages();
+        RegisterHtmlViews();
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(100);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetPrivateTempFolder(std::string());
+        std::filesystem::remove_all(m_folder);
+        SetThreadContext(nullptr);
+    }
+    CHtmlView* Open(const std::string& address)
+    {
+        auto* page = static_cast<CHtmlData*>(CreateElementOfType(ET_WEB_PAGE));
+        page->SetCaption("Web");
+        page->SetInitialURL(address);
+        EXPECT_GE(m_root->AppendChild(page), 0);
+        const bool browser = theAppSettings.callBrowserOnWebPage;
+        theAppSettings.callBrowserOnWebPage = true;
+        auto* view = dynamic_cast<CHtmlView*>(page->CreateView());
+        theAppSettings.callBrowserOnWebPage = browser;
+        return view;
+    }
+
+    CGlobalData m_context;
+    std::filesystem::path m_folder;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    RootAnswer m_host;
+};
+
+TEST_F(WebPageViewWindow, ButtonsThatDoNotFitAreInTheChevronsMenu)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    const std::string address = "http://127.0.0.1:9/page.html"; // refused at once, nothing listens there
+    CHtmlView* view = Open(address);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    wxWindow* toolbar = view->GetChevron()->GetParent();
+    wxButton* chevron = view->GetChevron();
+
+    // Wide enough for the row: no chevron. Narrower: the leading buttons that fit, then the chevron.
+    view->SetSize(wxSize(980, 400));
+    RunEventsFor(300);
+    EXPECT_EQ(view->GetShownButtons(), 11);
+    EXPECT_FALSE(chevron->IsShown());
+    view->SetSize(wxSize(420, 400));
+    RunEventsFor(300);
+    const int shown = view->GetShownButtons();
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 9) << "the window is not narrow enough for the test";
+    ASSERT_TRUE(chevron->IsShown());
+    int right = 0, count = 0;
+    for (wxWindow* child : toolbar->GetChildren())
+        if (child != chevron && child->IsShown()) {
+            right = std::max(right, child->GetRect().GetRight());
+            ++count;
+        }
+    EXPECT_EQ(count, shown);
+    EXPECT_LT(right, chevron->GetRect().GetLeft());
+    EXPECT_LE(chevron->GetRect().GetRight(), toolbar->GetClientSize().x);
+
+    // The chevron's menu lists the hidden buttons from the first hidden one on; the entry of
+    // "Open This URL In External Browser" (position 9) runs its command.
+    ASSERT_TRUE(RunEventsUntil([view] { return !view->GetAddressBox()->GetValue().empty(); }, 5000));
+    const wxRect box = chevron->GetScreenRect();
+    const wxPoint click(box.x + box.width / 2, box.y + box.height / 2);
+    std::string script = "xdotool mousemove " + At(click) + " click 1 sleep 0.8";
+    if (const char* shot = std::getenv("KV_SHOT_WEBPAGE_CHEVRON"))
+        script += "; import -window root '" + std::string(shot) + "'; xdotool";
+    for (int entry = shown; entry <= 9; ++entry)
+        script += " key Down sleep 0.1";
+    script += " key Return sleep 0.3";
+    ASSERT_TRUE(RunInputUntil(script, [&desktop] { return !desktop.opened.empty(); }))
+        << "the chevron's menu did not run the entry's command";
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{address});
+}
+
+} // namespace
