@@ -231,6 +231,10 @@ TEST(ProgramWebPage, TheViewsChevronClipboardAndPrint)
     Wait(800);
     EXPECT_EQ(ClipboardText(), "Second");
     SaveWindowShot("KV_SHOT_WEB_COPIED", run.window);
+    // With the focus in the Selector, Copy is the main window's own: the item goes.
+    EXPECT_TRUE(RunXDo(at(100, 400) + " click 1 sleep 0.4 key ctrl+c"));
+    Wait(800);
+    EXPECT_EQ(ClipboardText(), "Printed page");
 
     // Print: the browser's print dialog on the desktop's "Print to File" printer.
     EXPECT_TRUE(RunXDo("key ctrl+p"));
