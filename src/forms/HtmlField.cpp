@@ -892,10 +892,12 @@ std::string TagName(const std::string& page, size_t at, bool& closing)
 std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
 {
     // The shown text, each character with its place in the page and the run of text it lies in.
+    constexpr uint32_t kNoPlace = UINT32_MAX;
+    if (page.size() >= kNoPlace)
+        return page;
     std::string text;
-    std::vector<size_t> from, to;
-    std::vector<int> run;
-    int runs = 0;
+    std::vector<uint32_t> from, to, run;
+    uint32_t runs = 0;
     const std::string lower = Lower(page);
     for (size_t i = 0; i < page.size();) {
         const char c = page[i];
@@ -914,8 +916,8 @@ std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
             if (!IsInlineTag(name) && !text.empty() && text.back() != '\n') {
                 // Words on either side of a block tag are no one word.
                 text += '\n';
-                from.push_back(std::string::npos);
-                to.push_back(std::string::npos);
+                from.push_back(kNoPlace);
+                to.push_back(kNoPlace);
                 run.push_back(runs);
             }
             i = end;
@@ -928,8 +930,8 @@ std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
             length = 1;
         }
         text += shown;
-        from.push_back(i);
-        to.push_back(i + length);
+        from.push_back(uint32_t(i));
+        to.push_back(uint32_t(i + length));
         run.push_back(runs);
         i += length;
     }
@@ -944,12 +946,12 @@ std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
         const size_t start = size_t(std::max(hits[h], 0));
         const size_t end = std::min(size_t(std::max(hits[h + 1], 0)), text.size());
         for (size_t k = start; k < end;) {
-            if (from[k] == std::string::npos) {
+            if (from[k] == kNoPlace) {
                 ++k;
                 continue;
             }
             size_t last = k;
-            while (last + 1 < end && run[last + 1] == run[k] && from[last + 1] != std::string::npos)
+            while (last + 1 < end && run[last + 1] == run[k] && from[last + 1] != kNoPlace)
                 ++last;
             pieces.emplace_back(from[k], to[last]);
             k = last + 1;
