@@ -58,6 +58,11 @@ public:
     virtual bool IsEditing(CHTMLField& field) { (void)field; return false; }
     // MAY: the edits pending in the field's window stored into the field. Default: nothing.
     virtual void StoreEdits(CHTMLField& field) { (void)field; }
+    // MAY: the field's window switched into editing (on) or reading; edits saved when it stops
+    // editing. Default: nothing.
+    virtual void SetEditMode(CHTMLField& field, bool on) { (void)field, (void)on; }
+    // MAY: whether the right click in the field's window was on an image. Default: false.
+    virtual bool IsImageUnderCursor(CHTMLField& field) { (void)field; return false; }
 };
 
 struct CFormsHost {

@@ -1,7 +1,9 @@
 #include "forms/HtmlField.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -25,6 +27,7 @@
 #include "platform/TempFolder.h"
 #include "topics/ElementFactory.h"
 #include "topics/Undo.h"
+#include "views/ViewsHost.h"
 
 KV_IMPLEMENT_SERIAL(CHTMLField, CElementData, 0)
 
@@ -512,6 +515,10 @@ bool CHTMLField::BuildContextMenu(CKorvaneMenu* menu)
 {
     if (!menu)
         return false;
+    if (GetView() && FormsHost().htmlWindows.Get().IsImageUnderCursor(*this)) {
+        menu->AppendItem("Save Image As ...", kCommandSaveImageAs);
+        menu->AppendSeparator();
+    }
     CElementData::BuildContextMenu(menu);
     // The field's view answers it: the page is shown anew with or without web pictures.
     if (GetView()) {
@@ -531,6 +538,10 @@ void CHTMLField::SetEditMode(bool on)
     if (on && IsReadOnly(false))
         on = false;
     m_dwFlags = on ? (m_dwFlags | HF_EDIT_MODE) : (m_dwFlags & ~HF_EDIT_MODE);
+    if (GetView()) {
+        FormsHost().htmlWindows.Get().SetEditMode(*this, on);
+        MakeCurrent(false, false, 0);
+    }
 }
 
 bool CHTMLField::MergeFrom(CElementData* other)
@@ -713,7 +724,6 @@ std::string GetDefaultFieldFontStyle()
 bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
                          bool markHits, bool keepWebPictures)
 {
-    (void)markHits; // no applied search offers its hits to mark yet
     const std::string temp = GetPrivateTempFolder();
     if (temp.empty())
         return false;
@@ -750,7 +760,10 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
             if (std::string id = WithoutAngles(Images().GetImageContentId(*item)); !id.empty())
                 options.ownContentIds.push_back(id);
     }
-    const std::string page = SanitiseHtml(html, options);
+    std::string page = SanitiseHtml(html, options);
+    // After cleaning, which keeps no style of ours.
+    if (markHits && ViewsHost().searchHits.Get().AreHitsMarked())
+        page = MarkSearchHitsInPage(page, &field);
 
     CSafeFile file(pagePath);
     if (!file.Create())
@@ -777,6 +790,194 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
             files[size_t(i) + 1] = imagePath;
     }
     return true;
+}
+
+// ---- search hits in the page ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char kHitStart[] = "<span style='background-color:highlight'>";
+constexpr const char kHitEnd[] = "</span>";
+constexpr char kUnmatchedByte = '\x1F'; // a character of the page no search key holds
+
+bool NameIs(const std::string& name, std::initializer_list<const char*> names)
+{
+    for (const char* one : names)
+        if (name == one)
+            return true;
+    return false;
+}
+
+// Elements whose content is no text shown in the page, or takes no markup.
+bool IsUnshownTextElement(const std::string& name)
+{
+    return NameIs(name, {"head", "title", "script", "style", "textarea", "select", "noscript", "iframe", "object"});
+}
+
+// Tags that leave the text around them one run of words.
+bool IsInlineTag(const std::string& name)
+{
+    return NameIs(name, {"a", "abbr", "b", "big", "cite", "code", "em", "font", "i", "kbd", "mark", "q", "s", "samp",
+                         "small", "span", "strike", "strong", "sub", "sup", "tt", "u", "var", "nobr", "wbr"});
+}
+
+// The character a reference at page[at] ('&') stands for, and its length; false when it is none.
+// Pages are written with the references of the escaped text ("&amp;", "&lt;", "&gt;", "&quot;") and
+// numbered ones for other characters.
+bool ReadPageReference(const std::string& page, size_t at, char& c, size_t& length)
+{
+    const size_t semi = page.find(';', at);
+    if (semi == std::string::npos || semi - at > 10)
+        return false;
+    const std::string name = page.substr(at + 1, semi - at - 1);
+    length = semi - at + 1;
+    struct CNamed {
+        const char* name;
+        char c;
+    };
+    static const CNamed kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", '\xA0'}};
+    for (const CNamed& named : kNamed)
+        if (Lower(name) == named.name) {
+            c = named.c;
+            return true;
+        }
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+        return false;
+    const unsigned long value = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+    c = value > 0 && value < 0x80 ? char(value) : value == 0xA0 ? '\xA0' : kUnmatchedByte;
+    return true;
+}
+
+// The end of the tag or comment that starts at page[at] ('<'): past its '>' (quoted values skipped).
+size_t EndOfMarkup(const std::string& page, size_t at)
+{
+    if (page.compare(at, 4, "<!--") == 0) {
+        const size_t end = page.find("-->", at + 4);
+        return end == std::string::npos ? page.size() : end + 3;
+    }
+    char quote = 0;
+    for (size_t i = at + 1; i < page.size(); ++i) {
+        const char c = page[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return page.size();
+}
+
+// The lower-case tag name of the tag at page[at] and whether it closes.
+std::string TagName(const std::string& page, size_t at, bool& closing)
+{
+    size_t i = at + 1;
+    closing = i < page.size() && page[i] == '/';
+    if (closing)
+        ++i;
+    std::string name;
+    for (; i < page.size() && (std::isalnum(static_cast<unsigned char>(page[i])) != 0); ++i)
+        name += char(std::tolower(static_cast<unsigned char>(page[i])));
+    return name;
+}
+
+} // namespace
+
+std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
+{
+    // The shown text, each character with its place in the page and the run of text it lies in.
+    constexpr uint32_t kNoPlace = UINT32_MAX;
+    if (page.size() >= kNoPlace)
+        return page;
+    std::string text;
+    std::vector<uint32_t> from, to, run;
+    uint32_t runs = 0;
+    const std::string lower = Lower(page);
+    for (size_t i = 0; i < page.size();) {
+        const char c = page[i];
+        const bool markup = c == '<' && i + 1 < page.size() &&
+                            (std::isalpha(static_cast<unsigned char>(page[i + 1])) != 0 || page[i + 1] == '/' ||
+                             page[i + 1] == '!' || page[i + 1] == '?');
+        if (markup) {
+            bool closing = false;
+            const std::string name = TagName(page, i, closing);
+            size_t end = EndOfMarkup(page, i);
+            if (!closing && IsUnshownTextElement(name) && page[end - 1] == '>' && page[end - 2] != '/') {
+                const size_t close = lower.find("</" + name, end);
+                end = close == std::string::npos ? page.size() : EndOfMarkup(page, close);
+            }
+            ++runs;
+            if (!IsInlineTag(name) && !text.empty() && text.back() != '\n') {
+                // Words on either side of a block tag are no one word.
+                text += '\n';
+                from.push_back(kNoPlace);
+                to.push_back(kNoPlace);
+                run.push_back(runs);
+            }
+            i = end;
+            continue;
+        }
+        char shown = c;
+        size_t length = 1;
+        if (c == '&' && !ReadPageReference(page, i, shown, length)) {
+            shown = '&';
+            length = 1;
+        }
+        text += shown;
+        from.push_back(uint32_t(i));
+        to.push_back(uint32_t(i + length));
+        run.push_back(runs);
+        i += length;
+    }
+    if (text.empty())
+        return page;
+    std::vector<int> hits;
+    ViewsHost().searchHits.Get().FindHitRanges(hits, text.data(), int(text.size()), item);
+
+    // Each hit as pieces of one run each, in the page's places.
+    std::vector<std::pair<size_t, size_t>> pieces;
+    for (size_t h = 0; h + 1 < hits.size(); h += 2) {
+        const size_t start = size_t(std::max(hits[h], 0));
+        const size_t end = std::min(size_t(std::max(hits[h + 1], 0)), text.size());
+        for (size_t k = start; k < end;) {
+            if (from[k] == kNoPlace) {
+                ++k;
+                continue;
+            }
+            size_t last = k;
+            while (last + 1 < end && run[last + 1] == run[k] && from[last + 1] != kNoPlace)
+                ++last;
+            pieces.emplace_back(from[k], to[last]);
+            k = last + 1;
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    // Overlapping hits of several keys become one.
+    std::vector<std::pair<size_t, size_t>> merged;
+    for (const auto& piece : pieces) {
+        if (!merged.empty() && piece.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, piece.second);
+        else
+            merged.push_back(piece);
+    }
+    std::string out;
+    out.reserve(page.size() + merged.size() * (sizeof kHitStart + sizeof kHitEnd));
+    size_t at = 0;
+    for (const auto& [start, end] : merged) {
+        out.append(page, at, start - at);
+        out += kHitStart;
+        out.append(page, start, end - start);
+        out += kHitEnd;
+        at = end;
+    }
+    out.append(page, at, std::string::npos);
+    return out;
 }
 
 void RegisterHtmlField()

@@ -14,6 +14,8 @@ class CDocData;
 
 // "Sh&ow Externally Referenced Images": flips a field's showing of web pictures.
 constexpr int kCommandShowExternalImages = 61554;
+// "Save Image As ...": the picture under the right click saved where the user chooses.
+constexpr int kCommandSaveImageAs = 61512;
 struct CItemToolbarButton;
 
 class CHTMLField : public CElementData
@@ -87,7 +89,8 @@ public:
     bool IsClosing() const { return m_bClosing; }
     bool GetShowExternalImages() const { return (m_dwFlags & HF_SHOW_EXTERNAL_IMAGES) != 0; }
     void SetShowExternalImages(bool on);
-    // Edit mode is refused (cleared) for a read-only field; there is no view to switch yet.
+    // Edit mode is refused (cleared) for a read-only field; an open window is switched and the
+    // field made current.
     void SetEditMode(bool on);
     // Whether the field's window edits it now, and its pending edits stored into the field.
     bool IsViewEditing();
@@ -135,8 +138,17 @@ std::string GetHtmlImageFolder();
 // False, and files unchanged, when the page cannot be written. keepWebPictures keeps web picture
 // addresses whatever the field shows (for a browser that holds them back itself, so that edits
 // saved from it lose none).
+// markHits wraps the applied search filter's hits in the page's text in the highlight span
+// (MarkSearchHitsInPage) while the filter marks hits.
 bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
                          bool markHits, bool keepWebPictures = false);
+
+// The search filter's hits (the views' hit marks, asked with item) in the page's shown text wrapped
+// in "<span style='background-color:highlight'>" ... "</span>": only text between tags is searched
+// and wrapped (character references read as their characters, never cut), nothing in tags, comments,
+// the head or the text of script, style, title, textarea and select elements; a hit running over a
+// tag is wrapped piece by piece, and text is not joined across block tags.
+std::string MarkSearchHitsInPage(const std::string& page, CElementData* item);
 
 // The style of the empty page's division: the font's face, its size name and colour.
 std::string GetDefaultFieldFontStyle(const std::string& faceName, int points, COLORREF color, COLORREF windowText);

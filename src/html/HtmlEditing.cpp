@@ -262,3 +262,80 @@ std::string CodePageCharsetName(UINT codePage)
             return row.charset;
     return std::string();
 }
+
+// ---- Save Image As -------------------------------------------------------------------------------
+
+namespace {
+
+// The address without its query and fragment, %XX read; false for a broken escape.
+bool AddressPath(const std::string& address, std::string& out)
+{
+    const std::string bare = address.substr(0, address.find_first_of("?#"));
+    out.clear();
+    for (size_t i = 0; i < bare.size(); ++i) {
+        if (bare[i] != '%') {
+            out += bare[i];
+            continue;
+        }
+        if (i + 2 >= bare.size() || !std::isxdigit(static_cast<unsigned char>(bare[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(bare[i + 2])))
+            return false;
+        out += char(std::stoi(bare.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
+} // namespace
+
+CSavedImageSource ClassifySavedImage(const std::string& address, const std::string& imageFolder)
+{
+    CSavedImageSource source;
+    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) {
+        source.kind = CSavedImageSource::Web;
+        return source;
+    }
+    std::string path;
+    if (imageFolder.empty() || !StartsWithNoCase(address, "file://") || !AddressPath(address.substr(7), path))
+        return source;
+    if (StartsWithNoCase(path, "localhost/"))
+        path.erase(0, 9);
+    if (path.compare(0, imageFolder.size(), imageFolder) != 0)
+        return source;
+    const std::string name = path.substr(imageFolder.size());
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return source;
+    source.kind = CSavedImageSource::FieldImage;
+    source.name = name;
+    return source;
+}
+
+std::string ImageAddressExtension(const std::string& address)
+{
+    std::string path = address.substr(0, address.find_first_of("?#"));
+    const size_t scheme = path.find("://");
+    if (scheme != std::string::npos) {
+        const size_t slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
+    }
+    const size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = last.rfind('.');
+    return dot == std::string::npos ? std::string() : last.substr(dot);
+}
+
+std::string WithImageExtension(const std::string& path, const std::string& extension)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const std::string own = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string()
+                                                                                                  : path.substr(dot);
+    const bool same = own.size() == extension.size() && StartsWithNoCase(own, extension);
+    return extension.empty() || same ? path : path + extension;
+}
+
+std::string SaveImageFilter(const std::string& extension)
+{
+    return "Image files (*" + extension + ")|*" + extension + "|All files (*.*)|*.*||";
+}

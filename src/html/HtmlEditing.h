@@ -71,6 +71,23 @@ bool ReadPageFile(const std::string& path, std::string& text);
 // The text written to the page file in place of what it held; false when it cannot be written.
 bool WritePageFile(const std::string& path, const std::string& text);
 
+// ---- Save Image As -------------------------------------------------------------------------------
+
+// What an image address of the field's page is when it is saved: one of the field's own images (by
+// its file name in the shown images' folder), a web picture, or nothing that may be copied (other
+// local files, other schemes, names that leave the folder).
+struct CSavedImageSource {
+    enum Kind { None, FieldImage, Web } kind = None;
+    std::string name; // the field image's file name
+};
+CSavedImageSource ClassifySavedImage(const std::string& address, const std::string& imageFolder);
+// The extension of the address's last path part, from its last "." (".png"); empty without one.
+std::string ImageAddressExtension(const std::string& address);
+// The chosen path, with the source's extension appended when its own differs (letter case aside).
+std::string WithImageExtension(const std::string& path, const std::string& extension);
+// The file chooser's filter for a picture of that extension.
+std::string SaveImageFilter(const std::string& extension);
+
 // ---- the encoding menu -------------------------------------------------------------------------
 
 constexpr int kFirstEncodingCommand = 4010;

@@ -15,6 +15,10 @@
 #include "html/HtmlEditing.h"
 #include "platform/CodePage.h"
 #include "forms/FormData.h"
+#include "elements/RegularExpression.h"
+#include "platform/TempFolder.h"
+#include "support/ScopedHost.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -211,6 +215,140 @@ TEST_F(PageFile, ASavedPageBecomesTheFieldsHtml)
     StorePageInField(*field, "<html><body>other</body></html>", m_path);
     field->SetStateBits(State::ExternalInForce, false);
     EXPECT_EQ(field->GetHtml(), saved);
+}
+
+// The search filter's hits as the search subsystem's matcher finds them.
+class CFilterHits : public ISearchHitMarks
+{
+public:
+    bool AreHitsMarked() override { return on; }
+    void FindHitRanges(std::vector<int>& out, const char* text, int length, CElementData* item) override
+    {
+        CHitRanges hits;
+        expression.CollectHits(hits, text, length, item);
+        out.clear();
+        for (const auto& [start, end] : hits) {
+            out.push_back(start);
+            out.push_back(end);
+        }
+    }
+    CRegularExpression expression;
+    bool on = true;
+};
+
+#define HIT(text) "<span style='background-color:highlight'>" text "</span>"
+
+TEST(HtmlSearchHits, OnlyTheShownTextIsWrappedAndThePageStaysWhole)
+{
+    struct Case {
+        const char* keys; // any of the words; a leading '=' one key as it stands
+        bool caseSensitive;
+        const char* page;
+        const char* marked;
+    } const cases[] = {
+        {"red", false, "<p>a red cat</p>", "<p>a " HIT("red") " cat</p>"},
+        {"red", false, "<p title=\"red\" class=red>x</p><img alt='red' src=\"red.png\">",
+         "<p title=\"red\" class=red>x</p><img alt='red' src=\"red.png\">"},
+        {"blue", false, "<font color=\"blue\">blue</font>", "<font color=\"blue\">" HIT("blue") "</font>"},
+        {"red blue", false, "<p>red, then blue and red</p>", "<p>" HIT("red") ", then " HIT("blue") " and " HIT("red") "</p>"},
+        {"red", false, "<P>RED Red</P>", "<P>" HIT("RED") " " HIT("Red") "</P>"},
+        {"Red", true, "<p>red Red</p>", "<p>red " HIT("Red") "</p>"},
+        {"=R&D", false, "<p>R&amp;D lab</p>", "<p>" HIT("R&amp;D") " lab</p>"},
+        {"amp lt", false, "<p>R&amp;D &lt;b&gt;</p>", "<p>R&amp;D &lt;b&gt;</p>"},
+        {"=a b", false, "<p>a&#32;b</p>", "<p>" HIT("a&#32;b") "</p>"},
+        {"=<b>", false, "<p>&lt;b&gt; <b>x</b></p>", "<p>" HIT("&lt;b&gt;") " <b>x</b></p>"},
+        {"red", false, "<p>re<b>d</b> r<i>e</i>d</p>",
+         "<p>" HIT("re") "<b>" HIT("d") "</b> " HIT("r") "<i>" HIT("e") "</i>" HIT("d") "</p>"},
+        {"red", false, "<p>re</p><p>d</p><div>re<br>d</div>", "<p>re</p><p>d</p><div>re<br>d</div>"},
+        {"red", false,
+         "<html><head><title>red</title><style>p { color: red }</style></head><body><!-- red -->"
+         "<script>red()</script><textarea>red</textarea>red</body></html>",
+         "<html><head><title>red</title><style>p { color: red }</style></head><body><!-- red -->"
+         "<script>red()</script><textarea>red</textarea>" HIT("red") "</body></html>"},
+        {"=1 < 2", false, "<p>1 < 2 red</p>", "<p>" HIT("1 < 2") " red</p>"},
+        {"green", false, "<p>red</p>", "<p>red</p>"},
+    };
+    for (const Case& c : cases) {
+        CFilterHits hits;
+        hits.expression.m_bCaseSensitive = c.caseSensitive;
+        ASSERT_TRUE(c.keys[0] == '=' ? hits.expression.CompileSingle(c.keys + 1) : hits.expression.CompileAnyWord(c.keys))
+            << c.keys;
+        CScopedHost<ISearchHitMarks> installed{ViewsHost().searchHits, &hits};
+        EXPECT_EQ(MarkSearchHitsInPage(c.page, nullptr), c.marked) << c.keys << " in " << c.page;
+    }
+}
+
+TEST(HtmlSearchHits, TheFieldsPageCarriesTheMarksOnlyWhileTheFilterMarksHits)
+{
+    RegisterHtmlField();
+    const std::string temp =
+        (std::filesystem::temp_directory_path() / ("kv-hits-" + std::to_string(::getpid()))).string() + "/";
+    std::filesystem::create_directories(temp);
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_all);
+    SetPrivateTempFolder(temp);
+    CFormData form;
+    auto* field = new CHTMLField;
+    ASSERT_EQ(form.AppendChild(field), 0);
+    field->SetHtml("<html><body><p class=\"needle\">a needle here</p></body></html>");
+    CFilterHits hits;
+    ASSERT_TRUE(hits.expression.CompileAnyWord("needle"));
+    CScopedHost<ISearchHitMarks> installed{ViewsHost().searchHits, &hits};
+
+    auto page = [field](bool markHits) {
+        std::string path, text;
+        std::vector<std::string> files;
+        EXPECT_TRUE(WriteItemAsHtmlFile(*field, path, files, true, markHits));
+        EXPECT_TRUE(ReadPageFile(path, text));
+        return text;
+    };
+    EXPECT_NE(page(true).find("a " HIT("needle") " here"), std::string::npos) << page(true);
+    EXPECT_NE(page(true).find("class=\"needle\""), std::string::npos) << "the attribute stays as it was";
+    EXPECT_EQ(page(false).find("highlight"), std::string::npos) << "not asked for";
+    hits.on = false;
+    EXPECT_EQ(page(true).find("highlight"), std::string::npos) << "no filter, no marks";
+    EXPECT_EQ(field->GetHtml().find("highlight"), std::string::npos) << "the field's text is never marked";
+    SetPrivateTempFolder(std::string());
+    std::filesystem::remove_all(temp);
+}
+
+TEST(HtmlSaveImage, OnlyTheFieldsOwnImagesAndWebPicturesMayBeSaved)
+{
+    const std::string folder = "/run/kv/private/KV_TMP/";
+    struct Case {
+        const char* address;
+        CSavedImageSource::Kind kind;
+        const char* name;
+    } const cases[] = {
+        {"file:///run/kv/private/KV_TMP/pic.png", CSavedImageSource::FieldImage, "pic.png"},
+        {"file:///run/kv/private/KV_TMP/pic%20one.gif?x#y", CSavedImageSource::FieldImage, "pic one.gif"},
+        {"file://localhost/run/kv/private/KV_TMP/a.jpg", CSavedImageSource::FieldImage, "a.jpg"},
+        {"file:///run/kv/private/KV_TMP/../secret.png", CSavedImageSource::None, ""},
+        {"file:///run/kv/private/KV_TMP/%2E%2E%2Fsecret.png", CSavedImageSource::None, ""},
+        {"file:///run/kv/private/KV_TMP/sub/a.png", CSavedImageSource::None, ""},
+        {"file:///run/kv/private/KV_TMP/", CSavedImageSource::None, ""},
+        {"file:///run/kv/private/KV_TMP/bad%zz.png", CSavedImageSource::None, ""},
+        {"file:///home/user/photo.png", CSavedImageSource::None, ""},
+        {"http://example.org/a.gif", CSavedImageSource::Web, ""},
+        {"HTTPS://example.org/b", CSavedImageSource::Web, ""},
+        {"ftp://example.org/c.png", CSavedImageSource::None, ""},
+        {"data:image/png;base64,AAAA", CSavedImageSource::None, ""},
+    };
+    for (const Case& c : cases) {
+        const CSavedImageSource source = ClassifySavedImage(c.address, folder);
+        EXPECT_EQ(source.kind, c.kind) << c.address;
+        EXPECT_EQ(source.name, c.name) << c.address;
+    }
+    EXPECT_EQ(ClassifySavedImage("file:///run/kv/private/KV_TMP/pic.png", "").kind, CSavedImageSource::None);
+
+    EXPECT_EQ(ImageAddressExtension("http://host.example/pic"), "");
+    EXPECT_EQ(ImageAddressExtension("http://h/a.b/c.PNG?v=1.2#p.q"), ".PNG");
+    EXPECT_EQ(ImageAddressExtension("file:///p/KV_TMP/x.tar.gz"), ".gz");
+    EXPECT_EQ(WithImageExtension("/out/shot", ".png"), "/out/shot.png");
+    EXPECT_EQ(WithImageExtension("/out/shot.PNG", ".png"), "/out/shot.PNG");
+    EXPECT_EQ(WithImageExtension("/out/shot.jpg", ".png"), "/out/shot.jpg.png");
+    EXPECT_EQ(WithImageExtension("/o.d/shot", ".png"), "/o.d/shot.png");
+    EXPECT_EQ(WithImageExtension("/out/x", ""), "/out/x");
+    EXPECT_EQ(SaveImageFilter(".gif"), "Image files (*.gif)|*.gif|All files (*.*)|*.*||");
 }
 
 } // namespace

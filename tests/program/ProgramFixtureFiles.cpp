@@ -17,6 +17,8 @@
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
+#include "forms/HtmlField.h"
+#include "attachments/HtmlFieldImages.h"
 #include "forms/ListField.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
@@ -291,6 +293,39 @@ bool AppendFormToFile(const std::string& path, const std::string& caption,
             return false;
         }
         made->AsDocument()->SetText(field->second, false);
+    }
+    return AppendElementToFile(path, &form) == 0;
+}
+
+bool AppendFormWithHtmlFieldToFile(const std::string& path, const std::string& caption,
+                                   const std::string& fieldCaption, const std::string& html,
+                                   const std::string& imageName, const std::string& imageBytes)
+{
+    PrepareModel();
+    CFormData form;
+    form.SetCaption(caption);
+    auto* field = static_cast<CHTMLField*>(CreateElementOfType(ET_HTML_FIELD));
+    if (!field)
+        return false;
+    field->SetLayoutFlagsRaw(0);
+    field->SetCaption(fieldCaption);
+    field->SetCaptionPosition(1);
+    field->SetRectRaw(RECT{2, 2, 70, 40});
+    field->SetHtml(html);
+    if (form.AppendChild(field) < 0) {
+        delete field;
+        return false;
+    }
+    auto* image = new CAttachmentData;
+    if (!image->AttachFileFromPath(imageName, imageBytes.data(), imageBytes.size())) {
+        delete image;
+        return false;
+    }
+    image->GetAttachment()->SetFileName(imageName);
+    GetHtmlFieldImages().SetImageContentId(*image, "<" + imageName + ">");
+    if (field->GetImageTopic().AppendChild(image) < 0) {
+        delete image;
+        return false;
     }
     return AppendElementToFile(path, &form) == 0;
 }

@@ -110,6 +110,11 @@ struct CFormFieldValue
 // The fields of the first top-level form with the caption, first shown first; false when the
 // file cannot be read or holds no such form.
 bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields);
+// Appends a form holding one HTML field with that caption and HTML text, and with one image of
+// the field (a file of that name and bytes, its content id the name).
+bool AppendFormWithHtmlFieldToFile(const std::string& path, const std::string& caption,
+                                   const std::string& fieldCaption, const std::string& html,
+                                   const std::string& imageName, const std::string& imageBytes);
 // Appends a form of text fields (caption, text), the first one shown first.
 bool AppendFormToFile(const std::string& path, const std::string& caption,
                       const std::vector<std::pair<std::string, std::string>>& fields);

@@ -24,7 +24,8 @@ constexpr int Save = ID_FILE_SAVE, Copy = 57634, IncreaseFont = 1145, DecreaseFo
               Unindent = 1474, Center = 704, Left = 712, Right = 1544, DateStamp = 713, TimeStamp = 714,
               CountStamp = 715, TextColor = ID_SET_SELECTION_COLOR, FontNameBox = ID_FONT_NAME_BOX,
               FontSizeBox = ID_FONT_SIZE_BOX, FirstBackground = 12320, WindowBackground = 12336, ReplySplit = 1555,
-              Spelling = 784, ShowExternalImages = kCommandShowExternalImages;
+              Spelling = 784, ShowExternalImages = kCommandShowExternalImages, EditMode = 1482, BrowseMode = 1553,
+              SaveImageAs = kCommandSaveImageAs;
 } // namespace Cmd
 
 // The size box's entries: entry i stands for HTML size i + 1.
@@ -66,6 +67,16 @@ public:
     {
         if (auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView()))
             view->SaveEditor();
+    }
+    void SetEditMode(CHTMLField& field, bool on) override
+    {
+        if (auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView()))
+            view->SetEditMode(on);
+    }
+    bool IsImageUnderCursor(CHTMLField& field) override
+    {
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView());
+        return view && view->GetEditor() && view->GetEditor()->IsImageUnderCursor();
     }
 };
 
@@ -195,6 +206,9 @@ void CHTMLFieldBaseView::SetEditMode(bool edit)
     if (!edit && !m_editor->IsBrowseMode())
         m_editor->Save();
     m_editor->SetBrowseMode(!edit);
+    if (m_tabs)
+        m_tabs->SetCurrentTab(edit ? 1 : 0);
+    // The page is written anew: with the filter's marks for reading, without them for editing.
     if (ElementsHost().application.Get().IsFilterModeOn())
         m_editor->Reload();
 }
@@ -271,6 +285,15 @@ bool CHTMLFieldBaseView::RunCommand(int command)
     }
     if (command == Cmd::ShowExternalImages)
         return ToggleExternalImages();
+    if (command == Cmd::EditMode || command == Cmd::BrowseMode) {
+        if (CHTMLField* field = GetField())
+            field->SetEditMode(command == Cmd::EditMode);
+        return true;
+    }
+    if (command == Cmd::SaveImageAs) {
+        m_editor->SaveImageAs();
+        return true;
+    }
     if (!editing)
         return false;
     switch (command) {
@@ -363,6 +386,12 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
         const CHTMLField* field = GetField();
         event.Enable(field != nullptr);
         event.Check(field && field->GetShowExternalImages());
+        return true;
+    }
+    if (command == Cmd::EditMode || command == Cmd::BrowseMode) {
+        CHTMLField* field = GetField();
+        event.Enable(field && field->GetReadOnlySource() == nullptr);
+        event.Check((command == Cmd::EditMode) == editing);
         return true;
     }
     bool enabled = false, checked = false;

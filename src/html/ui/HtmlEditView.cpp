@@ -16,6 +16,8 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/ui/FileDlg.h"
+#include "forms/FormsHost.h"
 #include "html/HtmlEditing.h"
 #include "html/HtmlPolicy.h"
 #include "html/HtmlSupport.h"
@@ -72,7 +74,8 @@ constexpr const char kPageScript[] = R"JS((function () {
   }, true);
   document.addEventListener("contextmenu", function (e) {
     e.preventDefault();
-    post("menu:" + Math.round(e.clientX) + "," + Math.round(e.clientY));
+    post("menu:" + Math.round(e.clientX) + "," + Math.round(e.clientY) + "," +
+         (e.target && e.target.tagName == "IMG" ? "1" : "0"));
   }, true);
   document.addEventListener("click", function (e) {
     var a = linkOf(e.target);
@@ -251,13 +254,16 @@ void CSite::OnMessage(wxWebViewEvent& event)
             m_window->CallAfter([view, key] { view->OnPageKey(key); });
         }
     } else if (message.rfind("menu:", 0) == 0) {
+        // "menu:" x "," y "," 1 on an image, else 0
         const int x = std::atoi(message.c_str() + 5);
         const size_t comma = message.find(',');
         const int y = comma == std::string::npos ? 0 : std::atoi(message.c_str() + comma + 1);
+        const size_t second = comma == std::string::npos ? comma : message.find(',', comma + 1);
+        const bool onImage = second != std::string::npos && message.compare(second + 1, 1, "1") == 0;
         if (m_view && m_browser) {
             CHtmlEditView* view = m_view;
             const wxPoint screen = m_browser->ClientToScreen(wxPoint(x, y));
-            m_window->CallAfter([view, screen] { view->ShowContextMenu(screen.x, screen.y); });
+            m_window->CallAfter([view, screen, x, y, onImage] { view->ShowContextMenu(screen.x, screen.y, x, y, onImage); });
         }
     } else if (message.rfind("hover:", 0) == 0) {
         m_hovered = message.substr(6);
@@ -361,7 +367,8 @@ CHtmlEditView::CHtmlEditView(wxWindow* parent, CHTMLField* field)
 {
     SetName("HTML editor");
     LogUserAction("Creating HTML editor ...");
-    if (!WritePage(false))
+    // The field opens for reading while the search filter is on: its hits are marked.
+    if (!WritePage(ElementsHost().application.Get().IsFilterModeOn()))
         return;
     TraceOut("  creating control ...");
     m_site = std::make_unique<CSite>(this, this);
@@ -420,6 +427,7 @@ bool CHtmlEditView::WritePage(bool highlight)
         if (!file.empty())
             m_temporaryFiles.push_back(file);
     m_pagePath = path;
+    m_highlighted = highlight;
     m_shownHtml = m_field->GetHtml();
     // The cleaned page keeps no META tags: the field's own HTML names its charset, which the page
     // names again so that its bytes are read in it.
@@ -462,7 +470,8 @@ bool CHtmlEditView::IsDirty() const { return m_site && m_site->IsDirty(); }
 
 bool CHtmlEditView::Save(bool force)
 {
-    if (!m_site || !m_field || (!force && !m_site->IsDirty()))
+    // A page with the search marks is for reading: its marks never go into the field.
+    if (!m_site || !m_field || m_highlighted || (!force && !m_site->IsDirty()))
         return true;
     if (!m_site->Save(m_pagePath)) {
         // Once more under a numbered name beside the page.
@@ -744,12 +753,54 @@ void CHtmlEditView::OnPageLoaded()
     m_site->SetUserMode(m_browse);
 }
 
-void CHtmlEditView::ShowContextMenu(int screenX, int screenY)
+void CHtmlEditView::ShowContextMenu(int screenX, int screenY, int pageX, int pageY, bool onImage)
 {
     if (!m_field)
         return;
+    m_menuX = pageX;
+    m_menuY = pageY;
+    m_hasMenuPoint = true;
+    m_imageUnderCursor = onImage;
     m_field->MakeCurrent(false, false, 0);
     m_field->ShowContextMenu(screenX, screenY);
+}
+
+bool CHtmlEditView::SaveImageAs()
+{
+    if (!m_site || !m_field || !m_hasMenuPoint || m_site->IsLoading())
+        return false;
+    // The first image at or below the element under the right click, depth first.
+    std::string address;
+    const std::string script = "(function () { var e = document.elementFromPoint(" + std::to_string(m_menuX) + ", " +
+                               std::to_string(m_menuY) + "); var i = !e ? null : e.tagName == 'IMG' ? e : "
+                               "e.querySelector('img'); return i && i.getAttribute('src') ? i.src : ''; })()";
+    if (!m_site->Run(script, &address) || address.empty())
+        return false;
+    const std::string extension = ImageAddressExtension(address);
+    CFileChooser chooser("Save Image As ...", true, wxFD_OVERWRITE_PROMPT, 0, wxGetTopLevelParent(this));
+    chooser.SetFilter(SaveImageFilter(extension));
+    std::string path;
+    if (chooser.DoModal() == 0 || !chooser.GetNextPathName(path) || path.empty())
+        return false;
+    path = WithImageExtension(path, extension);
+
+    // Only the field's own images and the web pictures it shows are copied: no other local file,
+    // and nothing fetched that the field does not show.
+    bool saved = false;
+    const CSavedImageSource source = ClassifySavedImage(address, GetHtmlImageFolder());
+    if (source.kind == CSavedImageSource::FieldImage) {
+        const std::vector<std::string> names = m_field->GetImageFileNames();
+        for (size_t i = 0; i < names.size() && !saved; ++i)
+            if (names[i] == source.name)
+                if (CElementData* item = m_field->GetImageTopic().GetChildAt(int(i)))
+                    saved = FormsHost().htmlImages.Get().SaveImageFile(*item, path);
+    } else if (source.kind == CSavedImageSource::Web && m_field->GetShowExternalImages()) {
+        CHTMLParsedDocument document;
+        saved = document.CopyToFile(address, path);
+    }
+    if (!saved)
+        SafeMessageBox("The image could not be saved to " + path + ".", Msg::IconExclamation);
+    return saved;
 }
 
 void CHtmlEditView::OnDocumentClicked()

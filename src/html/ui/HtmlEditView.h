@@ -137,8 +137,16 @@ public:
     void OnDocumentClicked();
     // Keys the page hands over: "escape", "grow", "shrink", "split".
     void OnPageKey(const std::string& key);
-    // A right click in the page: the field's context menu at the screen point.
-    void ShowContextMenu(int screenX, int screenY);
+    // A right click in the page at pageX, pageY (on an image or not): the field's context menu at
+    // the screen point; the page point is kept for Save Image As.
+    void ShowContextMenu(int screenX, int screenY, int pageX, int pageY, bool onImage);
+    // Whether the last right click was on an image.
+    bool IsImageUnderCursor() const { return m_imageUnderCursor; }
+    // The image at or below the element under the last right click saved where the user chooses
+    // (the field's own image, or a web picture the field shows); false when none was saved.
+    bool SaveImageAs();
+    // Whether the page shown carries the search filter's marks (it is then never stored).
+    bool IsHighlighted() const { return m_highlighted; }
 
 private:
     bool WritePage(bool highlight);
@@ -161,4 +169,8 @@ private:
     UINT m_codePage = 0;
     bool m_browse = false;
     bool m_created = false;
+    bool m_highlighted = false;
+    bool m_imageUnderCursor = false;
+    bool m_hasMenuPoint = false;
+    int m_menuX = 0, m_menuY = 0;
 };

@@ -19,12 +19,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <fstream>
 #include <mutex>
 
 #include <wx/frame.h>
 #include <wx/webview.h>
 
+#include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/HtmlFieldImages.h"
 #include "elements/ContextMenu.h"
@@ -53,7 +55,9 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "elements/RegularExpression.h"
 #include "views/Speller.h"
+#include "views/ViewsHost.h"
 #include "views/ui/ElemView.h"
 #include "views/ui/MisspelledDlg.h"
 #include "views/ui/NoteSpellCommands.h"
@@ -65,7 +69,9 @@ class RootAnswer : public IElementHost
 {
 public:
     CElementData* root = nullptr;
+    bool filter = false;
     CElementData* GetRootFile() override { return root; }
+    bool IsFilterModeOn() override { return filter; }
 };
 
 // The addresses handed to the desktop instead of a browser.
@@ -143,7 +149,7 @@ protected:
         std::filesystem::remove_all(m_folder);
         SetThreadContext(nullptr);
     }
-    CHTMLFieldBaseView* Open(const std::string& html)
+    CHTMLFieldBaseView* Open(const std::string& html, const std::function<void(CHTMLField&)>& prepare = {})
     {
         m_field = new CHTMLField;
         m_field->SetLayoutFlagsRaw(0);
@@ -151,6 +157,8 @@ protected:
         m_field->SetCaptionPosition(1);
         m_field->SetRectRaw(RECT{2, 2, 70, 40});
         m_field->SetHtml(html);
+        if (prepare)
+            prepare(*m_field);
         // HTML fields live in forms.
         m_form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
         m_form->SetCaption("Letter");
@@ -686,4 +694,188 @@ TEST_F(HtmlFieldWindow, AWebPageShowsItsLoadProgressAndLinkAddressesInTheStatusB
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.3",
                               [&bar, &next] { return bar.texts.back() != next; }));
     EXPECT_EQ(bar.texts.back(), "Ready");
+}
+
+namespace {
+
+// The search filter's hits as the search subsystem's matcher finds them.
+class CFilterHits : public ISearchHitMarks
+{
+public:
+    bool AreHitsMarked() override { return true; }
+    void FindHitRanges(std::vector<int>& out, const char* text, int length, CElementData* item) override
+    {
+        CHitRanges hits;
+        expression.CollectHits(hits, text, length, item);
+        out.clear();
+        for (const auto& [start, end] : hits) {
+            out.push_back(start);
+            out.push_back(end);
+        }
+    }
+    CRegularExpression expression;
+};
+
+const char kDotGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00"
+                       "\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The highlighted spans of the shown page, as the page's DOM holds them.
+std::string MarkedSpans(CSite* site)
+{
+    std::string out;
+    site->Run("Array.prototype.map.call(document.querySelectorAll('span[style]'), function (s) {"
+              " return s.getAttribute('style') + '=' + s.textContent; }).join(';')",
+              &out);
+    return out;
+}
+
+} // namespace
+
+TEST_F(HtmlFieldWindow, WithTheSearchFilterOnAFieldOpensForReadingWithItsHitsMarked)
+{
+    CFilterHits hits;
+    ASSERT_TRUE(hits.expression.CompileAnyWord("needle"));
+    CScopedHost<ISearchHitMarks> marks{ViewsHost().searchHits, &hits};
+    m_host.filter = true;
+    CHTMLFieldBaseView* view =
+        Open("<html><body style=\"margin:8px\"><p title=\"needle\">One needle in the hay</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    CSite* site = editor->GetSite();
+    EXPECT_TRUE(editor->IsBrowseMode());
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->GetTabBar()->GetCurrentTab(), 0);
+    EXPECT_EQ(MarkedSpans(site), "background-color:highlight=needle");
+    std::string title;
+    ASSERT_TRUE(site->Run("document.querySelector('p').title", &title));
+    EXPECT_EQ(title, "needle") << "the attribute is left alone";
+    std::string colour;
+    ASSERT_TRUE(site->Run("getComputedStyle(document.querySelector('p span')).backgroundColor", &colour));
+    EXPECT_NE(colour, "rgba(0, 0, 0, 0)") << "the hit is drawn highlighted";
+    Shot("KV_SHOT_HTMLFIELD_HITS");
+
+    // Edit Mode (1482): the page anew without the marks, for editing.
+    wxUpdateUIEvent update(CommandToWxId(1482));
+    ASSERT_TRUE(view->UpdateCommand(1482, update));
+    EXPECT_TRUE(update.GetEnabled());
+    EXPECT_FALSE(update.GetChecked());
+    Command(view, 1482);
+    ASSERT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 10000));
+    RunEventsFor(300);
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(view->GetTabBar()->GetCurrentTab(), 1);
+    EXPECT_EQ(CElementData::CurrentElement, m_field);
+    EXPECT_EQ(MarkedSpans(site), "");
+
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint text = InPage(view, 30, 18);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(text) + " click 1 sleep 0.3 key ctrl+End sleep 0.2 type --delay 60 ' stack'",
+                              [editor] { return editor->IsDirtyReported(); }))
+        << "typing did not make the document dirty";
+
+    // Browse Mode (1553): leaving edit mode saves; the page for reading shows the marks again.
+    Command(view, 1553);
+    EXPECT_NE(m_field->GetHtml().find("One needle in the hay stack"), std::string::npos) << m_field->GetHtml();
+    EXPECT_EQ(m_field->GetHtml().find("highlight"), std::string::npos) << m_field->GetHtml();
+    ASSERT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 10000));
+    RunEventsFor(300);
+    EXPECT_TRUE(editor->IsBrowseMode());
+    EXPECT_EQ(view->GetTabBar()->GetCurrentTab(), 0);
+    EXPECT_EQ(MarkedSpans(site), "background-color:highlight=needle");
+    // A page with the marks is never stored, even when asked to.
+    const std::string stored = m_field->GetHtml();
+    EXPECT_TRUE(editor->Save(true));
+    EXPECT_EQ(m_field->GetHtml(), stored);
+    m_host.filter = false;
+}
+
+TEST_F(HtmlFieldWindow, SaveImageAsCopiesThePictureUnderTheRightClickWhereTheUserChooses)
+{
+    const std::string gif(kDotGif, sizeof kDotGif - 1);
+    CHTMLFieldBaseView* view = Open("<html><body style=\"margin:0\"><div><img src=\"cid:dot.gif\" width=\"60\" height=\"60\">"
+                                    "</div><p>Words under the picture</p></body></html>",
+                                    [&gif](CHTMLField& field) {
+                                        auto* item = new CAttachmentData;
+                                        ASSERT_TRUE(item->AttachFileFromPath("dot.gif", gif.data(), gif.size()));
+                                        item->GetAttachment()->SetFileName("dot.gif");
+                                        GetHtmlFieldImages().SetImageContentId(*item, "<dot.gif>");
+                                        ASSERT_GE(field.GetImageTopic().AppendChild(item), 0);
+                                    });
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    std::string loaded;
+    ASSERT_TRUE(editor->GetSite()->Run("document.querySelector('img').naturalWidth", &loaded));
+    EXPECT_EQ(loaded, "1") << "the field's picture is shown";
+
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint words = InPage(view, 40, 80);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(words) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return !menus.shown.empty(); }));
+    EXPECT_FALSE(menus.shown.back().HasCommand(kCommandSaveImageAs)) << "no image under the click";
+    const wxPoint picture = InPage(view, 30, 30);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return menus.shown.size() == 2; }));
+    ASSERT_FALSE(menus.shown.back().Entries().empty());
+    EXPECT_EQ(menus.shown.back().Commands().front(), kCommandSaveImageAs) << "Save Image As comes first";
+    EXPECT_TRUE(editor->IsImageUnderCursor());
+
+    // The file chooser, driven by the keyboard: a name without extension gets the picture's.
+    const std::string target = (m_folder / "saved").string();
+    std::thread typist([target] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        if (const char* shot = std::getenv("KV_SHOT_HTMLFIELD_SAVEIMAGE"))
+            std::system(("import -window root '" + std::string(shot) + "'").c_str());
+        std::system(("xdotool key ctrl+a type --delay 30 '" + target + "'; xdotool sleep 0.5 key Return").c_str());
+    });
+    Command(view, kCommandSaveImageAs);
+    typist.join();
+    EXPECT_EQ(FileBytes(target + ".gif"), gif) << "the picture was not copied where chosen";
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(HtmlFieldWindow, AWebPictureIsSavedOnlyWhenTheFieldShowsIt)
+{
+    CPictureServer server;
+    const bool saved = theAppSettings.showExternallyReferencedImages;
+    theAppSettings.showExternallyReferencedImages = false;
+    CHTMLFieldBaseView* view = Open("<html><body style=\"margin:0\"><img src=\"" + server.Url("/web.gif") +
+                                    "\" width=\"60\" height=\"60\"></body></html>");
+    theAppSettings.showExternallyReferencedImages = saved;
+    ASSERT_NE(view, nullptr);
+    CRecordingMenus menus;
+    CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    const wxPoint picture = InPage(view, 30, 30);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return !menus.shown.empty(); }));
+    // Held back: no address to save, nothing fetched, no chooser.
+    EXPECT_FALSE(view->GetEditor()->SaveImageAs());
+    EXPECT_FALSE(server.Asked("/web.gif"));
+
+    Command(view, kCommandShowExternalImages);
+    CSite* site = view->GetEditor()->GetSite();
+    ASSERT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 10000));
+    ASSERT_TRUE(RunEventsUntil([&server] { return server.Asked("/web.gif"); }, 10000));
+    RunEventsFor(300);
+    menus.shown.clear();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+                              [&menus] { return !menus.shown.empty(); }));
+    EXPECT_TRUE(menus.shown.back().HasCommand(kCommandSaveImageAs));
+    const std::string target = (m_folder / "web.png").string();
+    std::thread typist([target] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        std::system(("xdotool key ctrl+a type --delay 30 '" + target + "'; xdotool sleep 0.5 key Return").c_str());
+    });
+    Command(view, kCommandSaveImageAs);
+    typist.join();
+    EXPECT_EQ(FileBytes(target + ".gif"), std::string(kDotGif, sizeof kDotGif - 1))
+        << "a chosen name of another extension gets the picture's appended";
 }

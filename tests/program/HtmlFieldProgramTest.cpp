@@ -1,0 +1,77 @@
+// An HTML field of a form in the running program, by real X input: a right click on the field's
+// picture offers "Save Image As ..." first in the field's menu, the command opens the file chooser,
+// and the picture is written where the name typed there says (with the picture's extension).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+using namespace program_test;
+
+namespace {
+
+const char kDotGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00"
+                       "\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+} // namespace
+
+TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    // WebKitGTK under Xvfb as root: no compositing, no sandbox; for the program under test only.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    CProgramSession run("kv-htmlfield-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    // JavaScriptCore (built without RTTI) releases its shared pointers through the libstdc++ code the
+    // sanitized program exports, whose vptr check cannot read them; that check is left out there for
+    // the program under test.
+    const std::string suppressions = (run.folders.Data() / "ubsan.supp").string();
+    std::ofstream(suppressions) << "vptr:shared_ptr_base.h\n";
+    const char* options = std::getenv("UBSAN_OPTIONS");
+    const std::string saved = options ? options : "";
+    setenv("UBSAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "suppressions=" + suppressions).c_str(), 1);
+    // Forms and their fields show from complexity level 4.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string gif(kDotGif, sizeof kDotGif - 1);
+    ASSERT_TRUE(AppendFormWithHtmlFieldToFile(
+        file, "Letter", "Body",
+        "<html><body style=\"margin:0\"><img src=\"cid:dot.gif\" width=\"120\" height=\"120\"><p>Below</p></body></html>",
+        "dot.gif", gif));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+
+    // The form's line (the file's line is the first); its field shows in the workspace.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    Pause(3000);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 340 210 click 3"));
+    Pause(1000);
+    SaveWindowShot("KV_SHOT_HTMLFIELD_MENU", DefaultRootWindow(run.display));
+    ASSERT_FALSE(OpenPopups(run.display, run.pid).empty()) << "the right click opens the field's menu";
+    // "Insert Field" of the form comes first, then the field's own entries.
+    EXPECT_TRUE(RunXDo("key Down Down Return"));
+    const Window chooser = run.WaitFor("Save Image As ...");
+    ASSERT_NE(chooser, 0u) << "the first entry opens the file chooser";
+    Pause(500);
+    const std::string target = (run.folders.Data() / "saved").string();
+    EXPECT_TRUE(RunXDo("key ctrl+a type --delay 30 '" + target + "'"));
+    // The chooser takes the typed name as the place once its completion has settled.
+    Pause(1000);
+    SaveWindowShot("KV_SHOT_HTMLFIELD_CHOOSER", DefaultRootWindow(run.display));
+    EXPECT_TRUE(RunXDo("key Return"));
+    Pause(1000);
+    SaveWindowShot("KV_SHOT_HTMLFIELD_SAVED", DefaultRootWindow(run.display));
+    WaitForQuiet(run.pid);
+    Pause(500);
+    std::ifstream in(target + ".gif", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), gif)
+        << "the picture was not written where chosen";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    setenv("UBSAN_OPTIONS", saved.c_str(), 1);
+}
