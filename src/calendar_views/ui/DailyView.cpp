@@ -446,10 +446,14 @@ void CDailyView::UpdateTabStops()
                 warningWidth = std::max(warningWidth, width(warning));
         timeWidth = std::max(timeWidth, width(GetTimeText(*task, m_shownDate, today)));
     }
+    const int headingsEnd = stops[7];
     stops[7] = stops[6] + warningWidth + 4;
     stops[8] = stops[7] + timeWidth + 4;
     m_metrics.tabStops.assign(stops.begin(), stops.begin() + 9);
     Refresh(false);
+    // The column headings end with the warning column.
+    if (stops[7] != headingsEnd && m_view)
+        m_view->RecalcLayout();
 }
 
 std::string CDailyView::GetDisplayLine(int line)
