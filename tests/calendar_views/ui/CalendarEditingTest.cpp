@@ -372,6 +372,8 @@ TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
 
 TEST_F(CalendarEditingTest, SnoozeAndTheCustomWarningOpenFromTheList)
 {
+    // The letter keys act while the view is the active pane.
+    ElementsHost().application.Get().SetActivePane(2);
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     SendCommand(1171);
