@@ -27,6 +27,8 @@
 #include "calendar_views/ui/FlatButton.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
+#include "calendar_views/ui/ColumnHeading.h"
+#include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
@@ -39,7 +41,9 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
+#include "support/RecordingStatusBar.h"
 #include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
@@ -499,6 +503,106 @@ TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
     other->Destroy();
     std::remove(path.c_str());
     Shot("KV_SHOT_CALEDIT_FILE");
+}
+
+TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheListHintsAtThem)
+{
+    ElementsHost().application.Get().SetActivePane(2);
+    CRecordingBarScope status;
+    CTestMessageHost messages;
+    std::vector<std::string> boxes;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        boxes.push_back(text);
+        return 1;
+    };
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    CColumnHeading* headings = m_view->GetColumnHeading();
+    ASSERT_NE(headings, nullptr);
+    EXPECT_EQ(headings->GetName(), "Headings");
+    // Each button over its column of the list: the seven marks and the warning column.
+    const std::vector<int>& stops = CDailyView::SharedTabStops();
+    const int listLeft = m_daily->ClientToScreen(wxPoint(0, 0)).x;
+    for (int k = 0; k < 8; ++k) {
+        const wxRect button = headings->GetButton(k)->GetScreenRect();
+        const int middle = button.x + button.width / 2 - listLeft;
+        EXPECT_EQ(m_daily->GetLineCount() > 0 ? DailyColumnAt(middle, stops) : -1, k) << k;
+        EXPECT_EQ(headings->GetButton(k)->GetToolTipText(), GetColumnHeadingButton(k).tip) << k;
+    }
+    Shot("KV_SHOT_CALEDIT_HEADINGS");
+
+    // With Lunch current: "D" marks it done on the day, "A" turns its alarm off and on, "M"
+    // shows it in the grid or not.
+    const int lunchLine = m_daily->FindTaskLine(m_lunch);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(lunchLine) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+                              [&] { return m_lunch->IsDoneOn(D(17)); }));
+    m_lunch->SetFlags(m_lunch->GetFlags() | TF_ALARM);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(3)) + " sleep 0.2 click 1",
+                              [&] { return !(m_lunch->GetFlags() & TF_ALARM); }));
+    const bool monthly = m_lunch->GetFlags() & TF_MONTHLY;
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(1)) + " sleep 0.2 click 1",
+                              [&] { return bool(m_lunch->GetFlags() & TF_MONTHLY) != monthly; }));
+    EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch) << "the line stays current";
+
+    // A click on a line's icon column runs that column's action: column 3 the alarm again.
+    const wxRect lunchRect = m_daily->GetLineRect(m_daily->FindTaskLine(m_lunch));
+    const auto column = [&](int line, int k) {
+        const wxRect rect = m_daily->GetLineRect(line);
+        const int x = (k == 0 ? 0 : stops[size_t(k - 1)]) + 7;
+        const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 3) + " sleep 0.2 click 1",
+                              [&] { return bool(m_lunch->GetFlags() & TF_ALARM); }));
+    // The keys: S shows it in the Selector on alarm; L sends it by e-mail, with the notice that
+    // the calendar's option is off.
+    const std::uint32_t flags2 = m_lunch->GetFlags2();
+    ASSERT_TRUE(RunInputUntil("xdotool key s", [&] { return (m_lunch->GetFlags2() & 2u) != (flags2 & 2u); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key L", [&] { return (m_lunch->GetFlags2() & 1u) != (flags2 & 1u); }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("When an Alarm occurs send Task info to"), std::string::npos);
+    // Column 8 opens the task's time dialog on the shown day.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 8) + " sleep 0.2 click 1",
+                              [&] { return m_dialog.timeDialogs == 1; }));
+    EXPECT_EQ(m_dialog.shownOccurrence, D(17));
+    EXPECT_EQ(m_dialog.shownEdited, m_lunch);
+
+    // Column 0 of the free 15:00 slot: an "Untitled" task there, done.
+    const int slot = SlotLine(15);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(slot, 0) + " sleep 0.2 click 1",
+                              [&] { return Find("Untitled") != nullptr; }));
+    EXPECT_EQ(Find("Untitled")->GetStart(), T(17, 15));
+    EXPECT_TRUE(Find("Untitled")->IsDoneOn(D(17)));
+    EXPECT_EQ(Find("Untitled")->GetFlags() & TF_COLOR_MASK, 16u) << "the default task colour";
+
+    // The status bar names the column under the mouse, once a column; off the list the idle text.
+    const int line = m_daily->FindTaskLine(m_lunch);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 3), [&] {
+        return status.bar.statusLine == "Click to toggle alarm at the time of event";
+    }));
+    const size_t shown = status.bar.shown.size();
+    const wxPoint inside = m_daily->ClientToScreen(wxPoint(stops[2] + 3, lunchRect.y + 3));
+    RunInputUntil("xdotool mousemove " + std::to_string(inside.x) + " " + std::to_string(inside.y), [] { return true; });
+    RunEventsFor(300);
+    EXPECT_EQ(status.bar.shown.size(), shown) << "the same column: no new hint";
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(line),
+                              [&] { return status.bar.statusLine == "Click to edit this task"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 8),
+                              [&] { return status.bar.statusLine == "When this event occurs"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(m_view->GetDailyHeader()),
+                              [&] { return status.bar.statusLine == "Ready"; }));
+
+    // Without a current line a heading says so.
+    m_daily->SelectTask(nullptr);
+    ASSERT_EQ(m_daily->GetCurLine(), -1);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+                              [&] { return boxes.size() == 2; }));
+    EXPECT_EQ(boxes[1], "No line was selected");
 }
 
 } // namespace
