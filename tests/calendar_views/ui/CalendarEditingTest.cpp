@@ -46,6 +46,7 @@
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "document/DocData.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -603,6 +604,93 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
                               [&] { return boxes.size() == 2; }));
     EXPECT_EQ(boxes[1], "No line was selected");
+}
+
+// Another window that drags an item of the program, as the Selector does.
+class CItemDragSource : public wxWindow
+{
+public:
+    CItemDragSource(wxWindow* parent) : wxWindow(parent, wxID_ANY)
+    {
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            if (item)
+                result = RunItemDrag(item, DropEffect::Copy | DropEffect::Link);
+        });
+    }
+    CElementData* item = nullptr;
+    int result = 0;
+};
+
+TEST_F(CalendarEditingTest, SelectorItemsDroppedOnTheDaysLinesLinkThem)
+{
+    CTestMessageHost messages;
+    int questions = 0;
+    messages.askWithButtons = [&](const std::string&, const std::vector<CMessageButton>&) {
+        ++questions;
+        return Msg::IdNo; // Link Together
+    };
+    const auto note = [&](const char* caption) {
+        auto* doc = new CDocData;
+        doc->SetCaption(caption);
+        EXPECT_GE(m_root->AppendChild(doc), 0);
+        return doc;
+    };
+    RegisterDocumentModel();
+    CDocData* alpha = note("Alpha");
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Items", wxPoint(640, 420), wxSize(120, 120));
+    auto* source = new CItemDragSource(other);
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const wxPoint start = source->ClientToScreen(wxPoint(60, 60));
+    const auto onLine = [&](int line) {
+        const wxRect rect = m_daily->GetLineRect(line);
+        return m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2));
+    };
+
+    // A note without a link on the free 14:00 slot: a task named after it there, both in a new chain.
+    source->item = alpha;
+    const int slot = SlotLine(14);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(slot)), [&] { return Find("Alpha") != nullptr; }));
+    CTask* task = Find("Alpha");
+    EXPECT_EQ(task->GetStart(), T(17, 14));
+    EXPECT_EQ(task->GetEnd(), T(17, 15));
+    EXPECT_EQ(task->GetFlags() & TF_COLOR_MASK, 16u) << "the new-task defaults";
+    ASSERT_NE(alpha->GetLinkId(), 0u);
+    EXPECT_TRUE(alpha->HasAttr(Attr::Linked));
+    EXPECT_EQ(task->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(CElementData::CurrentLinkId, alpha->GetLinkId());
+    Shot("KV_SHOT_CALEDIT_ITEM");
+
+    // Beta, unlinked, on Lunch, unlinked: a new chain again; then Alpha on Lunch asks which
+    // chain, and Link Together moves Lunch's whole chain (Beta too) onto Alpha's.
+    CDocData* beta = note("Beta");
+    source->item = beta;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))),
+                              [&] { return m_lunch->GetLinkId() != 0; }));
+    EXPECT_EQ(m_lunch->GetLinkId(), beta->GetLinkId());
+    EXPECT_EQ(m_lunch->GetText(), "Lunch") << "a task keeps its text";
+    EXPECT_EQ(questions, 0);
+    source->item = alpha;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))),
+                              [&] { return questions == 1; }));
+    RunEventsFor(200);
+    m_lunch = Find("Lunch");
+    ASSERT_NE(m_lunch, nullptr);
+    EXPECT_EQ(m_lunch->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(beta->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch);
+    // The same chain again: nothing asked, nothing changed.
+    const std::uint32_t chain = m_lunch->GetLinkId();
+    RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))), [] { return true; });
+    RunEventsFor(300);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(m_lunch->GetLinkId(), chain);
+    other->Destroy();
+    CElementData::CurrentLinkId = 0;
 }
 
 } // namespace
