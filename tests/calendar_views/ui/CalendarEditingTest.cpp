@@ -265,7 +265,7 @@ protected:
             return;
         WaitForUiQuiet();
         RunEventsFor(300);
-        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 920, 800)), variable);
+        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 1280, 800)), variable);
     }
     void SendCommand(int command)
     {
@@ -691,6 +691,47 @@ TEST_F(CalendarEditingTest, SelectorItemsDroppedOnTheDaysLinesLinkThem)
     EXPECT_EQ(m_lunch->GetLinkId(), chain);
     other->Destroy();
     CElementData::CurrentLinkId = 0;
+}
+
+TEST_F(CalendarEditingTest, ATaskDraggedIntoAnotherCalendarsWindowMovesThere)
+{
+    // Two calendar windows side by side: Work on the left, Home on the right.
+    m_frame->SetSize(1270, 760);
+    RunEventsFor(200);
+    m_view->SetSize(0, 0, 620, 680);
+    auto* home = new CCalendarData;
+    home->SetCaption("Home");
+    home->SetRectRaw(RECT{630, 0, 1260, 680});
+    home->SetCurrentDate(D(24));
+    ASSERT_GE(m_root->AppendChild(home), 0);
+    auto* homeView = dynamic_cast<CCalendarView*>(home->CreateView());
+    ASSERT_NE(homeView, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(homeView));
+    homeView->SetSize(630, 0, 630, 680);
+    RunEventsFor(500);
+    CMonthlyView* homeGrid = homeView->GetDateWindow();
+    const wxRect cell = homeGrid->GetDayRect(D(24));
+    const wxPoint target = homeGrid->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height - 6));
+    const wxPoint from = TaskLineCentre(D(17));
+    ASSERT_NE(from, wxPoint());
+    ASSERT_TRUE(m_grid->GetScreenRect().Contains(from));
+    ASSERT_TRUE(homeGrid->GetScreenRect().Contains(target));
+    // Another calendar takes the task as it is (its own date and times), and this one lets it go.
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, target), [&] { return RealTasks() == 0; }));
+    const CTask* moved = nullptr;
+    int homeTasks = 0;
+    for (const CTask* task : home->GetTaskList().Tasks())
+        if (!task->IsEmpty()) {
+            ++homeTasks;
+            moved = task;
+        }
+    ASSERT_EQ(homeTasks, 1);
+    EXPECT_EQ(moved->GetText(), "Lunch");
+    EXPECT_EQ(moved->GetStart(), T(17, 13));
+    EXPECT_EQ(moved->GetEnd(), T(17, 14));
+    EXPECT_EQ(homeView->GetCurrentDate(), D(17)) << "the other window follows the task";
+    EXPECT_EQ(m_daily->FindTaskLine(m_lunch), -1);
+    Shot("KV_SHOT_CALEDIT_OTHER");
 }
 
 } // namespace
