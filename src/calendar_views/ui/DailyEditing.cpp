@@ -436,13 +436,8 @@ int CDailyView::DragEnter(const COleDataSource& data, const POINT& point)
     XListBox::DragEnter(data, point);
     CCalendarData* calendar = m_view ? m_view->GetCalendar() : nullptr;
     // The grid's rules without its tasks: a usable item or files.
-    DateDropOffer offer;
-    offer.readOnly = !calendar || calendar->IsReadOnly(false);
-    if (CElementData* item = CElementData::DraggedElement) {
-        offer.itemDragged = true;
-        offer.itemUsable = !item->IsReadOnlyQuick() || item->GetLinkId() != 0;
-    }
-    offer.hasFiles = data.HasFormat(CF_HDROP);
+    DateDropOffer offer = CMonthlyView::DropOfferOf(calendar, data);
+    offer.hasEvent = false;
     const DateDropKind kind = DecideDateDropKind(offer);
     m_filesOver = kind == DateDropKind::Files;
     m_itemOver = kind == DateDropKind::Item;

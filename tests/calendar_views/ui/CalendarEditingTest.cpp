@@ -604,6 +604,7 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
                               [&] { return boxes.size() == 2; }));
     EXPECT_EQ(boxes[1], "No line was selected");
+    RunInputUntil("xdotool mousemove " + LineAt(0), [] { return true; });
 }
 
 // Another window that drags an item of the program, as the Selector does.
