@@ -1,5 +1,6 @@
 #include "calendar_views/DailyEditing.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "calendar/CalDataRecurrence.h"
@@ -91,6 +92,110 @@ int DailyColumnAt(int x, const std::vector<int>& stops)
         if (x < stops[std::size_t(column)])
             return column;
     return 9;
+}
+
+std::string DailyColumnHint(int column)
+{
+    static const char* const kHints[10] = {
+        "Click to toggle the event as done",
+        "Click to display task in monthly view",
+        "Click to setup a recurring event",
+        "Click to toggle alarm at the time of event",
+        "Click to setup an executable event",
+        "Click to toggle \"Send task by E-mail on Alarm\"",
+        "Click to toggle \"Display Task In Selector on alarm\"",
+        "Click to choose a warning time for an alarm",
+        "When this event occurs",
+        "Click to edit this task",
+    };
+    return column >= 0 && column < 10 ? kHints[column] : std::string();
+}
+
+// ---- the column actions ---------------------------------------------------------------------------
+
+namespace {
+constexpr ColumnHeadingButton kHeadingButtons[kColumnHeadingCount] = {
+    {1189, 0, "Mark the event as Done"},
+    {1188, 4, "Display task in monthly view"},
+    {1191, 1, "Setup a recurring event"},
+    {1192, 3, "Toggle alarm at the time of event"},
+    {1520, 6, "Setup an Executable event"},
+    {1421, 8, "Toggle \"Send task by E-mail on Alarm\""},
+    {1552, 9, "Display Task In Selector on alarm"},
+    {1415, 7, "Setup warning"},
+};
+constexpr std::uint32_t kFlags2EMail = 1u << 0;
+constexpr std::uint32_t kFlags2ShowInSelector = 1u << 1;
+} // namespace
+
+const ColumnHeadingButton& GetColumnHeadingButton(int k)
+{
+    return kHeadingButtons[k >= 0 && k < kColumnHeadingCount ? k : 0];
+}
+
+int ColumnActionOfCommand(int command)
+{
+    // The buttons stand in the order of the actions.
+    for (int k = 0; k < kColumnHeadingCount; ++k)
+        if (kHeadingButtons[k].command == command)
+            return k;
+    return -1;
+}
+
+int ColumnActionOfKey(int key)
+{
+    static const char kKeys[] = "DMRAELSW";
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
+    for (int action = 0; kKeys[action]; ++action)
+        if (kKeys[action] == key)
+            return action;
+    return -1;
+}
+
+std::vector<HeadingSpan> LayoutColumnHeadings(int width, const std::vector<int>& stops)
+{
+    std::vector<HeadingSpan> spans(kColumnHeadingCount);
+    const int warningWidth = stops.size() > 7 ? stops[7] - stops[6] : 0;
+    const int each = std::max(0, (width - warningWidth) / 7);
+    for (int k = 0; k < 7; ++k)
+        spans[std::size_t(k)] = {k * each, each};
+    spans[7] = {7 * each, std::max(0, width - 7 * each)};
+    return spans;
+}
+
+CTask UntitledTaskFrom(const CTask& placeholder, int colorIndex, const CTask& defaults)
+{
+    CTask task(placeholder);
+    task.SetText("Untitled");
+    task.SetFlags(task.GetFlags() & ~TF_EMPTY);
+    ApplyNewTaskDefaults(task, colorIndex, defaults);
+    return task;
+}
+
+bool IsToggleAction(int action)
+{
+    return action == kActionDone || action == kActionMonthly || action == kActionAlarm || action == kActionEMail ||
+           action == kActionSelector;
+}
+
+bool SendsByEMail(const CTask& task) { return (task.GetFlags2() & kFlags2EMail) != 0; }
+
+CTask ToggledTaskCopy(const CTask& task, int action, const CCalDate& date, bool ask, int colorIndex,
+                      const CTask& defaults)
+{
+    const bool made = task.IsEmpty();
+    CTask copy = made ? UntitledTaskFrom(task, colorIndex, defaults) : CTask(task);
+    const auto flip = [&](std::uint32_t flags, std::uint32_t bit) { return made ? flags | bit : flags ^ bit; };
+    switch (action) {
+    case kActionDone: copy.MarkDone(made || !copy.IsDoneOn(date), date, ask); break;
+    case kActionMonthly: copy.SetFlags(flip(copy.GetFlags(), TF_MONTHLY)); break;
+    case kActionAlarm: copy.SetFlags(flip(copy.GetFlags(), TF_ALARM)); break;
+    case kActionEMail: copy.SetFlags2(flip(copy.GetFlags2(), kFlags2EMail)); break;
+    case kActionSelector: copy.SetFlags2(flip(copy.GetFlags2(), kFlags2ShowInSelector)); break;
+    default: break;
+    }
+    return copy;
 }
 
 // ---- the warning menu ----------------------------------------------------------------------------

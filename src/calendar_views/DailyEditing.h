@@ -39,6 +39,46 @@ PastePlacement PlacePastedTask(CTask& pasted, const CTask* target, const CCalDat
 
 // The list's column under x (the tab stops 0..8 of the list; at or right of stop 8's end 9).
 int DailyColumnAt(int x, const std::vector<int>& stops);
+// The status bar's hint for the column under the mouse (0..9); empty for another.
+std::string DailyColumnHint(int column);
+
+// ---- the column actions ---------------------------------------------------------------------------
+
+// The task actions, numbered like the list's columns.
+enum ColumnAction : int {
+    kActionDone = 0, kActionMonthly = 1, kActionRecurrence = 2, kActionAlarm = 3, kActionExec = 4, kActionEMail = 5,
+    kActionSelector = 6, kActionWarning = 7, kActionTimes = 8, kActionText = 9,
+};
+// The buttons of the column headings, left to right: seven over the icon columns, the eighth over
+// the warning column. image: the list's mark (0-based).
+struct ColumnHeadingButton {
+    int command;
+    int image;
+    const char* tip;
+};
+constexpr int kColumnHeadingCount = 8;
+const ColumnHeadingButton& GetColumnHeadingButton(int k);
+// The action of a heading's command, -1 for another command.
+int ColumnActionOfCommand(int command);
+// The action of a key on the list (D M R A E L S W, either case), -1 for another key.
+int ColumnActionOfKey(int key);
+// The left edges and widths of the heading buttons in a heading width wide: the first seven
+// (width - warning column) / 7 each from the left, the eighth over the warning column (stops 6..7).
+struct HeadingSpan {
+    int left = 0;
+    int width = 0;
+};
+std::vector<HeadingSpan> LayoutColumnHeadings(int width, const std::vector<int>& stops);
+// A placeholder made a real task: "Untitled", no longer empty, with the new-task defaults.
+CTask UntitledTaskFrom(const CTask& placeholder, int colorIndex, const CTask& defaults);
+// The copy a toggling action (done, shown in the grid, alarm, e-mail on alarm, Selector on alarm)
+// makes of the task on date: a placeholder becomes an "Untitled" task first and gets the flag set
+// rather than toggled. Done asks its questions of a recurring task when ask is set.
+bool IsToggleAction(int action);
+CTask ToggledTaskCopy(const CTask& task, int action, const CCalDate& date, bool ask, int colorIndex,
+                      const CTask& defaults);
+// Whether the task sends itself by e-mail on alarm.
+bool SendsByEMail(const CTask& task);
 
 // ---- the warning menu ----------------------------------------------------------------------------
 

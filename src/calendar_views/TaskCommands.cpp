@@ -122,12 +122,7 @@ CTask NewTaskFromTemplate(const CTask* templateTask, const CCalDate& date, long 
 
 CTask LinkedTaskCopy(const CTask& task, std::uint32_t linkId, int colorIndex, const CTask& defaults)
 {
-    CTask copy(task);
-    if (copy.IsEmpty() && copy.GetLinkId() == 0) {
-        copy.SetText("Untitled");
-        copy.SetFlags(copy.GetFlags() & ~TF_EMPTY);
-        ApplyNewTaskDefaults(copy, colorIndex, defaults);
-    }
+    CTask copy = task.IsEmpty() && task.GetLinkId() == 0 ? UntitledTaskFrom(task, colorIndex, defaults) : CTask(task);
     copy.SetLinkIdValue(linkId);
     return copy;
 }

@@ -213,4 +213,114 @@ TEST_F(DailyEditingTest, ColumnUnderAPoint)
         EXPECT_EQ(DailyColumnAt(c.x, stops), c.column) << c.x;
 }
 
+TEST_F(DailyEditingTest, EachColumnHasItsHint)
+{
+    const char* const hints[] = {
+        "Click to toggle the event as done",
+        "Click to display task in monthly view",
+        "Click to setup a recurring event",
+        "Click to toggle alarm at the time of event",
+        "Click to setup an executable event",
+        "Click to toggle \"Send task by E-mail on Alarm\"",
+        "Click to toggle \"Display Task In Selector on alarm\"",
+        "Click to choose a warning time for an alarm",
+        "When this event occurs",
+        "Click to edit this task",
+    };
+    for (int column = 0; column < 10; ++column)
+        EXPECT_EQ(DailyColumnHint(column), hints[column]) << column;
+    EXPECT_EQ(DailyColumnHint(-1), "");
+    EXPECT_EQ(DailyColumnHint(10), "");
+}
+
+TEST_F(DailyEditingTest, HeadingsCommandsAndKeysNameTheColumnsActions)
+{
+    // Left to right: command, the list's mark, tip, action; the letter key of the same action.
+    const struct { int command, image; const char* tip; int action; char key; } buttons[] = {
+        {1189, 0, "Mark the event as Done", kActionDone, 'D'},
+        {1188, 4, "Display task in monthly view", kActionMonthly, 'M'},
+        {1191, 1, "Setup a recurring event", kActionRecurrence, 'R'},
+        {1192, 3, "Toggle alarm at the time of event", kActionAlarm, 'A'},
+        {1520, 6, "Setup an Executable event", kActionExec, 'E'},
+        {1421, 8, "Toggle \"Send task by E-mail on Alarm\"", kActionEMail, 'L'},
+        {1552, 9, "Display Task In Selector on alarm", kActionSelector, 'S'},
+        {1415, 7, "Setup warning", kActionWarning, 'W'},
+    };
+    for (int k = 0; k < kColumnHeadingCount; ++k) {
+        const ColumnHeadingButton& button = GetColumnHeadingButton(k);
+        EXPECT_EQ(button.command, buttons[k].command) << k;
+        EXPECT_EQ(button.image, buttons[k].image) << k;
+        EXPECT_STREQ(button.tip, buttons[k].tip) << k;
+        EXPECT_EQ(ColumnActionOfCommand(buttons[k].command), buttons[k].action) << k;
+        EXPECT_EQ(ColumnActionOfKey(buttons[k].key), buttons[k].action) << buttons[k].key;
+        EXPECT_EQ(ColumnActionOfKey(buttons[k].key + ('a' - 'A')), buttons[k].action) << "either case";
+    }
+    EXPECT_EQ(ColumnActionOfCommand(1190), -1);
+    EXPECT_EQ(ColumnActionOfKey('X'), -1);
+    EXPECT_EQ(ColumnActionOfKey('1'), -1);
+
+    // Over the default columns: seven 15-pixel buttons over the marks, the eighth over the
+    // warning column (105..175); a wider warning column keeps the marks' buttons in place.
+    const std::vector<int> stops{15, 30, 45, 60, 75, 90, 105, 175, 215};
+    const std::vector<HeadingSpan> spans = LayoutColumnHeadings(175, stops);
+    ASSERT_EQ(spans.size(), 8u);
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(spans[size_t(k)].left, 15 * k);
+        EXPECT_EQ(spans[size_t(k)].width, 15);
+    }
+    EXPECT_EQ(spans[7].left, 105);
+    EXPECT_EQ(spans[7].width, 70);
+    const std::vector<HeadingSpan> wide = LayoutColumnHeadings(205, {15, 30, 45, 60, 75, 90, 105, 205, 245});
+    EXPECT_EQ(wide[6].left, 90);
+    EXPECT_EQ(wide[7].left, 105);
+    EXPECT_EQ(wide[7].width, 100);
+}
+
+TEST_F(DailyEditingTest, ToggledCopiesOfTasksAndOfFreeSlots)
+{
+    CTask meeting(T(17, 10), T(17, 11));
+    meeting.SetText("Meeting");
+    meeting.SetFlags((meeting.GetFlags() & ~(TF_ALARM | TF_MONTHLY)) | 3u);
+    meeting.SetWarning(WU_MINUTES, 5);
+    // Each toggle flips its own flag only, both ways.
+    const struct { int action; std::uint32_t flag, flag2; } toggles[] = {
+        {kActionMonthly, TF_MONTHLY, 0}, {kActionAlarm, TF_ALARM, 0}, {kActionEMail, 0, 1u}, {kActionSelector, 0, 2u}};
+    for (const auto& t : toggles) {
+        EXPECT_TRUE(IsToggleAction(t.action));
+        const CTask on = ToggledTaskCopy(meeting, t.action, D(17), false, 16, m_defaults);
+        EXPECT_EQ(on.GetFlags() ^ meeting.GetFlags(), t.flag) << t.action;
+        EXPECT_EQ(on.GetFlags2() ^ meeting.GetFlags2(), t.flag2) << t.action;
+        EXPECT_EQ(on.GetText(), "Meeting");
+        const CTask off = ToggledTaskCopy(on, t.action, D(17), false, 16, m_defaults);
+        EXPECT_EQ(off.GetFlags(), meeting.GetFlags()) << t.action;
+        EXPECT_EQ(off.GetFlags2(), meeting.GetFlags2()) << t.action;
+    }
+    for (int action : {kActionRecurrence, kActionExec, kActionWarning, kActionTimes, kActionText})
+        EXPECT_FALSE(IsToggleAction(action)) << action;
+    EXPECT_TRUE(IsToggleAction(kActionDone));
+    // Done: marked on the date (its warning and alarm go), and back.
+    const CTask done = ToggledTaskCopy(meeting, kActionDone, D(17), false, 16, m_defaults);
+    EXPECT_TRUE(done.IsDoneOn(D(17)));
+    EXPECT_FALSE(ToggledTaskCopy(done, kActionDone, D(17), false, 16, m_defaults).IsDoneOn(D(17)));
+
+    // A free slot becomes "Untitled" with the defaults, and the flag is set, never flipped: the
+    // alarm the defaults give stays on.
+    const CTask slot = Slot(14);
+    const CTask alarm = ToggledTaskCopy(slot, kActionAlarm, D(17), false, 4, m_defaults);
+    EXPECT_FALSE(alarm.IsEmpty());
+    EXPECT_EQ(alarm.GetText(), "Untitled");
+    EXPECT_EQ(alarm.GetStart(), T(17, 14));
+    EXPECT_EQ(alarm.GetFlags() & TF_COLOR_MASK, 4u);
+    EXPECT_TRUE(alarm.GetFlags() & TF_ALARM);
+    EXPECT_EQ(alarm.GetWarningCount(), 15) << "the default warning";
+    EXPECT_NE(alarm.GetRecurrence(), nullptr) << "the default recurrence";
+    EXPECT_EQ(ToggledTaskCopy(slot, kActionEMail, D(17), false, 4, m_defaults).GetFlags2() & 1u, 1u);
+    EXPECT_EQ(ToggledTaskCopy(slot, kActionSelector, D(17), false, 4, m_defaults).GetFlags2() & 2u, 2u);
+    EXPECT_TRUE(ToggledTaskCopy(slot, kActionMonthly, D(17), false, 4, m_defaults).GetFlags() & TF_MONTHLY);
+    EXPECT_TRUE(ToggledTaskCopy(slot, kActionDone, D(17), false, 4, m_defaults).IsDoneOn(D(17))) << "a new task becomes done";
+    const CTask untitled = UntitledTaskFrom(Slot(0, true), 16, m_defaults);
+    EXPECT_TRUE(untitled.IsTickler());
+    EXPECT_EQ(untitled.GetRecurrence(), nullptr) << "no recurrence for a tickler";
+}
+
 } // namespace

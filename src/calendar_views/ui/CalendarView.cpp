@@ -12,6 +12,7 @@
 #include "calendar_views/TaskCommands.h"
 #include "calendar_views/TaskSteps.h"
 #include "calendar_views/ui/CalendarPrintPages.h"
+#include "calendar_views/ui/ColumnHeading.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/FlatButton.h"
 #include "calendar_views/ui/HeadingBar.h"
@@ -256,6 +257,8 @@ void CCalendarView::CreatePanes()
 
     m_splitter = new CSplitter;
     m_splitter->Create(m_panes, CRect(0, 210, 200, 214), settings.sideBySide, kSplitterId);
+    m_headings = new CColumnHeading;
+    m_headings->Create(m_panes, wxRect(0, 220, 200, 19), m_dailyList);
     CreateButtonStrip();
 
     const int state = GetSplitState();
@@ -279,7 +282,8 @@ CalendarViewMetrics CCalendarView::GetMetrics() const
     m.baseUnitY = std::max(1, units.y);
     m.position = m_splitPosition;
     const std::vector<int>& stops = CDailyView::SharedTabStops();
-    m.headingsWidth = stops.size() > 8 ? stops[8] : 0;
+    // The icon columns and the warning column.
+    m.headingsWidth = stops.size() > 7 ? stops[7] : 0;
     return m;
 }
 
@@ -330,6 +334,10 @@ void CCalendarView::RecalcLayout()
         place(m_slider, r.slider);
     if (m_dailyHeader)
         place(m_dailyHeader, r.header);
+    if (m_headings) {
+        place(m_headings, r.headings);
+        m_headings->LayoutButtons();
+    }
     for (std::size_t k = 0; k < m_strip.size(); ++k)
         if (m_strip[k]) {
             place(m_strip[k], r.buttons[k]);

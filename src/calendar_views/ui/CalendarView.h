@@ -14,6 +14,8 @@
 
 class CCalendarData;
 class CBlackDailyHeader;
+class CColumnHeading;
+class CElementData;
 class CKorvaneMenu;
 class CFlatButton;
 class CDailyTimeSlider;
@@ -41,6 +43,7 @@ public:
     CSplitter* GetSplitter() const { return m_splitter; }
     CDailyTimeSlider* GetTimeSlider() const { return m_slider; }
     CBlackDailyHeader* GetDailyHeader() const { return m_dailyHeader; }
+    CColumnHeading* GetColumnHeading() const { return m_headings; }
     wxWindow* GetPaneWindow() const { return m_panes; }
     // The window the date window's navigation bar belongs in, or null for the date window itself.
     wxWindow* GetBarHostFor(CDateWnd* dateWindow);
@@ -79,6 +82,13 @@ public:
     // Moves the task (a series after a question) or a copy of it to the date, keeping its times
     // of day; false when nothing moved (CalendarViewEditing.cpp).
     bool MoveTaskToDate(CTask* task, const CCalDate& date, bool copy);
+    // The task actions numbered like the daily list's columns (0..9) on a copy of the task; a
+    // placeholder given one of 0..6 becomes an "Untitled" task first (CalendarViewEditing.cpp).
+    void ApplyColumnAction(CTask* task, int action);
+    // The task linked to a Selector item dropped on its line; false when nothing was linked.
+    bool LinkTaskToItem(CTask* task, CElementData* item);
+    // Every link of the chain oldId joins the chain newId.
+    void JoinLinkChains(std::uint32_t oldId, std::uint32_t newId);
     // The context-menu entries of the pane that has the focus at the screen point.
     bool BuildContextMenu(CKorvaneMenu& menu, int x, int y);
     // The time-step commands (TaskStep) on the current task.
@@ -161,6 +171,7 @@ private:
     CSplitter* m_splitter = nullptr;
     CDailyTimeSlider* m_slider = nullptr;
     CBlackDailyHeader* m_dailyHeader = nullptr;
+    CColumnHeading* m_headings = nullptr;
     std::array<CFlatButton*, kStripButtonCount> m_strip{};
     CTaskList* m_tasks = nullptr;
     CCalDate m_currentDate;

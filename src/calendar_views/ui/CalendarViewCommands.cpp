@@ -274,13 +274,7 @@ int CCalendarView::CreateLinkFrom(std::uint32_t link)
         const int answer = AskReplaceLinkChain();
         if (answer == Msg::IdNo) {
             // Link together: the whole old chain takes the new id.
-            COurWaitCursor wait("Updating Links ...");
-            if (CElementData* root = ElementsHost().application.Get().GetRootFile())
-                root->ReplaceLinkId(task->GetLinkId(), link);
-            if (CCalendarData* calendar = GetCalendar()) {
-                calendar->RemoveTaskItems();
-                calendar->AddTaskItems();
-            }
+            JoinLinkChains(task->GetLinkId(), link);
             return 1;
         }
         if (answer != Msg::IdYes)

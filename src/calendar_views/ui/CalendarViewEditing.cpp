@@ -2,14 +2,20 @@
 
 #include <wx/window.h>
 
+#include "calendar/CalAlarmState.h"
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
+#include "calendar/ui/TaskDlgs.h"
+#include "calendar_views/DailyEditing.h"
 #include "calendar_views/ui/CalendarMenus.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 
 namespace {
 enum : int {
@@ -74,4 +80,132 @@ bool CCalendarView::BuildContextMenu(CKorvaneMenu& menu, int x, int y)
     if (m_focusPane == 0 && m_dateWindow && focus == m_dateWindow)
         return m_dateWindow->BuildContextMenu(m_dateWindow->ScreenToClient(wxPoint(x, y)), menu);
     return false;
+}
+
+// ---- the column actions -------------------------------------------------------------------------
+
+void CCalendarView::ApplyColumnAction(CTask* task, int action)
+{
+    CCalendarData* calendar = GetCalendar();
+    if (!task || !calendar || action < 0 || !IsViewPaneActive() || IsCurrentItemReadOnly())
+        return;
+    if (IsToggleAction(action)) {
+        const bool made = task->IsEmpty();
+        CTask copy = ToggledTaskCopy(*task, action, m_currentDate, true, DefaultTaskColorIndex(), GetDefaultTask());
+        if (action == kActionDone && !made && copy.IsDoneOn(m_currentDate) == task->IsDoneOn(m_currentDate))
+            return; // a question answered with Cancel
+        if (action == kActionAlarm) {
+            if (task == g_pAlarmTask)
+                ClearCurrentAlarm();
+            if (task == g_pLastAlarmTask)
+                g_pLastAlarmTask = nullptr;
+        }
+        if (action == kActionEMail && SendsByEMail(copy) && !SendsByEMail(*task) && !CalendarSettings().eMailTask)
+            SafeMessageBox("To send calendar tasks on Alarm enable the Tools | Options | Calendar | E-mail Task "
+                           "|\"When an Alarm occurs send Task info to\"",
+                           Msg::Ok | Msg::IconInformation);
+        ReplaceTask(task, &copy, action != kActionDone, true);
+        return;
+    }
+    switch (action) {
+    case kActionRecurrence: {
+        CTask copy = task->IsEmpty() ? UntitledTaskFrom(*task, DefaultTaskColorIndex(), GetDefaultTask()) : CTask(*task);
+        if (EditRecurrence(m_panes, copy, task, m_tasks, calendar->IsHandheldSyncTarget()))
+            ReplaceTask(task, &copy, true, true);
+        return;
+    }
+    case kActionExec: {
+        if (!task->IsEmpty()) {
+            EditExecOptions(task, std::string(), nullptr);
+            return;
+        }
+        // A free slot's task is made only when the dialog gives it a program.
+        CTask working = UntitledTaskFrom(*task, DefaultTaskColorIndex(), GetDefaultTask());
+        calendar->EditTaskProgram(&working, std::string(), nullptr);
+        if (working.GetExec())
+            ReplaceTask(task, &working, true, true);
+        return;
+    }
+    case kActionWarning:
+        if (!(task->IsEmpty() && task->IsTickler()))
+            m_dailyList->ShowWarningMenu();
+        return;
+    case kActionTimes: {
+        if (task->IsEmpty()) {
+            // A free slot: the new task of its times.
+            OnNewTask();
+            return;
+        }
+        CTask working(*task);
+        if (CalendarHost().dialogs.Get().EditTaskTimes(calendar, m_currentDate, working, task))
+            ReplaceTask(task, &working, true, true);
+        return;
+    }
+    case kActionText:
+        if (task != m_dailyList->GetCurrentTask(true)) {
+            if (m_dailyList->IsEditing())
+                m_dailyList->EndEdit();
+            SelectTask(task);
+        }
+        return;
+    default: return;
+    }
+}
+
+// ---- a Selector item dropped on a line -------------------------------------------------------------
+
+void CCalendarView::JoinLinkChains(std::uint32_t oldId, std::uint32_t newId)
+{
+    COurWaitCursor wait("Updating Links ...");
+    if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+        root->ReplaceLinkId(oldId, newId);
+    if (CCalendarData* calendar = GetCalendar()) {
+        calendar->RemoveTaskItems();
+        calendar->AddTaskItems();
+    }
+}
+
+bool CCalendarView::LinkTaskToItem(CTask* task, CElementData* item)
+{
+    if (!task || !item)
+        return false;
+    const std::uint32_t taskLink = task->GetLinkId();
+    const std::uint32_t itemLink = item->GetLinkId();
+    if (taskLink != 0 && itemLink != 0) {
+        if (taskLink == itemLink)
+            return false;
+        const int answer = AskReplaceLinkChain();
+        if (answer == Msg::IdNo) {
+            // Link together: the task's chain takes the item's id.
+            JoinLinkChains(taskLink, itemLink);
+            m_dailyList->SelectTask(task);
+            CElementData::CurrentLinkId = itemLink;
+            return true;
+        }
+        if (answer != Msg::IdYes)
+            return false;
+    }
+    CTask copy(*task);
+    if (task->IsEmpty()) {
+        // A free line becomes a task named after the item.
+        if (item->GetCaption().empty())
+            return false;
+        copy = UntitledTaskFrom(*task, DefaultTaskColorIndex(), GetDefaultTask());
+        copy.SetText(item->GetCaption());
+    }
+    if (itemLink != 0) {
+        copy.SetLinkIdValue(itemLink);
+    } else if (taskLink != 0) {
+        item->SetLinkId(taskLink);
+        item->SetAttributesRaw(item->GetAttributes() | Attr::Linked);
+        item->SetChanged(true, true);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
+    } else {
+        // A new chain: StartLink marks the item changed and refreshes its line.
+        if (item->StartLink() == 0)
+            return false;
+        copy.SetLinkIdValue(item->GetLinkId());
+    }
+    CElementData::CurrentLinkId = item->GetLinkId();
+    return ReplaceTask(task, &copy, true, true);
 }

@@ -20,6 +20,8 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "platform/DropFiles.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
@@ -40,6 +42,11 @@ int DefaultTaskColorIndex() { return theAppSettings.colorSlots[kDefaultTaskColor
 void CDailyView::BindEditing()
 {
     Bind(wxEVT_LEFT_UP, &CDailyView::OnLeftUp, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (!m_lineDragging)
+            ShowColumnHint(-1);
+    });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         if (IsLocked())
             return;
@@ -150,12 +157,54 @@ bool CDailyView::HandleEditingKey(wxKeyEvent& event)
         return true;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT: InsertNewTask(); return true;
-    case 'W':
-        if (!IsLocked() && GetCurLine() >= 0)
-            ShowWarningMenu();
-        return true;
-    default: return false;
+    default: break;
     }
+    // D, M, R, A, E, L, S, W: the actions of the columns 0 to 7 on the current line.
+    const int action = ColumnActionOfKey(event.GetKeyCode());
+    if (action < 0)
+        return false;
+    RunColumnAction(GetCurLine(), action);
+    return true;
+}
+
+void CDailyView::RunColumnCommand(int command)
+{
+    const int action = ColumnActionOfCommand(command);
+    if (action < 0)
+        return;
+    if (GetCurLine() < 0) {
+        SafeMessageBox("No line was selected", Msg::Ok | Msg::IconExclamation);
+        return;
+    }
+    RunColumnAction(GetCurLine(), action);
+}
+
+void CDailyView::RunColumnAction(int line, int action)
+{
+    CTask* task = GetLineTask(line);
+    if (!task || !m_view || IsLocked() || !m_view->IsViewPaneActive())
+        return;
+    m_view->ApplyColumnAction(task, action);
+}
+
+void CDailyView::HandleMotion(wxMouseEvent& event)
+{
+    // A line being dragged keeps the hint it had.
+    if (m_lineDragging || event.Dragging())
+        return;
+    const int line = LineFromPoint(event.GetPosition());
+    ShowColumnHint(line >= 0 ? DailyColumnAt(event.GetPosition().x, SharedTabStops()) : -1);
+}
+
+void CDailyView::ShowColumnHint(int column)
+{
+    if (column == m_hintColumn)
+        return;
+    m_hintColumn = column;
+    if (column >= 0)
+        SetStatusText(DailyColumnHint(column));
+    else
+        RestoreStatusText();
 }
 
 void CDailyView::OnLeftUp(wxMouseEvent& event)
@@ -177,11 +226,18 @@ void CDailyView::ClickReleased(const wxPoint& point)
     if (line < 0 || line != GetCurLine())
         return;
     const int column = DailyColumnAt(point.x, SharedTabStops());
-    // A click on the text of the line that was already current opens the editor.
-    if (line == previous && !IsEditing() && column == 9)
+    // A click on the text of the line that was already current opens the editor; any other
+    // click runs the action of its column (its dialogs and menus open once the click is over).
+    if (line == previous && !IsEditing() && column == 9) {
         CallAfter([this] { BeginEdit(); });
-    else if (column == 7 && GetCurrentTask(false))
-        CallAfter([this] { ShowWarningMenu(); });
+        return;
+    }
+    const CTask* task = GetLineTask(line);
+    CallAfter([this, task, column] {
+        const int at = FindTaskLine(task);
+        if (at >= 0)
+            RunColumnAction(at, column);
+    });
 }
 
 void CDailyView::HandleLeftDown(wxMouseEvent& event)
@@ -196,7 +252,9 @@ void CDailyView::HandleLeftDown(wxMouseEvent& event)
         return;
     CDndDropSource wait;
     if (wait.WaitForDragStart()) {
+        m_lineDragging = true;
         m_monthlyView->DragTaskOut(task, m_shownDate, wait);
+        m_lineDragging = false;
         return;
     }
     // The wait took the button's release: the click ends here.
@@ -371,31 +429,41 @@ void CDailyView::SetTaskWarning(CTask* task, int entry)
     m_view->ReplaceTask(task, &copy, true, true);
 }
 
-// ---- files dropped on a line ------------------------------------------------------------------------
+// ---- files and Selector items dropped on a line ---------------------------------------------------------
 
 int CDailyView::DragEnter(const COleDataSource& data, const POINT& point)
 {
     XListBox::DragEnter(data, point);
     CCalendarData* calendar = m_view ? m_view->GetCalendar() : nullptr;
-    m_filesOver = calendar && !calendar->IsReadOnly(false) && !CElementData::DraggedElement && data.HasFormat(CF_HDROP);
+    // The grid's rules without its tasks: a usable item or files.
+    DateDropOffer offer = CMonthlyView::DropOfferOf(calendar, data);
+    offer.hasEvent = false;
+    const DateDropKind kind = DecideDateDropKind(offer);
+    m_filesOver = kind == DateDropKind::Files;
+    m_itemOver = kind == DateDropKind::Item;
     return kDropEffectNone;
 }
 
 void CDailyView::DragLeave()
 {
     m_filesOver = false;
+    m_itemOver = false;
     XListBox::DragLeave();
 }
 
 int CDailyView::DragOver(const COleDataSource&, const POINT& point)
 {
-    // The desktop's file drags offer copy, never link.
-    return m_filesOver && LineFromPoint(wxPoint(point.x, point.y)) >= 0 ? kDropEffectCopy : kDropEffectNone;
+    const DateDropKind kind = m_itemOver ? DateDropKind::Item : m_filesOver ? DateDropKind::Files : DateDropKind::None;
+    return DateDropEffect(kind, LineFromPoint(wxPoint(point.x, point.y)) >= 0, false);
 }
 
 bool CDailyView::Drop(const COleDataSource& data, int, const POINT& point)
 {
     const int line = LineFromPoint(wxPoint(point.x, point.y));
+    if (m_itemOver) {
+        m_itemOver = false;
+        return line >= 0 && DropItem(CElementData::DraggedElement, line);
+    }
     const std::vector<BYTE>* block = data.GetData(CF_HDROP);
     std::vector<std::string> paths;
     std::string cause;
@@ -414,6 +482,14 @@ bool CDailyView::Drop(const COleDataSource& data, int, const POINT& point)
         calendar->EditTaskProgram(task, task->IsEmpty() ? FileTitleOf(path) : std::string(), &exec);
     });
     return true;
+}
+
+bool CDailyView::DropItem(CElementData* item, int line)
+{
+    CTask* task = GetLineTask(line);
+    if (!item || !task || !m_view)
+        return false;
+    return m_view->LinkTaskToItem(task, item);
 }
 
 // ---- commands and the context menu -----------------------------------------------------------------

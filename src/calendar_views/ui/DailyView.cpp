@@ -15,6 +15,7 @@
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "calendar_views/ui/TimeSlider.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/DisplayLine.h"
@@ -29,6 +30,7 @@ enum : int {
     kBackground = 14, kDailyText = 16, kHighlight = 17, kHighlightText = 18, kInactiveHighlight = 19,
     kInactiveHighlightText = 20, kButtonOutline = 22, kTicklerBackground = 24, kDefaultTask = 26,
 };
+constexpr int kViewPane = 2;
 
 COLORREF Ref(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
@@ -446,10 +448,14 @@ void CDailyView::UpdateTabStops()
                 warningWidth = std::max(warningWidth, width(warning));
         timeWidth = std::max(timeWidth, width(GetTimeText(*task, m_shownDate, today)));
     }
+    const int headingsEnd = stops[7];
     stops[7] = stops[6] + warningWidth + 4;
     stops[8] = stops[7] + timeWidth + 4;
     m_metrics.tabStops.assign(stops.begin(), stops.begin() + 9);
     Refresh(false);
+    // The column headings end with the warning column.
+    if (stops[7] != headingsEnd && m_view)
+        m_view->RecalcLayout();
 }
 
 std::string CDailyView::GetDisplayLine(int line)
@@ -615,8 +621,14 @@ void CDailyView::OnFocusChanged(wxFocusEvent& event)
 {
     event.Skip();
     m_lastUpLine = -1;
-    if (m_view)
-        m_view->SetFocusPane(1);
+    if (!m_view)
+        return;
+    m_view->SetFocusPane(1);
+    // The current calendar is being worked on in its window: the view is the active pane.
+    CCalendarData* calendar = m_view->GetCalendar();
+    IElementHost& host = ElementsHost().application.Get();
+    if (calendar && CElementData::CurrentElement == calendar && host.GetActivePane() != kViewPane)
+        host.SetActivePane(kViewPane);
 }
 
 COLORREF CDailyView::GetBackgroundColor() const { return ColorSetColorRef(kBackground); }

@@ -11,6 +11,7 @@
 
 class CCalendarData;
 class CCalendarView;
+class CElementData;
 class CKorvaneMenu;
 class CDailyTimeSlider;
 class CMonthlyView;
@@ -84,6 +85,13 @@ public:
     bool BuildContextMenu(CKorvaneMenu& menu);
     bool RunEditCommand(int command);
     bool IsLocked() const;
+    // A column heading's command on the current line ("No line was selected" without one).
+    void RunColumnCommand(int command);
+    // The action numbered like a column on the line's task, when the calendar may change and
+    // the view is the active pane.
+    void RunColumnAction(int line, int action);
+    // The image of the list's marks (0-based) the headings show.
+    const wxBitmap* GetColumnImage(int index) const { return GetBitmap(index, false); }
 
     // The tab stops every daily list shares.
     static const std::vector<int>& SharedTabStops();
@@ -114,6 +122,8 @@ protected:
     void HandleLeftDouble(wxMouseEvent& event) override;
     // A task line pressed may be dragged onto a date of the grid.
     void HandleLeftDown(wxMouseEvent& event) override;
+    // The status bar's hint of the column under the mouse.
+    void HandleMotion(wxMouseEvent& event) override;
 
 private:
     struct Line {
@@ -133,6 +143,8 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     void ClickReleased(const wxPoint& point);
     void OnRightUp(wxMouseEvent& event);
+    void ShowColumnHint(int column);
+    bool DropItem(CElementData* item, int line);
 
     CCalendarView* m_view = nullptr;
     CMonthlyView* m_monthlyView = nullptr;
@@ -153,5 +165,8 @@ private:
     int m_lastUpLine = -1; // the current line at the last button-up
     bool m_releaseHandled = false; // a drag's wait took the release of the last press
     bool m_filesOver = false;      // files being dragged over a writable list
+    bool m_itemOver = false;       // a Selector item being dragged over a writable list
+    bool m_lineDragging = false;   // a task line is being dragged out
+    int m_hintColumn = -1;         // the column whose hint the status bar shows, -1 the idle text
     bool m_dropTarget = false;
 };

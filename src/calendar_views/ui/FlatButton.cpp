@@ -232,17 +232,26 @@ void CFlatButton::StopTracking()
     Refresh();
 }
 
+void CFlatButton::Track()
+{
+    // One button tracks at a time: a capture taken over another button's would stack on it, and
+    // that button could be gone by the time this one lets go.
+    if (auto* other = dynamic_cast<CFlatButton*>(wxWindow::GetCapture()); other && other != this)
+        other->StopTracking();
+    TakeMouse(*this);
+}
+
 void CFlatButton::OnMotion(wxMouseEvent& event)
 {
     if (!hot) {
         hot = true;
         pressed = false;
         Refresh();
-        TakeMouse(*this);
+        Track();
         return;
     }
     if (!HasCapture()) {
-        TakeMouse(*this);
+        Track();
         Refresh();
     }
     if (PointerInside(event.GetPosition())) {

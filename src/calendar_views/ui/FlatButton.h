@@ -60,6 +60,7 @@ private:
     void PostCommand();
     bool PointerInside(const wxPoint& point) const { return GetClientRect().Contains(point); }
     void StopTracking();
+    void Track();
 
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);

@@ -179,9 +179,8 @@ CTask* CMonthlyView::TakeDragTask()
     return task;
 }
 
-int CMonthlyView::DragEnter(const COleDataSource& data, const POINT&)
+DateDropOffer CMonthlyView::DropOfferOf(CCalendarData* calendar, const COleDataSource& data)
 {
-    CCalendarData* calendar = Calendar();
     DateDropOffer offer;
     // No notice here: a message box inside the desktop's drag would hold the drag up.
     offer.readOnly = !calendar || calendar->IsReadOnly(false);
@@ -191,7 +190,12 @@ int CMonthlyView::DragEnter(const COleDataSource& data, const POINT&)
     }
     offer.hasEvent = data.HasFormat(ClipFormats().event);
     offer.hasFiles = data.HasFormat(CF_HDROP);
-    m_dropKind = int(DecideDateDropKind(offer));
+    return offer;
+}
+
+int CMonthlyView::DragEnter(const COleDataSource& data, const POINT&)
+{
+    m_dropKind = int(DecideDateDropKind(DropOfferOf(Calendar(), data)));
     return kDropEffectNone;
 }
 

@@ -15,6 +15,7 @@ class CDndDropSource;
 class CDiaryArray;
 class CKorvaneMenu;
 class COleDataSource;
+struct DateDropOffer;
 class wxCommandEvent;
 class wxUpdateUIEvent;
 
@@ -85,6 +86,9 @@ public:
     void SetDragTask(CTask* task);
     CTask* TakeDragTask();
     int DragEnter(const COleDataSource& data, const POINT& point) override;
+    // What a drag offers a date or a line of the calendar: read-only, the dragged item and whether
+    // it can be linked, "Korvane Event", files.
+    static DateDropOffer DropOfferOf(CCalendarData* calendar, const COleDataSource& data);
     void DragLeave() override;
     int DragOver(const COleDataSource& data, const POINT& point) override;
     bool Drop(const COleDataSource& data, int effect, const POINT& point) override;

@@ -27,6 +27,8 @@
 #include "calendar_views/ui/FlatButton.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
+#include "calendar_views/ui/ColumnHeading.h"
+#include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
@@ -39,9 +41,12 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
+#include "support/RecordingStatusBar.h"
 #include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "document/DocData.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -260,7 +265,7 @@ protected:
             return;
         WaitForUiQuiet();
         RunEventsFor(300);
-        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 920, 800)), variable);
+        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 1280, 800)), variable);
     }
     void SendCommand(int command)
     {
@@ -372,6 +377,8 @@ TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
 
 TEST_F(CalendarEditingTest, SnoozeAndTheCustomWarningOpenFromTheList)
 {
+    // The letter keys act while the view is the active pane.
+    ElementsHost().application.Get().SetActivePane(2);
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     SendCommand(1171);
@@ -497,6 +504,235 @@ TEST_F(CalendarEditingTest, AFileDroppedOnADateMakesATicklerThatRunsIt)
     other->Destroy();
     std::remove(path.c_str());
     Shot("KV_SHOT_CALEDIT_FILE");
+}
+
+TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheListHintsAtThem)
+{
+    ElementsHost().application.Get().SetActivePane(2);
+    CRecordingBarScope status;
+    CTestMessageHost messages;
+    std::vector<std::string> boxes;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        boxes.push_back(text);
+        return 1;
+    };
+    const auto centre = [](wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    CColumnHeading* headings = m_view->GetColumnHeading();
+    ASSERT_NE(headings, nullptr);
+    EXPECT_EQ(headings->GetName(), "Headings");
+    // Each button over its column of the list: the seven marks and the warning column.
+    const std::vector<int>& stops = CDailyView::SharedTabStops();
+    const int listLeft = m_daily->ClientToScreen(wxPoint(0, 0)).x;
+    for (int k = 0; k < 8; ++k) {
+        const wxRect button = headings->GetButton(k)->GetScreenRect();
+        const int middle = button.x + button.width / 2 - listLeft;
+        EXPECT_EQ(m_daily->GetLineCount() > 0 ? DailyColumnAt(middle, stops) : -1, k) << k;
+        EXPECT_EQ(headings->GetButton(k)->GetToolTipText(), GetColumnHeadingButton(k).tip) << k;
+    }
+    Shot("KV_SHOT_CALEDIT_HEADINGS");
+
+    // With Lunch current: "D" marks it done on the day, "A" turns its alarm off and on, "M"
+    // shows it in the grid or not.
+    const int lunchLine = m_daily->FindTaskLine(m_lunch);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(lunchLine) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+                              [&] { return m_lunch->IsDoneOn(D(17)); }));
+    m_lunch->SetFlags(m_lunch->GetFlags() | TF_ALARM);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(3)) + " sleep 0.2 click 1",
+                              [&] { return !(m_lunch->GetFlags() & TF_ALARM); }));
+    const bool monthly = m_lunch->GetFlags() & TF_MONTHLY;
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(1)) + " sleep 0.2 click 1",
+                              [&] { return bool(m_lunch->GetFlags() & TF_MONTHLY) != monthly; }));
+    EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch) << "the line stays current";
+
+    // A click on a line's icon column runs that column's action: column 3 the alarm again.
+    const wxRect lunchRect = m_daily->GetLineRect(m_daily->FindTaskLine(m_lunch));
+    const auto column = [&](int line, int k) {
+        const wxRect rect = m_daily->GetLineRect(line);
+        const int x = (k == 0 ? 0 : stops[size_t(k - 1)]) + 7;
+        const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 3) + " sleep 0.2 click 1",
+                              [&] { return bool(m_lunch->GetFlags() & TF_ALARM); }));
+    // The keys: S shows it in the Selector on alarm; L sends it by e-mail, with the notice that
+    // the calendar's option is off.
+    const std::uint32_t flags2 = m_lunch->GetFlags2();
+    ASSERT_TRUE(RunInputUntil("xdotool key s", [&] { return (m_lunch->GetFlags2() & 2u) != (flags2 & 2u); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key L", [&] { return (m_lunch->GetFlags2() & 1u) != (flags2 & 1u); }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("When an Alarm occurs send Task info to"), std::string::npos);
+    // Column 8 opens the task's time dialog on the shown day.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 8) + " sleep 0.2 click 1",
+                              [&] { return m_dialog.timeDialogs == 1; }));
+    EXPECT_EQ(m_dialog.shownOccurrence, D(17));
+    EXPECT_EQ(m_dialog.shownEdited, m_lunch);
+
+    // Column 0 of the free 15:00 slot: an "Untitled" task there, done.
+    const int slot = SlotLine(15);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(slot, 0) + " sleep 0.2 click 1",
+                              [&] { return Find("Untitled") != nullptr; }));
+    EXPECT_EQ(Find("Untitled")->GetStart(), T(17, 15));
+    EXPECT_TRUE(Find("Untitled")->IsDoneOn(D(17)));
+    EXPECT_EQ(Find("Untitled")->GetFlags() & TF_COLOR_MASK, 16u) << "the default task colour";
+
+    // The status bar names the column under the mouse, once a column; off the list the idle text.
+    const int line = m_daily->FindTaskLine(m_lunch);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 3), [&] {
+        return status.bar.statusLine == "Click to toggle alarm at the time of event";
+    }));
+    const size_t shown = status.bar.shown.size();
+    const wxPoint inside = m_daily->ClientToScreen(wxPoint(stops[2] + 3, lunchRect.y + 3));
+    RunInputUntil("xdotool mousemove " + std::to_string(inside.x) + " " + std::to_string(inside.y), [] { return true; });
+    RunEventsFor(300);
+    EXPECT_EQ(status.bar.shown.size(), shown) << "the same column: no new hint";
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(line),
+                              [&] { return status.bar.statusLine == "Click to edit this task"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 8),
+                              [&] { return status.bar.statusLine == "When this event occurs"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(m_view->GetDailyHeader()),
+                              [&] { return status.bar.statusLine == "Ready"; }));
+
+    // Without a current line a heading says so.
+    m_daily->SelectTask(nullptr);
+    ASSERT_EQ(m_daily->GetCurLine(), -1);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+                              [&] { return boxes.size() == 2; }));
+    EXPECT_EQ(boxes[1], "No line was selected");
+    RunInputUntil("xdotool mousemove " + LineAt(0), [] { return true; });
+}
+
+// Another window that drags an item of the program, as the Selector does.
+class CItemDragSource : public wxWindow
+{
+public:
+    CItemDragSource(wxWindow* parent) : wxWindow(parent, wxID_ANY)
+    {
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            if (item)
+                result = RunItemDrag(item, DropEffect::Copy | DropEffect::Link);
+        });
+    }
+    CElementData* item = nullptr;
+    int result = 0;
+};
+
+TEST_F(CalendarEditingTest, SelectorItemsDroppedOnTheDaysLinesLinkThem)
+{
+    CTestMessageHost messages;
+    int questions = 0;
+    messages.askWithButtons = [&](const std::string&, const std::vector<CMessageButton>&) {
+        ++questions;
+        return Msg::IdNo; // Link Together
+    };
+    const auto note = [&](const char* caption) {
+        auto* doc = new CDocData;
+        doc->SetCaption(caption);
+        EXPECT_GE(m_root->AppendChild(doc), 0);
+        return doc;
+    };
+    RegisterDocumentModel();
+    CDocData* alpha = note("Alpha");
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Items", wxPoint(640, 420), wxSize(120, 120));
+    auto* source = new CItemDragSource(other);
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const wxPoint start = source->ClientToScreen(wxPoint(60, 60));
+    const auto onLine = [&](int line) {
+        const wxRect rect = m_daily->GetLineRect(line);
+        return m_daily->ClientToScreen(wxPoint(300, rect.y + rect.height / 2));
+    };
+
+    // A note without a link on the free 14:00 slot: a task named after it there, both in a new chain.
+    source->item = alpha;
+    const int slot = SlotLine(14);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(slot)), [&] { return Find("Alpha") != nullptr; }));
+    CTask* task = Find("Alpha");
+    EXPECT_EQ(task->GetStart(), T(17, 14));
+    EXPECT_EQ(task->GetEnd(), T(17, 15));
+    EXPECT_EQ(task->GetFlags() & TF_COLOR_MASK, 16u) << "the new-task defaults";
+    ASSERT_NE(alpha->GetLinkId(), 0u);
+    EXPECT_TRUE(alpha->HasAttr(Attr::Linked));
+    EXPECT_EQ(task->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(CElementData::CurrentLinkId, alpha->GetLinkId());
+    Shot("KV_SHOT_CALEDIT_ITEM");
+
+    // Beta, unlinked, on Lunch, unlinked: a new chain again; then Alpha on Lunch asks which
+    // chain, and Link Together moves Lunch's whole chain (Beta too) onto Alpha's.
+    CDocData* beta = note("Beta");
+    source->item = beta;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))),
+                              [&] { return m_lunch->GetLinkId() != 0; }));
+    EXPECT_EQ(m_lunch->GetLinkId(), beta->GetLinkId());
+    EXPECT_EQ(m_lunch->GetText(), "Lunch") << "a task keeps its text";
+    EXPECT_EQ(questions, 0);
+    source->item = alpha;
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))),
+                              [&] { return questions == 1; }));
+    RunEventsFor(200);
+    m_lunch = Find("Lunch");
+    ASSERT_NE(m_lunch, nullptr);
+    EXPECT_EQ(m_lunch->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(beta->GetLinkId(), alpha->GetLinkId());
+    EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch);
+    // The same chain again: nothing asked, nothing changed.
+    const std::uint32_t chain = m_lunch->GetLinkId();
+    RunInputUntil("xdotool " + DragGesture(start, onLine(m_daily->FindTaskLine(m_lunch))), [] { return true; });
+    RunEventsFor(300);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(m_lunch->GetLinkId(), chain);
+    other->Destroy();
+    CElementData::CurrentLinkId = 0;
+}
+
+TEST_F(CalendarEditingTest, ATaskDraggedIntoAnotherCalendarsWindowMovesThere)
+{
+    // Two calendar windows side by side: Work on the left, Home on the right.
+    m_frame->SetSize(1270, 760);
+    RunEventsFor(200);
+    m_view->SetSize(0, 0, 620, 680);
+    auto* home = new CCalendarData;
+    home->SetCaption("Home");
+    home->SetRectRaw(RECT{630, 0, 1260, 680});
+    home->SetCurrentDate(D(24));
+    ASSERT_GE(m_root->AppendChild(home), 0);
+    auto* homeView = dynamic_cast<CCalendarView*>(home->CreateView());
+    ASSERT_NE(homeView, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(homeView));
+    homeView->SetSize(630, 0, 630, 680);
+    RunEventsFor(500);
+    CMonthlyView* homeGrid = homeView->GetDateWindow();
+    const wxRect cell = homeGrid->GetDayRect(D(24));
+    const wxPoint target = homeGrid->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height - 6));
+    const wxPoint from = TaskLineCentre(D(17));
+    ASSERT_NE(from, wxPoint());
+    ASSERT_TRUE(m_grid->GetScreenRect().Contains(from));
+    ASSERT_TRUE(homeGrid->GetScreenRect().Contains(target));
+    // Another calendar takes the task as it is (its own date and times), and this one lets it go.
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, target), [&] { return RealTasks() == 0; }));
+    const CTask* moved = nullptr;
+    int homeTasks = 0;
+    for (const CTask* task : home->GetTaskList().Tasks())
+        if (!task->IsEmpty()) {
+            ++homeTasks;
+            moved = task;
+        }
+    ASSERT_EQ(homeTasks, 1);
+    EXPECT_EQ(moved->GetText(), "Lunch");
+    EXPECT_EQ(moved->GetStart(), T(17, 13));
+    EXPECT_EQ(moved->GetEnd(), T(17, 14));
+    EXPECT_EQ(homeView->GetCurrentDate(), D(17)) << "the other window follows the task";
+    EXPECT_EQ(m_daily->FindTaskLine(m_lunch), -1);
+    Shot("KV_SHOT_CALEDIT_OTHER");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -570,6 +571,57 @@ TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
     EXPECT_EQ(a->GetStart(), CTime(2026, 6, 22, 9, 0, 0));
     EXPECT_EQ(DailyTexts(view->GetDailyList())[1], "Copied A") << "the day shown again with the pasted task";
     Shot("KV_SHOT_CALVIEW_PASTE");
+    PlatformHost().clipboard.Install(previous);
+}
+
+TEST_F(CalendarViewTest, ARangePastedOverAnotherRangeAsksAndReplacesItsDays)
+{
+    IClipboardHost* previous = PlatformHost().clipboard.Install(nullptr);
+    InstallWxClipboard();
+    IMessageHost* previousMessages = FoundationHost().messages.Install(nullptr);
+    InstallWxMessageHost();
+    Add(D(2026, 6, 22), 9, D(2026, 6, 22), 10, "Copied A");
+    Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Copied B");
+    Add(D(2026, 6, 30), 11, D(2026, 6, 30), 12, "Old");
+    Add(D(2026, 7, 1), 11, D(2026, 7, 1), 12, "Next day");
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    const auto select = [&](const CCalDate& first, const CCalDate& last) {
+        EXPECT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, first) + " sleep 0.2 click 1",
+                                  [&] { return view->GetCurrentDate() == first; }));
+        EXPECT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, last) + " sleep 0.2 keydown shift click 1 keyup shift",
+                                  [&] { return view->GetCurrentDate() == last; }));
+        grid->SetCurrentTask(nullptr, true);
+        view->SetFocusPane(0);
+    };
+    const auto texts = [&](const CCalDate& first, const CCalDate& last) {
+        std::vector<std::string> found;
+        for (const CTask* task : m_calendar->GetTaskList().Tasks())
+            if (!task->IsEmpty() && task->GetStartDate().IsWithin(first, last))
+                found.push_back(task->GetText());
+        return found;
+    };
+    select(D(2026, 6, 22), D(2026, 6, 23));
+    SendCommand(view, 57634);
+    select(D(2026, 6, 29), D(2026, 6, 30));
+    // The paste asks first (its question is modal: the script answers it). Cancel changes nothing.
+    grid->CallAfter([&] { SendCommand(view, 57637); });
+    ASSERT_TRUE(RunInputUntil("sleep 1.5; xdotool key Escape", [] { return true; }));
+    RunEventsFor(300);
+    EXPECT_EQ(texts(D(2026, 6, 29), D(2026, 6, 30)), std::vector<std::string>{"Old"});
+    // OK: the two days are emptied, then take the copied days; the day after stays.
+    const char* shot = std::getenv("KV_SHOT_PASTE_OVER");
+    grid->CallAfter([&] { SendCommand(view, 57637); });
+    ASSERT_TRUE(RunInputUntil("sleep 1.5; " + (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
+                                  "xdotool key Return",
+                              [&] { return texts(D(2026, 6, 29), D(2026, 6, 30)).size() == 2; }));
+    EXPECT_EQ(texts(D(2026, 6, 29), D(2026, 6, 30)), (std::vector<std::string>{"Copied A", "Copied B"}));
+    EXPECT_EQ(texts(D(2026, 7, 1), D(2026, 7, 1)), std::vector<std::string>{"Next day"});
+    EXPECT_EQ(texts(D(2026, 6, 22), D(2026, 6, 23)), (std::vector<std::string>{"Copied A", "Copied B"}));
+    const std::vector<std::string> all = texts(D(2026, 6, 1), D(2026, 7, 31));
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Old"), 0) << "the day's own task is gone";
+    FoundationHost().messages.Install(previousMessages);
     PlatformHost().clipboard.Install(previous);
 }
 
