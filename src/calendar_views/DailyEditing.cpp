@@ -153,6 +153,26 @@ int ColumnActionOfKey(int key)
     return -1;
 }
 
+int ListTaskCommandAction(int command)
+{
+    switch (command) {
+    case 768: return kActionDone;
+    case 812: return kActionMonthly;
+    case 770: return kActionRecurrence;
+    case 793: return kActionAlarm;
+    default: return -1;
+    }
+}
+
+void ListTaskCommandState(int command, const CTask* task, bool& enabled, bool& checked)
+{
+    const int action = ListTaskCommandAction(command);
+    const bool real = task && !task->IsEmpty();
+    enabled = real && (action == kActionDone || action == kActionMonthly || !task->IsTickler());
+    checked = real && ((action == kActionDone && (task->GetFlags() & TF_DONE)) ||
+                       (action == kActionMonthly && (task->GetFlags() & TF_MONTHLY)));
+}
+
 std::vector<HeadingSpan> LayoutColumnHeadings(int width, const std::vector<int>& stops)
 {
     std::vector<HeadingSpan> spans(kColumnHeadingCount);

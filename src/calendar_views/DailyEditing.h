@@ -62,6 +62,11 @@ const ColumnHeadingButton& GetColumnHeadingButton(int k);
 int ColumnActionOfCommand(int command);
 // The action of a key on the list (D M R A E L S W, either case), -1 for another key.
 int ColumnActionOfKey(int key);
+// The list's own task commands (768 done, 812 monthly, 770 recurrence, 793 alarm): their action, -1
+// for another command; enabled on a task line (recurrence and alarm not on a tickler), checked by
+// the task's done or monthly bit.
+int ListTaskCommandAction(int command);
+void ListTaskCommandState(int command, const CTask* task, bool& enabled, bool& checked);
 // The left edges and widths of the heading buttons in a heading width wide: the first seven
 // (width - warning column) / 7 each from the left, the eighth over the warning column (stops 6..7).
 struct HeadingSpan {

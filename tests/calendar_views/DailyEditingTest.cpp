@@ -256,6 +256,35 @@ TEST_F(DailyEditingTest, HeadingsCommandsAndKeysNameTheColumnsActions)
         EXPECT_EQ(ColumnActionOfKey(buttons[k].key + ('a' - 'A')), buttons[k].action) << "either case";
     }
     EXPECT_EQ(ColumnActionOfCommand(1190), -1);
+
+    // The list's own commands: their action, and their state on a task, a tickler and a free slot.
+    CTask task(T(17, 9), T(17, 10));
+    task.SetText("Meeting");
+    task.SetFlags((task.GetFlags() & ~TF_MONTHLY) | TF_DONE);
+    CTask tickler = Slot(0, true);
+    tickler.SetText("Renew");
+    tickler.SetFlags(tickler.GetFlags() & ~TF_EMPTY);
+    const CTask slot = Slot(11);
+    const struct { int command, action; bool onTask, checkedOnTask, onTickler; } commands[] = {
+        {768, kActionDone, true, true, true},
+        {812, kActionMonthly, true, false, true},
+        {770, kActionRecurrence, true, false, false},
+        {793, kActionAlarm, true, false, false},
+    };
+    for (const auto& c : commands) {
+        EXPECT_EQ(ListTaskCommandAction(c.command), c.action) << c.command;
+        bool enabled = false, checked = false;
+        ListTaskCommandState(c.command, &task, enabled, checked);
+        EXPECT_EQ(enabled, c.onTask) << c.command;
+        EXPECT_EQ(checked, c.checkedOnTask) << c.command;
+        ListTaskCommandState(c.command, &tickler, enabled, checked);
+        EXPECT_EQ(enabled, c.onTickler) << c.command;
+        ListTaskCommandState(c.command, &slot, enabled, checked);
+        EXPECT_FALSE(enabled) << c.command;
+        ListTaskCommandState(c.command, nullptr, enabled, checked);
+        EXPECT_FALSE(enabled || checked) << c.command;
+    }
+    EXPECT_EQ(ListTaskCommandAction(1189), -1);
     EXPECT_EQ(ColumnActionOfKey('X'), -1);
     EXPECT_EQ(ColumnActionOfKey('1'), -1);
 

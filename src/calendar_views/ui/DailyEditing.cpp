@@ -60,6 +60,18 @@ void CDailyView::BindEditing()
         if (!RunEditCommand(int(WxIdToCommand(event.GetId()))))
             event.Skip();
     });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const int command = int(WxIdToCommand(event.GetId()));
+        if (ListTaskCommandAction(command) < 0) {
+            event.Skip();
+            return;
+        }
+        bool enabled = false, checked = false;
+        ListTaskCommandState(command, GetLineTask(GetCurLine()), enabled, checked);
+        event.Enable(enabled);
+        if (event.IsCheckable())
+            event.Check(checked);
+    });
 }
 
 bool CDailyView::IsLocked() const
@@ -513,6 +525,13 @@ bool CDailyView::RunEditCommand(int command)
         return true;
     case kSnooze: SnoozeCurrentTask(); return true;
     default: break;
+    }
+    if (const int action = ListTaskCommandAction(command); action >= 0) {
+        if (IsLocked())
+            wxBell();
+        else if (CTask* task = GetLineTask(GetCurLine()); task && !task->IsEmpty())
+            RunColumnAction(GetCurLine(), action);
+        return true;
     }
     return false;
 }
