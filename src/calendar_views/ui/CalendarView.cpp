@@ -20,6 +20,7 @@
 #include "commands/CommandsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/DateUtil.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/ui/WxColour.h"
@@ -498,10 +499,7 @@ bool CCalendarView::RunCommand(int command)
     case kStepDecreaseTime:
     case kStepIncreaseDuration:
     case kStepDecreaseDuration: RunTaskStep(command); return true;
-    case kSplitCalendar:
-        if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true))
-            calendar->SplitBefore(m_currentDate);
-        return true;
+    case kSplitCalendar: OnSplitCalendar(); return true;
     case kDeleteTaskCommand:
         // The daily list's delete: its current task, the list then has the focus.
         if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true)) {
@@ -531,6 +529,10 @@ bool CCalendarView::RunCommand(int command)
         SetCurrentDate(GetToday());
         return true;
     default: break;
+    }
+    if (command >= ID_LINK_TO_FIRST && command <= ID_LINK_TO_LAST) {
+        OnLinkToItem(command);
+        return true;
     }
     if (command >= kWarningCommandBase && command < kWarningCommandBase + kWarningRowCount) {
         OnTaskWarning(command - kWarningCommandBase);

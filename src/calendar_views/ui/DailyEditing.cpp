@@ -150,6 +150,10 @@ bool CDailyView::HandleEditingKey(wxKeyEvent& event)
         return true;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT: InsertNewTask(); return true;
+    case WXK_ESCAPE:
+        if (m_view)
+            m_view->CloseOnEscape();
+        return true;
     case 'W':
         if (!IsLocked() && GetCurLine() >= 0)
             ShowWarningMenu();
