@@ -75,9 +75,7 @@ TEST(ProgramLinkTo, ACalendarTaskJoinsTheLinkOfAnItemListedInTheLinkToPopupAndEs
     WaitForQuiet();
     Pause(500);
     SaveWindowShot("KV_SHOT_LINKTO_1", run.window);
-    EXPECT_TRUE(RunXDo(at(std::atoi(std::getenv("KV_TASK_X") ? std::getenv("KV_TASK_X") : "600"),
-                          std::atoi(std::getenv("KV_TASK_Y") ? std::getenv("KV_TASK_Y") : "480")) +
-                       " click 1"));
+    EXPECT_TRUE(RunXDo(at(640, 433) + " click 1"));
     WaitForQuiet();
     Pause(300);
     // Selector > Link > Link to: "Last started - "Beta"", then "Alpha".
@@ -85,7 +83,7 @@ TEST(ProgramLinkTo, ACalendarTaskJoinsTheLinkOfAnItemListedInTheLinkToPopupAndEs
     EXPECT_TRUE(RunXDo("key k"));
     EXPECT_TRUE(RunXDo("key l"));
     Pause(500);
-    SaveWindowShot("KV_SHOT_LINKTO_POPUP", run.window);
+    SaveWindowShot("KV_SHOT_LINKTO_POPUP", DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key Down"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
@@ -130,10 +128,13 @@ TEST(ProgramLinkTo, EscInACalendarInAWindowOfItsOwnClosesThatWindow)
                                      {{"Meeting", today.tm_mday, today.tm_mon + 1, today.tm_year + 1900, 10}}, &place));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
+    // Lines: the root, Work (pinned up): chosen, it opens in its own window.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 99 click 1"));
     Window own = run.WaitFor("Work", std::chrono::seconds(10));
     ASSERT_NE(own, 0u) << "the pinned-up calendar has no window of its own";
     Pause(500);
     SaveWindowShot("KV_SHOT_CALESC_1", own);
+    // A day of the grid clicked, then Esc there.
     const std::string o = std::to_string(own);
     EXPECT_TRUE(RunXDo("mousemove --window " + o + " 400 400 click 1"));
     WaitForQuiet();

@@ -184,6 +184,7 @@ wxWindow* CCalendarView::CreateClientWindow()
     m_panes->Bind(kvEVT_DATEWND_NOTIFY, &CCalendarView::OnDateNotify, this);
     m_panes->Bind(kvEVT_SPLITTER_MOVED, &CCalendarView::OnSplitterMoved, this);
     m_panes->Bind(wxEVT_BUTTON, &CCalendarView::OnBarButton, this);
+    m_panes->Bind(wxEVT_CHILD_FOCUS, &CCalendarView::OnPaneFocus, this);
     Bind(wxEVT_MENU, &CCalendarView::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         // The pane that has the focus answers first, as for the commands themselves.
@@ -590,6 +591,22 @@ void CCalendarView::OnDateNotify(wxCommandEvent& event)
     } else if (event.GetInt() == 2) {
         m_dailyList->SelectTask(m_dailyList->GetTicklerPlaceholder(), true);
     }
+}
+
+void CCalendarView::OnPaneFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    wxWindow* pane = event.GetWindow();
+    if (pane != m_dailyList && pane != m_dateWindow)
+        return;
+    // Either pane taking the focus puts the calendar into edit mode, once the focus has settled.
+    CallAfter([this] {
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool inPane = focus && (focus == m_dailyList || focus == m_dateWindow ||
+                                      (m_dailyList && m_dailyList->IsDescendant(focus)));
+        if (CCalendarData* calendar = GetCalendar(); calendar && inPane && !m_destroying)
+            calendar->EnterEditMode();
+    });
 }
 
 void CCalendarView::SetViewFocus()

@@ -25,6 +25,7 @@ class CTaskList;
 class COleDataSource;
 class CExec;
 class CDateWnd;
+class wxChildFocusEvent;
 class wxCommandEvent;
 
 constexpr int kStripButtonCount = 10;
@@ -157,6 +158,7 @@ private:
     void OnDateNotify(wxCommandEvent& event);
     void OnSplitterMoved(wxCommandEvent& event);
     void OnBarButton(wxCommandEvent& event);
+    void OnPaneFocus(wxChildFocusEvent& event);
     void CreateButtonStrip();
     void OnStripButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
