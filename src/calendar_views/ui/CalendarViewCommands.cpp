@@ -1,5 +1,6 @@
 // The calendar window's commands on its current task: delete with its occurrence choices, the
-// task's link (remove, go to), its warning and its colour.
+// task's link (start, create, to an item of the Link to menu, remove, go to), its warning and its
+// colour; splitting the calendar and Esc.
 
 #include <wx/frame.h>
 #include <wx/utils.h>
