@@ -15,6 +15,7 @@
 
 class CElementData;
 class CSettingsIniFile;
+class wxBitmap;
 class wxMenu;
 class wxWindow;
 struct LOGFONT;
@@ -101,6 +102,16 @@ public:
     virtual wxMenu* CreateColorMenu(std::uint32_t /*firstCommand*/, int /*extra*/) { return nullptr; }
 };
 
+// The pictures of the items that run-time entries of the menu bar name (the "Link to" popup).
+class IMenuItemIcons
+{
+public:
+    virtual ~IMenuItemIcons() = default;
+    // MAY: the 16 x 16 picture of a selector icon (from 1); by default none (false), and the entry
+    // shows no picture.
+    virtual bool GetItemIcon(int /*icon*/, wxBitmap& /*picture*/) { return false; }
+};
+
 // The font dialog of the outline page's "Text Fonts" rows.
 class IOutlineFonts
 {
@@ -138,6 +149,7 @@ struct CAppHost {
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
+    CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};
 };

@@ -396,3 +396,13 @@ int CMenuMgr::GetItemObject(const CBuiltMenu* menu, std::uint32_t command)
             return entry.object;
     return -1;
 }
+
+std::uint32_t CMenuMgr::GetItemData(const CBuiltMenu* menu, std::uint32_t command)
+{
+    if (!menu)
+        return 0;
+    for (const CMenuEntry& entry : menu->entries)
+        if (entry.type == CMenuEntry::Command && entry.command == command)
+            return entry.data;
+    return 0;
+}

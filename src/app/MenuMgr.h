@@ -28,6 +28,9 @@ struct CMenuEntry
     CBuiltMenu* popup = nullptr;  // Popup entries; owned by the manager's list
     std::uint32_t colorKind = 0;  // ColorPopup entries: MENU_COLOR_A ... MENU_COLOR_D
     int object = -1;              // what a run-time entry stands for (a template's list slot)
+    std::uint32_t data = 0;       // the item data of a run-time entry (a link entry's link id)
+    int itemIcon = 0;             // a run-time entry naming an item: the item's selector icon
+    bool enabled = true;          // a run-time entry greyed by its popup's completion
 
     bool operator==(const CMenuEntry&) const = default;
 };
@@ -96,6 +99,8 @@ public:
     bool IsBuiltMenu(const CBuiltMenu* menu) const;
     // The object of the entry with the command in menu, or -1.
     static int GetItemObject(const CBuiltMenu* menu, std::uint32_t command);
+    // The item data of the entry with the command in menu, or 0.
+    static std::uint32_t GetItemData(const CBuiltMenu* menu, std::uint32_t command);
 
 private:
     int ExpandPopup(CBuiltMenu* popup, int rowIndex, bool showAll);

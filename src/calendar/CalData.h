@@ -44,6 +44,10 @@ public:
     std::string GetTypeName() const override;
     int GetTypeCode() const override { return ET_CALENDAR; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
+    // The calendar's own window is edited (not a child's, as in a topic): a pane taking the
+    // focus enters edit mode.
+    bool HasEditMode() const override { return true; }
+    bool EnterEditMode() override { return CElementData::EnterEditMode(); }
     int GetSettingsType() const override { return ET_CALENDAR; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_CALENDAR; }
     bool IsHandheldSyncTarget() const override;

@@ -60,6 +60,8 @@ public:
     virtual ~ICommandWindow() = default;
     // MAY: the Template menu as built now; by default none, so no template entry is enabled.
     virtual const CBuiltMenu* GetTemplatesMenu() { return nullptr; }
+    // MAY: the "Link to" popup as completed when it last opened; by default none.
+    virtual const CBuiltMenu* GetLinkToMenu() { return nullptr; }
     // MAY: whether Shift or Ctrl is held now; by default neither is.
     virtual bool IsShiftHeld() { return false; }
     virtual bool IsCtrlHeld() { return false; }

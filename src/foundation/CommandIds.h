@@ -51,6 +51,12 @@ constexpr int ID_SHOW_TEMPLATES = 120;
 constexpr int ID_TEMPLATE_FIRST = 4097;
 constexpr int ID_TEMPLATE_LAST = 6144;
 
+// Links: the "Link to" popup's entries after "Last started" are 45000 + their position, one for
+// each item of the tree with a link of its own.
+constexpr int ID_CREATE_LINK = 925;
+constexpr int ID_LINK_TO_FIRST = 45000;
+constexpr int ID_LINK_TO_LAST = 46000;
+
 // Help, the maker's site, the Options dialog and the presentation.
 constexpr int ID_OPTIONS = 756;
 constexpr int ID_MAKER_WEB_SITE = 1024;

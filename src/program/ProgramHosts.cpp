@@ -260,6 +260,7 @@ void InstallProgramModelHosts()
     AppHost().letters.Install(nullptr);  // the application object installs its own
     AppHost().cloneVersions.Install(nullptr);
     AppHost().colorMenus.Install(nullptr);
+    AppHost().menuItemIcons.Install(nullptr);
     AppHost().outlineFonts.Install(nullptr);
     // The calendar's view, dialogs, sound and alarm display come with the windows.
     AppHost().alarms.Install(nullptr);

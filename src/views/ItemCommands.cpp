@@ -194,6 +194,19 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
     return true;
 }
 
+bool CanCreateLinkHere()
+{
+    CElementData* current = CurrentTarget();
+    if (!current)
+        return true;
+    if (CCollectionData* parent = current->GetParent())
+        current = parent->ResolveGridChild(current);
+    return current && IsEditableHere(current) && !current->IsInsideFolderLink() && IsFramed(current) &&
+           !IsDivider(current);
+}
+
+bool LinkToListedItem(uint32_t linkId) { return CreateLinkFrom(CurrentTarget(), linkId); }
+
 bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
 {
     if (command == ItemCmd::BrowseBack || command == ItemCmd::BrowseForward) {
@@ -232,9 +245,7 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         s.enabled = gate && current && IsEditableHere(current) && !IsDivider(current) && IsFramed(current) &&
                     !current->IsInsideFolderLink();
     } else if (command == ItemCmd::CreateLink) {
-        const bool canLink = !current || (IsEditableHere(current) && !current->IsInsideFolderLink() &&
-                                          IsFramed(current) && !IsDivider(current));
-        s.enabled = gate && canLink && CElementData::CurrentLinkId != 0;
+        s.enabled = gate && CanCreateLinkHere() && CElementData::CurrentLinkId != 0;
     } else if (command == ItemCmd::RemoveLink || command == ItemCmd::GoToLink) {
         s.enabled = gate && current && IsFramed(current) && !current->AsFolderLink() && current->HasAttr(Attr::Linked);
     } else if (command == ItemCmd::ColorizeKeywords) {

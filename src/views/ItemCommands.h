@@ -66,6 +66,12 @@ bool IsMultiSelectionCommand(int command);
 
 // Makes the target a member of the link chain linkId; true when a link was made or changed.
 bool CreateLinkFrom(CElementData* target, uint32_t linkId);
+// Whether Create Link may make the item the commands act on (the context menu's, else the current
+// one, resolved through its parent) a member of a link chain: true without one; false when it is
+// not editable here, lies inside a folder link, is not framed or is a divider.
+bool CanCreateLinkHere();
+// An entry of the "Link to" menu: the item the commands act on joins the chain of linkId.
+bool LinkToListedItem(uint32_t linkId);
 
 // The item whose context menu was opened last (commands that act on a target take it before
 // the current item); null when none.

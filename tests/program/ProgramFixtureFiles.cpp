@@ -156,7 +156,7 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
                 CTime due;
                 items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
                                  child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders(),
-                                 child->GetTicklerTime(due) ? due.GetTime() : 0u});
+                                 child->GetTicklerTime(due) ? due.GetTime() : 0u, child->GetLinkId()});
             }
     });
 }
@@ -459,11 +459,15 @@ bool ReadTopLevelDatabaseKinds(const std::string& path, std::map<std::string, st
 }
 
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
-                          const std::vector<CCalendarTaskFile>& tasks)
+                          const std::vector<CCalendarTaskFile>& tasks, const RECT* pinnedAt)
 {
     PrepareModel();
     CCalendarData calendar;
     calendar.SetCaption(caption);
+    if (pinnedAt) {
+        calendar.SetLayoutFlagsRaw(calendar.GetLayoutFlags() | LayoutFlag::PinnedUp | LayoutFlag::RectPlaced);
+        calendar.SetRectRaw(*pinnedAt);
+    }
     for (const CCalendarTaskFile& entry : tasks) {
         const CTime start(entry.year, entry.month, entry.day, entry.hour, 0, 0);
         auto* task = new CTask(start, start + 3600);
@@ -482,11 +486,12 @@ bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& 
             CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
             if (!calendar)
                 continue;
-            CCalendarFile entry{calendar->GetCaption(), {}, {}};
+            CCalendarFile entry{calendar->GetCaption(), {}, {}, {}};
             for (const CTask* task : calendar->GetTaskList().Tasks()) {
                 entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
                                       FormatTimeOfDay(task->GetStart().GetTime()));
                 entry.intervals.push_back(task->GetRecurrence() ? task->GetRecurrence()->Interval() : 0);
+                entry.linkIds.push_back(task->GetLinkId());
             }
             calendars.push_back(entry);
         }

@@ -42,6 +42,7 @@ struct CTopLevelItem
     std::string typeName;
     std::string folders;  // the smart-folder names, each ended by 0x01
     uint32_t tickler = 0; // the tickler's due time, 0 without one
+    uint32_t linkId = 0;
 };
 
 // The items directly inside the root of the data file at path; false when it cannot be read.
@@ -150,15 +151,16 @@ struct CCalendarTaskFile
     int day, month, year, hour; // an hour long
     bool alarm = false;         // with the alarm at its start
 };
-// Appends a calendar holding the tasks.
+// Appends a calendar holding the tasks; pinned, it opens in a window of its own at the rectangle.
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
-                          const std::vector<CCalendarTaskFile>& tasks);
+                          const std::vector<CCalendarTaskFile>& tasks, const RECT* pinnedAt = nullptr);
 
 struct CCalendarFile
 {
     std::string caption;
     std::vector<std::string> tasks; // "text@day.month.year time", in calendar order
     std::vector<int> intervals;     // each task's recurrence interval, 0 without recurrence
+    std::vector<uint32_t> linkIds;  // each task's link id, 0 without a link
 };
 // The calendars directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);

@@ -185,6 +185,43 @@ TEST_F(ItemCommands, LinkTogetherMergesTwoChains)
     EXPECT_EQ(m_hosts.questions.size(), 2u);
 }
 
+TEST_F(ItemCommands, ALinkToEntryJoinsTheItemTheCommandsActOnToThatChain)
+{
+    MakeCurrent(m_notes[0]);
+    RunItemCommand(m_notes[0], ItemCmd::LinkStart);
+    const uint32_t listed = m_notes[0]->GetLinkId();
+    MakeCurrent(m_notes[1]);
+    RunItemCommand(m_notes[1], ItemCmd::LinkStart);
+    ASSERT_NE(CElementData::CurrentLinkId, listed);
+
+    // Not the pending link: the one the entry names.
+    MakeCurrent(m_notes[2]);
+    EXPECT_TRUE(LinkToListedItem(listed));
+    EXPECT_EQ(m_notes[2]->GetLinkId(), listed);
+    EXPECT_TRUE(m_notes[2]->HasAttr(Attr::Linked));
+    // The item whose context menu was opened comes first.
+    ContextMenuItem = m_notes[3];
+    EXPECT_TRUE(LinkToListedItem(listed));
+    ContextMenuItem = nullptr;
+    EXPECT_EQ(m_notes[3]->GetLinkId(), listed);
+    EXPECT_FALSE(LinkToListedItem(0)) << "an entry without a link id does nothing";
+    EXPECT_TRUE(m_hosts.questions.empty());
+}
+
+TEST_F(ItemCommands, CreateLinkIsPossibleOnAFramedWritableItemOrWithoutOne)
+{
+    EXPECT_TRUE(CanCreateLinkHere()) << "no current item";
+    MakeCurrent(m_notes[0]);
+    EXPECT_TRUE(CanCreateLinkHere());
+    m_notes[0]->SetStateBits(State::OperationsAllowed, false);
+    EXPECT_FALSE(CanCreateLinkHere()) << "not framed";
+    m_notes[0]->SetStateBits(State::OperationsAllowed, true);
+    m_notes[0]->SetReadOnly(true);
+    EXPECT_FALSE(CanCreateLinkHere()) << "read-only";
+    m_notes[0]->SetReadOnly(false);
+    EXPECT_TRUE(CanCreateLinkHere());
+}
+
 TEST_F(ItemCommands, BackgroundColourWhileTypingRecordsNoUndoStep)
 {
     MakeCurrent(m_notes[2]);

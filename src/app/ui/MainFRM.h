@@ -152,6 +152,11 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     // Brings the Template menu in line with the templates.
     void RefreshTemplatesMenu();
+    // Completes the "Link to" popup (its entries' commands: InstallLinkToCommands).
+    void RefreshLinkToMenu();
+    void InstallLinkToCommands();
+    // Shows a popup's model again in its native menu, when that menu exists.
+    void RefillShownPopup(const CBuiltMenu& built);
     void CreateBars();
     void CreateItemToolBar();
     // Lays the item toolbar out at the workspace's top and takes its height off the workspace.

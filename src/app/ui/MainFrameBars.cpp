@@ -118,6 +118,7 @@ void CMainFrame::CreateBars()
         Close();
     });
     SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(CElementData::CurrentElement); });
+    InstallLinkToCommands();
     if (m_parts)
         m_parts->InstallCommands(*this);
 }

@@ -4,17 +4,22 @@
 #include "app/Accelerators.h"
 #include "app/CommandRouting.h"
 #include "app/Housekeeping.h"
+#include "app/LinkToMenu.h"
 #include "app/MenuMgr.h"
 #include "app/MenuPrep.h"
 #include "app/TemplateNames.h"
+#include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
 #include "topics/Undo.h"
+#include "views/ItemCommands.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -86,14 +91,38 @@ void CMainFrame::SwitchFocusArea()
         m_workspace->SetFocus();
 }
 
+void CMainFrame::RefillShownPopup(const CBuiltMenu& built)
+{
+    if (wxMenu* shown = m_menuView->FindMenu(&built))
+        m_menuView->RefillPopup(shown, built);
+}
+
 void CMainFrame::RefreshTemplatesMenu()
 {
     // Refilled before it opens: GTK sizes a popup before the open event.
     CBuiltMenu* templates = m_menuMgr ? m_menuMgr->GetTemplateMenu() : nullptr;
-    if (!templates || !RebuildTemplatesMenu(*templates))
+    if (templates && RebuildTemplatesMenu(*templates))
+        RefillShownPopup(*templates);
+}
+
+void CMainFrame::RefreshLinkToMenu()
+{
+    // As the Template menu: completed when a menu above it opens, before GTK sizes it.
+    CBuiltMenu* linkTo = m_menuMgr ? m_menuMgr->GetLinkToMenu() : nullptr;
+    if (!linkTo)
         return;
-    if (wxMenu* shown = m_menuView->FindMenu(templates))
-        m_menuView->RefillPopup(shown, *templates);
+    CElementView* target = GetCommandTargetView();
+    const bool canLink = target ? target->CanCreateLink() : CanCreateLinkHere();
+    if (RebuildLinkToMenu(*linkTo, CElementData::CurrentElement, ElementsHost().application.Get().GetRootFile(), canLink))
+        RefillShownPopup(*linkTo);
+}
+
+void CMainFrame::InstallLinkToCommands()
+{
+    for (int command = ID_LINK_TO_FIRST; command <= ID_LINK_TO_LAST; ++command)
+        SetCommandHandler(command, [this, command] {
+            LinkToListedItem(LinkIdOfLinkToEntry(m_menuMgr ? m_menuMgr->GetLinkToMenu() : nullptr, command));
+        });
 }
 
 void CMainFrame::OnMenuOpen(wxMenuEvent& event)
@@ -109,6 +138,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     if (top->GetMenuBar())
         SetContextElement(nullptr);
     RefreshTemplatesMenu();
+    RefreshLinkToMenu();
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.
     if (IsInside(focus, m_selectorPane))

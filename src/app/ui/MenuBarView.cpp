@@ -1,5 +1,7 @@
 #include "app/ui/MenuBarView.h"
 
+#include <wx/bitmap.h>
+
 #include "app/Accelerators.h"
 #include "app/AppHost.h"
 #include "app/MenuMgr.h"
@@ -45,7 +47,11 @@ void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
         }
         if (entry.icon)
             item->SetBitmap(MenuIconBitmap(entry.icon));
+        else if (wxBitmap picture; entry.itemIcon && AppHost().menuItemIcons.Get().GetItemIcon(entry.itemIcon, picture))
+            item->SetBitmap(picture);
         menu->Append(item);
+        if (!entry.enabled)
+            item->Enable(false);
     }
 }
 

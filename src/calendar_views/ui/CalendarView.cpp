@@ -21,6 +21,7 @@
 #include "commands/CommandsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/DateUtil.h"
 #include "foundation/ui/Splitter.h"
 #include "platform/ui/WxColour.h"
@@ -184,6 +185,7 @@ wxWindow* CCalendarView::CreateClientWindow()
     m_panes->Bind(kvEVT_DATEWND_NOTIFY, &CCalendarView::OnDateNotify, this);
     m_panes->Bind(kvEVT_SPLITTER_MOVED, &CCalendarView::OnSplitterMoved, this);
     m_panes->Bind(wxEVT_BUTTON, &CCalendarView::OnBarButton, this);
+    m_panes->Bind(wxEVT_CHILD_FOCUS, &CCalendarView::OnPaneFocus, this);
     Bind(wxEVT_MENU, &CCalendarView::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         // The pane that has the focus answers first, as for the commands themselves.
@@ -506,10 +508,7 @@ bool CCalendarView::RunCommand(int command)
     case kStepDecreaseTime:
     case kStepIncreaseDuration:
     case kStepDecreaseDuration: RunTaskStep(command); return true;
-    case kSplitCalendar:
-        if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true))
-            calendar->SplitBefore(m_currentDate);
-        return true;
+    case kSplitCalendar: OnSplitCalendar(); return true;
     case kDeleteTaskCommand:
         // The daily list's delete: its current task, the list then has the focus.
         if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true)) {
@@ -539,6 +538,10 @@ bool CCalendarView::RunCommand(int command)
         SetCurrentDate(GetToday());
         return true;
     default: break;
+    }
+    if (command >= ID_LINK_TO_FIRST && command <= ID_LINK_TO_LAST) {
+        OnLinkToItem(command);
+        return true;
     }
     if (command >= kWarningCommandBase && command < kWarningCommandBase + kWarningRowCount) {
         OnTaskWarning(command - kWarningCommandBase);
@@ -596,6 +599,22 @@ void CCalendarView::OnDateNotify(wxCommandEvent& event)
     } else if (event.GetInt() == 2) {
         m_dailyList->SelectTask(m_dailyList->GetTicklerPlaceholder(), true);
     }
+}
+
+void CCalendarView::OnPaneFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    wxWindow* pane = event.GetWindow();
+    if (pane != m_dailyList && pane != m_dateWindow)
+        return;
+    // Either pane taking the focus puts the calendar into edit mode, once the focus has settled.
+    CallAfter([this] {
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool inPane = focus && (focus == m_dailyList || focus == m_dateWindow ||
+                                      (m_dailyList && m_dailyList->IsDescendant(focus)));
+        if (CCalendarData* calendar = GetCalendar(); calendar && inPane && !m_destroying)
+            calendar->EnterEditMode();
+    });
 }
 
 void CCalendarView::SetViewFocus()

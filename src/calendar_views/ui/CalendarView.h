@@ -27,6 +27,7 @@ class CTaskList;
 class COleDataSource;
 class CExec;
 class CDateWnd;
+class wxChildFocusEvent;
 class wxCommandEvent;
 
 constexpr int kStripButtonCount = 10;
@@ -110,6 +111,15 @@ public:
     void OnLinkStart();
     void OnLinkTaskToSelector();
     int CreateLinkFrom(std::uint32_t link);
+    // An entry of the main window's "Link to" menu: the task joins the link the entry names.
+    void OnLinkToItem(int command);
+    // Split the calendar (739) at the current date.
+    void OnSplitCalendar();
+    // Esc in a pane: in the main window's item pane the calendar leaves edit mode at the next
+    // update; a calendar in a window of its own closes that window.
+    void CloseOnEscape();
+    // Esc released: a pinned-up calendar leaves its own window.
+    void OnEscapeKeyUp();
     // Properties (1551), execute options (1355), the Selector item (1358) and the diary of the current date (61507).
     void OnTaskProperties();
     void OnTaskExecOptions();
@@ -141,6 +151,8 @@ public:
     // CElementView
     void SetViewFocus() override;
     COLORREF GetBackgroundColor() override;
+    // With the item pane active: a current task on a writable calendar.
+    bool CanCreateLink() override;
     // Runs a command of the view (the focus pane first).
     bool RunCommand(int command);
 
@@ -156,6 +168,7 @@ private:
     void OnDateNotify(wxCommandEvent& event);
     void OnSplitterMoved(wxCommandEvent& event);
     void OnBarButton(wxCommandEvent& event);
+    void OnPaneFocus(wxChildFocusEvent& event);
     void CreateButtonStrip();
     void OnStripButton(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);

@@ -1,12 +1,15 @@
 // The calendar window's commands on its current task: delete with its occurrence choices, the
-// task's link (remove, go to), its warning and its colour.
+// task's link (start, create, to an item of the Link to menu, remove, go to), its warning and its
+// colour; splitting the calendar and Esc.
 
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "app/LinkToMenu.h"
 #include "calendar/CalData.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/CalDataTask.h"
@@ -17,7 +20,10 @@
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "commands/CommandsHost.h"
 #include "document/DocData.h"
+#include "elements/ElemData.h"
+#include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -41,6 +47,8 @@ constexpr int kDiary = 61507;
 constexpr int kDiaryDeleted = 1133;
 constexpr int kSelectionColor = 1526;
 constexpr int kViewPane = 2;
+constexpr int kSplitCalendar = 739;
+constexpr int kDeleteSelection = 737;
 
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
 }
@@ -264,7 +272,7 @@ int CCalendarView::CreateLinkFrom(std::uint32_t link)
         return 0;
     }
     if (!IsViewPaneActive())
-        return RunItemCommand(GetCalendar(), ItemCmd::CreateLink) ? 1 : 0;
+        return LinkToListedItem(link) ? 1 : 0;
     CTask* task = GetCurrentTask(true);
     if (link == 0 || !task)
         return 0;
@@ -283,6 +291,42 @@ int CCalendarView::CreateLinkFrom(std::uint32_t link)
     CTask copy = LinkedTaskCopy(*task, link, DefaultTaskColorIndex(), GetDefaultTask());
     ReplaceTask(task, &copy, true, true);
     return 1;
+}
+
+void CCalendarView::OnLinkToItem(int command)
+{
+    const CBuiltMenu* menu = CommandsHost().window.Get().GetLinkToMenu();
+    if (menu)
+        CreateLinkFrom(LinkIdOfLinkToEntry(menu, command));
+}
+
+bool CCalendarView::CanCreateLink()
+{
+    if (!IsViewPaneActive())
+        return CElementView::CanCreateLink();
+    return GetCurrentTask(false) != nullptr && !IsCurrentItemReadOnly();
+}
+
+void CCalendarView::OnSplitCalendar()
+{
+    LogUserAction("Split the calendar");
+    if (CCalendarData* calendar = GetCalendar(); calendar && !calendar->IsReadOnly(true))
+        calendar->SplitBefore(m_currentDate);
+}
+
+void CCalendarView::OnEscapeKeyUp()
+{
+    // A pinned-up calendar has a frame of its own; its close takes the calendar out of it.
+    if (wxFrame* own = GetPinWindow())
+        own->Close();
+}
+
+void CCalendarView::CloseOnEscape()
+{
+    if (GetPinWindow())
+        OnEscapeKeyUp();
+    else if (IsViewPaneActive())
+        RequestExitEditMode();
 }
 
 void CCalendarView::OnTaskProperties()
@@ -376,10 +420,30 @@ bool CCalendarView::UpdateTaskCommand(int command, bool& enabled, bool& checked,
         enabled = task && !IsCurrentItemReadOnly();
         return true;
     }
-    if (command == kLinkStart || command == kCreateLink) {
+    if (command == kLinkStart) {
         if (!IsViewPaneActive())
             return false;
-        enabled = real && !IsCurrentItemReadOnly() && (command == kLinkStart || CElementData::CurrentLinkId != 0);
+        enabled = real && !IsCurrentItemReadOnly();
+        return true;
+    }
+    if (command == kCreateLink) {
+        if (!IsViewPaneActive())
+            return false;
+        enabled = CanCreateLink() && CElementData::CurrentLinkId != 0;
+        return true;
+    }
+    if (command == kSplitCalendar) {
+        CCalendarData* calendar = GetCalendar();
+        enabled = PassesCommandGate(command) && calendar && calendar->CanDo(Op::Split);
+        return true;
+    }
+    if (command == kDeleteSelection) {
+        // Deleting the calendar item itself is the Selector's; a locked calendar deletes nothing.
+        CCalendarData* calendar = GetCalendar();
+        const bool itemPane = calendar && calendar == CElementData::CurrentElement && IsViewPaneActive();
+        if (!calendar || !(itemPane || calendar->HasState(State::HoldsLockSlot)))
+            return false;
+        enabled = false;
         return true;
     }
     if (command == kRemoveLink || command == kGoToLink) {

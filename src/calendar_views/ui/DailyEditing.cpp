@@ -169,6 +169,10 @@ bool CDailyView::HandleEditingKey(wxKeyEvent& event)
         return true;
     case WXK_INSERT:
     case WXK_NUMPAD_INSERT: InsertNewTask(); return true;
+    case WXK_ESCAPE:
+        if (m_view)
+            m_view->CloseOnEscape();
+        return true;
     default: break;
     }
     // D, M, R, A, E, L, S, W: the actions of the columns 0 to 7 on the current line.

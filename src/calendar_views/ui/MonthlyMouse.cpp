@@ -38,6 +38,17 @@ void CMonthlyView::OnKeyDown(wxKeyEvent& event)
             return;
         }
         break;
+    case WXK_ESCAPE:
+        if (CCalendarData* calendar = Calendar(); m_calendarView && calendar) {
+            // A locked calendar only takes the key's release.
+            if (calendar->HasState(State::HoldsLockSlot)) {
+                m_calendarView->OnEscapeKeyUp();
+                return;
+            }
+            SetRangeAnchor(CCalDate());
+            m_calendarView->CloseOnEscape();
+        }
+        break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         if (daily) {

@@ -123,6 +123,7 @@ public:
     explicit CWxCommandWindow(CMainFrame& frame) : m_frame(frame) {}
 
     const CBuiltMenu* GetTemplatesMenu() override { return m_frame.GetMenuMgr().GetTemplateMenu(); }
+    const CBuiltMenu* GetLinkToMenu() override { return m_frame.GetMenuMgr().GetLinkToMenu(); }
     bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
     bool IsCtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
     void Beep() override { wxBell(); }

@@ -101,6 +101,7 @@
 #include "selector/ui/ColorOptionsPage.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/CustomContextMenuPage.h"
+#include "selector/ui/SelectorIcons.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
@@ -330,6 +331,18 @@ public:
     wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra) override { return CreateColorMenuWx(firstCommand, extra); }
 };
 
+class CWxMenuItemIcons final : public IMenuItemIcons
+{
+public:
+    bool GetItemIcon(int icon, wxBitmap& picture) override
+    {
+        if (icon < 1 || icon > kSelectorIconCount)
+            return false;
+        picture = SelectorIconBitmap(icon);
+        return picture.IsOk();
+    }
+};
+
 class CDialogCloneVersions final : public ICloneVersionChooser
 {
 public:
@@ -492,6 +505,7 @@ void InstallProgramHosts()
     static CAppTopicSettings topicSettings;
     static CFontconfigFonts fonts;
     static CWxColorMenus colorMenus;
+    static CWxMenuItemIcons menuItemIcons;
     static CDialogCloneVersions cloneVersions;
     static CWxOutlineFonts outlineFonts;
     static CWxSymbolPicker symbols;
@@ -550,6 +564,7 @@ void InstallProgramHosts()
     InstallNoteCipherUi();
     InstallSmimeUi();
     AppHost().colorMenus.Install(&colorMenus);
+    AppHost().menuItemIcons.Install(&menuItemIcons);
     SelectorHost().contextDialog.Install(&contextDialog);
     InstallSmartFolderDialogs();
     InstallCommandsUi();

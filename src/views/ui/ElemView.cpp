@@ -477,6 +477,8 @@ void CElementView::MoveByUser(const CRect& rect, bool moved, bool sized)
 
 // ---- Caption, active mark, edit mode ----------------------------------------------------------
 
+bool CElementView::CanCreateLink() { return CanCreateLinkHere(); }
+
 std::string CElementView::GetCaptionText()
 {
     if (m_element && m_element->GetParentElement() && m_element->GetParentElement()->AsForm())

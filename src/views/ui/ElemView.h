@@ -46,6 +46,8 @@ public:
     virtual bool HasFrameEdge() const { return true; }
     virtual COLORREF GetBackgroundColor();
     virtual std::string GetCaptionText();
+    // Whether Create Link and the "Link to" entries may link what the view's commands act on now.
+    virtual bool CanCreateLink();
     // The window that holds the views of the item's children, and its scroll offset.
     virtual wxWindow* GetChildArea() { return m_client ? m_client : this; }
     virtual POINT GetScrollOffset() const { return POINT{0, 0}; }

@@ -31,9 +31,13 @@
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/DailyView.h"
 #include "calendar_views/ui/MonthlyView.h"
+#include "app/MenuMgr.h"
+#include "commands/CommandsHost.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppServices.h"
+#include "foundation/CommandIds.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
@@ -42,6 +46,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/XEdit.h"
 #include "support/RecordingStatusBar.h"
+#include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
@@ -843,5 +848,65 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
                                   "xdotool key alt+o",
                               [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
     EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(17))->GetText(), "Gym\rSwim");
+    CElementData::CurrentLinkId = 0;
+}
+
+namespace {
+
+// The main window's "Link to" popup as the commands reach it.
+class LinkToWindow : public ICommandWindow
+{
+public:
+    const CBuiltMenu* GetLinkToMenu() override { return &menu; }
+    CBuiltMenu menu;
+};
+
+} // namespace
+
+TEST_F(CalendarEditingTest, ALinkToEntrySplitDeleteSelectionAndEscFollowTheViewsOwnRules)
+{
+    // A click on the list's line: the calendar enters edit mode, so the item pane is active.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+                              [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
+    RunEventsFor(200);
+    IElementHost& host = ElementsHost().application.Get();
+    ASSERT_EQ(host.GetActivePane(), 2) << "the pane's focus enters edit mode";
+    ASSERT_EQ(CElementData::CurrentElement, m_calendar);
+
+    // An entry of the popup links the current task to the item it names, not to the pending link.
+    LinkToWindow window;
+    window.menu.AppendItem("\"Alpha\"", 0, ID_LINK_TO_FIRST + 1);
+    window.menu.entries.back().data = 4711;
+    CScopedHost scope(CommandsHost().window, &window);
+    CElementData::CurrentLinkId = 99;
+    EXPECT_TRUE(m_view->CanCreateLink());
+    SendCommand(ID_LINK_TO_FIRST + 1);
+    EXPECT_EQ(m_lunch->GetLinkId(), 4711u);
+    SendCommand(ID_LINK_TO_FIRST); // no such entry: nothing
+    EXPECT_EQ(m_lunch->GetLinkId(), 4711u);
+
+    bool enabled = false, checked = false;
+    int index = -1;
+    ASSERT_TRUE(m_view->UpdateTaskCommand(739, enabled, checked, index));
+    EXPECT_TRUE(enabled) << "a calendar can be split";
+    // Delete Selection: the view keeps it off while the calendar itself is current in its pane, or
+    // while the calendar is locked; otherwise it leaves the command to the next handler.
+    enabled = true;
+    ASSERT_TRUE(m_view->UpdateTaskCommand(737, enabled, checked, index));
+    EXPECT_FALSE(enabled);
+    m_calendar->SetStateBits(State::HoldsLockSlot, true);
+    host.SetActivePane(1);
+    EXPECT_TRUE(m_view->UpdateTaskCommand(737, enabled, checked, index)) << "locked";
+    m_calendar->SetStateBits(State::HoldsLockSlot, false);
+    EXPECT_FALSE(m_view->UpdateTaskCommand(737, enabled, checked, index)) << "passed on";
+
+    // Esc in the day's list of the main window's pane asks the calendar to leave edit mode.
+    host.SetActivePane(2);
+    m_daily->SetFocus();
+    RunEventsFor(100);
+    ASSERT_FALSE(IsExitEditModeRequested());
+    ASSERT_TRUE(RunInputUntil("xdotool key Escape", [] { return IsExitEditModeRequested(); }));
+    CarryOutEditModeRequest();
+    EXPECT_EQ(host.GetActivePane(), 1) << "the calendar left edit mode";
     CElementData::CurrentLinkId = 0;
 }

@@ -442,7 +442,9 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
                                   std::to_string(goTo.y + goTo.height / 2) + " sleep 0.2 click 1",
                               [&] { return bob->IsFilterMarked(); }));
     EXPECT_EQ(CElementData::CurrentElement != bob, true) << "two hits: a filter, not a jump";
-    // Remove Link cuts the bracketed part with its brackets.
+    // Remove Link cuts the bracketed part with its brackets (the filter took the calendar out of
+    // edit mode: its pane is made active again).
+    ElementsHost().application.Get().SetActivePane(2);
     bool enabled = false, checked = false;
     int index = -1;
     ASSERT_TRUE(view->UpdateTaskCommand(852, enabled, checked, index));
