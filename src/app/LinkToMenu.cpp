@@ -42,7 +42,14 @@ CElementData* FindLinkStart(std::uint32_t link, CElementData* current, CElementD
     return found;
 }
 
-std::string Quoted(CElementData* item) { return "\"" + item->GetDisplayCaption(kLinkToCaptionLength, false) + "\""; }
+// A caption's "&" is shown as it stands, not taken as a mnemonic.
+std::string Quoted(CElementData* item)
+{
+    std::string text = "\"";
+    for (char c : item->GetDisplayCaption(kLinkToCaptionLength, false))
+        text += c == '&' ? std::string("&&") : std::string(1, c);
+    return text + "\"";
+}
 
 } // namespace
 

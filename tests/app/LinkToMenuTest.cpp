@@ -81,6 +81,11 @@ TEST_F(LinkToMenuTest, TheEntriesFollowTheStartedLinksOfTheTree)
          false,
          {"&Last started - \"Alpha\"=925", "-", "\"Beta\"=45000 grey"}},
         {"nothing started, links listed", {{"Beta", 22}}, 0, true, {"&Last started=925", "-", "\"Beta\"=45000"}},
+        {"an ampersand shown as it stands",
+         {{"R&D", 11}, {"Tom & Jerry", 22}},
+         11,
+         true,
+         {"&Last started - \"R&&D\"=925", "-", "\"Tom && Jerry\"=45000"}},
     };
     for (const Case& c : cases) {
         while (root->GetChildCount(4) > 0) {

@@ -27,14 +27,6 @@ TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
     setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
     CProgramSession run("kv-htmlfield-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    // JavaScriptCore (built without RTTI) releases its shared pointers through the libstdc++ code the
-    // sanitized program exports, whose vptr check cannot read them; that check is left out there for
-    // the program under test.
-    const std::string suppressions = (run.folders.Data() / "ubsan.supp").string();
-    std::ofstream(suppressions) << "vptr:shared_ptr_base.h\n";
-    const char* options = std::getenv("UBSAN_OPTIONS");
-    const std::string saved = options ? options : "";
-    setenv("UBSAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "suppressions=" + suppressions).c_str(), 1);
     // Forms and their fields show from complexity level 4.
     std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
     ASSERT_TRUE(run.Start() && run.Close());
@@ -73,5 +65,4 @@ TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), gif)
         << "the picture was not written where chosen";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
-    setenv("UBSAN_OPTIONS", saved.c_str(), 1);
 }
