@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -43,4 +45,105 @@ TEST(ProgramTicklerBar, AClickOnTheFirstCellGivesTheChosenNoteTomorrowsTickler)
             alpha = &item;
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->tickler, midnight);
+}
+
+namespace {
+
+// The right end of the tickler band in its row: the rightmost pixel of the yellow "L" box, which
+// nothing right of the band shares; -1 when the row has none (the band hidden).
+int TicklerBandRightEnd(Display* display, Window window, int row)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return -1;
+    for (int x = attributes.width - 1; x >= 0; --x)
+        if (CountPixels(display, window, x, row, 1, 1, 0xFFFF00) == 1)
+            return x;
+    return -1;
+}
+
+// Waits until the band's right end is where it is expected (or gone, for -1); answers the last one seen.
+int WaitForBandRightEnd(Display* display, Window window, int row, int expected)
+{
+    int seen = -1;
+    for (int wait = 0; wait < 50; ++wait) {
+        seen = TicklerBandRightEnd(display, window, row);
+        if (seen == expected)
+            break;
+        Pause(100);
+    }
+    return seen;
+}
+
+bool WaitForMaximised(Display* display, Window window, bool maximised)
+{
+    for (int wait = 0; wait < 100; ++wait) {
+        if (WindowHasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ") == maximised)
+            return WaitForQuiet();
+        Pause(100);
+    }
+    return false;
+}
+
+} // namespace
+
+// The band takes its own width, horizontal cells x 3 + 20, whatever the row's width: the Options
+// dialog's Tickler Bar page changes the cells and the band follows at once, hides and shows it,
+// and OK keeps the record in the settings file.
+TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-tickler-page-");
+    // The dialog opens at the Tickler Bar page.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nLastOptionPropSheet=22\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    constexpr int kRow = 37;
+    const int start = TicklerBandRightEnd(run.display, run.window, kRow);
+    ASSERT_GT(start, 200) << "the band stands right of the toolbar";
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
+    EXPECT_LT(start, attributes.width - 200) << "the band keeps its own width instead of the row's rest";
+
+    // Maximised and restored, the band keeps its width.
+    Window child;
+    int x = 0, y = 0;
+    ASSERT_TRUE(XTranslateCoordinates(run.display, run.window, DefaultRootWindow(run.display), 0, 0, &x, &y, &child));
+    const std::string title = std::to_string(x + attributes.width / 2) + " " + std::to_string(y - 8);
+    EXPECT_TRUE(RunXDo("mousemove " + title + " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(WaitForMaximised(run.display, run.window, true)) << "the title bar's double click maximises";
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start), start);
+    SaveWindowShot("KV_SHOT_TICKLER_MAXIMISED", run.window);
+    ASSERT_TRUE(XTranslateCoordinates(run.display, run.window, DefaultRootWindow(run.display), 0, 0, &x, &y, &child));
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
+    EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + attributes.width / 2) + " " + std::to_string(y - 8) +
+                       " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(WaitForMaximised(run.display, run.window, false)) << "and a second one restores";
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start), start);
+
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    const Window options = run.WaitFor("Options");
+    ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
+    WaitForQuiet(run.pid);
+    // From the tree: the show box, then the horizontal cells.
+    EXPECT_TRUE(RunXDo("key --delay 300 Tab Tab ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 200 60"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90)
+        << "60 cells make the band 90 pixels wider than 30";
+    SaveWindowShot("KV_SHOT_TICKLER_PAGE", options);
+    SaveWindowShot("KV_SHOT_TICKLER_WIDER", run.window);
+    // The show box off hides the band, on shows it again.
+    EXPECT_TRUE(RunXDo("key --delay 300 shift+Tab space"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, -1), -1) << "the band is hidden";
+    EXPECT_TRUE(RunXDo("key space"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90) << "the band is back";
+    EXPECT_TRUE(RunXDo("key Return"));
+    for (int wait = 0; wait < 50 && FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); ++wait)
+        Pause(100);
+    EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed the dialog";
+    ASSERT_TRUE(run.Close());
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
+    EXPECT_NE(ini.find("\r\nTicklerBar_SizeDimension=60,1\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("TicklerBar_Show=0"), std::string::npos) << "the band was shown again before OK";
 }

@@ -76,6 +76,12 @@ void CTicklerBar::SetData(const TicklerBarData& data)
     Refresh();
 }
 
+wxSize CTicklerBar::GetBandSize() const
+{
+    const int height = GetParent()->ConvertDialogToPixels(wxSize(0, 8)).y * 10 / 8;
+    return wxSize(m_data.horizontalCells * 3 + 20, height | 1);
+}
+
 void CTicklerBar::ShowTicklerTime(CTime time)
 {
     // An update between the click and its command would report the old tickler.
@@ -197,7 +203,7 @@ void CTicklerBar::OnMotion(wxMouseEvent& event)
 
 ITicklerBandPane* CreateTicklerBarPane(wxWindow* rebar, const TicklerBarData& data)
 {
-    const TicklerBarData clamped = ClampTicklerBarData(data);
-    const int height = rebar->ConvertDialogToPixels(wxSize(0, 8)).y * 10 / 8;
-    return new CTicklerBar(rebar, ID_SET_SELECTION_TICKLER, wxRect(0, 0, clamped.horizontalCells * 3 + 20, height), data);
+    auto* bar = new CTicklerBar(rebar, ID_SET_SELECTION_TICKLER, wxRect(), data);
+    bar->SetSize(bar->GetBandSize());
+    return bar;
 }
