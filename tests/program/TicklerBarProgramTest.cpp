@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -11,41 +12,6 @@
 #include "ProgramFixtureFiles.h"
 
 using namespace program_test;
-
-TEST(ProgramTicklerBar, AClickOnTheFirstCellGivesTheChosenNoteTomorrowsTickler)
-{
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-tickler-bar-");
-    const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not end cleanly";
-    ASSERT_TRUE(AppendNoteToFile(file, "Alpha", "first"));
-    ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    WaitForQuiet(run.pid);
-    const std::string w = std::to_string(run.window);
-    // Lines: the root, Alpha. The bar stands right of the toolbar, in its row.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 250 37 sleep 0.3 click 1"));
-    WaitForQuiet(run.pid);
-    SaveWindowShot("KV_SHOT_TICKLER_PROGRAM", run.window);
-    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
-
-    std::time_t now = std::time(nullptr);
-    std::tm tomorrow{};
-    localtime_r(&now, &tomorrow);
-    tomorrow.tm_mday += 1;
-    tomorrow.tm_hour = tomorrow.tm_min = tomorrow.tm_sec = 0;
-    tomorrow.tm_isdst = -1;
-    const auto midnight = static_cast<uint32_t>(std::mktime(&tomorrow));
-    std::vector<CTopLevelItem> items;
-    ASSERT_TRUE(ReadTopLevelItems(file, items));
-    const CTopLevelItem* alpha = nullptr;
-    for (const CTopLevelItem& item : items)
-        if (item.caption == "Alpha")
-            alpha = &item;
-    ASSERT_NE(alpha, nullptr);
-    EXPECT_EQ(alpha->tickler, midnight);
-}
 
 namespace {
 
@@ -75,6 +41,17 @@ int WaitForBandRightEnd(Display* display, Window window, int row, int expected)
     return seen;
 }
 
+// A point of the band's first cell: the leftmost day colour (yellow, or red on a weekend)
+// within the band's width left of its right end; -1 when there is none.
+int TicklerFirstCellPoint(Display* display, Window window, int row)
+{
+    const int right = TicklerBandRightEnd(display, window, row);
+    for (int x = std::max(0, right - 160); right > 0 && x < right; ++x)
+        if (CountPixels(display, window, x, row, 1, 1, 0xFFFF00) == 1 || CountPixels(display, window, x, row, 1, 1, 0xFF0000) == 1)
+            return x;
+    return -1;
+}
+
 bool WaitForMaximised(Display* display, Window window, bool maximised)
 {
     for (int wait = 0; wait < 100; ++wait) {
@@ -86,6 +63,44 @@ bool WaitForMaximised(Display* display, Window window, bool maximised)
 }
 
 } // namespace
+
+TEST(ProgramTicklerBar, AClickOnTheFirstCellGivesTheChosenNoteTomorrowsTickler)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-tickler-bar-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not end cleanly";
+    ASSERT_TRUE(AppendNoteToFile(file, "Alpha", "first"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    // Lines: the root, Alpha. The bar stands right of the toolbar, in its row.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
+    const int first = TicklerFirstCellPoint(run.display, run.window, 37);
+    ASSERT_GT(first, 0) << "the band's cells show their colours";
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " " + std::to_string(first) + " 37 sleep 0.3 click 1"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_TICKLER_PROGRAM", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::time_t now = std::time(nullptr);
+    std::tm tomorrow{};
+    localtime_r(&now, &tomorrow);
+    tomorrow.tm_mday += 1;
+    tomorrow.tm_hour = tomorrow.tm_min = tomorrow.tm_sec = 0;
+    tomorrow.tm_isdst = -1;
+    const auto midnight = static_cast<uint32_t>(std::mktime(&tomorrow));
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    const CTopLevelItem* alpha = nullptr;
+    for (const CTopLevelItem& item : items)
+        if (item.caption == "Alpha")
+            alpha = &item;
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->tickler, midnight);
+}
+
 
 // The band takes its own width, horizontal cells x 3 + 20, whatever the row's width: the Options
 // dialog's Tickler Bar page changes the cells and the band follows at once, hides and shows it,
@@ -125,6 +140,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
+    // Moved below the band's row, which the dialog would cover.
+    EXPECT_TRUE(RunXDo("windowmove " + std::to_string(options) + " 100 420"));
     WaitForQuiet(run.pid);
     // From the tree: the show box, then the horizontal cells.
     EXPECT_TRUE(RunXDo("key --delay 300 Tab Tab ctrl+a"));

@@ -25,7 +25,8 @@ public:
     // A copy of the record, its cell counts clamped; the bar repaints.
     void SetData(const TicklerBarData& data) override;
     const TicklerBarData& GetData() const override { return m_data; }
-    // Horizontal cells x 3 + 20 wide and 10/8 of a dialog unit's line high (odd).
+    // Three pixels a horizontal cell and 16 a box wide inside the border, 10/8 of a dialog unit's
+    // line high (odd).
     wxSize GetBandSize() const override;
     CTime GetTicklerTime() const override { return m_time; }
     // The enabling update's report (0: none); a new value repaints at once.
