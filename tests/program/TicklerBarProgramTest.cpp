@@ -150,6 +150,19 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
         << "60 cells make the band 90 pixels wider than 30";
     SaveWindowShot("KV_SHOT_TICKLER_PAGE", options);
     SaveWindowShot("KV_SHOT_TICKLER_WIDER", run.window);
+    // Typed over, 4 and 40 cells are taken; 400 is refused with a message and the band keeps 40.
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 200 400"));
+    const Window refusal = WaitForMessageBox(run);
+    ASSERT_NE(refusal, 0u) << "400 cells are refused with a message";
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 30), start + 30);
+    SaveWindowShot("KV_SHOT_TICKLER_REFUSAL", refusal);
+    EXPECT_TRUE(RunXDo("key Return"));
+    for (int wait = 0; wait < 50 && FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid); ++wait)
+        Pause(100);
+    // The refused number stays selected in its field: typing replaces it.
+    EXPECT_TRUE(RunXDo("type --delay 200 60"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90);
     // The show box off hides the band, on shows it again.
     EXPECT_TRUE(RunXDo("key --delay 300 shift+Tab space"));
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, -1), -1) << "the band is hidden";
