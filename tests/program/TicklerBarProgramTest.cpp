@@ -156,7 +156,10 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     const Window refusal = WaitForMessageBox(run);
     ASSERT_NE(refusal, 0u) << "400 cells are refused with a message";
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 30), start + 30);
-    SaveWindowShot("KV_SHOT_TICKLER_REFUSAL", refusal);
+    if (std::getenv("KV_SHOT_TICKLER_REFUSAL")) {
+        Pause(2000); // drawn
+        SaveWindowShot("KV_SHOT_TICKLER_REFUSAL", DefaultRootWindow(run.display));
+    }
     EXPECT_TRUE(RunXDo("key Return"));
     for (int wait = 0; wait < 50 && FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid); ++wait)
         Pause(100);

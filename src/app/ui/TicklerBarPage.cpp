@@ -57,8 +57,10 @@ public:
 
         for (wxCheckBox* box : {m_show, m_hours, m_logarithmic})
             box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyFromControls(false); });
+        // After the entry's change has run its course: a refusal's message box is not opened
+        // from inside the toolkit's text change.
         for (wxTextCtrl* field : {m_horizontal, m_vertical, m_days})
-            field->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ApplyFromControls(true); });
+            field->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { CallAfter([this] { ApplyFromControls(true); }); });
 
         m_tipBox.SetTip(IDC_SHOW, "Check this option to display Tickler Bar");
         m_tipBox.SetTip(IDC_HORIZONTAL, "Enter the amount of horizontal cells which will be shown on the Tickler Bar");
