@@ -175,6 +175,20 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     for (int wait = 0; wait < 50 && FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); ++wait)
         Pause(100);
     EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed the dialog";
+    // Opened again: 90 cells, then Cancel gives the band its 60 cells back.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    const Window again = run.WaitFor("Options");
+    ASSERT_NE(again, 0u);
+    EXPECT_TRUE(RunXDo("windowmove " + std::to_string(again) + " 100 420"));
+    EXPECT_TRUE(RunXDo("key --delay 300 Tab Tab ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 200 90"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 180), start + 180);
+    XWindowAttributes dialog{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, again, &dialog));
+    // Cancel, the middle of the three buttons at the bottom right.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(again) + " " + std::to_string(dialog.width - 145) + " " +
+                       std::to_string(dialog.height - 26) + " click 1"));
+    EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90) << "Cancel restores the bar";
     ASSERT_TRUE(run.Close());
     const std::string ini = ReadText(run.folders.Data() / "KV.INI");
     EXPECT_NE(ini.find("\r\nTicklerBar_SizeDimension=60,1\r\n"), std::string::npos) << ini;

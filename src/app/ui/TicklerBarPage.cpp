@@ -79,6 +79,7 @@ public:
     bool OnOK() override { return ApplyFromControls(false); }
     void OnCancel() override
     {
+        m_cancelled = true; // a typed change still on its way is dropped
         m_data = m_snapshot;
         Apply();
         ShowData();
@@ -123,6 +124,8 @@ private:
     // over it waits for the next change.
     bool ApplyFromControls(bool typing)
     {
+        if (m_cancelled)
+            return true;
         const CTicklerBarFields fields{WxToCodePage(m_horizontal->GetValue()), WxToCodePage(m_vertical->GetValue()),
                                        WxToCodePage(m_days->GetValue())};
         if (typing && (fields.horizontalCells.empty() || fields.verticalCells.empty() || fields.daysPerCell.empty()))
@@ -161,6 +164,7 @@ private:
     CTipBoxHelper m_tipBox;
     TicklerBarData m_data;     // the working copy
     TicklerBarData m_snapshot; // the bar as the page found it, for Cancel
+    bool m_cancelled = false;
     wxCheckBox *m_show, *m_hours, *m_logarithmic;
     wxTextCtrl *m_horizontal, *m_vertical, *m_days;
 };
