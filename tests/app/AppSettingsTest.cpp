@@ -9,6 +9,7 @@
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
+#include "app/TicklerBarData.h"
 #include "elements/RegularExpression.h"
 #include "document/DocSettings.h"
 #include "foundation/ColorPalette.h"
@@ -581,4 +582,41 @@ TEST_F(AppSettingsTest, TheSearchSectionsOfAnEarlierRunComeBackInTheirPlace)
     EXPECT_EQ(after.find("RegExpForView2"), std::string::npos);
     g_regExpForView.Clear();
     g_findKey = CSearchKey();
+}
+
+// The tickler bar's record goes out under its "Bars" keys and comes back whole; a file without
+// them gives the bar's defaults, shown.
+TEST_F(AppSettingsTest, TheTicklerBarRecordTravelsThroughItsBarsKeys)
+{
+    const CAppSettings saved = theAppSettings;
+    {
+        CSettingsIniFile missing(false, IniPath().c_str());
+        ExchangeAppSettings(missing, theAppSettings, m_env);
+    }
+    const TicklerBarData defaults = TicklerBarDataFromSettings();
+    EXPECT_EQ(defaults.m_bShowBar, 1);
+    EXPECT_EQ(defaults.horizontalCells, 30);
+    EXPECT_EQ(defaults.verticalCells, 1);
+    EXPECT_EQ(defaults.daysPerCell, 1);
+    EXPECT_EQ(defaults.firstEightHours, 0);
+    EXPECT_EQ(defaults.logarithmic, 0);
+
+    TicklerBarData data;
+    data.m_bShowBar = 0;
+    data.horizontalCells = 365;
+    data.verticalCells = 8;
+    data.daysPerCell = 64;
+    data.firstEightHours = 1;
+    data.logarithmic = 1;
+    StoreTicklerBarDataInSettings(data);
+    const std::string written = Write(theAppSettings);
+    EXPECT_NE(written.find("\r\nTicklerBar_Show=0\r\nTicklerBar_SizeDimension=365,8\r\nTicklerBar_DayPerDivision=64\r\n"
+                           "TicklerBar_First8Hour=1\r\nTicklerBar_Logarithmic=1\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_LT(written.find("[Bars]"), written.find("TicklerBar_Show"));
+
+    theAppSettings = Read(written);
+    EXPECT_EQ(TicklerBarDataFromSettings(), data);
+    theAppSettings = saved;
 }

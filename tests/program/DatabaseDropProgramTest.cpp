@@ -27,40 +27,6 @@ Rows RowsOf(const std::string& file, const std::string& caption)
     return {};
 }
 
-// A shown message box of the program below the window; 0 when none.
-Window FindDialog(Display* display, Window window, pid_t pid)
-{
-    Window rootReturn, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes{};
-        if (WindowPid(display, children[i]) == pid && WindowName(display, children[i]) == "Korvane" &&
-            WindowHasAtom(display, children[i], "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found = children[i];
-        else
-            found = FindDialog(display, children[i], pid);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-Window WaitForDialog(CProgramSession& run)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        XSync(run.display, False);
-        if (Window dialog = FindDialog(run.display, DefaultRootWindow(run.display), run.pid))
-            return dialog;
-        Pause(100);
-    }
-    return 0;
-}
-
 // Starts the program on Staff (Ann above Bob; Name and Phone) and Visitors (Vera; Name only),
 // drags Ann onto Vera and answers the question about the lost Phone with OK.
 void StartAndDragAnnOntoVera(CProgramSession& run, const std::string& file)
@@ -86,7 +52,7 @@ void StartAndDragAnnOntoVera(CProgramSession& run, const std::string& file)
     EXPECT_TRUE(RunXDo(drag));
     SaveWindowShot("KV_SHOT_DBDROP_DRAG", run.window);
     EXPECT_TRUE(RunXDo(at(iconX + 82, veraY + 2) + " sleep 0.5 mouseup 1 sleep 0.3 " + at(iconX + 84, veraY + 3)));
-    const Window question = WaitForDialog(run);
+    const Window question = WaitForMessageBox(run);
     ASSERT_NE(question, 0u) << "the fields question did not come";
     SaveWindowShot("KV_SHOT_DBDROP_QUESTION", question);
     // OK, the left of the two buttons under the text.

@@ -722,4 +722,39 @@ inline void SaveWindowShot(const char* variable, Window window)
         std::system(("xwd -silent -id " + std::to_string(window) + " > " + path).c_str());
 }
 
+// A shown message box of the program (a dialog captioned "Korvane") below the window; 0 when none.
+inline Window FindMessageBox(Display* display, Window window, pid_t pid)
+{
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (WindowPid(display, children[i]) == pid && WindowName(display, children[i]) == "Korvane" &&
+            WindowHasAtom(display, children[i], "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found = children[i];
+        else
+            found = FindMessageBox(display, children[i], pid);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The program's message box, waited for up to 20 seconds; 0 when none came.
+inline Window WaitForMessageBox(CProgramSession& run)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        XSync(run.display, False);
+        if (Window dialog = FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid))
+            return dialog;
+        Pause(100);
+    }
+    return 0;
+}
+
 }  // namespace program_test

@@ -1,4 +1,4 @@
-// The application's own pages of the Options dialog: Misc, Internet and Update.
+// The application's own pages of the Options dialog: Misc, Internet, Update and Tickler Bar.
 #include "app/ui/OptionsDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 
@@ -21,6 +21,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/TicklerBarPage.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -280,4 +281,5 @@ void RegisterApplicationOptionsPages()
     RegisterGlobalOptionsPage();
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
+    RegisterTicklerBarPage();
 }

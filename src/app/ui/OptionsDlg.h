@@ -43,7 +43,7 @@ private:
 // takes the page's registration back.
 using OptionsPageMaker = std::function<COptionsPage*(wxWindow* parent)>;
 void RegisterOptionsPage(int number, OptionsPageMaker maker);
-// The Misc, Internet and Update pages of the application.
+// The Misc, Internet, Update and Tickler Bar pages of the application.
 void RegisterApplicationOptionsPages();
 // The saving pages: saving, the power-failure journal and backups, and the series backups.
 void RegisterSavingOptionsPages();

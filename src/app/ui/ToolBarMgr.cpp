@@ -341,6 +341,14 @@ void CRebar::SetBandSize(int bandId, int minWidth, int height)
         }
 }
 
+void CRebar::KeepBandWidth(int bandId, bool keep)
+{
+    for (Band& band : m_bands)
+        if (band.bandId == bandId)
+            band.keepWidth = keep;
+    LayoutBands();
+}
+
 bool CRebar::HasBand(int bandId) const
 {
     return std::any_of(m_bands.begin(), m_bands.end(), [&](const Band& b) { return b.bandId == bandId; });
@@ -362,10 +370,11 @@ void CRebar::LayoutBands()
         }
         if (x == 0)
             m_rows.push_back(CRebarRow{y, y, {}, {}, {}});
-        // The last band of a row takes the rest of the row.
+        // The last band of a row takes the rest of the row, unless it keeps its own width.
         const bool lastInRow = i + 1 == m_bands.size() || m_bands[i + 1].newRow ||
                                x + bandWidth + kGripperWidth + m_bands[i + 1].minWidth > width;
-        const int childWidth = lastInRow ? std::max(band.minWidth, width - x - kGripperWidth) : band.minWidth;
+        const int childWidth =
+            lastInRow && !band.keepWidth ? std::max(band.minWidth, width - x - kGripperWidth) : band.minWidth;
         m_grippers.emplace_back(x, y, kGripperWidth, band.height);
         band.child->SetSize(x + kGripperWidth, y, childWidth, band.height);
         band.width = kGripperWidth + childWidth;
@@ -640,10 +649,21 @@ void CToolBarMgr::SetTicklerPaneFactory(TicklerPaneFactory factory)
 
 void CToolBarMgr::SetTicklerBarData(const TicklerBarData& data)
 {
+    if (data == m_ticklerData && (m_ticklerPane != nullptr) == IsTicklerBandWanted())
+        return;
     m_ticklerData = data;
-    if (m_ticklerPane && m_ticklerPane->GetData() != data)
+    StoreTicklerBarDataInSettings(data);
+    if (m_ticklerPane && m_ticklerPane->GetData() != data) {
+        // The bar takes its size from the record: the band follows it.
         m_ticklerPane->SetData(data);
+        const wxSize size = m_ticklerPane->GetBandSize();
+        m_ticklerPane->GetPaneWindow()->SetSize(size);
+        m_rebar->SetBandSize(ID_SET_SELECTION_TICKLER, size.x, size.y);
+        m_rebar->LayoutBands();
+    }
     LayoutRebar();
+    if (m_changed)
+        m_changed();
 }
 
 void CToolBarMgr::AddTicklerBand(int tableIndex)
@@ -656,12 +676,13 @@ void CToolBarMgr::AddTicklerBand(int tableIndex)
     }
     m_ticklerPane = pane;
     wxWindow* window = pane->GetPaneWindow();
-    // The bar's own size, before the row's last band is stretched over the rest of the row.
-    const wxSize size = window->GetSize();
+    // The bar keeps its own size, also as the last band of its row.
+    const wxSize size = pane->GetBandSize();
+    window->SetSize(size);
     const bool newRow = BandTableRow(kBandTagTickler, tableIndex, size.x);
     m_rebar->AddBand(window, ID_SET_SELECTION_TICKLER, size.y, newRow);
     m_rebar->SetBandSize(ID_SET_SELECTION_TICKLER, size.x, size.y);
-    m_rebar->LayoutBands();
+    m_rebar->KeepBandWidth(ID_SET_SELECTION_TICKLER, true);
 }
 
 void CToolBarMgr::RemoveTicklerBand()
@@ -857,11 +878,9 @@ void CToolBarMgr::AppendViewMenu(wxMenu& menu) const
 void CToolBarMgr::OnShowCommand(int command)
 {
     if (command == ID_SHOW_TICKLER_BAR) {
-        m_ticklerData.m_bShowBar = !m_ticklerData.m_bShowBar;
-        theAppSettings.ticklerBarShow = m_ticklerData.m_bShowBar != 0;
-        LayoutRebar();
-        if (m_changed)
-            m_changed();
+        TicklerBarData data = m_ticklerData;
+        data.m_bShowBar = !data.m_bShowBar;
+        SetTicklerBarData(data);
         return;
     }
     if (command == ID_SHOW_SMART_FOLDERS) {

@@ -47,6 +47,8 @@ public:
     virtual wxWindow* GetPaneWindow() = 0;
     virtual void SetData(const TicklerBarData& data) = 0;
     virtual const TicklerBarData& GetData() const = 0;
+    // The band's size for the bar's record: its width follows the horizontal cells.
+    virtual wxSize GetBandSize() const = 0;
     // The time the bar holds (0: none), and the active item's tickler reported to it.
     virtual CTime GetTicklerTime() const = 0;
     virtual void ShowTicklerTime(CTime time) = 0;
@@ -120,6 +122,8 @@ public:
     void AddBand(wxWindow* child, int bandId, int height, bool newRow, bool atFront = false);
     void DeleteBand(int bandId);
     void SetBandSize(int bandId, int minWidth, int height);
+    // A band that keeps its own width also as the last of its row (the rest of the row stays empty).
+    void KeepBandWidth(int bandId, bool keep);
     bool HasBand(int bandId) const;
     int GetBandCount() const { return static_cast<int>(m_bands.size()); }
     void LayoutBands();
@@ -137,6 +141,7 @@ private:
         int minWidth;
         int height;
         bool newRow;
+        bool keepWidth = false;
         int width = 0;  // as laid out, gripper included
     };
     void OnPaint(wxPaintEvent& event);
@@ -184,6 +189,8 @@ public:
     void SetTicklerPaneFactory(TicklerPaneFactory factory);
     bool IsTicklerBandShown() const { return m_ticklerData.m_bShowBar != 0; }
     ITicklerBandPane* GetTicklerPane() const { return m_ticklerPane; }
+    const TicklerBarData& GetTicklerBarData() const { return m_ticklerData; }
+    // The one way the record changes: kept in the settings, the band shown, hidden or resized.
     void SetTicklerBarData(const TicklerBarData& data);
     // The enabling and check of the four bar switches (1565..1568).
     void UpdateShowCommand(int command, bool& enabled, bool& checked) const;

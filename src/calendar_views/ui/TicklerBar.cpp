@@ -43,6 +43,22 @@ void DrawBump(wxDC& dc, int x1, int y1, int x2, int y2)
         dc.DrawLine(x1, y1 + 1, x2, y2 + 1);
 }
 
+// Cells at least this wide (rows this high) are parted by a bump, narrower ones by one shadow line.
+constexpr int kBumpCellWidth = 6;
+
+void DrawDivider(wxDC& dc, int x1, int y1, int x2, int y2, bool narrow)
+{
+    if (!narrow) {
+        DrawBump(dc, x1, y1, x2, y2);
+        return;
+    }
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    if (x1 == x2)
+        dc.DrawLine(x1 + 1, y1, x2 + 1, y2);
+    else
+        dc.DrawLine(x1, y1 + 1, x2, y2 + 1);
+}
+
 bool IsWeekend(CTime time)
 {
     CCalDate date;
@@ -74,6 +90,16 @@ void CTicklerBar::SetData(const TicklerBarData& data)
 {
     m_data = ClampTicklerBarData(data);
     Refresh();
+}
+
+wxSize CTicklerBar::GetBandSize() const
+{
+    // Three pixels a cell and 16 for each box inside the border: every cell gets its colour.
+    constexpr int kCellWidth = 3, kBoxWidth = 16;
+    const int boxes = (m_data.clearBox ? 1 : 0) + (m_data.topicBox ? 1 : 0);
+    const int width = m_data.horizontalCells * kCellWidth + boxes * kBoxWidth + GetWindowBorderSize().x;
+    const int height = GetParent()->ConvertDialogToPixels(wxSize(0, 8)).y * 10 / 8;
+    return wxSize(width, height | 1);
 }
 
 void CTicklerBar::ShowTicklerTime(CTime time)
@@ -135,10 +161,11 @@ void CTicklerBar::OnPaint(wxPaintEvent&)
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(fill));
             dc.DrawRectangle(cell);
+            // Narrow cells get a plain line, so that their colour still shows beside it.
             if (column < columns - 1)
-                DrawBump(dc, cell.GetRight() - 1, top, cell.GetRight() - 1, bottom);
+                DrawDivider(dc, cell.GetRight() - 1, top, cell.GetRight() - 1, bottom, g.cellWidth < kBumpCellWidth);
             if (row < rows - 1)
-                DrawBump(dc, left, bottom - 2, cell.GetRight(), bottom - 2);
+                DrawDivider(dc, left, bottom - 2, cell.GetRight(), bottom - 2, g.rowHeight < kBumpCellWidth);
             if (k == framed)
                 DrawEdge(dc, cell, true);
         }
@@ -197,7 +224,7 @@ void CTicklerBar::OnMotion(wxMouseEvent& event)
 
 ITicklerBandPane* CreateTicklerBarPane(wxWindow* rebar, const TicklerBarData& data)
 {
-    const TicklerBarData clamped = ClampTicklerBarData(data);
-    const int height = rebar->ConvertDialogToPixels(wxSize(0, 8)).y * 10 / 8;
-    return new CTicklerBar(rebar, ID_SET_SELECTION_TICKLER, wxRect(0, 0, clamped.horizontalCells * 3 + 20, height), data);
+    auto* bar = new CTicklerBar(rebar, ID_SET_SELECTION_TICKLER, wxRect(), data);
+    bar->SetSize(bar->GetBandSize());
+    return bar;
 }

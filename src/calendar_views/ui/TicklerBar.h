@@ -25,6 +25,9 @@ public:
     // A copy of the record, its cell counts clamped; the bar repaints.
     void SetData(const TicklerBarData& data) override;
     const TicklerBarData& GetData() const override { return m_data; }
+    // Three pixels a horizontal cell and 16 a box wide inside the border, 10/8 of a dialog unit's
+    // line high (odd).
+    wxSize GetBandSize() const override;
     CTime GetTicklerTime() const override { return m_time; }
     // The enabling update's report (0: none); a new value repaints at once.
     void ShowTicklerTime(CTime time) override;
@@ -49,6 +52,5 @@ private:
     std::function<CTime()> m_clock;
 };
 
-// The band's bar in the rebar, sized from the record: horizontal cells x 3 + 20 wide and 10/8 of
-// a dialog unit's line high.
+// The band's bar in the rebar, of its band size for the record.
 ITicklerBandPane* CreateTicklerBarPane(wxWindow* rebar, const TicklerBarData& data);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Accelerators.h"
+#include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/MenuMgr.h"
@@ -391,3 +392,68 @@ TEST(ToolbarPicturesTest, EveryButtonOfEveryToolbarHasAPictureOfItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A tickler pane as the band sees it: as wide as the bar's record asks.
+class CFakeTicklerPane : public wxPanel, public ITicklerBandPane
+{
+public:
+    CFakeTicklerPane(wxWindow* rebar, const TicklerBarData& data) : wxPanel(rebar, ID_SET_SELECTION_TICKLER), m_data(data)
+    {
+        SetSize(GetBandSize());
+    }
+    wxWindow* GetPaneWindow() override { return this; }
+    void SetData(const TicklerBarData& data) override { m_data = data; }
+    const TicklerBarData& GetData() const override { return m_data; }
+    wxSize GetBandSize() const override { return wxSize(m_data.horizontalCells * 3 + 20, 21); }
+    CTime GetTicklerTime() const override { return CTime(); }
+    void ShowTicklerTime(CTime) override {}
+    CTime TakeSelectedTime() override { return CTime(); }
+
+private:
+    TicklerBarData m_data;
+};
+
+} // namespace
+
+// The tickler band keeps its own width as the last band of its row, follows a changed record at
+// once and goes and comes with the record's show flag, which the settings keep.
+TEST_F(MainFrameBarsTest, TheTicklerBandTakesItsOwnWidthAndFollowsItsRecord)
+{
+    const CAppSettings saved = theAppSettings;
+    theAppSettings.ticklerBarShow = true;
+    theAppSettings.ticklerBarSizeDimension = POINT{30, 1};
+    OpenFrame(4, wxSize(900, 400), ButtonListToText(CommandButtons(3)));
+    CToolBarMgr& bars = m_frame->GetToolBarMgr();
+    CFakeTicklerPane* pane = nullptr;
+    bars.SetTicklerPaneFactory([&pane](wxWindow* rebar, const TicklerBarData& data) {
+        pane = new CFakeTicklerPane(rebar, data);
+        return pane;
+    });
+    ASSERT_NE(pane, nullptr);
+    CRebar* rebar = bars.GetRebar();
+    ASSERT_TRUE(rebar->HasBand(ID_SET_SELECTION_TICKLER));
+    RunEventsFor(100);
+    EXPECT_EQ(pane->GetSize().x, 110) << "30 cells, not the rest of the row";
+    ASSERT_GT(rebar->GetClientSize().x - pane->GetRect().GetRight(), 300);
+
+    TicklerBarData data = bars.GetTicklerBarData();
+    data.horizontalCells = 60;
+    bars.SetTicklerBarData(data);
+    EXPECT_EQ(pane->GetData().horizontalCells, 60);
+    EXPECT_EQ(pane->GetSize().x, 200);
+    EXPECT_EQ(theAppSettings.ticklerBarSizeDimension.x, 60);
+
+    data.m_bShowBar = 0;
+    bars.SetTicklerBarData(data);
+    EXPECT_FALSE(rebar->HasBand(ID_SET_SELECTION_TICKLER));
+    EXPECT_EQ(bars.GetTicklerPane(), nullptr);
+    EXPECT_FALSE(theAppSettings.ticklerBarShow);
+    data.m_bShowBar = 1;
+    bars.SetTicklerBarData(data);
+    ASSERT_TRUE(rebar->HasBand(ID_SET_SELECTION_TICKLER));
+    EXPECT_EQ(bars.GetTicklerPane(), pane);
+    EXPECT_EQ(pane->GetSize().x, 200) << "made again from the record";
+    theAppSettings = saved;
+}
