@@ -47,14 +47,16 @@ protected:
         RegisterAttachmentItems();
         RegisterForms();
         m_previous = FormsHost().htmlImages.Install(&GetHtmlFieldImages());
-        m_temp = std::string(testing::TempDir()) + "kv-htmlimg-" + std::to_string(getpid()) + "/";
-        fs::remove_all(m_temp);
+        // The private folder sits in a folder of the test's own, so that a name escaping it is seen.
+        m_root = std::string(testing::TempDir()) + "kv-htmlimg-" + std::to_string(getpid()) + "/";
+        m_temp = m_root + "private/";
+        fs::remove_all(m_root);
         SetPrivateTempFolder(m_temp);
     }
     void TearDown() override
     {
         SetPrivateTempFolder(std::string());
-        fs::remove_all(m_temp);
+        fs::remove_all(m_root);
         FormsHost().htmlImages.Install(m_previous);
         ElementsHost().selectorFiles.Install(nullptr);
         SetThreadContext(nullptr);
@@ -78,6 +80,7 @@ protected:
 
     CGlobalData m_context;
     IHtmlFieldImages* m_previous = nullptr;
+    std::string m_root;
     std::string m_temp;
 };
 
@@ -140,7 +143,8 @@ TEST_F(HtmlFieldImages, ImageFilesStayInsideThePrivateFolderUnderSafeNames)
             "<img src=\"KV_TMP\\" + EscapeHtmlText(fs::path(files[i + 1]).filename().string()) + "\">";
         EXPECT_NE(page.find(reference), std::string::npos) << reference << " in " << page;
     }
-    EXPECT_FALSE(fs::exists(fs::path(m_temp).parent_path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(fs::path(m_root) / "x"));
+    EXPECT_FALSE(fs::exists(fs::path(m_temp) / "x"));
     EXPECT_EQ(field.GetHtml().find("KV_TMP"), std::string::npos) << "the stored text keeps its cid references";
 }
 

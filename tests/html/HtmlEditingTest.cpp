@@ -11,6 +11,7 @@
 
 #include "forms/HtmlField.h"
 #include "html/FlatTabBar.h"
+#include "html/FilterHits.h"
 #include "foundation/UtilText.h"
 #include "html/HtmlEditing.h"
 #include "platform/CodePage.h"
@@ -216,25 +217,6 @@ TEST_F(PageFile, ASavedPageBecomesTheFieldsHtml)
     field->SetStateBits(State::ExternalInForce, false);
     EXPECT_EQ(field->GetHtml(), saved);
 }
-
-// The search filter's hits as the search subsystem's matcher finds them.
-class CFilterHits : public ISearchHitMarks
-{
-public:
-    bool AreHitsMarked() override { return on; }
-    void FindHitRanges(std::vector<int>& out, const char* text, int length, CElementData* item) override
-    {
-        CHitRanges hits;
-        expression.CollectHits(hits, text, length, item);
-        out.clear();
-        for (const auto& [start, end] : hits) {
-            out.push_back(start);
-            out.push_back(end);
-        }
-    }
-    CRegularExpression expression;
-    bool on = true;
-};
 
 #define HIT(text) "<span style='background-color:highlight'>" text "</span>"
 

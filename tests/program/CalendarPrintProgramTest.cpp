@@ -16,25 +16,6 @@
 
 using namespace program_test;
 
-namespace {
-
-// The home folder of the programs started while it lives ("Print to File" writes there).
-class CScopedHome
-{
-public:
-    explicit CScopedHome(const std::filesystem::path& home)
-    {
-        if (const char* old = std::getenv("HOME")) m_old = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~CScopedHome() { setenv("HOME", m_old.c_str(), 1); }
-
-private:
-    std::string m_old;
-};
-
-} // namespace
-
 TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";

@@ -26,22 +26,6 @@ std::string LongText()
     return text;
 }
 
-// The home folder of the programs started while it lives ("Print to File" writes there).
-class CScopedHome
-{
-public:
-    explicit CScopedHome(const std::filesystem::path& home)
-    {
-        if (const char* old = std::getenv("HOME"))
-            m_old = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~CScopedHome() { setenv("HOME", m_old.c_str(), 1); }
-
-private:
-    std::string m_old;
-};
-
 } // namespace
 
 TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)

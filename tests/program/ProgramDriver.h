@@ -45,6 +45,22 @@ inline void TolerateVanishedWindows() { XSetErrorHandler(&IgnoreXError); }
 // The program that the tests' input goes to: the one started last.
 inline pid_t g_drivenProgram = 0;
 
+// The home folder of the programs started while it lives ("Print to File" writes there).
+class CScopedHome
+{
+public:
+    explicit CScopedHome(const std::filesystem::path& home)
+    {
+        if (const char* old = std::getenv("HOME"))
+            m_old = old;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~CScopedHome() { setenv("HOME", m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
+
 
 // A file's bytes; empty when it cannot be read.
 inline std::string ReadText(const std::filesystem::path& path)

@@ -157,22 +157,6 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
 
 namespace {
 
-// The home folder of the programs started while it lives.
-class CScopedHome
-{
-public:
-    explicit CScopedHome(const std::filesystem::path& home)
-    {
-        if (const char* old = std::getenv("HOME"))
-            m_old = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~CScopedHome() { setenv("HOME", m_old.c_str(), 1); }
-
-private:
-    std::string m_old;
-};
-
 std::string ClipboardText()
 {
     std::string text = CommandOutput("xclip -o -selection clipboard 2>/dev/null");

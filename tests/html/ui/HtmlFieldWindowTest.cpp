@@ -41,6 +41,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 #include "html/HtmlData.h"
+#include "html/FilterHits.h"
 #include "html/OfflineCopies.h"
 #include "html/ui/HtmlView.h"
 #include "html/ui/HTMLFieldBaseView.h"
@@ -697,24 +698,6 @@ TEST_F(HtmlFieldWindow, AWebPageShowsItsLoadProgressAndLinkAddressesInTheStatusB
 }
 
 namespace {
-
-// The search filter's hits as the search subsystem's matcher finds them.
-class CFilterHits : public ISearchHitMarks
-{
-public:
-    bool AreHitsMarked() override { return true; }
-    void FindHitRanges(std::vector<int>& out, const char* text, int length, CElementData* item) override
-    {
-        CHitRanges hits;
-        expression.CollectHits(hits, text, length, item);
-        out.clear();
-        for (const auto& [start, end] : hits) {
-            out.push_back(start);
-            out.push_back(end);
-        }
-    }
-    CRegularExpression expression;
-};
 
 const char kDotGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00"
                        "\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
