@@ -27,6 +27,8 @@ bool HasCriteria(CSearchQuery* search)
 
 } // namespace
 
+// A child takes part when the search's kind masks take it (IsInSearchScopeTest): an HTML field
+// too, which is never searched on its own.
 int CFormData::MatchSearch(CSearchQuery* search)
 {
     if (!search) return 0;
@@ -39,7 +41,7 @@ int CFormData::MatchSearch(CSearchQuery* search)
         const bool childCaptions = captions && !AsEMail();
         for (int i = count - 1; i >= 0; --i) {
             CElementData* child = GetChild(i, 1);
-            if (!child || !child->IsInSearchScope(search)) continue;
+            if (!child || !child->IsInSearchScopeTest(search)) continue;
             if (childCaptions) {
                 const std::string caption = child->GetDisplayCaption(-1, false);
                 if (!caption.empty()) {
@@ -61,7 +63,7 @@ int CFormData::MatchSearch(CSearchQuery* search)
     if (hits > 0 && !search->IsCountAll()) return hits;
     for (int i = count - 1; i >= 0; --i) {
         CElementData* child = GetChild(i, 1);
-        if (!child || !child->IsInSearchScope(search)) continue;
+        if (!child || !child->IsInSearchScopeTest(search)) continue;
         const int found = child->MatchSearch(search);
         if (found <= 0) continue;
         hits += found;

@@ -13,6 +13,7 @@
 #include "crypto/NoteArmour.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
+#include "elements/SearchQuery.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/ColorUtil.h"
@@ -251,6 +252,11 @@ int CHTMLField::GetSearchType() const
     if (parent && parent->AsEMail() && !parent->AsNewsArticle() && Lower(GetCaption()) == "message")
         return 0x1000000;
     return int(0x80040000u);
+}
+
+bool CHTMLField::IsInSearchScopeTest(CSearchQuery* search)
+{
+    return search && search->MatchesKind(uint32_t(GetSearchType()));
 }
 
 int CHTMLField::GetItemToolbarButtonCount()

@@ -52,7 +52,10 @@ public:
     void GetSearchText(std::string& out) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
+    // Never searched on its own: its text is its form's (a form asks the kind-mask test below).
     bool IsInSearchScope(CSearchQuery* search) override { (void)search; return false; }
+    // Whether the search's kind masks take the field's search type.
+    bool IsInSearchScopeTest(CSearchQuery* search) override;
     bool ExitEditMode() override;
     // Into a note (1); the other kinds as the element answers.
     int ConvertInto(int typeCode, int arg) override;

@@ -4,6 +4,7 @@
 
 #include "datafiles/FileData.h"
 #include "forms/FormFixture.h"
+#include "forms/HtmlField.h"
 #include "search/Search.h"
 #include "topics/TopicFilter.h"
 
@@ -30,6 +31,16 @@ protected:
             SetFieldText(field, f.text);
         }
         return form;
+    }
+    // The order form with an HTML field "Notes" holding html.
+    CHTMLField* AddHtmlField(CFormData* form, const std::string& html)
+    {
+        auto* field = static_cast<CHTMLField*>(CreateElementOfType(ET_HTML_FIELD));
+        EXPECT_NE(field, nullptr);
+        field->SetCaption("Notes");
+        EXPECT_GE(form->AppendChild(field), 0);
+        field->SetHtml(html);
+        return field;
     }
     static std::unique_ptr<CSearch> NewSearch(CElementData* base, uint16_t type, uint16_t lookIn, const char* key)
     {
@@ -246,4 +257,81 @@ TEST_F(FormSearchTest, TheFirstFilteredItemIsNotAFieldOfAForm)
     host.filterMode = true;
     EXPECT_EQ(SelectFirstFilteredItem(), note) << "the walk steps over the form's fields";
     host.filterMode = false;
+}
+
+// The page's text as the reader sees it is the field's text; names and values in its tags are not.
+constexpr const char* kBudgetPage = "<html><body><p class=\"ledger\">quarterly budget and "
+                                    "<a href=\"http://x/budget-forecast\">the budget</a></p></body></html>";
+
+TEST_F(FormSearchTest, AnHtmlFieldsTextIsTheFormsText)
+{
+    CFormData* form = OrderForm();
+    AddHtmlField(form, kBudgetPage);
+    constexpr uint16_t kTexts = CSearchQuery::SF_TEXTS;
+    struct Case {
+        uint16_t type;
+        bool countAll;
+        const char* key;
+        int hits;
+    } const cases[] = {
+        {CSearchQuery::SF_EXACT, false, "quarterly budget", 1},
+        {CSearchQuery::SF_EXACT, false, "ledger", 0},   // an attribute's value
+        {CSearchQuery::SF_EXACT, false, "forecast", 0}, // inside a link's address
+        {CSearchQuery::SF_EXACT, false, "href", 0},     // an attribute's name
+        {CSearchQuery::SF_EXACT, true, "budget", 2},    // the body's two, not the address's
+        {CSearchQuery::SF_REGEXP, false, "Lee & quarterly", 1}, // terms in a text and the HTML field
+        {CSearchQuery::SF_REGEXP, false, "ledger", 0},
+        {CSearchQuery::SF_REGEXP, true, "budget", 2},
+    };
+    for (const Case& c : cases) {
+        auto search = NewSearch(root, c.type, kTexts, c.key);
+        search->SetCountAll(c.countAll);
+        EXPECT_EQ(form->MatchSearch(search.get()), c.hits) << c.key << " type " << c.type;
+    }
+}
+
+TEST_F(FormSearchTest, AnHtmlFieldIsSearchedInItsChangedText)
+{
+    CFormData* form = OrderForm();
+    CHTMLField* field = AddHtmlField(form, kBudgetPage);
+    const auto hits = [&](const char* key) {
+        auto search = NewSearch(root, CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, key);
+        return form->MatchSearch(search.get());
+    };
+    ASSERT_EQ(hits("budget"), 1);
+    field->SetHtml("<html><body>annual plan</body></html>");
+    EXPECT_EQ(hits("budget"), 0) << "the old page's text is not searched";
+    EXPECT_EQ(hits("annual"), 1);
+    field->SetBody("<b>revised</b> figures");
+    EXPECT_EQ(hits("annual"), 0);
+    EXPECT_EQ(hits("revised figures"), 1);
+}
+
+// The search engine over the topic: the form is the hit and the filter marks it; the HTML field
+// is no hit of its own (its hits are counted once, as the form's).
+TEST_F(FormSearchTest, TheEngineFindsAFormByItsHtmlFieldsText)
+{
+    CFormData* form = OrderForm();
+    AddHtmlField(form, kBudgetPage);
+    struct Case {
+        const char* key;
+        bool countAll;
+        bool found;
+        int occurrences;
+    } const cases[] = {
+        {"quarterly budget", false, true, 1},
+        {"budget", true, true, 2},
+        {"ledger", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        auto search = NewSearch(root, CSearchQuery::SF_EXACT, CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS, c.key);
+        search->SetCountAll(c.countAll);
+        EXPECT_EQ(search->Start(true, false) >= 1, c.found) << c.key;
+        EXPECT_EQ(search->GetOccurrences(), c.occurrences) << c.key;
+        EXPECT_EQ(form->HasState(State::SearchHit1), c.found) << c.key;
+        search->ApplyResults(true, false, false);
+        EXPECT_EQ(form->IsFilterMarked(), c.found) << c.key;
+        search->ApplyResults(false, false, false);
+        ClearFilterMarks(root);
+    }
 }
