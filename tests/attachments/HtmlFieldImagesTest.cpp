@@ -51,6 +51,7 @@ protected:
         m_root = std::string(testing::TempDir()) + "kv-htmlimg-" + std::to_string(getpid()) + "/";
         m_temp = m_root + "private/";
         fs::remove_all(m_root);
+        fs::create_directory(m_root);
         SetPrivateTempFolder(m_temp);
     }
     void TearDown() override

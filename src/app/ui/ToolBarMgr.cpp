@@ -390,7 +390,14 @@ void CRebar::LayoutBands()
     const int height = m_bands.empty() ? 0 : y + rowHeight + kBandGap;
     if (GetMinSize().y != height) {
         SetMinSize(wxSize(-1, height));
-        if (GetParent())
+        // Within the bar's own size event GTK is placing the windows, so the new height is
+        // laid out just after it.
+        if (m_sizing)
+            CallAfter([this] {
+                if (GetParent())
+                    GetParent()->Layout();
+            });
+        else if (GetParent())
             GetParent()->Layout();
     }
     Refresh();
@@ -465,7 +472,9 @@ void CRebar::OnLeftUp(wxMouseEvent& event)
 
 void CRebar::OnSize(wxSizeEvent& event)
 {
+    m_sizing = true;
     LayoutBands();
+    m_sizing = false;
     event.Skip();
 }
 

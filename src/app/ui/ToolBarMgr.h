@@ -154,6 +154,7 @@ private:
     std::vector<wxRect> m_grippers;
     std::vector<CRebarRow> m_rows;
     int m_dragBand = -1;
+    bool m_sizing = false;
     std::function<void()> m_dragEnd;
 };
 

@@ -463,8 +463,10 @@ void CDateWnd::SetCurrentDate(const CCalDate& day, bool notify)
     const int oldRow = m_weekRow;
     m_currentDate = day;
     m_weekRow = m_firstGridDay.IsEmpty() ? -1 : DaysBetween(m_currentDate, m_firstGridDay) / 7;
-    if (!IsCreated())
+    if (!IsCreated()) {
+        m_weekNumber = day.WeekNumber(); // the bar made with the window shows it
         return;
+    }
     InvalidateDay(old);
     const int weekNumber = day.WeekNumber();
     if (!m_autoRealign) {
@@ -1051,6 +1053,7 @@ void CSrDateWnd::SetCurrentDate(const CCalDate& day, bool notify)
     if (!IsCreated()) {
         m_currentDate = day;
         m_weekRow = m_firstGridDay.IsEmpty() ? -1 : DaysBetween(day, m_firstGridDay) / 7;
+        m_weekNumber = day.WeekNumber();
         return;
     }
     const CCalDate old = m_currentDate;

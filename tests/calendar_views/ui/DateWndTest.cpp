@@ -373,6 +373,18 @@ TEST_F(DateWndTest, TheMonthListPicksAMonthWithTheDayClipped)
 
 TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
 {
+    // A date given before the window is made shows its week in the bar.
+    auto* early = new CMonthlyDateWnd;
+    early->SetCurrentDate(D(2026, 12, 9), false);
+    early->Realign(true);
+    ASSERT_TRUE(early->Create(0, wxRect(0, 0, 560, 400), parent, 76));
+    auto* weekText = dynamic_cast<wxStaticText*>(early->GetBar()->FindWindow(kIdWeekText));
+    ASSERT_NE(weekText, nullptr);
+    EXPECT_NE(D(2026, 12, 9).WeekNumber(), 0);
+    EXPECT_EQ(weekText->GetLabel().ToStdString(), "Week " + std::to_string(D(2026, 12, 9).WeekNumber()));
+    early->Destroy();
+    RunEventsFor(50);
+
     auto* w = Open<CMonthlyDateWnd>(D(2026, 12, 9));
     ASSERT_TRUE(w->IsMonthlyVariant());
     EXPECT_EQ(w->GetBar()->FindWindow(kIdMonthList)->IsShown(), false);
