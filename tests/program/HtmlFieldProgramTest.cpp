@@ -22,9 +22,7 @@ const char kDotGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\x
 TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    // WebKitGTK under Xvfb as root: no compositing, no sandbox; for the program under test only.
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-    setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    PrepareWebKitEnvironment();
     CProgramSession run("kv-htmlfield-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     // Forms and their fields show from complexity level 4.

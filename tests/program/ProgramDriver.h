@@ -45,6 +45,13 @@ inline void TolerateVanishedWindows() { XSetErrorHandler(&IgnoreXError); }
 // The program that the tests' input goes to: the one started last.
 inline pid_t g_drivenProgram = 0;
 
+// WebKitGTK under Xvfb as root: no compositing, no sandbox; for the programs under test only.
+inline void PrepareWebKitEnvironment()
+{
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+}
+
 // The home folder of the programs started while it lives ("Print to File" writes there).
 class CScopedHome
 {

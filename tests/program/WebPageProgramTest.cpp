@@ -44,11 +44,26 @@ std::string ChevronEntry(const std::string& chevron, int entry)
     return keys + " key Return";
 }
 
-// WebKitGTK under Xvfb as root: no compositing, no sandbox; for the program under test only.
-void PrepareWebKitEnvironment()
+// The program started again on its data file with a Web Page item of the address appended; `ini`,
+// when given, is the settings file that start reads.
+bool StartOnWebPage(CProgramSession& run, const std::string& address, const std::string& caption,
+                    const std::string& ini = {})
 {
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-    setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+    PrepareWebKitEnvironment();
+    if (!run.Start() || !run.Close())
+        return false;
+    if (!ini.empty())
+        std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << ini;
+    if (!AppendWebPageToFile((run.folders.Data() / "Overview.kvb").string(), address, caption) || !run.Start())
+        return false;
+    WaitForQuiet(run.pid);
+    return true;
+}
+
+// An xdotool pointer move to a point of the program's main window.
+std::string At(const CProgramSession& run, int x, int y)
+{
+    return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
 } // namespace
@@ -65,16 +80,10 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
     const std::string one = server.Url("http", "/one.html");
     const std::string two = server.Url("http", "/two.html");
 
-    PrepareWebKitEnvironment();
     CProgramSession run("kv-webpage-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close());
-    ASSERT_TRUE(AppendWebPageToFile(file, one, "Web"));
-    ASSERT_TRUE(run.Start());
-    WaitForQuiet(run.pid);
-    auto at = [&](int x, int y) {
-        return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
-    };
+    ASSERT_TRUE(StartOnWebPage(run, one, "Web"));
+    auto at = [&](int x, int y) { return At(run, x, y); };
     // The item's window fills the workspace: its buttons in rows, then the address box.
     auto settle = [] {
         WaitForQuiet();
@@ -128,17 +137,10 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
                                  "</body></html>");
     const std::string page = server.Url("http", "/script.html");
 
-    PrepareWebKitEnvironment();
     CProgramSession run("kv-webscript-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close());
-    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nAllowJScript=0\r\n";
-    ASSERT_TRUE(AppendWebPageToFile(file, page, "Scripted page"));
-    ASSERT_TRUE(run.Start());
-    WaitForQuiet(run.pid);
-    auto at = [&](int x, int y) {
-        return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
-    };
+    ASSERT_TRUE(StartOnWebPage(run, page, "Scripted page", "[Misc]\r\nAllowJScript=0\r\n"));
+    auto at = [&](int x, int y) { return At(run, x, y); };
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
     WaitForQuiet();
     Wait(3000);
@@ -184,19 +186,12 @@ TEST(ProgramWebPage, TheViewsChevronClipboardAndPrint)
                                 "<h1>Printed words here</h1><p>Second line</p></body></html>");
     const std::string page = server.Url("http", "/print.html");
 
-    PrepareWebKitEnvironment();
     CProgramSession run("kv-webprint-");
     // The desktop's print to file writes "output.pdf" into the working folder or the home folder.
     CScopedHome home(run.folders.Data());
     const std::filesystem::path pdf = run.folders.Data() / "output.pdf";
-    const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start() && run.Close());
-    ASSERT_TRUE(AppendWebPageToFile(file, page, "Printed page"));
-    ASSERT_TRUE(run.Start());
-    WaitForQuiet(run.pid);
-    auto at = [&](int x, int y) {
-        return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
-    };
+    ASSERT_TRUE(StartOnWebPage(run, page, "Printed page"));
+    auto at = [&](int x, int y) { return At(run, x, y); };
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
     WaitForQuiet();
     Wait(2500);

@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
+#include "support/RecordingDesktop.h"
 #include "support/RecordingStatusBar.h"
 #include "support/ScopedHost.h"
 
@@ -86,17 +87,6 @@ protected:
     Hosts m_hosts;
     CCollectionData m_root;
     CDocData* m_notes[4] = {};
-};
-
-class CRecordingDesktop : public IElementDesktop
-{
-public:
-    bool OpenAddress(const std::string& address) override
-    {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
 };
 
 TEST_F(ItemCommands, BackAndForwardWalkTheVisitedItemsAndSayWhenNothingIsLeft)

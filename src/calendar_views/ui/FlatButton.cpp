@@ -270,9 +270,9 @@ void CFlatButton::OnMotion(wxMouseEvent& event)
 void CFlatButton::OnLeftDown(wxMouseEvent&)
 {
     if (!hot) {
-        ReportAssertFailure("flat button pressed without tracking", __FILE__, __LINE__);
+        // A press can come before any motion: the pointer warped onto the button and clicked.
         hot = true;
-        TakeMouse(*this);
+        Track();
     }
     m_timer.Start(timerInterval);
     m_heldTime = 0;

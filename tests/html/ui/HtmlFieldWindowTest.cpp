@@ -47,9 +47,11 @@
 #include "html/ui/HTMLFieldBaseView.h"
 #include "html/ui/HtmlEditView.h"
 #include "html/ui/KVTabBar.h"
+#include "WebKitWindowTest.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/RecordingDesktop.h"
 #include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
@@ -66,27 +68,6 @@
 
 namespace {
 
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    bool filter = false;
-    CElementData* GetRootFile() override { return root; }
-    bool IsFilterModeOn() override { return filter; }
-};
-
-// The addresses handed to the desktop instead of a browser.
-class CRecordingDesktop : public IElementDesktop
-{
-public:
-    bool OpenAddress(const std::string& address) override
-    {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 const char kPage[] = "<html><body><h1><a href=\"http://example.org/outside\">Outside link here</a></h1>"
                      "<p>Hello</p></body></html>";
 
@@ -102,53 +83,22 @@ public:
     std::vector<CKorvaneMenu> shown;
 };
 
-class HtmlFieldWindow : public testing::Test
+class HtmlFieldWindow : public CWebKitWindowTest
 {
 protected:
-    static void SetUpTestSuite()
+    HtmlFieldWindow() : CWebKitWindowTest("kv-htmlfield", wxSize(640, 480)) {}
+    void RegisterKinds() override
     {
-        // WebKit under Xvfb as root: no compositing, no sandbox (tests only).
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-    }
-    void SetUp() override
-    {
-        SetThreadContext(&m_context);
-        m_folder = std::filesystem::temp_directory_path() / ("kv-htmlfield-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string temp = (m_folder / "private").string() + "/";
-        ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
-        SetPrivateTempFolder(temp);
         RegisterAttachmentItems();
         RegisterForms();
         RegisterHtmlFieldViews();
         InstallHtmlFieldWindows();
-        InstallItemViewHosts();
         FormsHost().htmlImages.Install(&GetHtmlFieldImages());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-html-field-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(640, 480));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(100);
+        CWebKitWindowTest::TearDown();
         FormsHost().htmlImages.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
-        SetPrivateTempFolder(std::string());
-        std::filesystem::remove_all(m_folder);
-        SetThreadContext(nullptr);
     }
     CHTMLFieldBaseView* Open(const std::string& html, const std::function<void(CHTMLField&)>& prepare = {})
     {
@@ -192,12 +142,6 @@ protected:
         return browser->ClientToScreen(wxPoint(x, y));
     }
 
-    CGlobalData m_context;
-    RootAnswer m_host;
-    std::filesystem::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
     CFormData* m_form = nullptr;
     CHTMLField* m_field = nullptr;
 };

@@ -2,11 +2,7 @@
 // chevron, whose menu (opened by a real click) runs the hidden buttons' commands.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,83 +13,28 @@
 
 #include "app/AppSettings.h"
 #include "elements/ElementsHost.h"
-#include "foundation/Threads.h"
 #include "html/HtmlData.h"
 #include "html/ui/HtmlView.h"
-#include "platform/TempFolder.h"
+#include "WebKitWindowTest.h"
+#include "support/RecordingDesktop.h"
 #include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
-#include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "views/ui/ElemView.h"
 
 namespace {
 
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
-
-// The addresses handed to the desktop instead of a browser.
-class CRecordingDesktop : public IElementDesktop
-{
-public:
-    bool OpenAddress(const std::string& address) override
-    {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
 std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
-class WebPageViewWindow : public testing::Test
+class WebPageViewWindow : public CWebKitWindowTest
 {
 protected:
-    static void SetUpTestSuite()
+    WebPageViewWindow() : CWebKitWindowTest("kv-webview", wxSize(1000, 480)) {}
+    void RegisterKinds() override
     {
-        // WebKit under Xvfb as root: no compositing, no sandbox (tests only).
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-        setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
-    }
-    void SetUp() override
-    {
-        SetThreadContext(&m_context);
-        m_folder = std::filesystem::temp_directory_path() / ("kv-webview-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string temp = (m_folder / "private").string() + "/";
-        ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
-        SetPrivateTempFolder(temp);
-        InstallItemViewHosts();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-webview-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(1000, 480));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
         RegisterWebPages();
         RegisterHtmlViews();
-    }
-    void TearDown() override
-    {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(100);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
-        SetPrivateTempFolder(std::string());
-        std::filesystem::remove_all(m_folder);
-        SetThreadContext(nullptr);
     }
     CHtmlView* Open(const std::string& address)
     {
@@ -107,13 +48,6 @@ protected:
         theAppSettings.callBrowserOnWebPage = browser;
         return view;
     }
-
-    CGlobalData m_context;
-    std::filesystem::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
-    RootAnswer m_host;
 };
 
 TEST_F(WebPageViewWindow, ButtonsThatDoNotFitAreInTheChevronsMenu)
