@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,9 +41,10 @@ int CMainLayout::GetSelectorMode() const { return *ModeSetting(); }
 
 int CMainLayout::GetNormalWidth() const
 {
-    if (!IsAnimated())
-        return m_settings.stillSelectorWidth;
-    return *RememberedWidth(m_kind == SelectorKind::Short ? 1 : 2);
+    const int which = !IsAnimated() ? 0 : m_kind == SelectorKind::Short ? 1 : 2;
+    const int width = *RememberedWidth(which);
+    // Not set yet (only passing layouts so far): its share of the extent shown.
+    return width >= 0 ? width : GetExtent() * kDefaultShare[which] / 100;
 }
 
 int CMainLayout::GetSelectorType() const
@@ -67,9 +69,33 @@ void CMainLayout::SetSelectorMode(int value)
     *RememberedWidth(!IsAnimated() ? 0 : m_kind == SelectorKind::Short ? 1 : 2) = value;
 }
 
-CPanePlaces CMainLayout::Layout(const CRect& newArea)
+CPanePlaces CMainLayout::Layout(const CRect& newArea, bool passing)
 {
-    const int oldExtent = GetExtent();
+    const int oldExtent = m_passing ? m_keptExtent : GetExtent();
+    if (!passing) {
+        m_passing = false;
+        return LayoutFrom(newArea, oldExtent);
+    }
+    // Placed from the widths as they would be, which are then put back.
+    CAppSettings& s = m_settings;
+    const int widths[3] = {s.stillSelectorWidth, s.shortSelectorWidth, s.longSelectorWidth};
+    const int types[3] = {s.stillSelectorType, s.shortSelectorType, s.longSelectorType};
+    double percent[3];
+    std::copy(std::begin(m_percent), std::end(m_percent), percent);
+    const CPanePlaces places = LayoutFrom(newArea, oldExtent);
+    for (int which = 0; which < 3; ++which)
+        *RememberedWidth(which) = widths[which];
+    s.stillSelectorType = types[0];
+    s.shortSelectorType = types[1];
+    s.longSelectorType = types[2];
+    std::copy(std::begin(percent), std::end(percent), m_percent);
+    m_keptExtent = oldExtent;
+    m_passing = true;
+    return places;
+}
+
+CPanePlaces CMainLayout::LayoutFrom(const CRect& newArea, int oldExtent)
+{
     CRect area = newArea;
     const int extent = ExtentOf(area);
 
@@ -189,6 +215,7 @@ CPanePlaces CMainLayout::SplitterMoved(int position)
         m_settings.selectorWidth = extent - 8;
         SetSelectorType(SELECTOR_EXPANDED);
     } else {
+        m_passing = false; // the user's width, for the extent shown
         m_settings.selectorWidth = std::min(position, extent - 11);
         SetSelectorType(m_settings.selectorWidth);
         if (extent > 0)

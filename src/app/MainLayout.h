@@ -46,8 +46,12 @@ public:
     explicit CMainLayout(CAppSettings& settings) : m_settings(settings) {}
 
     // The whole layout for a new work area (client area less bars, margins and the contexts
-    // pane): remembered widths follow their percentages, then the panes are placed.
-    CPanePlaces Layout(const CRect& area);
+    // pane): remembered widths follow their percentages, then the panes are placed. A passing
+    // layout (a window at a size the desktop is about to change, as one still waiting to be
+    // maximised) places the panes but leaves the remembered widths and percentages as they were:
+    // they belong to the extent they were kept for, which the next layout that is not passing
+    // takes as the old extent.
+    CPanePlaces Layout(const CRect& area, bool passing = false);
     // Places the panes in the stored area from the current selector size.
     CPanePlaces Place() const;
     // The splitter was dragged so that the selector is `position` pixels long.
@@ -77,6 +81,7 @@ public:
     const CRect& GetArea() const { return m_area; }
 
 private:
+    CPanePlaces LayoutFrom(const CRect& area, int oldExtent);
     int ExtentOf(const CRect& area) const;
     int* RememberedWidth(int which) const;
     bool IsAnimated() const;
@@ -85,6 +90,8 @@ private:
     CAppSettings& m_settings;
     double m_percent[3] = {-1.0, -1.0, -1.0};
     CRect m_area;
+    bool m_passing = false; // the last layout was a passing one
+    int m_keptExtent = 0;   // then: the extent before the passing layouts
     int m_rangeStart = 0;
     bool m_labelsShown = false;
     SelectorKind m_kind = SelectorKind::None;

@@ -228,3 +228,56 @@ TEST(MainLayoutTest, PassingSizesOfTheWindowKeepTheModeAndTheWidthsWithinIt)
         EXPECT_EQ(layout.Place().workspace.Width(), last - c.expectedLong - kSplitterThickness);
     }
 }
+
+// A window shown to be maximised that the desktop maximises late passes through its normal size:
+// layouts there are passing ones, and the widths stay those of the maximised window.
+TEST(MainLayoutTest, PassingLayoutsPlaceThePanesButKeepTheWidthsForTheNextExtent)
+{
+    struct Case
+    {
+        const char* what;
+        int still, shortWidth, longWidth;
+        int passingSelector; // the selector placed at the passing extent
+        int still1280, short1280, long1280;
+    };
+    const Case cases[] = {
+        {"widths of the maximised window", 382, 320, 1152, 382, 382, 320, 1152},
+        {"unset widths", -1, -1, -1, 134, 384, 320, 1152},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAppSettings settings;
+        settings.showScreenLabels = false;
+        settings.stillSelectorWidth = c.still;
+        settings.shortSelectorWidth = c.shortWidth;
+        settings.longSelectorWidth = c.longWidth;
+        CMainLayout layout(settings);
+        CPanePlaces places = layout.Layout(CRect(0, 0, 448, 800), true);
+        EXPECT_EQ(places.selector.Width(), c.passingSelector);
+        EXPECT_EQ(settings.stillSelectorWidth, c.still) << "a passing layout keeps the widths";
+        EXPECT_EQ(settings.longSelectorWidth, c.longWidth);
+        EXPECT_EQ(layout.GetPercent(0), -1.0);
+        layout.Layout(CRect(0, 0, 1280, 800), true);
+        places = layout.Layout(CRect(0, 0, 1280, 800));
+        EXPECT_EQ(settings.stillSelectorWidth, c.still1280);
+        EXPECT_EQ(settings.shortSelectorWidth, c.short1280);
+        EXPECT_EQ(settings.longSelectorWidth, c.long1280);
+        EXPECT_EQ(places.selector.Width(), c.still1280);
+        // From there a resize follows the shares of the maximised window.
+        layout.Layout(CRect(0, 0, 640, 800));
+        EXPECT_EQ(settings.stillSelectorWidth, c.still1280 / 2);
+    }
+}
+
+TEST(MainLayoutTest, ASplitterDraggedDuringPassingLayoutsIsTheUsersWidth)
+{
+    CAppSettings settings;
+    settings.showScreenLabels = false;
+    settings.stillSelectorWidth = 382;
+    CMainLayout layout(settings);
+    layout.Layout(CRect(0, 0, 448, 800), true);
+    layout.SplitterMoved(200);
+    EXPECT_EQ(settings.stillSelectorWidth, 200);
+    layout.Layout(CRect(0, 0, 896, 800));
+    EXPECT_EQ(settings.stillSelectorWidth, 400) << "its share of the extent it was dragged in";
+}

@@ -174,7 +174,6 @@ private:
     void OnMaximize(wxMaximizeEvent& event);
     void OnPlacementChange();
     void PostPlacementCheck();
-    void EndMaximizeWait();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
@@ -220,8 +219,10 @@ private:
     CWindowPlacement m_placement;
     bool m_seenMaximized = false;
     bool m_placementCheckPosted = false;
-    // Shown to be maximised and not yet maximised by the desktop: the sizes on the way are not
-    // laid out; the wait ends at the maximised size or after the timer.
-    bool m_maximizePending = false;
-    wxTimer m_maximizeWait;
+    // Shown to be maximised and not at its maximised size yet: the sizes on the way are laid out
+    // as passing ones (the selector's widths are those of the maximised window). A desktop
+    // without a window manager never maximises it.
+    bool m_awaitingMaximize = false;
+    // The maximised state, and the size for it (the desktop may tell the state first).
+    bool HasMaximizedSize() const;
 };

@@ -62,11 +62,13 @@ void CMainFrame::CreateWorkArea()
 
 void CMainFrame::LayoutPanes()
 {
-    if (m_inLayout || m_maximizePending || IsIconized() || !IsStartupFinished() || IsAppClosingDown() || !m_workArea)
+    if (m_inLayout || IsIconized() || !IsStartupFinished() || IsAppClosingDown() || !m_workArea)
         return;
     m_inLayout = true;
     const wxSize client = m_workArea->GetClientSize();
-    const CPanePlaces places = m_layout.Layout(CRect(0, 0, client.x, client.y));
+    if (m_awaitingMaximize && HasMaximizedSize())
+        m_awaitingMaximize = false;
+    const CPanePlaces places = m_layout.Layout(CRect(0, 0, client.x, client.y), m_awaitingMaximize);
     if (places.labels.IsRectEmpty()) {
         if (m_marks) {
             m_marks->Destroy();

@@ -9,10 +9,6 @@
 
 namespace {
 
-// How long a window shown maximised waits for the desktop to maximise it before it is laid out
-// at the size it has (a desktop without a window manager never does).
-constexpr int kMaximizeWaitMs = 2000;
-
 RECT ToRect(const wxRect& r) { return RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()}; }
 
 // The normal rectangle as it fits on the window's display.
@@ -37,8 +33,7 @@ void CMainFrame::ShowPlaced()
     const int command = m_placement.showCommand;
     if (command == SW_SHOWMAXIMIZED || (IsMinimizingShowCommand(command) && m_placement.restoreToMaximized)) {
         m_seenMaximized = true;
-        m_maximizePending = true;
-        m_maximizeWait.StartOnce(kMaximizeWaitMs);
+        m_awaitingMaximize = true;
         Maximize(true);
     }
     if (IsMinimizingShowCommand(command))
@@ -56,8 +51,6 @@ void CMainFrame::BindPlacementEvents()
     };
     Bind(wxEVT_SIZE, changed);
     Bind(wxEVT_MOVE, changed);
-    m_maximizeWait.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndMaximizeWait(); }, m_maximizeWait.GetId());
 }
 
 // The desktop tells no end of a move or a resize: each change is looked at once the state
@@ -73,13 +66,17 @@ void CMainFrame::PostPlacementCheck()
     });
 }
 
-void CMainFrame::EndMaximizeWait()
+bool CMainFrame::HasMaximizedSize() const
 {
-    if (!m_maximizePending)
-        return;
-    m_maximizePending = false;
-    m_maximizeWait.Stop();
-    LayoutPanes();
+    if (!IsMaximized())
+        return false;
+    // Maximised, the window covers its display's work area, but for what a desktop keeps of its
+    // frame around it.
+    constexpr int kFrameSlack = 64;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxSize size = GetSize();
+    return size.x >= area.width - kFrameSlack && size.y >= area.height - kFrameSlack;
 }
 
 void CMainFrame::OnIconize(wxIconizeEvent& event)
@@ -115,7 +112,9 @@ void CMainFrame::OnPlacementChange()
     if (IsAppClosingDown() || IsBeingDeleted() || !IsShown() || IsIconized() || IsFullScreen())
         return;
     if (IsMaximized()) {
-        EndMaximizeWait();
+        // The first layout that is not a passing one (when the size has come with the state).
+        if (m_awaitingMaximize)
+            LayoutPanes();
         if (!m_seenMaximized)
             OnWindowMaximized(theAppSettings);
         m_seenMaximized = true;
