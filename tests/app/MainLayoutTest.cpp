@@ -15,6 +15,17 @@ void ExpectRect(const CRect& actual, const CRect& expected, const char* what)
     EXPECT_EQ(actual.bottom, expected.bottom) << what;
 }
 
+// Settings without screen labels and with the still, short and long widths (-1: not set yet).
+CAppSettings WithoutLabels(int still, int shortWidth, int longWidth)
+{
+    CAppSettings settings;
+    settings.showScreenLabels = false;
+    settings.stillSelectorWidth = still;
+    settings.shortSelectorWidth = shortWidth;
+    settings.longSelectorWidth = longWidth;
+    return settings;
+}
+
 } // namespace
 
 TEST(MainLayoutTest, FirstLayoutGivesUnsetWidthsTheirSharesAndPlacesThePanesSideBySide)
@@ -199,11 +210,7 @@ TEST(MainLayoutTest, PassingSizesOfTheWindowKeepTheModeAndTheWidthsWithinIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CAppSettings settings;
-        settings.showScreenLabels = false;
-        settings.stillSelectorWidth = c.still;
-        settings.shortSelectorWidth = c.shortWidth;
-        settings.longSelectorWidth = c.longWidth;
+        CAppSettings settings = WithoutLabels(c.still, c.shortWidth, c.longWidth);
         CMainLayout layout(settings);
         CPanePlaces places;
         for (const int extent : c.extents)
@@ -246,11 +253,7 @@ TEST(MainLayoutTest, PassingLayoutsPlaceThePanesButKeepTheWidthsForTheNextExtent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CAppSettings settings;
-        settings.showScreenLabels = false;
-        settings.stillSelectorWidth = c.still;
-        settings.shortSelectorWidth = c.shortWidth;
-        settings.longSelectorWidth = c.longWidth;
+        CAppSettings settings = WithoutLabels(c.still, c.shortWidth, c.longWidth);
         CMainLayout layout(settings);
         CPanePlaces places = layout.Layout(CRect(0, 0, 448, 800), true);
         EXPECT_EQ(places.selector.Width(), c.passingSelector);
@@ -271,9 +274,7 @@ TEST(MainLayoutTest, PassingLayoutsPlaceThePanesButKeepTheWidthsForTheNextExtent
 
 TEST(MainLayoutTest, ASplitterDraggedDuringPassingLayoutsIsTheUsersWidth)
 {
-    CAppSettings settings;
-    settings.showScreenLabels = false;
-    settings.stillSelectorWidth = 382;
+    CAppSettings settings = WithoutLabels(382, -1, -1);
     CMainLayout layout(settings);
     layout.Layout(CRect(0, 0, 448, 800), true);
     layout.SplitterMoved(200);
