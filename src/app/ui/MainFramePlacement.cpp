@@ -11,12 +11,17 @@ namespace {
 
 RECT ToRect(const wxRect& r) { return RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()}; }
 
+// The work area of the window's display.
+wxRect WorkAreaOf(const wxWindow* window)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
 // The normal rectangle as it fits on the window's display.
 wxRect NormalRectOnScreen(const wxWindow* window, const RECT& rect)
 {
-    const int display = wxDisplay::GetFromWindow(window);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    const RECT normal = FitRectOnScreen(rect, ToRect(area));
+    const RECT normal = FitRectOnScreen(rect, ToRect(WorkAreaOf(window)));
     return wxRect(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
 }
 
@@ -73,8 +78,7 @@ bool CMainFrame::HasMaximizedSize() const
     // Maximised, the window covers its display's work area, but for what a desktop keeps of its
     // frame around it.
     constexpr int kFrameSlack = 64;
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect area = WorkAreaOf(this);
     const wxSize size = GetSize();
     return size.x >= area.width - kFrameSlack && size.y >= area.height - kFrameSlack;
 }
