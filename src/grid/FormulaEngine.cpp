@@ -48,13 +48,18 @@ bool ParseNumberText(const std::string& text, double& out)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
-    if (begin == end)
-        return false;
     const char* first = text.data() + begin;
-    if (*first == '+' && end - begin > 1)
+    const char* last = text.data() + end;
+    const bool negative = first < last && *first == '-';
+    if (first < last && (*first == '+' || *first == '-'))
         ++first;
-    const auto result = std::from_chars(first, text.data() + end, out);
-    return result.ec == std::errc() && result.ptr == text.data() + end && std::isfinite(out);
+    // A decimal number only: a digit or a point after the one sign, no "inf" or "nan".
+    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
+        return false;
+    const auto result = std::from_chars(first, last, out);
+    if (negative)
+        out = -out;
+    return result.ec == std::errc() && result.ptr == last && std::isfinite(out);
 }
 
 // The value as a number; false with the error to give when it is none.
