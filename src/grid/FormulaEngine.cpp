@@ -121,17 +121,6 @@ CFormulaValue Arithmetic(EFormulaOp op, const CFormulaValue& left, const CFormul
     }
 }
 
-int CompareTexts(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // Numbers before texts before booleans; an empty cell takes the other side's kind; texts
 // compare without regard to case.
 CFormulaValue Compare(EFormulaOp op, const CFormulaValue& rawLeft, const CFormulaValue& rawRight)
@@ -159,7 +148,7 @@ CFormulaValue Compare(EFormulaOp op, const CFormulaValue& rawLeft, const CFormul
     if (rank(left) != rank(right))
         order = rank(left) < rank(right) ? -1 : 1;
     else if (left.IsText())
-        order = CompareTexts(left.GetText(), right.GetText());
+        order = CompareTextsNoCase(left.GetText(), right.GetText());
     else
         order = left.GetNumber() < right.GetNumber() ? -1 : left.GetNumber() > right.GetNumber() ? 1 : 0;
     bool result = false;

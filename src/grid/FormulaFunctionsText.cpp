@@ -4,12 +4,14 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "grid/FormulaFunctionsCommon.h"
+#include "platform/CodePage.h"
 
 namespace formula {
 namespace {
@@ -140,26 +142,23 @@ V Length(Args args, Ctx)
     return Num(double(s.size()));
 }
 
-int LowerByte(int c) { return std::tolower(c); }
-int UpperByte(int c) { return std::toupper(c); }
-
-template <int (*Convert)(int)>
+// Case by the system code page's letters.
+template <std::string (*Convert)(std::string_view, UINT)>
 V MapCase(Args args, Ctx)
 {
     KV_TEXT_ARG(s, 0);
-    for (char& c : s)
-        c = char(Convert(static_cast<unsigned char>(c)));
-    return V::Text(s);
+    return V::Text(Convert(s, CP_ACP));
 }
 
+// The first letter of each word in upper case, the others in lower case; a word is a run of letters.
 V Proper(Args args, Ctx)
 {
     KV_TEXT_ARG(s, 0);
     bool wordStart = true;
     for (char& c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        c = char(wordStart ? std::toupper(u) : std::tolower(u));
-        wordStart = !std::isalpha(u);
+        const bool letter = IsLetterByte(c);
+        c = wordStart ? UpperCaseByte(c) : LowerCaseByte(c);
+        wordStart = !letter;
     }
     return V::Text(s);
 }
@@ -390,7 +389,7 @@ const CFormulaFunction kTextFunctions[] = {
     {"HEXTONUM", 1, 1, HexToNum},
     {"LEFT", 1, 2, Left},
     {"LENGTH", 1, 1, Length},
-    {"LOWER", 1, 1, MapCase<LowerByte>},
+    {"LOWER", 1, 1, MapCase<LowerCaseText>},
     {"MID", 3, 3, Mid},
     {"NUMTOHEX", 1, 1, NumToHex},
     {"PROPER", 1, 1, Proper},
@@ -402,7 +401,7 @@ const CFormulaFunction kTextFunctions[] = {
     {"STRING", 2, 2, String},
     {"STRLEN", 1, -1, StrLen},
     {"TRIM", 1, 1, Trim},
-    {"UPPER", 1, 1, MapCase<UpperByte>},
+    {"UPPER", 1, 1, MapCase<UpperCaseText>},
     {"VALUE", 1, 1, Value},
 };
 

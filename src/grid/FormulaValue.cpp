@@ -1,5 +1,9 @@
 #include "grid/FormulaValue.h"
 
+#include <algorithm>
+
+#include "platform/CodePage.h"
+
 const char* FormulaErrorText(EFormulaError error)
 {
     switch (error) {
@@ -68,4 +72,16 @@ const CFormulaMatrix& CFormulaValue::GetMatrix() const
 {
     static const CFormulaMatrix empty;
     return m_matrix ? *m_matrix : empty;
+}
+
+int CompareTextsNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(UpperCaseByte(a[i]));
+        const unsigned char y = static_cast<unsigned char>(UpperCaseByte(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaParser.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -145,6 +146,32 @@ TEST_F(FormulaEngineTest, Errors)
     engine.Recalculate();
     EXPECT_TRUE(engine.IsInvalidFormula(10, 5));
     EXPECT_EQ(engine.GetValue(11, 5).GetError(), EFormulaError::Value);
+}
+
+TEST_F(FormulaEngineTest, TextsCompareWithoutCaseByTheSystemCodePage)
+{
+    struct CUtf8Case
+    {
+        const char* formula; // UTF-8; a case the system code page cannot hold is left out
+        const char* result;
+    };
+    const CUtf8Case cases[] = {
+        {"=\"KÖLN\"=\"köln\"", "TRUE"},
+        {"=\"Élan\"=\"éLAN\"", "TRUE"},
+        {"=\"É\"<\"é\"", "FALSE"},
+        {"=\"Ёлка\"=\"ёЛКА\"", "TRUE"},
+        {"=\"KOLN\"=\"köln\"", "FALSE"},
+    };
+    int held = 0;
+    for (const CUtf8Case& c : cases) {
+        bool lossy = false;
+        const std::string formula = Utf8ToCodePage(c.formula, CP_ACP, &lossy);
+        if (lossy)
+            continue;
+        ++held;
+        EXPECT_EQ(Result(formula), c.result) << c.formula;
+    }
+    EXPECT_GT(held, 0) << "the system code page " << GetSystemCodePage();
 }
 
 TEST(FormulaParser, DeepNestingIsRefusedNotOverflowed)
