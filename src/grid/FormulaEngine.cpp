@@ -209,6 +209,18 @@ void DateFromDaySerial(double serial, int& year, int& month, int& day)
     CivilFromDays(std::int64_t(std::floor(serial)) + kSerialEpoch, year, month, day);
 }
 
+void SplitDaySerial(double serial, long long& day, int& seconds)
+{
+    constexpr long long kDayMilliseconds = 86400000;
+    day = static_cast<long long>(std::floor(serial));
+    long long milliseconds = std::llround((serial - std::floor(serial)) * double(kDayMilliseconds));
+    if (milliseconds >= kDayMilliseconds) {
+        ++day;
+        milliseconds -= kDayMilliseconds;
+    }
+    seconds = int(milliseconds / 1000);
+}
+
 // ---- cells, formulas and the graph ------------------------------------------------------------
 
 struct CFormulaEngine::CCell

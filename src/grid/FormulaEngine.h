@@ -21,6 +21,10 @@ std::string FormatFormulaNumber(double number);
 // Day serials (days since 1899-12-30, the time of day as fraction) and calendar dates.
 double DaySerialFromDate(int year, int month, int day);
 void DateFromDaySerial(double serial, int& year, int& month, int& day);
+// The day of a serial and the whole seconds of its time of day (0 to 86,399): the time is read to
+// the nearest millisecond, so that a serial a hair before midnight is the next day's 0:00:00, and
+// the seconds are cut, never rounded, so that 23:59:59.9 stays on its day.
+void SplitDaySerial(double serial, long long& day, int& seconds);
 
 class CFormulaEngine : private IFormulaCallContext
 {
