@@ -250,6 +250,22 @@ struct CFormulaEngine::CColumnRanges
     std::vector<std::int32_t> blockBottom; // the largest bottom row of each block
     bool sorted = true;
 
+    // An entry at or below the last top row keeps the order, as a load row by row adds them.
+    void Add(const CEntry& entry)
+    {
+        const bool inOrder = sorted && (entries.empty() || entries.back().top <= entry.top);
+        entries.push_back(entry);
+        if (!inOrder) {
+            sorted = false;
+            return;
+        }
+        const size_t block = (entries.size() - 1) / kRangeBlock;
+        if (block == blockBottom.size())
+            blockBottom.push_back(entry.bottom);
+        else
+            blockBottom[block] = std::max(blockBottom[block], entry.bottom);
+    }
+
     void Sort()
     {
         if (sorted)
@@ -290,6 +306,7 @@ void CFormulaEngine::Reset(int rows, int columns)
     m_volatile.clear();
     m_liveFormulas = 0;
     m_lastRunCount = 0;
+    m_loading = false;
 }
 
 int CFormulaEngine::CellIndex(int row, int column) const
@@ -362,9 +379,7 @@ void CFormulaEngine::Register(int formula)
         if (top > bottom)
             continue;
         for (int c = std::max(1, ref.left); c <= right; ++c) {
-            CColumnRanges& ranges = m_ranges[size_t(c - 1)];
-            ranges.entries.push_back({top, bottom, formula});
-            ranges.sorted = false;
+            m_ranges[size_t(c - 1)].Add({top, bottom, formula});
         }
     }
 }
@@ -433,7 +448,11 @@ void CFormulaEngine::CollectDependants(int row, int column, std::vector<std::int
     }
 }
 
-void CFormulaEngine::MarkDependants(int row, int column) { CollectDependants(row, column, m_seeds); }
+void CFormulaEngine::MarkDependants(int row, int column)
+{
+    if (!m_loading)
+        CollectDependants(row, column, m_seeds);
+}
 
 void CFormulaEngine::SetValue(int row, int column, CFormulaValue value)
 {
@@ -471,12 +490,17 @@ bool CFormulaEngine::SetFormula(int row, int column, std::string_view text)
     Register(formula);
     if (f.code.isVolatile)
         m_volatile.push_back(formula);
-    m_seeds.push_back(formula);
+    if (!m_loading)
+        m_seeds.push_back(formula);
     return f.code.valid;
 }
 
 void CFormulaEngine::Recalculate()
 {
+    if (m_loading) {
+        RecalculateAll();
+        return;
+    }
     std::vector<std::int32_t> seeds;
     seeds.swap(m_seeds);
     // Volatile formulas that went are dropped on the way.
@@ -491,6 +515,7 @@ void CFormulaEngine::Recalculate()
 
 void CFormulaEngine::RecalculateAll()
 {
+    m_loading = false;
     m_seeds.clear();
     std::vector<std::int32_t> seeds;
     seeds.reserve(size_t(m_liveFormulas));

@@ -48,6 +48,9 @@ public:
     void Recalculate();
     // Runs every formula.
     void RecalculateAll();
+    // A load of the whole sheet: until the next recalculation, which then runs every formula,
+    // values and formulas set look up no dependants to recalculate.
+    void BeginLoad() { m_loading = true; }
 
     // A cell's value: a constant, or a formula's last result (empty outside the sheet).
     const CFormulaValue& GetValue(int row, int column) const;
@@ -102,6 +105,7 @@ private:
     std::vector<std::int32_t> m_volatile;
     int m_liveFormulas = 0;
     int m_lastRunCount = 0;
+    bool m_loading = false;
 
     // Scratch space of a run.
     std::vector<CFormulaValue> m_stack;

@@ -157,6 +157,7 @@ void CGridFormulaSheet::LoadFormulaSheet()
     if (!m_formulaDisplay)
         return;
     m_engine->Reset(rowCount, columnCount);
+    m_engine->BeginLoad();
     for (int r = 1; r <= rowCount; ++r) {
         const int cellIndex = cells[size_t(r - 1)];
         for (int c = 1; c <= columnCount; ++c) {
