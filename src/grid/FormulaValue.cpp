@@ -1,7 +1,5 @@
 #include "grid/FormulaValue.h"
 
-#include <algorithm>
-
 #include "platform/CodePage.h"
 
 const char* FormulaErrorText(EFormulaError error)
@@ -74,14 +72,4 @@ const CFormulaMatrix& CFormulaValue::GetMatrix() const
     return m_matrix ? *m_matrix : empty;
 }
 
-int CompareTextsNoCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(UpperCaseByte(a[i]));
-        const unsigned char y = static_cast<unsigned char>(UpperCaseByte(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
+int CompareTextsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b); }

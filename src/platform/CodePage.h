@@ -34,5 +34,7 @@ char UpperCaseByte(char c, UINT codePage = CP_ACP);
 char LowerCaseByte(char c, UINT codePage = CP_ACP);
 std::string UpperCaseText(std::string_view text, UINT codePage = CP_ACP);
 std::string LowerCaseText(std::string_view text, UINT codePage = CP_ACP);
+// Texts ordered by their upper-case bytes: -1, 0 or 1.
+int CompareNoCase(std::string_view a, std::string_view b, UINT codePage = CP_ACP);
 // A letter, or a combining mark, which belongs to the word it follows.
 bool IsLetterByte(char c, UINT codePage = CP_ACP);

@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <initializer_list>
@@ -125,4 +126,15 @@ std::string LowerCaseText(std::string_view text, UINT codePage) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(table.lower[static_cast<unsigned char>(c)]);
     return out;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b, UINT codePage) {
+    const CCaseTable& table = CaseTableOf(codePage);
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = table.upper[static_cast<unsigned char>(a[i])];
+        const unsigned char y = table.upper[static_cast<unsigned char>(b[i])];
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }

@@ -106,6 +106,14 @@ TEST(CodePageTest, CaseFollowsTheCodePagesOwnLetters) {
         EXPECT_EQ(CodePageToUtf8(UpperCaseText(text, c.codePage), c.codePage), c.upper);
         EXPECT_EQ(CodePageToUtf8(LowerCaseText(text, c.codePage), c.codePage), c.lower);
     }
+    const auto compare = [](const char* a, const char* b, UINT codePage) {
+        return CompareNoCase(Utf8ToCodePage(a, codePage), Utf8ToCodePage(b, codePage), codePage);
+    };
+    EXPECT_EQ(compare("KÖLN", "köln", 1252), 0);
+    EXPECT_EQ(compare("KOLN", "köln", 1252), -1);
+    EXPECT_EQ(compare("a", "B", 1252), -1);
+    EXPECT_EQ(compare("ab", "A", 1252), 1);
+    EXPECT_EQ(compare("Тверь", "тВЕРЬ", 1251), 0);
     // The system code page (1251 here) is the default.
     EXPECT_EQ(UpperCaseText(Utf8ToCodePage("ёлка", 1251)), Utf8ToCodePage("ЁЛКА", 1251));
     EXPECT_EQ(LowerCaseByte('\xC0'), '\xE0');
