@@ -28,8 +28,8 @@ std::string Utf16ToCodePage(std::u16string_view text, UINT codePage = CP_ACP, bo
 std::string ConvertCodePage(std::string_view text, UINT fromCodePage, UINT toCodePage, bool* lossy = nullptr);
 
 // Case and letters by the code page's own table (code pages 1250 to 1258; any other has the ASCII
-// letters only), never by the C library's locale. A byte without a counterpart in the code page
-// keeps its case ("\xDF" stays as it is).
+// letters only), never by the C library's locale. A letter whose counterpart the code page lacks
+// keeps its case (the sharp s of 1252).
 char UpperCaseByte(char c, UINT codePage = CP_ACP);
 char LowerCaseByte(char c, UINT codePage = CP_ACP);
 std::string UpperCaseText(std::string_view text, UINT codePage = CP_ACP);
