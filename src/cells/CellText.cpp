@@ -59,6 +59,9 @@ bool ReadWholeNumber(const std::string& text, double& value)
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
+    // Only digits and a point start the number: no second sign, no "inf" or "nan".
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return false;
     auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Beyond the double range the reader gives the largest value or 0, as strtod does.

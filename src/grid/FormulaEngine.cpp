@@ -48,13 +48,18 @@ bool ParseNumberText(const std::string& text, double& out)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
-    if (begin == end)
-        return false;
     const char* first = text.data() + begin;
-    if (*first == '+' && end - begin > 1)
+    const char* last = text.data() + end;
+    const bool negative = first < last && *first == '-';
+    if (first < last && (*first == '+' || *first == '-'))
         ++first;
-    const auto result = std::from_chars(first, text.data() + end, out);
-    return result.ec == std::errc() && result.ptr == text.data() + end && std::isfinite(out);
+    // A decimal number only: a digit or a point after the one sign, no "inf" or "nan".
+    if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
+        return false;
+    const auto result = std::from_chars(first, last, out);
+    if (negative)
+        out = -out;
+    return result.ec == std::errc() && result.ptr == last && std::isfinite(out);
 }
 
 // The value as a number; false with the error to give when it is none.
@@ -116,17 +121,6 @@ CFormulaValue Arithmetic(EFormulaOp op, const CFormulaValue& left, const CFormul
     }
 }
 
-int CompareTexts(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // Numbers before texts before booleans; an empty cell takes the other side's kind; texts
 // compare without regard to case.
 CFormulaValue Compare(EFormulaOp op, const CFormulaValue& rawLeft, const CFormulaValue& rawRight)
@@ -154,7 +148,7 @@ CFormulaValue Compare(EFormulaOp op, const CFormulaValue& rawLeft, const CFormul
     if (rank(left) != rank(right))
         order = rank(left) < rank(right) ? -1 : 1;
     else if (left.IsText())
-        order = CompareTexts(left.GetText(), right.GetText());
+        order = CompareTextsNoCase(left.GetText(), right.GetText());
     else
         order = left.GetNumber() < right.GetNumber() ? -1 : left.GetNumber() > right.GetNumber() ? 1 : 0;
     bool result = false;
@@ -215,6 +209,18 @@ void DateFromDaySerial(double serial, int& year, int& month, int& day)
     CivilFromDays(std::int64_t(std::floor(serial)) + kSerialEpoch, year, month, day);
 }
 
+void SplitDaySerial(double serial, long long& day, int& seconds)
+{
+    constexpr long long kDayMilliseconds = 86400000;
+    day = static_cast<long long>(std::floor(serial));
+    long long milliseconds = std::llround((serial - std::floor(serial)) * double(kDayMilliseconds));
+    if (milliseconds >= kDayMilliseconds) {
+        ++day;
+        milliseconds -= kDayMilliseconds;
+    }
+    seconds = int(milliseconds / 1000);
+}
+
 // ---- cells, formulas and the graph ------------------------------------------------------------
 
 struct CFormulaEngine::CCell
@@ -243,6 +249,22 @@ struct CFormulaEngine::CColumnRanges
     std::vector<CEntry> entries; // by top row once sorted
     std::vector<std::int32_t> blockBottom; // the largest bottom row of each block
     bool sorted = true;
+
+    // An entry at or below the last top row keeps the order, as a load row by row adds them.
+    void Add(const CEntry& entry)
+    {
+        const bool inOrder = sorted && (entries.empty() || entries.back().top <= entry.top);
+        entries.push_back(entry);
+        if (!inOrder) {
+            sorted = false;
+            return;
+        }
+        const size_t block = (entries.size() - 1) / kRangeBlock;
+        if (block == blockBottom.size())
+            blockBottom.push_back(entry.bottom);
+        else
+            blockBottom[block] = std::max(blockBottom[block], entry.bottom);
+    }
 
     void Sort()
     {
@@ -284,6 +306,7 @@ void CFormulaEngine::Reset(int rows, int columns)
     m_volatile.clear();
     m_liveFormulas = 0;
     m_lastRunCount = 0;
+    m_loading = false;
 }
 
 int CFormulaEngine::CellIndex(int row, int column) const
@@ -356,9 +379,7 @@ void CFormulaEngine::Register(int formula)
         if (top > bottom)
             continue;
         for (int c = std::max(1, ref.left); c <= right; ++c) {
-            CColumnRanges& ranges = m_ranges[size_t(c - 1)];
-            ranges.entries.push_back({top, bottom, formula});
-            ranges.sorted = false;
+            m_ranges[size_t(c - 1)].Add({top, bottom, formula});
         }
     }
 }
@@ -427,7 +448,11 @@ void CFormulaEngine::CollectDependants(int row, int column, std::vector<std::int
     }
 }
 
-void CFormulaEngine::MarkDependants(int row, int column) { CollectDependants(row, column, m_seeds); }
+void CFormulaEngine::MarkDependants(int row, int column)
+{
+    if (!m_loading)
+        CollectDependants(row, column, m_seeds);
+}
 
 void CFormulaEngine::SetValue(int row, int column, CFormulaValue value)
 {
@@ -465,12 +490,17 @@ bool CFormulaEngine::SetFormula(int row, int column, std::string_view text)
     Register(formula);
     if (f.code.isVolatile)
         m_volatile.push_back(formula);
-    m_seeds.push_back(formula);
+    if (!m_loading)
+        m_seeds.push_back(formula);
     return f.code.valid;
 }
 
 void CFormulaEngine::Recalculate()
 {
+    if (m_loading) {
+        RecalculateAll();
+        return;
+    }
     std::vector<std::int32_t> seeds;
     seeds.swap(m_seeds);
     // Volatile formulas that went are dropped on the way.
@@ -485,6 +515,7 @@ void CFormulaEngine::Recalculate()
 
 void CFormulaEngine::RecalculateAll()
 {
+    m_loading = false;
     m_seeds.clear();
     std::vector<std::int32_t> seeds;
     seeds.reserve(size_t(m_liveFormulas));

@@ -21,6 +21,10 @@ std::string FormatFormulaNumber(double number);
 // Day serials (days since 1899-12-30, the time of day as fraction) and calendar dates.
 double DaySerialFromDate(int year, int month, int day);
 void DateFromDaySerial(double serial, int& year, int& month, int& day);
+// The day of a serial and the whole seconds of its time of day (0 to 86,399): the time is read to
+// the nearest millisecond, so that a serial a hair before midnight is the next day's 0:00:00, and
+// the seconds are cut, never rounded, so that 23:59:59.9 stays on its day.
+void SplitDaySerial(double serial, long long& day, int& seconds);
 
 class CFormulaEngine : private IFormulaCallContext
 {
@@ -44,6 +48,9 @@ public:
     void Recalculate();
     // Runs every formula.
     void RecalculateAll();
+    // A load of the whole sheet: until the next recalculation, which then runs every formula,
+    // values and formulas set look up no dependants to recalculate.
+    void BeginLoad() { m_loading = true; }
 
     // A cell's value: a constant, or a formula's last result (empty outside the sheet).
     const CFormulaValue& GetValue(int row, int column) const;
@@ -98,6 +105,7 @@ private:
     std::vector<std::int32_t> m_volatile;
     int m_liveFormulas = 0;
     int m_lastRunCount = 0;
+    bool m_loading = false;
 
     // Scratch space of a run.
     std::vector<CFormulaValue> m_stack;

@@ -231,27 +231,40 @@ long long AddMonths(long long serial, int months)
     return DaysFromCivil(newYear, newMonth, newDay);
 }
 
-int Days360(long long start, long long end, bool european)
+int Days360(long long start, long long end, E360Method method)
 {
     long long y1, y2;
     unsigned m1, d1, m2, d2;
     CivilFromDays(start, y1, m1, d1);
     CivilFromDays(end, y2, m2, d2);
     int day1 = int(d1), day2 = int(d2);
-    if (european) {
+    const bool lastOfFeb1 = m1 == 2 && day1 == DaysInMonth(y1, 2);
+    const bool lastOfFeb2 = m2 == 2 && day2 == DaysInMonth(y2, 2);
+    switch (method) {
+    case E360Method::European:
         day1 = std::min(day1, 30);
         day2 = std::min(day2, 30);
-    } else {
-        const bool lastOfFeb1 = m1 == 2 && int(d1) == DaysInMonth(y1, 2);
-        const bool lastOfFeb2 = m2 == 2 && int(d2) == DaysInMonth(y2, 2);
-        if (lastOfFeb1 && lastOfFeb2)
-            day2 = 30;
-        if (lastOfFeb1)
+        break;
+    case E360Method::UsDays360:
+        // The start's last of the month counts as the 30th; an end on the 31st only after a 30th.
+        if (day1 == 31 || lastOfFeb1)
             day1 = 30;
-        if (day2 == 31 && day1 >= 30)
+        if (day2 == 31 && day1 == 30)
             day2 = 30;
-        if (day1 == 31)
+        break;
+    case E360Method::UsBasis0:
+        // The first rule that applies, in this order; February's only when no 31st is involved.
+        if (day1 == 31 && day2 == 31)
+            day1 = day2 = 30;
+        else if (day1 == 31)
             day1 = 30;
+        else if (day1 == 30 && day2 == 31)
+            day2 = 30;
+        else if (lastOfFeb1 && lastOfFeb2)
+            day1 = day2 = 30;
+        else if (lastOfFeb1)
+            day1 = 30;
+        break;
     }
     return int((y2 - y1) * 360 + (static_cast<long long>(m2) - static_cast<long long>(m1)) * 30 + (day2 - day1));
 }
@@ -261,8 +274,8 @@ bool YearFraction(long long start, long long end, int basis, double& fraction)
     if (start > end)
         std::swap(start, end);
     switch (basis) {
-    case 0: fraction = Days360(start, end, false) / 360.0; return true;
-    case 4: fraction = Days360(start, end, true) / 360.0; return true;
+    case 0: fraction = Days360(start, end, E360Method::UsBasis0) / 360.0; return true;
+    case 4: fraction = Days360(start, end, E360Method::European) / 360.0; return true;
     case 2: fraction = double(end - start) / 360.0; return true;
     case 3: fraction = double(end - start) / 365.0; return true;
     case 1: {

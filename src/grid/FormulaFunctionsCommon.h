@@ -44,10 +44,17 @@ bool IsLeapYear(long long year);
 int DaysInMonth(long long year, unsigned month);
 // The date serial of a month offset from a date, with the day clipped to the month's end.
 long long AddMonths(long long serial, int months);
+// A date, "2024-03-15" or "3/15/2024" (month first), as a day serial; a time of day, "14:30",
+// "14:30:15" or "2:30 PM", as a fraction. False for any other text.
+bool ReadDateText(const std::string& text, double& serial);
+bool ReadTimeText(const std::string& text, double& fraction);
 // Years between two dates by day-count basis 0 (US 30/360), 1 (actual/actual), 2 (actual/360),
 // 3 (actual/365), 4 (European 30/360); false for another basis.
 bool YearFraction(long long start, long long end, int basis, double& fraction);
-int Days360(long long start, long long end, bool european);
+// Days between two dates in a year of twelve 30-day months: DAYS360's US method, the US 30/360
+// of day-count basis 0 (they differ at the ends of February) and the European method.
+enum class E360Method { UsDays360, UsBasis0, European };
+int Days360(long long start, long long end, E360Method method);
 
 // Statistics helpers on plain numbers.
 double Mean(const std::vector<double>& x);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "grid/FormulaEngine.h"
 #include "grid/FormulaFunctionsCommon.h"
 
 namespace formula {
@@ -138,7 +139,7 @@ V Days360Function(Args args, Ctx)
 {
     KV_SERIAL_ARG(start, 0);
     KV_SERIAL_ARG(end, 1);
-    return Num(Days360(Day(start), Day(end), false));
+    return Num(Days360(Day(start), Day(end), E360Method::UsDays360));
 }
 
 enum class EPart { Year, Month, Day };
@@ -153,10 +154,13 @@ V DatePart(Args args, Ctx)
     return Num(part == EPart::Year ? double(year) : part == EPart::Month ? double(month) : double(day));
 }
 
-// The seconds of the day, rounded to the nearest second.
-long long SecondsOfDay(double serial)
+// The whole seconds of the time of day, cut as the hour and the minute are.
+int SecondsOfDay(double serial)
 {
-    return static_cast<long long>(std::llround((serial - std::floor(serial)) * 86400)) % 86400;
+    long long day = 0;
+    int seconds = 0;
+    SplitDaySerial(serial, day, seconds);
+    return seconds;
 }
 
 V Hour(Args args, Ctx)
@@ -171,10 +175,11 @@ V Minute(Args args, Ctx)
     return Num(double(SecondsOfDay(serial) / 60 % 60));
 }
 
+// The second rounds to the nearest, within its minute.
 V Second(Args args, Ctx)
 {
     KV_SERIAL_ARG(serial, 0);
-    return Num(double(SecondsOfDay(serial) % 60));
+    return Num(double(std::llround((serial - std::floor(serial)) * 86400) % 60));
 }
 
 V Time(Args args, Ctx)
@@ -318,6 +323,9 @@ const CFormulaFunction kFunctions[] = {
 };
 
 } // namespace
+
+bool ReadDateText(const std::string& text, double& serial) { return ParseDate(text, serial); }
+bool ReadTimeText(const std::string& text, double& fraction) { return ParseTime(text, fraction); }
 
 std::span<const CFormulaFunction> DateTimeFunctions() { return kFunctions; }
 

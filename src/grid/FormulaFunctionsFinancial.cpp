@@ -508,9 +508,9 @@ CCoupons CouponsOf(long long settlement, long long maturity, int frequency)
 double DaysBetween(long long from, long long to, int basis)
 {
     if (basis == 0)
-        return Days360(from, to, false);
+        return Days360(from, to, E360Method::UsBasis0);
     if (basis == 4)
-        return Days360(from, to, true);
+        return Days360(from, to, E360Method::European);
     return double(to - from);
 }
 
@@ -847,12 +847,7 @@ V TBillEq(Args args, Ctx)
     const double days = double(maturity - settlement);
     if (days <= 0 || days > 366 || discount <= 0)
         return Err(EFormulaError::Num);
-    if (days <= 182)
-        return Num(365 * discount / (360 - discount * days));
-    const double price = 100 * (1 - discount * days / 360);
-    const double term = days / 365;
-    const double root = std::sqrt(term * term - (2 * term - 1) * (1 - 100 / price));
-    return Num((-term + root) / (term - 0.5));
+    return Num(365 * discount / (360 - discount * days));
 }
 
 V TBillYield(Args args, Ctx)

@@ -116,14 +116,8 @@ int Compare(const V& a, const V& b)
     const bool aText = a.IsText(), bText = b.IsText();
     if (aText != bText)
         return aText ? 1 : -1;
-    if (aText) {
-        std::string x = a.GetText(), y = b.GetText();
-        for (char& c : x)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        for (char& c : y)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
+    if (aText)
+        return CompareTextsNoCase(a.GetText(), b.GetText());
     const double x = a.GetNumber(), y = b.GetNumber();
     return x < y ? -1 : x > y ? 1 : 0;
 }

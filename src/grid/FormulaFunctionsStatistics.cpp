@@ -141,7 +141,7 @@ V Median(Args args, Ctx)
     return Num(n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2);
 }
 
-// The most frequent number; among equally frequent ones the first met. #N/A when none repeats.
+// The most frequent number; among equally frequent ones the smallest. #N/A when none repeats.
 V Mode(Args args, Ctx)
 {
     KV_NUMBERS(x, args);
@@ -150,9 +150,9 @@ V Mode(Args args, Ctx)
         ++counts[v];
     int best = 1;
     double value = 0;
-    for (double v : x)
-        if (counts[v] > best) {
-            best = counts[v];
+    for (const auto& [v, count] : counts)
+        if (count > best) {
+            best = count;
             value = v;
         }
     return best > 1 ? Num(value) : Err(EFormulaError::NA);

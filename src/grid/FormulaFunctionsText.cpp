@@ -4,12 +4,14 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "grid/FormulaFunctionsCommon.h"
+#include "platform/CodePage.h"
 
 namespace formula {
 namespace {
@@ -140,26 +142,23 @@ V Length(Args args, Ctx)
     return Num(double(s.size()));
 }
 
-int LowerByte(int c) { return std::tolower(c); }
-int UpperByte(int c) { return std::toupper(c); }
-
-template <int (*Convert)(int)>
+// Case by the system code page's letters.
+template <std::string (*Convert)(std::string_view, UINT)>
 V MapCase(Args args, Ctx)
 {
     KV_TEXT_ARG(s, 0);
-    for (char& c : s)
-        c = char(Convert(static_cast<unsigned char>(c)));
-    return V::Text(s);
+    return V::Text(Convert(s, CP_ACP));
 }
 
+// The first letter of each word in upper case, the others in lower case; a word is a run of letters.
 V Proper(Args args, Ctx)
 {
     KV_TEXT_ARG(s, 0);
     bool wordStart = true;
     for (char& c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        c = char(wordStart ? std::toupper(u) : std::tolower(u));
-        wordStart = !std::isalpha(u);
+        const bool letter = IsLetterByte(c);
+        c = wordStart ? UpperCaseByte(c) : LowerCaseByte(c);
+        wordStart = !letter;
     }
     return V::Text(s);
 }
@@ -288,16 +287,54 @@ V Trim(Args args, Ctx)
     return V::Text(out);
 }
 
+bool ReadPlainNumber(const std::string& text, double& x)
+{
+    V error;
+    return ToNumber(V::Text(text), x, error);
+}
+
+// "1 1/2", "-2 3/4": a whole number, blanks, then digits over digits.
+bool ReadMixedFraction(const std::string& text, double& x)
+{
+    const std::size_t blank = text.find(' ');
+    const std::size_t slash = text.find('/');
+    if (blank == std::string::npos || slash == std::string::npos || slash < blank)
+        return false;
+    const std::string whole = text.substr(0, blank);
+    const std::size_t first = text.find_first_not_of(' ', blank);
+    const std::string numerator = text.substr(first, slash - first), denominator = text.substr(slash + 1);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    double w = 0, n = 0, d = 0;
+    if (!digits(whole.substr(whole[0] == '-' || whole[0] == '+' ? 1 : 0)) || !digits(numerator) ||
+        !digits(denominator) || !ReadPlainNumber(whole, w) || !ReadPlainNumber(numerator, n) ||
+        !ReadPlainNumber(denominator, d) || d == 0)
+        return false;
+    x = whole[0] == '-' ? w - n / d : w + n / d;
+    return true;
+}
+
+// VALUE(S): a number, a percentage ("50%"), a mixed fraction ("1 1/2"), a time ("18:30") or a
+// date ("2024-03-15"), as text converts to a number in OpenFormula.
 V Value(Args args, Ctx)
 {
     const V& s = Scalar(args[0]);
     if (s.IsNumber())
         return s;
-    double x = 0;
-    V error;
-    if (!s.IsText() || !ToNumber(s, x, error))
+    if (!s.IsText())
         return s.IsError() ? s : Err(EFormulaError::Value);
-    return Num(x);
+    std::string text = s.GetText();
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    double x = 0;
+    if (ReadPlainNumber(text, x))
+        return Num(x);
+    if (text.size() > 1 && text.back() == '%' && ReadPlainNumber(text.substr(0, text.size() - 1), x))
+        return Num(x / 100);
+    if (ReadMixedFraction(text, x) || ReadTimeText(text, x) || ReadDateText(text, x))
+        return Num(x);
+    return Err(EFormulaError::Value);
 }
 
 // Logic.
@@ -390,7 +427,7 @@ const CFormulaFunction kTextFunctions[] = {
     {"HEXTONUM", 1, 1, HexToNum},
     {"LEFT", 1, 2, Left},
     {"LENGTH", 1, 1, Length},
-    {"LOWER", 1, 1, MapCase<LowerByte>},
+    {"LOWER", 1, 1, MapCase<LowerCaseText>},
     {"MID", 3, 3, Mid},
     {"NUMTOHEX", 1, 1, NumToHex},
     {"PROPER", 1, 1, Proper},
@@ -402,7 +439,7 @@ const CFormulaFunction kTextFunctions[] = {
     {"STRING", 2, 2, String},
     {"STRLEN", 1, -1, StrLen},
     {"TRIM", 1, 1, Trim},
-    {"UPPER", 1, 1, MapCase<UpperByte>},
+    {"UPPER", 1, 1, MapCase<UpperCaseText>},
     {"VALUE", 1, 1, Value},
 };
 

@@ -41,8 +41,11 @@ std::string NumberSourceText(double number)
 // A day serial as the program writes dates, with the time of day when asked.
 std::string DateText(double serial, bool withTime)
 {
+    long long serialDay = 0;
+    int seconds = 0;
+    SplitDaySerial(serial, serialDay, seconds);
     int year = 0, month = 0, day = 0;
-    DateFromDaySerial(serial, year, month, day);
+    DateFromDaySerial(double(serialDay), year, month, day);
     if (year < 1 || year > 65535)
         return FormulaErrorText(EFormulaError::Num);
     std::string text = FormatDate(CCalDate(day, month, year), false);
@@ -52,7 +55,6 @@ std::string DateText(double serial, bool withTime)
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    const long seconds = std::lround((serial - std::floor(serial)) * 86400.0) % 86400;
     local.tm_hour = int(seconds / 3600);
     local.tm_min = int(seconds / 60 % 60);
     local.tm_sec = int(seconds % 60);
@@ -155,6 +157,7 @@ void CGridFormulaSheet::LoadFormulaSheet()
     if (!m_formulaDisplay)
         return;
     m_engine->Reset(rowCount, columnCount);
+    m_engine->BeginLoad();
     for (int r = 1; r <= rowCount; ++r) {
         const int cellIndex = cells[size_t(r - 1)];
         for (int c = 1; c <= columnCount; ++c) {

@@ -1,5 +1,7 @@
 #include "grid/FormulaValue.h"
 
+#include "platform/CodePage.h"
+
 const char* FormulaErrorText(EFormulaError error)
 {
     switch (error) {
@@ -69,3 +71,5 @@ const CFormulaMatrix& CFormulaValue::GetMatrix() const
     static const CFormulaMatrix empty;
     return m_matrix ? *m_matrix : empty;
 }
+
+int CompareTextsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b); }

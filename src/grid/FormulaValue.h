@@ -22,6 +22,9 @@ enum class EFormulaError : std::uint8_t {
     Null,  // "#NULL!"
 };
 const char* FormulaErrorText(EFormulaError error);
+// Texts ordered without regard to case, by the system code page's letters ("K\xD6LN" equals
+// "k\xF6ln" in 1252): -1, 0 or 1.
+int CompareTextsNoCase(std::string_view a, std::string_view b);
 
 class CFormulaValue;
 

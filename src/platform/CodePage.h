@@ -26,3 +26,15 @@ std::string Utf8ToCodePage(std::string_view utf8, UINT codePage = CP_ACP, bool* 
 std::u16string CodePageToUtf16(std::string_view text, UINT codePage = CP_ACP);
 std::string Utf16ToCodePage(std::u16string_view text, UINT codePage = CP_ACP, bool* lossy = nullptr);
 std::string ConvertCodePage(std::string_view text, UINT fromCodePage, UINT toCodePage, bool* lossy = nullptr);
+
+// Case and letters by the code page's own table (code pages 1250 to 1258; any other has the ASCII
+// letters only), never by the C library's locale. A letter whose counterpart the code page lacks
+// keeps its case (the sharp s of 1252).
+char UpperCaseByte(char c, UINT codePage = CP_ACP);
+char LowerCaseByte(char c, UINT codePage = CP_ACP);
+std::string UpperCaseText(std::string_view text, UINT codePage = CP_ACP);
+std::string LowerCaseText(std::string_view text, UINT codePage = CP_ACP);
+// Texts ordered by their upper-case bytes: -1, 0 or 1.
+int CompareNoCase(std::string_view a, std::string_view b, UINT codePage = CP_ACP);
+// A letter, or a combining mark, which belongs to the word it follows.
+bool IsLetterByte(char c, UINT codePage = CP_ACP);

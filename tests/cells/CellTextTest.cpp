@@ -91,6 +91,16 @@ const CNumberCase kNumberCases[] = {
     {0, ',', "3,75", true, 3.75, CS_NONE},
     {0, ',', "3.75", true, 3.75, CS_NONE},
     {0, ',', "1.234,5", false, 0, CS_NONE},
+    // only a decimal number: no words of the C library's reader, one sign
+    {0, 0, "inf", false, 0, CS_NONE},
+    {0, 0, "nan", false, 0, CS_NONE},
+    {0, 0, "infinity", false, 0, CS_NONE},
+    {0, 0, "-infinity", false, 0, CS_NONE},
+    {0, 0, " +INF ", false, 0, CS_NONE},
+    {0, 0, "--5", false, 0, CS_NONE},
+    {0, 0, "+-5", false, 0, CS_NONE},
+    {0, 0, ".5", true, 0.5, CS_NONE},
+    {0, 0, "+7.", true, 7, CS_NONE},
 };
 
 TEST_P(CellConventionsTest, NumberTextsReadWithCurrencyAndPercentSigns)
@@ -224,7 +234,8 @@ TEST_F(CellTextTest, TypeGuessesGoDateTimeNumber)
     const struct {
         const char* text;
         int guess;
-    } cases[] = {{"3/4/2020", CVT_DATE}, {"9:30", CVT_TIME}, {"12.5", CVT_NUMBER}, {"words", CVT_NONE}, {"  ", CVT_NONE}};
+    } cases[] = {{"3/4/2020", CVT_DATE}, {"9:30", CVT_TIME}, {"12.5", CVT_NUMBER}, {"words", CVT_NONE}, {"  ", CVT_NONE},
+                 {"nan", CVT_NONE}, {"-infinity", CVT_NONE}};
     for (const auto& c : cases) {
         CCellProperty cell;
         cell.SetText(c.text, false);

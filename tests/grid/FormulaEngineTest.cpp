@@ -5,6 +5,7 @@
 
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaParser.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -147,6 +148,32 @@ TEST_F(FormulaEngineTest, Errors)
     EXPECT_EQ(engine.GetValue(11, 5).GetError(), EFormulaError::Value);
 }
 
+TEST_F(FormulaEngineTest, TextsCompareWithoutCaseByTheSystemCodePage)
+{
+    struct CUtf8Case
+    {
+        const char* formula; // UTF-8; a case the system code page cannot hold is left out
+        const char* result;
+    };
+    const CUtf8Case cases[] = {
+        {"=\"KÖLN\"=\"köln\"", "TRUE"},
+        {"=\"Élan\"=\"éLAN\"", "TRUE"},
+        {"=\"É\"<\"é\"", "FALSE"},
+        {"=\"Ёлка\"=\"ёЛКА\"", "TRUE"},
+        {"=\"KOLN\"=\"köln\"", "FALSE"},
+    };
+    int held = 0;
+    for (const CUtf8Case& c : cases) {
+        bool lossy = false;
+        const std::string formula = Utf8ToCodePage(c.formula, CP_ACP, &lossy);
+        if (lossy)
+            continue;
+        ++held;
+        EXPECT_EQ(Result(formula), c.result) << c.formula;
+    }
+    EXPECT_GT(held, 0) << "the system code page " << GetSystemCodePage();
+}
+
 TEST(FormulaParser, DeepNestingIsRefusedNotOverflowed)
 {
     EXPECT_FALSE(CompileFormula("=" + std::string(100000, '(') + "1" + std::string(100000, ')'), 1, 1).valid);
@@ -265,6 +292,55 @@ TEST(FormulaEngine, RangesReachEveryColumnTheySpan)
     EXPECT_EQ(engine.GetValue(149, 4).GetNumber(), 0);
     EXPECT_EQ(engine.GetValue(150, 4).GetNumber(), 1);
     EXPECT_EQ(engine.GetValue(200, 4).GetNumber(), 1);
+}
+
+// A load row by row, as the grid's sheet does it, then changes: ranges added in row order, one
+// added out of order, and one taken away all keep reaching the cells they hold.
+TEST(FormulaEngine, ALoadRowByRowThenChangesReachEveryRange)
+{
+    constexpr int kRows = 300;
+    CFormulaEngine engine;
+    engine.Reset(kRows, 4);
+    engine.BeginLoad();
+    for (int row = 1; row <= kRows; ++row) {
+        engine.SetValue(row, 1, CFormulaValue::Number(row));
+        engine.SetValue(row, 2, CFormulaValue::Number(1));
+        // this row's two numbers, and every number of column B from row 1 down to this row
+        engine.SetFormula(row, 3, "=SUM(RC[-2]:RC[-1])");
+        engine.SetFormula(row, 4, "=SUM(R1C2:RC2)");
+    }
+    engine.RecalculateAll();
+    EXPECT_EQ(engine.GetLastRunCount(), 2 * kRows);
+    EXPECT_EQ(engine.GetValue(kRows, 3).GetNumber(), kRows + 1);
+    EXPECT_EQ(engine.GetValue(kRows, 4).GetNumber(), kRows);
+
+    engine.SetValue(200, 2, CFormulaValue::Number(0));
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetLastRunCount(), 1 + (kRows - 200 + 1)); // its row's sum and the totals from row 200
+    EXPECT_EQ(engine.GetValue(200, 3).GetNumber(), 200);
+    EXPECT_EQ(engine.GetValue(199, 4).GetNumber(), 199);
+    EXPECT_EQ(engine.GetValue(kRows, 4).GetNumber(), kRows - 1);
+
+    engine.SetFormula(5, 4, "=SUM(R250C1:R260C1)"); // a range far below its row's neighbours
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(5, 4).GetNumber(), 11 * 255);
+    engine.SetValue(255, 1, CFormulaValue::Number(0));
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetLastRunCount(), 2); // row 255's sum and the range of row 5
+    EXPECT_EQ(engine.GetValue(5, 4).GetNumber(), 11 * 255 - 255);
+    engine.SetValue(3, 4, CFormulaValue::Number(7)); // a total taken away
+    engine.SetValue(2, 2, CFormulaValue::Number(2));
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetLastRunCount(), 1 + (kRows - 2 + 1) - 2); // not rows 3 and 5 of column D
+    EXPECT_EQ(engine.GetValue(kRows, 4).GetNumber(), kRows);
+
+    // A load that ends in a plain recalculation runs every formula all the same.
+    engine.Reset(2, 2);
+    engine.BeginLoad();
+    engine.SetValue(1, 1, CFormulaValue::Number(5));
+    engine.SetFormula(2, 1, "=A1*2");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(2, 1).GetNumber(), 10);
 }
 
 TEST(FormulaEngine, VolatileFormulasRunAtEveryRecalculation)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "grid/FormulaCatalogue.h"
 #include "grid/FormulaValue.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -285,6 +287,163 @@ TEST(FormulaFunctionsTest, TextFunctions)
         {"DB", {N(1000), N(100), N(1e9), N(1e9)}, EFormulaError::Num},
         {"CUMIPMT", {N(0.01), N(1e12), N(1000), N(1), N(1e12), N(0)}, EFormulaError::Num},
         {"REGEX", {T("abc"), T("(")}, EFormulaError::Value},
+    });
+}
+
+// Cases checked against an independent spreadsheet, with OpenFormula where the catalogue is silent.
+TEST(FormulaFunctionsTest, ValueReadsWhatTextToNumberReads)
+{
+    ExpectNumbers({
+        {"VALUE", {T("50%")}, 0.5},
+        {"VALUE", {T("-5%")}, -0.05},
+        {"VALUE", {T(" 12.5 % ")}, 0.125},
+        {"VALUE", {T("18:30")}, 18.5 / 24},
+        {"VALUE", {T("6:30 PM")}, 18.5 / 24},
+        {"VALUE", {T("1 1/2")}, 1.5},
+        {"VALUE", {T("-2  3/4")}, -2.75},
+        {"VALUE", {T("2024-03-15")}, 45366},
+        {"VALUE", {T("3/15/2024")}, 45366},
+        {"VALUE", {T(".5")}, 0.5},
+    });
+    ExpectErrors({
+        {"VALUE", {T("%")}, EFormulaError::Value},
+        {"VALUE", {T("5%%")}, EFormulaError::Value},
+        {"VALUE", {T("1 1/0")}, EFormulaError::Value},
+        {"VALUE", {T("1/2 1")}, EFormulaError::Value},
+        {"VALUE", {T("1 a/2")}, EFormulaError::Value},
+        {"VALUE", {T("+-5")}, EFormulaError::Value},
+        {"VALUE", {T("-nan")}, EFormulaError::Value},
+        {"VALUE", {T("2024-02-30")}, EFormulaError::Value},
+        {"VALUE", {T("25:00")}, EFormulaError::Value},
+    });
+}
+
+TEST(FormulaFunctionsTest, CaseFollowsTheSystemCodePage)
+{
+    struct CCaseCase
+    {
+        const char* name;
+        const char* text;     // UTF-8; a row the system code page cannot hold is left out
+        const char* expected;
+    };
+    const CCaseCase cases[] = {
+        {"UPPER", "élan vital", "ÉLAN VITAL"},
+        {"LOWER", "KÖLN Ÿ", "köln ÿ"},
+        {"PROPER", "élan straße über", "Élan Straße Über"},
+        {"UPPER", "ёлка", "ЁЛКА"},
+        {"PROPER", "ёлка ЖУК", "Ёлка Жук"},
+        {"LOWER", "ŽLUŤOUČKÝ", "žluťoučký"},
+        {"PROPER", "o'neil mcdonald-smith", "O'Neil Mcdonald-Smith"},
+    };
+    int nonAscii = 0;
+    for (const CCaseCase& c : cases) {
+        bool lossy = false;
+        const std::string text = Utf8ToCodePage(c.text, CP_ACP, &lossy);
+        const std::string expected = Utf8ToCodePage(c.expected, CP_ACP, &lossy);
+        if (lossy)
+            continue;
+        nonAscii += std::any_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) != 0; });
+        const V result = Call(c.name, {V::Text(text)});
+        ASSERT_TRUE(result.IsText()) << c.name << " " << c.text;
+        EXPECT_EQ(CodePageToUtf8(result.GetText()), c.expected) << c.name << " " << c.text;
+    }
+    EXPECT_GT(nonAscii, 0) << "no row fits the system code page " << GetSystemCodePage();
+}
+
+// A table of (UTF-8 text, number) rows in the system code page, the texts alone when asked; empty
+// when a text does not fit the code page.
+V TextTable(std::vector<std::pair<const char*, double>> rows, bool textsOnly = false)
+{
+    CFormulaMatrix matrix;
+    matrix.rows = int(rows.size());
+    matrix.columns = textsOnly ? 1 : 2;
+    matrix.originRow = matrix.originColumn = 1;
+    for (const auto& [text, number] : rows) {
+        bool lossy = false;
+        matrix.cells.push_back(V::Text(Utf8ToCodePage(text, CP_ACP, &lossy)));
+        if (!textsOnly)
+            matrix.cells.push_back(V::Number(number));
+        if (lossy)
+            return V();
+    }
+    return V::Matrix(std::move(matrix));
+}
+
+TEST(FormulaFunctionsTest, LookupsMatchTextsWithoutCaseByTheCodePage)
+{
+    const auto text = [](const char* utf8) { return V::Text(Utf8ToCodePage(utf8, CP_ACP)); };
+    int tables = 0;
+    if (const V latin = TextTable({{"Aachen", 1}, {"Köln", 2}, {"Zürich", 3}}); latin.IsMatrix()) {
+        ++tables;
+        ExpectNumbers({
+            {"MATCH", {text("KÖLN"), TextTable({{"Aachen", 0}, {"Köln", 0}}, true), N(0)}, 2},
+            {"VLOOKUP", {text("KÖLN"), latin, N(2)}, 2},
+            {"VLOOKUP", {text("zÜRICH"), latin, N(2)}, 3},
+        });
+        ExpectErrors({{"VLOOKUP", {text("Koln"), latin, N(2)}, EFormulaError::NA}});
+    }
+    if (const V cyrillic = TextTable({{"Москва", 1}, {"Тверь", 2}}); cyrillic.IsMatrix()) {
+        ++tables;
+        ExpectNumbers({{"VLOOKUP", {text("ТВЕРЬ"), cyrillic, N(2)}, 2}});
+    }
+    EXPECT_GT(tables, 0) << "no table fits the system code page " << GetSystemCodePage();
+}
+
+TEST(FormulaFunctionsTest, ModeTakesTheSmallestOfTheMostFrequent)
+{
+    ExpectNumbers({
+        {"MODE", {N(3), N(3), N(1), N(1), N(5)}, 1},
+        {"MODE", {Column({5, 2, 5, 2, 2})}, 2},
+        {"MODE", {Column({9, 7, 9, 7}), N(-1), N(-1)}, -1},
+        {"MODE", {N(1), N(2), N(2), N(3)}, 2},
+    });
+    ExpectErrors({{"MODE", {N(4), N(1)}, EFormulaError::NA}});
+}
+
+TEST(FormulaFunctionsTest, DayCountsOfTwelveThirtyDayMonths)
+{
+    // 2024-01-30, 2024-01-31, 2024-02-28, 2024-02-29, 2024-03-31, 2023-02-28, 2023-03-31, 2025-02-28
+    const double jan30 = 45321, jan31 = 45322, feb28 = 45350, feb29 = 45351, mar31 = 45382;
+    const double feb28y23 = 44985, mar31y23 = 45016, feb28y25 = 45716;
+    ExpectNumbers({
+        // DAYS360, US method: a start on the last of February counts as the 30th, the end's does not.
+        {"DAYS360", {N(feb29), N(feb28y25)}, 358},
+        {"DAYS360", {N(feb29), N(mar31)}, 30},
+        {"DAYS360", {N(feb28y23), N(mar31y23)}, 30},
+        {"DAYS360", {N(jan30), N(mar31)}, 60},
+        {"DAYS360", {N(jan31), N(mar31)}, 60},
+        {"DAYS360", {N(feb28), N(feb29)}, 1},
+        {"DAYS360", {N(mar31), N(feb29)}, -31}, // the end's last of February stays the 29th
+        // Basis 0, US 30/360: an end on the 31st stays unless the start is the 30th or 31st.
+        {"YEARFRAC", {N(feb29), N(mar31), N(0)}, 31.0 / 360},
+        {"YEARFRAC", {N(feb28y23), N(mar31y23)}, 31.0 / 360},
+        {"YEARFRAC", {N(feb29), N(feb28y25), N(0)}, 1},
+        {"YEARFRAC", {N(jan30), N(mar31), N(0)}, 60.0 / 360},
+        {"YEARFRAC", {N(feb29), N(mar31), N(4)}, 31.0 / 360},
+        {"ACCRINTM", {N(feb29), N(mar31), N(0.1), N(1000), N(0)}, 1000 * 0.1 * 31 / 360},
+        {"ACCRINTM", {N(feb29), N(mar31), N(0.1), N(1000)}, 1000 * 0.1 * 31 / 360},
+    });
+}
+
+TEST(FormulaFunctionsTest, TimeOfDayPartsAreCutNotRounded)
+{
+    const double nearMidnight = 45366.999999; // 23:59:59.91
+    ExpectNumbers({
+        {"HOUR", {N(nearMidnight)}, 23},
+        {"MINUTE", {N(nearMidnight)}, 59},
+        {"HOUR", {N(45366.5 - 1e-7)}, 11},        // 11:59:59.99
+        {"MINUTE", {N(45366 + 52500.0 / 86400)}, 35}, // 14:35 exactly, whatever the double's last bit
+        {"HOUR", {N(45367 - 1e-10)}, 0},          // within a millisecond of midnight
+    });
+}
+
+TEST(FormulaFunctionsTest, TreasuryBillEquivalentIsOneFormula)
+{
+    const double jan1 = 45292;
+    ExpectNumbers({
+        {"TBILLEQ", {N(jan1), N(jan1 + 90), N(0.05)}, 365 * 0.05 / (360 - 0.05 * 90)},
+        {"TBILLEQ", {N(jan1), N(jan1 + 331), N(0.05)}, 0.0531372834473722},
+        {"TBILLEQ", {N(jan1), N(jan1 + 183), N(0.05)}, 365 * 0.05 / (360 - 0.05 * 183)},
     });
 }
 

@@ -166,4 +166,20 @@ TEST_F(FormulaSheetTest, NowAndTodayShowAsDates)
     EXPECT_EQ(Shown(2, 1).rfind(today + " ", 0), 0u) << Shown(2, 1);
 }
 
+TEST_F(FormulaSheetTest, NowShowsItsTimeCutToTheSecondOnItsOwnDay)
+{
+    MakeSheet({FK_NUMERIC}, {{"=NOW()"}});
+    CFormulaEngine& engine = Sheet().GetEngine();
+    engine.clock = [] { return 45366 + 86399.0 / 86400; }; // 2024-03-15 23:59:59
+    engine.Recalculate();
+    const std::string lastSecond = Shown(1, 1);
+    EXPECT_EQ(lastSecond.rfind(FormatDate(CCalDate(15, 3, 2024), false) + " ", 0), 0u) << lastSecond;
+    engine.clock = [] { return 45366.999999; }; // 23:59:59.91
+    engine.Recalculate();
+    EXPECT_EQ(Shown(1, 1), lastSecond);
+    engine.clock = [] { return 45367 - 1e-10; }; // within a millisecond of midnight: the next day
+    engine.Recalculate();
+    EXPECT_EQ(Shown(1, 1).rfind(FormatDate(CCalDate(16, 3, 2024), false) + " ", 0), 0u) << Shown(1, 1);
+}
+
 } // namespace

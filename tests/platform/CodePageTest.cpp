@@ -79,3 +79,52 @@ TEST(CodePageTest, UnknownCodePagesAreReported) {
 }
 
 }  // namespace
+
+TEST(CodePageTest, CaseFollowsTheCodePagesOwnLetters) {
+    struct CCase {
+        UINT codePage;
+        const char* text;  // UTF-8, as the code page holds it
+        const char* upper;
+        const char* lower;
+    };
+    const CCase cases[] = {
+        {1252, "élan Vital", "ÉLAN VITAL", "élan vital"},
+        {1252, "Straße ÿ Œuvre", "STRAßE Ÿ ŒUVRE", "straße ÿ œuvre"},  // ß has no capital of its own
+        {1252, "5 µm × 2", "5 µM × 2", "5 µm × 2"},                      // the micro sign stays
+        {1251, "Ёлка Їжак", "ЁЛКА ЇЖАК", "ёлка їжак"},
+        {1250, "Žluťoučký kůň", "ŽLUŤOUČKÝ KŮŇ", "žluťoučký kůň"},
+        {1253, "Σοφός", "ΣΟΦΌΣ", "σοφός"},  // the final sigma's capital is Σ, whose small letter is σ
+        {1254, "ılık İz", "ILIK İZ", "ılık iz"},
+        {1257, "Ąžuolas", "ĄŽUOLAS", "ąžuolas"},
+        {28591, "élan", "éLAN", "élan"},  // no table of its own: A to Z only
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + " " + c.text);
+        bool lossy = false;
+        const std::string text = Utf8ToCodePage(c.text, c.codePage, &lossy);
+        ASSERT_FALSE(lossy);
+        EXPECT_EQ(CodePageToUtf8(UpperCaseText(text, c.codePage), c.codePage), c.upper);
+        EXPECT_EQ(CodePageToUtf8(LowerCaseText(text, c.codePage), c.codePage), c.lower);
+    }
+    const auto compare = [](const char* a, const char* b, UINT codePage) {
+        return CompareNoCase(Utf8ToCodePage(a, codePage), Utf8ToCodePage(b, codePage), codePage);
+    };
+    EXPECT_EQ(compare("KÖLN", "köln", 1252), 0);
+    EXPECT_EQ(compare("KOLN", "köln", 1252), -1);
+    EXPECT_EQ(compare("a", "B", 1252), -1);
+    EXPECT_EQ(compare("ab", "A", 1252), 1);
+    EXPECT_EQ(compare("Тверь", "тВЕРЬ", 1251), 0);
+    // The system code page (1251 here) is the default.
+    EXPECT_EQ(UpperCaseText(Utf8ToCodePage("ёлка", 1251)), Utf8ToCodePage("ЁЛКА", 1251));
+    EXPECT_EQ(LowerCaseByte('\xC0'), '\xE0');
+}
+
+TEST(CodePageTest, LettersIncludeTheCodePagesOwn) {
+    const std::pair<const char*, bool> cases1252[] = {{"a", true}, {"Z", true}, {"ß", true}, {"ÿ", true},
+                                                       {"×", false}, {"÷", false}, {"1", false}, {"'", false}};
+    for (const auto& [character, letter] : cases1252)
+        EXPECT_EQ(IsLetterByte(Utf8ToCodePage(character, 1252)[0], 1252), letter) << character;
+    EXPECT_TRUE(IsLetterByte(Utf8ToCodePage("ж", 1251)[0], 1251));
+    EXPECT_TRUE(IsLetterByte(Utf8ToCodePage("\xCC\x81", 1258)[0], 1258));  // a combining acute stays in its word
+    EXPECT_FALSE(IsLetterByte('\xE9', 28591));
+}
