@@ -77,6 +77,8 @@ void COleObject::Serialize(CArchive& ar)
     ReadObjectHeader(ar);
     // A moniker would be asked of this client site, which never has one.
     ReadStorage(ar);
+    if (!m_image)
+        return; // an item that never held an object
     if (!FinishCreate(S_OK))
         ar.ThrowArchive(CArchiveException::generic);
 }
@@ -93,7 +95,7 @@ void COleObject::ReadStorage(CArchive& ar)
 {
     ASSERT(m_nItemState == emptyState);
     std::unique_ptr<CMemoryStorage> storage;
-    const DWORD n = ReadStorageBytes(ar, storage);
+    const DWORD n = ReadStorageBytesOrNone(ar, storage);
     m_image = std::move(storage);
     CheckResult(S_OK);
     SetStorageSize(n);
@@ -102,6 +104,11 @@ void COleObject::ReadStorage(CArchive& ar)
 void COleObject::WriteStorage(CArchive& ar)
 {
     SaveToStorage(false);
+    if (!m_image) {
+        ar << DWORD(0); // an item that never held an object
+        SetStorageSize(0);
+        return;
+    }
     SetStorageSize(WriteStorageBytes(ar, m_image.get()));
 }
 

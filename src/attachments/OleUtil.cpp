@@ -564,8 +564,19 @@ DWORD WriteStorageBytes(CArchive& ar, const CMemoryStorage* storage)
 
 DWORD ReadStorageBytes(CArchive& ar, std::unique_ptr<CMemoryStorage>& storage)
 {
+    const DWORD n = ReadStorageBytesOrNone(ar, storage);
+    if (!storage)
+        throw COleException(STG_E_INVALIDHEADER);
+    return n;
+}
+
+DWORD ReadStorageBytesOrNone(CArchive& ar, std::unique_ptr<CMemoryStorage>& storage)
+{
     std::vector<BYTE> bytes = ReadCountedBlock(ar);
     const DWORD n = static_cast<DWORD>(bytes.size());
+    storage.reset();
+    if (n == 0)
+        return 0;
     const HRESULT status = CMemoryStorage::Open(std::move(bytes), storage);
     if (status < 0)
         throw COleException(status);

@@ -217,6 +217,8 @@ void CreateMemoryStorage(std::unique_ptr<CMemoryStorage>& storage);
 // end-of-file exception on a short block, COleException when the bytes are no compound file.
 DWORD WriteStorageBytes(CArchive& ar, const CMemoryStorage* storage);
 DWORD ReadStorageBytes(CArchive& ar, std::unique_ptr<CMemoryStorage>& storage);
+// The same, with the empty block read as no storage (an item that never held an object).
+DWORD ReadStorageBytesOrNone(CArchive& ar, std::unique_ptr<CMemoryStorage>& storage);
 // None writes the count 0. The stream read is new with one reference.
 DWORD WriteStreamBytes(CArchive& ar, IStream* stream);
 DWORD ReadStreamBytes(CArchive& ar, IStream** stream);

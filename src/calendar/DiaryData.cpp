@@ -40,7 +40,7 @@ void COneDayDiaryEntry::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         const int version = GetWriteVersion();
-        if (version >= kFlagWordVersion) ar << std::uint32_t(m_task ? DSF_TASK : 0);
+        if (version >= kFlagWordVersion) ar << (m_task ? std::uint32_t(DSF_TASK) : 0u);
         ar << m_date.Value() << m_text;
         if (version >= kFlagWordVersion && m_task) m_task->Serialize(ar);
         return;

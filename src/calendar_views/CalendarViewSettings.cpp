@@ -14,8 +14,8 @@ CCalendarViewSettings& CalendarViewSettings()
 unsigned CalendarHolidaySets()
 {
     const CCalendarViewSettings& s = CalendarViewSettings();
-    return (s.jewishHolidays ? kHolidaysJewish : 0u) | (s.canadianHolidays ? kHolidaysCanadian : 0u) |
-           (s.usHolidays ? kHolidaysUS : 0u);
+    return (s.jewishHolidays ? unsigned(kHolidaysJewish) : 0u) | (s.canadianHolidays ? unsigned(kHolidaysCanadian) : 0u) |
+           (s.usHolidays ? unsigned(kHolidaysUS) : 0u);
 }
 
 void ExchangeCalendarViewSettings(CSettingsIniFile& file)

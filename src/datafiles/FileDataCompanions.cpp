@@ -107,11 +107,21 @@ std::string CompanionTag(const std::string& owner, CFileData::Companion kind)
     return std::string(1, kKinds[int(kind)]) + ":" + owner;
 }
 
-// A file at name that the program did not write as owner's companion of that kind.
+// A file at name that the program did not write as owner's companion of that kind. A save cut
+// short before it tagged its file leaves an empty file, or a backup that is a second name of the
+// data file itself: both are the program's own and hold nothing else.
 bool IsForeignFile(const std::string& name, const std::string& owner, CFileData::Companion kind)
 {
     struct stat st {};
-    return lstat(name.c_str(), &st) == 0 && !HasFileTag(name, CompanionTag(owner, kind));
+    if (lstat(name.c_str(), &st) != 0 || HasFileTag(name, CompanionTag(owner, kind)))
+        return false;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    if (st.st_size == 0)
+        return false;
+    struct stat own {};
+    return !(kind == CFileData::Companion::Backup && stat(owner.c_str(), &own) == 0 && own.st_dev == st.st_dev &&
+             own.st_ino == st.st_ino);
 }
 
 } // namespace

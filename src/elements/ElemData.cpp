@@ -539,6 +539,7 @@ CElementData::~CElementData()
         host.RequestFolderPaneRebuild();
 
     if (!elements_detail::LeaveLiveSet(this)) ASSERT_FAILED();
+    CLoadedRolesScope::Forget(this);
 
     if (m_pCloneKey) RemoveFromCloneGroup(this);
     host.ForgetElement(this);

@@ -1376,6 +1376,7 @@ protected:
     void WriteBackExternalFile();
     void MarkExternalPathRead();
     void TakeLoadedRoles(bool current, bool filterMode, bool defaultTemplate);
+    friend class CLoadedRolesScope;
     void SerializeOlder(CArchive& ar, int version);
     COlderFlags MakeOlderFlags(int version, bool pathFollows);
     void WriteOlderRecord(CArchive& ar, int version, const COlderFlags& flags);
@@ -1682,3 +1683,29 @@ void RemoveFromCloneGroup(CElementData* element);
 bool SubtreeHasLiveClones(CElementData* element);
 // The largest size estimate of one item on the clipboard.
 constexpr int64_t kMaxClipboardElementSize = 0xF00000;
+
+// While one lives on this thread, the roles that records read there ask for (the current item
+// with its filter mode, a default template) wait; Commit gives them, the scope's end without it
+// drops them. Outside data is read under one, so that a refused read changes nothing.
+class CLoadedRolesScope
+{
+public:
+    CLoadedRolesScope();
+    ~CLoadedRolesScope();
+    CLoadedRolesScope(const CLoadedRolesScope&) = delete;
+    CLoadedRolesScope& operator=(const CLoadedRolesScope&) = delete;
+    void Commit();
+
+    // Called by TakeLoadedRoles: false when no scope waits (the roles are taken at once).
+    static bool Wait(CElementData* element, bool current, bool filterMode, bool defaultTemplate);
+    // An item deleted while its roles wait.
+    static void Forget(const CElementData* element);
+
+private:
+    struct Role {
+        CElementData* element;
+        bool current, filterMode, defaultTemplate;
+    };
+    std::vector<Role> m_roles;
+    CLoadedRolesScope* m_previous;
+};

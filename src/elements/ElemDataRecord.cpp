@@ -424,10 +424,46 @@ void CElementData::MarkExternalPathRead()
     SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
 }
 
+namespace {
+thread_local CLoadedRolesScope* t_rolesScope = nullptr;
+} // namespace
+
+CLoadedRolesScope::CLoadedRolesScope() : m_previous(t_rolesScope) { t_rolesScope = this; }
+
+CLoadedRolesScope::~CLoadedRolesScope() { t_rolesScope = m_previous; }
+
+void CLoadedRolesScope::Commit()
+{
+    // Given to the scope around this one, or taken.
+    t_rolesScope = m_previous;
+    std::vector<Role> roles;
+    roles.swap(m_roles);
+    for (const Role& role : roles)
+        role.element->TakeLoadedRoles(role.current, role.filterMode, role.defaultTemplate);
+    t_rolesScope = this;
+}
+
+bool CLoadedRolesScope::Wait(CElementData* element, bool current, bool filterMode, bool defaultTemplate)
+{
+    if (!t_rolesScope)
+        return false;
+    if (current || defaultTemplate)
+        t_rolesScope->m_roles.push_back({element, current, filterMode, defaultTemplate});
+    return true;
+}
+
+void CLoadedRolesScope::Forget(const CElementData* element)
+{
+    for (CLoadedRolesScope* scope = t_rolesScope; scope; scope = scope->m_previous)
+        std::erase_if(scope->m_roles, [element](const Role& role) { return role.element == element; });
+}
+
 // A loaded record marked current becomes the current item (the first one only) and brings the
 // filter mode; one marked as a default template takes that role when it is free.
 void CElementData::TakeLoadedRoles(bool current, bool filterMode, bool defaultTemplate)
 {
+    if (CLoadedRolesScope::Wait(this, current, filterMode, defaultTemplate))
+        return;
     if (current && !CurrentElement) {
         CurrentElement = this;
         ElementsHost().application.Get().SetFilterModeFlag(filterMode);

@@ -50,7 +50,8 @@ std::vector<std::string> CRecordingDrawContext::Texts() const
 
 void CRecordingDrawContext::TextOut(int x, int y, const char* text, int length)
 {
-    Call call{Call::Text};
+    Call call;
+    call.kind = Call::Text;
     call.x = x;
     call.y = y;
     call.text.assign(text, length > 0 ? static_cast<size_t>(length) : 0);
@@ -62,7 +63,8 @@ void CRecordingDrawContext::TextOut(int x, int y, const char* text, int length)
 
 void CRecordingDrawContext::FillRect(const RECT& rect, COLORREF colour)
 {
-    Call call{Call::Fill};
+    Call call;
+    call.kind = Call::Fill;
     call.rect = rect;
     call.colour = colour;
     calls.push_back(std::move(call));
@@ -70,7 +72,8 @@ void CRecordingDrawContext::FillRect(const RECT& rect, COLORREF colour)
 
 void CRecordingDrawContext::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, int)
 {
-    Call call{Call::Line};
+    Call call;
+    call.kind = Call::Line;
     call.x = x1;
     call.y = y1;
     call.rect = RECT{x1, y1, x2, y2};
@@ -80,7 +83,8 @@ void CRecordingDrawContext::DrawLine(int x1, int y1, int x2, int y2, COLORREF co
 
 void CRecordingDrawContext::SetClipRect(const RECT* rect)
 {
-    Call call{rect ? Call::Clip : Call::Unclip};
+    Call call;
+    call.kind = rect ? Call::Clip : Call::Unclip;
     if (rect)
         call.rect = *rect;
     calls.push_back(std::move(call));

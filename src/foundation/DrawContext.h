@@ -54,7 +54,7 @@ public:
 
     struct Call
     {
-        enum Kind { Text, Fill, Line, Clip, Unclip } kind;
+        enum Kind { Text, Fill, Line, Clip, Unclip } kind = Text;
         int x = 0, y = 0;          // text position, line start
         RECT rect{};               // fill or clip rectangle; a line's end in right, bottom
         std::string text;

@@ -203,10 +203,13 @@ EPasteResult PasteElementBlock(CGridViewModel& model, const std::vector<BYTE>& b
         model.Beep();
         return EPasteResult::NotEditable;
     }
+    // A block that is no database changes nothing, not even the roles its records ask for.
+    CLoadedRolesScope roles;
     std::unique_ptr<CElementData, CQuietDelete> element(ReadElementFromGlobalMemory(block, version));
     CDatabaseData* pasted = element ? element->AsDatabase() : nullptr;
     if (!pasted)
         return EPasteResult::Refused;
+    roles.Commit();
     return PasteDatabaseCells(model, *pasted, row, column);
 }
 

@@ -125,7 +125,7 @@ bool COdbcConnection::Open(const std::string& connectString, std::string& error)
         error = "SQLAllocEnv error\n";
         return false;
     }
-    CDriverManagerCall call;
+    [[maybe_unused]] CDriverManagerCall call; // a scope only without the sanitizers
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, m_environment.GetHandle(), &dbc))) {
         error = Diagnostics(SQL_HANDLE_ENV, m_environment.GetHandle());

@@ -653,7 +653,10 @@ CElementData* ReadPortableElementArchive(CArchive& ar)
         }
         CReadVersionScope versionScope{int(version)};
         CPortableReadScope portable;
+        CLoadedRolesScope roles;
         CElementData* element = ReadChildEntry(ar, int(version));
+        if (element)
+            roles.Commit();
         return element;
     } catch (const CException&) {
         TopicsHost().dataFiles.Get().SetArchiveErrorCode(kPortableReadFailedCode);
@@ -672,6 +675,7 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
     {
         CReadVersionScope versionScope(version);
         CPortableReadScope portable;
+        CLoadedRolesScope roles;
         try {
             CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
             element = dynamic_cast<CElementData*>(object);
@@ -687,6 +691,8 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
             ar.Abort();
             return nullptr;
         }
+        if (element)
+            roles.Commit();
     }
     ar.Close();
     return element;
@@ -695,6 +701,7 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
 CElementData* ReadOutsideElementObject(CArchive& ar)
 {
     CPortableReadScope portable;
+    CLoadedRolesScope roles;
     CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
     auto* element = dynamic_cast<CElementData*>(object);
     if (object && !element)
@@ -704,6 +711,7 @@ CElementData* ReadOutsideElementObject(CArchive& ar)
         delete element;
         ThrowDamaged();
     }
+    roles.Commit();
     return element;
 }
 

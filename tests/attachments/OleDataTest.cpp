@@ -104,7 +104,6 @@ TEST_F(OleDataTest, DamagedObjectRecordsEndTheReadKeepingWhatCameBefore)
     } cases[] = {
         {"all ones count", [&](std::vector<BYTE>& b) { std::memcpy(&b[count], Le32(0xFFFFFFFF).data(), 4); }},
         {"short image", [&](std::vector<BYTE>& b) { b.resize(count + 4 + image.size() / 2); }},
-        {"zero count", [&](std::vector<BYTE>& b) { std::memcpy(&b[count], Le32(0).data(), 4); }},
         {"bad header", [&](std::vector<BYTE>& b) { b[header] = 0x01; }},
         {"no compound file", [&](std::vector<BYTE>& b) { std::memset(&b[count + 4], 'x', 512); }},
     };
@@ -184,4 +183,25 @@ TEST(OleSizes, HimetricAndPixelsRoundHalfUp)
     } backs[] = {{96, 96, 2540}, {1, 96, 26}, {3, 96, 79}, {0, 96, 0}};
     for (const Back& b : backs)
         EXPECT_EQ(COleObject::PixelsToHimetric(b.pixels, b.dpi), b.himetric) << b.pixels;
+}
+
+// An OLE Object item that never held an object is written as an empty one and read back so.
+TEST_F(OleDataTest, AnItemWithoutAnObjectIsSavedAndReadAsAnEmptyOne)
+{
+    std::unique_ptr<CCollectionData> topic(NewTopic("top"));
+    auto* empty = new COleData;
+    empty->SetCaption("Nothing");
+    topic->AppendChild(empty);
+    topic->AppendChild(NewLink("after", "/c"));
+
+    const std::vector<BYTE> first = Write(topic.get(), ']');
+    ASSERT_FALSE(first.empty());
+    std::unique_ptr<CElementData> back(Read(first, ']'));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+    ASSERT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"Nothing", "after"}));
+    COleData* read = back->AsCollection()->GetChild(0, 1)->AsOleData();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetStorageImage(), nullptr);
+    EXPECT_EQ(Write(back.get(), ']'), first);
 }

@@ -136,13 +136,21 @@ TEST_F(ColumnIdTest, TheMapIsSafeForASavingThread)
     }
     std::atomic<bool> stop{false};
     std::atomic<int> found{0};
+    std::atomic<int> passes{0};
     std::thread saver([&] {
-        while (!stop)
+        while (!stop) {
             for (std::uint32_t id = 0x100; id < 0x104; ++id)
                 if (g_ColumnUniqueIdMap.GetLookupCellId(id, 0) != 0)
                     ++found;
+            ++passes;
+        }
     });
-    for (int round = 0; round < 300; ++round) {
+    // The saver has read before the first change and reads on through at least two whole passes
+    // while the columns change.
+    while (passes.load() == 0)
+        std::this_thread::yield();
+    const int passesBefore = passes.load();
+    for (int round = 0; round < 300 || passes.load() < passesBefore + 2; ++round) {
         std::unique_ptr<CColumnData> transient(MakeColumn(FK_TEXT, 1));
         transient->SetUniqueId(0x10000u + std::uint32_t(round));
         columns[std::size_t(round % 4)]->MarkLookupsStale();

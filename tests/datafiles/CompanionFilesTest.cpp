@@ -147,4 +147,37 @@ TEST_F(CompanionFilesTest, FilesOfOneTitleDoNotShareCompanions)
     EXPECT_EQ(Outline(Load("notes.kvb").get()), "K\nB\nT\n T1\n");
 }
 
+// A save cut short leaves an empty temporary file or a backup that is a second name of the data
+// file, both untagged: the next saves take them over instead of numbering new names beside them.
+TEST_F(CompanionFilesTest, WhatASaveCutShortLeftIsTakenOverByTheNextSave)
+{
+    const struct {
+        const char* leftover;
+        bool hardLink; // else an empty file
+    } cases[] = {{"a.plf", false}, {"a.bak", false}, {"a.bak", true}, {"a.wlg", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            fs::remove_all(entry.path());
+        auto file = MakeFile("a.kvb");
+        fs::remove(Path(c.leftover)); // the tagged one of the first save
+        if (c.hardLink)
+            fs::create_hard_link(Path("a.kvb"), Path(c.leftover));
+        else
+            WriteBytes(Path(c.leftover), {});
+        std::string previous = "A";
+        for (const char* caption : {"A2", "A3"}) {
+            Find(file.get(), previous)->SetCaption(caption);
+            previous = caption;
+            JournalWriteAll();
+            file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+            ASSERT_EQ(file->Save(true), 0);
+        }
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos) << entry.path();
+        file.reset();
+        EXPECT_EQ(Outline(Load("a.kvb").get()), "A3\nB\nT\n T1\n");
+    }
+}
+
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "topics/TopicFixture.h"
 
+#include <algorithm>
+
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "elements/ElemTickler.h"
+#include "elements/ElementsHost.h"
 #include "foundation/DateUtil.h"
 #include "support/ScopedHost.h"
 #include "topics/TopicsHost.h"
@@ -74,3 +77,44 @@ TEST_F(DocTopicNotesTest, ANoteIsDueByItsCaptionOrItsText)
 }
 
 } // namespace
+
+// A "Korvane Element" block of another program: its notes come in repaired as loaded ones do,
+// and a block that is refused leaves the current item and the filter mode as they were.
+TEST_F(DocTopicNotesTest, ANoteOfAnOutsideElementBlockIsRepairedAndARefusedBlockChangesNothing)
+{
+    auto* note = new CDocData;
+    note->SetCaption("pasted");
+    note->SetText(std::string("abcdefgh") + "\x17", false);
+    topic->AppendChild(note);
+    std::vector<BYTE> block;
+    ASSERT_TRUE(WriteElementBlock(note, 0, block));
+    const std::string plain = "abcdefgh";
+    auto at = std::search(block.begin(), block.end(), plain.begin(), plain.end());
+    ASSERT_NE(at, block.end());
+    at[1] = '\0';   // a NUL byte
+    at[3] = '\x17'; // the end marker in the middle
+    std::unique_ptr<CElementData> read(ReadElementFromGlobalMemory(block, 93));
+    ASSERT_NE(read, nullptr);
+    const std::string text = read->AsDocument()->GetTextRef();
+    EXPECT_EQ(text.find('\0'), std::string::npos) << R(text);
+    EXPECT_EQ(text.find('\x17'), text.size() - 1) << R(text);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'h'), 1) << R(text);
+
+    // The record marked current (as a copy of the current item is): cut short, the block is refused.
+    CElementData::CurrentElement = nullptr;
+    note->MakeCurrent(false, false, 0);
+    ASSERT_EQ(CElementData::CurrentElement, note);
+    std::vector<BYTE> current;
+    ASSERT_TRUE(WriteElementBlock(note, 0, current));
+    CElementData::CurrentElement = nullptr;
+    current.resize(current.size() - 3);
+    struct FilterModeRecorder : CTestTopicHost {
+        void SetFilterModeFlag(bool) override { ++set; }
+        int set = 0;
+    } recorder;
+    recorder.root = root;
+    CScopedHost<IElementHost> recording{ElementsHost().application, &recorder};
+    EXPECT_EQ(ReadElementFromGlobalMemory(current, 93), nullptr);
+    EXPECT_EQ(CElementData::CurrentElement, nullptr);
+    EXPECT_EQ(recorder.set, 0) << "a refused read leaves the filter mode alone";
+}

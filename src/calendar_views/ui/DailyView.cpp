@@ -32,8 +32,6 @@ enum : int {
 };
 constexpr int kViewPane = 2;
 
-COLORREF Ref(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
-
 // The marks of the columns, 11 by 11, drawn anew: 1 check, 2 arrow, 3 arrow with square, 4 bell,
 // 5 grid, 6 chain link, 7 EXE, 8 dimmed bell, 9 envelope, 10 S.
 std::vector<wxBitmap> MakeMarkImages()

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include <fribidi.h>
 #include <pango/pangocairo.h>
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
@@ -283,10 +284,10 @@ private:
             const gunichar ch = c.GetValue();
             if (ch < 0x20 || ch == 0x7F || g_unichar_ismark(ch) || !pango_font_has_char(face.font, ch))
                 return false;
-            const PangoBidiType bidi = pango_bidi_type_for_unichar(ch);
-            if (bidi == PANGO_BIDI_TYPE_R || bidi == PANGO_BIDI_TYPE_AL || bidi == PANGO_BIDI_TYPE_AN)
+            const FriBidiCharType bidi = fribidi_get_bidi_type(ch);
+            if (bidi == FRIBIDI_TYPE_RTL || bidi == FRIBIDI_TYPE_AL || bidi == FRIBIDI_TYPE_AN)
                 return false;
-            const PangoScript own = pango_script_for_unichar(ch);
+            const PangoScript own = PangoScript(g_unichar_get_script(ch));
             if (own == PANGO_SCRIPT_COMMON || own == PANGO_SCRIPT_INHERITED || own == script)
                 continue;
             if (script != PANGO_SCRIPT_COMMON)
