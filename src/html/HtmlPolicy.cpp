@@ -48,6 +48,11 @@ std::string BrowserAddressOf(const std::string& address)
         ++i;
     if (i >= 2 && i < text.size() && text[i] == ':' && std::isalpha(static_cast<unsigned char>(text[0])))
         return text;
+    // A web address without its scheme, as the program's link rule knows one.
+    const std::string host = text.substr(0, text.find('/'));
+    if (text.find_first_of(" \t") == std::string::npos &&
+        (StartsWithNoCase(text, "www.") || HasKnownTopLevelDomain(host)))
+        return "http://" + text;
     return std::string();
 }
 

@@ -26,7 +26,8 @@ NavigationAnswer DecideNavigation(const CBrowserPolicy& policy, const std::strin
                                   const std::string& privateFolder);
 
 // What a browser loads for an item's address: an address with a scheme as it is, a local path
-// as a "file://" address; empty for a text that is neither (a caption such as "Web Page").
+// as a "file://" address, a web host without its scheme ("www.example.com") over http; empty
+// for a text that is none of them (a caption such as "Web Page").
 std::string BrowserAddressOf(const std::string& address);
 
 // Whether a picture at address may load in a page under policy: local pictures (relative, file:,

@@ -496,7 +496,9 @@ TEST(BrowserPolicyTest, TheBrowserLoadsAddressesAndLocalPathsButNoCaptions)
         {"/tmp/my page#1.html", "file:///tmp/my%20page%231.html"},
         {"about:blank", "about:blank"},
         {"Web Page", ""},
-        {"www.example.com", ""},
+        {"www.example.com", "http://www.example.com"},
+        {"example.org/a.html", "http://example.org/a.html"},
+        {"notes.txt", ""},
         {"C:\\pages\\a.htm", ""},
         {"", ""},
     };
