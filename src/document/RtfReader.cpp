@@ -436,7 +436,8 @@ bool CRTFImport::EmitListOrOut(const std::string& text)
 bool CRTFImport::WriteChar(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
-    return WriteText(std::string(1, u < 4 || u == 23 ? ' ' : c));
+    // The command bytes and the end mark; a field separator outside commands is plain text.
+    return WriteText(std::string(1, u < 3 || u == 23 ? ' ' : c));
 }
 
 bool CRTFImport::WriteText(const std::string& text)

@@ -38,6 +38,9 @@ public:
         // Addresses stay as written: the cleaner checks them, and own image names must match.
         tidyOptSetBool(m_doc, TidyFixBackslash, no);
         tidyOptSetBool(m_doc, TidyFixUri, no);
+        // A start tag inside an element of its own name opens another one, as browsers read it
+        // (tidy would take "<b>x<b>y" for "<b>x</b>y").
+        tidyOptSetBool(m_doc, TidyCoerceEndTags, no);
         tidyOptSetValue(m_doc, TidyUseCustomTags, "blocklevel");
         tidySetCharEncoding(m_doc, "utf8");
         tidySetErrorBuffer(m_doc, &m_errors);

@@ -1,8 +1,12 @@
 #include "html/HtmlExport.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "datafiles/RemoteTransfer.h"
 #include "document/DocAttachments.h"
@@ -10,6 +14,7 @@
 #include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "foundation/FontUtil.h"
+#include "foundation/LogFont.h"
 #include "foundation/HtmlTidy.h"
 #include "foundation/UtilText.h"
 #include "foundation/UtilFiles.h"
@@ -24,6 +29,111 @@ namespace fs = std::filesystem;
 
 namespace {
 
+
+// The code pages of the fonts' character sets (the default set is the system's).
+constexpr std::pair<int, UINT> kCharsetCodePages[] = {
+    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253}, {162, 1254},
+    {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437},
+};
+
+UINT CodePageOfCharset(int charset)
+{
+    for (const auto& [set, codePage] : kCharsetCodePages)
+        if (set == charset)
+            return IsCodePageSupported(codePage) ? codePage : GetSystemCodePage();
+    return GetSystemCodePage();
+}
+
+bool SameFace(const std::string& face, const char* name) { return strcasecmp(face.c_str(), name) == 0; }
+
+// The characters the symbol faces' bytes stand for, as the editor draws them.
+char32_t SymbolGlyph(unsigned char c)
+{
+    static const char32_t greekUpper[] = U"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+    static const char32_t greekLower[] = U"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    if (c >= 'A' && c <= 'Z')
+        return greekUpper[c - 'A'];
+    if (c >= 'a' && c <= 'z')
+        return greekLower[c - 'a'];
+    switch (c) {
+    case 0xB7: return U'\u2022';
+    case 0xB0: return U'\u00B0';
+    case 0xAE: return U'\u2192';
+    case 0xAC: return U'\u2190';
+    case 0xD7: return U'\u22C5';
+    case 0xA5: return U'\u221E';
+    default: return c;
+    }
+}
+
+char32_t WingDingsGlyph(unsigned char c)
+{
+    switch (c) {
+    case 0x57: return U'\u271E';
+    case 0x6C: return U'\u25CF';
+    case 0x6E: return U'\u25A0';
+    case 0x71: return U'\u2751';
+    case 0x76: return U'\u2756';
+    case 0x9F: return U'\u2022';
+    case 0xA7: return U'\u25AA';
+    case 0xA8: return U'\u2610';
+    case 0xD8: return U'\u27A2';
+    case 0xFC: return U'\u2714';
+    case 0xFE: return U'\u2611';
+    default: return U'\u25CF';
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// The font a run of note text is written in: its face and the code page of its bytes.
+struct CRunFont {
+    std::string face;
+    UINT codePage = 0;
+};
+
+bool IsSymbolFace(const std::string& face) { return SameFace(face, "Symbol") || SameFace(face, "WingDings"); }
+
+// The characters of a run of note text in UTF-8: the symbol faces' bytes as the glyphs they
+// show, other bytes through the code page of the font's character set.
+std::string RunUtf8(std::string_view run, const CRunFont& font)
+{
+    if (!IsSymbolFace(font.face))
+        return CodePageToUtf8(run, font.codePage);
+    const bool symbol = SameFace(font.face, "Symbol");
+    std::string utf8;
+    for (char c : run)
+        AppendUtf8(utf8, symbol ? SymbolGlyph(static_cast<unsigned char>(c)) : WingDingsGlyph(static_cast<unsigned char>(c)));
+    return utf8;
+}
+
+// A run of note text in the page's bytes (the system code page), each character that the
+// system code page lacks as a numeric reference.
+std::string RunInPageBytes(std::string_view run, const CRunFont& font)
+{
+    if (!IsSymbolFace(font.face) && font.codePage == GetSystemCodePage())
+        return std::string(run);
+    return Utf8ToCodePageHtml(RunUtf8(run, font));
+}
+
+CRunFont RunFontOf(const std::string& fontCommand, const LOGFONT& noteFont)
+{
+    const int charset = FontCmdGetCharset(fontCommand);
+    return {FontCmdGetFaceName(fontCommand),
+            CodePageOfCharset(charset == DEFAULT_CHARSET ? noteFont.lfCharSet : charset)};
+}
 
 constexpr const char* kCaptionStyle = " FONT-FAMILY:%s; FONT-SIZE:%dpt; COLOR:%s; FONT-WEIGHT:%d; FONT-STYLE:%s;";
 
@@ -164,6 +274,11 @@ void AppendHtmlText(std::string& out, std::string_view text)
 
 std::string HtmlEscape(std::string_view text) { return EscapeHtmlText(std::string(text)); }
 
+std::string SymbolFaceHtml(std::string_view text, const std::string& face)
+{
+    return Utf8ToCodePageHtml(EscapeHtmlText(RunUtf8(text, CRunFont{face, GetSystemCodePage()})));
+}
+
 bool IsPictureFileName(const std::string& fileName)
 {
     std::string extension = fs::path(fileName).extension().string();
@@ -189,13 +304,15 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
 {
     const std::string text = note.GetText();
     const COLORREF defaultText = note.GetDefaultTextColor();
+    const LOGFONT noteFont = note.SelectDefaultFont();
     bool bold = false, italic = false, underline = false, fontOpen = false, divOpen = false;
     std::string lastFont;
+    CRunFont runFont = RunFontOf(kDefaultFontCommand, noteFont);
     std::string body;
     size_t runStart = 0;
     auto flush = [&](size_t end) {
         if (end > runStart)
-            AppendHtmlText(body, std::string_view(text).substr(runStart, end - runStart));
+            AppendHtmlText(body, RunInPageBytes(std::string_view(text).substr(runStart, end - runStart), runFont));
     };
     size_t i = 0;
     for (; i < text.size(); ++i) {
@@ -252,7 +369,18 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
         } else if (kind == 'C') {
             CCommentCmd comment(command);
             const char sub = comment.GetKind();
-            if (sub == 'H' || sub == 'R') {
+            if (sub == CK_NUMBERING) {
+                // The paragraph's label as the editor shows it: in the bullet's face or the text's
+                // font, at least as wide as the list's indentation.
+                const CNumberCmd number(command);
+                const std::string face = number.GetField(4);
+                CRunFont labelFont = runFont;
+                if (!face.empty())
+                    labelFont.face = face;
+                body += FormatPageText("<span style=\"display:inline-block;min-width:%dpt\">",
+                                       int(number.GetIndent() * 72 + 0.5)) +
+                        Utf8ToCodePageHtml(EscapeHtmlText(RunUtf8(number.GetField(0), labelFont))) + "</span>";
+            } else if (sub == 'H' || sub == 'R') {
                 std::string target = comment.GetField(1);
                 const std::string shown = comment.GetField(0);
                 std::string prefix;
@@ -292,6 +420,7 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
                            FontCmdGetSize(command));
             fontOpen = true;
             lastFont = command;
+            runFont = RunFontOf(command, noteFont);
         } else if (kind == 'L') {
             if (divOpen)
                 body += "</div>";
@@ -342,13 +471,46 @@ CHTMLExport::~CHTMLExport() = default;
 const std::string& CHTMLExport::GetCharsetLine()
 {
     if (m_charsetLine.empty()) {
+        // The folder's files are written as UTF-8; text mode's HTML stays in the system code page.
         const UINT codePage = GetSystemCodePage();
-        m_charsetLine = codePage >= 1250 && codePage <= 1258
-                            ? FormatPageText("\n<META HTTP-EQUIV=\"ContentType\" CONTENT=\"text/html; charset=windows-%u\">\n",
-                                     unsigned(codePage))
-                            : std::string("\n");
+        if (!IsTextMode())
+            m_charsetLine = std::string("\n") + kUtf8CharsetMeta + "\n";
+        else if (codePage >= 1250 && codePage <= 1258)
+            m_charsetLine = FormatPageText(
+                "\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-%u\">\n", unsigned(codePage));
+        else
+            m_charsetLine = "\n";
     }
     return m_charsetLine;
+}
+
+std::string ExportFileBytes(const std::string& fileName, const std::string& text)
+{
+    std::string bytes = CodePageToUtf8(text);
+    std::string extension = fs::path(fileName).extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".htm" && extension != ".html")
+        return bytes;
+    std::string lower = bytes;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const size_t headEnd = lower.find("</head>");
+    const size_t charset = lower.find("charset=");
+    if (charset != std::string::npos && (headEnd == std::string::npos || charset < headEnd))
+        return bytes;
+    // A page of its own text (the fixed bars, an HTML field's page) declares the charset first thing in its head.
+    size_t at = 0;
+    for (size_t head = lower.find("<head"); head != std::string::npos; head = lower.find("<head", head + 1)) {
+        const char next = head + 5 < lower.size() ? lower[head + 5] : '>';
+        if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') {
+            const size_t close = lower.find('>', head);
+            at = close == std::string::npos ? 0 : close + 1;
+            break;
+        }
+    }
+    bytes.insert(at, kUtf8CharsetMeta);
+    return bytes;
 }
 
 void CHTMLExport::WrapPage(CElementData& item, std::string& page)
@@ -418,9 +580,10 @@ int CHTMLExport::GetIconImage(int icon)
 bool CHTMLExport::WriteExportFile(const std::string& name, const std::string& bytes, bool report)
 {
     const std::string path = m_targetPath + "/" + name;
+    const std::string written = ExportFileBytes(name, bytes);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file)
-        file.write(bytes.data(), std::streamsize(bytes.size()));
+        file.write(written.data(), std::streamsize(written.size()));
     if (file)
         file.close();
     if (!file) {

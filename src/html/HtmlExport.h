@@ -74,6 +74,12 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out);
 // A whole page whose body is the note's HTML in one SPAN of the default field style.
 void ConvertDocumentToHtmlSpan(CDocData& note, std::string& out);
 
+// The declaration of the export folder's pages.
+inline constexpr const char* kUtf8CharsetMeta = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">";
+// The bytes a text file of the export folder holds: text (the system code page) as UTF-8, and
+// a page (".htm", ".html") that declares no charset gets kUtf8CharsetMeta in its head.
+std::string ExportFileBytes(const std::string& fileName, const std::string& text);
+
 // «My notes.htm» gives «My_notes_htm_files».
 std::string HtmlExportFolderName(const std::string& targetPath);
 std::string HtmlColor(COLORREF color);
@@ -83,6 +89,9 @@ std::string JsEscape(std::string_view text);
 void AppendHtmlText(std::string& out, std::string_view text);
 // '&', '<', '>' and '"' as references (captions, names, addresses in export pages).
 std::string HtmlEscape(std::string_view text);
+// Text in a symbol face ("Symbol", "WingDings") escaped as the characters its glyphs show, in the
+// system code page with numeric references; other faces' text only escaped.
+std::string SymbolFaceHtml(std::string_view text, const std::string& face);
 // The picture name of an attachment: a picture's own, else «report.doc» as «report_doc.png».
 std::string GetAttachmentImageName(const std::string& fileName, bool isPicture);
 bool IsPictureFileName(const std::string& fileName);

@@ -354,6 +354,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     std::string out;
     bool cellOpen = false, afterIcon = false, bold = false, italic = false, underline = false, colorOpen = false;
     bool symbolOpen = false;
+    const char* symbolFace = "";
     COLORREF color = defaultText;
     int column = 0;
     auto closeTags = [&] {
@@ -424,7 +425,7 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
                 afterIcon = false;
             }
             openCell();
-            out += HtmlEscape(piece.text);
+            out += symbolOpen ? SymbolFaceHtml(piece.text, symbolFace) : HtmlEscape(piece.text);
             continue;
         }
         if (piece.kind != CDisplayLinePiece::Command)
@@ -464,8 +465,10 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
             flip(underline, flags & DLF_UNDERLINE, "<u>", "</u>");
             if (symbolOpen)
                 out += "</font>", symbolOpen = false;
-            if (flags & (DLF_SYMBOL | DLF_WINGDINGS))
-                out += FormatPageText("<font face=%s>", flags & DLF_SYMBOL ? "Symbol" : "WingDings"), symbolOpen = true;
+            if (flags & (DLF_SYMBOL | DLF_WINGDINGS)) {
+                symbolFace = flags & DLF_SYMBOL ? "Symbol" : "WingDings";
+                out += FormatPageText("<font face=%s>", symbolFace), symbolOpen = true;
+            }
             break;
         }
         case DLC_VLINE:

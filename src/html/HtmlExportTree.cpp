@@ -23,8 +23,9 @@ namespace {
 
 COLORREF Sys(HtmlSysColor which) { return HtmlHost().exportHost.Get().GetSystemColor(which); }
 
-bool WriteWhole(const std::string& path, const std::string& bytes)
+bool WriteWhole(const std::string& path, const std::string& text)
 {
+    const std::string bytes = ExportFileBytes(path, text);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file)
         file.write(bytes.data(), std::streamsize(bytes.size()));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/UtilText.h"
+#include "html/HtmlEditing.h"
 
 bool ScriptsAllowed(const CBrowserPolicy& policy) { return !policy.received && policy.allowScripts; }
 
@@ -17,13 +18,42 @@ NavigationAnswer DecideNavigation(const CBrowserPolicy& policy, const std::strin
         // Only pages of our private folder; "KV_HM" pages anywhere else are not ours.
         if (!privateFolder.empty() && path.rfind(privateFolder, 0) == 0 && path.find("..") == std::string::npos)
             return NavigationAnswer::Allow;
-        return policy.browses ? NavigationAnswer::OpenOutside : NavigationAnswer::Refuse;
+        // The web page view shows the user's own files as it shows web pages.
+        return policy.browses ? NavigationAnswer::Allow : NavigationAnswer::Refuse;
     }
     if (StartsWithNoCase(address, "javascript:") || StartsWithNoCase(address, "data:"))
         return NavigationAnswer::Refuse;
     if (policy.browses && (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")))
         return NavigationAnswer::Allow;
     return NavigationAnswer::OpenOutside;
+}
+
+std::string BrowserAddressOf(const std::string& address)
+{
+    size_t start = 0, end = address.size();
+    while (start < end && (address[start] == ' ' || address[start] == '\t'))
+        ++start;
+    while (end > start && (address[end - 1] == ' ' || address[end - 1] == '\t'))
+        --end;
+    const std::string text = address.substr(start, end - start);
+    if (text.empty())
+        return std::string();
+    if (text[0] == '/')
+        return SitePageAddress(text);
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':' (two letters at least,
+    // so that a drive letter is none).
+    size_t i = 0;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' ||
+                               text[i] == '-' || text[i] == '.'))
+        ++i;
+    if (i >= 2 && i < text.size() && text[i] == ':' && std::isalpha(static_cast<unsigned char>(text[0])))
+        return text;
+    // A web address without its scheme, as the program's link rule knows one.
+    const std::string host = text.substr(0, text.find('/'));
+    if (text.find_first_of(" \t") == std::string::npos &&
+        (StartsWithNoCase(text, "www.") || HasKnownTopLevelDomain(host)))
+        return "http://" + text;
+    return std::string();
 }
 
 namespace {

@@ -20,10 +20,15 @@ struct CBrowserPolicy {
 
 bool ScriptsAllowed(const CBrowserPolicy& policy);
 // A navigation to address from a page: our own temporary pages and, while browsing, web pages
-// load; "KV_HM" pages only when they are ours; other schemes go outside through the one link
-// rule (asked unless plain web and mail addresses).
+// and local files load; "KV_HM" pages only when they are ours; other schemes go outside through
+// the one link rule (asked unless plain web and mail addresses).
 NavigationAnswer DecideNavigation(const CBrowserPolicy& policy, const std::string& address,
                                   const std::string& privateFolder);
+
+// What a browser loads for an item's address: an address with a scheme as it is, a local path
+// as a "file://" address, a web host without its scheme ("www.example.com") over http; empty
+// for a text that is none of them (a caption such as "Web Page").
+std::string BrowserAddressOf(const std::string& address);
 
 // Whether a picture at address may load in a page under policy: local pictures (relative, file:,
 // data:, cid:) always; web pictures of received HTML only with showExternalImages.

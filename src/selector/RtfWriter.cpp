@@ -95,7 +95,8 @@ void CRtfExport::WriteEscaped(const std::string& text)
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += c;
-        } else if (byte > 127) {
+        } else if (byte > 127 || byte < 0x20) {
+            // Control bytes too, which readers take for no text when they come raw.
             out += HexByte(byte);
         } else {
             out += c;

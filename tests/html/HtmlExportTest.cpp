@@ -17,6 +17,7 @@
 #include "document/DocAttachments.h"
 #include "calendar/CalDataRecurrence.h"
 #include "calendar/CalDataTask.h"
+#include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
@@ -25,12 +26,15 @@
 #include "html/HtmlExportHost.h"
 #include "html/HtmlExportItems.h"
 #include "html/HtmlExportScripts.h"
+#include "platform/CodePage.h"
+#include "support/PageAsBrowser.h"
 #include "platform/TempFolder.h"
 #include "topics/CollData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace page_as_browser;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -54,6 +58,14 @@ int TidyErrors(const std::string& html, std::string& report)
     tidyBufFree(&errors);
     tidyRelease(doc);
     return count;
+}
+
+// A font command of the face in the character set.
+std::string FontIn(const std::string& face, int charset)
+{
+    std::string command = "\x01" "F---:" + face + "\x02";
+    FontCmdSetCharset(command, charset);
+    return command;
 }
 
 class HtmlExportTest : public testing::Test
@@ -355,6 +367,109 @@ TEST_F(HtmlExportTest, CalendarDataPageDeclaresTasksRepeatsAndDiary)
     EXPECT_NE(data.find("var g_nStartYear = 2026;\nvar g_nStartMonth = 3;\nvar g_nStartDay = 5;"), std::string::npos);
     std::string report;
     EXPECT_EQ(TidyErrors(data, report), 0) << report;
+}
+
+// The text of every font's character set reaches the reader as it was written: each page
+// declares the charset of its bytes under the header's real name, and the runs of a note are
+// converted from their fonts' code pages (the symbol faces to the characters they show).
+TEST_F(HtmlExportTest, NoteTextOfEveryCharacterSetArrivesAsWritten)
+{
+    const std::string plain = "\x01" "F---:-\x02";
+    const struct { const char* what; std::string text; const char* shown; } cases[] = {
+        {"Cyrillic font", FontIn("Arial", 204) + "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+        {"Greek font", FontIn("Arial", 161) + "\xC3\xE5\xE9\xDC", "Γειά"},
+        {"Central European font", FontIn("Arial", 238) + "\x9Elu\x9Dou\xE8k\xFD", "žluťoučký"},
+        {"Western font", FontIn("Arial", 0) + "caf\xE9", "café"},
+        {"scripts mixed", FontIn("Arial", 204) + "\xCF\xF0\xE8\xE2\xE5\xF2 " + FontIn("Arial", 0) + "caf\xE9 " +
+                              FontIn("Arial", 161) + "\xC3\xE5\xE9\xDC" + plain + " end",
+         "Привет café Γειά end"},
+        {"Symbol face", FontIn("Symbol", 2) + "abg", "αβγ"},
+        {"markup in a Cyrillic run", FontIn("Arial", 204) + "\xE0<\xE1 & \"\xE2\"", "а<б & \"в\""},
+    };
+    for (const auto& c : cases) {
+        CCollectionData root;
+        root.AppendChild(Note("note", c.text));
+        const fs::path target = m_folder / "cs.htm";
+        CHTMLExport exporter(&root, target.string(), nullptr);
+        ASSERT_TRUE(exporter.ExportToFile()) << c.what;
+        const std::string bytes = ReadFile(m_folder / "cs_htm_files" / "1.htm");
+        const CReadPage page = ReadAsBrowser(bytes);
+        EXPECT_EQ(page.charset, "utf-8") << c.what;
+        EXPECT_TRUE(IsUtf8(bytes)) << c.what;
+        EXPECT_NE(page.text.find(c.shown), std::string::npos) << c.what << ": " << page.text;
+
+        // The span page of the note (an e-mail's HTML body) stays in the system code page and says so.
+        std::unique_ptr<CDocData> note(Note("note", c.text));
+        std::string span;
+        ConvertDocumentToHtmlSpan(*note, span);
+        const CReadPage spanPage = ReadAsBrowser(span);
+        EXPECT_EQ(spanPage.charset, "windows-" + std::to_string(GetSystemCodePage())) << c.what;
+        EXPECT_NE(spanPage.text.find(c.shown), std::string::npos) << c.what << ": " << spanPage.text;
+        fs::remove_all(m_folder / "cs_htm_files");
+    }
+}
+
+// Every text file of the folder is UTF-8, and every page says so, the fixed pages too.
+TEST_F(HtmlExportTest, EveryPageOfTheFolderDeclaresItsCharset)
+{
+    CCollectionData root;
+    root.SetCaption("\xC9t\xE9"); // «Été» in the system code page
+    root.AppendChild(Note("caf\xE9", "x"));
+    root.SetNumbering(17, false, false, false); // the items' lines start with a Symbol bullet
+    ASSERT_EQ(root.GetChildNumbering(), 17);
+    const fs::path target = m_folder / "all.htm";
+    CHTMLExport exporter(&root, target.string(), nullptr);
+    ASSERT_TRUE(exporter.ExportToFile());
+    EXPECT_EQ(ReadAsBrowser(ReadFile(target)).charset, "utf-8");
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(m_folder / "all_htm_files")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".htm" && extension != ".js" && extension != ".css")
+            continue;
+        const std::string bytes = ReadFile(entry.path());
+        EXPECT_TRUE(IsUtf8(bytes)) << entry.path();
+        if (extension == ".htm") {
+            ++pages;
+            EXPECT_EQ(ReadAsBrowser(bytes).charset, "utf-8") << entry.path();
+            EXPECT_EQ(bytes.find("ContentType"), std::string::npos) << entry.path();
+            std::string report;
+            EXPECT_EQ(TidyErrors(bytes, report), 0) << entry.path() << "\n" << report;
+        }
+    }
+    EXPECT_GT(pages, 3);
+    const std::string selector = ReadAsBrowser(ReadFile(m_folder / "all_htm_files" / "Selector.htm")).text;
+    EXPECT_NE(selector.find("café"), std::string::npos) << selector;
+    EXPECT_NE(selector.find("\u2022"), std::string::npos) << selector;
+}
+
+// Bulleted and numbered paragraphs keep their labels: the bullet as the character its face shows,
+// numbers as the editor writes them, each label as wide as the list's indentation.
+TEST_F(HtmlExportTest, ListParagraphsKeepTheirBulletsAndNumbers)
+{
+    auto paragraph = [](int style, int counter, const std::string& text) {
+        CNumberCmd number;
+        number.SetListId(7);
+        number.SetStyle(style);
+        number.SetLevel(1);
+        number.SetCounter(counter, 1);
+        return number.GetText() + text + "\r";
+    };
+    const struct { const char* what; std::string text; const char* shown; } cases[] = {
+        {"Symbol bullets", paragraph(17, 1, "one") + paragraph(17, 2, "two"), "\u2022one\u2022two"},
+        {"WingDings check marks", paragraph(23, 1, "done"), "\u2714done"},
+        {"numbers", paragraph(1, 1, "first") + paragraph(1, 2, "second"), "1.first2.second"},
+        {"letters in brackets", paragraph(6, 3, "third"), "(c)third"},
+        {"list after a plain line", "intro\r" + paragraph(1, 1, "item") + "after", "intro1.itemafter"},
+    };
+    for (const auto& c : cases) {
+        const std::string html = Html(c.text);
+        EXPECT_NE(ReadAsBrowser("<html><head><meta charset=\"windows-" + std::to_string(GetSystemCodePage()) +
+                                "\"></head><body>" + html + "</body></html>")
+                      .text.find(c.shown),
+                  std::string::npos)
+            << c.what << ": " << html;
+        EXPECT_NE(html.find("min-width:18pt"), std::string::npos) << c.what << ": " << html;
+    }
 }
 
 } // namespace

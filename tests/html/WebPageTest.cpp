@@ -478,13 +478,32 @@ TEST(BrowserPolicyTest, NavigationsFollowTheLinkRule)
                           Case{"file:///run/user/0/korvane-tmp/KV_HM1.html", false, NavigationAnswer::Allow},
                           Case{"file:///tmp/KV_HM1.html", false, NavigationAnswer::Refuse},
                           Case{"file:///run/user/0/korvane-tmp/../../etc/passwd", false, NavigationAnswer::Refuse},
-                          Case{"file:///home/me/page.html", true, NavigationAnswer::OpenOutside},
+                          Case{"file:///home/me/page.html", true, NavigationAnswer::Allow},
+                          Case{"file:///home/me/page.html", false, NavigationAnswer::Refuse},
                           Case{"javascript:alert(1)", true, NavigationAnswer::Refuse},
                           Case{"mailto:someone@example.com", true, NavigationAnswer::OpenOutside},
                           Case{"someone@example.com", true, NavigationAnswer::OpenOutside},
                           Case{"about:blank", false, NavigationAnswer::Allow}}) {
         EXPECT_EQ(DecideNavigation(CBrowserPolicy{false, false, c.browses}, c.address, mine), c.answer) << c.address;
     }
+}
+
+TEST(BrowserPolicyTest, TheBrowserLoadsAddressesAndLocalPathsButNoCaptions)
+{
+    const struct { const char* address; const char* loaded; } cases[] = {
+        {"http://example.com/a.html", "http://example.com/a.html"},
+        {"  file:///tmp/page.html ", "file:///tmp/page.html"},
+        {"/tmp/my page#1.html", "file:///tmp/my%20page%231.html"},
+        {"about:blank", "about:blank"},
+        {"Web Page", ""},
+        {"www.example.com", "http://www.example.com"},
+        {"example.org/a.html", "http://example.org/a.html"},
+        {"notes.txt", ""},
+        {"C:\\pages\\a.htm", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BrowserAddressOf(c.address), c.loaded) << c.address;
 }
 
 TEST(BrowserPolicyTest, ReceivedHtmlLoadsWebPicturesOnlyWhenTheyAreShown)

@@ -15,6 +15,10 @@
 #include <string>
 #include <thread>
 
+// Model headers ahead of X11's macros.
+#include "document/DocCmd.h"
+#include "support/PageAsBrowser.h"
+
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 
@@ -121,4 +125,76 @@ TEST(ProgramHtmlExport, ExportedTreeOpensInAWebViewAndARowShowsItsPage)
     Pause(500);
     SaveWindowShot("KV_SHOT_HTML_EXPORT", view);
     EXPECT_NE(shown.find("/My_notes_htm_files/1.htm"), std::string::npos) << shown;
+}
+
+namespace {
+
+// A paragraph of list 7 at level 1 in the style (17: Symbol bullets, 1: "1.").
+std::string ListParagraph(int style, int counter, const std::string& text)
+{
+    CNumberCmd number;
+    number.SetListId(7);
+    number.SetStyle(style);
+    number.SetLevel(1);
+    number.SetCounter(counter, 1);
+    return number.GetText() + text + "\r";
+}
+
+} // namespace
+
+// A topic of a fresh data file with a bulleted and numbered note and a note in a Cyrillic font,
+// exported from the File menu: the pages are UTF-8 and say so, the list paragraphs keep their
+// bullets and numbers, and the Cyrillic text reads as it was written.
+TEST(ProgramHtmlExport, ListsAndACyrillicFontArriveInTheExportedPages)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-htmllists-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the fresh data file was not made";
+    std::string cyrillic = "\x01" "F---:Arial\x02";
+    FontCmdSetCharset(cyrillic, 204);
+    const std::string lists = "Shopping\r" + ListParagraph(17, 1, "milk") + ListParagraph(17, 2, "bread") +
+                              ListParagraph(1, 1, "first") + ListParagraph(1, 2, "second");
+    ASSERT_TRUE(AppendTopicToFile(file, "Lists", {{"Bulleted", lists},
+                                                  {"Russian", cyrillic + "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0"}}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const fs::path target = run.folders.Data() / "Lists.htm";
+
+    // The topic's line (below the root's) is current: File, Import / Export, Export to File...
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(RunXDo("key e"));
+    const Window dialog = run.WaitFor("Export");
+    ASSERT_NE(dialog, 0u) << "the export dialog did not open";
+    Pause(500);
+    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + target.string() + "'"));
+    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    const fs::path folder = run.folders.Data() / "Lists_htm_files";
+    for (int i = 0; i < 50 && !fs::exists(folder / "Data.js"); ++i)
+        Pause(200);
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    ASSERT_TRUE(fs::exists(target)) << "no export page";
+
+    std::string shown;
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".htm")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const page_as_browser::CReadPage page = page_as_browser::ReadAsBrowser(bytes);
+        EXPECT_EQ(page.charset, "utf-8") << entry.path();
+        shown += page.text + "\n";
+        ++pages;
+    }
+    EXPECT_GT(pages, 2);
+    EXPECT_NE(shown.find("\u2022milk"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\u2022bread"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1.first"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("2.second"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Привет, мир"), std::string::npos) << shown;
 }

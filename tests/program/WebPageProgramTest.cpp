@@ -157,6 +157,48 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
     EXPECT_NE(facts.offlineHtml[0].find("<title>Static</title>"), std::string::npos) << facts.offlineHtml[0];
 }
 
+// A new Web Page item inserted from the Insert menu into a fresh data file asks nothing (its
+// caption is no address), and a local file's address typed into it shows the page in the item.
+TEST(ProgramWebPage, ANewItemAsksNothingAndShowsALocalFile)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-weblocal-");
+    const std::filesystem::path page = run.folders.Data() / "local page.html";
+    std::ofstream(page, std::ios::binary) << "<html><head><title>Local</title></head>"
+                                             "<body style=\"margin:0; background:#1E8C3C\"><h1>Local page</h1>"
+                                             "<div style=\"height:2000px\"></div></body></html>";
+    const std::string address = "file://" + page.string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    PrepareWebKitEnvironment();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    auto at = [&](int x, int y) { return At(run, x, y); };
+
+    // Insert | Web page on the root's line.
+    EXPECT_TRUE(RunXDo(at(60, 80) + " click 1"));
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key w"));
+    SaveWindowShot("KV_SHOT_WEB_NEW", run.window);
+
+    // A click into the address box ends the caption's editing (the item then goes to its address,
+    // here its caption) and the local file's address is typed there.
+    EXPECT_TRUE(RunXDo(at(600, kAddressY) + " click --repeat 3 1"));
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + address + "'"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    int shown = 0;
+    for (int i = 0; i < 100 && shown < 20000; ++i, Wait(200))
+        shown = CountPixels(run.display, run.window, 300, 200, 500, 300, 0x1E8C3C, 8);
+    SaveWindowShot("KV_SHOT_WEB_LOCAL", run.window);
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u)
+        << "a question came up (the caption or the file's address to be opened outside)";
+    EXPECT_GE(shown, 20000) << "the local page is not shown in the item";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    CWebPageFacts facts;
+    ASSERT_TRUE(ReadWebPage((run.folders.Data() / "Overview.kvb").string(), "Web Page", facts));
+    ASSERT_FALSE(facts.history.empty());
+    EXPECT_EQ(facts.history[0], address);
+}
+
 namespace {
 
 std::string ClipboardText()

@@ -8,6 +8,7 @@
 
 #include "document/DocData.h"
 #include "document/DocReadable.h"
+#include "document/RtfReader.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
 #include "platform/CodePage.h"
@@ -205,6 +206,46 @@ TEST_F(RtfWriterTest, BracesBackslashesAndHighBytesAreEscapedEverywhere)
     EXPECT_NE(read.text.find("x{y}z\\ " + high), std::string::npos);
     EXPECT_NE(read.text.find("see {this} (http://a.org/\\b)!"), std::string::npos) << read.text;
     EXPECT_NE(rtf.find("Fo\\'f6\\'7bb\\'7d;}"), std::string::npos) << "the face name in the font table";
+}
+
+// Control bytes of the text are escaped, and the program's own reader gives each one back where
+// it stood (a raw one would be read as no text, or as a blank).
+TEST_F(RtfWriterTest, ControlBytesOfTheTextComeBackThroughTheReader)
+{
+    const struct { const char* what; std::string text; } cases[] = {
+        {"field separator inside a word", "a\x03" "b"},
+        {"field separator first", "\x03" "ab"},
+        {"other control bytes", "x\x04y\x1Fz\x7F"},
+        {"beside a font change", "a\x03\x01" "F---B:-\x02\x03" "b"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TestNote> note(TestNote::Raw(c.text + "\x17"));
+        const std::string rtf = Export(note.get());
+        for (char byte : rtf)
+            EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 && byte != '\r' && byte != '\n') << c.what << ": " << rtf;
+        CRTFPtrImport reader(rtf);
+        reader.SetCharFilter(&CRTFImport::DocumentCharFilter);
+        bool truncated = false;
+        std::string read = ReadAllRtf(reader, 1 << 20, truncated);
+        std::string plain;
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (read[i] == kCmdStart) {
+                const size_t end = read.find(kCmdEnd, i);
+                ASSERT_NE(end, std::string::npos) << R(read);
+                i = end;
+            } else if (read[i] != '\r') {
+                plain += read[i];
+            }
+        }
+        std::string expected;
+        for (size_t i = 0; i < c.text.size(); ++i) {
+            if (c.text[i] == kCmdStart)
+                i = c.text.find(kCmdEnd, i);
+            else
+                expected += c.text[i];
+        }
+        EXPECT_EQ(R(plain), R(expected)) << c.what << ": " << rtf;
+    }
 }
 
 TEST_F(RtfWriterTest, FontCommandsWriteOnlyWhatChanges)

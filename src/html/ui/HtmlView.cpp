@@ -250,8 +250,9 @@ void CHtmlView::NavigateToItemURL()
         const std::string page = item->GetOfflinePage(address);
         m_pages.Remember(page, address);
         Navigate(FileUrl(page));
-    } else if (!address.empty()) {
-        Navigate(address);
+    } else if (const std::string target = BrowserAddressOf(address); !target.empty()) {
+        // A caption standing in for a missing address (a new item's "Web Page") loads nothing.
+        Navigate(target);
     }
 }
 
@@ -298,7 +299,8 @@ void CHtmlView::OnAddressEntered()
     const std::string address = BoxText();
     if (address.empty())
         return;
-    Navigate(address);
+    const std::string target = BrowserAddressOf(address);
+    Navigate(target.empty() ? address : target);
     AddToAddressBox(address, true);
     SaveHistory();
     if (CHtmlData* item = GetItem()) {
@@ -315,7 +317,8 @@ void CHtmlView::OnAddressSelected()
     if (index == wxNOT_FOUND)
         return;
     const std::string address = FromWx(m_addressBox->GetString(unsigned(index)));
-    Navigate(address);
+    const std::string target = BrowserAddressOf(address);
+    Navigate(target.empty() ? address : target);
     AddToAddressBox(address, true);
     SaveHistory();
     if (CHtmlData* item = GetItem())
@@ -483,8 +486,8 @@ bool CHtmlView::RunCommand(int command)
         return true;
     case Cmd::Home:
         LogUserAction("Web page view - Home");
-        if (item && !item->GetInitialURL().empty())
-            Navigate(item->GetInitialURL());
+        if (const std::string target = item ? BrowserAddressOf(item->GetInitialURL()) : std::string(); !target.empty())
+            Navigate(target);
         return true;
     case Cmd::Search: return true;
     case Cmd::Print: PrintPage(); return true;
