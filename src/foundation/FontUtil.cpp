@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstring>
+#include <strings.h>
 
 #include "foundation/FoundationHost.h"
 #include "foundation/LogFont.h"
@@ -168,4 +169,57 @@ void CompactFormToFont(const std::string& input, LOGFONT& font, KvColor& color)
         }
     }
     if (colorLetter >= 'A' && colorLetter <= 'P') color = GetStandardColor(colorLetter - 'A');
+}
+
+namespace {
+
+// Glyphs of the symbol faces for the bytes the program uses.
+char32_t SymbolGlyph(unsigned char c)
+{
+    static const char32_t greekUpper[] = U"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+    static const char32_t greekLower[] = U"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    if (c >= 'A' && c <= 'Z')
+        return greekUpper[c - 'A'];
+    if (c >= 'a' && c <= 'z')
+        return greekLower[c - 'a'];
+    switch (c) {
+    case 0xB7: return U'\u2022';
+    case 0xB0: return U'\u00B0';
+    case 0xAE: return U'\u2192';
+    case 0xAC: return U'\u2190';
+    case 0xD7: return U'\u22C5';
+    case 0xA5: return U'\u221E';
+    default: return c;
+    }
+}
+
+char32_t WingDingsGlyph(unsigned char c)
+{
+    switch (c) {
+    case 0x57: return U'\u271E';
+    case 0x6C: return U'\u25CF';
+    case 0x6E: return U'\u25A0';
+    case 0x71: return U'\u2751';
+    case 0x76: return U'\u2756';
+    case 0x9F: return U'\u2022';
+    case 0xA7: return U'\u25AA';
+    case 0xA8: return U'\u2610'; // empty check box
+    case 0xD8: return U'\u27A2';
+    case 0xFC: return U'\u2714';
+    case 0xFE: return U'\u2611'; // checked box
+    default: return U'\u25CF';
+    }
+}
+
+} // namespace
+
+bool IsSymbolFace(const char* face) { return strcasecmp(face, "Symbol") == 0 || strcasecmp(face, "WingDings") == 0; }
+
+char32_t SymbolFaceGlyph(const char* face, unsigned char c)
+{
+    if (strcasecmp(face, "Symbol") == 0)
+        return SymbolGlyph(c);
+    if (strcasecmp(face, "WingDings") == 0)
+        return WingDingsGlyph(c);
+    return c;
 }

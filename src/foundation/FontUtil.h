@@ -35,6 +35,11 @@ bool IsBuiltInFont(const LOGFONT& font, const char* face, int points);
 // Whether the installed fonts of the family are TrueType, stopping at the first that is not.
 bool IsTrueTypeFamily(const char* face);
 
+// The symbol faces ("Symbol", "WingDings", any case) and the character a byte of theirs shows
+// (bullets, Greek letters, check boxes); for another face the byte itself.
+bool IsSymbolFace(const char* face);
+char32_t SymbolFaceGlyph(const char* face, unsigned char c);
+
 // An installed font of a family (FoundationHost().fonts lists them).
 struct CInstalledFont {
     unsigned char pitchAndFamily = 0;

@@ -1,6 +1,5 @@
 #include "html/HtmlExport.h"
 
-#include <strings.h>
 
 #include <cctype>
 #include <cstdio>
@@ -44,78 +43,21 @@ UINT CodePageOfCharset(int charset)
     return GetSystemCodePage();
 }
 
-bool SameFace(const std::string& face, const char* name) { return strcasecmp(face.c_str(), name) == 0; }
-
-// The characters the symbol faces' bytes stand for, as the editor draws them.
-char32_t SymbolGlyph(unsigned char c)
-{
-    static const char32_t greekUpper[] = U"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
-    static const char32_t greekLower[] = U"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
-    if (c >= 'A' && c <= 'Z')
-        return greekUpper[c - 'A'];
-    if (c >= 'a' && c <= 'z')
-        return greekLower[c - 'a'];
-    switch (c) {
-    case 0xB7: return U'\u2022';
-    case 0xB0: return U'\u00B0';
-    case 0xAE: return U'\u2192';
-    case 0xAC: return U'\u2190';
-    case 0xD7: return U'\u22C5';
-    case 0xA5: return U'\u221E';
-    default: return c;
-    }
-}
-
-char32_t WingDingsGlyph(unsigned char c)
-{
-    switch (c) {
-    case 0x57: return U'\u271E';
-    case 0x6C: return U'\u25CF';
-    case 0x6E: return U'\u25A0';
-    case 0x71: return U'\u2751';
-    case 0x76: return U'\u2756';
-    case 0x9F: return U'\u2022';
-    case 0xA7: return U'\u25AA';
-    case 0xA8: return U'\u2610';
-    case 0xD8: return U'\u27A2';
-    case 0xFC: return U'\u2714';
-    case 0xFE: return U'\u2611';
-    default: return U'\u25CF';
-    }
-}
-
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 // The font a run of note text is written in: its face and the code page of its bytes.
 struct CRunFont {
     std::string face;
     UINT codePage = 0;
 };
 
-bool IsSymbolFace(const std::string& face) { return SameFace(face, "Symbol") || SameFace(face, "WingDings"); }
-
 // The characters of a run of note text in UTF-8: the symbol faces' bytes as the glyphs they
 // show, other bytes through the code page of the font's character set.
 std::string RunUtf8(std::string_view run, const CRunFont& font)
 {
-    if (!IsSymbolFace(font.face))
+    if (!IsSymbolFace(font.face.c_str()))
         return CodePageToUtf8(run, font.codePage);
-    const bool symbol = SameFace(font.face, "Symbol");
     std::string utf8;
     for (char c : run)
-        AppendUtf8(utf8, symbol ? SymbolGlyph(static_cast<unsigned char>(c)) : WingDingsGlyph(static_cast<unsigned char>(c)));
+        AppendUtf8(utf8, SymbolFaceGlyph(font.face.c_str(), static_cast<unsigned char>(c)));
     return utf8;
 }
 
@@ -123,7 +65,7 @@ std::string RunUtf8(std::string_view run, const CRunFont& font)
 // system code page lacks as a numeric reference.
 std::string RunInPageBytes(std::string_view run, const CRunFont& font)
 {
-    if (!IsSymbolFace(font.face) && font.codePage == GetSystemCodePage())
+    if (!IsSymbolFace(font.face.c_str()) && font.codePage == GetSystemCodePage())
         return std::string(run);
     return Utf8ToCodePageHtml(RunUtf8(run, font));
 }

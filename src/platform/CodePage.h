@@ -21,6 +21,8 @@ UINT CodePageForLocale(std::string_view localeName);
 bool IsCodePageSupported(UINT codePage);
 
 std::string CodePageToUtf8(std::string_view text, UINT codePage = CP_ACP);
+// One code point appended in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 // lossy, when given, is set when some character had no byte in the code page.
 std::string Utf8ToCodePage(std::string_view utf8, UINT codePage = CP_ACP, bool* lossy = nullptr);
 std::u16string CodePageToUtf16(std::string_view text, UINT codePage = CP_ACP);

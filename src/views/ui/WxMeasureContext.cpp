@@ -13,65 +13,18 @@
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include "foundation/FontUtil.h"
 #include "platform/ui/WxText.h"
 #include "views/DCPool.h"
 #include "views/DocLayout.h"
 
-namespace {
-
-bool SameFace(const char* face, const char* name) { return strcasecmp(face, name) == 0; }
-
-// Glyphs of the symbol faces for the bytes the program uses (bullets, Greek letters).
-wchar_t SymbolGlyph(unsigned char c)
-{
-    static const wchar_t greekUpper[] = L"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
-    static const wchar_t greekLower[] = L"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
-    if (c >= 'A' && c <= 'Z')
-        return greekUpper[c - 'A'];
-    if (c >= 'a' && c <= 'z')
-        return greekLower[c - 'a'];
-    switch (c) {
-    case 0xB7: return L'\u2022';
-    case 0xB0: return L'\u00B0';
-    case 0xAE: return L'\u2192';
-    case 0xAC: return L'\u2190';
-    case 0xD7: return L'\u22C5';
-    case 0xA5: return L'\u221E';
-    default: return static_cast<wchar_t>(c);
-    }
-}
-
-wchar_t WingDingsGlyph(unsigned char c)
-{
-    switch (c) {
-    case 0x57: return L'\u271E';
-    case 0x6C: return L'\u25CF';
-    case 0x6E: return L'\u25A0';
-    case 0x71: return L'\u2751';
-    case 0x76: return L'\u2756';
-    case 0x9F: return L'\u2022';
-    case 0xA7: return L'\u25AA';
-    case 0xA8: return L'\u2610'; // empty check box
-    case 0xD8: return L'\u27A2';
-    case 0xFC: return L'\u2714';
-    case 0xFE: return L'\u2611'; // checked box
-    default: return L'\u25CF';
-    }
-}
-
-} // namespace
-
 wxString TextForFace(const char* text, int length, const char* face)
 {
-    const bool symbol = SameFace(face, "Symbol");
-    const bool wingdings = SameFace(face, "WingDings");
-    if (!symbol && !wingdings)
+    if (!IsSymbolFace(face))
         return CodePageToWx(std::string_view(text, static_cast<size_t>(length)));
     wxString out;
-    for (int i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        out += symbol ? SymbolGlyph(c) : WingDingsGlyph(c);
-    }
+    for (int i = 0; i < length; ++i)
+        out += wxUniChar(static_cast<wxUint32>(SymbolFaceGlyph(face, static_cast<unsigned char>(text[i]))));
     return out;
 }
 
