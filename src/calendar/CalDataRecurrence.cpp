@@ -301,7 +301,8 @@ std::string CTaskRecurrence::HandheldCompatibilityText(const CCalDate& start) co
     case RK_DAYS:
         return {};
     case RK_WEEKS:
-        if (!(m_mask & (1u << Weekday(start)))) return kStartMustConform;
+        // An undated tickler has no weekday to conform.
+        if (start.IsEmpty() || !(m_mask & (1u << Weekday(start)))) return kStartMustConform;
         if (m_mask & (kRecurFirstWeek | kRecurLastWeek))
             return "Palm Datebook doesn't support 1st Day and Last Day in Monthly recurrences.";
         return {};
