@@ -104,6 +104,12 @@ CTaskList::Position CTaskList::InsertAt(CTask* task, Position from)
 
 bool CTaskList::InsertSorted(CTask* task)
 {
+    // Tasks mostly come in order: a place after the last one needs no walk through the list.
+    const auto last = std::find_if(m_tasks.rbegin(), m_tasks.rend(), [](const CTask* t) { return !t->IsEmpty(); });
+    if (last == m_tasks.rend() || CompareTasks(**last, *task) <= 0) {
+        m_tasks.push_back(task);
+        return true;
+    }
     InsertAt(task, m_tasks.begin());
     return true;
 }

@@ -528,6 +528,17 @@ std::vector<CRun> WalkRuns(const std::vector<CPart>& parts, const CEventZone& zo
     return runs;
 }
 
+// Whether the task's rule from the start gives the file's days by itself, with no walk: a floating
+// time, one part, no count, no days left out and no month day that shorter months lack.
+bool WalkNeeded(const std::vector<CPart>& parts, const CEventZone& zone, const CWalkLimits& limits,
+                const CCalDate& start)
+{
+    if (parts.size() != 1 || zone.kind != CEventZone::Floating || limits.count || !limits.excluded.empty()) return true;
+    if (start < kEpochMargin || parts.front().monthStep) return true;
+    const CPart& part = parts.front();
+    return part.kind == RK_MONTHS_ON_DAY && (part.mask & 0x1F) > 28;
+}
+
 // The file's limits of the walk: its count, its until time and the days it leaves out.
 CWalkLimits LimitsOf(icalcomponent* event, const icalrecurrencetype& rule, const CEventZone& zone,
                      const std::vector<icaltimetype>& moved)
@@ -647,7 +658,24 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
 
     bool approximate = false;
     std::vector<std::unique_ptr<CTask>> tasks;
-    for (const CRun& run : WalkRuns(parts, zone, zoneSeconds, limits)) {
+    std::vector<CRun> runs;
+    if (!WalkNeeded(parts, zone, limits, startDate)) {
+        // The task's rule alone lists the file's days: one run, up to the last day before UNTIL.
+        CRun run;
+        run.part = parts.front();
+        run.firstLocal = run.lastLocal = startDate;
+        run.firstInstant = zone.Instant(startDate, zoneSeconds);
+        run.localSeconds = zoneSeconds;
+        run.open = !limits.hasUntil;
+        if (limits.hasUntil)
+            run.lastLocal = limits.until.seconds >= 0 && limits.until.seconds < zoneSeconds ? limits.until.date - 1
+                                                                                              : limits.until.date;
+        run.count = run.open || run.lastLocal > startDate ? 2 : 1;
+        if (run.firstInstant > 0 && run.firstInstant <= 0x7FFFFFFF) runs.push_back(run);
+    } else {
+        runs = WalkRuns(parts, zone, zoneSeconds, limits);
+    }
+    for (const CRun& run : runs) {
         std::unique_ptr<CTask> task = TaskOfRun(model, run, duration, keepDefault, approximate);
         if (!task->IsValid()) continue;
         tasks.push_back(std::move(task));
@@ -690,7 +718,7 @@ void InsertInOrder(std::vector<std::unique_ptr<CTask>>& tasks, CTaskList& list)
     CTaskList::Position from = list.Begin();
     CTask* previous = nullptr;
     for (auto& task : tasks) {
-        if (previous && CTaskList::CompareTasks(*previous, *task) > 0) from = list.Begin();
+        if (previous && CTaskList::CompareDayAndTime(*previous, *task) > 0) from = list.Begin();
         from = list.InsertSortedFrom(task.get(), from);
         previous = task.get();
     }

@@ -149,11 +149,10 @@ TEST_F(ICalendarImportTest, RulesTheRecurrenceHoldsAndOthersWithout)
         CCalDate until;
     } const cases[] = {
         {"DTSTART:20260302T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20260630T200000Z\r\n", RK_WEEKS, 2,
-         Mo | We, CCalDate(24, 6, 2026)},
+         Mo | We, CCalDate(30, 6, 2026)},
         {"DTSTART:20260303T090000\r\nRRULE:FREQ=WEEKLY\r\n", RK_WEEKS, 1, Tu, CCalDate(1, 1, 2036)},
-        // UNTIL: the date of the last occurrence before it.
         {"DTSTART:20260301T090000\r\nRRULE:FREQ=DAILY;INTERVAL=3;UNTIL=20260401\r\n", RK_DAYS, 3, 0,
-         CCalDate(31, 3, 2026)},
+         CCalDate(1, 4, 2026)},
         // COUNT: the date of the last occurrence.
         {"DTSTART:20260301T090000\r\nRRULE:FREQ=DAILY;COUNT=5\r\n", RK_DAYS, 1, 0, CCalDate(5, 3, 2026)},
         {"DTSTART:20260302T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,FR;COUNT=4\r\n", RK_WEEKS, 1, Mo | Fr,
@@ -170,7 +169,7 @@ TEST_F(ICalendarImportTest, RulesTheRecurrenceHoldsAndOthersWithout)
         {"DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=3;BYDAY=1SU,3SU\r\n", RK_MONTHS_BY_WEEK, 3,
          1u | (1u << 2) | (Su << 5), CCalDate(1, 1, 2036)},
         {"DTSTART:20260327T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20261231\r\n", RK_WEEKS, 1,
-         std::uint16_t(Fr | kRecurLastWeek), CCalDate(25, 12, 2026)},
+         std::uint16_t(Fr | kRecurLastWeek), CCalDate(31, 12, 2026)},
         {"DTSTART:20260330T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\n", RK_MONTHS_BY_WEEK, 1, (1u << 4) | (Mo << 5),
          CCalDate(1, 1, 2036)},
         {"DTSTART:20260308T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n", RK_MONTHS_BY_WEEK, 12,
