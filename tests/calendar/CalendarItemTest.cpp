@@ -378,7 +378,8 @@ TEST_F(CalendarRecordTest, EveryKindReadsBackInEveryWrittenFormatWithTheItemAfte
     }
 }
 
-// Copying and dragging go through the portable archive: its own reader must take it back.
+// Copying, dragging and sending to a data file go through the portable archive (written in the
+// target file's format) and the clipboard block: their own readers must take them back whole.
 TEST_F(CalendarRecordTest, PortableArchivesOfTheCalendarKindsReadBack)
 {
     CCalendarData* calendar = Filled();
@@ -387,27 +388,31 @@ TEST_F(CalendarRecordTest, PortableArchivesOfTheCalendarKindsReadBack)
                           {"date topic", Child(calendar, {0, 0, 0})},
                           {"task item", Child(calendar, {0, 0, 0, 0})}};
     for (const Kind& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        ASSERT_NE(kind.element, nullptr);
-        CMemFile file;
-        {
-            CKorvaneArchive ar(&file, CArchive::store);
-            kind.element->Archive(ar);
-            ar.Close();
+        ASSERT_NE(kind.element, nullptr) << kind.name;
+        for (int version : {69, 78, 83, 93}) {
+            SCOPED_TRACE(std::string(kind.name) + " in " + std::to_string(version));
+            SetWriteVersion(version);
+            CMemFile file;
+            {
+                CKorvaneArchive ar(&file, CArchive::store);
+                kind.element->Archive(ar);
+                ar.Close();
+            }
+            SetWriteVersion(KvbCurrentVersion);
+            EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+            const std::vector<BYTE> bytes = file.Detach();
+            CMemFile in(bytes.data(), bytes.size());
+            CKorvaneArchive ar(&in, CArchive::load);
+            std::unique_ptr<CElementData> back(ReadPortableElementArchive(ar));
+            EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetTypeCode(), kind.element->GetTypeCode());
+            // An appended record that leaves bytes behind cuts off every record after it.
+            EXPECT_EQ(ar.GetBytesLeft(), 0u);
+            if (CCalendarData* copy = back->AsCalendar()) {
+                EXPECT_EQ(Texts(copy), Texts(calendar));
+            }
         }
-        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
-        const std::vector<BYTE> bytes = file.Detach();
-        CMemFile in(bytes.data(), bytes.size());
-        CKorvaneArchive ar(&in, CArchive::load);
-        std::unique_ptr<CElementData> back(ReadPortableElementArchive(ar));
-        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->GetTypeCode(), kind.element->GetTypeCode());
-        EXPECT_EQ(ar.GetBytesLeft(), 0u);
-        if (CCalendarData* copy = back->AsCalendar()) {
-            EXPECT_EQ(Texts(copy), Texts(calendar));
-        }
-
         std::vector<BYTE> block;
         ASSERT_TRUE(WriteElementBlock(kind.element, 4096, block));
         std::unique_ptr<CElementData> pasted(ReadElementFromGlobalMemory(block, KvbCurrentVersion));
