@@ -183,6 +183,7 @@ struct CPart {
     CCalDate first;     // its first occurrence
     int monthStep = 0;  // when set, only months m with (m - 1) % monthStep == monthRest
     int monthRest = 0;
+    bool single = false; // only its first day (a start that none of the rule's days is)
 };
 
 // The shape of the file's rule that decides which periods are active.
@@ -464,7 +465,7 @@ std::vector<CRun> WalkRuns(const std::vector<CPart>& parts, const CEventZone& zo
         if (i == walkers.size()) break; // every part reached the for-ever date
         CWalker& walker = walkers[i];
         const CCalDate date = walker.next;
-        walker.next = walker.rule.Next(walker.cursor);
+        walker.next = parts[i].single ? CCalDate() : walker.rule.Next(walker.cursor);
         if (PastUntil(limits, date, zoneSeconds)) {
             open = false;
             break;
@@ -523,8 +524,8 @@ std::vector<CRun> WalkRuns(const std::vector<CPart>& parts, const CEventZone& zo
     }
     // The runs still going when the walk reached the for-ever date go on for ever.
     if (open)
-        for (const CWalker& walker : walkers)
-            if (walker.run >= 0) runs[size_t(walker.run)].open = true;
+        for (size_t i = 0; i < walkers.size(); ++i)
+            if (walkers[i].run >= 0 && !parts[i].single) runs[size_t(walkers[i].run)].open = true;
     return runs;
 }
 
@@ -653,8 +654,16 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
         limits = CWalkLimits();
         limits.count = 1;
     }
-    // The start belongs to the rule's first part, whatever that part's days.
-    if (parts.size() == 1) parts.front().first = startDate;
+    // The start is always an occurrence. A single part takes it as its own start unless the part
+    // counts its months from a month of its own; otherwise it stands alone.
+    const auto startsAtStart = [&startDate](const CPart& p) { return p.first == startDate; };
+    if (parts.size() == 1 && (!parts.front().monthStep || parts.front().kind == RK_YEARS_ON_DATE))
+        parts.front().first = startDate;
+    if (std::none_of(parts.begin(), parts.end(), startsAtStart)) {
+        CPart alone{RK_DAYS, 1, 0, startDate};
+        alone.single = true;
+        parts.insert(parts.begin(), alone);
+    }
 
     bool approximate = false;
     std::vector<std::unique_ptr<CTask>> tasks;
