@@ -162,6 +162,8 @@ bool CTaskRecurrence::MonthDayMatches(const CCalDate& date) const
 
 bool CTaskRecurrence::OccursOn(const CCalDate& start, const CCalDate& date) const
 {
+    // An undated tickler has no day to repeat from.
+    if (start.IsEmpty()) return false;
     if (date == start) return true;
     if (date < start || date > m_until) return false;
     const int offset = DayNumber(date) - DayNumber(start);

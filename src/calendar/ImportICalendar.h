@@ -36,7 +36,7 @@ public:
     explicit CImportICalendar(const CCalDate& today) : m_today(today) {}
     virtual ~CImportICalendar() = default;
 
-    // Reads the whole text first; only a sound one adds its tasks to the list (InsertSorted).
+    // Reads the whole text first; only a sound one adds its tasks to the list, in one sorted merge.
     CICalendarImport ImportText(const std::string& text, CTaskList& tasks);
     CICalendarImport ImportFile(const std::string& path, CTaskList& tasks);
 

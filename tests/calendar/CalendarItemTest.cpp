@@ -453,6 +453,7 @@ TEST_F(CalendarRecordTest, AnUndatedWeeklyTicklerFailsTheHandheldTestWithoutAShi
     rule->SetUntil(CCalDate(1, 1, 2036));
     tickler.SetRecurrence(std::move(rule));
     ASSERT_TRUE(tickler.GetStartDate().IsEmpty());
+    EXPECT_FALSE(tickler.OccursOn(CCalDate(15, 6, 2026))) << "a Monday";
     EXPECT_EQ(tickler.GetHandheldCompatibilityText(),
               "For compability with Palm Datebook task's start date must conform with recurrence settings of this task.");
 }
