@@ -282,12 +282,16 @@ void CCalendarData::WriteRecord(CArchive& ar)
     m_diary.Serialize(ar);
     ar << std::uint16_t(m_firstSplit);
     ar << m_storedTime.GetTime();
-    std::uint8_t flags = CF_SECOND_SPLIT;
+    if (version < kVersionFlagByte) return;
+    // The second split and the calendar marks came with version 74; older readers stop before them.
+    const bool marks = version >= kVersionSecondList;
+    std::uint8_t flags = marks ? CF_SECOND_SPLIT : 0;
     if (m_weekMode) flags |= CF_WEEK_MODE;
-    if (this == g_pHandheldCalendar) flags |= CF_HANDHELD;
+    if (marks && this == g_pHandheldCalendar) flags |= CF_HANDHELD;
     if (m_dateOption) flags |= CF_DATE_OPTION;
-    if (this == g_pMainCalendar) flags |= CF_MAIN;
-    ar << flags << m_secondSplit;
+    if (marks && this == g_pMainCalendar) flags |= CF_MAIN;
+    ar << flags;
+    if (marks) ar << m_secondSplit;
 }
 
 void CCalendarData::ReadRecord(CArchive& ar)

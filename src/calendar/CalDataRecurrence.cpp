@@ -162,6 +162,8 @@ bool CTaskRecurrence::MonthDayMatches(const CCalDate& date) const
 
 bool CTaskRecurrence::OccursOn(const CCalDate& start, const CCalDate& date) const
 {
+    // An undated tickler has no day to repeat from.
+    if (start.IsEmpty()) return false;
     if (date == start) return true;
     if (date < start || date > m_until) return false;
     const int offset = DayNumber(date) - DayNumber(start);
@@ -301,7 +303,8 @@ std::string CTaskRecurrence::HandheldCompatibilityText(const CCalDate& start) co
     case RK_DAYS:
         return {};
     case RK_WEEKS:
-        if (!(m_mask & (1u << Weekday(start)))) return kStartMustConform;
+        // An undated tickler has no weekday to conform.
+        if (start.IsEmpty() || !(m_mask & (1u << Weekday(start)))) return kStartMustConform;
         if (m_mask & (kRecurFirstWeek | kRecurLastWeek))
             return "Palm Datebook doesn't support 1st Day and Last Day in Monthly recurrences.";
         return {};

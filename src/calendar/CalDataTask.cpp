@@ -90,7 +90,13 @@ bool ConvertsToLocalTime(CTime time)
 CTime LocalMidnight(const CCalDate& date)
 {
     if (date.IsEmpty()) return CTime();
-    return CTime(date.Year(), date.Month(), date.Day(), 0, 0, 0);
+    const CTime midnight(date.Year(), date.Month(), date.Day(), 0, 0, 0);
+    if (midnight.GetTime() != 0) return midnight;
+    // Time 0 means no time, and in zones east of UTC 1 January 1970 begins before it: that day's
+    // earliest time is the first second after 0.
+    CCalDate first;
+    first.SetFromTime(1);
+    return first == date ? CTime(DWORD(1)) : midnight;
 }
 
 void CustomSpanToUnitAndCount(long seconds, int& unit, int& count)

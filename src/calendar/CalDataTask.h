@@ -188,5 +188,5 @@ private:
 void CustomSpanToUnitAndCount(long seconds, int& unit, int& count);
 // Whether a time converts to a local time (32-bit, 0..0x7FFFFFFF).
 bool ConvertsToLocalTime(CTime time);
-// Local midnight of a date; 0 for the empty date.
+// Local midnight of a date; 0 for the empty date. 1 January 1970 starts no earlier than time 1.
 CTime LocalMidnight(const CCalDate& date);

@@ -40,6 +40,8 @@ bool ReadTask(CTask& task, const std::vector<BYTE>& bytes, std::int32_t version)
         return false;
     }
     SetReadVersion(previous);
+    // As the task list reader: a damaged task is repaired where it can be, else refused.
+    if (!read.IsValid() && !read.Repair()) return false;
     task = read;
     return true;
 }

@@ -66,6 +66,7 @@ void CTaskList::Serialize(CArchive& ar)
         std::stable_sort(tasks.begin(), tasks.end(),
                          [](const CTask* a, const CTask* b) { return CompareByDayAndTime(*a, *b) < 0; });
         m_tasks.assign(tasks.begin(), tasks.end());
+        m_marksValid = false;
     };
     try {
         for (;;) {
@@ -98,14 +99,40 @@ CTaskList::Position CTaskList::FindInsertPosition(const CTask& task, Position fr
 
 CTaskList::Position CTaskList::InsertAt(CTask* task, Position from)
 {
-    ASSERT(std::find(m_tasks.begin(), m_tasks.end(), task) == m_tasks.end());
+    // No check that the task is not listed yet: that walk through the list made every insertion
+    // cost as much as the list is long.
     return m_tasks.insert(FindInsertPosition(*task, from), task);
 }
 
 bool CTaskList::InsertSorted(CTask* task)
 {
-    InsertAt(task, m_tasks.begin());
+    // Tasks mostly come in order: a place after the last one needs no walk through the list.
+    const auto last = std::find_if(m_tasks.rbegin(), m_tasks.rend(), [](const CTask* t) { return !t->IsEmpty(); });
+    if (last == m_tasks.rend() || CompareTasks(**last, *task) <= 0) {
+        m_tasks.push_back(task);
+        return true;
+    }
+    InsertAt(task, SearchStart(*task));
+    ++m_insertsSinceMarks;
     return true;
+}
+
+CTaskList::Position CTaskList::SearchStart(const CTask& task)
+{
+    constexpr size_t kStride = 64;
+    if (m_tasks.size() < 2 * kStride) return m_tasks.begin();
+    if (!m_marksValid || m_insertsSinceMarks > m_marks.size() * kStride / 2) {
+        m_marks.clear();
+        size_t index = 0;
+        for (Position it = m_tasks.begin(); it != m_tasks.end(); ++it)
+            if (!(*it)->IsEmpty() && index++ % kStride == 0) m_marks.push_back(it);
+        m_marksValid = true;
+        m_insertsSinceMarks = 0;
+    }
+    // The last mark that does not lie after the task.
+    const auto after = std::partition_point(m_marks.begin(), m_marks.end(),
+                                            [&task](Position mark) { return CompareTasks(**mark, task) <= 0; });
+    return after == m_marks.begin() ? m_tasks.begin() : *(after - 1);
 }
 
 bool CTaskList::Remove(CTask* task)
@@ -116,6 +143,7 @@ bool CTaskList::Remove(CTask* task)
         return false;
     }
     m_tasks.erase(it);
+    m_marksValid = false;
     return true;
 }
 
@@ -124,6 +152,7 @@ void CTaskList::RemoveAllTasks(bool deleteTasks)
     if (deleteTasks)
         for (CTask* task : m_tasks) delete task;
     m_tasks.clear();
+    m_marksValid = false;
     NotifyChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 #include "calendar/CalDataTask.h"
 
@@ -63,6 +64,7 @@ public:
     {
         delete *position;
         m_tasks.erase(position);
+        m_marksValid = false;
     }
     // Without an old task the list takes the new one; otherwise the old one takes its contents.
     bool ReplaceTask(CTask* oldTask, CTask* newTask);
@@ -89,6 +91,14 @@ private:
     Position InsertAt(CTask* task, Position from);
     void DeleteTask(CTask* task);
 
+    // A place at or before the task's own from which a search finds it in few steps.
+    Position SearchStart(const CTask& task);
+
     ITaskListOwner* m_owner = nullptr;
     std::list<CTask*> m_tasks;
+    // Every so many tasks of the list (empty ones left out), in order. Erasing makes them invalid;
+    // insertions only widen their gaps, and they are taken anew when those grew wide.
+    std::vector<Position> m_marks;
+    size_t m_insertsSinceMarks = 0;
+    bool m_marksValid = false;
 };

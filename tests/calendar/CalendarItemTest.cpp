@@ -3,8 +3,11 @@
 #include <fstream>
 #include <functional>
 
+#include "foundation/ClipFormats.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -322,6 +325,137 @@ TEST_F(CalendarRecordTest, RoundTripInEveryWrittenVersion)
         EXPECT_EQ(back->GetFirstSplit(), 500);
         EXPECT_EQ(back->GetSecondSplit(), 500);
     }
+}
+
+// Each calendar kind as an entry of a data file, followed by another item: a reader of the
+// version must end the entry where the writer did, or every later item of the file is lost.
+TEST_F(CalendarRecordTest, EveryKindReadsBackInEveryWrittenFormatWithTheItemAfterIt)
+{
+    CCalendarData* calendar = Filled();
+    g_pMainCalendar = calendar;
+    calendar->TakeViewState(300, 700, false, true);
+    struct Kind { const char* name; CElementData* element; };
+    const Kind kinds[] = {{"calendar", calendar},
+                          {"date topic", Child(calendar, {0, 0, 0})},
+                          {"task item", Child(calendar, {0, 0, 0, 0})}};
+    for (const Kind& kind : kinds) {
+        ASSERT_NE(kind.element, nullptr) << kind.name;
+        for (int version : {69, 78, 83, 93}) {
+            SCOPED_TRACE(std::string(kind.name) + " in " + std::to_string(version));
+            CCollectionData after;
+            after.SetCaption("after");
+            SetWriteVersion(version);
+            CMemFile file;
+            {
+                CKorvaneArchive ar(&file, CArchive::store);
+                WriteElement(ar, kind.element, version);
+                WriteElement(ar, &after, version);
+                ar.Close();
+            }
+            SetWriteVersion(KvbCurrentVersion);
+            const std::vector<BYTE> bytes = file.Detach();
+
+            SetReadVersion(version);
+            CMemFile in(bytes.data(), bytes.size());
+            CKorvaneArchive ar(&in, CArchive::load);
+            std::unique_ptr<CElementData> first, second;
+            ASSERT_NO_THROW(first.reset(ReadElement(ar, version)));
+            ASSERT_NO_THROW(second.reset(ReadElement(ar, version)));
+            const ULONGLONG left = ar.GetBytesLeft();
+            SetReadVersion(-1);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->GetTypeCode(), kind.element->GetTypeCode());
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second->GetCaption(), "after");
+            EXPECT_EQ(left, 0u);
+            if (CCalendarData* back = first->AsCalendar()) {
+                EXPECT_EQ(Texts(back), Texts(calendar));
+                EXPECT_EQ(back->GetFirstSplit(), 300);
+                // Versions before 74 have no second split.
+                EXPECT_EQ(back->GetSecondSplit(), version >= 74 ? 700 : 500);
+            }
+        }
+    }
+}
+
+// Copying, dragging and sending to a data file go through the portable archive (written in the
+// target file's format) and the clipboard block: their own readers must take them back whole.
+TEST_F(CalendarRecordTest, PortableArchivesOfTheCalendarKindsReadBack)
+{
+    CCalendarData* calendar = Filled();
+    struct Kind { const char* name; CElementData* element; };
+    const Kind kinds[] = {{"calendar", calendar},
+                          {"date topic", Child(calendar, {0, 0, 0})},
+                          {"task item", Child(calendar, {0, 0, 0, 0})}};
+    for (const Kind& kind : kinds) {
+        ASSERT_NE(kind.element, nullptr) << kind.name;
+        for (int version : {69, 78, 83, 93}) {
+            SCOPED_TRACE(std::string(kind.name) + " in " + std::to_string(version));
+            SetWriteVersion(version);
+            CMemFile file;
+            {
+                CKorvaneArchive ar(&file, CArchive::store);
+                kind.element->Archive(ar);
+                ar.Close();
+            }
+            SetWriteVersion(KvbCurrentVersion);
+            EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+            const std::vector<BYTE> bytes = file.Detach();
+            CMemFile in(bytes.data(), bytes.size());
+            CKorvaneArchive ar(&in, CArchive::load);
+            std::unique_ptr<CElementData> back(ReadPortableElementArchive(ar));
+            EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetTypeCode(), kind.element->GetTypeCode());
+            // An appended record that leaves bytes behind cuts off every record after it.
+            EXPECT_EQ(ar.GetBytesLeft(), 0u);
+            if (CCalendarData* copy = back->AsCalendar()) {
+                EXPECT_EQ(Texts(copy), Texts(calendar));
+            }
+        }
+        std::vector<BYTE> block;
+        ASSERT_TRUE(WriteElementBlock(kind.element, 4096, block));
+        std::unique_ptr<CElementData> pasted(ReadElementFromGlobalMemory(block, KvbCurrentVersion));
+        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->GetTypeCode(), kind.element->GetTypeCode());
+    }
+}
+
+// Time 0 stands for "no date"; the first day of 1970 must not become it, whatever the zone.
+TEST_F(CalendarRecordTest, ATicklerOnTheFirstOfJanuary1970KeepsItsDate)
+{
+    for (const char* zone : {"CET-1CEST,M3.5.0,M10.5.0/3", "UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        CCalendarData* calendar = NewCalendar();
+        const CTime day = LocalMidnight(CCalDate(1, 1, 1970));
+        auto* tickler = new CTask(day, day);
+        tickler->SetFlags(tickler->GetFlags() | TF_TICKLER);
+        tickler->SetText("Epoch");
+        calendar->AddTask(tickler, false);
+        EXPECT_EQ(Texts(calendar), "Epoch@1.01 ");
+        auto back = Read(Store(*calendar, 93), 93);
+        EXPECT_EQ(Texts(back.get()), "Epoch@1.01 ");
+        back->RemoveJunk();
+        EXPECT_EQ(Texts(back.get()), "Epoch@1.01 ");
+    }
+}
+
+// A weekly rule on a tickler without a date: the handheld test has no weekday to shift by.
+TEST_F(CalendarRecordTest, AnUndatedWeeklyTicklerFailsTheHandheldTestWithoutAShift)
+{
+    CTask tickler;
+    tickler.SetFlags(tickler.GetFlags() | TF_TICKLER);
+    auto rule = std::make_unique<CTaskRecurrence>();
+    rule->SetRule(RK_WEEKS, 1, 0x02);
+    rule->SetUntil(CCalDate(1, 1, 2036));
+    tickler.SetRecurrence(std::move(rule));
+    ASSERT_TRUE(tickler.GetStartDate().IsEmpty());
+    EXPECT_FALSE(tickler.OccursOn(CCalDate(15, 6, 2026))) << "a Monday";
+    EXPECT_EQ(tickler.GetHandheldCompatibilityText(),
+              "For compability with Palm Datebook task's start date must conform with recurrence settings of this task.");
 }
 
 TEST_F(CalendarRecordTest, TheTailOfTheRecord)

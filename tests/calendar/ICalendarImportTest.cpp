@@ -170,14 +170,15 @@ TEST_F(ICalendarImportTest, RulesTheRecurrenceHoldsAndOthersWithout)
          1u | (1u << 2) | (Su << 5), CCalDate(1, 1, 2036)},
         {"DTSTART:20260327T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR;UNTIL=20261231\r\n", RK_WEEKS, 1,
          std::uint16_t(Fr | kRecurLastWeek), CCalDate(31, 12, 2026)},
+        {"DTSTART:20260330T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\n", RK_MONTHS_BY_WEEK, 1, (1u << 4) | (Mo << 5),
+         CCalDate(1, 1, 2036)},
+        {"DTSTART:20260308T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n", RK_MONTHS_BY_WEEK, 12,
+         (1u << 1) | (Su << 5), CCalDate(1, 1, 2036)},
+        {"DTSTART:20260331T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n", RK_MONTHS_BY_WEEK, 1, kRecurLastDay,
+         CCalDate(1, 1, 2036)},
         // What the record cannot say.
-        {"DTSTART:20260330T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO\r\n", RK_NONE, 0, 0, CCalDate()},
-        {"DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=1SU,3MO\r\n", RK_NONE, 0, 0, CCalDate()},
-        {"DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=1SU,-1SU\r\n", RK_NONE, 0, 0, CCalDate()},
-        {"DTSTART:20260308T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n", RK_NONE, 0, 0, CCalDate()},
         {"DTSTART:20260301T090000\r\nRRULE:FREQ=HOURLY\r\n", RK_NONE, 0, 0, CCalDate()},
         {"DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1\r\n", RK_NONE, 0, 0, CCalDate()},
-        {"DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n", RK_NONE, 0, 0, CCalDate()},
     };
     for (const Case& c : cases) {
         m_list.RemoveAllTasks(true);
@@ -195,6 +196,139 @@ TEST_F(ICalendarImportTest, RulesTheRecurrenceHoldsAndOthersWithout)
         EXPECT_EQ(recurrence->Until(), c.until) << c.lines;
         EXPECT_TRUE(recurrence->DoneThrough().IsEmpty()) << c.lines;
         EXPECT_EQ(m_result.intervalsDropped, 0);
+    }
+}
+
+// Each text's occurrences in the calendar over a window, local times (CET here), as RFC 5545
+// lists them; worked out by hand. Where the calendar cannot hold a rule the import says so.
+TEST_F(ICalendarImportTest, OccurrencesInTheCalendarAreTheFileRulesOccurrences)
+{
+    using Lines = std::vector<std::string>;
+    const std::string noRule = "1 event was imported without its recurrence: the calendar cannot repeat it as its rule says.";
+    struct Case {
+        const char* name;
+        std::string events;
+        CCalDate from, to;
+        Lines expected;
+        std::string losses;
+    } const cases[] = {
+        {"EXDATE leaves a day out; the count still counts it",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20260112T090000\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026),
+         {"Mon 05.01.2026 09:00", "Mon 19.01.2026 09:00", "Mon 26.01.2026 09:00"}, ""},
+        {"two days in one EXDATE",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20260112T090000,20260119T090000\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026), {"Mon 05.01.2026 09:00", "Mon 26.01.2026 09:00"}, ""},
+        {"EXDATE on the first occurrence",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nEXDATE:20260105T090000\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026), {"Mon 12.01.2026 09:00", "Mon 19.01.2026 09:00"}, ""},
+        {"a moved occurrence shows once, on its new day",
+         "BEGIN:VEVENT\r\nUID:m1\r\nSUMMARY:Meeting\r\nDTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nUID:m1\r\nSUMMARY:Moved\r\nRECURRENCE-ID:20260112T090000\r\nDTSTART:20260113T150000\r\n"
+         "DTEND:20260113T160000\r\nEND:VEVENT\r\n",
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026),
+         {"Mon 05.01.2026 09:00", "Tue 13.01.2026 15:00 Moved", "Mon 19.01.2026 09:00"}, ""},
+        {"Monday 20:00 in New York is Tuesday 02:00 here",
+         Event("DTSTART;TZID=America/New_York:20260105T200000\r\nRRULE:FREQ=WEEKLY;COUNT=6\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026),
+         {"Tue 06.01.2026 02:00", "Tue 13.01.2026 02:00", "Tue 20.01.2026 02:00", "Tue 27.01.2026 02:00",
+          "Tue 03.02.2026 02:00", "Tue 10.02.2026 02:00"}, ""},
+        {"an EXDATE in the event's zone",
+         Event("DTSTART;TZID=America/New_York:20260105T200000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+               "EXDATE;TZID=America/New_York:20260112T200000\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026), {"Tue 06.01.2026 02:00", "Tue 20.01.2026 02:00"}, ""},
+        {"a rule anchored in UTC follows the local clock change",
+         Event("DTSTART:20260316T090000Z\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"), CCalDate(1, 3, 2026), CCalDate(30, 4, 2026),
+         {"Mon 16.03.2026 10:00", "Mon 23.03.2026 10:00", "Mon 30.03.2026 11:00", "Mon 06.04.2026 11:00"}, ""},
+        {"a rule of another zone follows both clock changes",
+         Event("DTSTART;TZID=America/New_York:20260302T120000\r\nRRULE:FREQ=WEEKLY;COUNT=6\r\n"),
+         CCalDate(1, 3, 2026), CCalDate(30, 4, 2026),
+         {"Mon 02.03.2026 18:00", "Mon 09.03.2026 17:00", "Mon 16.03.2026 17:00", "Mon 23.03.2026 17:00",
+          "Mon 30.03.2026 18:00", "Mon 06.04.2026 18:00"}, ""},
+        {"UNTIL before the last day's time",
+         Event("DTSTART:20260105T180000\r\nRRULE:FREQ=WEEKLY;UNTIL=20260119T120000\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(28, 2, 2026), {"Mon 05.01.2026 18:00", "Mon 12.01.2026 18:00"}, ""},
+        {"UNTIL in UTC for a zoned start",
+         Event("DTSTART;TZID=Europe/Berlin:20260105T180000\r\nRRULE:FREQ=WEEKLY;UNTIL=20260119T165959Z\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026), {"Mon 05.01.2026 18:00", "Mon 12.01.2026 18:00"}, ""},
+        {"two-weekly Monday and Sunday, weeks from Monday",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,SU;WKST=MO;COUNT=4\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026),
+         {"Mon 05.01.2026 09:00", "Sun 11.01.2026 09:00", "Mon 19.01.2026 09:00", "Sun 25.01.2026 09:00"}, ""},
+        {"two-weekly Monday and Sunday, weeks from Sunday",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,SU;WKST=SU;COUNT=4\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(28, 2, 2026),
+         {"Mon 05.01.2026 09:00", "Sun 18.01.2026 09:00", "Mon 19.01.2026 09:00", "Sun 01.02.2026 09:00"}, ""},
+        {"monthly from the 31st skips shorter months",
+         Event("DTSTART:20260131T090000\r\nRRULE:FREQ=MONTHLY;COUNT=4\r\n"), CCalDate(1, 1, 2026), CCalDate(31, 8, 2026),
+         {"Sat 31.01.2026 09:00", "Tue 31.03.2026 09:00", "Sun 31.05.2026 09:00", "Fri 31.07.2026 09:00"}, ""},
+        {"the last day of the month",
+         Event("DTSTART:20260131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1;COUNT=3\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(30, 4, 2026), {"Sat 31.01.2026 09:00", "Sat 28.02.2026 09:00", "Tue 31.03.2026 09:00"}, ""},
+        {"every Monday of every other month",
+         Event("DTSTART:20260202T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=2;BYDAY=MO;COUNT=6\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(30, 6, 2026),
+         {"Mon 02.02.2026 09:00", "Mon 09.02.2026 09:00", "Mon 16.02.2026 09:00", "Mon 23.02.2026 09:00",
+          "Mon 06.04.2026 09:00", "Mon 13.04.2026 09:00"}, ""},
+        {"the fifth Monday", Event("DTSTART:20260330T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=5MO;COUNT=3\r\n"),
+         CCalDate(1, 3, 2026), CCalDate(31, 12, 2026),
+         {"Mon 30.03.2026 09:00", "Mon 29.06.2026 09:00", "Mon 31.08.2026 09:00"}, ""},
+        {"the first Sunday and the third Monday",
+         Event("DTSTART:20260301T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=1SU,3MO;COUNT=4\r\n"), CCalDate(1, 3, 2026),
+         CCalDate(31, 5, 2026),
+         {"Sun 01.03.2026 09:00", "Mon 16.03.2026 09:00", "Sun 05.04.2026 09:00", "Mon 20.04.2026 09:00"}, ""},
+        {"the fourth Thursday of November",
+         Event("DTSTART;VALUE=DATE:20261126\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(31, 12, 2028), {"Thu 26.11.2026 00:00", "Thu 25.11.2027 00:00", "Thu 23.11.2028 00:00"}, ""},
+        {"the fourth Thursday of November from a start in January",
+         Event("DTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=4TH\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(31, 12, 2027), {"Thu 01.01.2026 00:00", "Thu 26.11.2026 00:00", "Thu 25.11.2027 00:00"}, ""},
+        {"1 January and 1 July",
+         Event("DTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY;BYMONTH=1,7;BYMONTHDAY=1\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(31, 12, 2027),
+         {"Thu 01.01.2026 00:00", "Wed 01.07.2026 00:00", "Fri 01.01.2027 00:00", "Thu 01.07.2027 00:00"}, ""},
+        {"daily on chosen weekdays",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=DAILY;BYDAY=MO,WE,FR;COUNT=5\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(31, 1, 2026),
+         {"Mon 05.01.2026 09:00", "Wed 07.01.2026 09:00", "Fri 09.01.2026 09:00", "Mon 12.01.2026 09:00",
+          "Wed 14.01.2026 09:00"}, ""},
+        {"BYSETPOS: the first occurrence and a word",
+         Event("DTSTART:20260130T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\n"),
+         CCalDate(1, 1, 2026), CCalDate(31, 3, 2026), {"Fri 30.01.2026 09:00"}, noRule},
+        {"RDATE: the rule without the extra date",
+         Event("DTSTART:20260105T090000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\nRDATE:20260107T090000\r\n"), CCalDate(1, 1, 2026),
+         CCalDate(31, 1, 2026), {"Mon 05.01.2026 09:00", "Mon 12.01.2026 09:00"},
+         "1 event was imported without its extra dates (RDATE)."},
+        {"an all-day event of three days",
+         Event("DTSTART;VALUE=DATE:20260601\r\nDTEND;VALUE=DATE:20260604\r\n"), CCalDate(30, 5, 2026),
+         CCalDate(10, 6, 2026), {"Mon 01.06.2026 00:00", "Tue 02.06.2026 00:00", "Wed 03.06.2026 00:00"}, ""},
+        {"a weekly all-day event of three days",
+         Event("DTSTART;VALUE=DATE:20260601\r\nDTEND;VALUE=DATE:20260604\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n"),
+         CCalDate(30, 5, 2026), CCalDate(20, 6, 2026), {"Mon 01.06.2026 00:00", "Mon 08.06.2026 00:00"},
+         "1 repeating event of several days was imported on its first day only."},
+        {"a birthday from before 1970",
+         Event("DTSTART;VALUE=DATE:19650514\r\nRRULE:FREQ=YEARLY\r\n"), CCalDate(1, 1, 1969), CCalDate(31, 12, 1972),
+         {"Thu 14.05.1970 00:00", "Fri 14.05.1971 00:00", "Sun 14.05.1972 00:00"}, ""},
+        {"a single event before 1970", Event("DTSTART:19650514T090000\r\n"), CCalDate(1, 1, 1965),
+         CCalDate(31, 12, 1972), {}, "1 event before 1970 was not imported: the calendar holds no earlier times."},
+        {"a count of a million ends with the calendar's for-ever date",
+         Event("DTSTART:20260101T090000\r\nRRULE:FREQ=DAILY;COUNT=1000000\r\n"), CCalDate(30, 12, 2035),
+         CCalDate(3, 1, 2036), {"Sun 30.12.2035 09:00", "Mon 31.12.2035 09:00", "Tue 01.01.2036 09:00"}, ""},
+    };
+    for (const Case& c : cases) {
+        m_list.RemoveAllTasks(true);
+        const CICalendarImport result = CImportICalendar(m_today.today).ImportText(Calendar(c.events), m_list);
+        EXPECT_EQ(result.error, "") << c.name;
+        Lines occurrences;
+        for (CCalDate day = c.from; day <= c.to; ++day)
+            for (const CTask* task : m_list.Tasks()) {
+                if (!task->OccursOn(day)) continue;
+                std::string line = day.Format("%a ") + LocalText(task->GetStartTimeOn(day));
+                if (task->GetText() != "Meeting") line += " " + task->GetText();
+                occurrences.push_back(line);
+            }
+        EXPECT_EQ(occurrences, c.expected) << c.name;
+        EXPECT_EQ(DescribeImportLosses(result), c.losses) << c.name;
     }
 }
 

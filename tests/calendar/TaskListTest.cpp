@@ -51,6 +51,38 @@ protected:
     }
 };
 
+// Many tasks in scattered order, with removals and empty placeholders between the insertions:
+// the list stays in order however its search for a place begins.
+TEST_F(TaskListTest, ManyScatteredInsertionsKeepTheOrder)
+{
+    CTaskList list;
+    std::vector<CTask*> inserted;
+    const CTime first = At(1, 1, 2010, 8);
+    for (int i = 0; i < 3000; ++i) {
+        const long hours = (long(i) * 7919L) % 20000L;
+        CTask* task = i % 7 == 0 ? Tickler("t", CCalDate(1, 1, 2010) + int(hours / 24))
+                                 : Timed("x", first + 3600L * hours, first + 3600L * (hours + 1 + i % 3));
+        list.InsertSorted(task);
+        inserted.push_back(task);
+        if (i % 97 == 50) {
+            // Take out one from the middle, and put a placeholder where a view would.
+            CTask* gone = inserted[inserted.size() / 2];
+            ASSERT_TRUE(list.Remove(gone));
+            delete gone;
+            inserted.erase(inserted.begin() + long(inserted.size() / 2));
+            auto* empty = new CTask;
+            empty->SetFlags(empty->GetFlags() | TF_EMPTY);
+            list.InsertEmptyBefore(std::next(list.Begin(), long(list.GetCount() / 3)), empty);
+        }
+    }
+    std::vector<const CTask*> tasks;
+    for (const CTask* task : list.Tasks())
+        if (!task->IsEmpty()) tasks.push_back(task);
+    ASSERT_EQ(tasks.size(), inserted.size());
+    for (size_t i = 1; i < tasks.size(); ++i)
+        ASSERT_LE(CTaskList::CompareDayAndTime(*tasks[i - 1], *tasks[i]), 0) << i;
+}
+
 TEST_F(TaskListTest, OrderOfInsertion)
 {
     struct Case { const char* name; std::vector<int> order; const char* expected; };

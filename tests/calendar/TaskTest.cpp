@@ -433,4 +433,30 @@ TEST_F(TaskClipboardTest, RefusesForeignVersionsAndDamage)
     EXPECT_EQ(task.GetText(), "Other");
 }
 
+// A pasted event is judged as a task read from a file: repaired where it can be, else refused.
+TEST_F(TaskClipboardTest, PastedEventsAreRepairedOrRefusedAsTheListReaderDoes)
+{
+    struct Case { const char* name; std::string text; CTime start, end; bool pasted; const char* textAfter; };
+    const Case cases[] = {
+        {"end before start", "Late", At(5, 3, 2007, 10), At(5, 3, 2007, 9), true, "Late"},
+        {"NUL bytes in the text", std::string("a\0b\0", 4), At(5, 3, 2007, 10), At(5, 3, 2007, 11), true, "a b "},
+        {"both", std::string("x\0", 2), At(5, 3, 2007, 10), At(4, 3, 2007, 10), true, "x "},
+        {"a start past 2038", "Far", CTime(0x80000000u), CTime(0x80000010u), false, "Keep"},
+    };
+    for (const Case& c : cases) {
+        CTask source(c.start, c.end);
+        source.SetText(c.text);
+        COleDataSource data;
+        data.CacheGlobalData(ClipFormats().event, Store(source, 93));
+        PutArchiveVersionOnSource(data, 93);
+        CTask task = Appointment("Keep", At(3, 3, 2007, 10), At(3, 3, 2007, 11));
+        EXPECT_EQ(task.PasteFromDataObject(data), c.pasted) << c.name;
+        EXPECT_EQ(task.GetText(), c.textAfter) << c.name;
+        EXPECT_TRUE(task.IsValid()) << c.name;
+        if (c.pasted) {
+            EXPECT_EQ(task.GetStart(), c.start) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -66,7 +66,7 @@ void RunImportCalendar(CMainFrame& frame)
     if (InsertElementHere(calendar, topic, true) < INSERT_NO_SELECTOR_ROOM) return;
     CreateUndoRecord(calendar, nullptr, -1, kUndoInsertCalendar, false, nullptr);
     calendar->AddTaskItems();
-    if (const std::string dropped = DescribeDroppedIntervals(result); !dropped.empty())
+    if (const std::string dropped = DescribeImportLosses(result); !dropped.empty())
         SafeMessageBox(dropped, Msg::Ok | Msg::IconInformation);
 }
 
