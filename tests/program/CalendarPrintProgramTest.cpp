@@ -58,7 +58,9 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     EXPECT_NE(text.find("Payday"), std::string::npos) << text;
 
     // Split (Ctrl+Shift+J) before the view's current date, today: the tasks of earlier days go
-    // into a new calendar after this one.
+    // into a new calendar after this one, once the main window has the keys back from the job.
+    EXPECT_TRUE(WaitForFocusIn(run.display, run.window, std::chrono::seconds(10)));
+    WaitForQuiet();
     EXPECT_TRUE(RunXDo("key ctrl+shift+j"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CALPRINT_SPLIT", run.window);
