@@ -178,6 +178,28 @@ public:
     // margins do not fit the printer (with messages, the user is told why).
     virtual bool ComputeMargins(RECT& margins, bool showMessages) = 0;
     virtual void EnablePrintButton(bool) {}
+
+    // While an item prints parts of itself as items of their own (a collapsed topic's summary),
+    // those parts continue its flow: no heading, page jump, padding or spacing of their own, and
+    // EnsureSpace breaks only at the cell's bottom.
+    bool IsContinuingItem() const { return m_continuing > 0; }
+
+private:
+    friend class CItemContinuation;
+    int m_continuing = 0;
+};
+
+// The span in which the items printed continue the one that opened it (see IsContinuingItem).
+class CItemContinuation
+{
+public:
+    explicit CItemContinuation(CPrintContext& context) : m_context(context) { ++m_context.m_continuing; }
+    ~CItemContinuation() { --m_context.m_continuing; }
+    CItemContinuation(const CItemContinuation&) = delete;
+    CItemContinuation& operator=(const CItemContinuation&) = delete;
+
+private:
+    CPrintContext& m_context;
 };
 
 class CSettingsIniFile;

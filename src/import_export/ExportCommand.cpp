@@ -1,6 +1,7 @@
 #include "import_export/ExportCommand.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "commands/CommandFrame.h"
 #include "database/DatabaseData.h"
@@ -40,37 +41,81 @@ bool IsRemoteAddress(const std::string& target)
 
 } // namespace
 
+namespace {
+
+struct CExportChoice
+{
+    const char* filter; // "Name|*.ext|"
+    int format;
+};
+
+const CExportChoice kDatabaseChoices[] = {
+    {"DBase/FoxPro (*.dbf)|*.dbf|", EXPORT_DBF},
+    {"HTML(*.htm)|*.htm|", EXPORT_HTML},
+    {"Comma Delimited (*.txt;*.csv)|*.txt;*.csv|", EXPORT_DELIMITED},
+    {"MS Excel Documents (*.xls)|*.xls|", EXPORT_EXCEL},
+};
+const CExportChoice kImageChoices[] = {
+    {"Image (*.jpg)|*.jpg|", EXPORT_JPEG},
+    {"Image (*.png)|*.png|", EXPORT_PNG},
+};
+const CExportChoice kTopicChoices[] = {
+    {"General Text (*.txt)|*.txt|", EXPORT_TEXT},
+    {"Note Delimited (*.txt)|*.txt|", EXPORT_NOTE_DELIMITED},
+    {"Rich Text Formats (*.rtf)|*.rtf|", EXPORT_RTF},
+    {"MS Office Documents (*.doc)|*.doc|", EXPORT_WORD},
+    {"HTML(*.htm)|*.htm|", EXPORT_HTML},
+    {"ZQ (*.zq)|*.zq|", EXPORT_STACK},
+    {"All files|*.*|", EXPORT_ASK},
+};
+const CExportChoice kOtherChoices[] = {
+    {"General Text (*.txt)|*.txt|", EXPORT_TEXT},
+    {"Rich Text Formats (*.rtf)|*.rtf|", EXPORT_RTF},
+    {"MS Office Documents (*.doc)|*.doc|", EXPORT_WORD},
+    {"HTML(*.htm)|*.htm|", EXPORT_HTML},
+    {"ZQ (*.zq)|*.zq|", EXPORT_STACK},
+    {"All files|*.*|", EXPORT_ASK},
+};
+
+// The choices of the item's kind that have a writer, in the kind's order.
+std::vector<CExportChoice> OfferedChoices(CElementData& item)
+{
+    std::vector<CExportChoice> offered;
+    const auto take = [&](const auto& table) {
+        for (const CExportChoice& choice : table)
+            if (HasExportWriter(choice.format))
+                offered.push_back(choice);
+    };
+    switch (KindOf(item)) {
+    case ExportKind::Database: take(kDatabaseChoices); break;
+    case ExportKind::Image: take(kImageChoices); break;
+    case ExportKind::Topic: take(kTopicChoices); break;
+    case ExportKind::Other: take(kOtherChoices); break;
+    }
+    return offered;
+}
+
+} // namespace
+
+bool HasExportWriter(int format)
+{
+    // The writers of the other formats come with their own commands' issues; the format chooser
+    // of "All files" offers none of those written here.
+    return format == EXPORT_HTML;
+}
+
 std::string ExportFilterList(CElementData& item)
 {
-    switch (KindOf(item)) {
-    case ExportKind::Database:
-        return "DBase/FoxPro (*.dbf)|*.dbf|HTML(*.htm)|*.htm|Comma Delimited (*.txt;*.csv)|*.txt;*.csv|MS Excel Documents (*.xls)|*.xls||";
-    case ExportKind::Image:
-        return "Image (*.jpg)|*.jpg|Image (*.png)|*.png||";
-    case ExportKind::Topic:
-        return "General Text (*.txt)|*.txt|Note Delimited (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|MS Office "
-               "Documents (*.doc)|*.doc|HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||";
-    case ExportKind::Other:
-        break;
-    }
-    return "General Text (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|MS Office Documents (*.doc)|*.doc|HTML(*.htm)|"
-           "*.htm|ZQ (*.zq)|*.zq|All files|*.*||";
+    std::string filters;
+    for (const CExportChoice& choice : OfferedChoices(item))
+        filters += choice.filter;
+    return filters.empty() ? filters : filters + "|";
 }
 
 int ExportFormatOfFilterLine(CElementData& item, int line)
 {
-    static const int kDatabase[] = {EXPORT_DBF, EXPORT_HTML, EXPORT_DELIMITED, EXPORT_EXCEL};
-    static const int kImage[] = {EXPORT_JPEG, EXPORT_PNG};
-    static const int kTopic[] = {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_RTF, EXPORT_WORD, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK};
-    static const int kOther[] = {EXPORT_TEXT, EXPORT_RTF, EXPORT_WORD, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK};
-    auto pick = [line](const auto& table) { return line >= 1 && line <= int(std::size(table)) ? table[line - 1] : int(EXPORT_NONE); };
-    switch (KindOf(item)) {
-    case ExportKind::Database: return pick(kDatabase);
-    case ExportKind::Image: return pick(kImage);
-    case ExportKind::Topic: return pick(kTopic);
-    case ExportKind::Other: break;
-    }
-    return pick(kOther);
+    const std::vector<CExportChoice> offered = OfferedChoices(item);
+    return line >= 1 && line <= int(offered.size()) ? offered[size_t(line - 1)].format : int(EXPORT_NONE);
 }
 
 std::string DefaultExportExtension(int format)
@@ -124,7 +169,11 @@ bool ExportItemAsHtml(CElementData& item, const std::string& target)
     return request->StartUpload(false, false, false);
 }
 
-bool OnUpdateExportFile() { return GetContextOrCurrentTarget() != nullptr && !HasMultiSelection(); }
+bool OnUpdateExportFile()
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    return item && !HasMultiSelection() && !ExportFilterList(*item).empty();
+}
 
 void OnExportFile()
 {
@@ -155,8 +204,7 @@ void OnExportFile()
         if (fs::path(path).extension().string().size() <= 1 && !DefaultExportExtension(format).empty())
             path += DefaultExportExtension(format);
     }
-    if (format != EXPORT_HTML) {
-        // The writers of the other formats come with their own commands' issues.
+    if (!HasExportWriter(format)) {
         SafeMessageBox(path + "\rCannot export to file of this type.", Msg::IconStop);
         return;
     }

@@ -14,9 +14,12 @@ enum ExportFormat : int {
     EXPORT_ASK = 254, EXPORT_NONE = -1,
 };
 
-// The file dialog's filter list for the item's kind ("...|*.htm||").
+// Whether the format has a writer yet (HTML only).
+bool HasExportWriter(int format);
+// The file dialog's filter list for the item's kind ("...|*.htm||"): only the formats with a
+// writer, in the kind's order; empty when the kind has none (the command is then disabled).
 std::string ExportFilterList(CElementData& item);
-// The format of filter line (from 1) for the item's kind; EXPORT_NONE outside the table.
+// The format of filter line (from 1) of that list; EXPORT_NONE outside it.
 int ExportFormatOfFilterLine(CElementData& item, int line);
 std::string DefaultExportExtension(int format);
 // The proposed file name: the caption without folder, extension and characters no file name takes.

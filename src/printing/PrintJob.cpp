@@ -382,6 +382,8 @@ bool CPrintJob::NewPage()
 
 bool CPrintJob::EnsureSpace()
 {
+    if (IsContinuingItem() && y < bottom)
+        return true;
     const CPrintEnvironment& e = *m_environment;
     if (y < bottom && e.multipleItemsPerPage && e.layoutType != PRINT_LAYOUT_LABELS)
         return true;
@@ -400,7 +402,7 @@ int CPrintJob::PrinterDpiY() const
 
 bool CPrintJob::PadItemHeight(int used)
 {
-    if (SharesCells()) {
+    if (SharesCells() && !IsContinuingItem()) {
         const int minimum = Trunc(PrinterDpiY(), m_environment->minItemHeight);
         if (used < minimum)
             y += minimum - used;
@@ -410,7 +412,7 @@ bool CPrintJob::PadItemHeight(int used)
 
 bool CPrintJob::AdvanceParagraph(bool quarter)
 {
-    if (SharesCells()) {
+    if (SharesCells() && !IsContinuingItem()) {
         if (y == top)
             return true;
         int spacing = Trunc(PrinterDpiY(), m_environment->itemSpacing);

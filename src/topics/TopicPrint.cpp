@@ -30,7 +30,8 @@ int PrintShownChildren(CCollectionData& topic, CPrintContext& context)
     return result;
 }
 
-// The collapsed topic's summary, printed below its heading; it never enters the tree.
+// The collapsed topic's summary, printed below its heading in the same flow of pages; it never
+// enters the tree.
 int PrintSummary(CCollectionData& topic, CPrintContext& context)
 {
     std::unique_ptr<CCollectionData> summary(TopicsHost().noteMaking.Get().BuildPrintSummary(topic));
@@ -42,14 +43,18 @@ int PrintSummary(CCollectionData& topic, CPrintContext& context)
         context.AdvanceParagraph(false);
         return 0;
     }
+    // The summary's own caption names it for the span; the topic's heading above stands for it.
+    summary->SetCaption(kSummaryCaption);
     int result = 1;
-    for (int i = summary->GetChildCount(1) - 1; i >= 0 && result; --i) {
-        CElementData* note = summary->GetChild(i, 1);
-        ASSERT(note && note->AsDocument());
-        if (!note)
-            continue;
-        note->SetCaption(kSummaryCaption);
-        result = note->Print(context) ? 1 : 0;
+    {
+        CItemContinuation continuing(context);
+        for (int i = summary->GetChildCount(1) - 1; i >= 0 && result; --i) {
+            CElementData* note = summary->GetChild(i, 1);
+            ASSERT(note && note->AsDocument());
+            if (!note)
+                continue;
+            result = note->Print(context) ? 1 : 0;
+        }
     }
     if (result)
         result = context.AdvanceParagraph(false) ? 1 : 0;

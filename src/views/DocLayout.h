@@ -193,7 +193,8 @@ public:
     // Marking is off while set (a full paint into another device context, a text pass).
     static int theHitMarkingSuspended;
 
-    // Runs and measuring.
+    // Runs and measuring. The run after *runStart + *runLength; limit (a line's end, -1 for none)
+    // ends the walk and cuts a run of text that goes on past it.
     bool NextRun(int* runStart, int* runLength, int limit);
     int ClassifyRun(const char* run, int length);
     int RunWidth(const char* run, int length, int x);

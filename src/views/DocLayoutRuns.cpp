@@ -73,6 +73,9 @@ bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
             ++i;
         }
         n = i - next;
+        // A line ends inside a run of text when it wraps: the run stops there.
+        if (limit != -1 && next + n > limit)
+            n = limit - next;
     }
     m_runInHit = false;
     if (!m_hitRanges.empty() && IsHitMarking(true)) {

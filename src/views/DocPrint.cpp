@@ -180,13 +180,15 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
         return true;
     };
     int result = 1;
-    if (environment.resistSplitting) {
+    // A part of another item goes on below that item's heading.
+    const bool ownItem = !context.IsContinuingItem();
+    if (ownItem && environment.resistSplitting) {
         int heading = 0;
         m_doc->PrintHeading(context, &heading);
         if (context.y + heading + PrintedHeight() > context.bottom && context.y > context.top && !newPage())
             result = 0;
     }
-    if (result && !m_doc->PrintHeading(context, nullptr))
+    if (result && ownItem && !m_doc->PrintHeading(context, nullptr))
         result = 0;
     if (result) {
         // The heading may have started a page of its own.

@@ -179,8 +179,13 @@ TEST_F(PrintCommand, TheRootPrintsWithoutAParentRange)
     EXPECT_EQ(Printed(), "first|");
 }
 
+// The summary goes on below the topic's heading on the same page, though each item starts a
+// page of its own; its notes print no heading of their own (neither the summary's caption nor
+// the topic's again).
 TEST_F(PrintCommand, ACollapsedTopicPrintsItsHeadingAndASummaryThatLeavesNoTrace)
 {
+    GetPrintEnvironment(0)->multipleItemsPerPage = false;
+    GetPrintEnvironment(0)->resistSplitting = true;
     CScopedHost<ITopicNoteMaking> making(TopicsHost().noteMaking, &CommandsNoteMaking());
     printing.captions = true;
     CCollectionData* topic = AddTopic(root, "Projects", false);
@@ -194,7 +199,9 @@ TEST_F(PrintCommand, ACollapsedTopicPrintsItsHeadingAndASummaryThatLeavesNoTrace
     const std::string printed = Printed();
     for (const char* part : {"alpha", "alpha text", "beta", "beta text"})
         EXPECT_NE(printed.find(part), std::string::npos) << part << " in " << printed;
-    EXPECT_NE(printed.find("The result of conversion into a Note"), std::string::npos) << "the summary's heading";
+    EXPECT_EQ(printed.find("The result of conversion into a Note"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Projects", 1), std::string::npos) << "one heading: " << printed;
+    EXPECT_EQ(printing.lastPages, 1);
     EXPECT_EQ(Lines(root), rootBefore);
     EXPECT_EQ(Lines(topic), topicBefore);
 }

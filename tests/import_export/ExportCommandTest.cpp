@@ -39,20 +39,41 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(ExportCommandTest, FilterLinesGiveTheFormatsOfTheItemsKind)
+// An item of the image type (its own folder lies above the export).
+class CImageStandIn : public CDocData
+{
+public:
+    int GetTypeCode() const override { return ET_IMAGE; }
+};
+
+// Only formats with a writer are offered (HTML today), so the dialog's first choice works; an
+// image, whose formats have none yet, leaves the command disabled.
+TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
 {
     CCollectionData topic;
     CDocData note;
-    const struct { CElementData* item; int line; int format; } cases[] = {
-        {&topic, 1, EXPORT_TEXT}, {&topic, 2, EXPORT_NOTE_DELIMITED}, {&topic, 5, EXPORT_HTML},
-        {&topic, 7, EXPORT_ASK},  {&topic, 8, EXPORT_NONE},           {&note, 4, EXPORT_HTML},
-        {&note, 2, EXPORT_RTF},   {&note, 6, EXPORT_ASK},             {&note, 7, EXPORT_NONE},
-        {&note, 0, EXPORT_NONE},
+    CImageStandIn image;
+    const struct {
+        const char* kind;
+        CElementData* item;
+        const char* filters;
+    } cases[] = {
+        {"topic", &topic, "HTML(*.htm)|*.htm||"},
+        {"note", &note, "HTML(*.htm)|*.htm||"},
+        {"image", &image, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, c.line), c.format) << c.line;
-    EXPECT_NE(ExportFilterList(topic).find("Note Delimited (*.txt)|*.txt|"), std::string::npos);
-    EXPECT_EQ(ExportFilterList(note).find("Note Delimited"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(ExportFilterList(*c.item), c.filters);
+        const bool offered = *c.filters != 0;
+        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 1), offered ? EXPORT_HTML : EXPORT_NONE);
+        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 2), EXPORT_NONE);
+        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 0), EXPORT_NONE);
+    }
+    for (int format : {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_RTF, EXPORT_WORD, EXPORT_STACK, EXPORT_ASK, EXPORT_DBF,
+                       EXPORT_DELIMITED, EXPORT_EXCEL, EXPORT_JPEG, EXPORT_PNG})
+        EXPECT_FALSE(HasExportWriter(format)) << format;
+    EXPECT_TRUE(HasExportWriter(EXPORT_HTML));
     EXPECT_EQ(DefaultExportExtension(EXPORT_HTML), ".htm");
 }
 

@@ -12,6 +12,7 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "PrintToFileAnswer.h"
 #include "support/PdfText.h"
 
 using namespace program_test;
@@ -21,7 +22,7 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-calprint-");
     CScopedHome home(run.folders.Base());
-    const std::filesystem::path pdf = run.folders.Base() / "output.pdf";
+    const std::filesystem::path pdf = run.folders.Base() / "Work.pdf";
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     ASSERT_TRUE(run.Close());
@@ -44,6 +45,7 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     ASSERT_NE(dialog, 0u) << "the print dialog did not open";
     SaveWindowShot("KV_SHOT_CALPRINT_DIALOG", dialog);
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 245 244 click 1"));
+    EXPECT_TRUE(AnswerPrintToFile(run, pdf)) << "the file to print to was not asked for";
     for (int i = 0; i < 200 && PdfPages(pdf.string()) == 0; ++i) Pause(100);
     if (const char* keep = std::getenv("KV_SHOT_CALPRINT_PDF"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
@@ -56,7 +58,9 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     EXPECT_NE(text.find("Payday"), std::string::npos) << text;
 
     // Split (Ctrl+Shift+J) before the view's current date, today: the tasks of earlier days go
-    // into a new calendar after this one.
+    // into a new calendar after this one, once the main window has the keys back from the job.
+    EXPECT_TRUE(WaitForFocusIn(run.display, run.window, std::chrono::seconds(10)));
+    WaitForQuiet();
     EXPECT_TRUE(RunXDo("key ctrl+shift+j"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CALPRINT_SPLIT", run.window);

@@ -1,7 +1,7 @@
 // Printing in the running program driven by real X input: a long note printed through the print
 // dialog and the preview (Ctrl+P, the environment "Notes", Preview, Next Page, four Zoom Outs,
-// Print from the preview) on the desktop's "Print to File" printer, whose PDF is read back with
-// pdfinfo.
+// Print from the preview) on the desktop's "Print to File" printer into the file it asks for,
+// whose PDF is read back with pdfinfo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "PrintToFileAnswer.h"
 #include "support/HeldInput.h"
 #include "support/PdfText.h"
 
@@ -38,7 +39,7 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
     } repeatBack;
     CProgramSession run("kv-print-");
     CScopedHome home(run.folders.Base());
-    const std::filesystem::path pdf = run.folders.Base() / "output.pdf";
+    const std::filesystem::path pdf = run.folders.Base() / "Report.pdf";
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     ASSERT_TRUE(run.Close());
@@ -81,6 +82,7 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
     EXPECT_LT(pagePixels(), fullPage / 4);
     EXPECT_GT(pagePixels(), 0);
     EXPECT_TRUE(RunXDo("key alt+p"));
+    EXPECT_TRUE(AnswerPrintToFile(run, pdf)) << "the file to print to was not asked for";
 
     for (int i = 0; i < 200 && PdfPages(pdf.string()) == 0; ++i)
         Pause(100);

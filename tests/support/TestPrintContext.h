@@ -69,13 +69,15 @@ public:
     }
     bool EnsureSpace() override
     {
+        if (y < bottom && IsContinuingItem())
+            return true;
         if (y < bottom && m_environment.multipleItemsPerPage && m_environment.layoutType != PRINT_LAYOUT_LABELS)
             return true;
         return NewPage();
     }
     bool PadItemHeight(int used) override
     {
-        if (m_environment.multipleItemsPerPage && m_environment.layoutType != PRINT_LAYOUT_LABELS) {
+        if (m_environment.multipleItemsPerPage && m_environment.layoutType != PRINT_LAYOUT_LABELS && !IsContinuingItem()) {
             const int minimum = int(float(dc.PixelsPerInchY()) * m_environment.minItemHeight);
             if (used < minimum)
                 y += minimum - used;
@@ -84,7 +86,8 @@ public:
     }
     bool AdvanceParagraph(bool quarter) override
     {
-        if (m_environment.multipleItemsPerPage && m_environment.layoutType != PRINT_LAYOUT_LABELS && y != top) {
+        if (m_environment.multipleItemsPerPage && m_environment.layoutType != PRINT_LAYOUT_LABELS && y != top &&
+            !IsContinuingItem()) {
             int spacing = int(float(dc.PixelsPerInchY()) * m_environment.itemSpacing);
             y += quarter ? spacing / 4 : spacing;
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,49 @@ TEST_F(DocPrint, ALongNoteRunsOverThreePagesInOrder)
     // The view has its screen lines back.
     EXPECT_EQ(view.m_lines.GetSize(), 131);
     EXPECT_EQ(LineText(0), "line 0\r");
+}
+
+// A wrapped line draws only its own part of a run: the runs drawn give each word once, and
+// none passes the cell's right edge.
+TEST_F(DocPrint, WrappedLinesDrawOnlyTheirOwnPartOfARun)
+{
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += "word" + std::to_string(i) + " ";
+    const struct {
+        const char* shape;
+        std::string text;
+    } cases[] = {
+        {"one run", words},
+        {"a run after a font change inside a line", "lead {F---B:-}" + words + "{F---:-}end"},
+        {"a run after a tab", "\t" + words},
+        {"a word longer than the line", std::string(1500, 'x') + " " + words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Open(c.text + "\r$", 40, 5);
+        CTestPrintContext job = Job();
+        ASSERT_TRUE(note.Print(job));
+        std::string drawn;
+        for (const CRecordingDrawContext::Call& call : job.dc.calls) {
+            if (call.kind != CRecordingDrawContext::Call::Text)
+                continue;
+            drawn += call.text;
+            std::string ink = call.text;
+            while (!ink.empty() && ink.back() == ' ')
+                ink.pop_back();
+            job.dc.SelectFont(call.font);
+            EXPECT_LE(call.x + job.dc.TextExtent(ink), job.right) << "\"" << ink << "\"";
+        }
+        std::string expected = R(note.GetTextRef());
+        for (const char* command : {"{F---B:-}", "{F---:-}"})
+            if (const size_t at = expected.find(command); at != std::string::npos)
+                expected.erase(at, std::strlen(command));
+        const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '$'; };
+        expected.erase(std::remove_if(expected.begin(), expected.end(), blank), expected.end());
+        drawn.erase(std::remove_if(drawn.begin(), drawn.end(), blank), drawn.end());
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST_F(DocPrint, PrintCommandsSwitchPrintingAndEjectPages)

@@ -10,12 +10,17 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/FileChooserRules.h"
+#include "foundation/ui/FileDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "platform/SafeFile.h"
+#include "platform/TempFolder.h"
 #include "platform/ui/WxText.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintJob.h"
@@ -95,6 +100,45 @@ gboolean CollectPrinter(GtkPrinter* printer, gpointer data)
     return FALSE;
 }
 
+// The job's file, asked with the save dialog; the job's name proposed in the folder chosen last
+// (at first the documents folder, else the home folder). An existing file is replaced only once
+// the user said so.
+bool ChoosePrintFile(const std::string& documentName, std::string& path)
+{
+    constexpr int kFolderKind = 6;
+    std::string folder = GetFileChooserStart(kFolderKind, std::string()).folder;
+    if (folder.empty()) {
+        const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+        std::error_code ec;
+        folder = documents && std::filesystem::is_directory(documents, ec) ? documents : g_get_home_dir();
+    }
+    std::string name = SanitiseFileName(documentName.empty() ? std::string("Korvane") : documentName);
+    CFileChooser chooser("Print to File", true, wxFD_OVERWRITE_PROMPT, kFolderKind);
+    chooser.SetFilter("PDF (*.pdf)|*.pdf|");
+    chooser.m_path = folder + "/" + name + ".pdf";
+    chooser.m_defaultExtension = "pdf";
+    if (chooser.DoModal() <= 0 || chooser.m_path.empty())
+        return false;
+    path = chooser.m_path;
+    return true;
+}
+
+// The PDF beside the target first, then in its place: a failed write leaves an old file as it was.
+bool WritePdfWhole(const CPageRecorder& pages, const std::string& path, int copies)
+{
+    CSafeFile file(path);
+    if (!file.Create())
+        return false;
+    try {
+        file.File().Close(); // cairo writes the file by its path
+    } catch (const CFileException&) {
+        return false;
+    }
+    if (!pages.WritePdf(file.GetTempPath(), copies))
+        return false;
+    return file.Commit();
+}
+
 class CGtkPrinterSystem : public IPrinterSystem
 {
 public:
@@ -138,9 +182,11 @@ public:
         if (printer->name == kPrintToFileName) {
             const int copies = (environment.devMode->dmFields & DM_COPIES) ? environment.devMode->dmCopies : 1;
             return std::make_unique<CPageRecorder>(metrics, [copies](const CPageRecorder& pages) {
-                const std::string path = GetPrintToFilePath();
+                std::string path = GetPrintToFilePath();
+                if (path.empty() && !ChoosePrintFile(pages.GetDocumentName(), path))
+                    return int(SP_APPABORT); // cancelled: nothing written, nothing to report
                 TraceOut("Print to file: %s\n", path.c_str());
-                return pages.WritePdf(path, copies) ? 1 : int(SP_ERROR);
+                return WritePdfWhole(pages, path, copies) ? 1 : int(SP_ERROR);
             });
         }
         wxPrintData data = PrintDataOf(environment);
@@ -383,15 +429,7 @@ int PrintPagesThroughGtk(const CPageRecorder& pages, const wxPrintData& data, co
 
 void SetPrintToFilePath(const std::string& path) { g_printToFile = path; }
 
-std::string GetPrintToFilePath()
-{
-    if (!g_printToFile.empty())
-        return g_printToFile;
-    const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-    std::error_code ec;
-    std::string folder = documents && std::filesystem::is_directory(documents, ec) ? documents : g_get_home_dir();
-    return folder + "/output.pdf";
-}
+std::string GetPrintToFilePath() { return g_printToFile; }
 
 void InstallGtkPrinting()
 {

@@ -24,8 +24,8 @@ wxPrintData PrintDataOf(const CPrintEnvironment& environment);
 // fields stay.
 void TakePrintData(CPrintEnvironment& environment, const wxPrintData& data);
 
-// Where a job on "Print to File" writes its PDF; empty: "output.pdf" in the user's documents
-// folder (else the home folder), as the desktop's own print to file does.
+// Where a job on "Print to File" writes its PDF without asking; empty (the program): each job
+// asks for its file at its end, and an existing file is replaced only when the user confirms.
 void SetPrintToFilePath(const std::string& path);
 std::string GetPrintToFilePath();
 

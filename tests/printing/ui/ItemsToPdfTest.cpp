@@ -136,6 +136,56 @@ TEST_F(ItemsToPdf, ANoteOfThreePagesHasPageThreeOnPageThree)
         EXPECT_NE(FindWord(words, "Line" + std::to_string(i)), nullptr) << i;
 }
 
+// Each wrapped line draws only its own part of the paragraph: read back in order, the words
+// give the text once (none repeated on the next line, none lost), and none reaches past the
+// right margin of the letter page (half an inch).
+TEST_F(ItemsToPdf, WrappedLinesDrawOnlyTheirOwnTextInsideTheMargins)
+{
+    const auto words = [](const char* stem, int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += std::string(stem) + std::to_string(i) + (i < count ? " " : "");
+        return text;
+    };
+    const std::string bold = "\x01" "F---B:-\x02", plain = "\x01" "F---:-\x02";
+    const struct {
+        const char* shape;
+        std::string text;
+    } cases[] = {
+        {"one run over many lines", words("plain", 120) + "\r"},
+        {"runs that start inside a line", words("lead", 7) + " " + bold + words("bold", 40) + plain + " " +
+                                              words("tail", 40) + "\r"},
+        {"a tab before the run", "\t" + words("tabbed", 60) + "\r"},
+        {"a word longer than the line", std::string(400, 'x') + " " + words("after", 5) + "\r"},
+        {"several paragraphs", words("first", 50) + "\r" + words("second", 50) + "\r" + words("third", 50) + "\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        CPrintEnvironment& e = ToFile();
+        CDocData* note = AddNote(root, c.shape, c.text);
+        CPrintJob job(&e);
+        ASSERT_TRUE(job.StartJob("Wrapped", false));
+        ASSERT_TRUE(note->Print(job));
+        ASSERT_TRUE(job.EndJob());
+        std::string expected;
+        for (size_t i = 0; i < c.text.size(); ++i) {
+            if (c.text[i] == '\x01')
+                i = c.text.find('\x02', i);
+            else if (c.text[i] != ' ' && c.text[i] != '\r' && c.text[i] != '\t')
+                expected += c.text[i];
+        }
+        std::string printed;
+        int beyond = 0;
+        for (const PdfWord& w : ReadPdfWords(Pdf())) {
+            printed += w.text;
+            if (w.xMax > 612 - 36 + 1 && beyond++ < 3)
+                ADD_FAILURE() << "\"" << w.text << "\" ends at " << w.xMax << " pt";
+        }
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(beyond, 0) << "words past the right margin";
+    }
+}
+
 TEST_F(ItemsToPdf, ThirtyNotesFillTheLabelsOfSheet5160)
 {
     // Sheet 5160: three across, ten down, 2 5/8 by 1 inch at a pitch of 2 3/4 by 1 inch.

@@ -368,6 +368,28 @@ TEST_F(NoteWindow, TextAndBulletsKeepTheSideMarginInAndOutOfEditMode)
     }
 }
 
+// On screen too a wrapped line draws only its own words: nothing lands in the paragraph's right
+// indent, where the run of the line's last words used to go on.
+TEST_F(NoteWindow, AWrappedParagraphDrawsNothingInItsRightIndent)
+{
+    CLayoutCmd layout;
+    layout.SetRightIndent(1.5);
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + std::to_string(i) + " ";
+    Attach(R(layout.GetText()) + words + "$");
+    m_view->SetEditMode(false);
+    ASSERT_GT(m_view->m_lines.GetSize(), 3) << "the paragraph wraps";
+    const wxImage image = Paint();
+    const int indent = int(1.5 * m_view->FromDIP(96));
+    int height = 0;
+    for (int n = 0; n < m_view->m_lines.GetSize(); ++n)
+        height += m_view->m_lines[n].height;
+    const wxRect rightIndent(image.GetWidth() - indent + 8, 0, indent - 8, std::min(height, image.GetHeight()));
+    EXPECT_EQ(InkInRect(image, rightIndent), 0);
+    EXPECT_GT(InkInRect(image, wxRect(0, 0, image.GetWidth() - indent, std::min(height, image.GetHeight()))), 0);
+}
+
 // The note's Paragraph, Tabulation and Font dialogs show every label whole, in inches and in
 // centimetres.
 TEST_F(NoteWindow, TheNoteDialogsCutNoLabel)

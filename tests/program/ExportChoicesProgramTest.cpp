@@ -1,0 +1,50 @@
+// The Export command's file types in the running program by real X input: File, Import /
+// Export, Export to File..., a name typed without extension and Enter on the dialog's first
+// type writes a page of that type (the only types offered are those with a writer).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+using namespace program_test;
+
+TEST(ProgramExportChoices, TheFirstTypeOfferedWritesItsFile)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-exportchoices-");
+    // Every menu entry shown (the Import / Export submenu is not among the first ones).
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::filesystem::path typed = run.folders.Data() / "Beta page";
+
+    // Beta's line (below the root) is current.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(RunXDo("key e"));
+    const Window dialog = run.WaitFor("Export");
+    ASSERT_NE(dialog, 0u) << "the export dialog did not open";
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_EXPORT_CHOICES", dialog);
+    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + typed.string() + "'"));
+    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
+    const std::filesystem::path page = typed.string() + ".htm";
+    for (int i = 0; i < 100 && !std::filesystem::exists(page); ++i)
+        Pause(100);
+    WaitForQuiet();
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u)
+        << "a message instead of the export";
+    ASSERT_TRUE(std::filesystem::exists(page)) << "no page of the first type offered";
+    std::string html = ReadText(page);
+    for (char& c : html)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(html.find("<html"), std::string::npos);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}
