@@ -171,3 +171,37 @@ TEST(ProgramGrid, TabInARecordFormGoesToTheNextField)
     EXPECT_EQ(std::set<std::string>(cells.begin(), cells.end()), (std::set<std::string>{"one", "two"}))
         << "Tab typed into the field: " << cells[0] << " | " << (cells.size() > 1 ? cells[1] : "");
 }
+
+// Insert | Spreadsheet shares its command with Database / Grid | Grid in Workspace above it; both
+// entries follow the command's state: enabled with the root current, greyed with the grid (which
+// takes no grid inside it).
+TEST(ProgramGrid, InsertSpreadsheetIsGreyedWhereNoGridCanGo)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-gridentry-");
+    WriteBlueSelectorSettings(run);
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key Up Return"));
+    // Black text in the row of Spreadsheet, the ninth entry of the Insert menu; greyed text has none.
+    const auto spreadsheetText = [&run] {
+        Pause(500);
+        WaitForQuiet();
+        const std::vector<Window> popups = OpenPopups(run.display, run.pid);
+        return popups.size() == 1 ? CountPixels(run.display, popups[0], 24, 203, 150, 15, 0x000000, 60) : -1;
+    };
+    EXPECT_TRUE(RunXDo("key alt+i"));
+    EXPECT_GT(spreadsheetText(), 20) << "enabled with the root current";
+    EXPECT_TRUE(RunXDo("key p"));
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    int top = 0;
+    SettledSelectorWidth(run, top);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 168 11 click 1"));
+    EXPECT_EQ(spreadsheetText(), 0) << "greyed with the grid current";
+    EXPECT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}
