@@ -17,6 +17,9 @@ using namespace program_test;
 
 namespace {
 
+// A new item's caption editor opens on a timer of the double-click time (500 ms) and 30 ms.
+void WaitForCaptionEditor() { Pause(600); }
+
 constexpr unsigned long kSelectorBlue = 0x0000FF; // palette index 12, the settings' selector background
 
 // The settings of a new user, but for the selector painted blue to be measured.
@@ -66,7 +69,7 @@ TEST(ProgramGrid, InsertSpreadsheetShowsAGridWhoseFormulasComputeAndWhoseCellsCh
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key Up Return"));
     EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key p"));
-    Pause(500);
+    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
     EXPECT_TRUE(RunXDo("key Return"));
     int top = 0;
@@ -92,10 +95,11 @@ TEST(ProgramGrid, InsertSpreadsheetShowsAGridWhoseFormulasComputeAndWhoseCellsCh
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 168 11 click 1"));
     EXPECT_TRUE(RunXDo("sleep 0.7 mousemove --window " + w + " 200 187 sleep 0.7 mousemove --window " + w +
                        " 400 187 sleep 0.3 mousemove --window " + w + " 393 337 sleep 0.5 click 1"));
-    Pause(500);
-    WaitForQuiet();
+    const auto red = [&run] { return CountPixels(run.display, run.window, 0, 0, 898, 600, 0xFF0000); };
+    for (int i = 0; i < 100 && red() <= redBefore + 5000; ++i)
+        WaitForQuiet(), Pause(50);
     SaveWindowPicture("KV_SHOT_GRID_CHART", run.display, run.window);
-    EXPECT_GT(CountPixels(run.display, run.window, 0, 0, 898, 600, 0xFF0000), redBefore + 5000)
+    EXPECT_GT(red(), redBefore + 5000)
         << "the chart's bars stand as high as the formulas' results";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -126,7 +130,7 @@ TEST(ProgramGrid, ACalendarsWindowKeepsHalfTheWorkArea)
     EXPECT_GT(topic, 700) << "the root, a topic, has the long selector";
     // Insert | Calendar; its caption is edited in the selector.
     EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key c"));
-    Pause(500);
+    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Days"));
     EXPECT_TRUE(RunXDo("key Return"));
     const int calendar = SettledSelectorWidth(run, top);
@@ -148,14 +152,13 @@ TEST(ProgramGrid, TabInARecordFormGoesToTheNextField)
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
-    Pause(500);
+    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 People"));
     EXPECT_TRUE(RunXDo("key Return"));
     // Two text fields (Ctrl+Shift+X), then a record (Ctrl+Shift+R) whose form takes the typing.
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
     EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
-    Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 60 one"));
     EXPECT_TRUE(RunXDo("key Tab"));
     EXPECT_TRUE(RunXDo("type --delay 60 two"));
@@ -187,15 +190,16 @@ TEST(ProgramGrid, InsertSpreadsheetIsGreyedWhereNoGridCanGo)
     EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key Up Return"));
     // Black text in the row of Spreadsheet, the ninth entry of the Insert menu; greyed text has none.
     const auto spreadsheetText = [&run] {
-        Pause(500);
+        std::vector<Window> popups;
+        for (int i = 0; i < 100 && popups.size() != 1; ++i, Pause(50))
+            popups = OpenPopups(run.display, run.pid);
         WaitForQuiet();
-        const std::vector<Window> popups = OpenPopups(run.display, run.pid);
         return popups.size() == 1 ? CountPixels(run.display, popups[0], 24, 203, 150, 15, 0x000000, 60) : -1;
     };
     EXPECT_TRUE(RunXDo("key alt+i"));
     EXPECT_GT(spreadsheetText(), 20) << "enabled with the root current";
     EXPECT_TRUE(RunXDo("key p"));
-    Pause(500);
+    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
     EXPECT_TRUE(RunXDo("key Return"));
     int top = 0;
