@@ -52,8 +52,13 @@ int CMainLayout::GetSelectorType() const
     switch (GetSelectorMode()) {
     case SELECTOR_COLLAPSED: return kCollapsedSelectorSize;
     case SELECTOR_EXPANDED: return GetExtent() - 8;
-    default: return GetNormalWidth();
+    default: break;
     }
+    const int normal = GetNormalWidth();
+    if (!IsAnimated() || m_kind != SelectorKind::Long || !m_ownWindow || m_ownWindowWidthDragged)
+        return normal;
+    // The item's window keeps at least half the extent beside the long selector.
+    return std::max(kCollapsedSelectorSize, std::min(normal, GetExtent() / 2 - kSplitterThickness));
 }
 
 void CMainLayout::SetSelectorType(int value) { SetSelectorMode(value); }
@@ -218,6 +223,8 @@ CPanePlaces CMainLayout::SplitterMoved(int position)
         m_passing = false; // the user's width, for the extent shown
         m_settings.selectorWidth = std::min(position, extent - 11);
         SetSelectorType(m_settings.selectorWidth);
+        if (IsAnimated() && m_kind == SelectorKind::Long)
+            m_ownWindowWidthDragged = m_ownWindow;
         if (extent > 0)
             for (int which = 0; which < 3; ++which)
                 m_percent[which] = *RememberedWidth(which) * 100.0 / extent;

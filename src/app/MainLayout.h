@@ -63,8 +63,16 @@ public:
     int GetStillSelectorType() const;
     void SetSelectorType(int value);
 
-    void SetCurrentKind(SelectorKind kind) { m_kind = kind; }
+    // ownWindow: the current item shows its own window in the workspace (a form, a database, a
+    // grid, a calendar); a long selector then leaves that window at least half the extent, unless
+    // the user dragged the splitter past that while such an item was current.
+    void SetCurrentKind(SelectorKind kind, bool ownWindow = false)
+    {
+        m_kind = kind;
+        m_ownWindow = ownWindow;
+    }
     SelectorKind GetCurrentKind() const { return m_kind; }
+    bool GetCurrentHasOwnWindow() const { return m_ownWindow; }
     // The mode of the current state (the current kind's, else StillSelectorType), and setting it:
     // a negative value is the mode, a width makes the mode -3 and becomes the normal width.
     int GetSelectorMode() const;
@@ -95,4 +103,6 @@ private:
     int m_rangeStart = 0;
     bool m_labelsShown = false;
     SelectorKind m_kind = SelectorKind::None;
+    bool m_ownWindow = false;
+    bool m_ownWindowWidthDragged = false; // the user's drag sized the selector beside such a window
 };

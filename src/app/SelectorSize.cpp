@@ -29,6 +29,13 @@ SelectorKind SelectorKindOf(CElementData* item)
     return !item ? SelectorKind::None : IsShortKind(item) ? SelectorKind::Short : SelectorKind::Long;
 }
 
+bool HasOwnWindow(CElementData* item) { return item && (item->AsForm() || item->AsCalendar()); }
+
+void SetLayoutItem(CMainLayout& layout, CElementData* item)
+{
+    layout.SetCurrentKind(SelectorKindOf(item), HasOwnWindow(item));
+}
+
 CMainLayout& ISelectorSizeHost::GetLayout()
 {
     static CMainLayout* layout = new CMainLayout{theAppSettings};
@@ -45,11 +52,12 @@ bool FitSelectorSizeToActiveItem(bool force, bool checkOnly)
     if (!checkOnly)
         LastFitted() = active;
     const SelectorKind kept = layout.GetCurrentKind();
-    layout.SetCurrentKind(SelectorKindOf(active));
+    const bool keptOwnWindow = layout.GetCurrentHasOwnWindow();
+    SetLayoutItem(layout, active);
     const int wanted = layout.GetWantedSelectorWidth();
     CAppSettings& settings = layout.GetSettings();
     if (checkOnly)
-        layout.SetCurrentKind(kept);
+        layout.SetCurrentKind(kept, keptOwnWindow);
     if (wanted == settings.selectorWidth)
         return false;
     if (checkOnly)

@@ -26,6 +26,11 @@ public:
 bool IsShortKind(CElementData* item);
 // The settings that size the selector for an item (None without one).
 SelectorKind SelectorKindOf(CElementData* item);
+// Items that show a window of their own in the workspace: forms (with databases and grids) and
+// calendars.
+bool HasOwnWindow(CElementData* item);
+// The layout follows the item: its kind and whether it shows its own window.
+void SetLayoutItem(CMainLayout& layout, CElementData* item);
 
 // Gives the selector the size the active item (as its parent presents it) wants: the layout
 // takes the item's kind and SelectorWidth its wanted size, then the window places its panes.

@@ -204,6 +204,9 @@ public:
     virtual CElementData* InsertRecord(CElementData* /*database*/, bool /*atEnd*/) { return nullptr; }
     // MAY: a new database joins the program's list of databases; by default there is no list.
     virtual void ListNewDatabase(CElementData* /*database*/) {}
+    // MAY: a new database with its columns becomes a grid: three empty records at the start,
+    // the top row current, shown as a grid; false when it could not (by default it cannot).
+    virtual bool MakeNewGrid(CElementData* /*database*/) { return false; }
     // MAY: the database the totals of the item go to (the item itself, or the database of a
     // record or column; with grid only one shown as a grid); by default none (null).
     virtual CElementData* GetTotalsDatabase(CElementData* /*item*/, bool /*gridOnly*/) { return nullptr; }

@@ -249,6 +249,35 @@ void RunNewDatabase(int)
     InsertDatabaseHere(database, topic, true);
 }
 
+constexpr int kUndoInsertGrid = 64;
+
+// A database of three text columns and three empty records, shown as a grid, its caption edited.
+// It is filled before it is inserted, so that its first window is the grid's.
+void RunNewGrid(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Create new grid inside ", topic);
+    CElementData* made = NewDatabaseElement();
+    CCollectionData* database = made ? made->AsCollection() : nullptr;
+    if (!database) {
+        delete made;
+        return;
+    }
+    // A column added without showing goes to the right of the others: "Field 1" ends up leftmost.
+    for (const char* caption : {"Field 1", "Field 2", "Field 3"})
+        database->NewStringField(false, caption);
+    if (!CommandsHost().records.Get().MakeNewGrid(database)) {
+        delete database;
+        return;
+    }
+    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(database, nullptr, -1, kUndoInsertGrid, false, nullptr);
+    database->SetExpanded(true);
+}
+
 constexpr int kUndoInsertDataSource = 78;
 
 // A new ODBC database, with one empty text column to show until its statement first runs.
@@ -371,6 +400,7 @@ const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewForm, &RunNewForm, &OnUpdateInsert},
     {InsertCmd::NewCalendar, &RunNewCalendar, &OnUpdateNewCalendar},
     {InsertCmd::NewDatabase, &RunNewDatabase, &OnUpdateInsert},
+    {InsertCmd::NewGrid, &RunNewGrid, &OnUpdateInsert},
     {1265, &RunNewDataSource, &OnUpdateNewDataSource},
     {InsertCmd::InsertRecord, &RunRecordCommand, &OnUpdateInsertRecord},
     {InsertCmd::InsertRecordPlain, &RunRecordCommand, nullptr},

@@ -1,7 +1,7 @@
 #pragma once
 // The Insert commands: where a new item lands, the one routine that hangs it into the tree, and
 // the commands for the kinds that can be made so far (topics, notes, form reply notes, forms
-// and their text-like fields, databases and their records). Kinds of
+// and their text-like fields, databases, grids and their records). Kinds of
 // later folders have no entry, so the main window keeps their commands disabled.
 
 #include <span>
@@ -28,6 +28,7 @@ constexpr int NewCurrencyField = 1205;
 constexpr int NewComboField = 1351;
 constexpr int NewCheckField = 1539;
 constexpr int NewDatabase = 772;
+constexpr int NewGrid = 1185;
 constexpr int InsertRecord = 810;
 constexpr int InsertRecordPlain = 1522;
 constexpr int AddRecord = 1442;

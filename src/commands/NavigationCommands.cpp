@@ -238,7 +238,8 @@ CElementData* NextFieldOf(CCollectionData* topic, bool next)
     for (int i = ShownChildAfter(topic, start, next, true); i >= 0 && i != start && left-- > 0;
          i = ShownChildAfter(topic, i, next, true)) {
         CElementData* child = topic->GetChild(i, kShownMode);
-        if (child && (!form || child->IsFormFieldKind()))
+        // A database's record form steps through its columns.
+        if (child && (!form || child->IsFormFieldKind() || child->AsColumn()))
             return child;
     }
     return nullptr;

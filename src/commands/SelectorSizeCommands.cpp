@@ -22,7 +22,7 @@ CElementData* Current() { return CElementData::CurrentElement; }
 CMainLayout& LayoutFor(ISelectorSizeHost& host)
 {
     CMainLayout& layout = host.GetLayout();
-    layout.SetCurrentKind(SelectorKindOf(Current()));
+    SetLayoutItem(layout, Current());
     return layout;
 }
 

@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int kTab = 9;
 constexpr int kEnter = 13;
 constexpr int kBlank = 32;
 
@@ -86,6 +87,10 @@ int TypeOfKind(int kind)
 
 void CColumnData::OnChar(int character, const CDocKeyState& keys)
 {
+    // Tab moves to the next field of the record form, as in any form.
+    if (CCollectionData* parent = character == kTab ? GetParent() : nullptr)
+        if (CFormData* form = parent->AsForm(); form && form->OnChildKey(character, keys, this))
+            return;
     const bool hasCell = m_nCurrentCell >= 0 && m_nCurrentCell < GetCellCount();
     const CCellProperty* cell = hasCell ? m_cells.GetAt(m_nCurrentCell) : nullptr;
     const bool dateLike = cell && IsDateLike(*cell);

@@ -336,7 +336,9 @@ void FormatCalDateText(CCalDate date, std::string& out, bool longForm)
     auto s = GetDateTimeSettings();
     std::array<std::string, 3> texts;
     std::array<int, 3> numbers{};
-    auto reduced = [](int year) { return year > 1999 ? year - 2000 : year - 1900; };
+    // Two digits only where the date reader takes them back as the same year; any other year
+    // (a three-digit one, or one the reader would put in the other century) is written whole.
+    auto reduced = [](int year) { return year >= 1950 && year < 2050 ? year % 100 : year; };
     if (!longForm) {
         int year = s->twoDigitYear ? reduced(date.Year()) : date.Year();
         std::string month = s->monthAsName ? MonthAbbreviation(date.Month()) : std::string();

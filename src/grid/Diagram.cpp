@@ -159,7 +159,9 @@ void CDiagramData::ReadValues(std::vector<std::vector<double>>& rows, double& mi
             const int row = graph.byRow ? graph.row : graph.row + j;
             const int column = graph.byRow ? graph.column + j : graph.column;
             std::string text;
-            if (cell.BindToGridCell(m_pGrid, row, column, 0))
+            // Formula cells chart their results, which the grid view computes.
+            const bool shown = g_diagramWindowMaker && g_diagramWindowMaker->GetShownCellText(m_pGrid, row, column, text);
+            if (!shown && cell.BindToGridCell(m_pGrid, row, column, 0))
                 text = cell.GetShownText();
             StripCommandRuns(text);
             int decimals = 0;

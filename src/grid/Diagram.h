@@ -49,6 +49,12 @@ public:
     // A new window for the chart at its rectangle; null when none can be made.
     virtual IDiagramWindow* CreateDiagramWindow(CDatabaseData* database, CDiagramData* chart) = 0;
     virtual void RefreshGridView(CDatabaseData* database) = 0;
+    // The text the database's grid view shows for a cell (a formula's result); false when it is
+    // not shown as a grid view, and the chart reads the cell's own text.
+    virtual bool GetShownCellText(CDatabaseData* /*database*/, int /*row*/, int /*column*/, std::string& /*text*/)
+    {
+        return false;
+    }
 };
 void SetDiagramWindowMaker(IDiagramWindowMaker* maker);
 

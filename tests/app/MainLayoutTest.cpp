@@ -282,3 +282,51 @@ TEST(MainLayoutTest, ASplitterDraggedDuringPassingLayoutsIsTheUsersWidth)
     layout.Layout(CRect(0, 0, 896, 800));
     EXPECT_EQ(settings.stillSelectorWidth, 400) << "its share of the extent it was dragged in";
 }
+
+// The long selector of a topic takes most of the extent; beside an item that shows its own window
+// (a database, a grid, a calendar, a form) it leaves that window at least half, until the user
+// drags the splitter beside such a window.
+TEST(MainLayoutTest, AnItemsOwnWindowKeepsHalfTheExtentBesideTheLongSelector)
+{
+    CAppSettings settings = WithoutLabels(-1, -1, -1);
+    settings.minWorkspaceWidth = 0;
+    CMainLayout layout(settings);
+    layout.Layout(CRect(0, 0, 1000, 600));
+    struct Case {
+        SelectorKind kind;
+        bool ownWindow;
+        int selector;
+    } cases[] = {
+        {SelectorKind::Long, false, 900},  // a topic
+        {SelectorKind::Long, true, 497},   // a database, grid, calendar or form
+        {SelectorKind::Short, false, 250}, // a note
+        {SelectorKind::Short, true, 250},
+        {SelectorKind::None, true, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.ownWindow);
+        layout.SetCurrentKind(c.kind, c.ownWindow);
+        settings.selectorWidth = layout.GetWantedSelectorWidth();
+        const CPanePlaces places = layout.Place();
+        EXPECT_EQ(places.selector.Width(), c.selector);
+        if (c.ownWindow)
+            EXPECT_GE(places.workspace.Width(), 500);
+    }
+    EXPECT_EQ(settings.longSelectorWidth, 900) << "the topics' long width is kept";
+
+    // The selector expanded by the user's command is not held back.
+    settings.longSelectorType = SELECTOR_EXPANDED;
+    layout.SetCurrentKind(SelectorKind::Long, true);
+    EXPECT_EQ(layout.GetWantedSelectorWidth(), 992);
+    settings.longSelectorType = SELECTOR_FIXED;
+
+    // Dragged wide beside the window: the user's width stands, for topics too.
+    layout.SplitterMoved(800);
+    EXPECT_EQ(layout.GetWantedSelectorWidth(), 800);
+    layout.SetCurrentKind(SelectorKind::Long, false);
+    EXPECT_EQ(layout.GetWantedSelectorWidth(), 800);
+    // A drag beside a topic does not speak for the windows.
+    layout.SplitterMoved(850);
+    layout.SetCurrentKind(SelectorKind::Long, true);
+    EXPECT_EQ(layout.GetWantedSelectorWidth(), 497);
+}

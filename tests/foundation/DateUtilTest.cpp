@@ -116,6 +116,30 @@ TEST_F(DateUtilTest, FormatsByPicture)
     EXPECT_EQ(FormatDate(date, true), "Mon, 5 Mar '07");
 }
 
+TEST_F(DateUtilTest, TwoDigitYearsAreWrittenOnlyWhereTheyReadBack)
+{
+    ScopedLocale locale("C");
+    UsePicture("mm/dd/yy", 0, "/", "d mmm yy");
+    struct Case {
+        int year;
+        const char* shortText;
+        const char* longText;
+    } cases[] = {
+        {772, "01/02/772", "2 Jan 772"},     {1950, "01/02/50", "2 Jan 50"},
+        {2007, "01/02/07", "2 Jan 07"},      {2049, "01/02/49", "2 Jan 49"},
+        {1930, "01/02/1930", "2 Jan 1930"},  {2050, "01/02/2050", "2 Jan 2050"},
+        {100, "01/02/100", "2 Jan 100"},     {3000, "01/02/3000", "2 Jan 3000"},
+    };
+    for (const Case& c : cases) {
+        const CCalDate date(2, 1, c.year);
+        const std::string text = FormatDate(date, false);
+        EXPECT_EQ(text, c.shortText) << c.year;
+        EXPECT_EQ(FormatDate(date, true), c.longText) << c.year;
+        const char* cursor = text.c_str();
+        EXPECT_EQ(ParseDate(cursor).Value(), date.Value()) << text;
+    }
+}
+
 TEST_F(DateUtilTest, GermanLocaleIsLoaded)
 {
     ScopedLocale locale("de_DE.UTF-8");

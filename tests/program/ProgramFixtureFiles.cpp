@@ -13,6 +13,9 @@
 #include "calendar/CalData.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "cells/CellProperty.h"
+#include "grid/Diagram.h"
+#include "grid/FormulaSheet.h"
 #include "document/DocData.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
@@ -439,6 +442,42 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
             if (db->GetCurrentRecordIndex() >= 0)
                 entry.currentRow = db->GridRowFromRecordIndex(db->GetCurrentRecordIndex(), true);
             databases.push_back(entry);
+        }
+    });
+}
+
+bool ReadTopLevelGrids(const std::string& path, std::vector<CGridFile>& grids)
+{
+    grids.clear();
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CDatabaseData* db = child ? child->AsDatabase() : nullptr;
+            if (!db)
+                continue;
+            CGridFile entry;
+            entry.caption = db->GetCaption();
+            entry.grid = db->IsGrid();
+            const CDiagramList* charts = GetDiagramList(db, false);
+            entry.charts = charts ? charts->GetCount() : 0;
+            const int rows = db->GetRecordCount(), columns = db->GetColumnCount();
+            CGridFormulaSheet sheet(db, [rows, columns] { return std::pair{rows, columns}; });
+            sheet.LoadFormulaSheet();
+            for (int g = 1; g <= columns; ++g)
+                entry.columns.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCaption());
+            for (int row = 1; row <= rows; ++row) {
+                std::vector<std::string> cells;
+                const int cell = db->GetRecordCellIndex(db->RecordIndexFromGridRow(row, true));
+                for (int g = 1; g <= columns; ++g) {
+                    CColumnData* column = db->GetColumn(db->ColumnIndexFromGridColumn(g));
+                    double number = 0;
+                    char text[32] = "";
+                    if (column->GetCellConst(cell).IsFormula() && sheet.GetResultNumber(row, g, number))
+                        std::snprintf(text, sizeof text, "%g", number);
+                    cells.push_back(column->GetCellConst(cell).IsFormula() ? text : column->GetCellText(cell));
+                }
+                entry.shown.push_back(cells);
+            }
+            grids.push_back(entry);
         }
     });
 }

@@ -98,6 +98,17 @@ struct CDatabaseFile
 bool AppendDatabaseToFile(const std::string& path, const CDatabaseFile& database);
 // The databases directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);
+// A top-level database as a grid shows it: shown as a grid, its charts, and per cell the text
+// the grid shows (a formula cell's result, "%g" of its number; any other cell its text).
+struct CGridFile
+{
+    std::string caption;
+    bool grid = false;
+    int charts = 0;
+    std::vector<std::string> columns;          // leftmost first
+    std::vector<std::vector<std::string>> shown; // top row first
+};
+bool ReadTopLevelGrids(const std::string& path, std::vector<CGridFile>& grids);
 // The field kinds of each top-level database's columns, leftmost first, by caption.
 bool ReadTopLevelDatabaseKinds(const std::string& path, std::map<std::string, std::vector<int>>& kinds);
 

@@ -96,8 +96,13 @@ TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
            "ShortSelectorType=-3\r\nLongSelectorType=-3\r\nShortSelectorWidth=150\r\nLongSelectorWidth=500\r\n";
     ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
     const std::string main = std::to_string(run.window);
-    // The selector's width: its blue pixels on a row below its lines.
-    const auto width = [&run] { return CountPixels(run.display, run.window, 0, 420, 900, 1, 0x0000FF); };
+    // The selector's width: its blue pixels on a row below its lines (the row as wide as the window
+    // that the window manager's frame leaves).
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
+    const auto width = [&run, &attributes] {
+        return CountPixels(run.display, run.window, 0, 420, attributes.width, 1, 0x0000FF);
+    };
 
     const int topic = width();
     SaveWindowPicture("KV_SHOT_ANIMATED_TOPIC", run.display, run.window);

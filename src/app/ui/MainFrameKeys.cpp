@@ -31,6 +31,24 @@ bool IsInside(wxWindow* window, wxWindow* area)
     return false;
 }
 
+// wx enables only the first entry of an id in a menu and its submenus: an entry whose command
+// already stands in a submenu above it (Insert | Spreadsheet after Database / Grid | Grid in
+// Workspace) would keep whatever state it had. Those entries are asked here.
+void UpdateRepeatedCommandEntries(wxMenu& menu, wxWindow& frame)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator() || item->IsSubMenu() || menu.FindItem(item->GetId()) == item)
+            continue;
+        wxUpdateUIEvent update(item->GetId());
+        update.SetEventObject(&frame);
+        frame.ProcessWindowEvent(update);
+        if (update.GetSetEnabled())
+            item->Enable(update.GetEnabled());
+        if (update.GetSetChecked() && item->IsCheckable())
+            item->Check(update.GetChecked());
+    }
+}
+
 } // namespace
 
 void CMainFrame::OnCharHook(wxKeyEvent& event)
@@ -139,6 +157,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
         SetContextElement(nullptr);
     RefreshTemplatesMenu();
     RefreshLinkToMenu();
+    UpdateRepeatedCommandEntries(*menu, *this);
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.
     if (IsInside(focus, m_selectorPane))

@@ -11,6 +11,7 @@
 #include "foundation/ui/Splitter.h"
 #include "datafiles/FilePasswords.h"
 #include "foundation/Threads.h"
+#include "platform/ui/WxFirstAllocation.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ void CMainFrame::LayoutPanes()
 void CMainFrame::ApplySelectorSize()
 {
     PlaceChildren(m_layout.Place());
+    // Placed outside a layout of the window (from the idle work, beside a grid being made or
+    // resized), the panes' new sizes could wait unshown for the next layout.
+    QueueTopLevelLayout(*this);
 }
 
 // The selector's size for the bar's dropped position.

@@ -43,6 +43,14 @@ public:
         if (CSTGridView* view = GetGridViewOf(database))
             view->GetGridWindow()->Refresh();
     }
+    bool GetShownCellText(CDatabaseData* database, int row, int column, std::string& text) override
+    {
+        CSTGridView* view = GetGridViewOf(database);
+        if (!view)
+            return false;
+        text = view->GetModel().GetCellValueText(row, column);
+        return true;
+    }
 };
 
 CDiagramWindows& DiagramWindows()

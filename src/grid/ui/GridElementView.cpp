@@ -135,6 +135,7 @@ void CGridElementView::RefreshContents()
 void RegisterGridViews()
 {
     InstallChartPictures();
+
     InstallCellPicturePrinting();
     CDatabaseData::SetGridTablePrinter([](CPrintContext& context, CDatabaseData* database) {
         return PrintTableAndCharts(context, database, HasMultiSelection() ? GetSelectedItems() : std::vector<CElementData*>());

@@ -22,6 +22,17 @@ void GiveFirstAllocation(wxTopLevelWindow& window)
 #endif
 }
 
+void QueueTopLevelLayout(wxWindow& window)
+{
+#ifdef __WXGTK__
+    using QueueResize = void (*)(void*);
+    static auto queueResize = reinterpret_cast<QueueResize>(dlsym(RTLD_DEFAULT, "gtk_widget_queue_resize"));
+    wxWindow* top = wxGetTopLevelParent(&window);
+    if (queueResize && top && top->m_widget)
+        queueResize(static_cast<void*>(top->m_widget));
+#endif
+}
+
 void GiveFirstAllocationOnCreate(const wxEvent& event)
 {
     if (event.GetEventType() != wxEVT_CREATE)

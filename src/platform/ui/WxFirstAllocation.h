@@ -20,3 +20,6 @@ bool IsPassingTinySize(const wxEvent& event);
 // The least size a window with scroll bars is laid out in: room for the length of each bar shown
 // and the thickness of the other; sized below it, GTK complains. (0, 0) without shown bars.
 wxSize ScrollBarsLeastSize(wxWindow& window);
+// Asks the toolkit to lay out the window's top-level window at its next frame. GTK can leave
+// resizes queued under it waiting for a layout that nothing asks for (until, say, a menu opens).
+void QueueTopLevelLayout(wxWindow& window);

@@ -395,6 +395,18 @@ public:
         if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
             db->RegisterDatabase();
     }
+    bool MakeNewGrid(CElementData* database) override
+    {
+        CDatabaseData* db = database ? database->AsDatabase() : nullptr;
+        if (!db || !db->InsertRecords(0, 3, false, true))
+            return false;
+        db->SetCurrentRecord(db->GetRecordCount() - 1);
+        // A window opened for the records gives way to the grid's.
+        db->CloseView(1);
+        db->SetGridFlag(true);
+        db->SetModified(true);
+        return true;
+    }
     CElementData* GetTotalsDatabase(CElementData* item, bool gridOnly) override
     {
         return gridOnly ? GetGridDatabaseOf(item) : GetDatabaseOf(item);
