@@ -1,13 +1,15 @@
 #pragma once
 // The picture shown while the program starts, with a line of start-up text over it. It removes
 // itself on a click, when its display time is over, or when its owner sets the duration to 0;
-// the owner's pointer to it is cleared then.
+// the owner's pointer to it is cleared then. It stays on top of the desktop, and steps aside while
+// any modal dialog of the program (a question, a password) is shown.
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 class wxStaticText;
@@ -30,12 +32,16 @@ public:
     // 0 paints the picture; 1 a frame of eight nested edges, without status texts.
     int m_paintStyle = 0;
     const std::string& GetLastText() const { return m_lastText; }
+    // Whether it has stepped aside for a modal dialog.
+    bool IsAsideForDialog() const { return m_dialogsShown > 0; }
     int GetDisplayTime() const { return m_displayTime; }
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnTimer(wxTimerEvent& event);
     void Remove();
+    void StepAside(bool aside);
+    class CDialogHook;
 
     wxBitmap m_picture;
     wxBitmap m_mask;
@@ -47,4 +53,6 @@ private:
     std::string m_lastText;
     wxTimer m_timer;
     bool m_removing = false;
+    int m_dialogsShown = 0;
+    std::unique_ptr<CDialogHook> m_dialogHook;
 };
