@@ -308,6 +308,7 @@ void CSelector::StartItemDrag(int line)
         info.size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
         info.offset = POINT{info.size.cx / 2, info.size.cy / 2};
     }
+    SetNextDragPicture(LinePicture(line));
     RunItemDrag(item, effects, withInfo ? &info : nullptr);
     m_dragLine = -1;
     SetDropMark(-1, 0);
