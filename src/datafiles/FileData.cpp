@@ -31,7 +31,6 @@ std::mutex g_optionsMutex;
 SavingOptions g_options;
 std::atomic<bool> g_startupFinished{true};
 
-
 // Record word of the item in its parent (b is its low byte).
 constexpr uint16_t RW_LOADED = 1u << 1;
 constexpr uint16_t RW_KEEP_GENERATION = 1u << 2;

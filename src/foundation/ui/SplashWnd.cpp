@@ -41,8 +41,7 @@ void DrawEdge(wxDC& dc, wxRect rect, bool raised)
 class CSplashWindow::CDialogHook final : public wxModalDialogHook
 {
 public:
-    explicit CDialogHook(CSplashWindow& splash) : m_splash(splash) { Register(); }
-    ~CDialogHook() override { Unregister(); }
+    explicit CDialogHook(CSplashWindow& splash) : m_splash(splash) { Register(); } // the base unregisters
     int Enter(wxDialog*) override
     {
         m_splash.StepAside(true);

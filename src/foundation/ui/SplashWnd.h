@@ -32,8 +32,6 @@ public:
     // 0 paints the picture; 1 a frame of eight nested edges, without status texts.
     int m_paintStyle = 0;
     const std::string& GetLastText() const { return m_lastText; }
-    // Whether it has stepped aside for a modal dialog.
-    bool IsAsideForDialog() const { return m_dialogsShown > 0; }
     int GetDisplayTime() const { return m_displayTime; }
 
 private:

@@ -310,6 +310,7 @@ void CSelector::StartItemDrag(int line)
     }
     SetNextDragPicture(LinePicture(line));
     RunItemDrag(item, effects, withInfo ? &info : nullptr);
+    SetNextDragPicture(wxBitmap()); // a drag that did not begin leaves it to no other
     m_dragLine = -1;
     SetDropMark(-1, 0);
 }
