@@ -10,6 +10,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -122,6 +123,9 @@ bool CApp::LoadRootFile(bool /*upgradeOffer*/)
         m_root->SetCaption("Overview");
     m_root->SetDisplayState(m_root->GetDisplayState() | CCollectionData::DS_EXPANDED |
                             CCollectionData::DS_EXPANDED_FILTER);
+    // A question asked while the root was read (its password) let the selector build its lines
+    // from the root unread and closed; they are made again from the open root.
+    ElementsHost().selector.Get().RefreshOutline();
     return true;
 }
 

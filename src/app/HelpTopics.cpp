@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -18,7 +19,6 @@ constexpr int kContentsTopic = 1;
 constexpr int kTroubleshootingTopic = 264;
 constexpr int kWhatsNewTopic = 19;
 const char* const kContentsPage = "index.htm";
-const char* const kDefaultPage = "default.htm";
 
 const std::array<const char*, kTopicCount> kPages = {
     "index.htm", // 1
@@ -301,6 +301,13 @@ bool IsUnreserved(unsigned char c)
            c == '_' || c == '~' || c == '/';
 }
 
+// The page of the chapter a page belongs to: "index.htm" in the chapter's folder.
+std::string ChapterPage(const std::string& page)
+{
+    const std::size_t slash = page.find('/');
+    return slash == std::string::npos ? std::string() : page.substr(0, slash + 1) + kContentsPage;
+}
+
 } // namespace
 
 std::string GetHelpPage(int topic)
@@ -336,9 +343,13 @@ std::string HelpAddress(const std::string& folder, int topic)
     const std::string page = GetHelpPage(topic);
     if (page.empty())
         return FileAddress(folder + kContentsPage);
-    if (!FileExists(folder + page))
-        return FileAddress(folder + kDefaultPage);
-    return FileAddress(folder + page);
+    if (FileExists(folder + page))
+        return FileAddress(folder + page);
+    // A topic without a page of its own has its section in its chapter's page.
+    const std::string chapter = ChapterPage(page);
+    if (!chapter.empty() && FileExists(folder + chapter))
+        return FileAddress(folder + chapter) + "#t" + std::to_string(topic);
+    return FileAddress(folder + kContentsPage);
 }
 
 void ReportHelpNotShown(const std::string& address)

@@ -1,7 +1,8 @@
 #pragma once
 // Help: the table of help pages by topic number, and the opening of a page in the user's browser.
 // The help is a folder of HTML pages beside the program ("help/", its contents page
-// "index.htm"); a topic whose page is not written yet opens "default.htm", which says so.
+// "index.htm"); a topic without a page of its own opens its section of its chapter's page
+// ("NN Chapter/index.htm#tNN").
 
 #include <functional>
 #include <string>
@@ -16,8 +17,8 @@ std::string GetHelpFolder();
 // The "file://" address of a local path, with every byte outside the unreserved set escaped.
 std::string FileAddress(const std::string& path);
 
-// The address that opens help at a topic in folder: its page when the page exists, the contents
-// page for a topic without a page, "default.htm" for a page that is not there.
+// The address that opens help at a topic in folder: its page when the page exists, else its
+// section of its chapter's page; the contents page for any other number.
 std::string HelpAddress(const std::string& folder, int topic);
 
 // Opens help at the topic: the contents page must exist in folder, else the "Cannot locate"

@@ -271,8 +271,18 @@ bool DecryptArmourBlock(CDocData& note, std::int32_t start, std::int32_t end, co
 int DecryptFirstArmourBlock(CDocData& note, const std::string& password)
 {
     std::int32_t start = 0, end = 0;
-    if (!FindArmourBlock(PlainTextOf(note), 0, start, end))
+    const std::string plain = PlainTextOf(note);
+    if (!FindArmourBlock(plain, 0, start, end))
         return ARMOUR_NONE;
+    // The note is rewritten only once the password is known to open the block: a wrong one
+    // leaves its formatting, links and attachments as they are.
+    {
+        std::string opened;
+        const bool opens = OpenArmour(plain.substr(std::size_t(start), std::size_t(end - start)), password, opened);
+        WipeText(opened);
+        if (!opens)
+            return ARMOUR_NOT_OPENED;
+    }
     int status = ARMOUR_NONE;
     {
         CRewriteScope scope(note);

@@ -1,5 +1,6 @@
 #include "datafiles/FileData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "datafiles/FileFormat.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/FileSaving.h"
+#include "datafiles/PasswordCopy.h"
 #include "datafiles/Journal.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
@@ -28,27 +30,6 @@ namespace {
 std::mutex g_optionsMutex;
 SavingOptions g_options;
 std::atomic<bool> g_startupFinished{true};
-
-char* CopyPassword(const char* password)
-{
-    if (password == nullptr || password[0] == '\0')
-        return nullptr;
-    const std::size_t n = std::strlen(password);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, password, n + 1);
-    return copy;
-}
-
-void WipePassword(char*& password)
-{
-    if (password == nullptr)
-        return;
-    volatile char* p = password;
-    while (*p != '\0')
-        *p++ = '\0';
-    delete[] password;
-    password = nullptr;
-}
 
 // Record word of the item in its parent (b is its low byte).
 constexpr uint16_t RW_LOADED = 1u << 1;
@@ -112,7 +93,7 @@ CFileData::CFileData(const CFileData& source) : CCollectionData(source, true)
     m_nArchiveAge = source.m_nArchiveAge;
     m_nArchiveInterval = source.m_nArchiveInterval;
     m_strArchiveLocation = source.m_strArchiveLocation;
-    m_pPassword = CopyPassword(source.m_pPassword);
+    m_password = CPasswordCopy(source.m_password.Get());
     m_nGeneration = source.m_nGeneration;
     m_nCurrentContext = source.m_nCurrentContext;
     if (source.m_pFileContexts)
@@ -138,7 +119,7 @@ CFileData::~CFileData()
     m_pJournal.reset();
     CModificationLocker noMarks;
     noMarks.Lock();
-    WipePassword(m_pPassword);
+    m_password.Wipe();
     theFileList.Remove(this);
     m_pBodyStream.reset();
     AbortFile();
@@ -418,8 +399,7 @@ bool CFileData::IsHandleOpen() const
 
 void CFileData::SetPassword(const char* password)
 {
-    WipePassword(m_pPassword);
-    m_pPassword = CopyPassword(password);
+    m_password = CPasswordCopy(password);
 }
 
 void CFileData::AbortFile() noexcept
@@ -430,9 +410,38 @@ void CFileData::AbortFile() noexcept
 
 // ---- Remembered passwords ----
 
+CPasswordCopy::CPasswordCopy(const char* password)
+{
+    if (password == nullptr || password[0] == '\0')
+        return;
+    const std::size_t n = std::strlen(password);
+    m_text = std::make_unique<char[]>(n + 1);
+    std::memcpy(m_text.get(), password, n + 1);
+}
+
+CPasswordCopy& CPasswordCopy::operator=(CPasswordCopy&& other) noexcept
+{
+    if (this != &other) {
+        Wipe();
+        m_text = std::move(other.m_text);
+    }
+    return *this;
+}
+
+void CPasswordCopy::Wipe() noexcept
+{
+    if (!m_text)
+        return;
+    volatile char* p = m_text.get();
+    while (*p != '\0')
+        *p++ = '\0';
+    m_text.reset();
+}
+
 namespace {
 std::mutex g_passwordsMutex;
-std::vector<char*> g_passwords; // newest first
+// Newest first. The list owns its copies: whatever ends it, each is wiped.
+std::vector<CPasswordCopy> g_passwords;
 } // namespace
 
 void RememberPassword(const char* password)
@@ -441,30 +450,27 @@ void RememberPassword(const char* password)
         return;
     std::lock_guard<std::mutex> lock(g_passwordsMutex);
     for (auto it = g_passwords.begin(); it != g_passwords.end(); ++it)
-        if (std::strcmp(*it, password) == 0) {
-            char* kept = *it;
-            g_passwords.erase(it);
-            g_passwords.insert(g_passwords.begin(), kept);
+        if (std::strcmp(it->Get(), password) == 0) {
+            std::rotate(g_passwords.begin(), it, it + 1);
             return;
         }
-    g_passwords.insert(g_passwords.begin(), CopyPassword(password));
+    CPasswordCopy copy(password);
+    g_passwords.insert(g_passwords.begin(), std::move(copy));
 }
 
 void ForgetAllPasswords()
 {
     std::lock_guard<std::mutex> lock(g_passwordsMutex);
-    for (char*& p : g_passwords)
-        WipePassword(p);
     g_passwords.clear();
 }
 
-const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOne)
+CPasswordCopy TryRememberedPasswords(const std::function<bool(const char*)>& tryOne)
 {
     std::lock_guard<std::mutex> lock(g_passwordsMutex);
-    for (char* p : g_passwords)
-        if (tryOne(p))
-            return p;
-    return nullptr;
+    for (const CPasswordCopy& p : g_passwords)
+        if (tryOne(p.Get()))
+            return CPasswordCopy(p.Get());
+    return CPasswordCopy();
 }
 
 namespace {

@@ -51,6 +51,7 @@
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FolderWatch.h"
+#include "datafiles/PasswordCopy.h"
 #include "datafiles/PreviousFormat.h"
 #include "platform/Time.h"
 #include "topics/CollData.h"
@@ -311,8 +312,8 @@ public:
 
     // ---- Passwords ----
     void SetPassword(const char* password); // null or empty for none; zero-filled when replaced
-    bool HasPassword() const { return m_pPassword != nullptr; }
-    const char* GetKeptPassword() const { return m_pPassword; }
+    bool HasPassword() const { return !m_password.Empty(); }
+    const char* GetKeptPassword() const { return m_password.Get(); }
 
     // ---- Power-loss journal and secondary backups (made on first use) ----
     CImmediateBackupQueue* GetJournal();
@@ -392,7 +393,7 @@ private:
     int32_t m_nArchiveAge = 30;
     int32_t m_nArchiveInterval = 7;
     std::string m_strArchiveLocation;
-    char* m_pPassword = nullptr;
+    CPasswordCopy m_password;
     std::string m_strPath;
     std::unique_ptr<CFile> m_pFile;
     int m_nGeneration = 9;

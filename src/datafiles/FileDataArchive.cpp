@@ -166,9 +166,10 @@ FileResult CFileData::AttachStream(bool store)
     try {
         const bool compressed = HasFileFlag(FDF_COMPRESSED);
         if (HasFileFlag(FDF_ENCRYPTED)) {
-            if (m_pPassword == nullptr)
+            if (m_password.Empty())
                 return FE_CANCELED;
-            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), compressed, m_pPassword, m_nGeneration == 6);
+            m_pBodyStream =
+                std::make_unique<CZFileDeflator>(m_pFile.get(), compressed, m_password.Get(), m_nGeneration == 6);
         } else if (compressed) {
             m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), true, nullptr, false);
         } else {
@@ -213,12 +214,12 @@ FileResult CFileData::AttachReadingStream()
     }
 
     SetFileFlag(FDF_ENCRYPTED, true);
-    const char* worked = nullptr;
+    CPasswordCopy worked;
     if (!IsStartupFinished() || IsSearchRunning())
         worked = TryRememberedPasswords([&](const char* p) { return TryPassword(p, oldForm) == 0; });
-    if (worked != nullptr) {
-        SetPassword(worked);
-        RememberPassword(m_pPassword);
+    if (!worked.Empty()) {
+        m_password = std::move(worked);
+        RememberPassword(m_password.Get());
         return 0;
     }
     if (!IsStartupFinished() && GetParent() != nullptr)
@@ -229,8 +230,8 @@ FileResult CFileData::AttachReadingStream()
     std::string candidate;
     if (m_pPasswordProvider != nullptr) {
         candidate = m_pPasswordProvider->GetPassword(this);
-    } else if (m_pPassword != nullptr) {
-        candidate = m_pPassword;
+    } else if (!m_password.Empty()) {
+        candidate = m_password.Get();
     } else {
         std::string path = GetFullPath();
         if (path.size() > 50) {
@@ -266,7 +267,7 @@ FileResult CFileData::AttachReadingStream()
         return FE_CANCELED;
     }
     SetPassword(password.c_str());
-    RememberPassword(m_pPassword);
+    RememberPassword(m_password.Get());
     return 0;
 }
 

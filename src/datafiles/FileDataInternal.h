@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
-// Calls tryOne with each remembered password, newest first, under the list's lock; answers the
-// first that it accepted, or null.
-const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOne);
+#include "datafiles/PasswordCopy.h"
+
+// Calls tryOne with each remembered password, newest first, under the list's lock; answers a
+// copy of the first that it accepted, or an empty copy.
+CPasswordCopy TryRememberedPasswords(const std::function<bool(const char*)>& tryOne);
 
 // Whether a search is running (no message boxes then); the search registers its state.
 bool IsSearchRunning();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/AppFixture.h"
@@ -61,6 +62,58 @@ TEST(HelpPages, EveryTopicHasAPageAndOnlyTheFourSharedPagesRepeat)
             shared.push_back(topics);
     std::sort(shared.begin(), shared.end());
     EXPECT_EQ(shared, (std::vector<std::vector<int>>{{2, 3, 4}, {218, 219}, {223, 224}, {258, 259}}));
+}
+
+// The path inside folder that a help address names, without its section; empty for any
+// other address.
+std::string PageOfAddress(const std::string& folder, const std::string& address)
+{
+    const std::string base = FileAddress(folder);
+    if (address.rfind(base, 0) != 0)
+        return std::string();
+    std::string path;
+    const std::string escaped = address.substr(base.size(), address.find('#') - base.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '%' && i + 2 < escaped.size()) {
+            path += static_cast<char>(std::stoi(escaped.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += escaped[i];
+        }
+    }
+    return path;
+}
+
+TEST(HelpPages, EveryTopicOpensAPageThatIsThereAndHoldsItsSection)
+{
+    const std::string folder = GetHelpFolder();
+    ASSERT_TRUE(FileExists(folder + "index.htm")) << "the build puts the help pages beside the program";
+    for (int topic = 1; topic <= 272; ++topic) {
+        const std::string address = HelpAddress(folder, topic);
+        const std::string page = PageOfAddress(folder, address);
+        ASSERT_FALSE(page.empty()) << topic << ": " << address;
+        EXPECT_TRUE(FileExists(folder + page)) << topic << ": " << address;
+        const std::string text = CScratchDataFolder::ReadFile(folder + page);
+        EXPECT_EQ(text.find("No help page yet"), std::string::npos) << topic;
+        const std::size_t hash = address.find('#');
+        if (hash != std::string::npos)
+            EXPECT_EQ(address.substr(hash), "#t" + std::to_string(topic));
+    }
+    // The pages that the start-up guide, the delete question and the note password dialog open
+    // speak of what they are asked from.
+    const struct {
+        int topic;
+        const char* words;
+    } covered[] = {{12, "selector"}, {41, "Recycle Bin"}, {53, "restore"}, {71, "password"}, {101, "search dialog"}};
+    for (const auto& c : covered) {
+        const std::string address = HelpAddress(folder, c.topic);
+        const std::string text = CScratchDataFolder::ReadFile(folder + PageOfAddress(folder, address));
+        const std::size_t hash = address.find('#');
+        const std::size_t section =
+            hash == std::string::npos ? 0 : text.find("id=\"" + address.substr(hash + 1) + "\"");
+        ASSERT_NE(section, std::string::npos) << c.topic << " has no section in its chapter";
+        EXPECT_NE(text.find(c.words, section), std::string::npos) << c.topic;
+    }
 }
 
 TEST(HelpPages, FileAddressEscapesBlanksAndOtherBytes)
@@ -123,7 +176,7 @@ TEST_F(HelpOpening, HelpOpensTheTopicsPageBesideTheProgramInTheBrowser)
         {1, help + "index.htm"},
         {19, help + "02%20Starting/8_Whats%20New.htm"},
         {263, help + "21%20Options/C_Update.htm"},
-        {140, help + "default.htm"}, // no page written for it yet
+        {140, help + "10%20Calendar/index.htm#t140"}, // its section of the chapter's page
         {273, help + "index.htm"},
     };
     for (const auto& c : cases) {

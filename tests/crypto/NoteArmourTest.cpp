@@ -333,6 +333,39 @@ TEST_F(NoteEncryptionTest, AttachmentsStayOutsideTheArmourAndComeBackAtTheStart)
     EXPECT_EQ(note.GetAttachments()->GetCount(), 1);
 }
 
+TEST_F(NoteEncryptionTest, AWrongPasswordLeavesAFormattedNoteWithAttachmentsUntouched)
+{
+    const fs::path file = Path("picture.bin");
+    datafile_test::WriteBytes(file, {'P', 'N', 'G'});
+    CNamedFilesHost files;
+    std::string armour;
+    ASSERT_TRUE(BuildArmour(std::string(kPhrase) + kEnd, "RIGHT", armour));
+    CDocData note;
+    note.SetText(kFormatted + "\r" + armour + "\rafter", false);
+    note.SetCaret(0);
+    ASSERT_EQ(note.InsertAttachmentFiles({file.string()}, false), 1);
+    note.ClearModified();
+    const std::string before = note.GetTextRef();
+
+    for (const char* wrong : {"WRONG", ""}) {
+        EXPECT_EQ(DecryptFirstArmourBlock(note, wrong), ARMOUR_NOT_OPENED) << wrong;
+        EXPECT_EQ(note.GetTextRef(), before) << "formatting and the attachment's place stay";
+        EXPECT_FALSE(note.IsModified(false));
+        EXPECT_FALSE(note.IsShownDecrypted());
+    }
+    passwords.answer = "wrong";
+    EXPECT_FALSE(note.DecryptNote());
+    EXPECT_EQ(note.GetTextRef(), before);
+    EXPECT_FALSE(note.IsModified(false));
+
+    // The right password still opens it, in the armour's place.
+    EXPECT_EQ(DecryptFirstArmourBlock(note, "RIGHT"), ARMOUR_OPENED);
+    EXPECT_NE(note.GetTextRef().find(kPhrase), std::string::npos);
+    EXPECT_TRUE(note.IsModified(false));
+    ASSERT_NE(note.GetAttachments(), nullptr);
+    EXPECT_EQ(note.GetAttachments()->GetCount(), 1);
+}
+
 // Every file under the data folder that holds the phrase.
 std::vector<std::string> FilesHolding(const fs::path& folder, const std::string& phrase)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -135,4 +136,39 @@ TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     EXPECT_EQ(ReadTree(file), "Mail grid(" + std::string(kDefaultGridColumns) + ") [Subject\tFrom\tTo\tTime\tSent, Hello]")
         << "the header above the topic's item, captioned with the shown columns";
+}
+
+// A bin made from the Insert menu in a file the program made: the first deletion afterwards has
+// "Send to Recycle Bin" ticked, so that Enter puts the item into the bin instead of deleting it.
+TEST(ProgramRecycleBin, WithABinInTheFileThePlainEnterOfTheFirstDeleteSendsTheItemThere)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-bindefault-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendTopicToFile(file, "Plan", {}));
+    ASSERT_TRUE(AppendTopicToFile(file, "Keep", {}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+
+    // Insert | Recycle Bin inside the root, then the last line (Plan) and Delete.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 650 600 key alt+i"));
+    EXPECT_TRUE(RunXDo("key b"));
+    if (!OpenPopups(run.display, run.pid).empty()) // another entry with the key: Enter takes it
+        EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Escape")); // the new bin's caption stays as it is
+    EXPECT_TRUE(RunXDo("key End"));
+    EXPECT_TRUE(RunXDo("key Delete"));
+    Window box = 0;
+    for (int i = 0; i < 100 && !box; ++i, Pause(50))
+        box = FindWindow(run.display, DefaultRootWindow(run.display), "Delete", run.pid);
+    ASSERT_NE(box, Window(0)) << "the delete confirmation did not appear";
+    SaveWindowShot("KV_SHOT_DELETE_DEFAULT", box);
+    EXPECT_TRUE(RunXDo("key Return"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, box, std::chrono::seconds(20)));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    EXPECT_EQ(ReadTree(file), "Recycle Bin* [Plan], Keep") << "Enter deleted the item for good";
 }

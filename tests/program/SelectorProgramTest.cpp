@@ -122,3 +122,58 @@ TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
     EXPECT_EQ(width(), topic) << "the root again: the long width comes back";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
+
+// A drag from the selector shows the dragged line beside the pointer: the picture that moves
+// with it holds the line's caption, not an empty box.
+TEST(ProgramSelector, TheDragPictureShowsTheDraggedLine)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-dragpicture-");
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string main = std::to_string(run.window);
+
+    // A click below the lines gives the selector the keys; Down makes Beta current.
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
+    int top = -1, bottom = -1;
+    for (int i = 0; i < 50 && top < 0; ++i, Pause(100))
+        for (int y = 60; y < 200; ++y)
+            if (CountPixels(run.display, run.window, 24, y, 40, 1, 0x3584E4, 8) > 20) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    ASSERT_GT(top, 0) << "no current line";
+    const std::string line = std::to_string((top + bottom) / 2);
+
+    // Pressed on Beta and moved down: the drag runs while the button is held.
+    EXPECT_TRUE(XDo("mousemove --window " + main + " 50 " + line + " mousedown 1"));
+    for (int step = 0; step < 8; ++step)
+        EXPECT_TRUE(XDo("mousemove_relative --sync 0 8"));
+    Window picture = 0;
+    for (int i = 0; i < 50 && !picture; ++i, Pause(100)) {
+        for (Window popup : OpenPopups(run.display, run.pid)) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(run.display, popup, &attributes) && attributes.height < 60)
+                picture = popup;
+        }
+        if (!picture)
+            XDo("mousemove_relative --sync 0 2");
+    }
+    ASSERT_NE(picture, 0u) << "no drag picture appeared";
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, picture, &attributes));
+    int dark = 0;
+    for (int i = 0; i < 30 && dark <= 10; ++i, Pause(100))
+        dark = CountPixels(run.display, picture, 0, 0, attributes.width, attributes.height, 0x000000, 90);
+    SaveWindowPicture("KV_SHOT_DRAG_PICTURE", run.display, picture);
+    SaveWindowShot("KV_SHOT_DRAG_SCREEN", DefaultRootWindow(run.display));
+    EXPECT_GT(dark, 10) << "the drag picture holds no caption";
+
+    // Escape ends the drag where it started; nothing moves.
+    EXPECT_TRUE(XDo("key Escape"));
+    EXPECT_TRUE(XDo("mouseup 1"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems((run.folders.Data() / "Overview.kvb").string(), items));
+    ASSERT_EQ(items.size(), 2u);
+}

@@ -44,10 +44,15 @@ void CDeleteDlg::InitExtraControls()
     if (!m_recycleOffered)
         return;
     m_sendToBin = new wxCheckBox(this, IDC_SEND_TO_BIN, CodePageToWx("Send to &Recycle Bin"));
-    m_sendToBin->SetValue(GetElementOptions().sendToRecycleBin);
     m_binList = new wxChoice(this, IDC_BIN_LIST);
     CChoiceLines lines(*m_binList);
     FillRecycleBinCombo(lines, nullptr);
+    // Where a bin can take the item, a plain Enter sends it there; without one the remembered
+    // choice decides whether a new bin is made.
+    bool binExists = false;
+    for (unsigned i = 0; i < m_binList->GetCount(); ++i)
+        binExists = binExists || m_binList->GetClientData(i) != nullptr;
+    m_sendToBin->SetValue(binExists || GetElementOptions().sendToRecycleBin);
     (void)m_item;
     m_sendToBin->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateListState(); });
     UpdateListState();

@@ -1,7 +1,11 @@
 #include "foundation/ui/SplashWnd.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/region.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -32,6 +36,23 @@ void DrawEdge(wxDC& dc, wxRect rect, bool raised)
 
 } // namespace
 
+// Every modal dialog of the program, native ones included, passes here: the splash hides while
+// one is shown, so that nothing is asked under it, and comes back after the last one.
+class CSplashWindow::CDialogHook final : public wxModalDialogHook
+{
+public:
+    explicit CDialogHook(CSplashWindow& splash) : m_splash(splash) { Register(); } // the base unregisters
+    int Enter(wxDialog*) override
+    {
+        m_splash.StepAside(true);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_splash.StepAside(false); }
+
+private:
+    CSplashWindow& m_splash;
+};
+
 CSplashWindow::CSplashWindow(const wxBitmap& picture, int seconds, const wxBitmap& mask)
     : m_picture(picture), m_mask(mask), m_displayTime(seconds), m_timer(this, kTimerId)
 {
@@ -41,6 +62,7 @@ CSplashWindow::~CSplashWindow()
 {
     if (m_owner)
         *m_owner = nullptr;
+    m_dialogHook.reset();
     if (m_created && m_displayTime >= 0)
         m_timer.Stop();
 }
@@ -68,6 +90,7 @@ bool CSplashWindow::Create(const wxRect& textRect, CSplashWindow** owner)
     Bind(wxEVT_PAINT, &CSplashWindow::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Remove(); });
     Bind(wxEVT_TIMER, &CSplashWindow::OnTimer, this, kTimerId);
+    m_dialogHook = std::make_unique<CDialogHook>(*this);
     Show();
     Raise();
     Update();
@@ -117,8 +140,23 @@ void CSplashWindow::Remove()
         *m_owner = nullptr;
     m_owner = nullptr;
     m_timer.Stop();
+    m_dialogHook.reset();
     Hide();
     Destroy();
+}
+
+void CSplashWindow::StepAside(bool aside)
+{
+    m_dialogsShown = std::max(0, m_dialogsShown + (aside ? 1 : -1));
+    if (m_removing)
+        return;
+    if (aside && m_dialogsShown == 1) {
+        Hide();
+    } else if (!aside && m_dialogsShown == 0) {
+        Show();
+        Raise();
+        Update();
+    }
 }
 
 void CSplashWindow::OnPaint(wxPaintEvent&)

@@ -1,13 +1,15 @@
 #pragma once
 // The picture shown while the program starts, with a line of start-up text over it. It removes
 // itself on a click, when its display time is over, or when its owner sets the duration to 0;
-// the owner's pointer to it is cleared then.
+// the owner's pointer to it is cleared then. It stays on top of the desktop, and steps aside while
+// any modal dialog of the program (a question, a password) is shown.
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 class wxStaticText;
@@ -36,6 +38,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnTimer(wxTimerEvent& event);
     void Remove();
+    void StepAside(bool aside);
+    class CDialogHook;
 
     wxBitmap m_picture;
     wxBitmap m_mask;
@@ -47,4 +51,6 @@ private:
     std::string m_lastText;
     wxTimer m_timer;
     bool m_removing = false;
+    int m_dialogsShown = 0;
+    std::unique_ptr<CDialogHook> m_dialogHook;
 };

@@ -5,11 +5,15 @@
 #include "platform/ui/WxDropData.h"
 #include "platform/ui/WxText.h"
 
+#include <wx/bitmap.h>
 #include <wx/clipbrd.h>
+#include <wx/icon.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <cstring>
 #include <string>
@@ -65,6 +69,7 @@ COleDataSource ClipboardFiles() {
 bool IsPreferredEffect(UINT format) { return GetClipboardFormatName(format) == "Preferred DropEffect"; }
 
 const COleDataSource* g_runningDrag = nullptr;
+wxBitmap g_nextDragPicture; // taken by the next drag
 int g_runningEffects = 0;
 
 // The desktop's name of a registered format: rich text goes by its MIME type; others by their own names.
@@ -199,6 +204,74 @@ COleDataSource UriListDataSource(const std::string& list) {
     return source;
 }
 
+void SetNextDragPicture(const wxBitmap& picture) { g_nextDragPicture = picture; }
+
+namespace {
+
+// The toolkit's drag of this process that is about to show its picture.
+struct CPendingDragPicture
+{
+    GdkDragContext* context;
+    GdkPixbuf* picture;
+};
+
+gboolean ShowPendingDragPicture(gpointer data)
+{
+    auto* pending = static_cast<CPendingDragPicture*>(data);
+    gtk_drag_set_icon_pixbuf(pending->context, pending->picture, 0, 0);
+    g_object_unref(pending->context);
+    g_object_unref(pending->picture);
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
+
+// wx 3.2.2 paints a drag's picture as the background of a window that GTK 3.20 and later puts
+// inside a window of its own, where it shows as an empty box. Once the drag has begun (and wx has
+// set that window), the picture is handed to GTK itself.
+gboolean OnDragBegin(GSignalInvocationHint*, guint count, const GValue* values, gpointer data)
+{
+    if (count >= 2)
+        if (auto* context = static_cast<GdkDragContext*>(g_value_get_object(&values[1])))
+            g_idle_add_full(G_PRIORITY_HIGH, &ShowPendingDragPicture,
+                            new CPendingDragPicture{GDK_DRAG_CONTEXT(g_object_ref(context)),
+                                                    GDK_PIXBUF(g_object_ref(static_cast<GdkPixbuf*>(data)))},
+                            nullptr);
+    return TRUE;
+}
+
+// While it lives, the drags that begin show the picture.
+class CDragPictureHook
+{
+public:
+    explicit CDragPictureHook(const wxBitmap& picture)
+    {
+        if (!picture.IsOk())
+            return;
+        m_picture = picture.GetPixbuf();
+        if (!m_picture)
+            return;
+        g_object_ref(m_picture);
+        m_signal = g_signal_lookup("drag-begin", GTK_TYPE_WIDGET);
+        m_hook = g_signal_add_emission_hook(m_signal, 0, &OnDragBegin, m_picture, nullptr);
+    }
+    ~CDragPictureHook()
+    {
+        if (m_hook)
+            g_signal_remove_emission_hook(m_signal, m_hook);
+        if (m_picture)
+            g_object_unref(m_picture);
+    }
+    CDragPictureHook(const CDragPictureHook&) = delete;
+    CDragPictureHook& operator=(const CDragPictureHook&) = delete;
+
+private:
+    GdkPixbuf* m_picture = nullptr;
+    guint m_signal = 0;
+    gulong m_hook = 0;
+};
+
+} // namespace
+
 const COleDataSource* GetRunningDragSource() { return g_runningDrag; }
 
 int GetRunningDragEffects() { return g_runningDrag ? g_runningEffects : 0; }
@@ -209,7 +282,12 @@ int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffect
     // the drag started from (an item's own view), and the drag must outlive it.
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* owner = focus ? wxGetTopLevelParent(focus) : nullptr;
-    wxDropSource drag(*data, owner ? owner : focus);
+    wxIcon picture;
+    if (g_nextDragPicture.IsOk())
+        picture.CopyFromBitmap(g_nextDragPicture);
+    const CDragPictureHook showPicture(g_nextDragPicture);
+    g_nextDragPicture = wxBitmap();
+    wxDropSource drag(*data, owner ? owner : focus, picture, picture, picture);
     int flags = wxDrag_CopyOnly;
     if (allowedEffects & 2) flags = wxDrag_DefaultMove; // a plain drag moves, Ctrl copies
     const COleDataSource* outer = g_runningDrag;

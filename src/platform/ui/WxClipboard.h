@@ -26,6 +26,10 @@ COleDataSource UriListDataSource(const std::string& list);
 // The GNOME file manager's copied files (x-special/gnome-copied-files) as a file drop, a cut
 // with "Preferred DropEffect" move. Empty when the text is no such list or names no local file.
 COleDataSource GnomeCopiedFilesDataSource(const std::string& text);
+class wxBitmap;
+// The picture that the next drag of this process shows beside the pointer, once; without one
+// the desktop shows its own.
+void SetNextDragPicture(const wxBitmap& picture);
 // The whole source of the drag this process runs (a drop target of this process reads every
 // format from it, where the desktop hands over one); null while none runs.
 const COleDataSource* GetRunningDragSource();

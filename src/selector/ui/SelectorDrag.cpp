@@ -308,7 +308,9 @@ void CSelector::StartItemDrag(int line)
         info.size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
         info.offset = POINT{info.size.cx / 2, info.size.cy / 2};
     }
+    SetNextDragPicture(LinePicture(line));
     RunItemDrag(item, effects, withInfo ? &info : nullptr);
+    SetNextDragPicture(wxBitmap()); // a drag that did not begin leaves it to no other
     m_dragLine = -1;
     SetDropMark(-1, 0);
 }

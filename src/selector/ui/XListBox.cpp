@@ -548,6 +548,30 @@ int XListBox::GetLineDrawnWidth(int line)
     return theLastRenderedLine.endX;
 }
 
+wxBitmap XListBox::LinePicture(int line)
+{
+    if (line < 0 || line >= GetLineCount() || m_lineHeight <= 0)
+        return wxBitmap();
+    const CLastRenderedLine kept = theLastRenderedLine;
+    const int width = std::clamp(GetLineDrawnWidth(line) + 4, 8, std::max(GetClientSize().x, 8));
+    wxBitmap picture(width, m_lineHeight);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(ToWx(GetBackgroundColor())));
+        dc.Clear();
+        dc.SetFont(m_font);
+        dc.SetTextForeground(ToWx(GetTextColor()));
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        RenderLine(dc, line, width, m_lineHeight, 0, true, -1);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, width, m_lineHeight);
+    }
+    theLastRenderedLine = kept;
+    return picture;
+}
+
 void XListBox::OnPaint(wxPaintEvent&)
 {
     wxPaintDC screen(this);

@@ -64,6 +64,9 @@ public:
     int RenderLine(wxDC& dc, int line, int width, int height, int selected, bool extras, int hitX);
     int HitTestIcon(const wxPoint& point);
     int GetLineDrawnWidth(int line);
+    // The line as it is painted, not selected, as wide as its drawing, in a thin frame: what a
+    // drag of its datum shows beside the pointer. An empty bitmap for no such line.
+    wxBitmap LinePicture(int line);
     const CDisplayLineMetrics& Metrics() const { return m_metrics; }
     void SetListFont(const wxFont& font);
     const wxFont& GetListFont() const { return m_font; }
