@@ -257,9 +257,7 @@ bool IsAlarmIndicatorShown() { return g_indicatorShown; }
 void ToggleAlarmBlink()
 {
     g_blinkPhase = !g_blinkPhase;
-    // A repaint may close nothing, but walk a copy all the same.
-    const std::vector<CCalendarData*> calendars = g_OpenCalendars;
-    for (CCalendarData* calendar : calendars) CalendarHost().views.Get().RepaintFiredTasks(*calendar, g_blinkPhase);
+    for (CCalendarData* calendar : g_OpenCalendars) CalendarHost().views.Get().RepaintFiredTasks(*calendar, g_blinkPhase);
     if (!g_indicatorShown || g_nPendingBeeps < 1) return;
     if (g_beeping) Host().PlayWarningSound();
     --g_nPendingBeeps;
