@@ -208,13 +208,18 @@ void CHousekeeping::CheckAutoSave(const CTickInput& input)
 void CHousekeeping::CheckAlarms(const CTickInput& input)
 {
     m_host.BlinkAlarmDisplays();
-    if (!m_alarms.Due(input.now, 60))
+    // Counted from the start of the clock's minute, so that the pass runs once in every minute
+    // and an alarm set for a minute fires at its start, not up to a minute later.
+    const time_t minute = input.now - input.now % 60;
+    if (m_alarms.last == 0)
+        m_alarms.last = minute;
+    if (input.now - m_alarms.last < 60)
         return;
     const bool typing = TicksSince(input.lastKeyTick, input.tickCount) < 1100;
     if (m_host.IsShowCalendarOnAlarm() && typing && input.now - m_alarms.last <= 180)
         return;
     m_host.CheckAlarms();
-    m_alarms.last = input.now;
+    m_alarms.last = minute;
 }
 
 void CHousekeeping::CheckLowMemory(time_t now)

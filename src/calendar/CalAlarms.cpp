@@ -257,6 +257,7 @@ bool IsAlarmIndicatorShown() { return g_indicatorShown; }
 void ToggleAlarmBlink()
 {
     g_blinkPhase = !g_blinkPhase;
+    for (CCalendarData* calendar : g_OpenCalendars) CalendarHost().views.Get().RepaintFiredTasks(*calendar, g_blinkPhase);
     if (!g_indicatorShown || g_nPendingBeeps < 1) return;
     if (g_beeping) Host().PlayWarningSound();
     --g_nPendingBeeps;
@@ -270,10 +271,17 @@ void ShowAlarmTask(CCalendarData& calendar, CTask* task)
 {
     if (calendar.IsReadOnly(true)) return;
     const CCalDate date = task ? task->GetDisplayDate() : g_AlarmDate;
-    if (!date.IsEmpty() && date != calendar.GetCurrentDate()) calendar.SetCurrentDate(date);
+    if (!date.IsEmpty()) {
+        if (date != calendar.GetCurrentDate()) calendar.SetCurrentDate(date);
+        // The open view may show another day than the calendar's date.
+        CalendarHost().views.Get().ShowDate(calendar, date);
+    }
     IAlarmHost& host = Host();
     if (!host.IsPinnedUpInTaskbar()) host.ShowAndBringToTop();
+    if (calendar.IsPinupRolledUp()) calendar.RestorePinupSize();
     host.ShowCalendar(&calendar);
+    CTask* shown = task ? task : g_pAlarmTask;
+    if (shown) CalendarHost().views.Get().SelectAndFocusTask(calendar, shown);
 }
 
 void OnAlarmIconClick(CTime now)

@@ -36,6 +36,12 @@ public:
     // MAY: the open view writes its state (splits, grid kind, the selected days) into the
     // calendar; by default nothing.
     virtual void TakeViewState(CCalendarData& /*calendar*/) {}
+    // MAY: the open view shows the alarm blink phase on the days of its fired tasks; by default
+    // nothing.
+    virtual void RepaintFiredTasks(CCalendarData& /*calendar*/, bool /*phase*/) {}
+    // MAY: the open view selects the task's line and takes the focus; false when there is no
+    // open view (the default).
+    virtual bool SelectAndFocusTask(CCalendarData& /*calendar*/, CTask* /*task*/) { return false; }
     // MAY: the daily list's order of two tasks shown on the day (below 0: a first); by default
     // the task list's order.
     virtual int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day);

@@ -180,6 +180,29 @@ TEST_F(HousekeepingTest, TypingPostponesTheAlarmCheckByAtMostThreeMinutes)
     EXPECT_EQ(m_host.alarmChecks[1] - m_host.alarmChecks[0], 181);
 }
 
+TEST_F(HousekeepingTest, TheAlarmCheckRunsAtTheStartOfEveryMinuteOfTheClock)
+{
+    m_input.now = LocalTime(2026, 3, 10, 10, 0, 34);
+    Run(26);
+    ASSERT_EQ(m_host.alarmChecks.size(), 1u);
+    EXPECT_EQ(m_host.alarmChecks[0], LocalTime(2026, 3, 10, 10, 1, 0));
+    Run(60);
+    ASSERT_EQ(m_host.alarmChecks.size(), 2u);
+    EXPECT_EQ(m_host.alarmChecks[1], LocalTime(2026, 3, 10, 10, 2, 0));
+    // A busy program skips ticks: the check after the gap comes late once, the next on its minute.
+    Run(59);
+    EXPECT_EQ(m_host.alarmChecks.size(), 2u);
+    m_input.now += 5;
+    Run(1);
+    ASSERT_EQ(m_host.alarmChecks.size(), 3u);
+    EXPECT_EQ(m_host.alarmChecks[2], LocalTime(2026, 3, 10, 10, 3, 5));
+    Run(54);
+    EXPECT_EQ(m_host.alarmChecks.size(), 3u);
+    Run(1);
+    ASSERT_EQ(m_host.alarmChecks.size(), 4u);
+    EXPECT_EQ(m_host.alarmChecks[3], LocalTime(2026, 3, 10, 10, 4, 0));
+}
+
 TEST_F(HousekeepingTest, LowMemoryWarnsOnceAgainAfterATenthFallAndClearsAboveTheThreshold)
 {
     struct Step

@@ -7,7 +7,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramDriver.h"
@@ -53,6 +60,289 @@ bool FindBell(Display* display, int& x, int& y)
     return FindColourCentre(display, root, kBellLit, x, y) || FindColourCentre(display, root, kBellDark, x, y);
 }
 
+
+// A process of the test with a few variables of its own, its output into a file; ended with
+// the test.
+class CHelperProcess
+{
+public:
+    bool Start(std::vector<std::string> args, const std::vector<std::string>& variables, const std::string& output)
+    {
+        std::vector<std::string> environment(variables);
+        for (char** entry = environ; *entry; ++entry)
+            environment.push_back(*entry);
+        std::vector<char*> argv, envp;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            m_pid = 0;
+        return m_pid > 0;
+    }
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = 0;
+    }
+    ~CHelperProcess() { Stop(); }
+
+private:
+    pid_t m_pid = 0;
+};
+
+// The desktop's sound server for the started programs: a private PulseAudio in their runtime
+// folder whose only sink is a null sink, its monitor recorded from the start.
+class CSoundServer
+{
+public:
+    bool Start(const std::filesystem::path& runtime)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = runtime / "pulse";
+        fs::create_directories(folder);
+        m_socket = (folder / "native").string();
+        m_raw = (runtime / "recording.raw").string();
+        const std::vector<std::string> variables{"HOME=" + runtime.string(), "PULSE_RUNTIME_PATH=" + folder.string(),
+                                                 "XDG_RUNTIME_DIR=" + runtime.string()};
+        if (!m_server.Start({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                             "--load=module-null-sink sink_name=kvnull",
+                             "--load=module-native-protocol-unix socket=" + m_socket + " auth-anonymous=1"},
+                            variables, (runtime / "pulse.log").string()))
+            return false;
+        for (int i = 0; i < 100 && !fs::exists(m_socket); ++i)
+            Pause(50);
+        if (!fs::exists(m_socket))
+            return false;
+        std::vector<std::string> recorder = variables;
+        recorder.push_back("PULSE_SERVER=unix:" + m_socket);
+        if (!m_recorder.Start({"parec", "-d", "kvnull.monitor", "--raw", "--format=s16le", "--rate=22050",
+                               "--channels=1", "--latency-msec=20"},
+                              recorder, m_raw))
+            return false;
+        std::error_code error;
+        for (int i = 0; i < 200 && fs::file_size(m_raw, error) < 4410; ++i)
+            Pause(25);
+        return fs::file_size(m_raw, error) >= 4410;
+    }
+    // Samples louder than a whisper recorded so far.
+    int LoudSamples() const
+    {
+        std::ifstream in(m_raw, std::ios::binary);
+        int loud = 0;
+        int16_t sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+            loud += std::abs(int(sample)) > 100;
+        return loud;
+    }
+    ~CSoundServer()
+    {
+        m_recorder.Stop();
+        m_server.Stop();
+    }
+
+private:
+    CHelperProcess m_server, m_recorder;
+    std::string m_socket, m_raw;
+};
+
+// The windows of the root's stacking list, bottom first.
+std::vector<Window> StackingOrder(Display* display)
+{
+    std::vector<Window> order;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
+                           0, 1024, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* windows = reinterpret_cast<const unsigned long*>(data);
+        order.assign(windows, windows + count);
+    }
+    if (data)
+        XFree(data);
+    return order;
+}
+
+// Whether window lies above other in the window manager's stacking order.
+bool IsAbove(Display* display, Window window, Window other)
+{
+    const std::vector<Window> order = StackingOrder(display);
+    const auto a = std::find(order.begin(), order.end(), window), b = std::find(order.begin(), order.end(), other);
+    return a != order.end() && b != order.end() && a > b;
+}
+
+Window FindShownWindow(Display* display, const std::string& caption)
+{
+    for (Window window : StackingOrder(display))
+        if (WindowName(display, window) == caption)
+            return window;
+    return 0;
+}
+
+bool IsMinimised(Display* display, Window window)
+{
+    return WindowHasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+}
+
+// Pixels of exactly the colour in the window's rectangle.
+int Pixels(Display* display, Window window, int x, int y, int width, int height, unsigned long rgb)
+{
+    return CountPixels(display, window, x, y, width, height, rgb, 0);
+}
+
+// A picture of the rectangle as text, to tell two phases of a blinking part apart.
+std::string Picture(Display* display, Window window, int x, int y, int width, int height)
+{
+    std::string picture;
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            picture += std::to_string(XGetPixel(image, column, row)) + ",";
+    XDestroyImage(image);
+    return picture;
+}
+
+constexpr unsigned long kSelected = 0x3584E4;
+
+// Whether the Selector's line of the calendar (the second line) shows as the current one.
+bool CalendarLineSelected(CProgramSession& run)
+{
+    return CountPixels(run.display, run.window, 50, 90, 45, 18, kSelected, 8) > 50;
+}
+
+enum class MainWindowAtAlarm { Minimised, BehindAnotherProgram };
+
+// A new data folder; a calendar made from the Insert menu; a click on its first time slot opens
+// the new task's properties, where the text and a start one or two minutes ahead are typed; the
+// task's default warning taken off from its warning column, and the daily list moved to tomorrow.
+// Then the main window is minimised or covered, and the alarm
+// awaited: at its minute, with every one of its steps.
+void RunAlarmAtItsMinute(MainWindowAtAlarm where)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CTrayPanel panel;
+    ASSERT_TRUE(panel.Start());
+    CProgramSession run("kv-alarm-minute-");
+    CSoundServer sound;
+    ASSERT_TRUE(sound.Start(run.folders.Runtime())) << "the sound server did not start";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key c"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("type --delay 40 Work"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    // The first slot of today's daily list (a click that only ends the caption's editing, which
+    // can open late, is followed by a second one).
+    EXPECT_TRUE(RunXDo(at(560, 412) + " click 1"));
+    Window properties = run.WaitFor("Task properties", std::chrono::seconds(8));
+    if (!properties) {
+        EXPECT_TRUE(RunXDo(at(560, 412) + " click 1"));
+        properties = run.WaitFor("Task properties");
+    }
+    ASSERT_NE(properties, 0u) << "no task properties dialog";
+    const std::string d = std::to_string(properties);
+    // A minute ahead, two when the next one begins too soon for the typing.
+    std::time_t now = std::time(nullptr);
+    std::time_t alarm = now - now % 60 + (now % 60 < 40 ? 60 : 120);
+    std::tm start{}, today{};
+    localtime_r(&alarm, &start);
+    localtime_r(&now, &today);
+    if (start.tm_mday != today.tm_mday)
+        GTEST_SKIP() << "the alarm's minute would fall on tomorrow";
+    char hhmm[8];
+    std::snprintf(hhmm, sizeof hhmm, "%02d%02d", start.tm_hour, start.tm_min);
+    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 200 50 click 1 key ctrl+a type --delay 30 'Call the dentist'"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 150 180 click 1 sleep 0.3 type --delay 80 " + std::string(hhmm)));
+    SaveWindowPicture("KV_SHOT_ALARM_MINUTE_1", run.display, properties);
+    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 308 297 click 1"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, properties, std::chrono::seconds(10)));
+    WaitForQuiet(run.pid);
+    // The new task's warning column: its menu's first entry, "None".
+    EXPECT_TRUE(RunXDo(at(443, 433) + " click 1"));
+    EXPECT_TRUE(RunXDo("sleep 0.5 key Down Return"));
+    // The Overview current, the daily list on tomorrow.
+    EXPECT_TRUE(RunXDo(at(848, 343) + " click 1"));
+    SaveWindowPicture("KV_SHOT_ALARM_MINUTE_2", run.display, run.window);
+    ASSERT_EQ(Pixels(run.display, run.window, 311, 395, 575, 165, kSelected), 0) << "a line of the daily list is selected";
+
+    CHelperProcess other;
+    Window otherWindow = 0;
+    if (where == MainWindowAtAlarm::Minimised) {
+        EXPECT_TRUE(XDo("windowminimize " + w));
+        for (int i = 0; i < 100 && !IsMinimised(run.display, run.window); ++i)
+            Pause(100);
+        ASSERT_TRUE(IsMinimised(run.display, run.window));
+    } else {
+        ASSERT_TRUE(other.Start({"xlogo", "-geometry", "1200x950+20+20"}, {},
+                                (run.folders.Runtime() / "xlogo.log").string()));
+        for (int i = 0; i < 100 && !(otherWindow = FindShownWindow(run.display, "xlogo")); ++i)
+            Pause(100);
+        ASSERT_NE(otherWindow, 0u) << "no other program's window";
+        EXPECT_TRUE(XDo("mousemove 600 500 click 1"));
+        for (int i = 0; i < 100 && !IsAbove(run.display, otherWindow, run.window); ++i)
+            Pause(100);
+        ASSERT_TRUE(IsAbove(run.display, otherWindow, run.window));
+    }
+    ASSERT_LT(std::time(nullptr), alarm) << "the alarm's minute began before the window was put away";
+    const int quiet = sound.LoudSamples();
+
+    auto forward = [&] {
+        return where == MainWindowAtAlarm::Minimised ? !IsMinimised(run.display, run.window)
+                                                     : IsAbove(run.display, run.window, otherWindow);
+    };
+    while (!forward() && std::time(nullptr) < alarm + 30)
+        Pause(100);
+    const std::time_t came = std::time(nullptr);
+    ASSERT_TRUE(forward()) << "the main window did not come forward";
+    EXPECT_GE(came, alarm);
+    EXPECT_LE(came - alarm, 5) << "the alarm came late";
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_ALARM_MINUTE_3", run.display, DefaultRootWindow(run.display));
+
+    // The calendar brought up at the task: current again, its daily list back on today with the
+    // task's line selected.
+    auto taskLineSelected = [&] { return Pixels(run.display, run.window, 311, 395, 575, 165, kSelected) > 500; };
+    for (int i = 0; i < 100 && !(taskLineSelected() && CalendarLineSelected(run)); ++i)
+        Pause(100);
+    EXPECT_TRUE(CalendarLineSelected(run)) << "the calendar is not the current item";
+    EXPECT_TRUE(taskLineSelected()) << "the task's line is not selected";
+    // The bell in the notification area, the blinking alarm pane and the fired task's blinking
+    // text in the month; the three warning sounds.
+    int x = 0, y = 0;
+    EXPECT_TRUE(FindBell(run.display, x, y)) << "no alarm bell in the notification area";
+    std::vector<std::string> pane, month;
+    for (int i = 0; i < 12; ++i) {
+        pane.push_back(Picture(run.display, run.window, 826, 596, 20, 18));
+        month.push_back(Picture(run.display, run.window, 279, 159, 610, 157));
+        Pause(250);
+    }
+    EXPECT_NE(std::count(pane.begin(), pane.end(), pane[0]), 12) << "the alarm pane does not blink";
+    EXPECT_NE(std::count(month.begin(), month.end(), month[0]), 12) << "the fired task does not blink in the month";
+    for (int i = 0; i < 40 && sound.LoudSamples() - quiet < 3000; ++i)
+        Pause(100);
+    EXPECT_GT(sound.LoudSamples() - quiet, 3000) << "no alarm sound";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}
+
 }  // namespace
 
 TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt)
@@ -96,6 +386,16 @@ TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt
     ASSERT_TRUE(ReadTopLevelCalendars(file, calendars));
     ASSERT_EQ(calendars.size(), 1u);
     EXPECT_EQ(calendars[0].tasks.size(), 1u);
+}
+
+TEST(ProgramAlarm, AnAlarmSetFromTheMenusFiresAtItsMinuteWhileTheMainWindowIsMinimised)
+{
+    RunAlarmAtItsMinute(MainWindowAtAlarm::Minimised);
+}
+
+TEST(ProgramAlarm, AnAlarmSetFromTheMenusFiresAtItsMinuteWhileAnotherProgramCoversTheMainWindow)
+{
+    RunAlarmAtItsMinute(MainWindowAtAlarm::BehindAnotherProgram);
 }
 
 TEST(ProgramTaskDialogs, TheTaskIconOpensItsPropertiesAndTheRecurrenceDialogByKeys)

@@ -98,7 +98,6 @@ public:
 
         m_selection.Fill(m_task, m_occurrence);
         ShowSelection();
-        Fit();
         ok->SetDefault();
         SetHelpTopic(134);
         Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
@@ -122,6 +121,13 @@ public:
             m_selection.Apply(m_task, m_occurrence);
             EndModal(wxID_OK);
         }, wxID_OK);
+        // The toolkit learns the window manager's frame of a first dialog only as it shows: the
+        // fitting size is set again then, and the dialog centred with its real size.
+        Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown())
+                CallAfter([this] { CentreOnParent(); });
+        });
         CentreOnParent();
     }
 
@@ -176,7 +182,8 @@ private:
                                                                  : "Select starting date and time for the event");
         m_endGroup->GetStaticBox()->SetLabel(type == TT_MULTI_DAY ? "Select ending date and time for the event"
                                                                   : "Select ending time for the event");
-        Fit();
+        SetMinSize(wxDefaultSize);
+        GetSizer()->SetSizeHints(this);
     }
     void ReadControls()
     {

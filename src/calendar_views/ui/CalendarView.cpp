@@ -118,6 +118,17 @@ public:
         if (CCalendarView* view = OpenViewOf(calendar))
             view->WriteStateBack();
     }
+    void RepaintFiredTasks(CCalendarData& calendar, bool phase) override
+    {
+        CCalendarView::SetBlinkPhase(phase);
+        if (CCalendarView* view = OpenViewOf(calendar))
+            view->RepaintShownDateRanges();
+    }
+    bool SelectAndFocusTask(CCalendarData& calendar, CTask* task) override
+    {
+        CCalendarView* view = OpenViewOf(calendar);
+        return view && view->SelectAndFocusTask(task);
+    }
     int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day) override
     {
         return CompareTasksOnPrintedDay(a, b, day);
@@ -710,6 +721,14 @@ bool CCalendarView::SelectTask(CTask* task)
     m_dateWindow->SetCurrentTask(task, false);
     m_dailyList->SelectTask(task);
     UpdateButtons();
+    return true;
+}
+
+bool CCalendarView::SelectAndFocusTask(CTask* task)
+{
+    if (!SelectTask(task))
+        return false;
+    m_dailyList->SetFocus();
     return true;
 }
 

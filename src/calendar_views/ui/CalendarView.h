@@ -95,6 +95,8 @@ public:
     // The time-step commands (TaskStep) on the current task.
     void RunTaskStep(int step);
     bool SelectTask(CTask* task);
+    // The task's line selected and the daily list focused (an alarm brings the calendar up).
+    bool SelectAndFocusTask(CTask* task);
     // The strip's diary picture and the pressed Snooze button follow the date and the task.
     void UpdateButtons();
     CFlatButton* GetStripButton(int k) const { return m_strip[std::size_t(k)]; }
