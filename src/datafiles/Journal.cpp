@@ -553,6 +553,10 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
 
 bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
 {
+    // A change that making a record causes (an attachment taking back its opened copy) is in
+    // the record being made.
+    if (m_bMakingRecord)
+        return false;
     // What waits for its record goes first, in the order it was made, unless this record is its
     // own (a removal is no record of what the item holds).
     const bool ownRecord = kind != JK_REMOVED;
@@ -568,7 +572,15 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     }
     std::vector<uint8_t> record;
     const bool whole = (kind == JK_CHANGED || kind == JK_IDLE_FLUSH) && IsRecordedWhole(item);
-    if (!MakeRecord(item, kind, record))
+    bool made = false;
+    {
+        struct CMaking {
+            bool& flag;
+            ~CMaking() { flag = false; }
+        } making{m_bMakingRecord = true};
+        made = MakeRecord(item, kind, record);
+    }
+    if (!made)
         return false;
     if (kind == JK_REMOVED) {
         m_lastRemoved = item->GetGuidRaw();

@@ -144,6 +144,7 @@ private:
     uint64_t m_nPendingSerial = 0; // guards the pending item against its deletion
     int m_nPendingCount = 0;
     uint32_t m_nPendingTime = 0;
+    bool m_bMakingRecord = false;
     CElementData* m_pStale = nullptr; // recorded later (MarkChangedLater)
     uint64_t m_nStaleSerial = 0;
     GUID m_lastRemoved{};

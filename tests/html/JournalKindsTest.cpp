@@ -170,6 +170,18 @@ TEST_F(JournalKindsTest, EveryKindOfChangeAfterTheLastSaveComesBackAfterAKill)
          look("Log", [](CElementData* e) { return e ? e->AsDocument()->GetTextRef() : "none"; })},
         {"topic renamed", [](CFileData* f) { Child(f, "Topic")->SetCaption("Renamed"); },
          [](CFileData* f) { return std::string(Child(f, "Renamed") ? "renamed" : "old name"); }},
+        {"tickler set on a note",
+         [](CFileData* f) {
+             const CTime due(2026, 4, 1, 8, 0, 0);
+             Child(f, "Log")->SetTicklerTime(&due);
+         },
+         look("Log", [](CElementData* e) {
+             CTime due;
+             return e && e->GetTicklerTime(due) ? std::to_string(due.GetTime()) : "none";
+         })},
+        {"background colour of a topic",
+         [](CFileData* f) { Child(f, "Topic")->SetBackgroundColor(5); },
+         look("Topic", [](CElementData* e) { return std::to_string(e ? e->GetBackgroundColor() : -1); })},
         {"calendar renamed", [](CFileData* f) { Child(f, "Cal")->SetCaption("Diary"); },
          [](CFileData* f) { return Child(f, "Diary") ? Tasks(Child(f, "Diary")) : "old name"; }},
         {"task added to the calendar",
