@@ -894,7 +894,8 @@ bool JournalRecordChange(CElementData* item, int kind)
     if (CElementData* database = EnclosingDatabase(item)) {
         removedInside = kind == JK_REMOVED;
         item = database;
-        kind = JK_CHANGED;
+        if (kind != JK_EDIT_DONE) // which records only pending typing
+            kind = JK_CHANGED;
     }
     CElementData* start = item->GetParentElement() ? item->GetParentElement() : item;
     CFileData* file = start->GetFileData();

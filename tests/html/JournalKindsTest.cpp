@@ -138,7 +138,9 @@ protected:
         file->AppendChild(AttachmentItem("Old", "old.txt", "old bytes"));
         file->SetModified(false);
         EXPECT_EQ(file->Save(true), 0);
-        return file;
+        // The changes come after a load, as in the program.
+        file.reset();
+        return Load(name);
     }
     static CTask* Task(const char* text, int day)
     {
@@ -186,6 +188,9 @@ TEST_F(JournalKindsTest, EveryKindOfChangeAfterTheLastSaveComesBackAfterAKill)
          [](CFileData* f) { return Child(f, "Diary") ? Tasks(Child(f, "Diary")) : "old name"; }},
         {"task added to the calendar",
          [](CFileData* f) { Child(f, "Cal")->AsCalendar()->AddTask(Task("new task", 5), false); },
+         look("Cal", Tasks)},
+        {"task item renamed in the calendar's tree",
+         [](CFileData* f) { Find(Child(f, "Cal"), "saved task")->SetCaption("renamed task"); },
          look("Cal", Tasks)},
         {"task of the calendar changed",
          [](CFileData* f) {
