@@ -350,6 +350,31 @@ bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& paylo
 
 // ---- The queue --------------------------------------------------------------------------------
 
+namespace {
+
+// The item of an insertion record's payload, read with the journal's read version; null when
+// it cannot be read.
+CElementData* ReadInsertedItem(std::vector<uint8_t>& payload)
+{
+    try {
+        CMemFile memory(payload.data(), payload.size());
+        CKorvaneArchive ar(&memory, CArchive::load, 16384);
+        CThreadContextScope<int32_t> version(GetReadVersion, SetReadVersion, KvbCurrentVersion);
+        CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
+        SetSerializeChildren(1);
+        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        auto* item = dynamic_cast<CElementData*>(object);
+        if (!item)
+            delete object;
+        ar.Close();
+        return item;
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 CImmediateBackupQueue::CImmediateBackupQueue(CFileData* owner)
     : m_pOwner(owner), m_journal(owner), m_nChangesBase(NewChangesBase())
 {
@@ -842,6 +867,12 @@ bool CImmediateBackupQueue::Restore()
                     if (CElementData* present = lookup(moving->GetGuidRaw()); present && present->GetParent()) {
                         UnmapTree(present);
                         RemoveMapped(present, true);
+                        // Read again once the item it replaces is gone, so that it takes over
+                        // what only one item can be (the main calendar, the address book).
+                        if (CElementData* again = ReadInsertedItem(payload)) {
+                            DeleteDetached(moving);
+                            moving = item = again;
+                        }
                     }
                 }
                 if (moving && index != -1 && topic) {

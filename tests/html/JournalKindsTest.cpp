@@ -321,4 +321,34 @@ TEST_F(JournalKindsTest, ChangesOfADatabaseTakeThePlaceOfItsLastUnwrittenRecord)
     EXPECT_NE(Child(reread.get(), "Log 2"), nullptr);
 }
 
+// A calendar or database that comes back whole stays the main calendar or the address book,
+// which only one item can be.
+TEST_F(JournalKindsTest, TheMainCalendarAndTheAddressBookStaySoAfterTheReplay)
+{
+    {
+        auto file = MakeKindsFile("m.kvb");
+        g_pMainCalendar = Child(file.get(), "Cal")->AsCalendar();
+        g_pAddressBookDatabase = Child(file.get(), "Db")->AsDatabase();
+        ASSERT_EQ(file->Save(true), 0);
+    }
+    auto file = Load("m.kvb");
+    ASSERT_EQ(g_pMainCalendar, Child(file.get(), "Cal"));
+    ASSERT_EQ(g_pAddressBookDatabase, Child(file.get(), "Db"));
+    g_pMainCalendar->AddTask(Task("new task", 5), false);
+    CDatabaseData* database = g_pAddressBookDatabase;
+    database->GetColumn(0)->SetCellText(database->GetRecordCellIndex(0), "Bob");
+    Crash(file);
+
+    auto reread = Load("m.kvb");
+    EXPECT_EQ(Tasks(Child(reread.get(), "Cal")), "saved task;new task;");
+    EXPECT_EQ(g_pMainCalendar, Child(reread.get(), "Cal"));
+    EXPECT_EQ(g_pAddressBookDatabase, Child(reread.get(), "Db"));
+    ASSERT_EQ(reread->Save(true), 0);
+    reread.reset();
+    EXPECT_EQ(g_pMainCalendar, nullptr);
+    auto saved = Load("m.kvb");
+    EXPECT_EQ(g_pMainCalendar, Child(saved.get(), "Cal")) << "the saved file keeps the mark";
+    EXPECT_EQ(g_pAddressBookDatabase, Child(saved.get(), "Db"));
+}
+
 } // namespace
