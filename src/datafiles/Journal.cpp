@@ -116,23 +116,34 @@ struct CWriterStopper
     ~CWriterStopper() { StopWriter(); }
 } g_writerStopper;
 
+// Items recorded whole, with what they hold: a calendar makes its children of its tasks and a
+// database keeps its cells in its columns, so neither takes a record of a child nor another
+// copy's children.
+bool IsRecordedWhole(CElementData* item) { return item->AsCalendar() || item->AsDatabase(); }
+
+// The database that item lies in (below the item's own data file), or null.
+CElementData* EnclosingDatabase(CElementData* item)
+{
+    CElementData* found = nullptr;
+    for (CElementData* e = item->GetParentElement(); e && !e->AsFile(); e = e->GetParentElement())
+        if (e->AsDatabase())
+            found = e;
+    return found;
+}
+
 // Items whose changes are never journalled.
 bool IsExcluded(CElementData* item)
 {
-    const int code = item->GetTypeCode();
-    if (code == ET_CALENDAR || code == ET_IMAGE || code == ET_FILE_LINK || code == ET_ATTACHMENT ||
-        code == ET_DATABASE)
+    // A folder link shows the disk, which keeps what it holds.
+    if (item->GetTypeCode() == ET_FILE_LINK || item->IsInsideFolderLink() || item->IsFolderLinkContent())
         return true;
-    if (item->IsInsideFolderLink() || item->IsFolderLinkContent())
-        return true;
-    if (CElementData* parent = item->GetParentElement()) {
-        const int p = parent->GetTypeCode();
-        if (p == ET_DATABASE || p == ET_CALENDAR || parent->GetTypeCode() == ET_CALENDAR_TOPIC)
+    for (CElementData* e = item->GetParentElement(); e; e = e->GetParentElement()) {
+        // A calendar's children are made of its tasks, which its own record holds.
+        if (e->AsCalendar() || e->GetTypeCode() == ET_CALENDAR_TOPIC)
             return true;
         // The hidden topic of items embedded in notes.
-        for (CElementData* e = parent; e; e = e->GetParentElement())
-            if (e->GetTypeCode() == ET_ATTACHMENT)
-                return true;
+        if (e->GetTypeCode() == ET_ATTACHMENT)
+            return true;
     }
     return false;
 }
@@ -339,6 +350,31 @@ bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& paylo
 
 // ---- The queue --------------------------------------------------------------------------------
 
+namespace {
+
+// The item of an insertion record's payload, read with the journal's read version; null when
+// it cannot be read.
+CElementData* ReadInsertedItem(std::vector<uint8_t>& payload)
+{
+    try {
+        CMemFile memory(payload.data(), payload.size());
+        CKorvaneArchive ar(&memory, CArchive::load, 16384);
+        CThreadContextScope<int32_t> version(GetReadVersion, SetReadVersion, KvbCurrentVersion);
+        CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
+        SetSerializeChildren(1);
+        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        auto* item = dynamic_cast<CElementData*>(object);
+        if (!item)
+            delete object;
+        ar.Close();
+        return item;
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 CImmediateBackupQueue::CImmediateBackupQueue(CFileData* owner)
     : m_pOwner(owner), m_journal(owner), m_nChangesBase(NewChangesBase())
 {
@@ -384,6 +420,7 @@ bool CImmediateBackupQueue::Purge(bool removeFile)
         m_journal.m_nAppendPosition = 0;
     }
     m_pPending = nullptr;
+    m_pStale = nullptr;
     m_bHaveLastRemoved = false;
     m_nChangesBase = NewChangesBase();
     return true;
@@ -477,7 +514,12 @@ void CImmediateBackupQueue::EncipherInPlace(uint8_t* bytes, size_t size, bool en
 bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vector<uint8_t>& record)
 {
     try {
-        if (kind == JK_INSERTED && m_bHaveLastRemoved && m_lastRemoved == item->GetGuidRaw())
+        // A change of an item recorded whole is its insertion in its place, which the replay
+        // puts in place of the item it finds there.
+        const bool whole = (kind == JK_CHANGED || kind == JK_IDLE_FLUSH) && IsRecordedWhole(item);
+        if (whole)
+            kind = JK_INSERTED;
+        else if (kind == JK_INSERTED && m_bHaveLastRemoved && m_lastRemoved == item->GetGuidRaw())
             kind = JK_MOVED;
         if (!m_spare.empty()) {
             record = std::move(m_spare.back());
@@ -536,9 +578,34 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
 
 bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
 {
-    m_pPending = nullptr;
+    // A change that making a record causes (an attachment taking back its opened copy) is in
+    // the record being made.
+    if (m_bMakingRecord)
+        return false;
+    // What waits for its record goes first, in the order it was made, unless this record is its
+    // own (a removal is no record of what the item holds).
+    const bool ownRecord = kind != JK_REMOVED;
+    if (CElementData* pending = m_pPending) {
+        m_pPending = nullptr;
+        if ((pending != item || !ownRecord) && IsLiveElement(pending, m_nPendingSerial))
+            QueueLocked(pending, JK_CHANGED);
+    }
+    if (CElementData* stale = m_pStale) {
+        m_pStale = nullptr;
+        if ((stale != item || !ownRecord) && IsLiveElement(stale, m_nStaleSerial))
+            QueueLocked(stale, JK_CHANGED);
+    }
     std::vector<uint8_t> record;
-    if (!MakeRecord(item, kind, record))
+    const bool whole = (kind == JK_CHANGED || kind == JK_IDLE_FLUSH) && IsRecordedWhole(item);
+    bool made = false;
+    {
+        struct CMaking {
+            bool& flag;
+            ~CMaking() { flag = false; }
+        } making{m_bMakingRecord = true};
+        made = MakeRecord(item, kind, record);
+    }
+    if (!made)
         return false;
     if (kind == JK_REMOVED) {
         m_lastRemoved = item->GetGuidRaw();
@@ -549,13 +616,15 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     if (kind == JK_CHANGED || kind == JK_TYPED || kind == JK_INSERTED)
         DataFilesHost().journalChanges.Get().SetBase(item, m_nChangesBase);
     const size_t size = record.size() - JournalRecord::Size(0);
-    const GUID changed = record[JournalRecord::Kind.offset] == 0 ? item->GetGuidRaw() : GUID{};
+    const uint8_t written = record[JournalRecord::Kind.offset];
+    const GUID changed = written == 0 || whole ? item->GetGuidRaw() : GUID{};
     // A change of the item whose last change is still the last unwritten entry takes its place:
     // the replay gives the same tree, and typing faster than the writer writes neither piles
     // up whole copies of the note nor makes each in fresh memory. Entries that a running save
     // covers stay as they are.
     const bool afterSaved = m_nSaving == 0 || m_entries.size() > m_nSavedEntries;
-    if (!IsNullGuid(changed) && afterSaved && !m_entries.empty() && m_entries.back().changed == changed) {
+    if (!IsNullGuid(changed) && afterSaved && !m_entries.empty() && m_entries.back().changed == changed &&
+        m_entries.back().record[JournalRecord::Kind.offset] == written) {
         Entry& last = m_entries.back();
         const size_t lastSize = last.record.size() - JournalRecord::Size(0);
         std::swap(last.record, record);
@@ -633,9 +702,23 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
     return true;
 }
 
+void CImmediateBackupQueue::MarkChangedLater(CElementData* item)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_pStale && m_pStale != item && IsLiveElement(m_pStale, m_nStaleSerial))
+        QueueLocked(m_pStale, JK_CHANGED);
+    m_pStale = item;
+    m_nStaleSerial = item->GetSerial();
+}
+
 void CImmediateBackupQueue::FlushIdle(uint32_t nowMs)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (CElementData* stale = m_pStale) {
+        if (IsLiveElement(stale, m_nStaleSerial))
+            QueueLocked(stale, JK_CHANGED);
+        m_pStale = nullptr;
+    }
     if (!m_pPending || nowMs - m_nPendingTime < kIdleFlushMs)
         return;
     CElementData* item = m_pPending;
@@ -780,10 +863,16 @@ bool CImmediateBackupQueue::Restore()
                 CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
                 // An item that is already in the tree (a change made while its save ran) is
                 // taken out first, so that it never appears twice.
-                if (moving && kind == JK_INSERTED) {
+                if (moving && kind == JK_INSERTED && topic && index != -1) {
                     if (CElementData* present = lookup(moving->GetGuidRaw()); present && present->GetParent()) {
                         UnmapTree(present);
                         RemoveMapped(present, true);
+                        // Read again once the item it replaces is gone, so that it takes over
+                        // what only one item can be (the main calendar, the address book).
+                        if (CElementData* again = ReadInsertedItem(payload)) {
+                            DeleteDetached(moving);
+                            moving = item = again;
+                        }
                     }
                 }
                 if (moving && index != -1 && topic) {
@@ -831,11 +920,24 @@ bool JournalRecordChange(CElementData* item, int kind)
         return false;
     if (IsExcluded(item))
         return false;
+    // A change inside a database is a change of the database.
+    bool removedInside = false;
+    if (CElementData* database = EnclosingDatabase(item)) {
+        removedInside = kind == JK_REMOVED;
+        item = database;
+        if (kind != JK_EDIT_DONE) // which records only pending typing
+            kind = JK_CHANGED;
+    }
     CElementData* start = item->GetParentElement() ? item->GetParentElement() : item;
     CFileData* file = start->GetFileData();
     if (!file || !file->IsLoaded() || file->GetFormatGeneration() <= 7 || file->HasFileFlag(FDF_ARCHIVING))
         return false;
     CImmediateBackupQueue* queue = file->GetJournal();
+    if (queue && removedInside) {
+        // The child being removed is still in the database: it is recorded once it is out.
+        queue->MarkChangedLater(item);
+        return false;
+    }
     return queue && queue->Record(item, kind);
 }
 

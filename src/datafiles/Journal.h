@@ -107,6 +107,9 @@ public:
 
     bool Record(CElementData* item, int kind); // under the rules of JournalRecordChange
     void FlushIdle(uint32_t nowMs);            // the pending item after 3 s without a change
+    // The item is recorded with the next record or at the next idle time, once the change under
+    // way is complete.
+    void MarkChangedLater(CElementData* item);
 
     void SetCollectGuids(bool on) { m_bCollectGuids = on; }
 
@@ -141,6 +144,9 @@ private:
     uint64_t m_nPendingSerial = 0; // guards the pending item against its deletion
     int m_nPendingCount = 0;
     uint32_t m_nPendingTime = 0;
+    bool m_bMakingRecord = false;
+    CElementData* m_pStale = nullptr; // recorded later (MarkChangedLater)
+    uint64_t m_nStaleSerial = 0;
     GUID m_lastRemoved{};
     bool m_bHaveLastRemoved = false;
     std::map<GUID, CElementData*> m_guidMap;

@@ -74,6 +74,8 @@ void CElementData::SetModified(bool notifyClones)
     CaptureContextForFile(false, false);
     NotifyParentChanged();
     NotifyParentChangedEx(0);
+    // What the file stores changed (a colour, a due date, a window's place): the journal has it too.
+    JournalChange(0);
     if (m_pView) {
         if (ElementsHost().views.Get().IsKnownView(m_pView))
             ElementsHost().views.Get().RefreshViewState(m_pView);

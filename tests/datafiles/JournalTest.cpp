@@ -322,6 +322,30 @@ TEST_F(JournalTest, TypingInAnotherItemKeepsThePendingTypingOfTheFirst)
     EXPECT_EQ(Outline(Load("t.kvb").get()), "A typed\nB typed\nT\n T1\n");
 }
 
+// A change of another item while typing is pending (a rename in the selector, a removal) queues
+// the typing first: the replay gives both, in the order they were made.
+TEST_F(JournalTest, PendingTypingIsQueuedBeforeAChangeOfAnotherItem)
+{
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removal" : "rename");
+        auto file = MakeFile("t.kvb");
+        CElementData* a = Find(file.get(), "A");
+        m_dataFileHost.typingItem = &Editing;
+        g_editing = a;
+        a->SetCaption("A typed");
+        if (remove)
+            Find(file.get(), "T")->AsCollection()->RemoveChildWithClones(Find(file.get(), "T1"), true);
+        else
+            Find(file.get(), "B")->SetCaption("B renamed");
+        m_dataFileHost.typingItem = nullptr;
+        g_editing = nullptr;
+        const std::string expected = Outline(file.get());
+        Crash(file);
+        EXPECT_EQ(Outline(Load("t.kvb").get()), expected);
+        fs::remove(Path("t.kvb"));
+    }
+}
+
 // Until the writer comes, a change of the item of the last entry replaces that entry; an entry
 // of another item between them, or a running save that covers the entry, keeps it.
 TEST_F(JournalTest, ChangeOfTheLastUnwrittenEntrysItemTakesItsPlace)
