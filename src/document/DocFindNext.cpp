@@ -94,7 +94,21 @@ bool CDocData::FindNextInText(CSearchKey& key)
     const std::string keyText = key.GetKey();
     if (hit >= 0 && hit < Len(t) - 1) {
         ForgetPassedEnd();
-        SetCaret(hit);
+        // The hit is selected (a hit inside a link or an attachment selects the command), the
+        // caret at its start so that the next search steps on from there; with Shift held the
+        // selection is extended to it instead.
+        const bool extending = m_nAnchor >= 0 && host.HeldKeys().ExtendsSelection();
+        int32_t hitLength = styleOnly ? 0 : std::max<int32_t>(key.m_nMatchLength, 0);
+        if (!styleOnly && t[static_cast<size_t>(hit)] == kCmdStart)
+            hitLength = DocText::CmdLen(t, hit);
+        hitLength = std::min(hitLength, Len(t) - 1 - hit);
+        auto showHit = [&] {
+            if (extending || hitLength <= 0)
+                SetCaret(hit);
+            else
+                SetSelection(hit, hit + hitLength - 1, true);
+        };
+        showHit();
         if (GetDocumentInEditMode() != this) {
             const uint64_t serial = GetSerial();
             EnterEditMode();
@@ -104,6 +118,8 @@ bool CDocData::FindNextInText(CSearchKey& key)
                                Msg::Ok | Msg::IconInformation);
                 return true;
             }
+            // Entering edit mode places the caret anew.
+            showHit();
         }
         if (DocumentHost().viewLink.Get().IsEditorView(this))
             DocumentHost().viewLink.Get().CaretMoved(this);
