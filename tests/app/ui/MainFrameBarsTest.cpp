@@ -230,9 +230,10 @@ TEST_F(MainFrameBarsTest, TheInsertMenuShowsF11OnlyAtTopic)
     ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
     XStatusBar* status = m_frame->GetOurStatusBar();
     auto message = [status] { return status->GetStatusText(PANE_MESSAGE).ToStdString(); };
+    // The Insert menu is open once Up (wrapping to its last entry, "More") shows that prompt.
     ASSERT_TRUE(XDoTool("key alt+i"));
-    ASSERT_TRUE(XDoTool("key Down"));
-    EXPECT_TRUE(RunEventsUntil([&] { return message() == "Creates a new Topic"; })) << message();
+    ASSERT_TRUE(XDoTool("key Up"));
+    EXPECT_TRUE(RunEventsUntil([&] { return message() == "Show all available menu items"; })) << message();
     wxMenuBar* bar = m_frame->GetMenuBar();
     wxMenuItem* topic = bar->FindItem(CommandToWxId(773));
     wxMenuItem* lineNote = bar->FindItem(CommandToWxId(789));
