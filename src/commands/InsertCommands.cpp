@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/SelectorSize.h"
 #include "commands/CommandsHost.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -356,8 +357,16 @@ void RunNewField(int command)
         return;
     }
     TraceCommand(kind->trace, form);
-    if (CElementData* field = (form->*kind->make)(true, std::string()))
-        CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
+    CElementData* field = (form->*kind->make)(true, std::string());
+    if (!field)
+        return;
+    CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
+    // As with a new note, the caption typed next names the field; the Selector takes the field's
+    // size first, so that the caption editor opens where it stays.
+    if (CElementData::CurrentElement == field) {
+        FitSelectorSizeToActiveItem(false, false);
+        OpenForEditing(field);
+    }
 }
 
 // Not into e-mail or report items, only into forms that may be changed.
