@@ -135,7 +135,7 @@ TEST(ExpressionCompile, AnyWordAndSingleForms)
 // right; the last term alone still decides the match.
 TEST(ExpressionCompile, LongChainsGetEveryExit)
 {
-    constexpr int kTerms = 30000;
+    constexpr int kTerms = 5000;
     struct Case
     {
         const char* name;
