@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/SelectorSize.h"
 #include "commands/CommandsHost.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -361,10 +360,10 @@ void RunNewField(int command)
     if (!field)
         return;
     CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
-    // As with a new note, the caption typed next names the field; the Selector takes the field's
-    // size first, so that the caption editor opens where it stays.
+    // As with a new note, the caption typed next names the field; the Selector and the views
+    // follow the field first, so that the caption editor opens where it stays.
     if (CElementData::CurrentElement == field) {
-        FitSelectorSizeToActiveItem(false, false);
+        ElementsHost().views.Get().RefreshActiveView();
         OpenForEditing(field);
     }
 }
