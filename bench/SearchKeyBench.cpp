@@ -1,7 +1,9 @@
 // The search key's scan over one large note: an absent key, in plain text and in text with a
-// font change every few words, and a boolean expression of five terms over the same text.
+// font change every few words, and a boolean expression of five terms over the same text; the
+// compile of long OR chains, written left to right and nested to the right (linear in length).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BenchText.h"
@@ -53,6 +55,33 @@ void FiveTermExpression(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(FiveTermExpression)->Unit(benchmark::kMicrosecond);
+
+// "w0 | w1 | ... " (arg 0) or "w0 | (w1 | (w2 ...))" (arg 1) of range(0) terms.
+std::string OrChain(int64_t terms, bool nested)
+{
+    std::string text;
+    for (int64_t i = 0; i < terms; ++i) {
+        if (i > 0) text += nested ? " | (" : " | ";
+        text += "w" + std::to_string(i);
+    }
+    if (nested) text.append(size_t(std::max<int64_t>(terms - 1, 0)), ')');
+    return text;
+}
+
+void CompileOrChain(benchmark::State& state)
+{
+    const std::string text = OrChain(state.range(0), state.range(1) != 0);
+    for (auto _ : state) {
+        CRegularExpression e;
+        if (!e.Compile(text)) state.SkipWithError("no compile");
+        benchmark::DoNotOptimize(e.GetTerms().data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(CompileOrChain)
+    ->ArgsProduct({{3750, 7500, 15000, 30000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

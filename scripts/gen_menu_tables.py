@@ -53,7 +53,14 @@ def quoted(field):
     return field[1:-1]
 
 
+# Menu texts whose shortcut the accelerator table does not give: F11 inserts a topic (773), so
+# the Line Note row (789) shows no key.
+TEXTS_WITHOUT_KEY = {143: "&Line Note"}
+
+
 def menu_text(row_id, field):
+    if row_id in TEXTS_WITHOUT_KEY:
+        return TEXTS_WITHOUT_KEY[row_id]
     if row_id == 360:
         return "&" + MAKER_WEB_ADDRESS
     if row_id == 589:

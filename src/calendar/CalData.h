@@ -120,6 +120,9 @@ public:
     int MatchSearch(CSearchQuery* search) override;
     bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
     void ReplaceLinkId(uint32_t oldId, uint32_t newId) override;
+    // Replace: the caption, then the text of every task and of every diary day, each without a
+    // confirmation; the texts keep no formatting commands.
+    int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
     // Find Next over the tasks and the diary: the current date moves to the next day after it
     // (from 1 January 1971 with fromStart) that holds a hit; false (a beep) when none.
     bool FindNextHit(CSearchKey& key, bool fromStart);

@@ -1,14 +1,22 @@
 // The calendar's answers to searches and links for its tasks and diary entries.
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "calendar/CalData.h"
 #include "calendar/CalendarHost.h"
+#include "calendar/DiaryData.h"
+#include "document/DocData.h"
+#include "document/DocUndo.h"
+#include "elements/ElemReplace.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchKey.h"
 #include "elements/SearchQuery.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/RtfString.h"
 
 namespace {
 
@@ -19,7 +27,85 @@ bool TaskTextHas(CSearchKey& key, const CTask& task)
     return key.FindInText(text.data(), int32_t(text.size()), nullptr, false, false) >= 0;
 }
 
+// A task's or a diary day's text through a fresh note of no parent: its hits are replaced
+// without a confirmation and its undo records go nowhere (the command keeps a snapshot of the
+// calendar). Answers the count; text takes the result without formatting commands.
+int ReplaceInPlainText(CSearchQuery* search, std::string& replacement, uint32_t& flags, std::string& text)
+{
+    auto note = std::make_unique<CDocData>();
+    note->SetText(text, false);
+    note->SetSearchHitBits(State::SearchHit1);
+    uint32_t noteFlags = (flags & ~FRF_CAPTIONS) | FRF_REPLACE_ALL;
+    doc_undo_redo* const undo = std::exchange(theDocUndoRedo, nullptr);
+    const int count = note->FindReplace(search, replacement, noteFlags);
+    theDocUndoRedo = undo;
+    flags |= noteFlags & (FRF_READ_ONLY_MET | FRF_TYPED_VALUE_MET);
+    if (count <= 0)
+        return std::max(count, 0);
+    std::string result = note->GetText();
+    StripFormatting(result);
+    // The note keeps CR alone for a line end; the text gets back the line ends it had.
+    if (text.find("\r\n") != std::string::npos) {
+        std::string widened;
+        for (size_t i = 0; i < result.size(); ++i) {
+            widened += result[i];
+            if (result[i] == '\r' && (i + 1 >= result.size() || result[i + 1] != '\n'))
+                widened += '\n';
+        }
+        result.swap(widened);
+    }
+    text.swap(result);
+    return count;
+}
+
 } // namespace
+
+int CCalendarData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
+{
+    if (!search)
+        return 0;
+    if (IsReadOnly(true)) {
+        flags |= FRF_READ_ONLY_MET;
+        return 0;
+    }
+    // The caption counts as a hit of the search as well.
+    CElementRef self(this);
+    int total = CElementData::FindReplace(search, replacement, flags);
+    if (total < 0 || !self.Get() || !(flags & FRF_TEXTS))
+        return total;
+    const std::vector<CTask*> tasks(m_tasks.Tasks().begin(), m_tasks.Tasks().end());
+    for (CTask* task : tasks) {
+        if (task->GetText().empty())
+            continue;
+        std::string text = task->GetText();
+        const int count = ReplaceInPlainText(search, replacement, flags, text);
+        if (count == 0)
+            continue;
+        CTask changed(*task);
+        changed.SetText(text);
+        ReplaceTask(task, &changed, false, true);
+        total = CombineReplaceResults(total, count);
+    }
+    bool diaryChanged = false;
+    for (int i = 0; i < m_diary.GetSize(); ++i) {
+        COneDayDiaryEntry* entry = m_diary.GetAt(i);
+        if (entry->GetText().empty())
+            continue;
+        std::string text = entry->GetText();
+        const int count = ReplaceInPlainText(search, replacement, flags, text);
+        if (count == 0)
+            continue;
+        entry->SetText(text);
+        diaryChanged = true;
+        total = CombineReplaceResults(total, count);
+    }
+    if (diaryChanged) {
+        SetChanged(true, true);
+        CalendarHost().views.Get().RebuildLists(*this);
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
+    }
+    return total;
+}
 
 int CCalendarData::MatchSearch(CSearchQuery* search)
 {

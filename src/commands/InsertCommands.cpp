@@ -385,8 +385,16 @@ void RunNewField(int command)
         return;
     }
     TraceCommand(kind->trace, form);
-    if (CElementData* field = (form->*kind->make)(true, std::string()))
-        CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
+    CElementData* field = (form->*kind->make)(true, std::string());
+    if (!field)
+        return;
+    CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
+    // As with a new note, the caption typed next names the field; the Selector and the views
+    // follow the field first, so that the caption editor opens where it stays.
+    if (CElementData::CurrentElement == field) {
+        ElementsHost().views.Get().RefreshActiveView();
+        OpenForEditing(field);
+    }
 }
 
 // Not into e-mail or report items, only into forms that may be changed.

@@ -28,6 +28,26 @@ bool IsPassedEndNote(const CDocData* doc)
 
 void ForgetPassedEnd() { g_passedEndNote = nullptr; }
 
+// The hit that the last search selected: its note and range.
+const CDocData* g_shownHitNote = nullptr;
+uint64_t g_shownHitSerial = 0;
+int32_t g_shownHitStart = -1;
+int32_t g_shownHitEnd = -1;
+
+bool IsShownHit(const CDocData* doc, int32_t start, int32_t end)
+{
+    return g_shownHitNote == doc && doc->GetSerial() == g_shownHitSerial && g_shownHitStart == start &&
+           g_shownHitEnd == end;
+}
+
+void RememberShownHit(const CDocData* doc, int32_t start, int32_t end)
+{
+    g_shownHitNote = doc;
+    g_shownHitSerial = doc->GetSerial();
+    g_shownHitStart = start;
+    g_shownHitEnd = end;
+}
+
 bool IsFontOrLayoutAt(const std::string& t, int32_t pos)
 {
     return DocText::IsCmd(t, pos, 'F') || DocText::IsCmd(t, pos, 'L');
@@ -66,7 +86,8 @@ bool CDocData::FindNextInText(CSearchKey& key)
     IDocEditHost& host = DocumentHost().editor.Get();
     if (Len(t) > 1) {
         if (host.HeldKeys().ExtendsSelection()) {
-            if (m_nAnchor < 0)
+            // The hit shown last extends from its start, as a caret there would.
+            if (m_nAnchor < 0 || IsShownHit(this, m_nCaret, m_nAnchor))
                 m_nAnchor = m_nCaret;
         } else if (HasSelection()) {
             RedrawRange(GetSelectionStart(), GetSelectionEnd());
@@ -94,7 +115,23 @@ bool CDocData::FindNextInText(CSearchKey& key)
     const std::string keyText = key.GetKey();
     if (hit >= 0 && hit < Len(t) - 1) {
         ForgetPassedEnd();
-        SetCaret(hit);
+        // The hit is selected (a hit inside a link or an attachment selects the command), the
+        // caret at its start so that the next search steps on from there; with Shift held the
+        // selection is extended to it instead.
+        const bool extending = m_nAnchor >= 0 && host.HeldKeys().ExtendsSelection();
+        int32_t hitLength = styleOnly ? 0 : std::max<int32_t>(key.m_nMatchLength, 0);
+        if (!styleOnly && t[static_cast<size_t>(hit)] == kCmdStart)
+            hitLength = DocText::CmdLen(t, hit);
+        hitLength = std::min(hitLength, Len(t) - 1 - hit);
+        auto showHit = [&] {
+            if (extending || hitLength <= 0) {
+                SetCaret(hit);
+                return;
+            }
+            SetSelection(hit, hit + hitLength - 1, true);
+            RememberShownHit(this, hit, hit + hitLength);
+        };
+        showHit();
         if (GetDocumentInEditMode() != this) {
             const uint64_t serial = GetSerial();
             EnterEditMode();
@@ -104,6 +141,8 @@ bool CDocData::FindNextInText(CSearchKey& key)
                                Msg::Ok | Msg::IconInformation);
                 return true;
             }
+            // Entering edit mode places the caret anew.
+            showHit();
         }
         if (DocumentHost().viewLink.Get().IsEditorView(this))
             DocumentHost().viewLink.Get().CaretMoved(this);

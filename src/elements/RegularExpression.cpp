@@ -320,27 +320,25 @@ int32_t& CRegularExpression::ExitField(int32_t ref)
     return ref % 2 == 0 ? term.m_nNextTrue : term.m_nNextFalse;
 }
 
-void CRegularExpression::Backpatch(int32_t list, int32_t target)
+void CRegularExpression::Backpatch(CExitList& list, int32_t target)
 {
-    while (list != 0) {
-        int32_t& field = ExitField(list - 1);
-        list = field;
+    for (int32_t at = list.head; at != 0;) {
+        int32_t& field = ExitField(at - 1);
+        at = field;
         field = target;
     }
+    list = CExitList();
 }
 
-int32_t CRegularExpression::AppendList(int32_t list, int32_t tail)
+void CRegularExpression::AppendList(CExitList& list, const CExitList& more)
 {
-    if (list == 0)
-        return tail;
-    int32_t at = list;
-    for (;;) {
-        int32_t& field = ExitField(at - 1);
-        if (field == 0) {
-            field = tail;
-            return list;
-        }
-        at = field;
+    if (more.head == 0)
+        return;
+    if (list.head == 0)
+        list = more;
+    else {
+        ExitField(list.tail - 1) = more.head;
+        list.tail = more.tail;
     }
 }
 
@@ -360,8 +358,8 @@ bool CRegularExpression::AddTerm(CRegExpCmd& cmd, const std::string& text)
     const int32_t index = static_cast<int32_t>(m_terms.size());
     m_terms.push_back(std::move(term));
     cmd.firstTerm = index;
-    cmd.trueList = index * 2 + 1;
-    cmd.falseList = index * 2 + 2;
+    cmd.trueList = {index * 2 + 1, index * 2 + 1};
+    cmd.falseList = {index * 2 + 2, index * 2 + 2};
     return true;
 }
 
@@ -410,11 +408,11 @@ int CRegularExpression::Reduce(uint8_t token)
             if (m_cmds[top - 1].kind == TK_AND) {
                 Backpatch(left.trueList, right.firstTerm);
                 left.trueList = right.trueList;
-                left.falseList = AppendList(left.falseList, right.falseList);
+                AppendList(left.falseList, right.falseList);
             } else {
                 Backpatch(left.falseList, right.firstTerm);
                 left.falseList = right.falseList;
-                left.trueList = AppendList(left.trueList, right.trueList);
+                AppendList(left.trueList, right.trueList);
             }
             left.kind = TK_SUBEXPR;
             m_cmds.resize(top - 1);
@@ -430,7 +428,6 @@ int CRegularExpression::Reduce(uint8_t token)
         case R_ACCEPT:
             Backpatch(operand.trueList, EXIT_MATCH);
             Backpatch(operand.falseList, EXIT_NO_MATCH);
-            operand.trueList = operand.falseList = 0;
             if (operand.kind == TK_SUBEXPR)
                 m_bCompound = true;
             return A_ACCEPT;
@@ -473,7 +470,7 @@ bool CRegularExpression::Compile(const std::string& text)
 {
     Clear();
     m_strSource = text;
-    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, 0, 0});
+    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, {}, {}});
     m_nTop = 0;
     for (;;) {
         CToken token;
@@ -491,7 +488,7 @@ bool CRegularExpression::CompileAnyWord(const std::string& text)
         return CompileSingle(text);
     Clear();
     m_strSource = text;
-    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, 0, 0});
+    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, {}, {}});
     m_nTop = 0;
     for (std::size_t at = text.find_first_not_of(kWordBreaks); at != std::string::npos;) {
         const std::size_t end = std::min(text.find_first_of(kWordBreaks, at), text.size());
@@ -509,7 +506,7 @@ bool CRegularExpression::CompileSingle(const std::string& text)
 {
     Clear();
     m_strSource = text;
-    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, 0, 0});
+    m_cmds.push_back(CRegExpCmd{TK_END, {}, -1, {}, {}});
     m_nTop = 0;
     return Finish(Feed(CToken{TK_TERM, text}) && Feed(CToken{TK_END, {}}));
 }

@@ -119,14 +119,20 @@ public:
 
 private:
     // A parse record. Unresolved exits form chains: an exit field holds the reference of the
-    // next exit of its chain (term index * 2 + side, plus 1), 0 at the end.
+    // next exit of its chain (term index * 2 + side, plus 1), 0 at the end. Each chain's last
+    // reference is kept, so that joining two chains takes one step however long they are.
+    struct CExitList
+    {
+        int32_t head = 0;
+        int32_t tail = 0;
+    };
     struct CRegExpCmd
     {
         uint8_t kind = TK_FRESH;
         std::string m_strText;
         int32_t firstTerm = -1;
-        int32_t trueList = 0;
-        int32_t falseList = 0;
+        CExitList trueList;
+        CExitList falseList;
     };
 
     struct CToken
@@ -141,8 +147,8 @@ private:
     int Reduce(uint8_t token);
     bool AddTerm(CRegExpCmd& cmd, const std::string& text);
     int32_t& ExitField(int32_t ref);
-    void Backpatch(int32_t list, int32_t target);
-    int32_t AppendList(int32_t list, int32_t tail);
+    void Backpatch(CExitList& list, int32_t target);
+    void AppendList(CExitList& list, const CExitList& more);
     bool Finish(bool ok);
     CMatch Walk(const char* text, int32_t length, CElementData* item, const CSearchRecordCells* record);
 

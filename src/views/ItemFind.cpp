@@ -66,7 +66,13 @@ bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
         key.m_nCommandState = -1;
         const bool styled = item->GetStyledTextLength() >= 0;
         if (key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0) return false;
-        if (CElementData::CurrentElement != item) item->MakeCurrent(false, false, 0);
+        if (CElementData::CurrentElement != item) {
+            item->MakeCurrent(false, false, 0);
+            // A hit inside a collapsed topic gets its line, so that the Selector follows, and
+            // the topic's window is laid out before the note takes the keyboard there.
+            item->ShowInSelector();
+            ElementsHost().views.Get().RefreshActiveView();
+        }
         // The note shows the hit from its start; other kinds show themselves.
         item->FindNextInText(key);
         theFindPassedEnd = false;

@@ -83,7 +83,7 @@ TEST(AcceleratorsTest, TheMainTableFindsTheCommandOfEachKey)
     struct Case { CAccelKey key; std::uint32_t command; };
     const Case cases[] = {
         {Key(VK_F7), 771},
-        {Key(VK_F11), 773},                 // "&Topic" comes before "&Line Note" with the same key
+        {Key(VK_F11), 773},
         {Key('Z', true), 57643},
         {Key('Z', true, true), 57644},
         {Key(VK_F2), 788},

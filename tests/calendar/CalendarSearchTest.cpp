@@ -1,5 +1,6 @@
 #include "CalendarItemFixture.h"
 
+#include "elements/ElemReplace.h"
 #include "elements/SearchQuery.h"
 
 namespace {
@@ -45,6 +46,70 @@ TEST_F(CalendarSearchTest, DiaryDaysAndTaskItemsAnswerTheSearch)
     EXPECT_TRUE(entry.MatchesSearch(key));
     key.SetKey("dinner");
     EXPECT_FALSE(entry.MatchesSearch(key));
+}
+
+// Replace reaches the calendar's tasks and diary days whether the tasks have Selector lines or
+// not, without a confirmation, and the texts keep no formatting commands.
+TEST_F(CalendarSearchTest, ReplaceChangesTasksAndDiaryDays)
+{
+    struct Case {
+        const char* name;
+        int tasksInSelector;
+        const char* key;
+        const char* replacement;
+        int count;
+        const char* tasks;
+        const char* diaryFirst;
+        const char* diarySecond;
+    };
+    const Case cases[] = {
+        {"tasks in the Selector", 1, "lunch", "tea", 4, "tea, then tea@3.06 dinner@4.06 ",
+         "tea with Ann\rtea again", "no plans"},
+        {"tasks only in the calendar", 0, "lunch", "tea", 4, "tea, then tea@3.06 dinner@4.06 ",
+         "tea with Ann\rtea again", "no plans"},
+        {"diary only", 0, "plans", "ideas", 1, "lunch, then lunch@3.06 dinner@4.06 ",
+         "lunch with Ann\rlunch again", "no ideas"},
+        {"text deleted", 0, "dinner", "", 1, "lunch, then lunch@3.06  @4.06 ",
+         "lunch with Ann\rlunch again", "no plans"},
+        {"line ends kept", 0, "again", "later", 1, "lunch, then lunch@3.06 dinner@4.06 ",
+         "lunch with Ann\rlunch later", "no plans"},
+        {"no hit", 0, "breakfast", "x", 0, "lunch, then lunch@3.06 dinner@4.06 ",
+         "lunch with Ann\rlunch again", "no plans"},
+    };
+    for (const Case& c : cases) {
+        CalendarSettings().showTasksInSelector = c.tasksInSelector;
+        ApplyShowTasksInSelector();
+        CCalendarData* calendar = NewCalendar(c.name);
+        calendar->GetDiary().SetText(CCalDate(1, 6, 2026), "lunch with Ann\rlunch again");
+        calendar->GetDiary().SetText(CCalDate(2, 6, 2026), "no plans");
+        calendar->AddTask(Task("lunch, then lunch", 3, 6, 2026), false);
+        calendar->AddTask(Task("dinner", 4, 6, 2026), false);
+        calendar->SetSearchHitBits(State::SearchHit1);
+        CTextQuery query(c.key, true);
+        std::string replacement = c.replacement;
+        uint32_t flags = FRF_TEXTS | FRF_CAPTIONS;
+        calendar->ClearModified();
+        EXPECT_EQ(calendar->FindReplace(&query, replacement, flags), c.count) << c.name;
+        EXPECT_EQ(Texts(calendar), c.tasks) << c.name;
+        EXPECT_EQ(calendar->GetDiary().FindEntry(CCalDate(1, 6, 2026))->GetText(), c.diaryFirst) << c.name;
+        EXPECT_EQ(calendar->GetDiary().FindEntry(CCalDate(2, 6, 2026))->GetText(), c.diarySecond) << c.name;
+        EXPECT_EQ(calendar->IsModified(true), c.count > 0) << c.name;
+        EXPECT_FALSE(flags & FRF_READ_ONLY_MET) << c.name;
+        if (c.tasksInSelector != 0 && c.count > 0)
+            EXPECT_NE(Outline(calendar).find("tea, then tea"), std::string::npos) << Outline(calendar);
+    }
+
+    // A read-only calendar is left alone and says so.
+    CCalendarData* locked = NewCalendar("Locked");
+    locked->AddTask(Task("lunch", 3, 6, 2026), false);
+    locked->SetSearchHitBits(State::SearchHit1);
+    locked->SetReadOnly(true);
+    CTextQuery query("lunch", true);
+    std::string replacement = "tea";
+    uint32_t flags = FRF_TEXTS;
+    EXPECT_EQ(locked->FindReplace(&query, replacement, flags), 0);
+    EXPECT_TRUE(flags & FRF_READ_ONLY_MET);
+    EXPECT_EQ(Texts(locked), "lunch@3.06 ");
 }
 
 TEST_F(CalendarSearchTest, FoldersAndFilterMarksFollowTheTask)

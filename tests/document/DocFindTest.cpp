@@ -440,15 +440,37 @@ TEST_F(FindNextTest, PassingTheEndIsReportedOnceForTheSameKey)
     EXPECT_TRUE(theFindPassedEnd);
 }
 
-TEST_F(FindNextTest, HitsMoveTheCaretAndShiftExtendsTheSelection)
+TEST_F(FindNextTest, HitsAreSelectedAndShiftExtendsTheSelection)
 {
     Edit("^x a x b x$");
     ASSERT_TRUE(Next("x"));
-    EXPECT_EQ(note->Shown(), "x a ^x b x$"); // the hit at the caret is stepped over
+    EXPECT_EQ(note->Shown(), "x a ^x~ b x$"); // the hit at the caret is stepped over, the next selected
     editHost.held.shift = true;
     ASSERT_TRUE(Next("x"));
     EXPECT_EQ(note->Shown(), "x a ~x b ^x$");
     EXPECT_FALSE(theFindPassedEnd);
+}
+
+// The hit is selected from its start; a hit inside a link selects the whole link, and the next
+// search goes on after it.
+TEST_F(FindNextTest, TheHitIsSelectedWholeOrItsLinkWhole)
+{
+    struct Case { const char* text; const char* key; const char* shown; };
+    const Case cases[] = {
+        {"^one two two$", "two", "one ^two~ two$"},
+        {"^one twotwo$", "two", "one ^two~two$"},
+        {"^see {CH:click here|page.htm} now$", "click", "see ^{CH:click here|page.htm}~ now$"},
+    };
+    for (const Case& c : cases) {
+        Edit(c.text);
+        ASSERT_TRUE(Next(c.key)) << c.text;
+        EXPECT_EQ(note->Shown(), c.shown) << c.text;
+    }
+    // From a selected hit the next one directly after it is found.
+    Edit("^one twotwo$");
+    ASSERT_TRUE(Next("two"));
+    ASSERT_TRUE(Next("two"));
+    EXPECT_EQ(note->Shown(), "one two^two~$");
 }
 
 TEST_F(FindNextTest, AStyleSearchFindsTheNextStretchAfterTheCaretsOwn)

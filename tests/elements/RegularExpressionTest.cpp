@@ -131,6 +131,59 @@ TEST(ExpressionCompile, AnyWordAndSingleForms)
     EXPECT_TRUE(Matches(e, "x a & (b y"));
 }
 
+// Chains of many thousand terms, joined left to right and nested to the right, get every exit
+// right; the last term alone still decides the match.
+TEST(ExpressionCompile, LongChainsGetEveryExit)
+{
+    constexpr int kTerms = 5000;
+    struct Case
+    {
+        const char* name;
+        const char* join;   // between two terms
+        bool nested;        // "w0 | (w1 | (w2 ...))"
+        bool anyMatches;    // OR: one term is enough, AND: all are needed
+    };
+    const Case cases[] = {
+        {"or chain", " | ", false, true},
+        {"nested or", " | (", true, true},
+        {"and chain", " & ", false, false},
+        {"nested and", " & (", true, false},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < kTerms; ++i) text += (i ? c.join : "") + ("w" + std::to_string(i));
+        if (c.nested) text.append(kTerms - 1, ')');
+        CRegularExpression e;
+        ASSERT_TRUE(e.Compile(text)) << c.name;
+        const auto exits = Exits(e);
+        ASSERT_EQ(exits.size(), size_t(kTerms)) << c.name;
+        for (int i = 0; i < kTerms; ++i) {
+            const int32_t next = i + 1 < kTerms ? i + 1 : (c.anyMatches ? -2 : -1);
+            const std::pair<int32_t, int32_t> want = c.anyMatches ? std::pair<int32_t, int32_t>{-1, next}
+                                                                  : std::pair<int32_t, int32_t>{next, -2};
+            ASSERT_EQ(exits[size_t(i)], want) << c.name << ", term " << i;
+        }
+        const std::string last = "w" + std::to_string(kTerms - 1);
+        EXPECT_EQ(Matches(e, "x " + last + " y"), c.anyMatches) << c.name;
+        EXPECT_FALSE(Matches(e, "nothing here")) << c.name;
+    }
+
+    // Pairs joined by AND, the pairs by OR: each pair's first term fails over to the next pair.
+    std::string text;
+    for (int i = 0; i < kTerms / 2; ++i) text += (i ? " | " : "") + ("a" + std::to_string(i) + " & b" + std::to_string(i));
+    CRegularExpression e;
+    ASSERT_TRUE(e.Compile(text));
+    const auto exits = Exits(e);
+    for (int i = 0; i < kTerms / 2; ++i) {
+        const int32_t nextPair = i + 1 < kTerms / 2 ? 2 * i + 2 : -2;
+        ASSERT_EQ(exits[size_t(2 * i)], (std::pair<int32_t, int32_t>{2 * i + 1, nextPair})) << "pair " << i;
+        ASSERT_EQ(exits[size_t(2 * i + 1)], (std::pair<int32_t, int32_t>{-1, nextPair})) << "pair " << i;
+    }
+    const std::string lastPair = std::to_string(kTerms / 2 - 1);
+    EXPECT_TRUE(Matches(e, "b" + lastPair + " a" + lastPair));
+    EXPECT_FALSE(Matches(e, "a" + lastPair + " only"));
+}
+
 TEST(ExpressionCompile, AFailedCompileLeavesNothingToMatch)
 {
     CRegularExpression e;

@@ -1,6 +1,8 @@
 // Find and Find Next in the running program, driven by real X input: Ctrl+F opens the Find
-// dialog, the key typed and Find go to the first note holding it, F3 passes the end of that
-// note's text and moves on to the next one. Each hit is marked by a letter typed at it.
+// dialog, the key typed and Find go to the first note holding it with the hit selected, F3
+// passes the end of that note's text and moves on to the next one. A letter typed at each hit
+// takes the place of the selected hit. A hit inside a collapsed topic moves the Selector's
+// current line there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,26 @@
 
 using namespace program_test;
 
-TEST(ProgramFindNext, FindAndF3GoFromItemToItem)
+namespace {
+
+// The middle row of the Selector's highlighted current line (window coordinates), -1 when no
+// row of the Selector's strip shows the highlight.
+int HighlightedSelectorRow(CProgramSession& run)
+{
+    constexpr unsigned long kHighlight = 0x3584E4;
+    int first = -1, last = -1;
+    for (int y = 70; y < 400; ++y)
+        if (CountPixels(run.display, run.window, 20, y, 200, 1, kHighlight, 8) > 10) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
+} // namespace
+
+TEST(ProgramFindNext, FindAndF3SelectTheHitAndGoFromItemToItem)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-findnext-");
@@ -33,22 +54,55 @@ TEST(ProgramFindNext, FindAndF3GoFromItemToItem)
     SaveWindowShot("KV_SHOT_FIND_DIALOG", dialog);
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_FIND_FIRST", run.window);
     EXPECT_TRUE(RunXDo("type X"));
     WaitForQuiet(run.pid);
-    SaveWindowShot("KV_SHOT_FIND_FIRST", run.window);
 
     // The first F3 reports the end of this note's text, the second goes on to the next note.
     EXPECT_TRUE(RunXDo("key F3"));
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("key F3"));
     WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_FIND_SECOND", run.window);
     EXPECT_TRUE(RunXDo("type Y"));
     WaitForQuiet(run.pid);
-    SaveWindowShot("KV_SHOT_FIND_SECOND", run.window);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see\x17") << "the note without the key stays as it was";
-    EXPECT_NE(ReadNoteText(file, "Hit one").find("a Xtarget word"), std::string::npos) << ReadNoteText(file, "Hit one");
-    EXPECT_NE(ReadNoteText(file, "Hit two").find("another Ytarget here"), std::string::npos)
-        << ReadNoteText(file, "Hit two");
+    EXPECT_EQ(ReadNoteText(file, "Hit one"), "a X word\x17") << "the typed letter replaces the selected hit";
+    EXPECT_EQ(ReadNoteText(file, "Hit two"), "another Y here\x17");
+}
+
+TEST(ProgramFindNext, AHitInACollapsedTopicTakesTheSelectorLineWithIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-finddeep-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not end cleanly";
+    // The selector lists: the root, Start, Folder (collapsed, holding Deep and Other).
+    ASSERT_TRUE(AppendTopicToFile(file, "Folder", {{"Deep", "deep target"}, {"Other", "plain"}}));
+    ASSERT_TRUE(AppendNoteToFile(file, "Start", "nothing to see"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    const int startRow = HighlightedSelectorRow(run);
+    ASSERT_GT(startRow, 0) << "the Start line is highlighted";
+    EXPECT_TRUE(RunXDo("key ctrl+f"));
+    ASSERT_NE(run.WaitFor("Find"), 0u) << "Ctrl+F opens the Find dialog";
+    EXPECT_TRUE(RunXDo("key ctrl+a type target"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_FIND_DEEP", run.window);
+    // Folder opened below Start, and Deep's line below it is the current one.
+    const int hitRow = HighlightedSelectorRow(run);
+    EXPECT_GT(hitRow, startRow + 25) << "the Selector kept its line at " << hitRow << " (Start at " << startRow << ")";
+    EXPECT_TRUE(RunXDo("type X"));
+    WaitForQuiet(run.pid);
+
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    EXPECT_EQ(ReadTopicNoteText(file, "Folder", "Deep"), "deep X\x17");
+    EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see\x17");
 }

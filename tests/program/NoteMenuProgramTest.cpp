@@ -83,9 +83,11 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
     const std::string w = std::to_string(window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    // The note from the selector; a click below its text puts the caret on a new line.
+    // The note from the selector; the first click below its text enters it, the second puts the
+    // caret on a new line.
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
     WaitForQuiet();
+    EXPECT_TRUE(RunXDo(at(areaLeft + areaWidth / 2, areaTop + areaHeight / 2) + " click 1"));
     EXPECT_TRUE(RunXDo(at(areaLeft + areaWidth / 2, areaTop + areaHeight / 2) + " click 1"));
     const std::vector<bool> before = DarkPixels(run.display, window, areaLeft, areaTop, areaWidth, areaHeight);
     EXPECT_TRUE(RunXDo("type --delay 40 'Visit the example'"));

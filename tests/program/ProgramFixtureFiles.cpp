@@ -145,6 +145,19 @@ std::string ReadNoteText(const std::string& path, const std::string& caption)
     return text;
 }
 
+std::string ReadTopicNoteText(const std::string& path, const std::string& topic, const std::string& caption)
+{
+    std::string text;
+    WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray())
+            if (CCollectionData* folder = child ? child->AsCollection() : nullptr; folder && child->GetCaption() == topic)
+                for (CElementData* note : folder->GetChildArray())
+                    if (CDocData* doc = note ? note->AsDocument() : nullptr; doc && text.empty() && note->GetCaption() == caption)
+                        text = doc->GetText();
+    });
+    return text;
+}
+
 bool ReadNoteMaximized(const std::string& path, const std::string& caption, bool& maximized)
 {
     return WithTopLevelNote(path, caption, [&](CDocData& note) { maximized = note.IsFrameMaximized(); });

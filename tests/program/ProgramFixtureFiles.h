@@ -29,6 +29,10 @@ bool AppendFramesTopicToFile(const std::string& path, const std::string& caption
 // the file cannot be read or holds no such note.
 std::string ReadNoteText(const std::string& path, const std::string& caption);
 
+// The text of the first note with the caption inside the first top-level topic with that
+// caption; empty when there is none.
+std::string ReadTopicNoteText(const std::string& path, const std::string& topic, const std::string& caption);
+
 // Whether the first top-level note with the caption is stored maximised in the root's view;
 // false when there is no such note.
 bool ReadNoteMaximized(const std::string& path, const std::string& caption, bool& maximized);

@@ -466,6 +466,8 @@ void CDocView::OnFocus(wxFocusEvent& event)
         CaretHide();
     } else {
         UpdateCaret();
+        m_focusArriving = true;
+        CallAfter([this] { m_focusArriving = false; });
     }
     if (m_ruler) {
         m_ruler->Activate(event.GetEventType() == wxEVT_SET_FOCUS);
@@ -690,20 +692,24 @@ void CDocView::OnChar(wxKeyEvent& event)
 
 void CDocView::OnMouseDown(wxMouseEvent& event)
 {
-    // A click that activates the view shows no locator.
-    if (!HasFocus() || !IsActiveEditor())
+    // A click that activates the view shows no locator, and below the text it adds no line. The
+    // toolkit hands the focus over before the press arrives: a focus that came with it does not
+    // count.
+    const bool wasActiveEditor = HasFocus() && !m_focusArriving && IsActiveEditor();
+    if (!wasActiveEditor)
         SuppressCaretLocator();
     OnNoteViewClicked();
     SetFocus();
     if (!m_doc)
         return;
-    const int mode = event.GetEventType() == wxEVT_LEFT_DCLICK ? 2 : 1;
+    const bool doubleClick = event.GetEventType() == wxEVT_LEFT_DCLICK;
+    const int mode = doubleClick ? 2 : wasActiveEditor ? 1 : 0;
     m_hitInfo = kHitRequest;
     int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
     const uint32_t hit = m_hitInfo;
     m_hitInfo &= ~kHitRequest;
     // A double click on an attachment selects it and opens it.
-    if (mode == 2 && (hit & kHitAttachment)) {
+    if (doubleClick && (hit & kHitAttachment)) {
         const std::string& t = m_doc->GetTextRef();
         if (hit & kHitRightHalf)
             pos = std::max(DocText::FindCommandStartBackward(t, pos - 1, 0), 0);
@@ -722,7 +728,7 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
         return;
     // A press on an attachment selects it and may drag it; the selection stays on release.
     m_dragPending = false;
-    if (InEditMode() && mode == 1 && !event.ShiftDown() && (hit & kHitAttachment)) {
+    if (InEditMode() && !doubleClick && !event.ShiftDown() && (hit & kHitAttachment)) {
         int at = pos;
         if (hit & kHitRightHalf)
             at = std::max(DocText::FindCommandStartBackward(m_doc->GetTextRef(), pos - 1, 0), 0);
@@ -738,7 +744,7 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
         }
     }
     // A press on the selection may drag it; without motion it places the caret on release.
-    if (InEditMode() && mode == 1 && !event.ShiftDown() && (hit & kHitText) && m_doc->HasSelection() &&
+    if (InEditMode() && !doubleClick && !event.ShiftDown() && (hit & kHitText) && m_doc->HasSelection() &&
         m_doc->GetSelectionStart() < pos && pos < m_doc->GetSelectionEnd()) {
         m_dragPending = true;
         m_pressPoint = event.GetPosition();

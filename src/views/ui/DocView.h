@@ -169,6 +169,7 @@ private:
     uint32_t m_pointerHit = 0;  // what lay under the pointer at its last move
     std::string m_toolTipText;
     bool m_dragPending = false; // a press on the selection that may become its drag
+    bool m_focusArriving = false; // the focus came in the event being handled now
     wxPoint m_pressPoint;
     int m_pressPosition = 0;
     wxBitmap m_backgroundImage;

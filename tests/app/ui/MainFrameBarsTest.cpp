@@ -223,6 +223,32 @@ TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
     EXPECT_NE(SettingsText().find(",4,"), std::string::npos) << SettingsText();
 }
 
+// F11 inserts a topic: of the two entries that insert one, only "&Topic" shows the key.
+TEST_F(MainFrameBarsTest, TheInsertMenuShowsF11OnlyAtTopic)
+{
+    OpenFrame(1);
+    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
+    XStatusBar* status = m_frame->GetOurStatusBar();
+    auto message = [status] { return status->GetStatusText(PANE_MESSAGE).ToStdString(); };
+    // The Insert menu is open once Up (wrapping to its last entry, "More") shows that prompt.
+    ASSERT_TRUE(XDoTool("key alt+i"));
+    ASSERT_TRUE(XDoTool("key Up"));
+    EXPECT_TRUE(RunEventsUntil([&] { return message() == "Show all available menu items"; })) << message();
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    wxMenuItem* topic = bar->FindItem(CommandToWxId(773));
+    wxMenuItem* lineNote = bar->FindItem(CommandToWxId(789));
+    ASSERT_NE(topic, nullptr);
+    ASSERT_NE(lineNote, nullptr);
+    std::unique_ptr<wxAcceleratorEntry> topicKey(topic->GetAccel());
+    std::unique_ptr<wxAcceleratorEntry> lineNoteKey(lineNote->GetAccel());
+    ASSERT_NE(topicKey, nullptr);
+    EXPECT_EQ(topicKey->GetKeyCode(), WXK_F11);
+    EXPECT_EQ(lineNoteKey, nullptr) << lineNote->GetItemLabel();
+    EXPECT_EQ(lineNote->GetItemLabelText(), "Line Note");
+    ASSERT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(RunEventsUntil([&] { return message().empty(); })) << message();
+}
+
 // "More" may come from outside a menu (a posted command, a key): there is no menu to widen then.
 TEST_F(MainFrameBarsTest, MoreFromOutsideAMenuChangesNothing)
 {
