@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/FormFixture.h"
+#include "document/DocText.h"
 #include "forms/FormKinds.h"
 #include "support/RecordBytes.h"
 
@@ -132,4 +133,33 @@ TEST_F(FormTest, NewCurrencyFieldHoldsZero)
     CCurrencyField field;
     EXPECT_EQ(TextOf(&field), "0.00");
     EXPECT_EQ(field.GetProperty().GetKind(), FK_CURRENCY);
+}
+
+// A field whose cell carries a damaged font description (an unclosed command, or one with zero
+// bytes, as fuzzing found in a date field's record) put that description before its text at every
+// read: from the second write on, the record is the same and the text is a valid note text.
+TEST_F(FormTest, AFieldWithADamagedFontReadsToTheSameRecordFromItsSecondWrite)
+{
+    const std::string damaged[] = {std::string("\x01" "F"), std::string("\x01" "F\0\0\0\x06\0\0\x01\x02", 11),
+                                   std::string("\x01" "F12-:Arial")};
+    for (int typeCode : {ET_TEXT_FIELD, ET_CURRENCY_FIELD, ET_DATE_FIELD}) {
+        for (const std::string& font : damaged) {
+            SCOPED_TRACE(std::to_string(typeCode) + " " + std::to_string(font.size()));
+            std::unique_ptr<CElementData> field(CreateElementOfType(typeCode));
+            ASSERT_NE(field, nullptr);
+            SetFieldText(field.get(), typeCode == ET_DATE_FIELD ? "3/14/2025" : "12");
+            field->AsField()->GetProperty().SetFontDescription(font);
+            std::unique_ptr<CElementData> back(Read(Write(field.get(), 93), 93));
+            ASSERT_NE(back, nullptr);
+            const std::vector<BYTE> second = Write(back.get(), 93);
+            std::unique_ptr<CElementData> again(Read(second, 93));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(Write(again.get(), 93), second);
+            std::string text = again->AsDocument()->GetTextRef();
+            const std::string read = text;
+            int32_t caret = 0, anchor = -1;
+            DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
+            EXPECT_EQ(text, read) << "the field's text is a valid note text";
+        }
+    }
 }
