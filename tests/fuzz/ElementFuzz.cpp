@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 #include "elements/ElementsHost.h"
 #include "platform/File.h"
@@ -21,9 +22,7 @@ constexpr int kVersions[] = {93, 92, 91, 90, 89, 88, 87, 84, 83, 82, 80, 75, 73,
 
 struct CElementFuzz : fuzz::CFuzzProcess
 {
-    CElementFuzz() : fuzz::CFuzzProcess("kv_element_fuzz")
-    {
-    }
+    CElementFuzz() : fuzz::CFuzzProcess("kv_element_fuzz") { fuzz::RegisterEveryKind(); }
 };
 
 void Forget(CElementData* element)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 #include "platform/DropFiles.h"
 #include "topics/SelectionArchive.h"
@@ -19,7 +20,7 @@ constexpr int kVersions[] = {93, 92, 91, 90, 89, 84, 80, 73, 62, 50, 40, 31};
 
 struct CSelectionFuzz : fuzz::CFuzzProcess
 {
-    CSelectionFuzz() : fuzz::CFuzzProcess("kv_selection_fuzz") {}
+    CSelectionFuzz() : fuzz::CFuzzProcess("kv_selection_fuzz") { fuzz::RegisterEveryKind(); }
 };
 
 void Forget(std::vector<CElementData*>& items)

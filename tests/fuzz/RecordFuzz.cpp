@@ -1,0 +1,198 @@
+// Random bytes as the own record of an item of any kind the program makes (calendars, tasks,
+// attachments, OLE objects, folder links, Recycle Bins, shortcuts, web pages, reports, charts,
+// dividers, grid headers, forms and their fields, ...): the first byte picks the kind, the
+// second the version it is read in. What reads must write as a portable archive that reads back,
+// and from the second write on the bytes stay the same.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzKinds.h"
+#include "FuzzSupport.h"
+#include "platform/File.h"
+#include "topics/ElementFactory.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/TopicsHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr int kVersions[] = {93, 92, 91, 90, 89, 88, 87, 84, 83, 82, 80, 75, 73, 71, 62, 60, 56, 52, 50, 49, 45, 40};
+
+struct CRecordFuzz : fuzz::CFuzzProcess
+{
+    CRecordFuzz() : fuzz::CFuzzProcess("kv_record_fuzz")
+    {
+        fuzz::RegisterEveryKind();
+        // The data file is left out: its record names a file of its own.
+        for (int code = 1; code < 256; ++code)
+            if (code != ET_FILE && IsCreatableCode(code))
+                codes.push_back(code);
+    }
+    std::vector<int> codes;
+};
+
+CRecordFuzz& Process()
+{
+    static CRecordFuzz process;
+    return process;
+}
+
+void Forget(CElementData* element)
+{
+    CUndoSuspender suspend(true);
+    delete element;
+}
+
+// Empty when the item could not be written (an OLE object without its object).
+std::vector<BYTE> WritePortable(CElementData* element)
+{
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        try {
+            WritePortableElementArchive(ar, element);
+            ar.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            return {};
+        }
+    }
+    return file.Detach();
+}
+
+CElementData* ReadPortable(const std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), bytes.size());
+    CKorvaneArchive ar(&file, CArchive::load);
+    CElementData* element = ReadPortableElementArchive(ar);
+    ar.Abort();
+    return element;
+}
+
+CElementData* ReadRecord(int code, const uint8_t* data, size_t size, int version)
+{
+    CElementData* element = CreateElementOfType(code);
+    if (!element)
+        return nullptr;
+    const int previous = GetReadVersion();
+    SetReadVersion(version);
+    CMemFile file(data, size);
+    bool ok = true;
+    {
+        CKorvaneArchive ar(&file, CArchive::load);
+        try {
+            element->Serialize(ar);
+        } catch (const CException&) {
+            ok = false;
+        }
+        ar.Abort();
+    }
+    SetReadVersion(previous);
+    if (!ok) {
+        Forget(element);
+        return nullptr;
+    }
+    return element;
+}
+
+// One seed a kind: a new item with a caption, its record in the current version.
+std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds(const std::vector<int>& codes)
+{
+    std::vector<std::pair<std::string, std::vector<char>>> seeds;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        CElementData* element = CreateElementOfType(codes[i]);
+        if (!element)
+            continue;
+        element->SetCaption("Seed " + std::to_string(codes[i]));
+        CMemFile file;
+        bool written = true;
+        {
+            CKorvaneArchive ar(&file, CArchive::store);
+            try {
+                element->Serialize(ar);
+                ar.Close();
+            } catch (const CException&) {
+                written = false; // a new OLE object has no object to write
+                ar.Abort();
+            }
+        }
+        const std::vector<BYTE> record = file.Detach();
+        if (!written) {
+            Forget(element);
+            continue;
+        }
+        std::vector<char> seed{char(i), 0};
+        seed.insert(seed.end(), record.begin(), record.end());
+        seeds.emplace_back("seed-kind-" + std::to_string(codes[i]), std::move(seed));
+        Forget(element);
+        fuzz::ResetReadGlobals();
+    }
+    return seeds;
+}
+
+// With KV_FUZZ_EXPLAIN set, a write that changed is shown: the kind, the version and both
+// writes in hex.
+void Explain(int code, int version, const std::vector<BYTE>& second, const std::vector<BYTE>& third,
+             CElementData* back, CElementData* again)
+{
+    std::fprintf(stderr, "kind %d read in version %d: the third write differs\n", code, version);
+    for (CElementData* element : {back, again}) {
+        for (unsigned char c : element->GetCaption() + "|" + element->GetText())
+            std::fprintf(stderr, c < 32 || c > 126 ? "\\x%02x" : "%c", c);
+        std::fprintf(stderr, "\n");
+    }
+    for (const std::vector<BYTE>* bytes : {&second, &third}) {
+        for (BYTE b : *bytes)
+            std::fprintf(stderr, "%02x", b);
+        std::fprintf(stderr, "\n");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::PlantSeeds(*argc, *argv, MakeSeeds(Process().codes));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CRecordFuzz& process = Process();
+    fuzz::Begin(data, size);
+    if (size < 2)
+        return 0;
+    const int code = process.codes[data[0] % process.codes.size()];
+    const int version = kVersions[data[1] % std::size(kVersions)];
+
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
+    CElementData* element = ReadRecord(code, data + 2, size - 2, version);
+    fuzz::ResetReadGlobals();
+    if (!element)
+        return 0;
+
+    // Reading normalises some fields once; from the second write on the bytes stay the same.
+    const std::vector<BYTE> first = WritePortable(element);
+    if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty()) {
+        CElementData* back = ReadPortable(first);
+        fuzz::Check(back != nullptr);
+        fuzz::ResetReadGlobals();
+        const std::vector<BYTE> second = WritePortable(back);
+        fuzz::Check(!second.empty());
+        CElementData* again = ReadPortable(second);
+        fuzz::Check(again != nullptr);
+        fuzz::ResetReadGlobals();
+        const std::vector<BYTE> third = WritePortable(again);
+        if (third != second && std::getenv("KV_FUZZ_EXPLAIN"))
+            Explain(code, version, second, third, back, again);
+        fuzz::Check(third == second);
+        fuzz::ResetReadGlobals();
+        Forget(again);
+        Forget(back);
+    }
+    Forget(element);
+    fuzz::ResetReadGlobals();
+    return 0;
+}
