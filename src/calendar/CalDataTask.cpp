@@ -346,6 +346,10 @@ void CTask::LoadBefore57(CArchive& ar, int version)
     if (IsTickler()) {
         m_flags |= TF_ALARM;
         if (version >= V_53 && GetWarningUnit() == WU_NONE) SetWarning(WU_MINUTES, 5);
+        // A tickler is its date, as later records keep it: a time that began no day of its own
+        // (before the first local midnight) is none.
+        const CTime midnight = m_start.GetTime() ? LocalMidnight(GetStartDate()) : CTime();
+        m_start = m_end = midnight;
     }
     if (f & FF_RECURRENCE) LoadOldRecurrence(ar, version);
     const bool link = version >= V_53 ? (f & FF_LINK) != 0 : version >= V_OLD_LINK && (f & (1u << 22));

@@ -153,13 +153,11 @@ void CopiedFiles(const std::string& text)
 // ended by CR LF.
 std::string TableText(const std::vector<std::vector<std::string>>& rows, const std::string& lineBreak)
 {
-    std::string cells, text;
-    if (!CellTableToText(rows, cells, lineBreak))
-        return text;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        text += cells[i];
-        if (cells[i] == '\r' && (i + 1 >= cells.size() || cells[i + 1] != '\n'))
-            text += '\n';
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        std::string line;
+        CellTableToText({row}, line, lineBreak);
+        text += line + '\n';
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
+#include "document/DocText.h"
 #include "document/DocTextHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -99,6 +100,53 @@ inline void Outline(CElementData* element, int depth, std::vector<std::string>& 
     for (int i = 0; i < element->GetChildCount(); ++i)
         if (CElementData* child = element->GetChildAt(i))
             Outline(child, depth + 1, out);
+}
+
+// The item's caption and text with control bytes escaped, and its outline, one line each.
+inline std::string Describe(CElementData* element)
+{
+    std::string out;
+    char escaped[8];
+    for (unsigned char c : element->GetCaption() + "|" + element->GetText()) {
+        std::snprintf(escaped, sizeof escaped, c < 32 || c > 126 ? "\\x%02x" : "%c", c);
+        out += escaped;
+    }
+    std::vector<std::string> lines;
+    Outline(element, 0, lines);
+    for (const std::string& line : lines)
+        out += "\n  " + line;
+    return out + "\n";
+}
+
+// With KV_FUZZ_EXPLAIN set, a write that changed is shown: the kind, the version, the two items
+// and both writes in hex.
+inline void ExplainChange(int kind, int version, const std::vector<BYTE>& second, const std::vector<BYTE>& third,
+                          const std::string& back, const std::string& again)
+{
+    if (!std::getenv("KV_FUZZ_EXPLAIN"))
+        return;
+    std::fprintf(stderr, "kind %d read in version %d: the third write differs\n%s%s", kind, version, back.c_str(),
+                 again.c_str());
+    for (const std::vector<BYTE>* bytes : {&second, &third}) {
+        for (BYTE b : *bytes)
+            std::fprintf(stderr, "%02x", b);
+        std::fprintf(stderr, "\n");
+    }
+}
+
+// Every note below the item (fields too) holds a valid note text, as a loaded one does.
+inline void CheckNoteTexts(CElementData* element)
+{
+    if (CDocData* note = element->AsDocument()) {
+        const std::string text = note->GetText();
+        std::string repaired = text;
+        int32_t caret = 0, anchor = -1;
+        DocText::RepairDocumentText(repaired, note->GetAttachments(), caret, anchor, true);
+        Check(repaired == text);
+    }
+    for (int i = 0; i < element->GetChildCount(); ++i)
+        if (CElementData* child = element->GetChildAt(i))
+            CheckNoteTexts(child);
 }
 
 // Seeds made by the program's own writer go into an empty corpus folder named on the command line

@@ -132,24 +132,6 @@ std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds(const std::vect
     return seeds;
 }
 
-// With KV_FUZZ_EXPLAIN set, a write that changed is shown: the kind, the version and both
-// writes in hex.
-void Explain(int code, int version, const std::vector<BYTE>& second, const std::vector<BYTE>& third,
-             CElementData* back, CElementData* again)
-{
-    std::fprintf(stderr, "kind %d read in version %d: the third write differs\n", code, version);
-    for (CElementData* element : {back, again}) {
-        for (unsigned char c : element->GetCaption() + "|" + element->GetText())
-            std::fprintf(stderr, c < 32 || c > 126 ? "\\x%02x" : "%c", c);
-        std::fprintf(stderr, "\n");
-    }
-    for (const std::vector<BYTE>* bytes : {&second, &third}) {
-        for (BYTE b : *bytes)
-            std::fprintf(stderr, "%02x", b);
-        std::fprintf(stderr, "\n");
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -172,27 +154,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::ResetReadGlobals();
     if (!element)
         return 0;
+    fuzz::CheckNoteTexts(element);
 
     // Reading normalises some fields once; from the second write on the bytes stay the same.
+    // Each item is gone before its record is read back, as a paste that replaces it, so that
+    // the ids it holds (selector files, attachments) are free again.
     const std::vector<BYTE> first = WritePortable(element);
-    if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty()) {
+    const bool written = TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty();
+    Forget(element);
+    fuzz::ResetReadGlobals();
+    if (written) {
         CElementData* back = ReadPortable(first);
         fuzz::Check(back != nullptr);
         fuzz::ResetReadGlobals();
         const std::vector<BYTE> second = WritePortable(back);
         fuzz::Check(!second.empty());
+        const std::string backOutline = fuzz::Describe(back);
+        Forget(back);
+        fuzz::ResetReadGlobals();
         CElementData* again = ReadPortable(second);
         fuzz::Check(again != nullptr);
         fuzz::ResetReadGlobals();
         const std::vector<BYTE> third = WritePortable(again);
-        if (third != second && std::getenv("KV_FUZZ_EXPLAIN"))
-            Explain(code, version, second, third, back, again);
+        if (third != second)
+            fuzz::ExplainChange(code, version, second, third, backOutline, fuzz::Describe(again));
         fuzz::Check(third == second);
-        fuzz::ResetReadGlobals();
         Forget(again);
-        Forget(back);
+        fuzz::ResetReadGlobals();
     }
-    Forget(element);
-    fuzz::ResetReadGlobals();
     return 0;
 }

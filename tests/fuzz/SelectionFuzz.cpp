@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check(ok || items.empty());
     if (!ok)
         return 0;
+    for (CElementData* item : items)
+        fuzz::CheckNoteTexts(item);
     std::vector<BYTE> first;
     if (SelectionArchive::WriteItems(items, first, cause)) {
         std::vector<CElementData*> back;
