@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "forms/FormFixture.h"
 #include "document/DocText.h"
 #include "forms/FormKinds.h"
+#include "topics/CollData.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -160,6 +162,53 @@ TEST_F(FormTest, AFieldWithADamagedFontReadsToTheSameRecordFromItsSecondWrite)
             int32_t caret = 0, anchor = -1;
             DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
             EXPECT_EQ(text, read) << "the field's text is a valid note text";
+        }
+    }
+}
+
+// A "Korvane Element" block from another program whose texts hold zero bytes and the end marker
+// in the middle (patched into the bytes): the notes and fields it brings hold valid note texts,
+// the field's cell text included, a field inside a form too.
+TEST_F(FormTest, AnOutsideElementBlockBringsValidTextsInNotesAndFields)
+{
+    const std::string sound = "ABCDEFGH";
+    const std::string damaged("A\0C\x17" "EF\x01H", 8);
+    const auto valid = [](const std::string& text) {
+        std::string repaired = text;
+        int32_t caret = 0, anchor = -1;
+        DocText::RepairDocumentText(repaired, nullptr, caret, anchor, true);
+        return repaired == text;
+    };
+    for (int kind : {ET_NOTE, ET_TEXT_FIELD, ET_FORM}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CElementData> item;
+        CElementData* holder = nullptr;
+        if (kind == ET_FORM) {
+            CFormData* form = AddForm("Order");
+            CElementData* field = CreateElementOfType(ET_TEXT_FIELD);
+            ASSERT_GE(field->AsField()->InsertIntoForm(form, "Name", 20, 2, -2), 0);
+            SetFieldText(field, sound);
+            holder = form;
+        } else {
+            item.reset(CreateElementOfType(kind));
+            SetFieldText(item.get(), sound);
+            holder = item.get();
+        }
+        std::vector<BYTE> block;
+        ASSERT_TRUE(WriteElementBlock(holder, 0, block));
+        int patched = 0;
+        for (auto at = block.begin(); (at = std::search(at, block.end(), sound.begin(), sound.end())) != block.end();
+             ++patched)
+            at = std::copy(damaged.begin(), damaged.end(), at);
+        ASSERT_GT(patched, 0);
+        std::unique_ptr<CElementData> read(ReadElementFromGlobalMemory(block, 93));
+        ASSERT_NE(read, nullptr);
+        CElementData* note = kind == ET_FORM ? read->GetChildAt(0) : read.get();
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(note->AsDocument(), nullptr);
+        EXPECT_TRUE(valid(note->AsDocument()->GetTextRef()));
+        if (note->AsField()) {
+            EXPECT_TRUE(valid(note->AsField()->GetProperty().GetText(1) + '\x17')) << "the cell's text";
         }
     }
 }
