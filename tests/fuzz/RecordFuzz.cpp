@@ -10,6 +10,7 @@
 
 #include "FuzzKinds.h"
 #include "FuzzSupport.h"
+#include "document/DocAttachments.h"
 #include "platform/File.h"
 #include "topics/ElementFactory.h"
 #include "topics/KorvaneArchive.h"
@@ -97,6 +98,22 @@ CElementData* ReadRecord(int code, const uint8_t* data, size_t size, int version
     return element;
 }
 
+// What a seed item holds beside its caption: a note a formatted text and an attached file, a
+// form or report two fields with values.
+void Fill(CElementData* element)
+{
+    if (CCollectionData* topic = element->AsCollection()) {
+        if (CElementData* name = topic->NewStringField(false, "Name"))
+            name->AsDocument()->SetText("\x01" "F12-B:Arial\x02" "Ann Lee\x17", false);
+        if (CElementData* due = topic->NewDateField(false, "Due"))
+            due->AsDocument()->SetText("3/14/2025\x17", false);
+    } else if (CDocData* note = element->AsDocument(); note && !element->AsField()) {
+        note->SetText("First \x01" "F12-B:Arial\x02" "line\rsecond\x17", false);
+        if (IDocAttachmentList* list = note->EnsureAttachments())
+            list->AddVirtualFile("notes.txt", "attached bytes", false);
+    }
+}
+
 // One seed a kind: a new item with a caption, its record in the current version.
 std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds(const std::vector<int>& codes)
 {
@@ -106,6 +123,7 @@ std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds(const std::vect
         if (!element)
             continue;
         element->SetCaption("Seed " + std::to_string(codes[i]));
+        Fill(element);
         CMemFile file;
         bool written = true;
         {
