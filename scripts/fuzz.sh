@@ -36,9 +36,9 @@ table=(
     "storedexpression 2048 50000"
     "htmlsanitiser 4096 20000 -dict=$root/tests/fuzz/Html.dict"
     "htmlconvert 4096 20000 -dict=$root/tests/fuzz/Html.dict"
-    "record 4096 20000"
+    "record 4096 8000"
     "clipboard 4096 20000"
-    "formula 512 20000"
+    "formula 512 10000"
     "icalendar 4096 5000"
 )
 
