@@ -729,7 +729,11 @@ bool CTask::Repair()
 {
     if (IsValid()) return true;
     if (!ConvertsToLocalTime(m_start) || (!IsTickler() && !ConvertsToLocalTime(m_end))) return false;
-    if (!IsTickler() && m_end < m_start) m_end = m_start + 300;
+    if (!IsTickler() && m_end < m_start) {
+        // Five minutes, or none where they would pass the last time a task can have.
+        m_end = m_start + 300;
+        if (m_end < m_start || !ConvertsToLocalTime(m_end)) m_end = m_start;
+    }
     if (m_recurrence && !m_recurrence->IsValid()) m_recurrence.reset();
     if (HasControlCharacters(m_text)) StripFormattingToLine(m_text);
     return true;
