@@ -10,7 +10,9 @@
 
 #include "FuzzKinds.h"
 #include "FuzzSupport.h"
+#include "database/DatabaseData.h"
 #include "document/DocAttachments.h"
+#include "grid/Diagram.h"
 #include "platform/File.h"
 #include "topics/ElementFactory.h"
 #include "topics/KorvaneArchive.h"
@@ -99,7 +101,7 @@ CElementData* ReadRecord(int code, const uint8_t* data, size_t size, int version
 }
 
 // What a seed item holds beside its caption: a note a formatted text and an attached file, a
-// form or report two fields with values.
+// form, report or database two fields with values, a database a chart too.
 void Fill(CElementData* element)
 {
     if (CCollectionData* topic = element->AsCollection()) {
@@ -107,6 +109,13 @@ void Fill(CElementData* element)
             name->AsDocument()->SetText("\x01" "F12-B:Arial\x02" "Ann Lee\x17", false);
         if (CElementData* due = topic->NewDateField(false, "Due"))
             due->AsDocument()->SetText("3/14/2025\x17", false);
+        if (CDatabaseData* grid = dynamic_cast<CDatabaseData*>(element))
+            if (auto* charts = dynamic_cast<CDiagramList*>(grid->EnsureChartList())) {
+                auto* chart = new CDiagramData;
+                chart->SetSeries(0, CDiagramData::CGraph{1, 1, 0, 2});
+                chart->SetWindowRect(RECT{10, 10, 200, 120});
+                charts->AddChart(chart);
+            }
     } else if (CDocData* note = element->AsDocument(); note && !element->AsField()) {
         note->SetText("First \x01" "F12-B:Arial\x02" "line\rsecond\x17", false);
         if (IDocAttachmentList* list = note->EnsureAttachments())
