@@ -101,7 +101,8 @@ CElementData* ReadRecord(int code, const uint8_t* data, size_t size, int version
 }
 
 // What a seed item holds beside its caption: a note a formatted text and an attached file, a
-// form, report or database two fields with values, a database a chart too.
+// form, report or database two fields with values, a database a chart too, a web page its
+// addresses and an offline copy.
 void Fill(CElementData* element)
 {
     if (CCollectionData* topic = element->AsCollection()) {
@@ -116,6 +117,17 @@ void Fill(CElementData* element)
                 chart->SetWindowRect(RECT{10, 10, 200, 120});
                 charts->AddChart(chart);
             }
+    } else if (auto* page = dynamic_cast<CHtmlData*>(element)) {
+        const std::string address = "http://example.org/index.html";
+        page->SetInitialURL(address);
+        page->SetCurrentURL(address);
+        page->SetHistory({address, "http://example.org/a.html"});
+        const fuzz::fs::path saved = fuzz::fs::temp_directory_path() / ("kv_record_seed_" + std::to_string(getpid()) + ".html");
+        const std::string html = "<html><head><title>Seed</title></head><body><p>Offline <b>copy</b></p></body></html>";
+        fuzz::WriteBytes(saved, html.data(), html.size());
+        page->StoreOfflineCopy(address, saved.string());
+        std::error_code ignored;
+        fuzz::fs::remove(saved, ignored);
     } else if (CDocData* note = element->AsDocument(); note && !element->AsField()) {
         note->SetText("First \x01" "F12-B:Arial\x02" "line\rsecond\x17", false);
         if (IDocAttachmentList* list = note->EnsureAttachments())
