@@ -131,23 +131,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     for (CElementData* item : items)
         fuzz::CheckNoteTexts(item);
+    // Each list is gone before its block is read back, so that the ids its items hold
+    // (selector files, attachments) are free again.
     std::vector<BYTE> first;
-    if (SelectionArchive::WriteItems(items, first, cause)) {
+    const bool written = SelectionArchive::WriteItems(items, first, cause);
+    const size_t count = items.size();
+    Forget(items);
+    fuzz::ResetReadGlobals();
+    if (written) {
         std::vector<CElementData*> back;
         fuzz::Check(SelectionArchive::ReadItems(first, 93, back, cause));
         fuzz::ResetReadGlobals();
-        fuzz::Check(back.size() == items.size());
+        fuzz::Check(back.size() == count);
         std::vector<BYTE> second;
         fuzz::Check(SelectionArchive::WriteItems(back, second, cause));
+        Forget(back);
+        fuzz::ResetReadGlobals();
         std::vector<CElementData*> again;
         fuzz::Check(SelectionArchive::ReadItems(second, 93, again, cause));
         fuzz::ResetReadGlobals();
         std::vector<BYTE> third;
         fuzz::Check(SelectionArchive::WriteItems(again, third, cause) && third == second);
         Forget(again);
-        Forget(back);
+        fuzz::ResetReadGlobals();
     }
-    Forget(items);
-    fuzz::ResetReadGlobals();
     return 0;
 }
