@@ -25,6 +25,7 @@
 #include "foundation/Threads.h"
 #include "elements/ElementsHost.h"
 #include "platform/PlatformHost.h"
+#include "platform/TempFolder.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -53,11 +54,17 @@ struct CFuzzProcess
         fs::remove_all(folder);
         fs::create_directories(folder);
         SetDataFolder(folder.string() + "/");
+        // Temporary copies of the process's own, apart from other processes' (targets run side
+        // by side).
+        temp = fs::temp_directory_path() / (std::string(name) + "_temp_" + std::to_string(getpid()));
+        fs::remove_all(temp);
+        SetPrivateTempFolder(temp.string());
     }
     ~CFuzzProcess()
     {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+        fs::remove_all(temp, ignored);
     }
 
     CGlobalData context;
@@ -67,6 +74,7 @@ struct CFuzzProcess
     CDataFilesTopicHost topicHost;
     CDocumentTextHost documentText;
     fs::path folder;
+    fs::path temp;
 };
 
 inline std::vector<char> ReadBytes(const fs::path& path)
