@@ -35,6 +35,12 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
+// A clock that stands still, so that an input reads the same whenever it runs.
+struct CStillClock : IElementSources
+{
+    uint32_t CurrentSeconds() override { return 1767225600u; } // 2026-01-01
+};
+
 // Set up once per process with the hosts the program installs; the data folder is removed at exit.
 struct CFuzzProcess
 {
@@ -45,6 +51,7 @@ struct CFuzzProcess
         PlatformHost().uiPoster.Install(&loop);
         ElementsHost().dataFiles.Install(&dataFileNotices);
         ElementsHost().undo.Install(&undoRecords);
+        ElementsHost().sources.Install(&clock);
         TopicsHost().dataFiles.Install(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();
@@ -68,6 +75,7 @@ struct CFuzzProcess
     }
 
     CGlobalData context;
+    CStillClock clock;
     CTestUiLoop loop;
     CDataFilesElementHost dataFileNotices;
     CTopicsUndoHost undoRecords;
