@@ -36,6 +36,10 @@ table=(
     "storedexpression 2048 50000"
     "htmlsanitiser 4096 20000 -dict=$root/tests/fuzz/Html.dict"
     "htmlconvert 4096 20000 -dict=$root/tests/fuzz/Html.dict"
+    "record 4096 8000"
+    "clipboard 4096 20000"
+    "formula 512 10000"
+    "icalendar 4096 5000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

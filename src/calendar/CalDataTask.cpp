@@ -352,6 +352,10 @@ void CTask::LoadBefore57(CArchive& ar, int version)
     if (IsTickler()) {
         m_flags |= TF_ALARM;
         if (version >= V_53 && GetWarningUnit() == WU_NONE) SetWarning(WU_MINUTES, 5);
+        // A tickler is its date, as later records keep it: a time that began no day of its own
+        // (before the first local midnight) is none.
+        const CTime midnight = m_start.GetTime() ? LocalMidnight(GetStartDate()) : CTime();
+        m_start = m_end = midnight;
     }
     if (f & FF_RECURRENCE) LoadOldRecurrence(ar, version);
     const bool link = version >= V_53 ? (f & FF_LINK) != 0 : version >= V_OLD_LINK && (f & (1u << 22));
@@ -731,7 +735,11 @@ bool CTask::Repair()
 {
     if (IsValid()) return true;
     if (!ConvertsToLocalTime(m_start) || (!IsTickler() && !ConvertsToLocalTime(m_end))) return false;
-    if (!IsTickler() && m_end < m_start) m_end = m_start + 300;
+    if (!IsTickler() && m_end < m_start) {
+        // Five minutes, or none where they would pass the last time a task can have.
+        m_end = m_start + 300;
+        if (m_end < m_start || !ConvertsToLocalTime(m_end)) m_end = m_start;
+    }
     if (m_recurrence && !m_recurrence->IsValid()) m_recurrence.reset();
     if (HasControlCharacters(m_text)) StripFormattingToLine(m_text);
     return true;

@@ -5,6 +5,7 @@
 
 #include "cells/CellProperty.h"
 #include "cells/CellPropertyInternal.h"
+#include "document/DocCmd.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
 
@@ -221,7 +222,8 @@ void CCellProperty::Serialize(CArchive& ar)
     if (read.Fmt().m_switch.word & PS_FONT) {
         std::string font;
         ar.ReadString(font);
-        if (!font.empty())
+        // A damaged description would be put before the cell's text at every write and read.
+        if (!font.empty() && IsValidFontCommand(font))
             read.Rare().font = std::move(font);
     }
     if (read.Fmt().m_switch.word & PS_ATTR_WORD2) {

@@ -205,6 +205,9 @@ void CFieldData::Serialize(CArchive& ar)
             m_pProperty->Serialize(ar);
             UpdateTextFromProperty(true);
         }
+        // The field's own text is repaired as a loaded note's is, so that writing it again
+        // gives the same record.
+        RepairAfterLoad();
     }
     UpdatePropertyFromText();
     m_pProperty->SetAltFont(true);

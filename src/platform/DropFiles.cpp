@@ -285,11 +285,13 @@ bool ReadVirtualFiles(const COleDataSource& data, std::vector<CVirtualFile>& fil
         file.name = LastNameComponent(std::string(name, strnlen(name, kDescriptorNameBytes)));
         if (file.name.empty()) {
             cause = "a file without a name";
+            files.clear();
             return false;
         }
         const std::vector<BYTE>* contents = data.GetData(contentsFormat, int(i));
         if (!contents) {
             cause = "the contents of " + file.name + " are missing";
+            files.clear();
             return false;
         }
         size_t size = contents->size();

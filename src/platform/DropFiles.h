@@ -49,8 +49,8 @@ void FillFileDescriptor(BYTE* entry, const std::string& name, uint64_t size);
 class COleDataSource;
 // The virtual files a data object carries: each descriptor's name (its last path component)
 // with the bytes of its "FileContents" index, no more than the descriptor's size when it gives
-// one. False with the cause when the descriptor is missing or damaged, a name is empty or leads
-// out of a folder, or a file's contents are missing.
+// one. False with the cause and no file when the descriptor is missing or damaged, a name is
+// empty or leads out of a folder, or a file's contents are missing.
 bool ReadVirtualFiles(const COleDataSource& data, std::vector<CVirtualFile>& files, std::string& cause);
 // Offers the files as virtual files: the descriptor and the contents of each index.
 void OfferVirtualFiles(COleDataSource& data, const std::vector<CVirtualFile>& files);

@@ -69,8 +69,9 @@ CElementData* ReadCopiedElement(const COleDataSource& data)
     return element;
 }
 
-// A line of text becomes a topic captioned with it; several lines, or any text when the user
-// always pastes as a note, become a note.
+// A line of text becomes a topic captioned with it; several lines, a line longer than a caption
+// the Selector edits, or any text when the user always pastes as a note, become a note (which
+// refuses more than a note takes).
 CElementData* ItemFromText(const COleDataSource& data, UINT format)
 {
     std::string text;
@@ -83,12 +84,15 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
         return nullptr;
     if (!TopicsHost().settings.Get().AlwaysPasteAsNote() && text.find('\r') == std::string::npos &&
         text.find('\n') == std::string::npos) {
-        CElementData* topic = CreateElementOfType(ET_TOPIC);
-        if (topic) {
-            StripFormatting(text);
-            topic->SetCaption(text);
+        std::string caption = text;
+        StripFormatting(caption);
+        const int limit = ElementsHost().selector.Get().GetSelectorCaptionLimit();
+        if (limit < 0 || caption.size() <= size_t(limit)) {
+            CElementData* topic = CreateElementOfType(ET_TOPIC);
+            if (topic)
+                topic->SetCaption(caption);
+            return topic;
         }
-        return topic;
     }
     return TopicsHost().noteMaking.Get().MakePastedNote(text, format);
 }

@@ -160,6 +160,21 @@ TEST_F(TaskListTest, ReadingRepairsDropsAndRestoresOrder)
     EXPECT_NE(read.FindTaskOn(CCalDate(5, 3, 2007), read.Begin()), read.End());
 
     // Without its end marker: an error that keeps the tasks read.
+    // Ending before a start less than five minutes before the last time a task can have (found
+    // by fuzzing): it ends at its start, and reads back from a copy.
+    CTask last(CTime(0x7FFFFFF0u), CTime(0x7FFFF000u));
+    last.SetText("Last");
+    std::vector<BYTE> lastBytes = Store(last, 93);
+    const std::vector<BYTE> end = Store(marker, 93);
+    lastBytes.insert(lastBytes.end(), end.begin(), end.end());
+    CTaskList lastRead;
+    Load(lastRead, lastBytes, 93);
+    ASSERT_EQ(Texts(lastRead), "Last ");
+    EXPECT_EQ(lastRead.Tasks().front()->GetEnd(), CTime(0x7FFFFFF0u));
+    CTaskList copy;
+    Load(copy, Store(lastRead, 93), 93);
+    EXPECT_EQ(Texts(copy), "Last ");
+
     const std::vector<BYTE> cut(bytes.begin(), bytes.end() - static_cast<long>(Store(marker, 93).size()));
     CTaskList partial;
     EXPECT_THROW(Load(partial, cut, 93), CArchiveException);

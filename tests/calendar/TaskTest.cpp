@@ -187,6 +187,26 @@ TEST_F(TaskTest, RecordsOfVersions53To56)
     EXPECT_EQ(read.GetWarningUnit(), WU_MINUTES);
     EXPECT_EQ(read.GetWarningCount(), 5);
     EXPECT_FALSE(read.IsRepeating());
+
+    // A tickler is its date, as the current record keeps it, so that it reads back the same from
+    // a copy; one on the day of the clock's start (found by fuzzing) has no date.
+    struct Case {
+        std::uint32_t start, end;
+        CTime expected;
+    };
+    const Case times[] = {
+        {std::uint32_t(At(1, 4, 2007, 14, 30).GetTime()), std::uint32_t(At(2, 4, 2007, 9).GetTime()), At(1, 4, 2007)},
+        {1800, 3926068864u, CTime()},
+    };
+    for (const Case& c : times) {
+        Load(read, Bytes().Word(c.start).Word(c.end).Text("Tax").Word(0x02).data, 56);
+        ASSERT_TRUE(read.IsTickler()) << c.start;
+        EXPECT_EQ(read.GetStart(), c.expected) << c.start;
+        EXPECT_EQ(read.GetEnd(), c.expected) << c.start;
+        const CTask copy = RoundTrip(read, 93);
+        EXPECT_EQ(copy.GetStart(), read.GetStart()) << c.start;
+        EXPECT_EQ(copy.GetEnd(), read.GetEnd()) << c.start;
+    }
 }
 
 TEST_F(TaskTest, RecordsBefore53)

@@ -249,3 +249,32 @@ TEST_F(CellRecordTest, ADamagedFormulaRecordRewritesTheSame)
     EXPECT_FALSE(cell.IsFormula());
     EXPECT_EQ(WriteRecordBytes(again, ']'), first);
 }
+
+// A stored font description that is no font command (found by fuzzing a date field) is left out
+// on reading, since every text the cell is given would start with it; a sound one is kept.
+TEST_F(CellRecordTest, ADamagedFontDescriptionIsLeftOutOnReading)
+{
+    LOGFONT face{};
+    face.lfHeight = -16;
+    std::strcpy(face.lfFaceName, "Arial");
+    const std::string sound = FormatFontCommand(face, RGB(0, 0, 0));
+    struct Case {
+        std::string font;
+        bool kept;
+    };
+    const Case cases[] = {
+        {std::string("\x01" "F"), false},
+        {std::string("\x01" "F\0\0\0\x06\0\0\x01\x02", 11), false},
+        {std::string("\x01" "F12-:Arial"), false},
+        {sound, true},
+    };
+    for (const Case& c : cases) {
+        CCellProperty cell;
+        cell.SetText("Hello", false);
+        cell.SetFontDescription(c.font);
+        for (int version : {'T', ']'}) {
+            const CCellProperty back = Read(WriteRecordBytes(cell, version), version);
+            EXPECT_EQ(back.GetFontDescription(), c.kept ? c.font : std::string()) << c.font.size() << char(version);
+        }
+    }
+}

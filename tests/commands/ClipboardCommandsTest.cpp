@@ -271,20 +271,24 @@ TEST_F(ClipboardCommands, EnablingFollowsTheTargetAndTheClipboard)
 TEST_F(ClipboardCommands, PastedTextBecomesATopicOrANote)
 {
     struct Case {
-        const char* text;
+        std::string text;
         int command;
-        const char* caption;
+        std::string caption;
         bool note;
-        const char* body;
+        std::string body;
     };
+    // A line longer than a caption the Selector edits becomes a note of the line.
+    const std::string longest(255, 'w');
     const Case cases[] = {
         {"  Shopping list \r\n", ClipboardCmd::Paste, "Shopping list", false, ""},
         {"first\r\nsecond line", ClipboardCmd::Paste, "", true, "first\rsecond line"},
         {"plain\r\ntext", ClipboardCmd::PastePlainText, "", true, "plain\rtext"},
+        {longest, ClipboardCmd::Paste, longest, false, ""},
+        {longest + "w", ClipboardCmd::Paste, "", true, longest + "w"},
     };
     MakeCurrent(other);
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.text);
+        SCOPED_TRACE(test.text.substr(0, 40));
         PutText(test.text);
         ASSERT_TRUE(Run(test.command));
         CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
@@ -292,13 +296,13 @@ TEST_F(ClipboardCommands, PastedTextBecomesATopicOrANote)
         EXPECT_EQ(made == CElementData::CurrentElement, true);
         EXPECT_EQ(made->AsDocument() != nullptr, test.note);
         if (test.note) {
-            EXPECT_EQ(made->GetText(), std::string(test.body) + made->GetText().back());
+            EXPECT_EQ(made->GetText(), test.body + made->GetText().back());
         } else {
             EXPECT_EQ(made->GetCaption(), test.caption);
         }
         MakeCurrent(other);
     }
-    EXPECT_EQ(GetUndoStepCount(), 3);
+    EXPECT_EQ(GetUndoStepCount(), 5);
 }
 
 // Text that becomes a note goes in as a paste into a note does: command bytes of plain text
@@ -341,15 +345,21 @@ TEST_F(ClipboardCommands, PastedNoteTextIsRepairedAndHeldToTheNoteSize)
         MakeCurrent(other);
     }
 
-    // One byte more than a note takes: nothing is made, and the user is told.
+    // One byte more than a note takes, in lines or as one line: nothing is made, and the user is
+    // told.
     const int before = other->GetChildCount(1);
-    std::string large(kMaxNoteText, 'x');
-    large[10] = '\n';
-    PutText(large);
-    ASSERT_TRUE(Run(ClipboardCmd::Paste));
-    EXPECT_EQ(other->GetChildCount(1), before);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("too large"), std::string::npos);
+    for (bool oneLine : {false, true}) {
+        SCOPED_TRACE(oneLine);
+        std::string large(kMaxNoteText, 'x');
+        if (!oneLine)
+            large[10] = '\n';
+        PutText(large);
+        asked.clear();
+        ASSERT_TRUE(Run(ClipboardCmd::Paste));
+        EXPECT_EQ(other->GetChildCount(1), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("too large"), std::string::npos);
+    }
 }
 
 // Rich text alone becomes a note of the rich text; beside plain text of one line, a topic of the

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/FormFixture.h"
+#include "document/DocText.h"
 #include "forms/FormKinds.h"
+#include "topics/CollData.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -132,4 +135,80 @@ TEST_F(FormTest, NewCurrencyFieldHoldsZero)
     CCurrencyField field;
     EXPECT_EQ(TextOf(&field), "0.00");
     EXPECT_EQ(field.GetProperty().GetKind(), FK_CURRENCY);
+}
+
+// A field whose cell carries a damaged font description (an unclosed command, or one with zero
+// bytes, as fuzzing found in a date field's record) put that description before its text at every
+// read: from the second write on, the record is the same and the text is a valid note text.
+TEST_F(FormTest, AFieldWithADamagedFontReadsToTheSameRecordFromItsSecondWrite)
+{
+    const std::string damaged[] = {std::string("\x01" "F"), std::string("\x01" "F\0\0\0\x06\0\0\x01\x02", 11),
+                                   std::string("\x01" "F12-:Arial")};
+    for (int typeCode : {ET_TEXT_FIELD, ET_CURRENCY_FIELD, ET_DATE_FIELD}) {
+        for (const std::string& font : damaged) {
+            SCOPED_TRACE(std::to_string(typeCode) + " " + std::to_string(font.size()));
+            std::unique_ptr<CElementData> field(CreateElementOfType(typeCode));
+            ASSERT_NE(field, nullptr);
+            SetFieldText(field.get(), typeCode == ET_DATE_FIELD ? "3/14/2025" : "12");
+            field->AsField()->GetProperty().SetFontDescription(font);
+            std::unique_ptr<CElementData> back(Read(Write(field.get(), 93), 93));
+            ASSERT_NE(back, nullptr);
+            const std::vector<BYTE> second = Write(back.get(), 93);
+            std::unique_ptr<CElementData> again(Read(second, 93));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(Write(again.get(), 93), second);
+            std::string text = again->AsDocument()->GetTextRef();
+            const std::string read = text;
+            int32_t caret = 0, anchor = -1;
+            DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
+            EXPECT_EQ(text, read) << "the field's text is a valid note text";
+        }
+    }
+}
+
+// A "Korvane Element" block from another program whose texts hold zero bytes and the end marker
+// in the middle (patched into the bytes): the notes and fields it brings hold valid note texts,
+// the field's cell text included, a field inside a form too.
+TEST_F(FormTest, AnOutsideElementBlockBringsValidTextsInNotesAndFields)
+{
+    const std::string sound = "ABCDEFGH";
+    const std::string damaged("A\0C\x17" "EF\x01H", 8);
+    const auto valid = [](const std::string& text) {
+        std::string repaired = text;
+        int32_t caret = 0, anchor = -1;
+        DocText::RepairDocumentText(repaired, nullptr, caret, anchor, true);
+        return repaired == text;
+    };
+    for (int kind : {ET_NOTE, ET_TEXT_FIELD, ET_FORM}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CElementData> item;
+        CElementData* holder = nullptr;
+        if (kind == ET_FORM) {
+            CFormData* form = AddForm("Order");
+            CElementData* field = CreateElementOfType(ET_TEXT_FIELD);
+            ASSERT_GE(field->AsField()->InsertIntoForm(form, "Name", 20, 2, -2), 0);
+            SetFieldText(field, sound);
+            holder = form;
+        } else {
+            item.reset(CreateElementOfType(kind));
+            SetFieldText(item.get(), sound);
+            holder = item.get();
+        }
+        std::vector<BYTE> block;
+        ASSERT_TRUE(WriteElementBlock(holder, 0, block));
+        int patched = 0;
+        for (auto at = block.begin(); (at = std::search(at, block.end(), sound.begin(), sound.end())) != block.end();
+             ++patched)
+            at = std::copy(damaged.begin(), damaged.end(), at);
+        ASSERT_GT(patched, 0);
+        std::unique_ptr<CElementData> read(ReadElementFromGlobalMemory(block, 93));
+        ASSERT_NE(read, nullptr);
+        CElementData* note = kind == ET_FORM ? read->GetChildAt(0) : read.get();
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(note->AsDocument(), nullptr);
+        EXPECT_TRUE(valid(note->AsDocument()->GetTextRef()));
+        if (note->AsField()) {
+            EXPECT_TRUE(valid(note->AsField()->GetProperty().GetText(1) + '\x17')) << "the cell's text";
+        }
+    }
 }

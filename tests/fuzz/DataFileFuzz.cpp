@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
@@ -21,8 +22,7 @@ struct CDataFileFuzz : fuzz::CFuzzProcess
 {
     CDataFileFuzz() : fuzz::CFuzzProcess("kv_datafile_fuzz")
     {
-        RegisterForms();
-        RegisterDatabases();
+        fuzz::RegisterEveryKind();
     }
 };
 

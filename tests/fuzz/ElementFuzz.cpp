@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzKinds.h"
 #include "FuzzSupport.h"
 #include "elements/ElementsHost.h"
 #include "platform/File.h"
@@ -21,9 +22,7 @@ constexpr int kVersions[] = {93, 92, 91, 90, 89, 88, 87, 84, 83, 82, 80, 75, 73,
 
 struct CElementFuzz : fuzz::CFuzzProcess
 {
-    CElementFuzz() : fuzz::CFuzzProcess("kv_element_fuzz")
-    {
-    }
+    CElementFuzz() : fuzz::CFuzzProcess("kv_element_fuzz") { fuzz::RegisterEveryKind(); }
 };
 
 void Forget(CElementData* element)
@@ -98,24 +97,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::ResetReadGlobals();
     if (!element)
         return 0;
+    fuzz::CheckNoteTexts(element);
 
     // Reading normalises some fields once (kept attribute bits, ids); from the second write on
     // the bytes must stay the same.
+    // Each item is gone before its record is read back, as a paste that replaces it, so that
+    // the ids it holds (selector files, attachments) are free again.
     const std::vector<BYTE> first = WritePortable(element);
-    if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty()) {
+    const bool written = TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty();
+    Forget(element);
+    fuzz::ResetReadGlobals();
+    if (written) {
         CElementData* back = ReadPortable(first);
         fuzz::Check(back != nullptr);
         fuzz::ResetReadGlobals();
         const std::vector<BYTE> second = WritePortable(back);
+        fuzz::Check(!second.empty());
+        const std::string backOutline = fuzz::Describe(back);
+        Forget(back);
+        fuzz::ResetReadGlobals();
         CElementData* again = ReadPortable(second);
         fuzz::Check(again != nullptr);
         fuzz::ResetReadGlobals();
-        fuzz::Check(WritePortable(again) == second);
-        fuzz::ResetReadGlobals();
+        const std::vector<BYTE> third = WritePortable(again);
+        if (third != second)
+            fuzz::ExplainChange(again->GetTypeCode(), version, second, third, backOutline, fuzz::Describe(again));
+        fuzz::Check(third == second);
         Forget(again);
-        Forget(back);
+        fuzz::ResetReadGlobals();
     }
-    Forget(element);
-    fuzz::ResetReadGlobals();
     return 0;
 }

@@ -205,6 +205,7 @@ TEST(VirtualFiles, DamagedDescriptorsAreRefused)
         std::string cause;
         EXPECT_FALSE(ReadVirtualFiles(c.data, files, cause)) << c.what;
         EXPECT_FALSE(cause.empty()) << c.what;
+        EXPECT_TRUE(files.empty()) << c.what << ": no file of a refused block";
     }
     // A name without its closing zero ends at the field's end.
     std::vector<BYTE> unterminated = DescriptorBlock(1, 1, {"n"});
