@@ -1,6 +1,7 @@
 // A database of 65,535 records (the most the format holds) in 10 columns of mixed kinds: saved
 // into memory and loaded back (the load timed with every cell's display text built once, as
-// cells build them when asked), and its record map sorted by two keys (two stable sorts).
+// cells build them when asked), and its record map sorted by two keys (two stable sorts), with
+// sqlite3's time for the same rows beside it.
 // Reports the times, the file size and the heap the loaded database holds. Run it on one core:
 // taskset -c 0 ./database_bench
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
+#include "BenchSqlite.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -83,6 +85,8 @@ int main()
                 columns, bytes.size(), shown);
     std::printf("save %.3f s (limit 0.4)\nload %.3f s (limit 0.6)\nsort by two keys %.3f s (limit 0.1)\n", save, load,
                 sort);
+    // Two stable sorts, City then Count: Count first, City among equal counts.
+    PrintSqliteSort(kRecords, "c3, c6");
     std::printf("memory %zu bytes, %.2f times the file (limit 2.5)\n", heap, ratio);
     const bool ok = save < 0.4 && load < 0.6 && sort < 0.1 && ratio <= 2.5 && loaded->GetRecordCount() == kRecords;
     std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@ constexpr int kNotesPerTopic = 1000;
 constexpr std::size_t kNoteBytes = 2000;
 const char* const kWord = "quillmark";
 
+// A formatted note with the word once, in plain text after a font command near its middle.
+std::string NoteText(CBenchText& words)
+{
+    std::string text = words.MakeFormatted(kNoteBytes);
+    const size_t at = text.find('\x02', text.size() / 2);
+    text.insert(at == std::string::npos ? text.size() : at + 1, std::string(kWord) + " ");
+    return text;
+}
+
+// Set when a run's work found or replaced less than it should: the program then fails.
+bool g_failed = false;
+
 struct CTree
 {
     CTree()
@@ -37,7 +50,7 @@ struct CTree
             for (int i = 0; i < kNotesPerTopic; ++i) {
                 auto* note = new CDocData;
                 note->SetCaption(words.Make(30));
-                note->SetText(words.MakeFormatted(kNoteBytes), false);
+                note->SetText(NoteText(words), false);
                 topic->AppendChild(note);
                 notes.push_back(note);
             }
@@ -66,6 +79,11 @@ void BM_ReplaceAllWithUndoSnapshots(benchmark::State& state)
         search.SetRespectBarriers(false);
         search.SetSearchString(kWord);
         search.Start(true, false);
+        if (search.GetOccurrences() < kTopics * kNotesPerTopic) {
+            g_failed = true;
+            state.SkipWithError("the search found fewer notes with the word than there are notes");
+            break;
+        }
         CReplaceTarget target;
         target.selection = true;
         target.items = tree->notes;
@@ -74,10 +92,13 @@ void BM_ReplaceAllWithUndoSnapshots(benchmark::State& state)
         state.ResumeTiming();
         const int total = RunReplace(search, target, "penmark", options, search.GetOccurrences(), cancelled);
         state.PauseTiming();
-        if (total != kTopics * kNotesPerTopic)
-            state.SkipWithError("not every note was replaced");
         engine.reset();
         tree.reset();
+        if (total != kTopics * kNotesPerTopic) {
+            g_failed = true;
+            state.SkipWithError("not every note was replaced");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -86,4 +107,14 @@ void BM_ReplaceAllWithUndoSnapshots(benchmark::State& state)
 
 BENCHMARK(BM_ReplaceAllWithUndoSnapshots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_failed)
+        std::fprintf(stderr, "replace_bench: the work found or replaced less than it should (see above); its time is not valid\n");
+    return g_failed ? 1 : 0;
+}

@@ -63,19 +63,9 @@ std::string CheckGlyphFont(const CCellProperty& cell)
 
 } // namespace
 
-void CCharWidthTable::Assign(const int* widths)
-{
-    if (!widths) {
-        m_count = 0;
-        return;
-    }
-    std::memcpy(m_widths, widths, sizeof m_widths);
-    m_count = 256;
-}
-
 int CCharWidthTable::TextWidth(std::string_view text) const
 {
-    if (m_count == 0)
+    if (!m_widths)
         return 0;
     int width = 0;
     for (char c : text)
@@ -153,10 +143,15 @@ bool FitNumberText(const CCellProperty& cell, double value, std::string& out, in
     const int currency = format == NF_CURRENCY ? type.GetCurrencySymbol() : CS_NONE;
 
     if (format == NF_EXPONENTIAL) {
+        // Each try is the same text padded to n characters: it is formatted once, and the
+        // widest padding that fits wins.
+        const std::string core = FormatExponent(value, 0);
+        const int coreWidth = width < 0 ? 0 : widths.TextWidth(core);
+        const int space = widths.Width(' ');
         for (int n = type.HasDecimals() ? std::max(decimals, 6) : 12; n >= 6; --n) {
-            std::string text = FormatExponent(value, n);
-            if (Fits(text, width, widths)) {
-                out = std::move(text);
+            const int pad = std::max(0, n - int(core.size()));
+            if (width < 0 || widths.IsEmpty() || coreWidth + pad * space <= width) {
+                out = std::string(size_t(pad), ' ') + core;
                 return true;
             }
         }

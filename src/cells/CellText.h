@@ -41,18 +41,18 @@ std::time_t TimeOfDayValue(int hours, int minutes, int seconds);
 // The currency sign of a code: "$", the euro of the system code page, or nothing.
 const std::string& CurrencySignText(int code);
 
-// Pixel widths of the 256 bytes in a font; an empty table makes every text 0 wide.
+// Pixel widths of the 256 bytes in a font; an empty table makes every text 0 wide. The table
+// reads the measuring context's own widths: it holds while the context keeps its font.
 class CCharWidthTable
 {
 public:
-    bool IsEmpty() const { return m_count == 0; }
-    void Assign(const int* widths);
-    int Width(unsigned char c) const { return c < m_count ? m_widths[c] : 0; }
+    bool IsEmpty() const { return m_widths == nullptr; }
+    void Assign(const int* widths) { m_widths = widths; }
+    int Width(unsigned char c) const { return m_widths ? m_widths[c] : 0; }
     int TextWidth(std::string_view text) const;
 
 private:
-    int m_widths[256] = {};
-    int m_count = 0;
+    const int* m_widths = nullptr;
 };
 
 // The widths measured with the font on the program's measuring context; false (and an empty

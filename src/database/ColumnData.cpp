@@ -525,16 +525,36 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
         return false;
     }
     // Numbered cells are not edited; nothing was stored.
-    if ((m_dwOptions & CO_INCREMENTAL) && TakesTextFilling(m_defaultProperty.GetValueType()))
+    if (HasNumberedCells())
         return false;
-    CCellProperty& cell = *m_cells.GetAt(i);
-    const bool wasCheck = cell.GetValueType() == CVT_CHECK;
-    const std::uint32_t oldId = cell.GetUniqueId();
     CDatabaseData* database = GetDatabase();
     if (database && database->GetGridObserver())
         database->GetGridObserver()->RecordCellChange(this, i);
     if (database)
         database->NotifyColumnChanged(this);
+    const bool result = StoreCell(i, property, mode);
+    if (database)
+        database->MarkRecordModified(i);
+    SetChanged(true, true);
+    RefreshCurrentCellText(i);
+    MarkLookupsStale();
+    if (database)
+        database->NotifyCellChanged(this, i);
+    if (database && database->GetGridObserver())
+        database->GetGridObserver()->OnCellChanged(this, i);
+    return result;
+}
+
+bool CColumnData::HasNumberedCells() const
+{
+    return (m_dwOptions & CO_INCREMENTAL) && TakesTextFilling(m_defaultProperty.GetValueType());
+}
+
+bool CColumnData::StoreCell(int i, const CCellProperty& property, int mode)
+{
+    CCellProperty& cell = *m_cells.GetAt(i);
+    const bool wasCheck = cell.GetValueType() == CVT_CHECK;
+    const std::uint32_t oldId = cell.GetUniqueId();
     const bool result = cell.MergeFormat(property, mode);
     cell.SetAltFont(false);
     if (!wasCheck)
@@ -559,15 +579,6 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
         cell.ShareFormatWith(*m_cells.GetAt(i + 1));
     if (m_nKind != FK_NONE && cell.GetKind() != m_nKind)
         SetKind(FK_NONE);
-    if (database)
-        database->MarkRecordModified(i);
-    SetChanged(true, true);
-    RefreshCurrentCellText(i);
-    MarkLookupsStale();
-    if (database)
-        database->NotifyCellChanged(this, i);
-    if (database && database->GetGridObserver())
-        database->GetGridObserver()->OnCellChanged(this, i);
     return result;
 }
 

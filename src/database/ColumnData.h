@@ -87,6 +87,11 @@ public:
     // Stores into cell i by a merge mode; false when nothing was stored (out of range, or an
     // incremental column's numbered cell).
     virtual bool SetCell(int i, const CCellProperty& property, int mode);
+    // SetCell's store into a valid cell i without its undo record, change marks and notices:
+    // for a database that writes a block of cells and marks them once.
+    bool StoreCell(int i, const CCellProperty& property, int mode);
+    // An incremental counter's cells, which SetCell leaves as they are.
+    bool HasNumberedCells() const;
     virtual CCellProperty& GetCell(int i);
     virtual const CCellProperty& GetCellConst(int i) const;
     // Cells that arrive in record order go to the cell indexes of the map.

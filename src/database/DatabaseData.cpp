@@ -818,6 +818,78 @@ void CDatabaseData::NotifyCellChanged(CColumnData* column, int cellIndex)
     ClearSizeCacheUp();
 }
 
+bool CDatabaseData::MoveCellBlock(const std::vector<CColumnData*>& columns, const std::vector<int>& cellIndexes,
+                                  const std::vector<int>& from)
+{
+    if (from.size() != cellIndexes.size()) {
+        ASSERT_FAILED();
+        return false;
+    }
+    for (const int k : from)
+        if (k < 0 || size_t(k) >= cellIndexes.size()) {
+            ASSERT_FAILED();
+            return false;
+        }
+    // The records whose cells change, each marked once.
+    std::vector<char> touched;
+    std::vector<int> valid;
+    std::vector<CCellProperty> before;
+    const CCellProperty empty;
+    bool stored = false;
+    for (CColumnData* column : columns) {
+        if (!column || column->GetDatabase() != this) {
+            ASSERT_FAILED();
+            continue;
+        }
+        if (column->HasNumberedCells())
+            continue;
+        const int count = column->GetCellCount();
+        auto inRange = [count](int i) { return i >= 0 && i < count; };
+        // The cells as they are: the values to move, then the undo record.
+        valid.clear();
+        before.clear();
+        std::vector<int> slot(cellIndexes.size(), -1);
+        for (size_t k = 0; k < cellIndexes.size(); ++k)
+            if (inRange(cellIndexes[k])) {
+                slot[k] = int(valid.size());
+                valid.push_back(cellIndexes[k]);
+                before.push_back(column->GetCellConst(cellIndexes[k]));
+            }
+        if (valid.empty())
+            continue;
+        NotifyColumnChanged(column);
+        bool amongThemselves = true;
+        for (size_t k = 0; k < cellIndexes.size(); ++k) {
+            const int i = cellIndexes[k];
+            if (!inRange(i))
+                continue;
+            const int source = slot[size_t(from[k])];
+            amongThemselves = amongThemselves && source >= 0;
+            column->StoreCell(i, source >= 0 ? before[size_t(source)] : empty, MERGE_ASSIGN);
+            column->RefreshCurrentCellText(i);
+            if (touched.size() <= size_t(i))
+                touched.resize(size_t(count), 0);
+            touched[size_t(i)] = 1;
+        }
+        NoteCellFormulas(column, valid, amongThemselves);
+        column->SetChanged(true, true);
+        column->MarkLookupsStale();
+        if (m_pGridObserver)
+            m_pGridObserver->RecordCellsBefore(column, valid, std::move(before));
+        before = std::vector<CCellProperty>();
+        stored = true;
+    }
+    if (!stored)
+        return false;
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (touched[i])
+            MarkRecordModified(int(i));
+    ClearSizeCacheUp();
+    if (m_pGridObserver)
+        m_pGridObserver->OnCellBlockChanged();
+    return true;
+}
+
 // ---- grid positions --------------------------------------------------------------------------
 
 int CDatabaseData::ColumnIndexFromGridColumn(int gridColumn) const

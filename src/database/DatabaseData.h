@@ -36,6 +36,11 @@ public:
     virtual void OnCellRemoved(int cellIndex) = 0;
     // The database redraws its windows (records or columns may have come or gone).
     virtual void OnDatabaseRefresh() {}
+    // The cells of the column a block store (MoveCellBlock) changed, as they were before it.
+    virtual void RecordCellsBefore(CColumnData* column, const std::vector<int>& cellIndexes,
+                                   std::vector<CCellProperty>&& before) = 0;
+    // After a block of cells was stored: their values, and what depends on them, changed.
+    virtual void OnCellBlockChanged() { OnDatabaseRefresh(); }
 };
 
 class CDatabaseData : public CFormData
@@ -172,6 +177,13 @@ public:
     // A column's structure or one of its cells changed.
     void NotifyColumnChanged(CColumnData* column);
     void NotifyCellChanged(CColumnData* column, int cellIndex);
+    // Moves cells among the rows of a block: in each column, cell cellIndexes[k] takes the value
+    // cell cellIndexes[from[k]] had (an empty cell where that index is out of the column), each
+    // stored as SetCell stores it, in one pass: one undo record a column, the database, each
+    // column and each record marked changed once, one notice at the end. Incremental columns
+    // are passed over as SetCell passes them; false when no cell was stored.
+    bool MoveCellBlock(const std::vector<CColumnData*>& columns, const std::vector<int>& cellIndexes,
+                       const std::vector<int>& from);
     // Shown as a grid, the database prints as a table through the grid subsystem's printer
     // (registered at start-up); otherwise as a form.
     using GridTablePrinter = int (*)(CPrintContext& context, CDatabaseData* database);
@@ -442,6 +454,8 @@ private:
     void AdjustForColumnRemoved(int gridColumn, CColumnData* column);
     void EnsureFormulaCells();
     void NoteCellFormula(CColumnData* column, int cellIndex);
+    // The same for many cells; amongThemselves: their values moved among these cells alone.
+    void NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves);
     void ForgetFormulaCells() { m_bFormulaCellsKnown = false; }
     bool MayHoldFormulas();
 

@@ -3,6 +3,7 @@
 // between caption and position references, and the texts a cell shows.
 
 #include <algorithm>
+#include <iterator>
 
 #include "database/CellLink.h"
 #include "database/CellLocator.h"
@@ -146,6 +147,40 @@ void CDatabaseData::NoteCellFormula(CColumnData* column, int cellIndex)
         entry->cells.erase(at);
     if (entry->cells.empty())
         m_FormulaCells.erase(entry);
+}
+
+void CDatabaseData::NoteCellFormulas(CColumnData* column, const std::vector<int>& cellIndexes, bool amongThemselves)
+{
+    if (!m_bFormulaCellsKnown || !column)
+        return;
+    auto entry = std::find_if(m_FormulaCells.begin(), m_FormulaCells.end(),
+                              [column](const CFormulaCells& e) { return e.column == column; });
+    // A column without formulas whose cells traded values among themselves has none still.
+    if (entry == m_FormulaCells.end() && amongThemselves)
+        return;
+    std::vector<int> changed = cellIndexes;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // The listed cells that did not change, and the changed cells that are formulas now.
+    std::vector<int> kept;
+    if (entry != m_FormulaCells.end())
+        std::set_difference(entry->cells.begin(), entry->cells.end(), changed.begin(), changed.end(),
+                            std::back_inserter(kept));
+    std::vector<int> formulas;
+    for (const int i : changed)
+        if (column->IsCellFormula(i))
+            formulas.push_back(i);
+    std::vector<int> cells;
+    cells.reserve(kept.size() + formulas.size());
+    std::merge(kept.begin(), kept.end(), formulas.begin(), formulas.end(), std::back_inserter(cells));
+    if (entry == m_FormulaCells.end()) {
+        if (!cells.empty())
+            m_FormulaCells.push_back({column, std::move(cells)});
+    } else if (cells.empty()) {
+        m_FormulaCells.erase(entry);
+    } else {
+        entry->cells = std::move(cells);
+    }
 }
 
 // ---- upkeep on single insertions and removals ------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <numeric>
 #include <strings.h>
 
 #include "cells/CellProperty.h"
@@ -17,15 +18,17 @@
 
 namespace {
 
+// A key cell reduced to what the comparison reads, so that the sort compares plain values.
 struct CSortCell
 {
-    CCellProperty property;
-    std::string text;
+    int type = CVT_NONE;
+    bool has = false;
     bool descending = false;
+    double value = 0; // dates, times, numbers, list indexes and check boxes
+    std::string text; // texts
 };
 struct CSortRecord
 {
-    int position = 0;
     std::vector<CSortCell> cells;
 };
 
@@ -35,10 +38,55 @@ int Order(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The values CompareSortCells compares, read from the cell once.
+void ReadSortKey(const CCellProperty& property, CSortCell& key)
+{
+    key.type = property.GetValueType();
+    key.has = property.HasValueResolved();
+    if (!key.has)
+        return;
+    switch (key.type) {
+    case CVT_DATE: {
+        CCalDate date;
+        property.GetDateValue(date);
+        key.value = date.Value();
+        break;
+    }
+    case CVT_TIME: {
+        std::time_t time = 0;
+        property.GetTimeValue(time);
+        key.value = double(time);
+        break;
+    }
+    case CVT_NUMBER: property.GetNumberValue(key.value); break;
+    case CVT_LIST: key.value = property.GetListIndex(); break;
+    case CVT_CHECK: key.value = property.GetCheck() ? 1 : 0; break;
+    case CVT_NONE:
+    case CVT_TEXT: key.text = property.GetText(0); break;
+    default: break;
+    }
+}
+
+// CompareSortCells on keys read by ReadSortKey.
+int CompareSortKeys(const CSortCell& a, const CSortCell& b)
+{
+    if (a.type != b.type)
+        return a.type < b.type ? -1 : 1;
+    if (!a.has)
+        return b.has ? -1 : 0;
+    if (!b.has)
+        return 1;
+    if (a.type == CVT_NONE || a.type == CVT_TEXT) {
+        const int order = strcasecmp(a.text.c_str(), b.text.c_str());
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    return Order(a.value, b.value);
+}
+
 int CompareRecords(const CSortRecord& a, const CSortRecord& b)
 {
     for (size_t k = 0; k < a.cells.size() && k < b.cells.size(); ++k) {
-        const int order = CompareSortCells(a.cells[k].property, a.cells[k].text, b.cells[k].property, b.cells[k].text);
+        const int order = CompareSortKeys(a.cells[k], b.cells[k]);
         if (order != 0)
             return a.cells[k].descending ? -order : order;
     }
@@ -126,31 +174,36 @@ bool SortCellRangeBy(CGridViewModel& model, const CGridRange& block, const std::
         return false;
     // One sort record a row, its key cells as the grid shows them, lists and check boxes as text.
     std::vector<CSortRecord> records;
+    records.reserve(size_t(block.bottom - top + 1));
     for (int row = top; row <= block.bottom; ++row) {
         CSortRecord record;
-        record.position = row - top;
+        record.cells.reserve(keys.size());
         for (const CSortKey& key : keys) {
             CCellLocator cell;
             if (!model.BindCell(cell, row, block.left + key.offset))
                 return false;
             CSortCell sortCell;
             sortCell.descending = key.descending;
-            sortCell.property = cell.GetShownProperty();
-            const int type = sortCell.property.GetValueType();
+            CCellProperty property = cell.GetShownProperty();
+            const int type = property.GetValueType();
             if (type == CVT_LIST || type == CVT_CHECK) {
-                const std::string text = sortCell.property.GetText(0);
-                sortCell.property.SetValueType(CVT_NONE, true);
-                sortCell.property.SetText(text, true);
+                const std::string text = property.GetText(0);
+                property.SetValueType(CVT_NONE, true);
+                property.SetText(text, true);
             }
-            if (sortCell.property.GetValueType() == CVT_NONE && sortCell.property.HasValueResolved())
-                sortCell.property.InferValueType();
-            sortCell.text = sortCell.property.GetText(0);
+            if (property.GetValueType() == CVT_NONE && property.HasValueResolved())
+                property.InferValueType();
+            ReadSortKey(property, sortCell);
             record.cells.push_back(std::move(sortCell));
         }
         records.push_back(std::move(record));
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const CSortRecord& a, const CSortRecord& b) { return CompareRecords(a, b) < 0; });
+    // The rows in their sorted order, by their positions in the block.
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&records](int a, int b) {
+        return CompareRecords(records[size_t(a)], records[size_t(b)]) < 0;
+    });
     if (!model.BeginGroupOperation())
         return false;
     CDatabaseData* database = model.GetDatabase();
@@ -162,8 +215,8 @@ bool SortCellRangeBy(CGridViewModel& model, const CGridRange& block, const std::
     link.m_RowMap.resize(size_t(std::max(0, database->GetRecordCount())));
     for (size_t i = 0; i < link.m_RowMap.size(); ++i)
         link.m_RowMap[i] = int32_t(i + 1);
-    for (size_t j = 0; j < records.size(); ++j) {
-        const int oldRow = top + records[j].position;
+    for (size_t j = 0; j < order.size(); ++j) {
+        const int oldRow = top + order[j];
         const int oldPosition = database->GridRowFromRecordIndex(database->RecordIndexFromGridRow(oldRow, false), true);
         const int newPosition = database->GridRowFromRecordIndex(database->RecordIndexFromGridRow(top + int(j), false), true);
         if (oldPosition > 0 && size_t(oldPosition) <= link.m_RowMap.size())
@@ -177,20 +230,21 @@ bool SortCellRangeBy(CGridViewModel& model, const CGridRange& block, const std::
                 model.RecordCellChange(column, i);
     }
     database->AdjustFormulaLinks(link);
-    // Every column of the block: the cells of the sorted rows in their new order.
-    for (int column = block.left; column <= block.right; ++column) {
-        std::vector<CCellProperty> scratch;
-        for (int row = top; row <= block.bottom; ++row) {
-            CCellLocator cell;
-            model.BindCell(cell, row, column);
-            scratch.push_back(cell.GetPropertyConst());
-        }
-        for (size_t j = 0; j < records.size(); ++j) {
-            CCellLocator cell;
-            if (model.BindCell(cell, top + int(j), column))
-                cell.SetProperty(scratch[size_t(records[j].position)], MERGE_ASSIGN);
-        }
+    // Every column of the block: the cells of the sorted rows in their new order, written in
+    // one pass. A row's cell index is the same in every column.
+    std::vector<int> cellIndexes;
+    cellIndexes.reserve(records.size());
+    for (int row = top; row <= block.bottom; ++row) {
+        CCellLocator cell;
+        cellIndexes.push_back(model.BindCell(cell, row, block.left) ? cell.GetCellIndex() : -1);
     }
+    std::vector<CColumnData*> columns;
+    for (int column = block.left; column <= block.right; ++column) {
+        CCellLocator cell;
+        if (model.BindCell(cell, top, column))
+            columns.push_back(cell.GetColumn());
+    }
+    database->MoveCellBlock(columns, cellIndexes, order);
     model.CommitGroupOperation();
     return true;
 }

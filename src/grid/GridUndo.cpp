@@ -69,33 +69,85 @@ void CgridURO_GroupOperation::AddCell(CColumnData* column, int cellIndex)
     m_cells.push_back(std::move(cell));
 }
 
+void CgridURO_GroupOperation::AddCells(CColumnData* column, const std::vector<int>& cellIndexes,
+                                       std::vector<CCellProperty>&& before)
+{
+    if (!column || before.size() != cellIndexes.size()) {
+        ASSERT_FAILED();
+        return;
+    }
+    int slot = int(m_columns.size()) - 1;
+    while (slot >= 0 && m_columns[size_t(slot)]->Get() != column)
+        --slot;
+    if (slot < 0) {
+        m_columns.push_back(std::make_unique<CElementRef>(column));
+        slot = int(m_columns.size()) - 1;
+    }
+    CCellBlock& block = m_blocks.emplace_back();
+    block.columnSlot = slot;
+    block.at = m_cells.size();
+    block.cellIndexes = cellIndexes;
+    block.before = std::move(before);
+    m_blockCells += cellIndexes.size();
+}
+
+void CgridURO_GroupOperation::Replay(bool undo, int columnSlot, int cellIndex, CCellProperty& before,
+                                     CCellProperty& after)
+{
+    if (columnSlot < 0)
+        return;
+    CColumnData* column = ResolveCell(*m_columns[size_t(columnSlot)], cellIndex);
+    if (!column)
+        return;
+    if (undo) {
+        column->GetCellCopy(cellIndex, after);
+        column->SetCellValue(cellIndex, before);
+    } else {
+        column->SetCellValue(cellIndex, after);
+    }
+}
+
 void CgridURO_GroupOperation::Do(bool undo)
 {
-    auto replay = [this, undo](CgridURO_CellData& cell) {
-        if (cell.columnSlot < 0)
-            return;
-        CColumnData* column = ResolveCell(*m_columns[size_t(cell.columnSlot)], cell.cellIndex);
-        if (!column)
-            return;
-        if (undo) {
-            column->GetCellCopy(cell.cellIndex, cell.after);
-            column->SetCellValue(cell.cellIndex, cell.before);
-        } else {
-            column->SetCellValue(cell.cellIndex, cell.after);
+    auto replayBlock = [this, undo](CCellBlock& block) {
+        block.after.resize(block.before.size());
+        const size_t n = block.cellIndexes.size();
+        for (size_t j = 0; j < n; ++j) {
+            const size_t k = undo ? n - 1 - j : j;
+            Replay(undo, block.columnSlot, block.cellIndexes[k], block.before[k], block.after[k]);
         }
     };
-    if (undo)
-        for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it)
-            replay(*it);
-    else
-        for (auto& cell : m_cells)
-            replay(cell);
+    // The cells in the order they were recorded, undo last to first.
+    if (undo) {
+        size_t next = m_blocks.size();
+        for (size_t i = m_cells.size();; --i) {
+            while (next > 0 && m_blocks[next - 1].at == i)
+                replayBlock(m_blocks[--next]);
+            if (i == 0)
+                break;
+            CgridURO_CellData& cell = m_cells[i - 1];
+            Replay(true, cell.columnSlot, cell.cellIndex, cell.before, cell.after);
+        }
+    } else {
+        size_t next = 0;
+        for (size_t i = 0;; ++i) {
+            while (next < m_blocks.size() && m_blocks[next].at == i)
+                replayBlock(m_blocks[next++]);
+            if (i == m_cells.size())
+                break;
+            CgridURO_CellData& cell = m_cells[i];
+            Replay(false, cell.columnSlot, cell.cellIndex, cell.before, cell.after);
+        }
+    }
 }
 
 void CgridURO_GroupOperation::OnCellRemoved(int removed)
 {
     for (auto& cell : m_cells)
         ShiftIndex(cell.cellIndex, removed);
+    for (auto& block : m_blocks)
+        for (int& index : block.cellIndexes)
+            ShiftIndex(index, removed);
 }
 
 void CgridURO_Manager::Push(std::unique_ptr<CgridURO> step)

@@ -70,15 +70,28 @@ public:
     CgridURO_GroupOperation() : CgridURO(nullptr, -1) {}
     // Records the cell as it is now, before the command stores into it.
     void AddCell(CColumnData* column, int cellIndex);
+    // Many cells of one column, as they were before the command stored into them.
+    void AddCells(CColumnData* column, const std::vector<int>& cellIndexes, std::vector<CCellProperty>&& before);
     // Undo walks the cells last to first, redo first to last.
     void Do(bool undo) override;
     void OnCellRemoved(int removed) override;
-    size_t GetCellCount() const { return m_cells.size(); }
+    size_t GetCellCount() const { return m_cells.size() + m_blockCells; }
 
 private:
     // Each changed column once: a command over a large block holds few of them.
     std::vector<std::unique_ptr<CElementRef>> m_columns;
     std::vector<CgridURO_CellData> m_cells;
+    // Blocks of one column's cells, each after the first `at` single cells.
+    struct CCellBlock
+    {
+        int columnSlot = -1;
+        size_t at = 0;
+        std::vector<int> cellIndexes;
+        std::vector<CCellProperty> before, after;
+    };
+    std::vector<CCellBlock> m_blocks;
+    size_t m_blockCells = 0;
+    void Replay(bool undo, int columnSlot, int cellIndex, CCellProperty& before, CCellProperty& after);
 };
 
 class CgridURO_Manager

@@ -599,6 +599,23 @@ void CGridViewModel::OnCellChanged(CColumnData* column, int cellIndex)
         m_kit.CellShown(row, current);
 }
 
+void CGridViewModel::RecordCellsBefore(CColumnData* column, const std::vector<int>& cellIndexes,
+                                       std::vector<CCellProperty>&& before)
+{
+    if (m_openGroup)
+        m_openGroup->AddCells(column, cellIndexes, std::move(before));
+}
+
+void CGridViewModel::OnCellBlockChanged()
+{
+    // The formula sheet loads again at its next question; the edit bar shows the current cell.
+    m_sheet->MarkStale();
+    m_kit.ScheduleRefresh();
+    int row = 0, column = 0;
+    if (m_kit.GetCurrentCell(row, column))
+        m_kit.CellShown(row, column);
+}
+
 void CGridViewModel::OnDatabaseRefresh()
 {
     m_sheet->MarkStale();

@@ -168,6 +168,9 @@ public:
     // IDatabaseGridObserver
     void RecordCellChange(CColumnData* column, int cellIndex) override;
     void OnCellChanged(CColumnData* column, int cellIndex) override;
+    void RecordCellsBefore(CColumnData* column, const std::vector<int>& cellIndexes,
+                           std::vector<CCellProperty>&& before) override;
+    void OnCellBlockChanged() override;
     void OnCellRemoved(int cellIndex) override;
     void OnDatabaseRefresh() override;
 

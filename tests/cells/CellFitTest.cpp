@@ -99,6 +99,12 @@ TEST_F(CellTestBase, WideNumbersTakeTheExponentForm)
     EXPECT_EQ(Shown(big, 14).first, "1.000000e+020");
     // Own decimals start the exponent's field at 6; the form is 13 wide at the least.
     EXPECT_EQ(Shown(NumberCell(1234.5, NF_EXPONENTIAL, 0), 12).first, std::string(11, '#'));
+    // Wider own decimals pad the form with spaces as far as the width takes them.
+    const CCellProperty padded = NumberCell(1234.5, NF_EXPONENTIAL, 15);
+    EXPECT_EQ(Shown(padded, 20), std::make_pair(std::string("  1.234500e+003"), true));
+    EXPECT_EQ(Shown(padded, 14), std::make_pair(std::string(" 1.234500e+003"), true));
+    EXPECT_EQ(Shown(padded, 13), std::make_pair(std::string("1.234500e+003"), true));
+    EXPECT_FALSE(Shown(padded, 12).second);
 }
 
 TEST_F(CellTestBase, CurrencyIsNeverShortened)

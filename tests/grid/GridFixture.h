@@ -34,8 +34,10 @@ public:
     int ClientHeight() override { return 400; }
     int MeasureCellWidth(CCellLocator& cell) override { return int(cell.GetText().size()) * 7 + 7; }
     void Beep() override { ++beeps; }
+    void ScheduleRefresh() override { ++scheduled; }
+    void CellShown(int, int) override { ++shown; }
 
-    int row = 0, column = 0, topRow = 0, leftColumn = 0, refreshes = 0, beeps = 0;
+    int row = 0, column = 0, topRow = 0, leftColumn = 0, refreshes = 0, beeps = 0, scheduled = 0, shown = 0;
     int clientWidth = 600;
 };
 

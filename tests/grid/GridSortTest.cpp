@@ -94,6 +94,46 @@ TEST_F(GridTest, AFormulaElsewhereFollowsItsCellAndUndoRestoresIt)
     EXPECT_EQ(FormulaOf(*model, 3, 2), "=A1");
 }
 
+TEST_F(GridTest, ABlockSortIsOneNoticeAndRedoSortsAgain)
+{
+    MakeGrid({"K", "V"}, {{"c", "3"}, {"a", "1"}, {"b", "2"}, {"d", "4"}});
+    kit.SetCurrentCell(1, 2);
+    for (int r = 0; r < database->GetRecordCount(); ++r)
+        database->GetRecord(r)->ClearModified();
+    const int scheduled = kit.scheduled, shown = kit.shown;
+    ASSERT_TRUE(SortCellRangeBy(*model, CGridRange{1, 1, 4, 2}, {CSortKey{false, 0}}, false));
+    EXPECT_EQ(kit.scheduled - scheduled, 1); // one redraw for the whole block, not one a cell
+    EXPECT_EQ(kit.shown - shown, 1);         // the edit bar shows the current cell's new value
+    auto column = [&](int c) { return std::vector<std::string>{Cell(1, c), Cell(2, c), Cell(3, c), Cell(4, c)}; };
+    EXPECT_EQ(column(2), (std::vector<std::string>{"1", "2", "3", "4"}));
+    for (int r = 0; r < database->GetRecordCount(); ++r)
+        EXPECT_TRUE(database->GetRecord(r)->IsModified(true)) << "record " << r;
+    model->Undo();
+    EXPECT_EQ(column(2), (std::vector<std::string>{"3", "1", "2", "4"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"c", "a", "b", "d"}));
+    model->Redo();
+    EXPECT_EQ(column(1), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(GridTest, FormulasInsideTheSortedBlockMoveWithTheirRows)
+{
+    MakeGrid({"N", "F"}, {{"30", ""}, {"10", ""}, {"20", ""}});
+    ASSERT_TRUE(model->CommitTypedText(1, 2, "=A1*2"));
+    CColumnData* f = database->GetColumn(database->ColumnIndexFromGridColumn(2));
+    ASSERT_EQ(database->CountFormulaCells(f), 1);
+    ASSERT_TRUE(SortCellRangeBy(*model, CGridRange{1, 1, 3, 2}, {CSortKey{false, 0}}, false));
+    EXPECT_EQ(Cell(3, 1), "30");
+    EXPECT_EQ(FormulaOf(*model, 3, 2), "=A3*2");
+    EXPECT_EQ(database->CountFormulaCells(f), 1);
+    CCellLocator cell;
+    ASSERT_TRUE(model->BindCell(cell, 3, 2));
+    EXPECT_TRUE(database->GetColumn(database->ColumnIndexFromGridColumn(2))->IsCellFormula(cell.GetCellIndex()));
+    model->Undo();
+    EXPECT_EQ(FormulaOf(*model, 1, 2), "=A1*2");
+    EXPECT_EQ(database->CountFormulaCells(f), 1);
+}
+
 TEST_F(GridTest, ACounterOrReadOnlyColumnInTheBlockStopsTheSort)
 {
     MakeGrid({"A", "B"}, {{"x", "1"}, {"y", "2"}});
