@@ -65,9 +65,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # The Options dialog's palette is not found where the test looks for it, on either kind of
-  # display and run alone; cause not found yet.
-  ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)
