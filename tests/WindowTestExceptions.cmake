@@ -32,13 +32,6 @@ set(kv_alone
   SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
   MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
   MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
-  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
-  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
-  AutoArchiveOptionsDlg.OptionsTurnedOffAreGreyedButKeptAndStoredOnOk
-  AutoArchivingConfirm.DontShowAgainCountsOnlyWithOk
-  ColumnModeSelectDlg.LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWithoutLinks
-  CloneVersionDlgTest.OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
-  AutoSortDlg.TickingOffAutoSortAndCancelBothComeBack
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   TipBoxDlg.TheTipFollowsTheMouseOverTheControls
@@ -54,6 +47,15 @@ set(kv_alone
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
+endforeach()
+
+# Window tests whose cause of failing beside the others is not mended yet: scripts/test.sh lets
+# them pass on its rerun alone. Any other window test that needs the rerun fails the run.
+set(kv_rerun_allowed
+  ${kv_alone}
+)
+foreach(test IN LISTS kv_rerun_allowed)
+  set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_allowed")
 endforeach()
 
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.
