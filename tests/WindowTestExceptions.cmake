@@ -30,8 +30,6 @@ set(kv_alone
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
   # Their input scripts pause for fixed times that a loaded machine overruns.
   SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
-  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
-  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
