@@ -28,13 +28,10 @@ set(kv_alone
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # The caret locator is read from the screen's pixels, which a loaded machine paints late.
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  # Their input scripts pause for fixed times that a loaded machine overruns.
-  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
+  # The dialog-steps helper pauses for a fixed time between steps; with a wait for quiet in its
+  # place Alt+C reaches the dialog's Cancel instead of the page's button. Cause not found yet.
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
-  SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
-  SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
-  SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
