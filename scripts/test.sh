@@ -98,15 +98,19 @@ log="$dir/ctest.log"
 set +e
 ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
 result=${PIPESTATUS[0]}
-# A window test that failed beside the others (a loaded machine paints and answers late) runs
-# once more, alone; a failed model test stays failed.
+# A window test that failed beside the others runs once more, alone, as a report: the run prints
+# each such test, and one that then passes still fails the run unless it is in the list of tests
+# still allowed a rerun (label rerun_allowed, tests/WindowTestExceptions.cmake). A failed model test
+# stays failed.
 failed_list="$dir/Testing/Temporary/LastTestsFailed.log"
 if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
     ui_names=$(ctest -N -L ui | sed -n 's/^ *Test *#[0-9]*: //p')
+    allowed_names=$(ctest -N -L rerun_allowed | sed -n 's/^ *Test *#[0-9]*: //p')
     numbers=()
+    names=()
     model_failed=0
     while IFS=: read -r number name; do
-        if grep -qxF -- "$name" <<<"$ui_names"; then numbers+=("$number"); else model_failed=1; fi
+        if grep -qxF -- "$name" <<<"$ui_names"; then numbers+=("$number"); names+=("$name"); else model_failed=1; fi
     done <"$failed_list"
     if [ "$model_failed" -eq 0 ] && [ ${#numbers[@]} -gt 0 ]; then
         echo
@@ -114,7 +118,27 @@ if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
         ctest -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" --output-on-failure -j 1 --timeout 300 \
             --resource-spec-file "$spec" 2>&1 | tee "$dir/ctest-rerun.log"
         rerun=${PIPESTATUS[0]}
-        if [ "$rerun" -eq 0 ] && grep -q ' tests passed, 0 tests failed' "$dir/ctest-rerun.log"; then
+        failed_again=""
+        [ "$rerun" -eq 0 ] || failed_again=$(cut -d: -f2- "$failed_list" 2>/dev/null)
+        passed_alone=()
+        counted=()
+        for name in "${names[@]}"; do
+            grep -qxF -- "$name" <<<"$failed_again" && continue
+            passed_alone+=("$name")
+            grep -qxF -- "$name" <<<"$allowed_names" || counted+=("$name")
+        done
+        echo
+        echo "Rerun report: ${#names[@]} window test(s) failed beside the others, ${#passed_alone[@]} passed alone:"
+        for name in "${names[@]}"; do
+            if ! printf '%s\n' "${passed_alone[@]}" | grep -qxF -- "$name"; then
+                echo "  failed again alone:           $name"
+            elif grep -qxF -- "$name" <<<"$allowed_names"; then
+                echo "  passed alone (rerun allowed): $name"
+            else
+                echo "  passed alone, counted failed: $name"
+            fi
+        done
+        if [ ${#passed_alone[@]} -eq ${#names[@]} ] && [ ${#counted[@]} -eq 0 ]; then
             result=0
         fi
     fi

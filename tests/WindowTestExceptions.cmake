@@ -28,23 +28,10 @@ set(kv_alone
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # The caret locator is read from the screen's pixels, which a loaded machine paints late.
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  # Their input scripts pause for fixed times that a loaded machine overruns.
-  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
-  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
-  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
-  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
-  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
-  AutoArchiveOptionsDlg.OptionsTurnedOffAreGreyedButKeptAndStoredOnOk
-  AutoArchivingConfirm.DontShowAgainCountsOnlyWithOk
-  ColumnModeSelectDlg.LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWithoutLinks
-  CloneVersionDlgTest.OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
-  AutoSortDlg.TickingOffAutoSortAndCancelBothComeBack
+  # The dialog-steps helper pauses for a fixed time between steps; with a wait for quiet in its
+  # place Alt+C reaches the dialog's Cancel instead of the page's button. Cause not found yet.
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
-  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
-  SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
-  SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
-  SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
@@ -56,6 +43,15 @@ foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
 endforeach()
 
+# Window tests whose cause of failing beside the others is not mended yet: scripts/test.sh lets
+# them pass on its rerun alone. Any other window test that needs the rerun fails the run.
+set(kv_rerun_allowed
+  ${kv_alone}
+)
+foreach(test IN LISTS kv_rerun_allowed)
+  set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_allowed")
+endforeach()
+
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.
 set(kv_known_criticals
 )
@@ -65,9 +61,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # The Options dialog's palette is not found where the test looks for it, on either kind of
-  # display and run alone; cause not found yet.
-  ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)

@@ -20,7 +20,9 @@ CElementData* CSearch::g_pLastSearchHit = nullptr;
 
 namespace {
 
-constexpr uint32_t kPollEvery = 1024;
+// Items visited between two asks whether to give way: few enough that a slice ends close to its
+// time even when each item is slow to test (a debugging build, a loaded machine).
+constexpr uint32_t kPollEvery = 64;
 constexpr uint16_t kCounterResult = 0x1;
 constexpr uint16_t kCounterMax = 0x7FFF;
 

@@ -56,13 +56,15 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     const int before = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x000080);
     EXPECT_EQ(before, 0);
 
-    // Tools | Options; in the tree Color stands four above the last page, Update (below it: Font,
-    // Internet, Spelling).
+    // Tools | Options; Color is chosen in the page tree by typing its name from the first page, so
+    // that pages added around it do not move the choice.
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Up Up Up Up"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 Home type Color"));
+    WaitForQuiet();
+    SaveWindowPicture("KV_SHOT_COLOR_OPEN", run.display, options);
     // Selector Background is selected: the palette's navy cell (index 4) gives it.
     int x = 0, y = 0;
     ASSERT_TRUE(FindColourCentre(run.display, options, 0x000080, x, y)) << "the Color page's palette";

@@ -71,9 +71,11 @@ TEST_F(CloneVersionDlgTest, OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
                 return std::nullopt;
             return wxRect(list->ClientToScreen(second.GetTopLeft()), second.GetSize());
         });
-        if (row)
+        if (row) {
             XDoTool("mousemove " + std::to_string(row->x + 40) + " " + std::to_string(row->y + row->height / 2) +
-                    " click 1 sleep 0.3 >/dev/null 2>&1");
+                    " click 1 >/dev/null 2>&1");
+            WaitForUiQuiet();
+        }
         ClickInto(CCloneVersionDlg::IDD, {wxID_OK}).join();
     });
     const int result = dialog.ShowModal();
@@ -83,9 +85,19 @@ TEST_F(CloneVersionDlgTest, OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
     EXPECT_EQ(dialog.m_chosen, versions[1]);
 
     std::thread escape([] {
-        std::system("{ W=$(timeout 10 xdotool search --sync --onlyvisible --name '^Conflicting Clone versions "
-                    "found$' | head -1); sleep 0.8; xdotool mousemove --window $W 30 12 click 1 sleep 0.3 key Escape; "
-                    "} >/dev/null 2>&1");
+        // A click into the placed dialog gives it the keys; Escape once that click was served.
+        const std::optional<wxRect> shown = SettledScreenRect([]() -> std::optional<wxRect> {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->GetId() == CCloneVersionDlg::IDD && top->IsShownOnScreen())
+                    return wxRect(top->ClientToScreen(wxPoint(30, 12)), wxSize(1, 1));
+            return std::nullopt;
+        });
+        if (!shown)
+            return;
+        XDoTool("mousemove " + std::to_string(shown->x) + " " + std::to_string(shown->y) +
+                " click 1 >/dev/null 2>&1");
+        WaitForUiQuiet();
+        XDoTool("key Escape >/dev/null 2>&1");
     });
     EXPECT_EQ(ChooseCloneVersionIndex(versions), -1);
     escape.join();

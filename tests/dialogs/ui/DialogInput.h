@@ -28,8 +28,12 @@ inline std::thread ClickInto(int dialogId, std::vector<int> controls)
             });
             if (!r)
                 return;
-            XDoTool("mousemove " + std::to_string(r->x + r->width / 2) + " " + std::to_string(r->y + r->height / 2) +
-                    " sleep 0.2 click 1 sleep 0.4 >/dev/null 2>&1");
+            // The pointer's arrival served before the press, the click's work before the next step.
+            XDoTool("mousemove " + std::to_string(r->x + r->width / 2) + " " +
+                    std::to_string(r->y + r->height / 2) + " >/dev/null 2>&1");
+            WaitForUiQuiet();
+            XDoTool("click 1 >/dev/null 2>&1");
+            WaitForUiQuiet();
         }
     });
 }

@@ -84,7 +84,7 @@ protected:
         if (theMapWindow) {
             theMapWindow->Close(true);
             RunEventsUntil([] { return theMapWindow == nullptr; });
-            RunEventsFor(200);
+            WaitForUiQuiet();
         }
         CommandsHost().map.Install(nullptr);
         TopicsHost().map.Install(previousTopicHost);
@@ -102,8 +102,9 @@ protected:
                 return map->IsShown() && map->GetDrawingArea()->GetClientSize().x > 100 && map->GetLayout() &&
                        map->GetLayout()->Placements().size() >= 5;
             }));
+            // Placed by the window manager and painted there: the events served until all is quiet.
+            EXPECT_TRUE(WaitUntilPlaced(map, 10000));
         }
-        RunEventsFor(500);
         return map;
     }
     const CMapPlacement* PlacementOf(CMapWindow* map, CElementData* item)
@@ -197,7 +198,7 @@ TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
 
     ASSERT_TRUE(XDoTool("search --sync --onlyvisible --name '^Map$' windowmove 150 130 >/dev/null 2>&1"));
     // The window manager may report a place on the way first.
-    EXPECT_TRUE(RunEventsUntil([] { return std::abs(theAppSettings.mapper.left - 150) <= 40; }, 5000));
+    EXPECT_TRUE(RunEventsUntil([] { return std::abs(theAppSettings.mapper.left - 150) <= 40; }, 10000));
     EXPECT_NEAR(double(theAppSettings.mapper.left), 150.0, 40.0);
     EXPECT_EQ(theAppSettings.mapper.right - theAppSettings.mapper.left, map->GetScreenRect().width);
 

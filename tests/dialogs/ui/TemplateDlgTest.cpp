@@ -27,7 +27,7 @@ struct Outcome {
 };
 
 // Clicks the first name once the dialog stands where the window manager placed it, then types
-// the keys; a dialog the keys did not close is ended after a while.
+// the keys; a dialog the keys did not close is ended once the program has followed them.
 Outcome RunWithKeys(const std::string& keys)
 {
     CdTemplate dialog(nullptr, "Enter &template name:", kNames);
@@ -40,16 +40,27 @@ Outcome RunWithKeys(const std::string& keys)
                 return std::nullopt;
             return list->GetScreenRect();
         });
-        if (shown)
-            XDoTool("mousemove --sync " + std::to_string(shown->x + 30) + " " + std::to_string(shown->y + 8) +
-                    " click 1 sleep 0.5 key --delay 80 " + keys + " >/dev/null 2>&1");
+        if (shown) {
+            XDoTool("mousemove " + std::to_string(shown->x + 30) + " " + std::to_string(shown->y + 8) +
+                    " click 1 >/dev/null 2>&1");
+            WaitForUiQuiet();
+            XDoTool("key --delay 80 " + keys + " >/dev/null 2>&1");
+            WaitForUiQuiet(); // the keys followed: a dialog still open now stays open
+        }
         sent = true;
     });
     Outcome outcome;
+    // An enabled OK's mnemonic clicks it only after the button's short pressed look, when the
+    // program may already be quiet: the dialog is ended once OK was clicked or could not be.
+    bool okClicked = false;
+    dialog.Bind(
+        wxEVT_BUTTON, [&](wxCommandEvent& event) { okClicked = true; event.Skip(); }, wxID_OK);
     wxTimer stop(&dialog);
     int ticksAfterKeys = 0;
     dialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (sent && ++ticksAfterKeys > 15 && dialog.IsModal()) {
+        if (!sent || !dialog.IsModal())
+            return;
+        if (okClicked || !dialog.FindWindow(wxID_OK)->IsEnabled() || ++ticksAfterKeys > 100) {
             outcome.forced = true;
             dialog.EndModal(wxID_CANCEL);
         }

@@ -57,7 +57,7 @@ TEST(TipBoxDlg, TheTipFollowsTheMouseOverTheControls)
     WaitForUiQuiet(); // the window manager has placed it
     // The pointer's first move into a new window can go to the toolkit alone.
     MovePointerTo(dialog, wxPoint(300, 160));
-    RunEventsFor(100);
+    WaitForUiQuiet();
     const struct {
         wxPoint at;
         const char* tip;
@@ -74,12 +74,12 @@ TEST(TipBoxDlg, TheTipFollowsTheMouseOverTheControls)
     for (const auto& move : moves) {
         ASSERT_TRUE(MovePointerTo(dialog, move.at + wxPoint(0, 3)));
         ASSERT_TRUE(MovePointerTo(dialog, move.at));
-        EXPECT_TRUE(RunEventsUntil([&] { return dialog->Tip() == move.tip; }, 3000))
+        EXPECT_TRUE(RunEventsUntil([&] { return dialog->Tip() == move.tip; }, 10000))
             << move.at.x << "," << move.at.y << ": " << dialog->Tip();
         EXPECT_EQ(dialog->TipIconLit(), move.lit) << move.tip;
     }
     dialog->Destroy();
-    RunEventsFor(50);
+    WaitForUiQuiet();
 }
 
 } // namespace

@@ -121,8 +121,7 @@ TEST_F(SearchDlgWindowTest, TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountI
     for (const auto& [sent, arrived] : arrivals)
         worst = std::max(worst, (arrived - arrivals[0].second) - (sent - arrivals[0].first));
     // The walk gives way every slice; a key held behind it waits for the whole walk of the tree.
-    // The bound leaves room for the sanitizers' slower start of each new key's search.
-    EXPECT_LE(worst, 400) << "a key waited behind the walk";
+    EXPECT_LE(worst, 100) << "a key waited behind the walk";
     EXPECT_EQ(hits, kNotes / 100);
     EXPECT_EQ(matches, std::to_string(kNotes / 100) + " of " + std::to_string(dialog.GetItemTotal()));
     EXPECT_EQ(dialog.GetItemTotal(), kNotes + kTopics + 1) << "the root, the topics and the notes";

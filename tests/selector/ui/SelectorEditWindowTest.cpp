@@ -86,13 +86,12 @@ protected:
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() == 6; }));
         WaitForUiQuiet(); // the window manager has placed it
-        RunEventsFor(200);
     }
     void TearDown() override
     {
         if (frame)
             frame->Destroy();
-        RunEventsFor(50);
+        WaitForUiQuiet();
         ClearUndoList();
         ClearRedoList();
         CElementData::CurrentElement = nullptr;
@@ -133,21 +132,21 @@ protected:
     {
         if (!MovePointerTo(&List(), point))
             return false;
-        RunEventsFor(50);
+        WaitForUiQuiet();
         const bool ok = XDoTool(button);
-        RunEventsFor(150);
+        WaitForUiQuiet();
         return ok;
     }
     bool Key(const std::string& keys)
     {
         const bool ok = XDoTool("key --delay 40 " + keys);
-        RunEventsFor(150);
+        WaitForUiQuiet();
         return ok;
     }
     bool Type(const std::string& text)
     {
         const bool ok = XDoTool("type --delay 40 '" + text + "'");
-        RunEventsFor(150);
+        WaitForUiQuiet();
         return ok;
     }
     // Clicks the item's line and waits until it is the active item.
