@@ -6,7 +6,6 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,7 +16,9 @@
 #include "calendar/TaskProgram.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/ui/WxText.h"
 
@@ -215,7 +216,10 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             long minutes = 0;
             if (!m_combo->GetValue().ToLong(&minutes) || minutes < 0 || minutes > 1073741823) {
-                wxMessageBox("Please enter an integer between 0 and 1073741823.", "Snooze Task", wxOK | wxICON_STOP, this);
+                CQuestion question = CQuestion::FromStyle("Please enter an integer between 0 and 1073741823.",
+                                                          Msg::Ok | Msg::IconStop);
+                question.options.title = "Snooze Task";
+                FoundationHost().messages.Get().Ask(question);
                 m_combo->SetFocus();
                 return;
             }

@@ -4,7 +4,6 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dialog.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -18,7 +17,9 @@
 #include "calendar/Exec.h"
 #include "calendar/TaskTimeSelection.h"
 #include "calendar/ui/TaskDlgs.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -258,8 +259,11 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             const CTime chosen = CombineDayAndTime(FromWxDateTime(m_date->GetValue()), FromWxDateTime(m_time->GetValue()));
             if (!IsWarningTimeValid(chosen, m_alarm)) {
-                wxMessageBox("Warning time can not be later than the alarm time. Please specify the valid warning time.",
-                             "Customize Warning", wxOK | wxICON_STOP, this);
+                CQuestion question = CQuestion::FromStyle(
+                    "Warning time can not be later than the alarm time. Please specify the valid warning time.",
+                    Msg::Ok | Msg::IconStop);
+                question.options.title = "Customize Warning";
+                FoundationHost().messages.Get().Ask(question);
                 return;
             }
             m_warning = chosen;
