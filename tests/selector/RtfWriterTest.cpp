@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -324,6 +327,34 @@ TEST_F(RtfWriterTest, ATopicWritesItsNotesTopLineFirstAndSavesToAFile)
     ASSERT_TRUE(read.wellFormed) << read.error;
     EXPECT_EQ(read.text, "first\rsecond\r");
     EXPECT_FALSE(ExportRtf(root, m_folder + "/missing/out.rtf"));
+}
+
+// A write that fails part way (the file-size limit stands for a full disk) keeps the old file.
+TEST_F(RtfWriterTest, AFailedSaveKeepsTheOldFile)
+{
+    const std::string path = m_folder + "/kept.rtf";
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "old contents";
+    }
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "a line of the long note\r";
+    TestNote note(text + "$");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ExportRtf(&note, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "old contents");
 }
 
 } // namespace
