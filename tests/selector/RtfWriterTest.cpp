@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include "foundation/LogFont.h"
 #include "platform/CodePage.h"
 #include "selector/RtfWriter.h"
+#include "support/FileSizeLimit.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -341,16 +339,10 @@ TEST_F(RtfWriterTest, AFailedSaveKeepsTheOldFile)
     for (int i = 0; i < 2000; ++i)
         text += "a line of the long note\r";
     TestNote note(text + "$");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ExportRtf(&note, path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(written);
+    {
+        const CFileSizeLimit full(4096);
+        EXPECT_FALSE(ExportRtf(&note, path));
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
