@@ -20,6 +20,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -194,16 +195,11 @@ public:
         m_snoozed = new wxStaticText(this, IDC_SNOOZE_SNOOZED, "Snoozed", wxDefaultPosition, wxSize(90, -1),
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
         grid->Add(m_snoozed, 0, wxALIGN_CENTER_VERTICAL);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+        auto* buttons = NewOkCancelRow(this, IDC_HELP);
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(grid, 0, wxALL, 12);
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizerAndFit(column);
-        ok->SetDefault();
 
         SetHelpTopic(141);
 

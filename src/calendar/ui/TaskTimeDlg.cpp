@@ -20,6 +20,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -89,17 +90,11 @@ public:
         for (wxCheckBox* box : {m_alarm, m_done, m_email, m_showInSelector}) right->Add(box, 0, wxBOTTOM, 4);
         body->Add(right, 0, wxRIGHT, 8);
         column->Add(body, 0, wxEXPAND);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
-        column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+        column->Add(NewOkCancelRow(this, IDC_HELP), 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizer(column);
 
         m_selection.Fill(m_task, m_occurrence);
         ShowSelection();
-        ok->SetDefault();
         SetHelpTopic(134);
         Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_note->SetFocus();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/CalDataTask.h"
 #include "calendar/ui/TaskDlgs.h"
+#include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
@@ -93,6 +96,44 @@ TEST(TaskDialogRefusal, ABadEntryIsRefusedThroughTheMessageHost)
         EXPECT_EQ(question.options.icon, Msg::IdiHand);
         ASSERT_EQ(question.buttons.size(), 1u);
         EXPECT_EQ(question.buttons.front().id, Msg::IdOk);
+    }
+}
+
+// The OK / Cancel / Help row of the task dialogs: captions, order, OK the default, 8 pixels apart.
+TEST(TaskDialogButtons, OkCancelAndHelpAsTheyStand)
+{
+    const CTime alarm(2026, 6, 17, 12, 0, 0);
+    CTask task;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"Snooze Task", [&] { long chosen = 0; AskSnoozeTask(nullptr, alarm, 600, chosen); }},
+        {"Task properties", [&] { EditTaskProperties(nullptr, CCalDate(17, 6, 2026), task, nullptr, nullptr, false); }},
+    };
+    for (const auto& [caption, open] : cases) {
+        SCOPED_TRACE(caption);
+        bool checked = false;
+        WhenShown(caption, [&](wxDialog& dialog) {
+            std::vector<wxButton*> row;
+            const std::vector<std::pair<int, std::string>> buttons = {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}, {wxID_HELP, "&Help"}};
+            for (const auto& [id, label] : buttons) {
+                auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+                if (!button) {
+                    ADD_FAILURE() << "no " << label;
+                    dialog.EndModal(wxID_CANCEL);
+                    return;
+                }
+                EXPECT_EQ(button->GetLabel().ToStdString(), label);
+                row.push_back(button);
+            }
+            for (size_t i = 1; i < row.size(); ++i) {
+                EXPECT_EQ(row[i]->GetPosition().y, row[0]->GetPosition().y);
+                EXPECT_EQ(row[i]->GetPosition().x, row[i - 1]->GetRect().GetRight() + 1 + 8);
+            }
+            EXPECT_EQ(dialog.GetDefaultItem(), row[0]);
+            checked = true;
+            dialog.EndModal(wxID_CANCEL);
+        });
+        open();
+        EXPECT_TRUE(checked);
     }
 }
 
