@@ -193,10 +193,10 @@ void CFolderLinkData::ArchiveChildren(CArchive& ar, int version)
         CCollectionData::ArchiveChildren(ar, version);
         return;
     }
-    if (version <= 90) {
+    if (version <= KvbFirstTypeCodeVersion) {
         // A record of version 90 holds no filter mark, so its reader could not tell that
         // children follow: such a link is written without them.
-        if (IsFilterMarked() && version < 90)
+        if (IsFilterMarked() && version < KvbFirstTypeCodeVersion)
             CCollectionData::ArchiveChildren(ar, version);
         else if (ar.IsStoring())
             FlushExternalFile(false);

@@ -63,8 +63,8 @@ std::string ReadOwner(const std::string& folder)
 
 void WriteOwner(const std::string& folder, const std::string& fullPath)
 {
-    std::ofstream out(folder + kOwnerFileName, std::ios::trunc);
-    out << fullPath << '\n';
+    // Best effort, as before: a folder without its owner's name is taken for a new one.
+    static_cast<void>(WriteWholeFile(folder + kOwnerFileName, fullPath + '\n'));
 }
 
 // The series folder of a data file, with its final "/": the title, followed by a number when a

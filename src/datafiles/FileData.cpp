@@ -293,19 +293,19 @@ void CFileData::ArchiveFileData(CArchive& ar)
     if (ar.IsStoring()) {
         const uint32_t f = GetFileFlags();
         ar << m_dwLastArchiveCheck;
-        if (v <= 90)
+        if (v <= KvbFirstTypeCodeVersion)
             ar << uint32_t((f & FDF_AUTO_ARCHIVE) ? 1 : 0);
         else
             ar << uint8_t(((f & FDF_AUTO_ARCHIVE) ? 1 : 0) | ((f & FDF_ARCHIVE_SKIP_MARKED) ? 2 : 0) |
                           ((f & FDF_NO_ARCHIVE_AFTER_LOAD) ? 4 : 0));
         ar << m_nArchiveSizeThreshold << m_nArchiveAge << m_nArchiveInterval;
         if (v >= 89) {
-            if (v <= 90)
+            if (v <= KvbFirstTypeCodeVersion)
                 ar << uint8_t((f & FDF_ARCHIVE_SKIP_MARKED) ? 1 : 0) << uint8_t((f & FDF_NO_ARCHIVE_AFTER_LOAD) ? 1 : 0);
             ar << m_strArchiveLocation;
         }
         if (v >= 88) {
-            if (v <= 90)
+            if (v <= KvbFirstTypeCodeVersion)
                 ar << int32_t(m_nCurrentContext);
             else
                 ar << m_nCurrentContext;
@@ -314,7 +314,7 @@ void CFileData::ArchiveFileData(CArchive& ar)
         return;
     }
     ar >> m_dwLastArchiveCheck;
-    if (v <= 90) {
+    if (v <= KvbFirstTypeCodeVersion) {
         uint32_t autoArchive = 0;
         ar >> autoArchive;
         SetFileFlag(FDF_AUTO_ARCHIVE, (autoArchive & 1) != 0);
@@ -327,7 +327,7 @@ void CFileData::ArchiveFileData(CArchive& ar)
     }
     ar >> m_nArchiveSizeThreshold >> m_nArchiveAge >> m_nArchiveInterval;
     if (v >= 89) {
-        if (v <= 90) {
+        if (v <= KvbFirstTypeCodeVersion) {
             uint8_t skip = 0, noArchive = 0;
             ar >> skip >> noArchive;
             SetFileFlag(FDF_ARCHIVE_SKIP_MARKED, skip != 0);
@@ -336,7 +336,7 @@ void CFileData::ArchiveFileData(CArchive& ar)
         ar >> m_strArchiveLocation;
     }
     if (v >= 88) {
-        if (v <= 90) {
+        if (v <= KvbFirstTypeCodeVersion) {
             int32_t index = -1;
             ar >> index;
             m_nCurrentContext = int16_t(index);

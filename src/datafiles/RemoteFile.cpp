@@ -27,7 +27,7 @@ KV_IMPLEMENT_SERIAL(CRemoteFile, CObject, 0)
 namespace {
 
 // Record version 4 adds the passive mode (3 the sync tag, 2 the port, 1 size and remote time).
-int RecordVersionFor(int formatVersion) { return formatVersion < 89 ? 2 : 4; }
+int RecordVersionFor(int formatVersion) { return formatVersion < KvbFirstCloneMemberVersion ? 2 : 4; }
 
 } // namespace
 

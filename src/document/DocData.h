@@ -1,4 +1,5 @@
 #pragma once
+// Lock rule: the user-interface thread alone edits a live note's text, under its lock; saving threads read under it.
 // CDocData: the note item and the base of every item whose content is formatted text. One
 // byte string holds the characters, the in-text commands and the end marker 0x17; a caret, a
 // selection anchor, the document flags and an optional attachment list go with it.

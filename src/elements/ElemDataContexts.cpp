@@ -178,14 +178,14 @@ void CElementData::CContextID::Serialize(CArchive& ar, int version)
     if (ar.IsStoring()) {
         ar << name << guid;
         BYTE bits = flags & 7;
-        if (version >= 92 && !filterPosition.guids.empty()) bits |= 8;
-        if (version >= 92 && !normalPosition.guids.empty()) bits |= 16;
-        if (version >= 93 && searchFilterActive) bits |= 32;
+        if (version >= KvbFirstContextPositionVersion && !filterPosition.guids.empty()) bits |= 8;
+        if (version >= KvbFirstContextPositionVersion && !normalPosition.guids.empty()) bits |= 16;
+        if (version >= KvbFirstSearchFilterVersion && searchFilterActive) bits |= 32;
         ar << bits;
         if (bits & FilterMode) ar << filterText;
         if (bits & 8) filterPosition.Serialize(ar);
         if (bits & 16) normalPosition.Serialize(ar);
-        if (version >= 93) searchFilter.Serialize(ar);
+        if (version >= KvbFirstSearchFilterVersion) searchFilter.Serialize(ar);
         return;
     }
     ar >> name >> guid;
@@ -195,12 +195,12 @@ void CElementData::CContextID::Serialize(CArchive& ar, int version)
     if (bits & FilterMode) ar >> filterText;
     filterPosition.RemoveAll();
     normalPosition.RemoveAll();
-    if (version >= 92) {
+    if (version >= KvbFirstContextPositionVersion) {
         if (bits & 8) filterPosition.Serialize(ar);
         if (bits & 16) normalPosition.Serialize(ar);
     }
-    searchFilterActive = version >= 93 && (bits & 32) != 0;
-    if (version >= 93)
+    searchFilterActive = version >= KvbFirstSearchFilterVersion && (bits & 32) != 0;
+    if (version >= KvbFirstSearchFilterVersion)
         searchFilter.Serialize(ar);
     else
         searchFilter = CRegularExpression();
@@ -291,7 +291,7 @@ void CElementData::CContextIDs::RemoveAll()
 void CElementData::CContextIDs::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        if (version >= 90)
+        if (version >= KvbFirstTypeCodeVersion)
             ar << WORD(m_records.size());
         else
             ar << DWORD(m_records.size());
@@ -300,7 +300,7 @@ void CElementData::CContextIDs::Serialize(CArchive& ar, int version)
     }
     RemoveAll();
     DWORD count = 0;
-    if (version >= 90) {
+    if (version >= KvbFirstTypeCodeVersion) {
         WORD c = 0;
         ar >> c;
         count = c;
@@ -337,7 +337,7 @@ CElementData::CElementContext* CElementData::NewContext() const { return new CEl
 void CElementData::ArchiveContexts(CContexts& list, CArchive& ar, CElementData* item, int version)
 {
     if (ar.IsStoring()) {
-        if (version >= 90)
+        if (version >= KvbFirstTypeCodeVersion)
             ar << WORD(list.size());
         else
             ar << DWORD(list.size());
@@ -348,7 +348,7 @@ void CElementData::ArchiveContexts(CContexts& list, CArchive& ar, CElementData* 
     for (CElementContext* context : list) delete context;
     list.clear();
     DWORD count = 0;
-    if (version >= 90) {
+    if (version >= KvbFirstTypeCodeVersion) {
         WORD c = 0;
         ar >> c;
         count = c;

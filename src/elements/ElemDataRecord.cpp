@@ -186,14 +186,14 @@ void CElementData::Serialize(CArchive& ar)
         // A worker that shows progress steps it once per element written.
         if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->StepIt();
         int version = GetWriteVersion();
-        if (version >= 90)
+        if (version >= KvbFirstTypeCodeVersion)
             SerializeCurrent(ar, version);
         else
             SerializeOlder(ar, version);
         return;
     }
     int version = ReadVersionOrCurrent();
-    if (version >= 90)
+    if (version >= KvbFirstTypeCodeVersion)
         SerializeCurrent(ar, version);
     else if (version >= 49)
         SerializeOlder(ar, version);
@@ -225,7 +225,7 @@ void CElementData::UpdateRecordFlags(int version)
         m_nRecordFlags |= RecFlag::CloneMember;
     else
         m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
-    if (version >= 91) {
+    if (version >= KvbFirstBinFlagVersion) {
         if (IsInForeignRecycleBin())
             m_nRecordFlags |= RecFlag::ForeignBin;
         else
@@ -267,7 +267,7 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     const uint8_t recordFlags = (options & RecOpt::SyncFlag) ? uint8_t(m_nRecordFlags | RecFlag::Sync)
                                                              : uint8_t(m_nRecordFlags & ~RecFlag::Sync);
     ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
-    if (version >= 91) {
+    if (version >= KvbFirstBinFlagVersion) {
         DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
                        (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
         ar << layout << m_nIcon << m_dwAttributes << recordFlags;
@@ -306,7 +306,7 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
     ar >> guid >> m_ModifiedTime >> m_CreatedTime;
     m_Guid = guid;
     DWORD layout = 0;
-    if (version >= 91) {
+    if (version >= KvbFirstBinFlagVersion) {
         ar >> layout >> m_nIcon >> m_dwAttributes >> m_nRecordFlags;
         m_dwLayoutFlags = layout & LayoutFlag::LowHalf;
         if (m_nRecordFlags & RecFlag::ForeignBin) ar >> m_MovedToBinTime;
@@ -607,7 +607,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
 // The three flag words of the item as a record of the version says them.
 CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFollows)
 {
-    const bool v88 = version >= 88;
+    const bool v88 = version >= KvbFirstCreatedTimeVersion;
     const bool handheld = IsHandheldSyncTarget();
     COlderFlags flags;
     DWORD extra = 0;
@@ -658,7 +658,7 @@ CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFol
 
 void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags& flags)
 {
-    const bool v88 = version >= 88;
+    const bool v88 = version >= KvbFirstCreatedTimeVersion;
     const DWORD h = flags.layout, o = flags.options;
     const BYTE p = flags.extra;
     ar << h;
@@ -704,7 +704,7 @@ void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags
         if (Bit(p, 7)) {
             if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
             ar << *m_pCloneKey;
-            if (version >= 89) ar << *m_pCloneMemberKey;
+            if (version >= KvbFirstCloneMemberVersion) ar << *m_pCloneMemberKey;
         }
     }
     if (Bit(o, 9)) ar << m_MovedToBinTime;
@@ -716,7 +716,7 @@ void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags
 // The fields of an older record; the flag words are applied after.
 void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
 {
-    const bool v88 = version >= 88;
+    const bool v88 = version >= KvbFirstCreatedTimeVersion;
     DWORD& h = read.flags.layout;
     DWORD& o = read.flags.options;
     BYTE& p = read.flags.extra;
@@ -807,9 +807,9 @@ void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
         if (Bit(p, 7)) {
             GUID group, member = GUID_NULL;
             ar >> group;
-            if (version >= 89) ar >> member;
+            if (version >= KvbFirstCloneMemberVersion) ar >> member;
             m_pCloneKey = InternGuid(group);
-            m_pCloneMemberKey = version >= 89 ? InternGuid(member) : nullptr;
+            m_pCloneMemberKey = version >= KvbFirstCloneMemberVersion ? InternGuid(member) : nullptr;
             m_nRecordFlags |= RecFlag::CloneMember;
         }
     } else {

@@ -22,6 +22,13 @@ constexpr uint32_t INFINITE_WAIT = 0xFFFFFFFFu;
 
 // Format version written by this program (data files, journal, portable archives).
 constexpr int32_t KvbCurrentVersion = 93; // ']'
+// The revisions since the file-level data (87), by what each one added.
+constexpr int32_t KvbFirstCreatedTimeVersion = 88;     // 'X': created time, clone key and selector file
+constexpr int32_t KvbFirstCloneMemberVersion = 89;     // 'Y': a clone's member key after its clone key
+constexpr int32_t KvbFirstTypeCodeVersion = 90;        // 'Z': type-code children, the current record layout
+constexpr int32_t KvbFirstBinFlagVersion = 91;         // '[': the 34-byte block, the bin time under flag bit 5
+constexpr int32_t KvbFirstContextPositionVersion = 92; // '\': a context's filter-mode and normal positions
+constexpr int32_t KvbFirstSearchFilterVersion = 93;    // ']': a context's search-filter state
 
 // ---- Per-thread context -------------------------------------------------------------------
 

@@ -197,7 +197,7 @@ EPasteResult PasteDatabaseCells(CGridViewModel& model, CDatabaseData& pasted, in
 EPasteResult PasteElementBlock(CGridViewModel& model, const std::vector<BYTE>& block, int version, int typeCode,
                                int row, int column)
 {
-    if (typeCode != ET_DATABASE || version < 31 || version > 93)
+    if (typeCode != ET_DATABASE || version < 31 || version > KvbCurrentVersion)
         return EPasteResult::NoData;
     if (!CanEditData(model.GetDatabase())) {
         model.Beep();

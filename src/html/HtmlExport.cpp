@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "datafiles/RemoteTransfer.h"
@@ -22,6 +21,7 @@
 #include "html/HtmlExportHost.h"
 #include "html/HtmlPng.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -492,12 +492,8 @@ int CHTMLExport::WriteImage(const CRgbBitmap& bitmap, const char* fileName, std:
     const int number = m_imageCounter++;
     const std::string name = fileName ? std::string(fileName) : FormatPageText("img%d.png", number);
     const std::string path = folder + name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        file.write(png.data(), std::streamsize(png.size()));
-        file.close();
+    if (WriteWholeFile(path, png))
         PublishFile(path);
-    }
     if (fullPath)
         *fullPath = path;
     return number;
@@ -523,12 +519,7 @@ bool CHTMLExport::WriteExportFile(const std::string& name, const std::string& by
 {
     const std::string path = m_targetPath + "/" + name;
     const std::string written = ExportFileBytes(name, bytes);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(written.data(), std::streamsize(written.size()));
-    if (file)
-        file.close();
-    if (!file) {
+    if (!WriteWholeFile(path, written)) {
         if (report)
             ReportFileError("Error writing file:\n    ", path.c_str(), kFileGeneric);
         return false;

@@ -2,7 +2,6 @@
 // sheet, the selector page and the item pages.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
@@ -13,6 +12,7 @@
 #include "html/HtmlExportFormat.h"
 #include "html/HtmlExportHost.h"
 #include "html/HtmlExportItems.h"
+#include "platform/SafeFile.h"
 #include "html/HtmlExportScripts.h"
 #include "topics/CollData.h"
 
@@ -26,12 +26,7 @@ COLORREF Sys(HtmlSysColor which) { return HtmlHost().exportHost.Get().GetSystemC
 bool WriteWhole(const std::string& path, const std::string& text)
 {
     const std::string bytes = ExportFileBytes(path, text);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(bytes.data(), std::streamsize(bytes.size()));
-    if (file)
-        file.close();
-    if (!file) {
+    if (!WriteWholeFile(path, bytes)) {
         ReportFileError("Error writing file:\n    ", path.c_str(), kFileGeneric);
         return false;
     }

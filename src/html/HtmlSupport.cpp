@@ -20,6 +20,7 @@
 #include "foundation/WaitCursor.h"
 #include "platform/CodePage.h"
 #include "platform/HttpGet.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -1089,9 +1090,7 @@ bool CHTMLParsedDocument::CopyToFile(const std::string& address, const std::stri
     } else if (m_offline || !Fetch(address, bytes)) {
         return false;
     }
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    return WriteWholeFile(destination, bytes);
 }
 
 namespace {

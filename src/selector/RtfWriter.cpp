@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -12,6 +11,7 @@
 #include "foundation/LogFont.h"
 #include "foundation/WaitCursor.h"
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -357,16 +357,7 @@ std::string CRtfExport::GetRtf() const
 
 bool CRtfExport::SaveToFile(const std::string& path) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    const std::string tables = m_head + FontTableText() + ColorTableText();
-    file.write(tables.data(), std::streamsize(tables.size()));
-    for (const std::string& piece : m_pieces)
-        file.write(piece.data(), std::streamsize(piece.size()));
-    file.write(m_body.data(), std::streamsize(m_body.size()));
-    file.flush();
-    return bool(file);
+    return WriteWholeFile(path, GetRtf());
 }
 
 bool ExportRtf(CElementData* element, const std::string& path)

@@ -1,4 +1,5 @@
 #pragma once
+// Lock rule: the user-interface thread alone changes m_Children, under the topic's lock; saving threads read under it.
 // CCollectionData: the topic, an element that holds the ordered children of the tree. The child
 // at the highest index is shown first; walks go from the highest index down.
 

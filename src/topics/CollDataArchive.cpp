@@ -96,7 +96,7 @@ void TidyFolders(CElementData* element) { element->NormalizeFolders(); }
 CElementData* ReadChildEntry(CArchive& ar, int version)
 {
     CElementData* child = nullptr;
-    if (version >= 90) {
+    if (version >= KvbFirstTypeCodeVersion) {
         BYTE code = 0;
         ar >> code;
         child = CreateElementOfType(code);
@@ -288,7 +288,7 @@ void CCollectionData::ReadChildren(CArchive& ar, int version)
 {
     m_nSubtreeCount = 1;
     uint32_t count = 0;
-    if (version < 90) {
+    if (version < KvbFirstTypeCodeVersion) {
         uint16_t narrow = 0;
         ar >> narrow;
         count = narrow;
@@ -436,7 +436,7 @@ void CCollectionData::WriteChildren(CArchive& ar, int version)
     for (CElementData* child : m_Children)
         if (child && (!mode.visibleOnly || child->IsFilterMarked()))
             ++count;
-    if (version >= 90)
+    if (version >= KvbFirstTypeCodeVersion)
         ar << count;
     else
         ar << uint16_t(count);
@@ -580,7 +580,7 @@ int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
 
 CElementData* ReadElement(CArchive& ar, int version)
 {
-    if (version < 90) {
+    if (version < KvbFirstTypeCodeVersion) {
         CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
         auto* element = dynamic_cast<CElementData*>(object);
         if (!element)
@@ -605,7 +605,7 @@ CElementData* ReadElement(CArchive& ar, int version)
 
 void WriteElement(CArchive& ar, CElementData* element, int version)
 {
-    if (version < 90) {
+    if (version < KvbFirstTypeCodeVersion) {
         ar.WriteNewObject(element);
         return;
     }

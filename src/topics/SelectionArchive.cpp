@@ -95,7 +95,7 @@ bool ReadItems(const std::vector<BYTE>& block, int version, std::vector<CElement
         cause = "the block size is out of range";
         return false;
     }
-    if (version < 31 || version > 93) {
+    if (version < 31 || version > KvbCurrentVersion) {
         cause = "unknown archive version";
         return false;
     }

@@ -26,7 +26,9 @@
 #include "html/HtmlExportHost.h"
 #include "html/HtmlExportItems.h"
 #include "html/HtmlExportScripts.h"
+#include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
+#include "support/FileSizeLimit.h"
 #include "support/PageAsBrowser.h"
 #include "platform/TempFolder.h"
 #include "topics/CollData.h"
@@ -182,6 +184,29 @@ TEST_F(HtmlExportTest, NoteWithoutAttachmentsIsOnePage)
     ASSERT_TRUE(exporter.ExportToFile());
     EXPECT_NE(ReadFile(target).find("only text"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_folder / "a_htm_files"));
+}
+
+// A write that fails part way (the file-size limit stands for a full disk) keeps the old file,
+// for an exported page and for a page copied from a local address.
+TEST_F(HtmlExportTest, AFailedWriteKeepsTheOldFile)
+{
+    const std::string longText(20000, 'x');
+    const fs::path source = m_folder / "source.htm";
+    std::ofstream(source, std::ios::binary) << longText;
+    const fs::path page = m_folder / "page.htm";
+    const fs::path copy = m_folder / "copy.htm";
+    for (const fs::path& target : {page, copy})
+        std::ofstream(target, std::ios::binary) << "old contents";
+    std::unique_ptr<CDocData> note(Note("n", longText));
+    CHTMLExport exporter(note.get(), page.string(), nullptr);
+    CHTMLParsedDocument document(false, true);
+    {
+        const CFileSizeLimit full(4096);
+        EXPECT_FALSE(exporter.ExportToFile());
+        EXPECT_FALSE(document.CopyToFile(source.string(), copy.string()));
+    }
+    EXPECT_EQ(ReadFile(page), "old contents");
+    EXPECT_EQ(ReadFile(copy), "old contents");
 }
 
 TEST_F(HtmlExportTest, SmallTreeGivesTheFolderOfPages)

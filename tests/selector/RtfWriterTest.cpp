@@ -13,6 +13,7 @@
 #include "foundation/LogFont.h"
 #include "platform/CodePage.h"
 #include "selector/RtfWriter.h"
+#include "support/FileSizeLimit.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -324,6 +325,28 @@ TEST_F(RtfWriterTest, ATopicWritesItsNotesTopLineFirstAndSavesToAFile)
     ASSERT_TRUE(read.wellFormed) << read.error;
     EXPECT_EQ(read.text, "first\rsecond\r");
     EXPECT_FALSE(ExportRtf(root, m_folder + "/missing/out.rtf"));
+}
+
+// A write that fails part way (the file-size limit stands for a full disk) keeps the old file.
+TEST_F(RtfWriterTest, AFailedSaveKeepsTheOldFile)
+{
+    const std::string path = m_folder + "/kept.rtf";
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "old contents";
+    }
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "a line of the long note\r";
+    TestNote note(text + "$");
+    {
+        const CFileSizeLimit full(4096);
+        EXPECT_FALSE(ExportRtf(&note, path));
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "old contents");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/icon.h>
-#include <wx/msgdlg.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
 
@@ -22,6 +21,8 @@
 #include "calendar/CalendarHost.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "elements/ElementsHost.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
@@ -93,11 +94,10 @@ public:
     }
     bool ConfirmTaskProgram(const std::string& description) override
     {
-        wxMessageDialog question(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
-                                 CodePageToWx("A calendar task wants to start this program on this computer:\n\n" +
-                                              description + "\n\nStart it, now and at later alarms?"),
-                                 "Korvane", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
-        return question.ShowModal() == wxID_YES;
+        const std::string text = "A calendar task wants to start this program on this computer:\n\n" + description +
+                                 "\n\nStart it, now and at later alarms?";
+        return FoundationHost().messages.Get().ShowMessage(text, Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) ==
+               Msg::IdYes;
     }
 };
 

@@ -4,7 +4,6 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -17,7 +16,9 @@
 #include "calendar/ui/SelectDateDlg.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -51,9 +52,11 @@ constexpr std::array<const char*, 7> kWeekdayNames = {"S&un", "&Mon", "&Tue", "&
 constexpr std::array<int, 5> kWeekIds = {639, 640, 641, 642, 649};
 constexpr std::array<const char*, 5> kWeekNames = {"&1st", "&2nd", "&3rd", "&4th", "&5th"};
 
-void Refuse(wxWindow* parent, const std::string& text)
+void Refuse(const std::string& text)
 {
-    wxMessageBox(CodePageToWx(text), "Event Recurrence", wxOK | wxICON_STOP, parent);
+    CQuestion question = CQuestion::FromStyle(text, Msg::Ok | Msg::IconStop);
+    question.options.title = "Event Recurrence";
+    FoundationHost().messages.Get().Ask(question);
 }
 
 class CRecuranceDlg : public wxDialog
@@ -264,7 +267,7 @@ private:
         if (!m_conflictsOpen) return;
         const std::string refusal = m_selection.CheckForUpdate();
         if (!refusal.empty()) {
-            Refuse(this, refusal);
+            Refuse(refusal);
             return;
         }
         m_sideList->Clear();
@@ -283,7 +286,7 @@ private:
         CCalDate date = m_working.GetStartDate();
         if (!SelectDate(date, this)) return;
         if (!AddExceptionDate(m_working, date)) {
-            Refuse(this, FormatDate(date, false) + "\n\nThe task does not occur on this date.\nPlease try again.");
+            Refuse(FormatDate(date, false) + "\n\nThe task does not occur on this date.\nPlease try again.");
             return;
         }
         FillExceptions();
@@ -305,7 +308,7 @@ private:
             if (!SelectDate(date, this)) return;
             if (date.IsEmpty()) date = ForEverDate(); // "For Ever"
             if (date < m_working.GetStartDate()) {
-                Refuse(this, "Until date can not be before the Begin date. Please enter the valid date.");
+                Refuse("Until date can not be before the Begin date. Please enter the valid date.");
                 continue;
             }
             m_selection.until = date;
@@ -329,7 +332,7 @@ private:
         ReadControls();
         const std::string refusal = m_selection.CheckForOk(m_working, m_handheld);
         if (!refusal.empty()) {
-            Refuse(this, refusal);
+            Refuse(refusal);
             return;
         }
         if (!m_selection.repeat) m_working.SetRecurrence(nullptr);

@@ -6,7 +6,6 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,8 +16,11 @@
 #include "calendar/TaskProgram.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -193,16 +195,11 @@ public:
         m_snoozed = new wxStaticText(this, IDC_SNOOZE_SNOOZED, "Snoozed", wxDefaultPosition, wxSize(90, -1),
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
         grid->Add(m_snoozed, 0, wxALIGN_CENTER_VERTICAL);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+        auto* buttons = NewOkCancelRow(this, IDC_HELP);
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(grid, 0, wxALL, 12);
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizerAndFit(column);
-        ok->SetDefault();
 
         SetHelpTopic(141);
 
@@ -215,7 +212,10 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             long minutes = 0;
             if (!m_combo->GetValue().ToLong(&minutes) || minutes < 0 || minutes > 1073741823) {
-                wxMessageBox("Please enter an integer between 0 and 1073741823.", "Snooze Task", wxOK | wxICON_STOP, this);
+                CQuestion question = CQuestion::FromStyle("Please enter an integer between 0 and 1073741823.",
+                                                          Msg::Ok | Msg::IconStop);
+                question.options.title = "Snooze Task";
+                FoundationHost().messages.Get().Ask(question);
                 m_combo->SetFocus();
                 return;
             }

@@ -4,7 +4,6 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dialog.h>
-#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -18,7 +17,10 @@
 #include "calendar/Exec.h"
 #include "calendar/TaskTimeSelection.h"
 #include "calendar/ui/TaskDlgs.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -88,17 +90,11 @@ public:
         for (wxCheckBox* box : {m_alarm, m_done, m_email, m_showInSelector}) right->Add(box, 0, wxBOTTOM, 4);
         body->Add(right, 0, wxRIGHT, 8);
         column->Add(body, 0, wxEXPAND);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
-        column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+        column->Add(NewOkCancelRow(this, IDC_HELP), 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizer(column);
 
         m_selection.Fill(m_task, m_occurrence);
         ShowSelection();
-        ok->SetDefault();
         SetHelpTopic(134);
         Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_note->SetFocus();
@@ -258,8 +254,11 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             const CTime chosen = CombineDayAndTime(FromWxDateTime(m_date->GetValue()), FromWxDateTime(m_time->GetValue()));
             if (!IsWarningTimeValid(chosen, m_alarm)) {
-                wxMessageBox("Warning time can not be later than the alarm time. Please specify the valid warning time.",
-                             "Customize Warning", wxOK | wxICON_STOP, this);
+                CQuestion question = CQuestion::FromStyle(
+                    "Warning time can not be later than the alarm time. Please specify the valid warning time.",
+                    Msg::Ok | Msg::IconStop);
+                question.options.title = "Customize Warning";
+                FoundationHost().messages.Get().Ask(question);
                 return;
             }
             m_warning = chosen;

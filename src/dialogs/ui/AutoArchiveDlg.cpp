@@ -16,6 +16,7 @@
 #include "datafiles/ItemArchiver.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/UtilFiles.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -73,13 +74,7 @@ CAutoArchiveOptionsDlg::CAutoArchiveOptionsDlg(wxWindow* parent, const CFileData
     m_noRunAfterLoad = new wxCheckBox(this, IDC_NO_RUN_AFTER_LOAD, "Don't run archiving immediately after loading the file");
     m_noRunAfterLoad->Hide();
     column->Add(m_noRunAfterLoad, 0, wxLEFT, 16);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, kIdHelp, "&Help"), 0, wxALL, 4);
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
+    column->Add(NewOkCancelRow(this, kIdHelp), 0, wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(column);
 
     m_allow->SetValue(settings.allow);
@@ -133,12 +128,7 @@ CdAutoArchivingConfirm::CdAutoArchivingConfirm(wxWindow* parent, CFileData* file
     column->Add(row, 0, wxLEFT | wxRIGHT, 10);
     m_dontShow = new wxCheckBox(this, IDC_DONT_SHOW, "&Don't show again");
     column->Add(m_dontShow, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
+    column->Add(NewOkCancelRow(this), 0, wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(column);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowAutoArchiveOptions(m_file); }, IDC_PREFERENCES);
     CentreOnParent();

@@ -13,6 +13,7 @@
 #include "commands/FileViewCommands.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ CFileCloseIdleDialog::CFileCloseIdleDialog(wxWindow* parent, const CFileReleaseR
     m_readOnly = new wxRadioButton(this, IDC_READ_ONLY, "&Make read only");
     column->Add(m_close, 0, wxLEFT | wxRIGHT, 24);
     column->Add(m_readOnly, 0, wxLEFT | wxRIGHT | wxTOP, 24);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 4);
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    column->Add(NewOkCancelRow(this, wxID_HELP), 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(column);
 
     m_release->SetValue(request.release);
