@@ -24,6 +24,17 @@ void CgridURO::ShiftIndex(int& index, int removed)
         --index;
 }
 
+void CgridURO::SwapCellValue(CColumnData& column, int cellIndex, bool undo, const CCellProperty& before,
+                             CCellProperty& after)
+{
+    if (undo) {
+        column.GetCellCopy(cellIndex, after);
+        column.SetCellValue(cellIndex, before);
+    } else {
+        column.SetCellValue(cellIndex, after);
+    }
+}
+
 CColumnData* CgridURO::ResolveCell(const CElementRef& column, int cellIndex) const
 {
     CElementData* element = column.Get();
@@ -40,15 +51,8 @@ CgridURO_CellTyping::CgridURO_CellTyping(CColumnData* column, int cellIndex) : C
 
 void CgridURO_CellTyping::Do(bool undo)
 {
-    CColumnData* column = ResolveCell(m_column, m_cellIndex);
-    if (!column)
-        return;
-    if (undo) {
-        column->GetCellCopy(m_cellIndex, after);
-        column->SetCellValue(m_cellIndex, before);
-    } else {
-        column->SetCellValue(m_cellIndex, after);
-    }
+    if (CColumnData* column = ResolveCell(m_column, m_cellIndex))
+        SwapCellValue(*column, m_cellIndex, undo, before, after);
 }
 
 void CgridURO_GroupOperation::AddCell(CColumnData* column, int cellIndex)
@@ -96,15 +100,8 @@ void CgridURO_GroupOperation::Replay(bool undo, int columnSlot, int cellIndex, C
 {
     if (columnSlot < 0)
         return;
-    CColumnData* column = ResolveCell(*m_columns[size_t(columnSlot)], cellIndex);
-    if (!column)
-        return;
-    if (undo) {
-        column->GetCellCopy(cellIndex, after);
-        column->SetCellValue(cellIndex, before);
-    } else {
-        column->SetCellValue(cellIndex, after);
-    }
+    if (CColumnData* column = ResolveCell(*m_columns[size_t(columnSlot)], cellIndex))
+        SwapCellValue(*column, cellIndex, undo, before, after);
 }
 
 void CgridURO_GroupOperation::Do(bool undo)

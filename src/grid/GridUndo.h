@@ -38,6 +38,9 @@ public:
 protected:
     // The column when it still belongs to the manager's database and holds the cell.
     CColumnData* ResolveCell(const CElementRef& column, int cellIndex) const;
+    // Undo puts before back and keeps the cell's value in after; redo stores after.
+    static void SwapCellValue(CColumnData& column, int cellIndex, bool undo, const CCellProperty& before,
+                              CCellProperty& after);
 
     CElementRef m_column;
     int m_cellIndex;

@@ -22,33 +22,12 @@ namespace {
 const char* const kSettings =
     "[Misc]\r\nCurrentComplexityLevel=4\r\nShowBasics=0\r\nTOTD=0\r\nDontAskMeAgain=4294967292\r\n";
 
-// The program's viewable windows with the caption: dialogs, or the others.
-void CollectShown(Display* display, Window root, const std::string& caption, pid_t pid, bool dialogs,
-                  std::vector<Window>& found)
-{
-    Window rootReturn, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
-        return;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid &&
-            WindowHasAtom(display, children[i], "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") == dialogs &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found.push_back(children[i]);
-        else
-            CollectShown(display, children[i], caption, pid, dialogs, found);
-    }
-    if (children)
-        XFree(children);
-}
-
 Window WaitForShownDialog(CProgramSession& run, const std::string& caption, std::chrono::seconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
         std::vector<Window> found;
-        CollectShown(run.display, DefaultRootWindow(run.display), caption, run.pid, true, found);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), caption, run.pid, true, found);
         if (!found.empty())
             return found.front();
         Pause(100);
@@ -102,7 +81,7 @@ bool SomethingOver(CProgramSession& run, Window dialog)
     XFree(stack);
     const auto place = [&](Window frame) { return std::find(order.begin(), order.end(), frame) - order.begin(); };
     std::vector<Window> others;
-    CollectShown(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, others);
+    CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, others);
     for (Window other : others) {
         const CPlaced over = Placed(run.display, other);
         const bool overlaps = over.x < asked.x + asked.width && asked.x < over.x + over.width &&
@@ -196,8 +175,8 @@ TEST(ProgramEncryptedStart, ThePasswordIsAskedAboveTheSplashAndTheRootOpensExpan
     Window main = 0;
     for (int i = 0; i < 600 && !main; ++i, Pause(100)) {
         std::vector<Window> dialogs, windows;
-        CollectShown(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, true, dialogs);
-        CollectShown(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, windows);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, true, dialogs);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, windows);
         for (Window window : windows)
             if (dialogs.empty() && Placed(run.display, window).width > 600)
                 main = window;

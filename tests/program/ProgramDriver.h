@@ -745,6 +745,27 @@ inline void SaveWindowShot(const char* variable, Window window)
         std::system(("xwd -silent -id " + std::to_string(window) + " > " + path).c_str());
 }
 
+// The program's shown windows below root captioned caption: its dialogs, or its other windows.
+inline void CollectShownWindows(Display* display, Window root, const std::string& caption, pid_t pid, bool dialogs,
+                                std::vector<Window>& found)
+{
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid &&
+            WindowHasAtom(display, children[i], "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") == dialogs &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found.push_back(children[i]);
+        else
+            CollectShownWindows(display, children[i], caption, pid, dialogs, found);
+    }
+    if (children)
+        XFree(children);
+}
+
 // A shown message box of the program (a dialog captioned "Korvane") below the window; 0 when none.
 inline Window FindMessageBox(Display* display, Window window, pid_t pid)
 {

@@ -24,27 +24,6 @@ namespace {
 
 constexpr const char* kPhrase = "ZEBRA-PHRASE-7731";
 
-// The program's shown windows with the caption, dialogs or the others.
-void CollectWindows(Display* display, Window root, const std::string& caption, pid_t pid, bool dialogs,
-                    std::vector<Window>& found)
-{
-    Window rootReturn, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
-        return;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid &&
-            WindowHasAtom(display, children[i], "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") == dialogs &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found.push_back(children[i]);
-        else
-            CollectWindows(display, children[i], caption, pid, dialogs, found);
-    }
-    if (children)
-        XFree(children);
-}
-
 // "Overview.kvb" in folder, protected with the password (none: clear), holding one note with the
 // phrase.
 void MakeProtectedRoot(const std::filesystem::path& folder, const char* password)
@@ -77,7 +56,7 @@ Window WaitForNewDialog(CProgramSession& run, const std::string& caption, std::v
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
         std::vector<Window> found;
-        CollectWindows(run.display, DefaultRootWindow(run.display), caption, run.pid, true, found);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), caption, run.pid, true, found);
         for (Window window : found)
             if (std::find(seen.begin(), seen.end(), window) == seen.end()) {
                 seen.push_back(window);
@@ -95,8 +74,8 @@ Window WaitForMainWindow(CProgramSession& run, std::chrono::seconds limit = std:
     const auto end = std::chrono::steady_clock::now() + limit;
     do {
         std::vector<Window> dialogs, windows;
-        CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, true, dialogs);
-        CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, windows);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, true, dialogs);
+        CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, false, windows);
         if (dialogs.empty() && !windows.empty())
             return windows.front();
         Pause(100);
