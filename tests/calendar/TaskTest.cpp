@@ -189,14 +189,16 @@ TEST_F(TaskTest, RecordsOfVersions53To56)
     EXPECT_FALSE(read.IsRepeating());
 
     // A tickler is its date, as the current record keeps it, so that it reads back the same from
-    // a copy; one on the day of the clock's start (found by fuzzing) has no date.
+    // a copy; one on the day of the clock's start (found by fuzzing) keeps that day.
     struct Case {
         std::uint32_t start, end;
         CTime expected;
     };
+    const CTime clockStart(1800);
     const Case times[] = {
         {std::uint32_t(At(1, 4, 2007, 14, 30).GetTime()), std::uint32_t(At(2, 4, 2007, 9).GetTime()), At(1, 4, 2007)},
-        {1800, 3926068864u, CTime()},
+        {1800, 3926068864u,
+         LocalMidnight(CCalDate(clockStart.GetDay(), clockStart.GetMonth(), clockStart.GetYear()))},
     };
     for (const Case& c : times) {
         Load(read, Bytes().Word(c.start).Word(c.end).Text("Tax").Word(0x02).data, 56);
