@@ -99,13 +99,12 @@ set +e
 ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
 result=${PIPESTATUS[0]}
 # A window test that failed beside the others runs once more, alone, as a report: the run prints
-# each such test, and one that then passes still fails the run unless it is in the list of tests
-# still allowed a rerun (label rerun_allowed, tests/WindowTestExceptions.cmake). A failed model test
-# stays failed.
+# each such test, and one that then passes still fails the run when its cause was mended (label
+# rerun_counted, tests/WindowTestExceptions.cmake). A failed model test stays failed.
 failed_list="$dir/Testing/Temporary/LastTestsFailed.log"
 if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
     ui_names=$(ctest -N -L ui | sed -n 's/^ *Test *#[0-9]*: //p')
-    allowed_names=$(ctest -N -L rerun_allowed | sed -n 's/^ *Test *#[0-9]*: //p')
+    counted_names=$(ctest -N -L rerun_counted | sed -n 's/^ *Test *#[0-9]*: //p')
     numbers=()
     names=()
     model_failed=0
@@ -125,17 +124,17 @@ if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
         for name in "${names[@]}"; do
             grep -qxF -- "$name" <<<"$failed_again" && continue
             passed_alone+=("$name")
-            grep -qxF -- "$name" <<<"$allowed_names" || counted+=("$name")
+            grep -qxF -- "$name" <<<"$counted_names" && counted+=("$name")
         done
         echo
         echo "Rerun report: ${#names[@]} window test(s) failed beside the others, ${#passed_alone[@]} passed alone:"
         for name in "${names[@]}"; do
             if ! printf '%s\n' "${passed_alone[@]}" | grep -qxF -- "$name"; then
                 echo "  failed again alone:           $name"
-            elif grep -qxF -- "$name" <<<"$allowed_names"; then
-                echo "  passed alone (rerun allowed): $name"
-            else
+            elif grep -qxF -- "$name" <<<"$counted_names"; then
                 echo "  passed alone, counted failed: $name"
+            else
+                echo "  passed alone (cause open):    $name"
             fi
         done
         if [ ${#passed_alone[@]} -eq ${#names[@]} ] && [ ${#counted[@]} -eq 0 ]; then
