@@ -118,7 +118,7 @@ CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
             m_error = "The connection was aborted";
             return Wait::Aborted;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (timed && left <= 0) {
             if (m_options.keepWaiting && m_options.keepWaiting()) {
                 deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
