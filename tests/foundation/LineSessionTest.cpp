@@ -58,9 +58,11 @@ public:
     ~CScriptServer()
     {
         m_stop = true;
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
         close(m_listen);
     }
+    // Waits for the script to end on its connection.
+    void Finish() { m_thread.join(); }
     uint16_t Port() const { return m_port; }
 
 private:
@@ -140,6 +142,7 @@ TEST(LineSession, WritesExactBytesAndReadsCountedRuns)
         char more[10];
         EXPECT_EQ(session.ReadBytes(more, sizeof more), 0u);
     }
+    server.Finish();
     EXPECT_EQ(received, std::string("a\0b\r\nQUIT\r\n", 11));
 }
 
