@@ -1,19 +1,20 @@
 #pragma once
-// The one shape of a network protocol: a struct of operations over one connection.
-//
 // How to add a protocol
 // 1. Derive a struct from CProtocolOps<Endpoint>, where Endpoint is what a connection needs to
 //    open and log in (host, port, user, password, TLS). It inherits four slots: connect (MUST),
 //    login (MAY: the default succeeds, for a protocol that logs in while it connects), done (MAY:
 //    the default succeeds; the end of a conversation, such as QUIT) and disconnect (MUST).
-// 2. Add one slot per step of the protocol, CMust<...> or CMay<...> as a member initialised with
+// 2. Add one slot per step of the protocol, CMust<...> or CMay<...>, as a member initialised with
 //    {this, "name"}. A step answers a CProtocolReply: success or failure and the server's reply.
 //    Mark a step MAY only where its default (success, nothing done) is right for a server that
 //    lacks it; every other step is MUST.
-// 3. Write a function that fills the slots with lambdas over the protocol's connection (a
-//    CLineSession for the line protocols, libcurl for FTP and HTTP) and answers the struct.
-// 4. Callers run it through CProtocolRun, which disconnects on every path; Unanswered() names the
-//    MUST slots left empty, and a test of each protocol asks that it is empty.
+// 3. Fill the slots with lambdas over the protocol's connection: a CLineSession
+//    (foundation/LineSession.h) for the line protocols, libcurl for FTP and HTTP (see the downloads
+//    in datafiles/RemoteTransfer.cpp).
+// 4. Run a conversation through CProtocolRun: Open refuses a struct whose MUST slots are not all
+//    answered and names them, and the run disconnects on every path once connected.
+//
+// The shape itself: a struct of operations over one connection, each step a checked result.
 
 #include <functional>
 #include <string>
@@ -161,6 +162,11 @@ public:
     template <class Endpoint>
     CProtocolReply Open(const Endpoint& endpoint)
     {
+        if (const std::vector<std::string> missing = m_ops.Unanswered(); !missing.empty()) {
+            std::string names;
+            for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+            return CProtocolReply::Failure("The protocol does not answer: " + names);
+        }
         CProtocolReply reply = m_ops.connect(endpoint);
         if (!reply) return reply;
         m_connected = true;

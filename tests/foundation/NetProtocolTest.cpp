@@ -29,6 +29,19 @@ TEST(NetProtocol, NamesTheUnansweredMustSlots)
     EXPECT_NE(missing.text.find("fetch"), std::string::npos);
     EXPECT_TRUE(ops.noop());
     EXPECT_TRUE(ops.login(CEndpoint{}));
+    // A run refuses to start with a MUST slot unanswered, and says which.
+    bool connected = false;
+    ops.connect = [&](const CEndpoint&) {
+        connected = true;
+        return CProtocolReply::Success();
+    };
+    {
+        CProtocolRun<CToyOps> run(ops);
+        const CProtocolReply refused = run.Open(CEndpoint{});
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.text.find("disconnect, fetch"), std::string::npos) << refused.text;
+    }
+    EXPECT_FALSE(connected);
 
     ops.connect = [](const CEndpoint&) { return CProtocolReply::Success(220); };
     ops.disconnect = [] {};
@@ -66,6 +79,7 @@ TEST(NetProtocol, ARunDisconnectsOnEveryPathAfterAConnect)
             return CProtocolReply::Success(221);
         };
         ops.disconnect = [&] { ++disconnects; };
+        ops.fetch = [](int) { return CProtocolReply::Success(); };
         {
             CProtocolRun<CToyOps> run(ops);
             const CProtocolReply opened = run.Open(CEndpoint{"host"});
@@ -81,6 +95,7 @@ TEST(NetProtocol, ARunDisconnectsOnEveryPathAfterAConnect)
             }
         }
         EXPECT_EQ(disconnects, c.disconnects) << c.what;
+        ASSERT_FALSE(calls.empty()) << c.what;
         EXPECT_EQ(calls.front(), "connect host") << c.what;
         EXPECT_EQ(calls.back() == "done", c.finishes) << c.what;
     }
