@@ -1,6 +1,6 @@
 #pragma once
-// The download of one remote file as a protocol: FTP and HTTP fill the same operations, and one
-// loop (CRemoteFileRequest::Download) runs them into the local copy.
+// The transfers of remote files as protocols: FTP and HTTP fill the same download operations, and
+// one loop (CRemoteFileRequest::Download) runs them into the local copy; FTP fills the upload's.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,4 +34,12 @@ struct CRemoteFetchOps : CProtocolOps<CRemoteLogin>
     // What comes before the transfer: the file's size and time, the lock of a shared file.
     CMay<CProtocolReply(const std::string& path)> prepare{this, "prepare"};
     CMust<CProtocolReply(const std::string& path, IRemoteFetchSink& sink)> retrieve{this, "retrieve"};
+};
+
+// The upload of one local file: prepare enters (or makes) the site's folder, asks the questions and
+// answers the name to write; store sends the file and puts it in place.
+struct CRemoteStoreOps : CProtocolOps<CRemoteLogin>
+{
+    CMust<CProtocolReply(const std::string& path, std::string& fileName)> prepare{this, "prepare"};
+    CMust<CProtocolReply(const std::string& fileName)> store{this, "store"};
 };

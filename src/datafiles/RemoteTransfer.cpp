@@ -78,6 +78,22 @@ std::string DeniedInUse(bool withStop)
            (withStop ? "The file is probably in use." : "The file is probably in use");
 }
 
+// A failure of the FTP library as a reply: empty after a cancel (nothing to report).
+CProtocolReply FtpFailure(const CFtpConnection& connection, bool cancelled)
+{
+    if (cancelled) return CProtocolReply::Failure({});
+    return CProtocolReply::Failure(connection.GetError().empty() ? "Unknown error" : connection.GetError());
+}
+
+// The FTP connect step; the library logs in while it connects.
+std::function<CProtocolReply(const CRemoteLogin&)> FtpConnectStep(CFtpConnection& connection,
+                                                                  std::function<bool()> cancelled)
+{
+    return [&connection, cancelled](const CRemoteLogin& site) {
+        return connection.Connect(site) ? CProtocolReply::Success() : FtpFailure(connection, cancelled());
+    };
+}
+
 } // namespace
 
 std::string IRemoteTransferHost::GetAgentName() { return "Korvane " KV_VERSION_TEXT; }
@@ -273,19 +289,21 @@ private:
 
 } // namespace
 
+bool CRemoteFileRequest::ReportFailure(const CProtocolReply& reply)
+{
+    if (!IsCancelled() && !reply.text.empty()) Report(reply.text.substr(0, 1024));
+    return false;
+}
+
 bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file,
                                   const std::string& path, int64_t& bytes)
 {
     XProgressCtrl* progress = GetThreadProgressCtrl();
-    auto report = [this](const CProtocolReply& reply) {
-        if (!IsCancelled() && !reply.text.empty()) Report(reply.text.substr(0, 1024));
-        return false;
-    };
     CProtocolRun<CRemoteFetchOps> run(ops);
-    if (const CProtocolReply reply = run.Open(login); !reply) return report(reply);
+    if (const CProtocolReply reply = run.Open(login); !reply) return ReportFailure(reply);
     if (IsCancelled()) return false;
     const CProtocolReply prepared = ops.prepare(path);
-    if (!prepared) return report(prepared);
+    if (!prepared) return ReportFailure(prepared);
     if (prepared.code == kRemoteCopyCurrent) return true;
     if (IsCancelled()) return false;
 
@@ -347,7 +365,7 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
         ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileDiskFull);
         return false;
     }
-    if (!retrieved) return report(retrieved);
+    if (!retrieved) return ReportFailure(retrieved);
     // A copy that stopped short is no copy: the old one stays.
     if (sink.expectedEnd >= 0 && bytes != sink.expectedEnd) {
         Report("The connection was lost before the whole file arrived.");
@@ -357,7 +375,7 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
         ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
         return false;
     }
-    if (const CProtocolReply reply = run.Finish(); !reply) return report(reply);
+    if (const CProtocolReply reply = run.Finish(); !reply) return ReportFailure(reply);
     return !IsCancelled();
 }
 
@@ -379,13 +397,13 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
     MakeLogin(login, address, address.port, file.m_bPassive);
     const uint32_t knownTime = m_timeRemote;
     int64_t size = 0;
-    auto siteFailure = [&] { return CProtocolReply::Failure(IsCancelled() ? std::string() : connection.GetError()); };
+    auto siteFailure = [&] { return FtpFailure(connection, IsCancelled()); };
 
     CRemoteFetchOps ops;
-    ops.connect = [&](const CRemoteLogin& site) {
+    ops.connect = [&, connect = FtpConnectStep(connection, [this] { return IsCancelled(); })](
+                      const CRemoteLogin& site) {
         PostProgress(TP_STATUS, 0, "Connecting to " + address.host + " ...");
-        if (!connection.Connect(site)) return siteFailure();
-        return CProtocolReply::Success();
+        return connect(site);
     };
     ops.prepare = [&](const std::string& path) {
         CRemoteEntry entry;
@@ -488,16 +506,26 @@ bool CRemoteFileRequest::UploadFile(const Request& file, uint16_t port, int64_t&
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
     MakeLogin(login, address, port == 0 ? uint16_t(address.secure ? 990 : 21) : port, file.m_bPassive);
-    if (!connection.Connect(login)) {
-        if (!IsCancelled()) Report(connection.GetError().substr(0, 1024));
-        return false;
-    }
+
+    CRemoteStoreOps ops;
+    ops.connect = FtpConnectStep(connection, [this] { return IsCancelled(); });
+    ops.prepare = [&](const std::string& path, std::string& fileName) {
+        if (PrepareUploadTarget(connection, path, file.m_bNoQuestion, fileName) && !IsCancelled())
+            return CProtocolReply::Success();
+        // A refusal or a declined question has been reported; a lost connection is reported here.
+        return FtpFailure(connection, IsCancelled() || !connection.LostConnection());
+    };
+    ops.store = [&](const std::string& fileName) {
+        return PutFile(file.m_strLocalPath, connection, fileName, true, bytes) ? CProtocolReply::Success()
+                                                                              : CProtocolReply::Failure({});
+    };
+    ops.disconnect = [] {}; // the connection closes with its object
+    CProtocolRun<CRemoteStoreOps> run(ops);
+    if (const CProtocolReply reply = run.Open(login); !reply) return ReportFailure(reply);
     std::string fileName;
-    if (!PrepareUploadTarget(connection, address.objectPath, file.m_bNoQuestion, fileName) || IsCancelled()) {
-        if (!IsCancelled() && connection.LostConnection()) Report(connection.GetError().substr(0, 1024));
-        return false;
-    }
-    return PutFile(file.m_strLocalPath, connection, fileName, true, bytes);
+    if (const CProtocolReply reply = ops.prepare(address.objectPath, fileName); !reply) return ReportFailure(reply);
+    if (const CProtocolReply reply = ops.store(fileName); !reply) return ReportFailure(reply);
+    return bool(run.Finish());
 }
 
 bool CRemoteFileRequest::EnterRemoteFolder(CFtpConnection& connection, const std::string& objectPath,

@@ -19,6 +19,7 @@
 class CFtpConnection;
 class CKVEvent;
 class CRemoteFileRequest;
+struct CProtocolReply;
 struct CRemoteFetchOps;
 struct CRemoteLogin;
 
@@ -116,6 +117,8 @@ private:
     void Report(const std::string& error);
     void PostProgress(int code, int64_t number, const std::string& text = {});
     void MakeLogin(CRemoteLogin& login, const struct CRemoteAddress& address, uint16_t port, bool passive) const;
+    // Reports a failed step's text unless it is empty (reported already) or the request is cancelled.
+    bool ReportFailure(const CProtocolReply& reply);
     // The one download loop: runs the protocol's steps into the file's local copy.
     bool Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file, const std::string& path,
                   int64_t& bytes);
