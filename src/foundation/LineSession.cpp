@@ -116,6 +116,7 @@ CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
         if (m_options.abortGroup && m_options.abortGroup->IsAborted()) {
             m_aborted = true;
             m_error = "The connection was aborted";
+            TraceOut("Timeout expired!!!\n"); // the trace of a cancelled call, as after a time-out
             return Wait::Aborted;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
