@@ -6,11 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -226,29 +227,56 @@ TEST(LineSession, RefusesAConnectionNobodyAccepts)
     EXPECT_FALSE(session.IsConnected());
 }
 
-// A self-signed certificate for "localhost", made by the openssl tool in a scratch folder.
+// A self-signed certificate for "localhost" and its key, made once; the certificate is also
+// written to a scratch file for the sessions that trust it.
 class LineSessionTls : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::filesystem::temp_directory_path() / ("kvtls" + std::to_string(getpid()));
-        std::filesystem::create_directories(s_folder);
-        const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
-                                    " -addext subjectAltName=DNS:localhost -keyout '" +
-                                    (s_folder / "key.pem").string() + "' -out '" + (s_folder / "cert.pem").string() +
-                                    "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        s_key = EVP_EC_gen("P-256");
+        ASSERT_TRUE(s_key);
+        s_cert = X509_new();
+        X509_set_version(s_cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(s_cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(s_cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(s_cert), 24 * 3600);
+        X509_set_pubkey(s_cert, s_key);
+        X509_NAME* name = X509_get_subject_name(s_cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(s_cert, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, s_cert, s_cert, nullptr, nullptr, 0);
+        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost"},
+                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            ASSERT_TRUE(extension);
+            X509_add_ext(s_cert, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        ASSERT_GT(X509_sign(s_cert, s_key, EVP_sha256()), 0);
+        s_file = (std::filesystem::temp_directory_path() / ("kvtls" + std::to_string(getpid()) + ".pem")).string();
+        FILE* out = fopen(s_file.c_str(), "w");
+        ASSERT_TRUE(out);
+        PEM_write_X509(out, s_cert);
+        fclose(out);
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_folder); }
-    static std::string Cert() { return (s_folder / "cert.pem").string(); }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove(s_file);
+        X509_free(s_cert);
+        EVP_PKEY_free(s_key);
+    }
+    static const std::string& Cert() { return s_file; }
 
     // Answers "220 ready" over TLS and echoes the first line back.
     static void TlsScript(int fd)
     {
         SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate_file(context, Cert().c_str(), SSL_FILETYPE_PEM);
-        SSL_CTX_use_PrivateKey_file(context, (s_folder / "key.pem").string().c_str(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_certificate(context, s_cert);
+        SSL_CTX_use_PrivateKey(context, s_key);
         SSL* ssl = SSL_new(context);
         SSL_set_fd(ssl, fd);
         if (SSL_accept(ssl) == 1) {
@@ -263,9 +291,13 @@ protected:
         SSL_CTX_free(context);
     }
 
-    static std::filesystem::path s_folder;
+    static EVP_PKEY* s_key;
+    static X509* s_cert;
+    static std::string s_file;
 };
-std::filesystem::path LineSessionTls::s_folder;
+EVP_PKEY* LineSessionTls::s_key = nullptr;
+X509* LineSessionTls::s_cert = nullptr;
+std::string LineSessionTls::s_file;
 
 TEST_F(LineSessionTls, TalksToATrustedServer)
 {
