@@ -107,11 +107,13 @@ bool CLineSession::Fail(const std::string& error)
     return false;
 }
 
-// Waits for the socket in slices, so that an abort is seen within one slice. A timed wait ends
-// after the time-out unless keepWaiting asks for another period.
+void CLineSession::StartTimer() { m_deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs); }
+
+// Waits for the socket in slices, so that an abort is seen within one slice. A timed wait ends at
+// the operation's deadline unless keepWaiting asks for another period.
 CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
 {
-    auto deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
+    auto& deadline = m_deadline;
     for (;;) {
         if (m_options.abortGroup && m_options.abortGroup->IsAborted()) {
             m_aborted = true;
@@ -161,6 +163,7 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
     }
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
     for (addrinfo* a = found; a; a = a->ai_next) {
+        StartTimer();
         m_fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (m_fd < 0) continue;
         int error = 0;
@@ -214,6 +217,7 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
         if (SSL_set1_host(ssl, host.c_str()) != 1) return Fail(OpenSslErrorText());
     }
     SSL_set_fd(ssl, m_fd);
+    StartTimer();
     for (;;) {
         CHeldPipeSignal held;
         const int result = SSL_connect(ssl);
@@ -275,6 +279,7 @@ bool CLineSession::ReadLine(std::string& line)
 {
     line.clear();
     if (!IsConnected()) return false;
+    StartTimer();
     bool any = false;
     for (;;) {
         if (m_inBegin == m_inEnd && !Fill()) {
@@ -302,6 +307,12 @@ bool CLineSession::ReadLine(std::string& line)
 size_t CLineSession::ReadAvailable(char* buffer, size_t size)
 {
     if (!IsConnected() || size == 0) return 0;
+    StartTimer();
+    return TakeAvailable(buffer, size);
+}
+
+size_t CLineSession::TakeAvailable(char* buffer, size_t size)
+{
     if (m_inBegin == m_inEnd && !Fill()) return 0;
     const size_t n = std::min(size, m_inEnd - m_inBegin);
     memcpy(buffer, m_in + m_inBegin, n);
@@ -314,9 +325,10 @@ size_t CLineSession::ReadBytes(char* buffer, size_t size)
     size_t done = 0;
     while (done < size && IsConnected()) {
         const size_t slice = std::min(kByteSlice, size - done);
+        StartTimer();
         size_t got = 0;
-        while (got < slice) {
-            const size_t n = ReadAvailable(buffer + done + got, slice - got);
+        while (got < slice && IsConnected()) {
+            const size_t n = TakeAvailable(buffer + done + got, slice - got);
             if (n == 0) break;
             got += n;
         }
@@ -358,6 +370,7 @@ bool CLineSession::SendAll(const char* data, size_t size)
 bool CLineSession::WriteLine(const char* data, size_t size)
 {
     if (!IsConnected()) return false;
+    StartTimer();
     std::string line;
     line.reserve(size + 2);
     line.append(data, size);

@@ -5,6 +5,7 @@
 // protocol handlers of NetProtocol.h run over it.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,8 +71,11 @@ public:
 
 private:
     enum class Wait { Ready, TimedOut, Aborted, Failed };
+    // Each read or write is timed from its own start, however many waits it takes.
+    void StartTimer();
     Wait WaitFor(short events, bool timed);
     bool Fill();
+    size_t TakeAvailable(char* buffer, size_t size);
     bool SendAll(const char* data, size_t size);
     bool Handshake(const std::string& host, const CLineSessionOptions& options);
     bool Fail(const std::string& error);
@@ -80,6 +84,7 @@ private:
     int m_fd = -1;
     std::unique_ptr<Tls> m_tls;
     CLineSessionOptions m_options;
+    std::chrono::steady_clock::time_point m_deadline;
     char m_in[4096];
     size_t m_inBegin = 0, m_inEnd = 0;
     bool m_broken = false;

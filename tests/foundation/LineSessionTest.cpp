@@ -73,7 +73,10 @@ private:
     std::thread m_thread;
 };
 
-void SendText(int fd, const std::string& text) { ASSERT_EQ(send(fd, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size())); }
+void SendText(int fd, const std::string& text)
+{
+    ASSERT_EQ(send(fd, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size()));
+}
 
 // Everything the client sends until it closes its side.
 std::string ReceiveAll(int fd)
@@ -172,6 +175,27 @@ TEST(LineSession, ASilentServerTimesOutAfterTheAskedPeriods)
     EXPECT_FALSE(session.ReadLine(line));
     EXPECT_TRUE(session.TimedOut());
     session.Close(); // before the second server waits for the end of its connection
+}
+
+TEST(LineSession, ASlowTrickleDoesNotStretchTheTimeOfOneRead)
+{
+    std::atomic<bool> closed{false};
+    CScriptServer server([&](int fd) {
+        // One byte every 150 ms, never a line end, until the client gives up.
+        for (int i = 0; i < 20 && !closed; ++i) {
+            send(fd, "x", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    });
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick(400)));
+    const auto start = Clock::now();
+    std::string line;
+    EXPECT_FALSE(session.ReadLine(line));
+    EXPECT_TRUE(session.TimedOut());
+    EXPECT_LT(MsSince(start), 1500);
+    session.Close();
+    closed = true;
 }
 
 TEST(LineSession, AnAbortEndsItsGroupWithinASecondAndSparesOthers)
