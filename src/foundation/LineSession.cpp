@@ -107,11 +107,19 @@ bool CLineSession::Fail(const std::string& error)
     return false;
 }
 
-void CLineSession::StartTimer() { m_deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs); }
+bool CLineSession::BeginOperation()
+{
+    if (m_options.abortGroup && m_options.abortGroup->IsAborted()) {
+        m_aborted = true;
+        return Fail("The connection was aborted");
+    }
+    m_deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
+    return true;
+}
 
 // Waits for the socket in slices, so that an abort is seen within one slice. A timed wait ends at
 // the operation's deadline unless keepWaiting asks for another period.
-CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
+CLineSession::Wait CLineSession::WaitFor(short events)
 {
     auto& deadline = m_deadline;
     for (;;) {
@@ -122,7 +130,7 @@ CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
             return Wait::Aborted;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (timed && left <= 0) {
+        if (left <= 0) {
             if (m_options.keepWaiting && m_options.keepWaiting()) {
                 deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
                 continue;
@@ -133,7 +141,7 @@ CLineSession::Wait CLineSession::WaitFor(short events, bool timed)
             return Wait::TimedOut;
         }
         pollfd entry = {m_fd, events, 0};
-        const int slice = timed ? int(std::min<long long>(left, kSliceMs)) : kSliceMs;
+        const int slice = int(std::min<long long>(left, kSliceMs));
         const int ready = poll(&entry, 1, slice);
         if (ready > 0) return Wait::Ready;
         if (ready < 0 && errno != EINTR) {
@@ -163,14 +171,14 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
     }
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
     for (addrinfo* a = found; a; a = a->ai_next) {
-        StartTimer();
+        if (!BeginOperation()) return false;
         m_fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (m_fd < 0) continue;
         int error = 0;
         if (connect(m_fd, a->ai_addr, a->ai_addrlen) != 0) {
             error = errno;
             if (error == EINPROGRESS) {
-                const Wait wait = WaitFor(POLLOUT, true);
+                const Wait wait = WaitFor(POLLOUT);
                 if (wait != Wait::Ready) {
                     Close();
                     return false;
@@ -217,14 +225,14 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
         if (SSL_set1_host(ssl, host.c_str()) != 1) return Fail(OpenSslErrorText());
     }
     SSL_set_fd(ssl, m_fd);
-    StartTimer();
+    if (!BeginOperation()) return false;
     for (;;) {
         CHeldPipeSignal held;
         const int result = SSL_connect(ssl);
         if (result == 1) return true;
         const int error = SSL_get_error(ssl, result);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
-            if (WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, true) != Wait::Ready) return Fail(m_error);
+            if (WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT) != Wait::Ready) return Fail(m_error);
             continue;
         }
         const long verified = SSL_get_verify_result(ssl);
@@ -271,15 +279,14 @@ bool CLineSession::Fill()
             }
             if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(strerror(errno));
         }
-        if (WaitFor(wanted, true) != Wait::Ready) return Fail(m_error);
+        if (WaitFor(wanted) != Wait::Ready) return Fail(m_error);
     }
 }
 
 bool CLineSession::ReadLine(std::string& line)
 {
     line.clear();
-    if (!IsConnected()) return false;
-    StartTimer();
+    if (!IsConnected() || !BeginOperation()) return false;
     bool any = false;
     for (;;) {
         if (m_inBegin == m_inEnd && !Fill()) {
@@ -306,8 +313,7 @@ bool CLineSession::ReadLine(std::string& line)
 
 size_t CLineSession::ReadAvailable(char* buffer, size_t size)
 {
-    if (!IsConnected() || size == 0) return 0;
-    StartTimer();
+    if (!IsConnected() || size == 0 || !BeginOperation()) return 0;
     return TakeAvailable(buffer, size);
 }
 
@@ -325,7 +331,7 @@ size_t CLineSession::ReadBytes(char* buffer, size_t size)
     size_t done = 0;
     while (done < size && IsConnected()) {
         const size_t slice = std::min(kByteSlice, size - done);
-        StartTimer();
+        if (!BeginOperation()) break;
         size_t got = 0;
         while (got < slice && IsConnected()) {
             const size_t n = TakeAvailable(buffer + done + got, slice - got);
@@ -362,15 +368,14 @@ bool CLineSession::SendAll(const char* data, size_t size)
             }
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(strerror(errno));
         }
-        if (WaitFor(wanted, true) != Wait::Ready) return Fail(m_error);
+        if (WaitFor(wanted) != Wait::Ready) return Fail(m_error);
     }
     return true;
 }
 
 bool CLineSession::WriteLine(const char* data, size_t size)
 {
-    if (!IsConnected()) return false;
-    StartTimer();
+    if (!IsConnected() || !BeginOperation()) return false;
     std::string line;
     line.reserve(size + 2);
     line.append(data, size);

@@ -71,9 +71,10 @@ public:
 
 private:
     enum class Wait { Ready, TimedOut, Aborted, Failed };
-    // Each read or write is timed from its own start, however many waits it takes.
-    void StartTimer();
-    Wait WaitFor(short events, bool timed);
+    // Each read or write is timed from its own start, however many waits it takes; none starts
+    // once its group is aborted.
+    bool BeginOperation();
+    Wait WaitFor(short events);
     bool Fill();
     size_t TakeAvailable(char* buffer, size_t size);
     bool SendAll(const char* data, size_t size);

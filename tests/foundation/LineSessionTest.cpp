@@ -236,6 +236,11 @@ TEST(LineSession, AnAbortEndsItsGroupWithinASecondAndSparesOthers)
     ASSERT_TRUE(newsSession.ReadLine(line));
     EXPECT_EQ(line, "200 still here");
     EXPECT_FALSE(newsSession.WasAborted());
+    // An abort also fails the calls that would not have to wait.
+    news->Abort();
+    EXPECT_FALSE(newsSession.WriteLine("QUIT"));
+    EXPECT_TRUE(newsSession.WasAborted());
+    EXPECT_FALSE(newsSession.IsConnected());
 }
 
 TEST(LineSession, RefusesAConnectionNobodyAccepts)
