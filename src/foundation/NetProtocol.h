@@ -175,8 +175,9 @@ public:
     // The protocol's own end of the conversation, then the disconnect.
     CProtocolReply Finish()
     {
+        if (!m_connected) return CProtocolReply::Failure("Not connected");
         CProtocolReply reply = m_ops.done();
-        if (m_connected) m_ops.disconnect();
+        m_ops.disconnect();
         m_connected = false;
         return reply;
     }

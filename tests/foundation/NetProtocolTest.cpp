@@ -61,7 +61,7 @@ TEST(NetProtocol, ARunDisconnectsOnEveryPathAfterAConnect)
         bool connects, logsIn, finishes;
         int disconnects;
     };
-    for (const Case& c : {Case{"refused connect", false, true, false, 0}, Case{"refused login", true, false, false, 1},
+    for (const Case& c : {Case{"refused connect", false, true, true, 0}, Case{"refused login", true, false, false, 1},
                           Case{"left early", true, true, false, 1}, Case{"finished", true, true, true, 1}}) {
         CToyOps ops;
         int disconnects = 0;
@@ -91,13 +91,17 @@ TEST(NetProtocol, ARunDisconnectsOnEveryPathAfterAConnect)
                 EXPECT_EQ(opened.text, "bad password") << c.what;
             }
             if (c.finishes) {
-                EXPECT_EQ(run.Finish().code, 221) << c.what;
+                const CProtocolReply finished = run.Finish();
+                EXPECT_EQ(bool(finished), c.connects) << c.what;
+                if (c.connects) {
+                    EXPECT_EQ(finished.code, 221) << c.what;
+                }
             }
         }
         EXPECT_EQ(disconnects, c.disconnects) << c.what;
         ASSERT_FALSE(calls.empty()) << c.what;
         EXPECT_EQ(calls.front(), "connect host") << c.what;
-        EXPECT_EQ(calls.back() == "done", c.finishes) << c.what;
+        EXPECT_EQ(calls.back() == "done", c.finishes && c.connects) << c.what;
     }
 }
 
