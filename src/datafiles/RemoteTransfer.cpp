@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "datafiles/RemoteFetch.h"
 #include "datafiles/RemoteLock.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
@@ -75,6 +76,22 @@ std::string DeniedInUse(bool withStop)
 {
     return std::string("Access to the file is denied.") + kNoBreakSpace +
            (withStop ? "The file is probably in use." : "The file is probably in use");
+}
+
+// A failure of the FTP library as a reply: empty after a cancel (nothing to report).
+CProtocolReply FtpFailure(const CFtpConnection& connection, bool cancelled)
+{
+    if (cancelled) return CProtocolReply::Failure({});
+    return CProtocolReply::Failure(connection.GetError().empty() ? "Unknown error" : connection.GetError());
+}
+
+// The FTP connect step; the library logs in while it connects.
+std::function<CProtocolReply(const CRemoteLogin&)> FtpConnectStep(CFtpConnection& connection,
+                                                                  std::function<bool()> cancelled)
+{
+    return [&connection, cancelled](const CRemoteLogin& site) {
+        return connection.Connect(site) ? CProtocolReply::Success() : FtpFailure(connection, cancelled());
+    };
 }
 
 } // namespace
@@ -272,126 +289,174 @@ private:
 
 } // namespace
 
+bool CRemoteFileRequest::ReportFailure(const CProtocolReply& reply)
+{
+    if (!IsCancelled() && !reply.text.empty()) Report(reply.text.substr(0, 1024));
+    return false;
+}
+
+bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file,
+                                  const std::string& path, int64_t& bytes)
+{
+    XProgressCtrl* progress = GetThreadProgressCtrl();
+    CProtocolRun<CRemoteFetchOps> run(ops);
+    if (const CProtocolReply reply = run.Open(login); !reply) return ReportFailure(reply);
+    if (IsCancelled()) return false;
+    const CProtocolReply prepared = ops.prepare(path);
+    if (!prepared) return ReportFailure(prepared);
+    if (prepared.code == kRemoteCopyCurrent) return true;
+    if (IsCancelled()) return false;
+
+    // The local copy, written in blocks as they arrive.
+    struct Sink : IRemoteFetchSink
+    {
+        CRemoteFileRequest& request;
+        const Request& file;
+        XProgressCtrl* progress;
+        int64_t& bytes;
+        CDownloadTarget target;
+        bool opened = false, openFailed = false, written = true;
+        int64_t expectedEnd = -1;
+
+        Sink(CRemoteFileRequest& r, const Request& f, XProgressCtrl* p, int64_t& b)
+            : request(r), file(f), progress(p), bytes(b)
+        {
+        }
+        int64_t Open() override
+        {
+            int64_t at = 0;
+            opened = target.Open(file.m_strLocalPath, file.m_bResume, at);
+            openFailed = !opened;
+            return opened ? at : -1;
+        }
+        void Begin(int64_t from, int64_t end, int64_t total) override
+        {
+            bytes = from;
+            expectedEnd = end;
+            request.PostProgress(TP_TOTAL, total);
+            if (progress) {
+                progress->SetRange(0, int(std::clamp<int64_t>(total, 0, INT32_MAX)));
+                progress->SetPos(0);
+            }
+        }
+        bool Take(const char* data, size_t count) override
+        {
+            for (size_t at = 0; at < count; at += kBlock) {
+                const size_t n = std::min(kBlock, count - at);
+                if (!opened || !target.Write(data + at, n)) {
+                    written = false;
+                    return false;
+                }
+                bytes += int64_t(n);
+                request.PostProgress(TP_BYTES, int64_t(n));
+                if (progress) progress->SetPos(int(std::min<int64_t>(bytes, INT32_MAX)));
+            }
+            return !request.IsCancelled();
+        }
+    } sink(*this, file, progress, bytes);
+
+    const CProtocolReply retrieved = ops.retrieve(path, sink);
+    if (IsCancelled()) return false;
+    if (sink.openFailed) {
+        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
+        return false;
+    }
+    if (!sink.written) {
+        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileDiskFull);
+        return false;
+    }
+    if (!retrieved) return ReportFailure(retrieved);
+    // A copy that stopped short is no copy: the old one stays.
+    if (sink.expectedEnd >= 0 && bytes != sink.expectedEnd) {
+        Report("The connection was lost before the whole file arrived.");
+        return false;
+    }
+    if (!sink.opened || !sink.target.Commit()) {
+        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
+        return false;
+    }
+    if (const CProtocolReply reply = run.Finish(); !reply) return ReportFailure(reply);
+    return !IsCancelled();
+}
+
 bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
 {
     bytes = 0;
     const std::string name = AfterLastSlash(file.m_strURL);
     PostProgress(TP_FILE_NAME, 0, name);
-    XProgressCtrl* progress = GetThreadProgressCtrl();
-    if (progress) progress->SetText("Downloading " + name);
+    if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->SetText("Downloading " + name);
     CRemoteAddress address;
     if (!address.Parse(file.m_strURL) || address.service != CRemoteAddress::FTP) {
         Report("Please specify a valid FTP URL");
         return false;
     }
     if (IsCancelled()) return false;
-    PostProgress(TP_STATUS, 0, "Connecting to " + address.host + " ...");
     CFtpConnection connection;
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
     MakeLogin(login, address, address.port, file.m_bPassive);
-    auto siteFailure = [&] {
-        if (!IsCancelled()) Report(connection.GetError().substr(0, 1024));
-        return false;
-    };
-    if (!connection.Connect(login)) return siteFailure();
-    if (IsCancelled()) return false;
-
     const uint32_t knownTime = m_timeRemote;
-    CRemoteEntry entry;
     int64_t size = 0;
-    if (connection.FindFile(address.objectPath, entry)) {
-        size = entry.size;
-        m_timeRemote = entry.modified;
-    } else if (!connection.GetError().empty()) {
-        return siteFailure();
-    }
-    if (IsCancelled()) return false;
-    PostProgress(TP_STATUS, 0, "Loading file from " + address.host + "...");
+    auto siteFailure = [&] { return FtpFailure(connection, IsCancelled()); };
 
-    if (m_bShared) {
+    CRemoteFetchOps ops;
+    ops.connect = [&, connect = FtpConnectStep(connection, [this] { return IsCancelled(); })](
+                      const CRemoteLogin& site) {
+        PostProgress(TP_STATUS, 0, "Connecting to " + address.host + " ...");
+        return connect(site);
+    };
+    ops.prepare = [&](const std::string& path) {
+        CRemoteEntry entry;
+        if (connection.FindFile(path, entry)) {
+            size = entry.size;
+            m_timeRemote = entry.modified;
+        } else if (!connection.GetError().empty()) {
+            return siteFailure();
+        }
+        if (IsCancelled()) return CProtocolReply::Failure({});
+        PostProgress(TP_STATUS, 0, "Loading file from " + address.host + "...");
+        if (!m_bShared) return CProtocolReply::Success();
         std::string owner;
-        const int lock = AcquireLock(connection, address.objectPath, owner, m_lockTime);
-        if (lock == 0) {
-            Report("This file cannot be accessed and may be opened by " + owner);
-            return false;
-        }
-        if (lock < 0) {
-            Report(DeniedInUse(false));
-            return false;
-        }
+        const int lock = AcquireLock(connection, path, owner, m_lockTime);
+        if (lock == 0) return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
+        if (lock < 0) return CProtocolReply::Failure(DeniedInUse(false));
         const std::string localPath = file.m_strLocalPath;
         PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
-        if (m_timeRemote == knownTime && FileExists(file.m_strLocalPath)) return true;
-    }
-
-    CDownloadTarget target;
-    int64_t resumeAt = 0;
-    if (!target.Open(file.m_strLocalPath, file.m_bResume, resumeAt)) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
-        return false;
-    }
-    if (IsCancelled()) return false;
-    if (!(file.m_bResume && resumeAt > 0 && resumeAt < size)) resumeAt = 0;
-    bytes = resumeAt;
-    PostProgress(TP_TOTAL, size);
-    if (progress) {
-        progress->SetRange(0, int(std::min<int64_t>(size, INT32_MAX)));
-        progress->SetPos(0);
-    }
-    bool written = true;
-    const bool read = connection.ReadFile(
-        address.objectPath,
-        [&](const char* data, size_t count) {
-            for (size_t at = 0; at < count; at += kBlock) {
-                const size_t n = std::min(kBlock, count - at);
-                if (!target.Write(data + at, n)) {
-                    written = false;
-                    return false;
-                }
-                bytes += int64_t(n);
-                PostProgress(TP_BYTES, int64_t(n));
-                if (progress) progress->SetPos(int(std::min<int64_t>(bytes, INT32_MAX)));
-            }
-            return !IsCancelled();
-        },
-        resumeAt);
-    if (IsCancelled()) return false;
-    if (!written) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileDiskFull);
-        return false;
-    }
-    if (!read) return siteFailure();
-    // A copy that stopped short is no copy: the old one stays.
-    if (size > 0 && bytes != size) {
-        Report("The connection was lost before the whole file arrived.");
-        return false;
-    }
-    if (!target.Commit()) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
-        return false;
-    }
-    if (m_bShared && !LockTimeUnchanged(connection, address.objectPath, m_lockTime)) {
-        Report("This file cannot be accessed and may be opened by someone else");
-        return false;
-    }
-    return !IsCancelled();
+        if (m_timeRemote == knownTime && FileExists(file.m_strLocalPath))
+            return CProtocolReply::Success(kRemoteCopyCurrent);
+        return CProtocolReply::Success();
+    };
+    ops.retrieve = [&](const std::string& path, IRemoteFetchSink& sink) {
+        int64_t resumeAt = sink.Open();
+        if (resumeAt < 0 || IsCancelled()) return CProtocolReply::Failure({});
+        if (!(file.m_bResume && resumeAt > 0 && resumeAt < size)) resumeAt = 0;
+        sink.Begin(resumeAt, size > 0 ? size : -1, size);
+        if (!connection.ReadFile(path, [&sink](const char* data, size_t count) { return sink.Take(data, count); },
+                                 resumeAt))
+            return siteFailure();
+        return CProtocolReply::Success();
+    };
+    ops.done = [&] {
+        if (m_bShared && !LockTimeUnchanged(connection, address.objectPath, m_lockTime))
+            return CProtocolReply::Failure("This file cannot be accessed and may be opened by someone else");
+        return CProtocolReply::Success();
+    };
+    ops.disconnect = [] {}; // the connection closes with its object
+    return Download(ops, login, file, address.objectPath, bytes);
 }
 
 bool CRemoteFileRequest::DownloadHttp(const Request& file, int64_t& bytes)
 {
     bytes = 0;
     const std::string name = AfterLastSlash(file.m_strURL);
-    XProgressCtrl* progress = GetThreadProgressCtrl();
     PostProgress(TP_FILE_NAME, 0, name);
-    if (progress) progress->SetText("Downloading " + name);
+    if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->SetText("Downloading " + name);
     CRemoteAddress address;
     if (!address.Parse(file.m_strURL) || address.service != CRemoteAddress::HTTP) {
         Report("Please specify a valid HTTP URL");
         return false;
     }
     if (IsCancelled()) return false;
-    PostProgress(TP_STATUS, 0, "Connecting to " + address.host + "...");
     CRemoteLogin login;
     MakeLogin(login, address, address.port, false);
     if (login.user.empty() && !address.user.empty()) {
@@ -399,66 +464,34 @@ bool CRemoteFileRequest::DownloadHttp(const Request& file, int64_t& bytes)
         login.password = address.password;
     }
 
-    CDownloadTarget target;
-    int64_t resumeAt = 0;
-    bool opened = false;
-    bool written = true;
-    int64_t expected = -1;
-    const CHttpResult result = HttpGet(
-        login, address.objectPath,
-        [&](const char* data, size_t count) {
-            for (size_t at = 0; at < count; at += kBlock) {
-                const size_t n = std::min(kBlock, count - at);
-                if (!target.Write(data + at, n)) {
-                    written = false;
-                    return false;
-                }
-                bytes += int64_t(n);
-                PostProgress(TP_BYTES, int64_t(n));
-                if (progress) progress->SetPos(int(std::min<int64_t>(bytes, INT32_MAX)));
-            }
-            return !IsCancelled();
-        },
-        file.m_bResume ? int64_t(GetFileSizeByName(file.m_strLocalPath)) : 0, [this] { return IsCancelled(); },
-        [&](int64_t length) {
-            expected = length;
-            PostProgress(TP_STATUS, 0, "Loading file from " + address.host + "...");
-            PostProgress(TP_TOTAL, length < 0 ? 0 : length);
-            if (progress) {
-                progress->SetRange(0, int(std::clamp<int64_t>(length, 0, INT32_MAX)));
-                progress->SetPos(0);
-            }
-            opened = target.Open(file.m_strLocalPath, file.m_bResume, resumeAt);
-            bytes = resumeAt;
-            if (!opened) written = false;
-        });
-    if (IsCancelled() || result.cancelled) return false;
-    if (result.status != 0 && (result.status < 200 || result.status > 299)) {
-        TraceOut("HTTP Query Failed\n");
-        return false;
-    }
-    if (!opened && result.complete) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
-        return false;
-    }
-    if (!written) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(),
-                        opened ? kFileDiskFull : kFileAccessDenied);
-        return false;
-    }
-    if (!result.complete) {
-        Report(result.error.substr(0, 1024));
-        return false;
-    }
-    if (expected >= 0 && bytes - resumeAt != expected) {
-        Report("The connection was lost before the whole file arrived.");
-        return false;
-    }
-    if (!target.Commit()) {
-        ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
-        return false;
-    }
-    return true;
+    // The request is one GET: the library connects and logs in as part of it.
+    CRemoteFetchOps ops;
+    ops.connect = [&](const CRemoteLogin&) {
+        PostProgress(TP_STATUS, 0, "Connecting to " + address.host + "...");
+        return CProtocolReply::Success();
+    };
+    ops.retrieve = [&](const std::string& path, IRemoteFetchSink& sink) {
+        const int64_t resumeFrom = file.m_bResume ? int64_t(GetFileSizeByName(file.m_strLocalPath)) : 0;
+        bool started = false;
+        const CHttpResult result = HttpGet(
+            login, path, [&](const char* data, size_t count) { return started && sink.Take(data, count); },
+            resumeFrom, [this] { return IsCancelled(); },
+            [&](int64_t length) {
+                PostProgress(TP_STATUS, 0, "Loading file from " + address.host + "...");
+                const int64_t at = sink.Open();
+                started = at >= 0;
+                if (started) sink.Begin(at, length >= 0 ? at + length : -1, length < 0 ? 0 : length);
+            });
+        if (result.cancelled) return CProtocolReply::Failure({});
+        if (result.status != 0 && (result.status < 200 || result.status > 299)) {
+            TraceOut("HTTP Query Failed\n");
+            return CProtocolReply::Failure({}, int(result.status));
+        }
+        if (!result.complete) return CProtocolReply::Failure(result.error, int(result.status));
+        return CProtocolReply::Success(int(result.status));
+    };
+    ops.disconnect = [] {};
+    return Download(ops, login, file, address.objectPath, bytes);
 }
 
 bool CRemoteFileRequest::UploadFile(const Request& file, uint16_t port, int64_t& bytes)
@@ -473,16 +506,26 @@ bool CRemoteFileRequest::UploadFile(const Request& file, uint16_t port, int64_t&
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
     MakeLogin(login, address, port == 0 ? uint16_t(address.secure ? 990 : 21) : port, file.m_bPassive);
-    if (!connection.Connect(login)) {
-        if (!IsCancelled()) Report(connection.GetError().substr(0, 1024));
-        return false;
-    }
+
+    CRemoteStoreOps ops;
+    ops.connect = FtpConnectStep(connection, [this] { return IsCancelled(); });
+    ops.prepare = [&](const std::string& path, std::string& fileName) {
+        if (PrepareUploadTarget(connection, path, file.m_bNoQuestion, fileName) && !IsCancelled())
+            return CProtocolReply::Success();
+        // A refusal or a declined question has been reported; a lost connection is reported here.
+        return FtpFailure(connection, IsCancelled() || !connection.LostConnection());
+    };
+    ops.store = [&](const std::string& fileName) {
+        return PutFile(file.m_strLocalPath, connection, fileName, true, bytes) ? CProtocolReply::Success()
+                                                                              : CProtocolReply::Failure({});
+    };
+    ops.disconnect = [] {}; // the connection closes with its object
+    CProtocolRun<CRemoteStoreOps> run(ops);
+    if (const CProtocolReply reply = run.Open(login); !reply) return ReportFailure(reply);
     std::string fileName;
-    if (!PrepareUploadTarget(connection, address.objectPath, file.m_bNoQuestion, fileName) || IsCancelled()) {
-        if (!IsCancelled() && connection.LostConnection()) Report(connection.GetError().substr(0, 1024));
-        return false;
-    }
-    return PutFile(file.m_strLocalPath, connection, fileName, true, bytes);
+    if (const CProtocolReply reply = ops.prepare(address.objectPath, fileName); !reply) return ReportFailure(reply);
+    if (const CProtocolReply reply = ops.store(fileName); !reply) return ReportFailure(reply);
+    return bool(run.Finish());
 }
 
 bool CRemoteFileRequest::EnterRemoteFolder(CFtpConnection& connection, const std::string& objectPath,

@@ -19,6 +19,8 @@
 class CFtpConnection;
 class CKVEvent;
 class CRemoteFileRequest;
+struct CProtocolReply;
+struct CRemoteFetchOps;
 struct CRemoteLogin;
 
 // Deletes a request, or lets its worker delete it when it ends (a cancel that stopped waiting).
@@ -115,6 +117,11 @@ private:
     void Report(const std::string& error);
     void PostProgress(int code, int64_t number, const std::string& text = {});
     void MakeLogin(CRemoteLogin& login, const struct CRemoteAddress& address, uint16_t port, bool passive) const;
+    // Reports a failed step's text unless it is empty (reported already) or the request is cancelled.
+    bool ReportFailure(const CProtocolReply& reply);
+    // The one download loop: runs the protocol's steps into the file's local copy.
+    bool Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file, const std::string& path,
+                  int64_t& bytes);
     std::string m_strUserID;
     std::string m_strPassword;
     std::string m_strCurLocation; // absolute folder the walk ended in

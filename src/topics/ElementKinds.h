@@ -6,6 +6,16 @@
 // records of their classes are refused (the classes are not creatable). Kinds built on the note
 // (fields, columns, image text), the form and the kinds built on it, and the data file belong to
 // higher folders and are not declared.
+//
+// A new item kind touches: its type code (elements/ElemTypes.h); its class with KV_DECLARE_SERIAL
+// and KV_IMPLEMENT_SERIAL (platform/Archive.h) in its own folder, and a Register<Kind>() there that
+// calls RegisterElementCreator (topics/ElementFactory.h), called by the program's install and by
+// RegisterEveryKind in tests/fuzz/FuzzKinds.h; its view through RegisterElementViewMakerFor
+// (views/ui/ElemView.h) in its ui folder; its icon as GetKindIcon, an index of the selector's strip
+// (selector/ui/SelectorIcons.cpp); the rules that switch on type codes (the change-into rules of
+// topics/ElementFactory.cpp, topics/CollDataPermissions.cpp, elements/ElemDataPermissions.cpp, the
+// view filters of topics/TopicFilter.cpp, topics/TopicSort.cpp, commands/ChangeType.cpp,
+// commands/InsertCommands.cpp); and its placeholder below, which goes once the kind is built.
 
 #include <string>
 

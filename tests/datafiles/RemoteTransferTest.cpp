@@ -310,3 +310,27 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
 }
 
 } // namespace
+
+TEST_F(RemoteTransferTest, ALocalCopyThatCannotBeMadeIsReportedForEitherProtocol)
+{
+    for (const char* kind : {"ftp", "http"}) {
+        CLoopbackServer server;
+        ASSERT_TRUE(server.Start(kind));
+        server.Write("/blocked.kvb", std::string(3000, 'b'));
+        // The copy's folder would have to be made below a plain file.
+        CScratchDataFolder::WriteFile(Local("plain"), "x");
+        std::string local = Local("plain/blocked.kvb");
+        auto request = CRemoteFileRequest::Create(server.Url(kind, "/blocked.kvb"), "kvuser", "kvpass", local,
+                                                  uint16_t(server.Port()), true, true, false, true, false);
+        ASSERT_TRUE(request) << kind;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_shown.clear();
+        }
+        EXPECT_FALSE(request->StartDownload(false)) << kind;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ASSERT_EQ(m_shown.size(), 1u) << kind;
+        EXPECT_NE(m_shown[0].find("Error opening file"), std::string::npos) << kind << ": " << m_shown[0];
+        EXPECT_EQ(CScratchDataFolder::ReadFile(Local("plain")), "x") << kind;
+    }
+}

@@ -1,0 +1,397 @@
+#include "foundation/LineSession.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "foundation/AppUtil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// The longest a blocked call goes without looking at its abort group.
+constexpr int kSliceMs = 100;
+constexpr size_t kByteSlice = 1000;
+
+// OpenSSL writes with write(): a server that dropped the line must not end the program with
+// SIGPIPE. The signal is held back on this thread for the call and a pending one is taken.
+class CHeldPipeSignal
+{
+public:
+    CHeldPipeSignal()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
+    }
+    ~CHeldPipeSignal()
+    {
+        if (!m_wasPending) {
+            sigset_t pending;
+            sigpending(&pending);
+            if (sigismember(&pending, SIGPIPE) == 1) {
+                const timespec none = {};
+                sigtimedwait(&m_pipe, nullptr, &none);
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+
+private:
+    sigset_t m_pipe, m_old;
+    bool m_wasPending = false;
+};
+
+std::string OpenSslErrorText()
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) return "TLS failure";
+    char text[256] = {};
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+bool IsAddressLiteral(const std::string& host)
+{
+    unsigned char bytes[16];
+    return inet_pton(AF_INET, host.c_str(), bytes) == 1 || inet_pton(AF_INET6, host.c_str(), bytes) == 1;
+}
+
+} // namespace
+
+struct CLineSession::Tls
+{
+    SSL_CTX* context = nullptr;
+    SSL* ssl = nullptr;
+    ~Tls()
+    {
+        if (ssl) SSL_free(ssl);
+        if (context) SSL_CTX_free(context);
+    }
+};
+
+CLineSession::CLineSession() = default;
+
+CLineSession::~CLineSession() { Close(); }
+
+const std::string& CLineSession::LocalHostName()
+{
+    static const std::string name = [] {
+        char buffer[256] = {};
+        if (gethostname(buffer, sizeof buffer - 1) != 0 || !buffer[0]) return std::string("localhost");
+        return std::string(buffer);
+    }();
+    return name;
+}
+
+bool CLineSession::Fail(const std::string& error)
+{
+    if (m_error.empty()) m_error = error;
+    m_broken = true;
+    return false;
+}
+
+bool CLineSession::BeginOperation()
+{
+    if (m_options.abortGroup && m_options.abortGroup->IsAborted()) {
+        m_aborted = true;
+        return Fail("The connection was aborted");
+    }
+    m_deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
+    return true;
+}
+
+// Waits for the socket in slices, so that an abort is seen within one slice. A timed wait ends at
+// the operation's deadline unless keepWaiting asks for another period.
+CLineSession::Wait CLineSession::WaitFor(short events)
+{
+    auto& deadline = m_deadline;
+    for (;;) {
+        if (m_options.abortGroup && m_options.abortGroup->IsAborted()) {
+            m_aborted = true;
+            m_error = "The connection was aborted";
+            TraceOut("Timeout expired!!!\n"); // the trace of a cancelled call, as after a time-out
+            return Wait::Aborted;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            if (m_options.keepWaiting && m_options.keepWaiting()) {
+                deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
+                continue;
+            }
+            m_timedOut = true;
+            m_error = "Timeout expired";
+            TraceOut("Timeout expired!!!\n");
+            return Wait::TimedOut;
+        }
+        pollfd entry = {m_fd, events, 0};
+        const int slice = int(std::min<long long>(left, kSliceMs));
+        const int ready = poll(&entry, 1, slice);
+        if (ready > 0) return Wait::Ready;
+        if (ready < 0 && errno != EINTR) {
+            m_error = strerror(errno);
+            return Wait::Failed;
+        }
+    }
+}
+
+bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSessionOptions& options)
+{
+    if (m_fd >= 0) Close();
+    m_options = options;
+    m_broken = m_ended = m_timedOut = m_aborted = false;
+    m_error.clear();
+    m_inBegin = m_inEnd = 0;
+
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    const int resolved = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+    if (resolved != 0) {
+        m_error = "Cannot find the server " + host + ": " + gai_strerror(resolved);
+        return false;
+    }
+    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        if (!BeginOperation()) return false;
+        m_fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (m_fd < 0) continue;
+        int error = 0;
+        if (connect(m_fd, a->ai_addr, a->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                const Wait wait = WaitFor(POLLOUT);
+                if (wait != Wait::Ready) {
+                    Close();
+                    return false;
+                }
+                socklen_t length = sizeof error;
+                getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length);
+            }
+        }
+        if (error == 0) break;
+        m_error = "Cannot connect to " + host + ": " + strerror(error);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_fd < 0) return false;
+    m_error.clear();
+    if (m_options.tls && !Handshake(host, m_options)) {
+        const std::string error = m_error;
+        Close();
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions& options)
+{
+    m_tls = std::make_unique<Tls>();
+    m_tls->context = SSL_CTX_new(TLS_client_method());
+    if (!m_tls->context) return Fail(OpenSslErrorText());
+    SSL_CTX_set_min_proto_version(m_tls->context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(m_tls->context, SSL_VERIFY_PEER, nullptr);
+    if (SSL_CTX_set_default_verify_paths(m_tls->context) != 1) ERR_clear_error();
+    if (!options.trustFile.empty() &&
+        SSL_CTX_load_verify_locations(m_tls->context, options.trustFile.c_str(), nullptr) != 1)
+        return Fail("Cannot read the trusted certificates " + options.trustFile + ": " + OpenSslErrorText());
+    m_tls->ssl = SSL_new(m_tls->context);
+    if (!m_tls->ssl) return Fail(OpenSslErrorText());
+    SSL* ssl = m_tls->ssl;
+    // The certificate must name the server as the caller named it.
+    if (IsAddressLiteral(host)) {
+        if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str()) != 1) return Fail(OpenSslErrorText());
+    } else {
+        SSL_set_tlsext_host_name(ssl, host.c_str());
+        if (SSL_set1_host(ssl, host.c_str()) != 1) return Fail(OpenSslErrorText());
+    }
+    SSL_set_fd(ssl, m_fd);
+    if (!BeginOperation()) return false;
+    for (;;) {
+        CHeldPipeSignal held;
+        const int result = SSL_connect(ssl);
+        if (result == 1) return true;
+        const int error = SSL_get_error(ssl, result);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+            if (WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT) != Wait::Ready) return Fail(m_error);
+            continue;
+        }
+        const long verified = SSL_get_verify_result(ssl);
+        if (verified != X509_V_OK)
+            return Fail(std::string("The server's certificate is not trusted: ") +
+                        X509_verify_cert_error_string(verified));
+        return Fail("The secure connection failed: " + OpenSslErrorText());
+    }
+}
+
+// One receive into the empty read buffer; false at the end of the stream or on a failure.
+bool CLineSession::Fill()
+{
+    m_inBegin = m_inEnd = 0;
+    if (!IsConnected() || m_ended) return false;
+    for (;;) {
+        short wanted = POLLIN;
+        if (m_tls) {
+            CHeldPipeSignal held;
+            const int got = SSL_read(m_tls->ssl, m_in, int(sizeof m_in));
+            if (got > 0) {
+                m_inEnd = size_t(got);
+                return true;
+            }
+            const int error = SSL_get_error(m_tls->ssl, got);
+            if (error == SSL_ERROR_ZERO_RETURN) {
+                m_ended = true;
+                return false;
+            }
+            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+                m_ended = true;
+                return Fail("The secure connection failed: " + OpenSslErrorText());
+            }
+            if (error == SSL_ERROR_WANT_WRITE) wanted = POLLOUT;
+        } else {
+            const ssize_t got = recv(m_fd, m_in, sizeof m_in, 0);
+            if (got > 0) {
+                m_inEnd = size_t(got);
+                return true;
+            }
+            if (got == 0) {
+                m_ended = true;
+                return false;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(strerror(errno));
+        }
+        if (WaitFor(wanted) != Wait::Ready) return Fail(m_error);
+    }
+}
+
+bool CLineSession::ReadLine(std::string& line)
+{
+    line.clear();
+    if (!IsConnected() || !BeginOperation()) return false;
+    bool any = false;
+    for (;;) {
+        if (m_inBegin == m_inEnd && !Fill()) {
+            if (!any && !m_broken) Fail("The server closed the connection");
+            return any && !m_broken;
+        }
+        any = true;
+        const char* begin = m_in + m_inBegin;
+        const char* end = m_in + m_inEnd;
+        const char* stop = begin;
+        while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
+        line.append(begin, stop);
+        m_inBegin = size_t(stop - m_in);
+        if (stop == end) continue;
+        ++m_inBegin;
+        if (*stop == '\r') {
+            // A carriage return ends the line together with whatever byte follows it.
+            if (m_inBegin == m_inEnd && !Fill()) return !m_broken;
+            ++m_inBegin;
+        }
+        return true;
+    }
+}
+
+size_t CLineSession::ReadAvailable(char* buffer, size_t size)
+{
+    if (!IsConnected() || size == 0 || !BeginOperation()) return 0;
+    return TakeAvailable(buffer, size);
+}
+
+size_t CLineSession::TakeAvailable(char* buffer, size_t size)
+{
+    if (m_inBegin == m_inEnd && !Fill()) return 0;
+    const size_t n = std::min(size, m_inEnd - m_inBegin);
+    memcpy(buffer, m_in + m_inBegin, n);
+    m_inBegin += n;
+    return n;
+}
+
+size_t CLineSession::ReadBytes(char* buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size && IsConnected()) {
+        const size_t slice = std::min(kByteSlice, size - done);
+        if (!BeginOperation()) break;
+        size_t got = 0;
+        while (got < slice && IsConnected()) {
+            const size_t n = TakeAvailable(buffer + done + got, slice - got);
+            if (n == 0) break;
+            got += n;
+        }
+        done += got;
+        if (got < slice) break;
+    }
+    return done;
+}
+
+bool CLineSession::SendAll(const char* data, size_t size)
+{
+    size_t sent = 0;
+    while (sent < size) {
+        short wanted = POLLOUT;
+        if (m_tls) {
+            CHeldPipeSignal held;
+            const int n = SSL_write(m_tls->ssl, data + sent, int(std::min<size_t>(size - sent, 1 << 20)));
+            if (n > 0) {
+                sent += size_t(n);
+                continue;
+            }
+            const int error = SSL_get_error(m_tls->ssl, n);
+            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+                return Fail("The secure connection failed: " + OpenSslErrorText());
+            if (error == SSL_ERROR_WANT_READ) wanted = POLLIN;
+        } else {
+            const ssize_t n = send(m_fd, data + sent, size - sent, MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(strerror(errno));
+        }
+        if (WaitFor(wanted) != Wait::Ready) return Fail(m_error);
+    }
+    return true;
+}
+
+bool CLineSession::WriteLine(const char* data, size_t size)
+{
+    if (!IsConnected() || !BeginOperation()) return false;
+    std::string line;
+    line.reserve(size + 2);
+    line.append(data, size);
+    line += "\r\n";
+    return SendAll(line.data(), line.size());
+}
+
+void CLineSession::Close()
+{
+    if (m_tls && m_tls->ssl && !m_broken && m_fd >= 0) {
+        CHeldPipeSignal held;
+        SSL_shutdown(m_tls->ssl);
+    }
+    m_tls.reset();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_inBegin = m_inEnd = 0;
+    ERR_clear_error();
+}

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "foundation/LineSession.h"
+#include "foundation/NetProtocol.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A loopback server that accepts one connection and runs a script on it.
+class CScriptServer
+{
+public:
+    using Script = std::function<void(int fd)>;
+    explicit CScriptServer(Script script)
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listen, 1);
+        socklen_t length = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, script] {
+            while (!m_stop) {
+                pollfd entry = {m_listen, POLLIN, 0};
+                if (poll(&entry, 1, 50) <= 0) continue;
+                const int fd = accept(m_listen, nullptr, nullptr);
+                if (fd < 0) continue;
+                script(fd);
+                close(fd);
+                break;
+            }
+        });
+    }
+    ~CScriptServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        close(m_listen);
+    }
+    // Waits for the script to end on its connection.
+    void Finish() { m_thread.join(); }
+    uint16_t Port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void SendText(int fd, const std::string& text)
+{
+    ASSERT_EQ(send(fd, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size()));
+}
+
+// Everything the client sends until it closes its side.
+std::string ReceiveAll(int fd)
+{
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) text.append(buffer, size_t(n));
+    return text;
+}
+
+CLineSessionOptions Quick(uint32_t timeoutMs = 5000)
+{
+    CLineSessionOptions options;
+    options.timeoutMs = timeoutMs;
+    return options;
+}
+
+TEST(LineSession, SplitsLinesAtEachKindOfLineEnd)
+{
+    const std::string longLine(6000, 'x');
+    CScriptServer server([&](int fd) {
+        SendText(fd, "one\r\ntwo\nthree\rXfour\r\n\r\n" + longLine + "\nlast");
+    });
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick()));
+    // A bare carriage return takes the byte after it as part of the line end.
+    for (const std::string expected : {"one", "two", "three", "four", ""}) {
+        std::string line;
+        ASSERT_TRUE(session.ReadLine(line));
+        EXPECT_EQ(line, expected);
+    }
+    std::string line;
+    ASSERT_TRUE(session.ReadLine(line));
+    EXPECT_EQ(line, longLine);
+    ASSERT_TRUE(session.ReadLine(line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(session.ReadLine(line));
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_FALSE(session.WriteLine("NOOP"));
+}
+
+TEST(LineSession, WritesExactBytesAndReadsCountedRuns)
+{
+    std::string received;
+    std::string run(2500, '\0');
+    for (size_t i = 0; i < run.size(); ++i) run[i] = char('a' + i % 26);
+    CScriptServer server([&](int fd) {
+        SendText(fd, run + "tail\r\n");
+        shutdown(fd, SHUT_WR);
+        received = ReceiveAll(fd);
+    });
+    {
+        CLineSession session;
+        ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick()));
+        std::string bytes(run.size(), '\0');
+        EXPECT_EQ(session.ReadBytes(bytes.data(), bytes.size()), run.size());
+        EXPECT_EQ(bytes, run);
+        char few[3];
+        ASSERT_EQ(session.ReadAvailable(few, sizeof few), 3u);
+        EXPECT_EQ(std::string(few, 3), "tai");
+        std::string line;
+        ASSERT_TRUE(session.ReadLine(line));
+        EXPECT_EQ(line, "l");
+        ASSERT_TRUE(session.WriteLine(std::string("a\0b", 3)));
+        ASSERT_TRUE(session.WriteLine("QUIT"));
+        // A run cut short by the end of the stream answers what came.
+        char more[10];
+        EXPECT_EQ(session.ReadBytes(more, sizeof more), 0u);
+    }
+    server.Finish();
+    EXPECT_EQ(received, std::string("a\0b\r\nQUIT\r\n", 11));
+}
+
+TEST(LineSession, ASilentServerTimesOutAfterTheAskedPeriods)
+{
+    CScriptServer server([](int fd) { ReceiveAll(fd); });
+    CLineSessionOptions options = Quick(300);
+    int asked = 0;
+    options.keepWaiting = [&] { return ++asked == 1; };
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), options));
+    const auto start = Clock::now();
+    std::string line;
+    EXPECT_FALSE(session.ReadLine(line));
+    EXPECT_GE(MsSince(start), 600);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(session.TimedOut());
+    EXPECT_FALSE(session.IsConnected());
+    session.Close();
+
+    // The same object connects again, and its reads are timed again.
+    CScriptServer second([](int fd) { ReceiveAll(fd); });
+    options.keepWaiting = nullptr;
+    ASSERT_TRUE(session.Connect("127.0.0.1", second.Port(), options));
+    EXPECT_FALSE(session.TimedOut());
+    EXPECT_FALSE(session.ReadLine(line));
+    EXPECT_TRUE(session.TimedOut());
+    session.Close(); // before the second server waits for the end of its connection
+}
+
+TEST(LineSession, ASlowTrickleDoesNotStretchTheTimeOfOneRead)
+{
+    std::atomic<bool> closed{false};
+    CScriptServer server([&](int fd) {
+        // One byte every 150 ms, never a line end, until the client gives up.
+        for (int i = 0; i < 20 && !closed; ++i) {
+            send(fd, "x", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    });
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("127.0.0.1", server.Port(), Quick(400)));
+    const auto start = Clock::now();
+    std::string line;
+    EXPECT_FALSE(session.ReadLine(line));
+    EXPECT_TRUE(session.TimedOut());
+    EXPECT_LT(MsSince(start), 1500);
+    session.Close();
+    closed = true;
+}
+
+TEST(LineSession, AnAbortEndsItsGroupWithinASecondAndSparesOthers)
+{
+    std::atomic<bool> release{false};
+    CScriptServer mailServer([](int fd) { ReceiveAll(fd); });
+    CScriptServer newsServer([&](int fd) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SendText(fd, "200 still here\r\n");
+        ReceiveAll(fd);
+    });
+    auto mail = std::make_shared<CAbortGroup>();
+    auto news = std::make_shared<CAbortGroup>();
+    CLineSessionOptions mailOptions = Quick(60000), newsOptions = Quick(60000);
+    mailOptions.abortGroup = mail;
+    newsOptions.abortGroup = news;
+    CLineSession mailSession, newsSession;
+    ASSERT_TRUE(mailSession.Connect("127.0.0.1", mailServer.Port(), mailOptions));
+    ASSERT_TRUE(newsSession.Connect("127.0.0.1", newsServer.Port(), newsOptions));
+
+    std::atomic<bool> reading{false};
+    Clock::time_point abortedAt;
+    std::thread aborter([&] {
+        while (!reading) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // let the read block
+        abortedAt = Clock::now();
+        mail->Abort();
+    });
+    reading = true;
+    std::string line;
+    EXPECT_FALSE(mailSession.ReadLine(line));
+    aborter.join();
+    EXPECT_LT(MsSince(abortedAt), 1000);
+    EXPECT_TRUE(mailSession.WasAborted());
+    EXPECT_FALSE(mailSession.TimedOut());
+
+    release = true;
+    ASSERT_TRUE(newsSession.ReadLine(line));
+    EXPECT_EQ(line, "200 still here");
+    EXPECT_FALSE(newsSession.WasAborted());
+    // An abort also fails the calls that would not have to wait.
+    news->Abort();
+    EXPECT_FALSE(newsSession.WriteLine("QUIT"));
+    EXPECT_TRUE(newsSession.WasAborted());
+    EXPECT_FALSE(newsSession.IsConnected());
+}
+
+TEST(LineSession, RefusesAConnectionNobodyAccepts)
+{
+    uint16_t port = 0;
+    {
+        CScriptServer gone([](int) {});
+        port = gone.Port();
+    }
+    CLineSession session;
+    EXPECT_FALSE(session.Connect("127.0.0.1", port, Quick()));
+    EXPECT_FALSE(session.GetError().empty());
+    EXPECT_FALSE(session.IsConnected());
+}
+
+// A self-signed certificate for "localhost" and its key, made once; the certificate is also
+// written to a scratch file for the sessions that trust it.
+class LineSessionTls : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_key = EVP_EC_gen("P-256");
+        ASSERT_TRUE(s_key);
+        s_cert = X509_new();
+        X509_set_version(s_cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(s_cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(s_cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(s_cert), 24 * 3600);
+        X509_set_pubkey(s_cert, s_key);
+        X509_NAME* name = X509_get_subject_name(s_cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(s_cert, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, s_cert, s_cert, nullptr, nullptr, 0);
+        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost"},
+                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            ASSERT_TRUE(extension);
+            X509_add_ext(s_cert, extension, -1);
+            X509_EXTENSION_free(extension);
+        }
+        ASSERT_GT(X509_sign(s_cert, s_key, EVP_sha256()), 0);
+        s_file = (std::filesystem::temp_directory_path() / ("kvtls" + std::to_string(getpid()) + ".pem")).string();
+        FILE* out = fopen(s_file.c_str(), "w");
+        ASSERT_TRUE(out);
+        PEM_write_X509(out, s_cert);
+        fclose(out);
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove(s_file);
+        X509_free(s_cert);
+        EVP_PKEY_free(s_key);
+    }
+    static const std::string& Cert() { return s_file; }
+
+    // Answers "220 ready" over TLS and echoes the first line back.
+    static void TlsScript(int fd)
+    {
+        SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(context, s_cert);
+        SSL_CTX_use_PrivateKey(context, s_key);
+        SSL* ssl = SSL_new(context);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) == 1) {
+            const std::string greeting = "220 ready\r\n";
+            SSL_write(ssl, greeting.data(), int(greeting.size()));
+            char buffer[256];
+            const int n = SSL_read(ssl, buffer, sizeof buffer);
+            if (n > 0) SSL_write(ssl, buffer, n);
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+    }
+
+    static EVP_PKEY* s_key;
+    static X509* s_cert;
+    static std::string s_file;
+};
+EVP_PKEY* LineSessionTls::s_key = nullptr;
+X509* LineSessionTls::s_cert = nullptr;
+std::string LineSessionTls::s_file;
+
+TEST_F(LineSessionTls, TalksToATrustedServer)
+{
+    CScriptServer server(TlsScript);
+    CLineSessionOptions options = Quick();
+    options.tls = true;
+    options.trustFile = Cert();
+    CLineSession session;
+    ASSERT_TRUE(session.Connect("localhost", server.Port(), options)) << session.GetError();
+    std::string line;
+    ASSERT_TRUE(session.ReadLine(line));
+    EXPECT_EQ(line, "220 ready");
+    ASSERT_TRUE(session.WriteLine("EHLO " + CLineSession::LocalHostName()));
+    ASSERT_TRUE(session.ReadLine(line));
+    EXPECT_EQ(line, "EHLO " + CLineSession::LocalHostName());
+}
+
+TEST_F(LineSessionTls, RefusesAnUntrustedOrMisnamedCertificate)
+{
+    struct Case
+    {
+        const char* what;
+        const char* host;
+        bool trusted;
+    };
+    for (const Case& c : {Case{"not trusted", "localhost", false}, Case{"other name", "127.0.0.1", true}}) {
+        CScriptServer server(TlsScript);
+        CLineSessionOptions options = Quick();
+        options.tls = true;
+        if (c.trusted) options.trustFile = Cert();
+        CLineSession session;
+        EXPECT_FALSE(session.Connect(c.host, server.Port(), options)) << c.what;
+        EXPECT_NE(session.GetError().find("certificate"), std::string::npos) << c.what << ": " << session.GetError();
+        EXPECT_FALSE(session.IsConnected()) << c.what;
+    }
+}
+
+} // namespace
