@@ -292,9 +292,14 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     WaitForQuiet(run.pid);
     // The new task's line is the current one; its warning column opens the warning menu, whose
     // first entry is "None".
+    // After the working hours it lies below the list's last shown line: the wheel brings it up.
     int taskLine = 0;
-    for (int i = 0; i < 100 && !(taskLine = CurrentDailyLineMiddle(run.display, run.window)); ++i)
+    for (int i = 0; i < 100 && !(taskLine = CurrentDailyLineMiddle(run.display, run.window)); ++i) {
+        if (i % 10 == 9) {
+            EXPECT_TRUE(RunXDo(at(600, 480) + " click 5"));
+        }
         Pause(100);
+    }
     ASSERT_NE(taskLine, 0) << "the new task's line is not the current one";
     EXPECT_TRUE(RunXDo(at(443, taskLine) + " click 1"));
     EXPECT_TRUE(RunXDo("sleep 0.5 key Down Return"));
