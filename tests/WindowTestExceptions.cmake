@@ -77,10 +77,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # After 11 o'clock a line of the daily list is still selected once the list shows tomorrow
-  # (passed at 10:59, failed from 11:12 on the same day); cause not found yet.
-  ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileTheMainWindowIsMinimised
-  ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileAnotherProgramCoversTheMainWindow
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)

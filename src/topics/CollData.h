@@ -106,7 +106,7 @@ public:
         TF_CONTAINS_UNREAD = 1u << 18,
         TF_GRID = 1u << 19,
         TF_OVERSIZED = 1u << 20,
-        TF_DESKTOP_PUBLISHING = 1u << 21, // children are frames placed freely by their rectangles
+        TF_DESKTOP_PUBLISHING = 1u << 21, // children are free frames; kept in the program's store, not the record
     };
     // Display-state word: bit 0 expanded, bit 1 expanded in filter mode, bit 2 keep tiled, then
     // the scroll offset as two signed 12-bit values in bits 8-19 and 20-31.

@@ -9,6 +9,7 @@
 #include "foundation/Threads.h"
 #include "platform/File.h"
 #include "topics/CollData.h"
+#include "topics/DesktopPublishingIds.h"
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
 #include "topics/KorvaneArchive.h"
@@ -39,8 +40,6 @@ constexpr uint8_t C_OVERSTUFF = 1u << 1;
 constexpr uint8_t C_GRID_HEADER = 1u << 2;
 constexpr uint8_t C_TRANSPORTED = 1u << 4;
 constexpr uint8_t C_GRID = 1u << 5;
-// Desktop publishing has a bit of its own: bit 5 is the e-mail grid's.
-constexpr uint8_t C_DESKTOP_PUBLISHING = 1u << 6;
 
 // The smallest record a stored child can have: its creation code and the fixed element block.
 constexpr ULONGLONG kMinChildBytes = 1;
@@ -189,8 +188,10 @@ void CCollectionData::Serialize(CArchive& ar)
             c |= C_TRANSPORTED;
         if (m_dwTopicFlags & TF_GRID)
             c |= C_GRID;
-        if (m_dwTopicFlags & TF_DESKTOP_PUBLISHING)
-            c |= C_DESKTOP_PUBLISHING;
+        // Bit 6 stays 0: the flag lives in the program's store, in step with what is written.
+        const bool desktopPublishing = (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0;
+        if (desktopPublishing != IsDesktopPublishingId(GetGuidRaw()))
+            SetDesktopPublishingId(GetUuid(), desktopPublishing);
         if (v >= 70) {
             ar << f << b;
             if (v >= 80)
@@ -218,7 +219,6 @@ void CCollectionData::Serialize(CArchive& ar)
         SetTopicFlag(TF_EXCLUDE_FIRST, c & C_EXCLUDE_FIRST);
         SetTopicFlag(TF_OVERSTUFF, c & C_OVERSTUFF);
         SetTopicFlag(TF_GRID, c & C_GRID);
-        SetTopicFlag(TF_DESKTOP_PUBLISHING, c & C_DESKTOP_PUBLISHING);
         if (v <= 81 && (c & C_GRID_HEADER)) {
             ar >> m_strLegacyText;
             ar >> m_nLegacyValue;
@@ -255,6 +255,7 @@ void CCollectionData::Serialize(CArchive& ar)
     m_nDisplayValue4 = b & B_VALUE_MASK;
     m_dwTopicFlags = (m_dwTopicFlags & ~TF_SORT_KEY_MASK) | (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << TF_SORT_KEY_SHIFT);
     SetTopicFlag(TF_DESCENDING, b & B_DESCENDING);
+    SetTopicFlag(TF_DESKTOP_PUBLISHING, IsDesktopPublishingId(GetGuidRaw()));
 
     ArchiveChildren(ar, v);
 }

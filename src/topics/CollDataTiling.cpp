@@ -1,4 +1,5 @@
 #include "topics/CollData.h"
+#include "topics/DesktopPublishingIds.h"
 
 #include "elements/ElementsHost.h"
 
@@ -37,6 +38,7 @@ void CCollectionData::SetDesktopPublishing(bool on)
     if (IsDesktopPublishing() == on)
         return;
     SetTopicFlag(TF_DESKTOP_PUBLISHING, on);
+    SetDesktopPublishingId(GetUuid(), on);
     SetModified(false);
     CloseView(0);
     ElementsHost().selector.Get().RefreshSelectorLine(this);

@@ -220,6 +220,20 @@ std::string Picture(Display* display, Window window, int x, int y, int width, in
 
 constexpr unsigned long kSelected = 0x3584E4;
 
+// The middle row of the daily list's current line, drawn in the focused highlight; 0 when no
+// line shows as current. Which line a new task takes depends on its hour: the free slots of the
+// working hours before it each have a line.
+int CurrentDailyLineMiddle(Display* display, Window window)
+{
+    int first = 0, last = 0;
+    for (int y = 383; y < 560; ++y)
+        if (CountPixels(display, window, 480, y, 300, 1, kSelected) > 250) {
+            first = first ? first : y;
+            last = y;
+        }
+    return first ? (first + last) / 2 : 0;
+}
+
 // Whether the Selector's line of the calendar (the second line) shows as the current one.
 bool CalendarLineSelected(CProgramSession& run)
 {
@@ -276,11 +290,25 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     EXPECT_TRUE(RunXDo("mousemove --window " + d + " 308 297 click 1"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, properties, std::chrono::seconds(10)));
     WaitForQuiet(run.pid);
-    // The new task's warning column: its menu's first entry, "None".
-    EXPECT_TRUE(RunXDo(at(443, 433) + " click 1"));
+    // The new task's line is the current one; its warning column opens the warning menu, whose
+    // first entry is "None".
+    // After the working hours it lies below the list's last shown line: the wheel brings it up.
+    int taskLine = 0;
+    for (int i = 0; i < 100 && !(taskLine = CurrentDailyLineMiddle(run.display, run.window)); ++i) {
+        if (i % 10 == 9) {
+            EXPECT_TRUE(RunXDo(at(600, 480) + " click 5"));
+        }
+        Pause(100);
+    }
+    ASSERT_NE(taskLine, 0) << "the new task's line is not the current one";
+    EXPECT_TRUE(RunXDo(at(443, taskLine) + " click 1"));
     EXPECT_TRUE(RunXDo("sleep 0.5 key Down Return"));
-    // The Overview current, the daily list on tomorrow.
+    WaitForQuiet(run.pid);
+    // The daily list on tomorrow ("Next Day"): the date window drops the task, which is not listed
+    // there, and with it the daily list's current line.
     EXPECT_TRUE(RunXDo(at(848, 343) + " click 1"));
+    for (int i = 0; i < 50 && Pixels(run.display, run.window, 311, 395, 575, 165, kSelected) > 0; ++i)
+        Pause(100);
     SaveWindowPicture("KV_SHOT_ALARM_MINUTE_2", run.display, run.window);
     ASSERT_EQ(Pixels(run.display, run.window, 311, 395, 575, 165, kSelected), 0) << "a line of the daily list is selected";
 

@@ -8,6 +8,7 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "platform/Registry.h"
 
 using namespace program_test;
 
@@ -26,7 +27,11 @@ TEST(ProgramDesktopPublishing, ThreeSelectedFramesAlignTheirLeftEdgesAndKeepThem
     const std::vector<std::pair<std::string, RECT>> frames{
         {"Title", RECT{2, 1, 32, 5}}, {"Body", RECT{9, 7, 41, 14}}, {"Footer", RECT{16, 16, 36, 19}}};
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the root file";
-    ASSERT_TRUE(AppendFramesTopicToFile(file, "Page", frames));
+    // The topic's layout is kept in the program's own store, here the started program's.
+    SetRegistryStorePath((run.folders.Config() / "korvane" / "registry").string());
+    const bool appended = AppendFramesTopicToFile(file, "Page", frames);
+    SetRegistryStorePath(std::string());
+    ASSERT_TRUE(appended);
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);

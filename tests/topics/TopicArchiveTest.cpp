@@ -108,6 +108,52 @@ TEST_F(TopicArchiveTest, DesktopPublishingAndTheEMailGridAreStoredApart)
     }
 }
 
+// Desktop publishing has no field in the topic record: byte C (the byte that the grid flag's
+// bit 5 changes) keeps bit 6 as 0, and the flag comes back from the program's store by the
+// topic's id, also after a restart; another user's store does not know it.
+TEST_F(TopicArchiveTest, DesktopPublishingIsKeptOutsideTheRecordAndSurvivesARestart)
+{
+    std::unique_ptr<CCollectionData> topic(NewTopic("page"));
+    const std::vector<BYTE> plain = Write(topic.get(), 93);
+    topic->SetTopicFlag(CCollectionData::TF_GRID, true);
+    const std::vector<BYTE> grid = Write(topic.get(), 93);
+    topic->SetTopicFlag(CCollectionData::TF_GRID, false);
+    topic->SetDesktopPublishing(true);
+    const std::vector<BYTE> published = Write(topic.get(), 93);
+    ASSERT_EQ(plain.size(), grid.size());
+    ASSERT_EQ(plain.size(), published.size());
+    size_t byteC = plain.size();
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i] != grid[i]) {
+            ASSERT_EQ(byteC, plain.size()) << "the grid flag changed more than one byte";
+            byteC = i;
+        }
+    ASSERT_LT(byteC, plain.size());
+    EXPECT_EQ(published[byteC] & 0x40, 0);
+    EXPECT_EQ(published, plain) << "desktop publishing changed the record";
+
+    // A restart: the program's store read anew from its file.
+    const std::string store = m_folder + "registry";
+    SetRegistryStorePath(m_folder + "other-user");
+    std::unique_ptr<CElementData> elsewhere(Read(published, 93));
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_FALSE(elsewhere->AsCollection()->IsDesktopPublishing());
+    SetRegistryStorePath(store);
+    std::unique_ptr<CElementData> back(Read(published, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->AsCollection()->IsDesktopPublishing());
+
+    // Switched off, it stays off across a restart, and a record with bit 6 set means nothing.
+    topic->SetDesktopPublishing(false);
+    SetRegistryStorePath(m_folder + "other-user");
+    SetRegistryStorePath(store);
+    std::vector<BYTE> marked = published;
+    marked[byteC] |= 0x40;
+    std::unique_ptr<CElementData> off(Read(marked, 93));
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->AsCollection()->IsDesktopPublishing());
+}
+
 TEST_F(TopicArchiveTest, ChildrenAreWrittenFromTheTop)
 {
     root->AppendChild(NewLink("a"));

@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"
+#include "platform/Registry.h"
 #include "support/ElementHosts.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -39,6 +40,8 @@ protected:
     {
         ASSERT_TRUE(m_scratch.Create("kvtopics"));
         m_folder = m_scratch.Path();
+        // Settings the program keeps for topics go to the test's own store.
+        SetRegistryStorePath(m_folder + "registry");
         InstallElementHosts(&host);
         SetThreadContext(&m_context);
         TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
@@ -59,6 +62,7 @@ protected:
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
+        SetRegistryStorePath(std::string());
         m_scratch.Remove();
     }
 

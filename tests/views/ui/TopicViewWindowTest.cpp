@@ -19,6 +19,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/PlatformHost.h"
+#include "platform/Registry.h"
 #include "platform/ui/WxClipboard.h"
 #include "support/ElementOptionsSetter.h"
 #include "support/TestMessageHost.h"
@@ -73,6 +74,7 @@ protected:
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         SetDataFolder(m_folder.string() + "/");
+        SetRegistryStorePath((m_folder / "registry").string());
         InstallItemViewHosts();
         ElementsHost().application.Install(&m_host);
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-topic-views-" + std::to_string(::getpid()), wxPoint(0, 0),
@@ -95,6 +97,7 @@ protected:
         RunEventsFor(50);
         ElementsHost().application.Install(nullptr);
         ElementsHost().views.Install(nullptr);
+        SetRegistryStorePath(std::string());
         fs::remove_all(m_folder);
     }
 
