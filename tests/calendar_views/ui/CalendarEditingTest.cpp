@@ -51,6 +51,7 @@
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "document/DocData.h"
 #include "topics/CollData.h"
 
@@ -61,13 +62,6 @@ CTime T(int day, int hour, int minute = 0) { return CTime(2026, 6, day, hour, mi
 
 struct CFixedToday : IAppServicesHost {
     CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
-};
-
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
 };
 
 // The execute-options dialog: what it was given, and the answer it gives.
@@ -151,7 +145,7 @@ public:
     int shown = 0;
 };
 
-class CalendarEditingTest : public testing::Test
+class CalendarEditingTest : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -165,23 +159,14 @@ protected:
         CalendarViewSettings() = CCalendarViewSettings();
         CalendarViewSettings().firstDayOfWeek = 1;
         RegisterCalendars();
-        InstallItemViewHosts();
         RegisterCalendarViews();
         CalendarHost().views.Install(&CalendarViewsHost());
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialog);
         m_previousMenus = ElementsHost().contextMenu.Install(&m_menus);
         m_previousClipboard = PlatformHost().clipboard.Install(nullptr);
         InstallWxClipboard();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-editing-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(900, 760));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
+        OpenItemWindow("kv-calendar-editing", wxSize(900, 760));
+        OpenRootTopic();
         m_calendar = new CCalendarData;
         m_calendar->SetCaption("Work");
         m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
@@ -197,17 +182,11 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
+        CloseItemWindow();
         PlatformHost().clipboard.Install(m_previousClipboard);
         ElementsHost().contextMenu.Install(m_previousMenus);
         CalendarHost().dialogs.Install(m_previousDialogs);
         CalendarHost().views.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
         SetThreadContext(nullptr);
         FoundationHost().appServices.Install(m_previousServices);
         SetDateTimeSettings(m_dates);
@@ -288,10 +267,6 @@ protected:
     ProgramDialog m_dialog;
     MenuRecorder m_menus;
     CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
     CCalendarData* m_calendar = nullptr;
     CCalendarView* m_view = nullptr;
     CDailyView* m_daily = nullptr;

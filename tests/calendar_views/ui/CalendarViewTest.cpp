@@ -50,6 +50,7 @@
 #include "support/PdfText.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 
 #include <cairo-pdf.h>
@@ -62,14 +63,7 @@ struct CFixedToday : IAppServicesHost {
     CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
 };
 
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
-
-class CalendarViewTest : public testing::Test
+class CalendarViewTest : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -83,19 +77,10 @@ protected:
         CalendarViewSettings() = CCalendarViewSettings();
         CalendarViewSettings().firstDayOfWeek = 1; // Monday weeks
         RegisterCalendars();
-        InstallItemViewHosts();
         RegisterCalendarViews();
         CalendarHost().views.Install(&CalendarViewsHost());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-view-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(900, 760));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
+        OpenItemWindow("kv-calendar-view", wxSize(900, 760));
+        OpenRootTopic();
         m_calendar = new CCalendarData;
         m_calendar->SetCaption("Work");
         m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
@@ -111,14 +96,8 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
+        CloseItemWindow();
         CalendarHost().views.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
         SetThreadContext(nullptr);
         FoundationHost().appServices.Install(m_previousServices);
         SetDateTimeSettings(m_dates);
@@ -181,10 +160,6 @@ protected:
     CFixedToday m_today;
     IAppServicesHost* m_previousServices = nullptr;
     CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
     CCalendarData* m_calendar = nullptr;
     CTask* m_fair = nullptr;
     CTask* m_bar = nullptr;

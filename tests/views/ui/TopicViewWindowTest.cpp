@@ -60,7 +60,7 @@ CDocData* Note(const std::string& caption, RECT rect)
     return note;
 }
 
-class TopicViewWindow : public testing::Test
+class TopicViewWindow : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -69,56 +69,19 @@ protected:
         SetThreadContext(&uiContext);
         RegisterDocumentModel();
         RegisterDataFileKinds();
-        m_folder = fs::path(testing::TempDir()) / ("kv_topicview_" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
-        InstallItemViewHosts();
-        ElementsHost().application.Install(&m_host);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-topic-views-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(800, 560));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
+        OpenDataFolder("kv_topicview");
+        OpenItemWindow("kv-topic-views", wxSize(800, 560));
     }
-    void TearDown() override
-    {
-        if (m_file) {
-            m_file->CloseView(3);
-            m_file->Close(false);
-        }
-        m_file.reset();
-        CElementData::CurrentElement = nullptr;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { CloseItemWindow(); }
 
-    // A new data file as the root of the tree, shown in the workspace.
-    void MakeRoot()
-    {
-        m_file = std::make_unique<CFileData>();
-        m_file->SetCaption("Root");
-        ASSERT_EQ(m_file->CreateNew(true, "views.kvb"), 0);
-        KeepTiled(m_file.get(), false);
-        m_host.root = m_file.get();
-    }
+    // A new data file as the root of the tree.
+    void MakeRoot() { MakeRootFile("views.kvb"); }
     CCollectionView* ShowRoot()
     {
         auto* view = dynamic_cast<CCollectionView*>(m_file->CreateView());
         RunEventsFor(100);
         return view;
     }
-
-    RootHost m_host;
-    fs::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    std::unique_ptr<CFileData> m_file;
 };
 
 TEST_F(TopicViewWindow, ThreeOverlappingChildWindowsAreRetiledSideBySide)
