@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // Serves jobs until stop is set: waits on work for a job, runs it unlocked, sets its done flag
 // under the lock and wakes every waiter on done. The caller guards todo and stop by mutex.
