@@ -84,6 +84,8 @@ protected:
         };
         OpenItemWindow("kv-sorting-bin", wxSize(800, 560));
         MakeRootFile("bin.kvb");
+        if (HasFatalFailure())
+            return;
         notes = Framed(new CCollectionData, "Notes", RECT{1, 1, 34, 24});
         bin = Framed(new CSortingBin, "Sorting Bin", RECT{38, 1, 74, 24});
         note = new CDocData;

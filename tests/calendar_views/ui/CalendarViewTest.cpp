@@ -50,6 +50,7 @@
 #include "support/PdfText.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
+#include "calendar_views/ui/CalendarWindowTest.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 
@@ -59,33 +60,16 @@ namespace {
 
 CCalDate D(int year, int month, int day) { return CCalDate(day, month, year); }
 
-struct CFixedToday : IAppServicesHost {
-    CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
-};
-
-class CalendarViewTest : public ItemWindowTest
+class CalendarViewTest : public CalendarWindowTest
 {
 protected:
     void SetUp() override
     {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-        m_dates = *GetDateTimeSettings();
-        SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
-        m_previousServices = FoundationHost().appServices.Install(&m_today);
-        SetThreadContext(&m_context);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CalendarViewSettings().firstDayOfWeek = 1; // Monday weeks
-        RegisterCalendars();
-        RegisterCalendarViews();
-        CalendarHost().views.Install(&CalendarViewsHost());
-        OpenItemWindow("kv-calendar-view", wxSize(900, 760));
-        OpenRootTopic();
-        m_calendar = new CCalendarData;
-        m_calendar->SetCaption("Work");
-        m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
-        m_calendar->SetCurrentDate(D(2026, 6, 17));
-        ASSERT_GE(m_root->AppendChild(m_calendar), 0);
+        SetUpCalendars();
+        OpenCalendarWindow("kv-calendar-view");
+        AddCalendar(D(2026, 6, 17));
+        if (HasFatalFailure())
+            return;
         // A bar from Friday 12 to Sunday 14 June, a second one over it from Saturday to Monday, and
         // tasks on the 17th.
         m_fair = Add(D(2026, 6, 11), 8, D(2026, 6, 12), 9, "Fair");
@@ -97,12 +81,7 @@ protected:
     void TearDown() override
     {
         CloseItemWindow();
-        CalendarHost().views.Install(nullptr);
-        SetThreadContext(nullptr);
-        FoundationHost().appServices.Install(m_previousServices);
-        SetDateTimeSettings(m_dates);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CDateWnd::SetFirstDayOfWeek(0);
+        RestoreCalendars();
     }
     CTask* Add(const CCalDate& d1, int h1, const CCalDate& d2, int h2, const char* text)
     {
@@ -156,11 +135,6 @@ protected:
         view->GetEventHandler()->ProcessEventLocally(event);
     }
 
-    DateTimeSettings m_dates;
-    CFixedToday m_today;
-    IAppServicesHost* m_previousServices = nullptr;
-    CGlobalData m_context;
-    CCalendarData* m_calendar = nullptr;
     CTask* m_fair = nullptr;
     CTask* m_bar = nullptr;
     CTask* m_second = nullptr;
