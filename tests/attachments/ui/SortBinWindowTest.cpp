@@ -53,15 +53,6 @@ Topic* Framed(Topic* topic, const std::string& caption, RECT rect)
     return topic;
 }
 
-wxPoint CaptionPoint(CElementView* view)
-{
-    const int x = view->GetSize().x / 2;
-    for (int y = 0; y < view->GetSize().y; ++y)
-        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
-            return wxPoint(x, y);
-    return wxPoint(-1, -1);
-}
-
 // A topic with a note and the Sorting Bin side by side in the workspace, each in its window.
 class SortingBinWindow : public ItemWindowTest
 {

@@ -17,6 +17,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
+#include "views/ItemFrame.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"
 
@@ -121,6 +122,17 @@ inline CCollectionData* FramedTopic(const std::string& caption, RECT rect)
 }
 
 inline CElementView* ViewOf(CElementData* e) { return static_cast<CElementView*>(e->GetView()); }
+
+// A point on the caption bar of an item's window, in the window's coordinates; (-1, -1) when
+// the window shows no caption.
+inline wxPoint CaptionPoint(CElementView* view)
+{
+    const int x = view->GetSize().x / 2;
+    for (int y = 0; y < view->GetSize().y; ++y)
+        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
+            return wxPoint(x, y);
+    return wxPoint(-1, -1);
+}
 
 // Presses the left button at a point of the window, moves the pointer by steps and releases
 // it, letting the window handle its events between the steps as it would while a person drags.

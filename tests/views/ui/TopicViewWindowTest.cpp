@@ -514,16 +514,6 @@ TEST_F(TopicViewWindow, AnEditModeRequestIsCarriedOutByTheWorkspaceUpdate)
 
 namespace {
 
-// A point on the caption bar of an item's window, in the window's coordinates.
-wxPoint CaptionPoint(CElementView* view)
-{
-    const int x = view->GetSize().x / 2;
-    for (int y = 0; y < view->GetSize().y; ++y)
-        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
-            return wxPoint(x, y);
-    return wxPoint(-1, -1);
-}
-
 // Two topics side by side in the workspace, each with its own window; a note in the left one.
 class TopicDropWindow : public TopicViewWindow
 {
