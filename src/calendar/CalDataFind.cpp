@@ -64,10 +64,8 @@ int CCalendarData::FindReplace(CSearchQuery* search, std::string& replacement, u
 {
     if (!search)
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     // The caption counts as a hit of the search as well.
     CElementRef self(this);
     int total = CElementData::FindReplace(search, replacement, flags);

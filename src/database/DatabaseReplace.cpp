@@ -73,10 +73,8 @@ int CColumnData::ReplaceInCells(CSearchQuery* search, std::string& replacement, 
 {
     if (!search || !record)
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     if (GetCellCount() == 0 || !(flags & FRF_TEXTS))
         return 0;
     if (GetDocumentInEditMode() == this)
@@ -138,10 +136,8 @@ int CRecordData::FindReplace(CSearchQuery* search, std::string& replacement, uin
 {
     if (!search || GetSearchHit() == 0)
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     if (!(flags & FRF_TEXTS))
         return 0;
     CDatabaseData* database = GetDatabase();

@@ -120,6 +120,33 @@ void CopyRecordIdentity(CElementData& from, CElementData& to)
     to.SetGuidRaw(from.GetUuid());
 }
 
+namespace {
+
+// The first steps of both record inserts from a form: a record at the position (clamped in
+// place) with the form's attributes and record tag. Redraw stays locked when a record is answered.
+CRecordData* InsertRecordForForm(CDatabaseData& database, int& position, CCollectionData& form, bool select,
+                                 bool notifyClones)
+{
+    database.LockRedraw();
+    if (!database.IsGrid() && CElementData::CurrentElement)
+        CElementData::CurrentElement->CommitPendingEdit();
+    position = std::clamp(position, 0, database.GetRecordCount());
+    if (!database.InsertRecords(position, 1, select, notifyClones)) {
+        database.UnlockRedraw();
+        return nullptr;
+    }
+    CRecordData* record = database.GetRecord(position);
+    CopyRecordAttributes(form, *record);
+    if (CFormData* recordForm = form.AsForm())
+        record->SetRecordTag(recordForm->GetRecordTag());
+    // A record form standing alone hands its identity on; a form in the tree keeps its own.
+    if (form.GetStampRaw() != 0 && !form.GetParentElement())
+        CopyRecordIdentity(form, *record);
+    return record;
+}
+
+} // namespace
+
 std::string CDatabaseData::GetColumnCaptionOccurrence(int index, int& occurrence) const
 {
     occurrence = 0;
@@ -178,22 +205,10 @@ CRecordData* CDatabaseData::InsertRecordFromFormByCaption(int position, CCollect
         ASSERT_FAILED();
         return nullptr;
     }
-    LockRedraw();
-    if (!IsGrid() && CElementData::CurrentElement)
-        CElementData::CurrentElement->CommitPendingEdit();
-    position = std::clamp(position, 0, m_nRecordCount);
-    if (!InsertRecords(position, 1, select, false)) {
-        UnlockRedraw();
+    CRecordData* record = InsertRecordForForm(*this, position, *form, select, false);
+    if (!record)
         return nullptr;
-    }
-    CRecordData* record = GetRecord(position);
     const int cellIndex = GetRecordCellIndex(position);
-    CopyRecordAttributes(*form, *record);
-    if (CFormData* recordForm = form->AsForm())
-        record->SetRecordTag(recordForm->GetRecordTag());
-    // A record form standing alone hands its identity on; a form in the tree keeps its own.
-    if (form->GetStampRaw() != 0 && !form->GetParentElement())
-        CopyRecordIdentity(*form, *record);
     for (int i = GetColumnCount() - 1; i >= 0; --i) {
         int occurrence = 0;
         const std::string caption = GetColumnCaptionOccurrence(i, occurrence);
@@ -212,22 +227,10 @@ CRecordData* CDatabaseData::InsertRecordFromForm(int position, CCollectionData* 
         ASSERT_FAILED();
         return nullptr;
     }
-    LockRedraw();
-    if (!IsGrid() && CElementData::CurrentElement)
-        CElementData::CurrentElement->CommitPendingEdit();
-    position = std::clamp(position, 0, m_nRecordCount);
-    if (!InsertRecords(position, 1, select, true)) {
-        UnlockRedraw();
+    CRecordData* record = InsertRecordForForm(*this, position, *form, select, true);
+    if (!record)
         return nullptr;
-    }
-    CRecordData* record = GetRecord(position);
     const int cellIndex = GetRecordCellIndex(position);
-    CopyRecordAttributes(*form, *record);
-    // A record form standing alone hands its identity on; a form in the tree keeps its own.
-    if (form->GetStampRaw() != 0 && !form->GetParentElement())
-        CopyRecordIdentity(*form, *record);
-    if (CFormData* recordForm = form->AsForm())
-        record->SetRecordTag(recordForm->GetRecordTag());
     for (int s = source->GetColumnCount() - 1; s >= 0; --s) {
         const auto* identity = dynamic_cast<const CSyncItem*>(source->GetColumn(s)->GetSyncItem());
         int occurrence = 0;

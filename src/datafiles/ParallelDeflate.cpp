@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datafiles/JobWorkers.h"
+
 namespace {
 
 constexpr std::size_t kWindow = 32 * 1024;
@@ -135,19 +137,7 @@ void CParallelDeflate::WorkerLoop()
 {
     MakeThisThreadABatchThread();
     Deflater deflater(m_level);
-    std::unique_lock<std::mutex> lock(m_lock);
-    for (;;) {
-        m_work.wait(lock, [this] { return m_stop || !m_todo.empty(); });
-        if (m_stop)
-            return;
-        std::shared_ptr<Job> job = std::move(m_todo.front());
-        m_todo.pop_front();
-        lock.unlock();
-        deflater.Deflate(*job);
-        lock.lock();
-        job->done = true;
-        m_finished.notify_all();
-    }
+    ServeJobs(m_lock, m_work, m_finished, m_todo, m_stop, [&deflater](Job& job) { deflater.Deflate(job); });
 }
 
 void CParallelDeflate::Emit(const std::uint8_t* bytes, std::size_t count)

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "datafiles/JobWorkers.h"
+
 namespace {
 
 constexpr std::size_t kWindow = 32 * 1024;
@@ -209,26 +211,16 @@ bool CParallelInflate::WaitFrontDone()
 void CParallelInflate::WorkerLoop()
 {
     CRawInflate stream;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_work.wait(lock, [this] { return m_stop || !m_todo.empty(); });
-        if (m_stop)
-            return;
-        std::shared_ptr<Job> job = std::move(m_todo.front());
-        m_todo.pop_front();
-        lock.unlock();
+    ServeJobs(m_mutex, m_work, m_jobDone, m_todo, m_stop, [this, &stream](Job& job) {
         try {
-            job->output = TakeFree();
+            job.output = TakeFree();
             inflateReset(&stream.z);
-            job->end = InflateBlocks<End>(stream.z, job->input, job->output, job->streamEndAt);
-            job->adler = adler32(1L, job->output.data(), uInt(job->output.size()));
+            job.end = InflateBlocks<End>(stream.z, job.input, job.output, job.streamEndAt);
+            job.adler = adler32(1L, job.output.data(), uInt(job.output.size()));
         } catch (const std::bad_alloc&) {
-            job->end = End::Error; // the reading thread inflates it again
+            job.end = End::Error; // the reading thread inflates it again
         }
-        lock.lock();
-        job->done = true;
-        m_jobDone.notify_all();
-    }
+    });
 }
 
 void CParallelInflate::Run()

@@ -10,6 +10,7 @@
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
+#include "elements/ElemReplace.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
@@ -510,10 +511,8 @@ int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32
     ASSERT(flags & (FRF_TEXTS | FRF_CAPTIONS));
     if (!search || GetSearchHit() == 0)
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     search->GetKey().m_nCommandState = -1;
     int count;
     CElementRef self(this);

@@ -93,14 +93,20 @@ void ApplyCaptionStyles(CElementData& item, uint32_t flags)
 
 } // namespace
 
+bool RefuseReadOnlyReplace(CElementData& item, uint32_t& flags)
+{
+    if (!item.IsReadOnly(true))
+        return false;
+    flags |= FRF_READ_ONLY_MET;
+    return true;
+}
+
 int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
 {
     if (!search || GetSearchHit() == 0)
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     if (!(flags & FRF_CAPTIONS))
         return 0;
     // The engine's text start offset is the base note's caret: it has no meaning in a caption.

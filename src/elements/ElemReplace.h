@@ -47,6 +47,10 @@ extern bool theReplaceSelectionOnly;
 // is the point of the run, and the caption would be found there again.
 bool ReplaceChangesStylesOnly();
 
+// Whether the item is read-only (IsReadOnly with its message), which a replace run notes in
+// flags as FRF_READ_ONLY_MET.
+bool RefuseReadOnlyReplace(CElementData& item, uint32_t& flags);
+
 // Adds two results of item operations: a negative one (the complement of its count) makes the
 // sum the complement of the total.
 int CombineReplaceResults(int sumSoFar, int result);

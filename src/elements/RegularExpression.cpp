@@ -217,11 +217,7 @@ CRegularExpression& CRegularExpression::operator=(const CRegularExpression& othe
         return *this;
     Clear();
     m_strSource = other.m_strSource;
-    m_bCaseSensitive = other.m_bCaseSensitive;
-    m_bWholeWords = other.m_bWholeWords;
-    m_nStyles = other.m_nStyles;
-    m_strFontName = other.m_strFontName;
-    m_nColor = other.m_nColor;
+    static_cast<CSearchOptions&>(*this) = other;
     if (other.m_bCompiled) {
         m_terms = other.m_terms;
         m_bCompound = other.m_bCompound;
@@ -347,11 +343,7 @@ bool CRegularExpression::AddTerm(CRegExpCmd& cmd, const std::string& text)
     if (m_terms.size() >= kMostTerms)
         return false;
     CTerm term;
-    term.m_bCaseSensitive = m_bCaseSensitive;
-    term.m_bWholeWords = m_bWholeWords;
-    term.m_nStyles = m_nStyles;
-    term.m_strFontName = m_strFontName;
-    term.m_nColor = m_nColor;
+    static_cast<CSearchOptions&>(term) = *this;
     term.SetKey(text);
     term.ParseRanges();
     term.m_nNextTrue = term.m_nNextFalse = 0;
@@ -637,14 +629,7 @@ void CRegularExpression::CollectHits(CHitRanges& hits, const char* text, int32_t
 
 namespace {
 
-enum : uint8_t {
-    kCaseSensitiveBit = 1,
-    kWholeWordsBit = 2,
-    kStylesFollow = 4,
-    kFaceFollows = 8,
-    kColorFollows = 16,
-    kTermsFollow = 32,
-};
+constexpr uint8_t kTermsFollow = CSearchOptions::kFirstFreeBit;
 
 const char* const kTermKeys[] = {"CaseSensitive", "WholeWords", "Styles", "FontName",
                                  "Color",         "SearchString", "NextTrue", "NextFalse"};
@@ -654,19 +639,9 @@ const char* const kTermKeys[] = {"CaseSensitive", "WholeWords", "Styles", "FontN
 void CRegularExpression::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        uint8_t bits = 0;
-        if (m_bCaseSensitive) bits |= kCaseSensitiveBit;
-        if (m_bWholeWords) bits |= kWholeWordsBit;
-        if (m_nStyles != 0) bits |= kStylesFollow;
-        if (!m_strFontName.empty()) bits |= kFaceFollows;
-        if (m_nColor != -1) bits |= kColorFollows;
-        if (!m_terms.empty()) bits |= kTermsFollow;
-        ar << bits;
-        if (bits & kStylesFollow) ar << m_nStyles;
-        if (bits & kFaceFollows) ar << m_strFontName;
-        if (bits & kColorFollows) ar << m_nColor;
+        StoreOptions(ar, m_terms.empty() ? 0 : kTermsFollow);
         ar << m_strSource;
-        if (bits & kTermsFollow) {
+        if (!m_terms.empty()) {
             const std::size_t count = std::min(m_terms.size(), kMostTerms);
             ar << static_cast<uint16_t>(count);
             for (std::size_t i = 0; i < count; ++i) {
@@ -677,16 +652,7 @@ void CRegularExpression::Serialize(CArchive& ar)
         return;
     }
     Clear();
-    uint8_t bits = 0;
-    ar >> bits;
-    m_bCaseSensitive = (bits & kCaseSensitiveBit) != 0;
-    m_bWholeWords = (bits & kWholeWordsBit) != 0;
-    m_nStyles = 0;
-    m_strFontName.clear();
-    m_nColor = -1;
-    if (bits & kStylesFollow) ar >> m_nStyles;
-    if (bits & kFaceFollows) ar >> m_strFontName;
-    if (bits & kColorFollows) ar >> m_nColor;
+    const uint8_t bits = LoadOptions(ar);
     ar >> m_strSource;
     if (!(bits & kTermsFollow))
         return;
@@ -718,10 +684,7 @@ void CRegularExpression::Serialize(CArchive& ar)
 
 int32_t CRegularExpression::GetArchiveSize() const
 {
-    int64_t size = 1 + int64_t(ArchiveStringSize(m_strSource));
-    if (m_nStyles != 0) size += 4;
-    if (!m_strFontName.empty()) size += int64_t(ArchiveStringSize(m_strFontName));
-    if (m_nColor != -1) size += 4;
+    int64_t size = GetOptionsArchiveSize() + int64_t(ArchiveStringSize(m_strSource));
     if (!m_terms.empty()) {
         size += 2;
         const std::size_t count = std::min(m_terms.size(), kMostTerms);
@@ -745,17 +708,7 @@ void CRegularExpression::ExchangeSettings(CSettingsIniFile& file, const char* na
     const bool writing = file.IsWriteMode();
     if (file.SelectSection(name) < 0 && !writing)
         return;
-    int caseSensitive = m_bCaseSensitive ? 1 : 0;
-    int wholeWords = m_bWholeWords ? 1 : 0;
-    int color = m_nColor;
-    file.ExchangeInt("CaseSensitive", caseSensitive, 0);
-    file.ExchangeInt("WholeWords", wholeWords, 0);
-    file.ExchangeDWord("Styles", m_nStyles, 0);
-    file.ExchangeString("FontName", m_strFontName, "");
-    file.ExchangeInt("Color", color, -1);
-    m_bCaseSensitive = caseSensitive != 0;
-    m_bWholeWords = wholeWords != 0;
-    m_nColor = color;
+    ExchangeOptions(file);
     if (writing && !m_bCompiled) {
         // What an earlier run kept here must not come back with the carried lines.
         file.MarkExchanged(name, "Source");

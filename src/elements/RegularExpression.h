@@ -36,7 +36,7 @@ using CHitRanges = std::vector<std::pair<int32_t, int32_t>>;
 // Inserts the range, widening an existing one that it overlaps or touches.
 void AddHitRange(CHitRanges& hits, int32_t start, int32_t end);
 
-class CRegularExpression
+class CRegularExpression : public CSearchOptions
 {
 public:
     class CTerm : public CSearchKey
@@ -110,12 +110,7 @@ public:
     bool IsCompiled() const { return m_bCompiled; }
     bool IsCompound() const { return m_bCompound; }
 
-    // The options every new term takes.
-    bool m_bCaseSensitive = false;
-    bool m_bWholeWords = false;
-    uint32_t m_nStyles = 0;
-    std::string m_strFontName;
-    int32_t m_nColor = -1;
+    // The options (CSearchOptions) are the ones every new term takes.
 
 private:
     // A parse record. Unresolved exits form chains: an exit field holds the reference of the

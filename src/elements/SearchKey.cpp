@@ -298,6 +298,23 @@ int32_t CSearchKey::FindInText(const char* text, int32_t length, CElementData* i
                          : ScanRange(text, end, item, styled, docBase, false);
 }
 
+// The command at p: true when the key matches in it (p stays), else p moves past what the
+// scan skips.
+bool CSearchKey::MatchAtCommand(const char*& p, const char* text, const char* end, CElementData* item, bool styled,
+                                int32_t docBase)
+{
+    if (FindInCommand(p, end, item)) {
+        if (!styled ||
+            item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor, docBase + static_cast<int32_t>(p - text), 0))
+            return true;
+        m_nCommandState = -CommandLengthIn(p, end);
+    }
+    const int32_t skip = m_nCommandState < -1 ? -m_nCommandState : 1;
+    m_nCommandState = -1;
+    p += skip;
+    return false;
+}
+
 int32_t CSearchKey::ScanOneByte(const char* text, const char* end, CElementData* item, bool styled,
                                 int32_t docBase, bool inCommand)
 {
@@ -308,15 +325,8 @@ int32_t CSearchKey::ScanOneByte(const char* text, const char* end, CElementData*
             continue;
         }
         if (*p == '\x01') {
-            if (FindInCommand(p, end, item)) {
-                if (!styled || item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
-                                                  docBase + static_cast<int32_t>(p - text), 0))
-                    return static_cast<int32_t>(p - text);
-                m_nCommandState = -CommandLengthIn(p, end);
-            }
-            const int32_t skip = m_nCommandState < -1 ? -m_nCommandState : 1;
-            m_nCommandState = -1;
-            p += skip;
+            if (MatchAtCommand(p, text, end, item, styled, docBase))
+                return static_cast<int32_t>(p - text);
             continue;
         }
         bool ok = KeyByteMatches(keyByte, *p);
@@ -407,15 +417,8 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
         if (stop == EStop::End)
             return -1;
         if (stop == EStop::Command) {
-            if (FindInCommand(p, end, item)) {
-                if (!styled || item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
-                                                  docBase + static_cast<int32_t>(p - text), 0))
-                    return static_cast<int32_t>(p - text);
-                m_nCommandState = -CommandLengthIn(p, end);
-            }
-            const int32_t skip = m_nCommandState < -1 ? -m_nCommandState : 1;
-            m_nCommandState = -1;
-            p += skip;
+            if (MatchAtCommand(p, text, end, item, styled, docBase))
+                return static_cast<int32_t>(p - text);
             windowFloor = p;
             passed.Clear();
             toGo = keyLength - 1;
@@ -534,25 +537,26 @@ bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* i
 namespace {
 
 enum : uint8_t { kCaseSensitiveBit = 1, kWholeWordsBit = 2, kStylesFollow = 4, kFaceFollows = 8, kColorFollows = 16 };
+static_assert(kColorFollows < CSearchOptions::kFirstFreeBit);
 
 } // namespace
 
-void CSearchKey::Serialize(CArchive& ar)
+void CSearchOptions::StoreOptions(CArchive& ar, uint8_t extraBits) const
 {
-    if (ar.IsStoring()) {
-        uint8_t bits = 0;
-        if (m_bCaseSensitive) bits |= kCaseSensitiveBit;
-        if (m_bWholeWords) bits |= kWholeWordsBit;
-        if (m_nStyles != 0) bits |= kStylesFollow;
-        if (!m_strFontName.empty()) bits |= kFaceFollows;
-        if (m_nColor != -1) bits |= kColorFollows;
-        ar << bits;
-        if (bits & kStylesFollow) ar << m_nStyles;
-        if (bits & kFaceFollows) ar << m_strFontName;
-        if (bits & kColorFollows) ar << m_nColor;
-        ar << m_strKey;
-        return;
-    }
+    uint8_t bits = extraBits;
+    if (m_bCaseSensitive) bits |= kCaseSensitiveBit;
+    if (m_bWholeWords) bits |= kWholeWordsBit;
+    if (m_nStyles != 0) bits |= kStylesFollow;
+    if (!m_strFontName.empty()) bits |= kFaceFollows;
+    if (m_nColor != -1) bits |= kColorFollows;
+    ar << bits;
+    if (bits & kStylesFollow) ar << m_nStyles;
+    if (bits & kFaceFollows) ar << m_strFontName;
+    if (bits & kColorFollows) ar << m_nColor;
+}
+
+uint8_t CSearchOptions::LoadOptions(CArchive& ar)
+{
     uint8_t bits = 0;
     ar >> bits;
     m_bCaseSensitive = (bits & kCaseSensitiveBit) != 0;
@@ -563,6 +567,41 @@ void CSearchKey::Serialize(CArchive& ar)
     if (bits & kStylesFollow) ar >> m_nStyles;
     if (bits & kFaceFollows) ar >> m_strFontName;
     if (bits & kColorFollows) ar >> m_nColor;
+    return bits;
+}
+
+int64_t CSearchOptions::GetOptionsArchiveSize() const
+{
+    int64_t size = 1;
+    if (m_nStyles != 0) size += 4;
+    if (!m_strFontName.empty()) size += int64_t(ArchiveStringSize(m_strFontName));
+    if (m_nColor != -1) size += 4;
+    return size;
+}
+
+void CSearchOptions::ExchangeOptions(CSettingsIniFile& file)
+{
+    int caseSensitive = m_bCaseSensitive ? 1 : 0;
+    int wholeWords = m_bWholeWords ? 1 : 0;
+    int color = m_nColor;
+    file.ExchangeInt("CaseSensitive", caseSensitive, 0);
+    file.ExchangeInt("WholeWords", wholeWords, 0);
+    file.ExchangeDWord("Styles", m_nStyles, 0);
+    file.ExchangeString("FontName", m_strFontName, "");
+    file.ExchangeInt("Color", color, -1);
+    m_bCaseSensitive = caseSensitive != 0;
+    m_bWholeWords = wholeWords != 0;
+    m_nColor = color;
+}
+
+void CSearchKey::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StoreOptions(ar, 0);
+        ar << m_strKey;
+        return;
+    }
+    LoadOptions(ar);
     std::string key;
     ar >> key;
     SetKey(key);
@@ -570,31 +609,16 @@ void CSearchKey::Serialize(CArchive& ar)
 
 int32_t CSearchKey::GetArchiveSize() const
 {
-    int64_t size = 1 + int64_t(ArchiveStringSize(m_strKey));
-    if (m_nStyles != 0) size += 4;
-    if (!m_strFontName.empty()) size += int64_t(ArchiveStringSize(m_strFontName));
-    if (m_nColor != -1) size += 4;
-    return int32_t(size);
+    return int32_t(GetOptionsArchiveSize() + int64_t(ArchiveStringSize(m_strKey)));
 }
 
 void CSearchKey::ExchangeSettings(CSettingsIniFile& file)
 {
-    int caseSensitive = m_bCaseSensitive ? 1 : 0;
-    int wholeWords = m_bWholeWords ? 1 : 0;
-    int color = m_nColor;
     std::string key = m_strKey;
-    file.ExchangeInt("CaseSensitive", caseSensitive, 0);
-    file.ExchangeInt("WholeWords", wholeWords, 0);
-    file.ExchangeDWord("Styles", m_nStyles, 0);
-    file.ExchangeString("FontName", m_strFontName, "");
-    file.ExchangeInt("Color", color, -1);
+    ExchangeOptions(file);
     file.ExchangeString("SearchString", key, "");
-    if (file.IsWriteMode())
-        return;
-    m_bCaseSensitive = caseSensitive != 0;
-    m_bWholeWords = wholeWords != 0;
-    m_nColor = color;
-    SetKey(key);
+    if (!file.IsWriteMode())
+        SetKey(key);
 }
 
 // ---- replacing ---------------------------------------------------------------------------------

@@ -13,7 +13,28 @@ class CArchive;
 class CElementData;
 class CSettingsIniFile;
 
-class CSearchKey
+// The options a key and an expression share: letter case, whole words and the style criteria.
+struct CSearchOptions
+{
+    bool m_bCaseSensitive = false;
+    bool m_bWholeWords = false;
+    uint32_t m_nStyles = 0;
+    std::string m_strFontName;
+    int32_t m_nColor = -1;
+
+    // Bits of the flag byte above the options' own, free for the owner's use.
+    static constexpr uint8_t kFirstFreeBit = 32;
+    // The flag byte (the options' bits and extraBits), then the optional style word, face name
+    // and colour.
+    void StoreOptions(CArchive& ar, uint8_t extraBits) const;
+    // Reads what StoreOptions wrote; returns the flag byte.
+    uint8_t LoadOptions(CArchive& ar);
+    int64_t GetOptionsArchiveSize() const;
+    // The keys CaseSensitive, WholeWords, Styles, FontName and Color of the current section.
+    void ExchangeOptions(CSettingsIniFile& file);
+};
+
+class CSearchKey : public CSearchOptions
 {
 public:
     static constexpr int32_t kMaxKeyLength = 255;
@@ -51,12 +72,7 @@ public:
     // The keys of the section the caller made current.
     void ExchangeSettings(CSettingsIniFile& file);
 
-    bool m_bCaseSensitive = false;
-    bool m_bWholeWords = false;
     int32_t m_idxWildcard = -1;
-    uint32_t m_nStyles = 0;
-    std::string m_strFontName;
-    int32_t m_nColor = -1;
     int32_t m_nMatchLength = 0;
     // -1 normal; >= 0 the offset inside a command's body of the last match in it; below -1
     // minus the number of bytes the scan skips next.
@@ -73,6 +89,8 @@ private:
                       bool inCommand);
     int32_t ScanOneByte(const char* text, const char* end, CElementData* item, bool styled, int32_t docBase,
                         bool inCommand);
+    bool MatchAtCommand(const char*& p, const char* text, const char* end, CElementData* item, bool styled,
+                        int32_t docBase);
     int32_t StyledRun(const char* text, const char* end, CElementData* item, int32_t docBase);
     bool PassesItemCriteria(CElementData* item) const;
     const char* FirstEdgeMatch(const char* from, const char* stretchEnd) const;

@@ -79,6 +79,14 @@ std::span<const CFormulaFunction> MatrixFunctions();
         if (!::formula::ToNumber(args[i], var, kvError))                                           \
             return kvError;                                                                        \
     }
+// Every number of the arguments in from (see CollectNumbers) into a local vector of that name.
+#define KV_NUMBERS(var, from)                                                                      \
+    std::vector<double> var;                                                                       \
+    {                                                                                              \
+        ::formula::V kvError;                                                                      \
+        if (!::formula::CollectNumbers(from, var, kvError))                                        \
+            return kvError;                                                                        \
+    }
 #define KV_OPT_NUMBER_ARG(var, i, fallback)                                                        \
     double var = fallback;                                                                         \
     if (args.size() > (i) && !::formula::Scalar(args[i]).IsEmpty()) {                              \

@@ -12,13 +12,6 @@
 namespace formula {
 namespace {
 
-#define KV_NUMBERS(var, from)                                                                      \
-    std::vector<double> var;                                                                       \
-    {                                                                                              \
-        V kvError;                                                                                 \
-        if (!CollectNumbers(from, var, kvError))                                                   \
-            return kvError;                                                                        \
-    }
 #define KV_DAY_ARG(var, i)                                                                         \
     KV_NUMBER_ARG(var##Serial, i);                                                                 \
     if (var##Serial < 0)                                                                           \

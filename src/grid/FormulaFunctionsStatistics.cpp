@@ -13,14 +13,6 @@
 namespace formula {
 namespace {
 
-#define KV_NUMBERS(var, from)                                                                      \
-    std::vector<double> var;                                                                       \
-    {                                                                                              \
-        V kvError;                                                                                 \
-        if (!CollectNumbers(from, var, kvError))                                                   \
-            return kvError;                                                                        \
-    }
-
 double Sum(const std::vector<double>& x)
 {
     double sum = 0;

@@ -55,19 +55,22 @@ void CgridURO_CellTyping::Do(bool undo)
         SwapCellValue(*column, m_cellIndex, undo, before, after);
 }
 
+int CgridURO_GroupOperation::ColumnSlot(CColumnData* column)
+{
+    // The last column recorded is the likeliest.
+    for (int slot = int(m_columns.size()) - 1; slot >= 0; --slot)
+        if (m_columns[size_t(slot)]->Get() == column)
+            return slot;
+    m_columns.push_back(std::make_unique<CElementRef>(column));
+    return int(m_columns.size()) - 1;
+}
+
 void CgridURO_GroupOperation::AddCell(CColumnData* column, int cellIndex)
 {
     CgridURO_CellData cell;
     cell.cellIndex = cellIndex;
     if (column) {
-        int slot = int(m_columns.size()) - 1;
-        while (slot >= 0 && m_columns[size_t(slot)]->Get() != column)
-            --slot;
-        if (slot < 0) {
-            m_columns.push_back(std::make_unique<CElementRef>(column));
-            slot = int(m_columns.size()) - 1;
-        }
-        cell.columnSlot = slot;
+        cell.columnSlot = ColumnSlot(column);
         column->GetCellCopy(cellIndex, cell.before);
     }
     m_cells.push_back(std::move(cell));
@@ -80,15 +83,8 @@ void CgridURO_GroupOperation::AddCells(CColumnData* column, const std::vector<in
         ASSERT_FAILED();
         return;
     }
-    int slot = int(m_columns.size()) - 1;
-    while (slot >= 0 && m_columns[size_t(slot)]->Get() != column)
-        --slot;
-    if (slot < 0) {
-        m_columns.push_back(std::make_unique<CElementRef>(column));
-        slot = int(m_columns.size()) - 1;
-    }
     CCellBlock& block = m_blocks.emplace_back();
-    block.columnSlot = slot;
+    block.columnSlot = ColumnSlot(column);
     block.at = m_cells.size();
     block.cellIndexes = cellIndexes;
     block.before = std::move(before);

@@ -94,6 +94,8 @@ private:
     };
     std::vector<CCellBlock> m_blocks;
     size_t m_blockCells = 0;
+    // The column's index in m_columns, added when new.
+    int ColumnSlot(CColumnData* column);
     void Replay(bool undo, int columnSlot, int cellIndex, CCellProperty& before, CCellProperty& after);
 };
 

@@ -9,10 +9,8 @@ int CCollectionData::FindReplace(CSearchQuery* search, std::string& replacement,
     // A folder link's entries are files, not items.
     if (AsFolderLink() && !IsFileManager())
         return 0;
-    if (IsReadOnly(true)) {
-        flags |= FRF_READ_ONLY_MET;
+    if (RefuseReadOnlyReplace(*this, flags))
         return 0;
-    }
     CElementRef self(this);
     int total = CElementData::FindReplace(search, replacement, flags);
     if (total < 0 || !self.Get() || IsFileManager())

@@ -217,11 +217,7 @@ bool CSTGridView::RunItemCommand(int id)
         std::vector<CGridRange> selected;
         CCellProperty common;
         std::string sample;
-        if (!CanEditData(GetDatabase())) {
-            Beep();
-            return true;
-        }
-        if (!GetSelectedRanges(selected) || !GetCommonCellFormat(*m_model, selected, common, sample))
+        if (!GetEditableRanges(selected) || !GetCommonCellFormat(*m_model, selected, common, sample))
             return true;
         CdCellProperty dialog(this);
         dialog.SetProperty(common);
@@ -502,15 +498,20 @@ bool CSTGridView::ImportImagesIntoCells()
     return stored > 0;
 }
 
+bool CSTGridView::GetEditableRanges(std::vector<CGridRange>& out)
+{
+    if (!CanEditData(GetDatabase())) {
+        Beep();
+        return false;
+    }
+    return GetSelectedRanges(out);
+}
+
 void CSTGridView::CutCells()
 {
     LogUserAction("Cut to clipboard");
     std::vector<CGridRange> ranges;
-    if (!CanEditData(GetDatabase())) {
-        Beep();
-        return;
-    }
-    if (!GetSelectedRanges(ranges))
+    if (!GetEditableRanges(ranges))
         return;
     auto source = std::make_unique<COleDataSource>();
     if (!FillCopyDataSource(*m_model, ranges, *source) || !PutCopyOnClipboard(std::move(source)))
@@ -607,11 +608,7 @@ void CSTGridView::ClearSelectedCells()
 {
     LogUserAction("Clear cells in grid");
     std::vector<CGridRange> ranges;
-    if (!CanEditData(GetDatabase())) {
-        Beep();
-        return;
-    }
-    if (!GetSelectedRanges(ranges))
+    if (!GetEditableRanges(ranges))
         return;
     if (SafeMessageBox("Clear selected cells?", Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk)
         DeleteLines(*m_model, DELETE_CLEAR, ranges);

@@ -76,6 +76,8 @@ public:
 
     // The ranges a command works on (the selection, else the current cell).
     bool GetSelectedRanges(std::vector<CGridRange>& out);
+    // The same for a command that changes cells: false, with a beep, when the data cannot be edited.
+    bool GetEditableRanges(std::vector<CGridRange>& out);
     // The item commands of the grid (STGridCommands.cpp); false for a command not the grid's.
     bool RunItemCommand(int id);
     bool UpdateItemCommand(int id, wxUpdateUIEvent& event);

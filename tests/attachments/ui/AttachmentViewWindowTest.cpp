@@ -28,6 +28,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
 
@@ -71,7 +72,7 @@ public:
     int answer = 0;
 };
 
-class AttachmentViewWindow : public testing::Test
+class AttachmentViewWindow : public ItemWindowFixture<RootAnswer>
 {
 protected:
     void SetUp() override
@@ -81,27 +82,12 @@ protected:
         RegisterAttachments();
         RegisterAttachmentItems();
         RegisterAttachmentViews();
-        InstallItemViewHosts();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-attachment-view-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(500, 400));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
+        OpenItemWindow("kv-attachment-view", wxSize(500, 400));
+        OpenRootTopic();
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CloseItemWindow();
         ElementsHost().selectorFiles.Install(nullptr);
         SetThreadContext(nullptr);
     }
@@ -120,10 +106,6 @@ protected:
     }
 
     CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
 };
 
 TEST_F(AttachmentViewWindow, ATextFileShowsItsTextInTheReadOnlyBoxWithUnixLineEndsAsBreaks)

@@ -24,6 +24,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
 
@@ -54,7 +55,7 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FolderLinkViewWindow : public testing::Test
+class FolderLinkViewWindow : public ItemWindowFixture<RootAnswer>
 {
 protected:
     void SetUp() override
@@ -62,46 +63,31 @@ protected:
         SetThreadContext(&m_context);
         RegisterFileLinks();
         RegisterFileLinkViews();
-        InstallItemViewHosts();
-        m_root = fs::path(testing::TempDir()) / ("kv_folderview_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        m_tree = m_root / "tree";
+        m_scratch = fs::path(testing::TempDir()) / ("kv_folderview_" + std::to_string(::getpid()));
+        fs::remove_all(m_scratch);
+        m_tree = m_scratch / "tree";
         fs::create_directories(m_tree / "Docs");
         std::ofstream(m_tree / "Docs" / "inner.txt") << "inside";
         std::ofstream(m_tree / "letter.txt") << "Dear Sir,\n";
         std::ofstream(m_tree / "archive.zip") << "PK\x03\x04";
         // An "xdg-open" first on PATH that notes what it was given.
-        const fs::path bin = m_root / "bin";
+        const fs::path bin = m_scratch / "bin";
         fs::create_directories(bin);
-        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (m_root / "opened.txt").string()
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (m_scratch / "opened.txt").string()
                                         << "'\n";
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         m_path = std::getenv("PATH") ? std::getenv("PATH") : "";
         ::setenv("PATH", (bin.string() + ":" + m_path).c_str(), 1);
 
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-folder-views-" + std::to_string(::getpid()), wxPoint(20, 20),
-                              wxSize(760, 520));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_topic = new CCollectionData;
-        m_host.root = m_topic;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_topic->CreateView(), nullptr);
+        OpenItemWindow("kv-folder-views", wxSize(760, 520), wxPoint(20, 20));
+        OpenRootTopic();
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_topic;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CloseItemWindow();
         SetThreadContext(nullptr);
         ::setenv("PATH", m_path.c_str(), 1);
-        fs::remove_all(m_root);
+        fs::remove_all(m_scratch);
     }
     // A file manager of the tree in the topic, expanded, current and shown.
     CFolderLinkView* ShowManager()
@@ -112,7 +98,7 @@ protected:
         m_manager->SetCaptionPosition(1);
         m_manager->SetRectRaw(RECT{2, 2, 60, 30});
         m_manager->SetFolderPath(m_tree.string());
-        EXPECT_EQ(m_topic->AppendChild(m_manager), 0);
+        EXPECT_EQ(m_root->AppendChild(m_manager), 0);
         m_manager->ToggleExpansion();
         m_manager->MakeCurrent(false, false, 0);
         auto* view = dynamic_cast<CFolderLinkView*>(m_manager->CreateView());
@@ -140,19 +126,15 @@ protected:
     {
         std::string text;
         RunEventsUntil([&] {
-            text = ReadAll(m_root / "opened.txt");
+            text = ReadAll(m_scratch / "opened.txt");
             return size_t(std::count(text.begin(), text.end(), '\n')) >= lines;
         });
         return text;
     }
 
     CGlobalData m_context;
-    RootAnswer m_host;
-    fs::path m_root, m_tree;
+    fs::path m_scratch, m_tree;
     std::string m_path;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_topic = nullptr;
     CFileManagerData* m_manager = nullptr;
 };
 
@@ -241,7 +223,7 @@ TEST_F(FolderLinkViewWindow, AFileDroppedOnTheListIsCopiedIntoTheFolder)
     CFolderLinkView* view = ShowManager();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetShellView(), nullptr);
-    const fs::path outside = m_root / "report.txt";
+    const fs::path outside = m_scratch / "report.txt";
     std::ofstream(outside) << "quarterly";
     auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(900, 0), wxSize(120, 120));
     auto* source = new CFileDragSource(other, {outside.string()});
@@ -266,7 +248,7 @@ TEST_F(FolderLinkViewWindow, AFileLinksWindowOpensItsFile)
     link->SetCaptionPosition(1);
     link->SetRectRaw(RECT{2, 2, 40, 20});
     link->SetPath((m_tree / "letter.txt").string());
-    ASSERT_EQ(m_topic->AppendChild(link), 0);
+    ASSERT_EQ(m_root->AppendChild(link), 0);
     auto* view = dynamic_cast<CFileLinkView*>(link->CreateView());
     ASSERT_NE(view, nullptr);
     RunEventsFor(100);

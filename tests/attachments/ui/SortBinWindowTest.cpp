@@ -32,6 +32,7 @@
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
@@ -40,15 +41,6 @@
 #include "views/ui/ElemView.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
 
 template <typename Topic>
 Topic* Framed(Topic* topic, const std::string& caption, RECT rect)
@@ -61,19 +53,8 @@ Topic* Framed(Topic* topic, const std::string& caption, RECT rect)
     return topic;
 }
 
-CElementView* ViewOf(CElementData* item) { return static_cast<CElementView*>(item->GetView()); }
-
-wxPoint CaptionPoint(CElementView* view)
-{
-    const int x = view->GetSize().x / 2;
-    for (int y = 0; y < view->GetSize().y; ++y)
-        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
-            return wxPoint(x, y);
-    return wxPoint(-1, -1);
-}
-
 // A topic with a note and the Sorting Bin side by side in the workspace, each in its window.
-class SortingBinWindow : public testing::Test
+class SortingBinWindow : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -85,30 +66,17 @@ protected:
         RegisterAttachments();
         RegisterShortcutViews();
         RegisterSortingBinViews();
-        m_folder = fs::path(testing::TempDir()) / ("kv_sortbin_" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
-        InstallItemViewHosts();
-        ElementsHost().application.Install(&m_host);
+        OpenDataFolder("kv_sortbin");
         SetElementOption(&ElementOptions::nestWindows, true);
         m_previousClipboard = PlatformHost().clipboard.Install(&m_desktop); // drags run through the desktop
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             messages.push_back(text);
             return 1;
         };
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-sorting-bin-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(800, 560));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-
-        m_file = std::make_unique<CFileData>();
-        m_file->SetCaption("Root");
-        ASSERT_EQ(m_file->CreateNew(true, "bin.kvb"), 0);
-        m_file->SetDisplayState(m_file->GetDisplayState() & ~CCollectionData::DS_KEEP_TILED);
-        m_host.root = m_file.get();
+        OpenItemWindow("kv-sorting-bin", wxSize(800, 560));
+        MakeRootFile("bin.kvb");
+        if (HasFatalFailure())
+            return;
         notes = Framed(new CCollectionData, "Notes", RECT{1, 1, 34, 24});
         bin = Framed(new CSortingBin, "Sorting Bin", RECT{38, 1, 74, 24});
         note = new CDocData;
@@ -133,21 +101,10 @@ protected:
         PlatformHost().clipboard.Install(m_previousClipboard);
         ClearUndoList();
         ClearRedoList();
-        if (m_file) {
-            m_file->CloseView(3);
-            m_file->Close(false);
-        }
-        m_file.reset();
-        CElementData::CurrentElement = nullptr;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
+        CloseItemWindow();
         SetElementOption(&ElementOptions::nestWindows, false);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
         TopicsHost().links.Install(nullptr);
         DocumentHost().attachments.Install(nullptr);
-        fs::remove_all(m_folder);
     }
     wxPoint InBin(const wxPoint& point) { return binView->GetChildArea()->ClientToScreen(point); }
     // The outline shown during the drag, as a timer inside the drag's loop sees it.
@@ -164,15 +121,10 @@ protected:
         SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_SHOT");
     }
 
-    RootAnswer m_host;
-    fs::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
     CWxClipboardHost m_desktop;
     IClipboardHost* m_previousClipboard = nullptr;
     CTestMessageHost m_messages;
     std::vector<std::string> messages;
-    std::unique_ptr<CFileData> m_file;
     CCollectionData* notes = nullptr;
     CSortingBin* bin = nullptr;
     CDocData* note = nullptr;

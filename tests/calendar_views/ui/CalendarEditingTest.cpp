@@ -51,6 +51,8 @@
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
+#include "calendar_views/ui/CalendarWindowTest.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "document/DocData.h"
 #include "topics/CollData.h"
 
@@ -58,17 +60,6 @@ namespace {
 
 CCalDate D(int day) { return CCalDate(day, 6, 2026); }
 CTime T(int day, int hour, int minute = 0) { return CTime(2026, 6, day, hour, minute, 0); }
-
-struct CFixedToday : IAppServicesHost {
-    CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
-};
-
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
 
 // The execute-options dialog: what it was given, and the answer it gives.
 class ProgramDialog : public ICalendarDialogs
@@ -151,42 +142,20 @@ public:
     int shown = 0;
 };
 
-class CalendarEditingTest : public testing::Test
+class CalendarEditingTest : public CalendarWindowTest
 {
 protected:
     void SetUp() override
     {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-        m_dates = *GetDateTimeSettings();
-        SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
-        m_previousServices = FoundationHost().appServices.Install(&m_today);
-        SetThreadContext(&m_context);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CalendarViewSettings().firstDayOfWeek = 1;
-        RegisterCalendars();
-        InstallItemViewHosts();
-        RegisterCalendarViews();
-        CalendarHost().views.Install(&CalendarViewsHost());
+        SetUpCalendars();
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialog);
         m_previousMenus = ElementsHost().contextMenu.Install(&m_menus);
         m_previousClipboard = PlatformHost().clipboard.Install(nullptr);
         InstallWxClipboard();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-editing-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(900, 760));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
-        m_calendar = new CCalendarData;
-        m_calendar->SetCaption("Work");
-        m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
-        m_calendar->SetCurrentDate(D(17));
-        ASSERT_GE(m_root->AppendChild(m_calendar), 0);
+        OpenCalendarWindow("kv-calendar-editing");
+        AddCalendar(D(17));
+        if (HasFatalFailure())
+            return;
         m_lunch = Add(13, 14, "Lunch");
         m_view = dynamic_cast<CCalendarView*>(m_calendar->CreateView());
         ASSERT_NE(m_view, nullptr);
@@ -197,22 +166,11 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
+        CloseItemWindow();
         PlatformHost().clipboard.Install(m_previousClipboard);
         ElementsHost().contextMenu.Install(m_previousMenus);
         CalendarHost().dialogs.Install(m_previousDialogs);
-        CalendarHost().views.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
-        SetThreadContext(nullptr);
-        FoundationHost().appServices.Install(m_previousServices);
-        SetDateTimeSettings(m_dates);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CDateWnd::SetFirstDayOfWeek(0);
+        RestoreCalendars();
     }
     CTask* Add(int h1, int h2, const char* text, int day = 17)
     {
@@ -279,20 +237,11 @@ protected:
         m_view->GetEventHandler()->ProcessEventLocally(event);
     }
 
-    DateTimeSettings m_dates;
-    CFixedToday m_today;
-    IAppServicesHost* m_previousServices = nullptr;
     ICalendarDialogs* m_previousDialogs = nullptr;
     IContextMenuHost* m_previousMenus = nullptr;
     IClipboardHost* m_previousClipboard = nullptr;
     ProgramDialog m_dialog;
     MenuRecorder m_menus;
-    CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
-    CCalendarData* m_calendar = nullptr;
     CCalendarView* m_view = nullptr;
     CDailyView* m_daily = nullptr;
     CMonthlyView* m_grid = nullptr;

@@ -50,6 +50,8 @@
 #include "support/PdfText.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
+#include "calendar_views/ui/CalendarWindowTest.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 
 #include <cairo-pdf.h>
@@ -58,49 +60,16 @@ namespace {
 
 CCalDate D(int year, int month, int day) { return CCalDate(day, month, year); }
 
-struct CFixedToday : IAppServicesHost {
-    CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
-};
-
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
-
-class CalendarViewTest : public testing::Test
+class CalendarViewTest : public CalendarWindowTest
 {
 protected:
     void SetUp() override
     {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-        m_dates = *GetDateTimeSettings();
-        SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
-        m_previousServices = FoundationHost().appServices.Install(&m_today);
-        SetThreadContext(&m_context);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CalendarViewSettings().firstDayOfWeek = 1; // Monday weeks
-        RegisterCalendars();
-        InstallItemViewHosts();
-        RegisterCalendarViews();
-        CalendarHost().views.Install(&CalendarViewsHost());
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-view-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(900, 760));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
-        m_calendar = new CCalendarData;
-        m_calendar->SetCaption("Work");
-        m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
-        m_calendar->SetCurrentDate(D(2026, 6, 17));
-        ASSERT_GE(m_root->AppendChild(m_calendar), 0);
+        SetUpCalendars();
+        OpenCalendarWindow("kv-calendar-view");
+        AddCalendar(D(2026, 6, 17));
+        if (HasFatalFailure())
+            return;
         // A bar from Friday 12 to Sunday 14 June, a second one over it from Saturday to Monday, and
         // tasks on the 17th.
         m_fair = Add(D(2026, 6, 11), 8, D(2026, 6, 12), 9, "Fair");
@@ -111,19 +80,8 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        CalendarHost().views.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
-        SetThreadContext(nullptr);
-        FoundationHost().appServices.Install(m_previousServices);
-        SetDateTimeSettings(m_dates);
-        CalendarViewSettings() = CCalendarViewSettings();
-        CDateWnd::SetFirstDayOfWeek(0);
+        CloseItemWindow();
+        RestoreCalendars();
     }
     CTask* Add(const CCalDate& d1, int h1, const CCalDate& d2, int h2, const char* text)
     {
@@ -177,15 +135,6 @@ protected:
         view->GetEventHandler()->ProcessEventLocally(event);
     }
 
-    DateTimeSettings m_dates;
-    CFixedToday m_today;
-    IAppServicesHost* m_previousServices = nullptr;
-    CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
-    CCalendarData* m_calendar = nullptr;
     CTask* m_fair = nullptr;
     CTask* m_bar = nullptr;
     CTask* m_second = nullptr;

@@ -21,6 +21,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -28,14 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace odbc_test;
 
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
-
-class DataSourceViewWindow : public testing::Test
+class DataSourceViewWindow : public ItemWindowTest
 {
 protected:
     static void SetUpTestSuite()
@@ -61,35 +55,16 @@ protected:
         SetThreadContext(&m_context);
         RegisterDatabases();
         RegisterDataSourceViews();
-        InstallItemViewHosts();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-data-source-view-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(820, 560));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
+        OpenItemWindow("kv-data-source-view", wxSize(820, 560));
+        OpenRootTopic();
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CloseItemWindow();
         SetThreadContext(nullptr);
     }
 
     CGlobalData m_context;
-    RootAnswer m_host;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
 };
 
 // Clicks the middle of a window with real X input.

@@ -26,22 +26,15 @@
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/ElementFactory.h"
 #include "views/ui/CollView.h"
 #include "views/ui/ElemView.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
-class RootAnswer : public IElementHost
-{
-public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
-};
-
-class GridItemView : public testing::Test
+class GridItemView : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -53,40 +46,15 @@ protected:
         RegisterForms();
         RegisterDatabases();
         RegisterGridViews();
-        m_folder = fs::path(testing::TempDir()) / ("kv_griditem_" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
-        InstallItemViewHosts();
-        ElementsHost().application.Install(&m_host);
+        OpenDataFolder("kv_griditem");
         SetElementOption(&ElementOptions::nestWindows, true);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-grid-item-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(800, 560));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_file = std::make_unique<CFileData>();
-        m_file->SetCaption("Root");
-        ASSERT_EQ(m_file->CreateNew(true, "grid.kvb"), 0);
-        m_file->SetDisplayState(m_file->GetDisplayState() & ~CCollectionData::DS_KEEP_TILED);
-        m_host.root = m_file.get();
+        OpenItemWindow("kv-grid-item", wxSize(800, 560));
+        MakeRootFile("grid.kvb");
     }
     void TearDown() override
     {
-        if (m_file) {
-            m_file->CloseView(3);
-            m_file->Close(false);
-        }
-        m_file.reset();
-        CElementData::CurrentElement = nullptr;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
+        CloseItemWindow();
         SetElementOption(&ElementOptions::nestWindows, false);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        fs::remove_all(m_folder);
     }
     CDatabaseData* AddDatabase(const std::string& caption, bool grid, RECT rect)
     {
@@ -111,12 +79,7 @@ protected:
         RunEventsFor(150);
     }
 
-    RootAnswer m_host;
-    fs::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
     CTestMessageHost m_messages;
-    std::unique_ptr<CFileData> m_file;
 };
 
 TEST_F(GridItemView, AGridDatabaseOpensInAGridWindow)

@@ -20,6 +20,7 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
+#include "views/ui/ItemViewTestSupport.h"
 
 class CWebKitRootAnswer : public IElementHost
 {
@@ -30,7 +31,7 @@ public:
     bool IsFilterModeOn() override { return filter; }
 };
 
-class CWebKitWindowTest : public testing::Test
+class CWebKitWindowTest : public ItemWindowFixture<CWebKitRootAnswer>
 {
 protected:
     CWebKitWindowTest(std::string name, wxSize size) : m_name(std::move(name)), m_size(size) {}
@@ -54,37 +55,17 @@ protected:
         ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
         SetPrivateTempFolder(temp);
         RegisterKinds();
-        InstallItemViewHosts();
-        m_frame = new wxFrame(nullptr, wxID_ANY, name, wxPoint(0, 0), m_size);
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-        m_root = new CCollectionData;
-        m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
-        ASSERT_NE(m_root->CreateView(), nullptr);
+        OpenItemWindow(m_name, m_size);
+        OpenRootTopic();
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(100);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CloseItemWindow(100);
         SetPrivateTempFolder(std::string());
-        std::filesystem::remove_all(m_folder);
         SetThreadContext(nullptr);
     }
 
     CGlobalData m_context;
-    CWebKitRootAnswer m_host;
-    std::filesystem::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
 
 private:
     std::string m_name;

@@ -23,23 +23,16 @@
 
 namespace {
 
-class ElementViewWindow : public testing::Test
+class ElementViewWindow : public ItemWindowTest
 {
 protected:
     void SetUp() override
     {
         RegisterDocumentModel();
-        InstallItemViewHosts();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-item-views-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(700, 500));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
-
+        OpenItemWindow("kv-item-views", wxSize(700, 500));
+        // The root's view is made once the note is in it.
         m_root = new CCollectionData;
         m_host.root = m_root;
-        ElementsHost().application.Install(&m_host);
         m_note = new CDocData;
         m_note->SetLayoutFlagsRaw(0);
         m_note->SetCaption("Drag me");
@@ -54,20 +47,9 @@ protected:
     {
         CElementView::SetCaptionFont(wxNullFont);
         CElementView::SetAutomaticCaptionColor(CLR_INVALID);
-        CElementData::CurrentElement = nullptr;
-        delete m_root;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CloseItemWindow();
     }
 
-    RootHost m_host;
-
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    CCollectionData* m_root = nullptr;
     CDocData* m_note = nullptr;
 };
 

@@ -61,7 +61,7 @@ CDocData* Note(const std::string& caption, RECT rect)
     return note;
 }
 
-class TopicViewWindow : public testing::Test
+class TopicViewWindow : public ItemWindowTest
 {
 protected:
     void SetUp() override
@@ -70,58 +70,24 @@ protected:
         SetThreadContext(&uiContext);
         RegisterDocumentModel();
         RegisterDataFileKinds();
-        m_folder = fs::path(testing::TempDir()) / ("kv_topicview_" + std::to_string(getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
+        OpenDataFolder("kv_topicview");
         SetRegistryStorePath((m_folder / "registry").string());
-        InstallItemViewHosts();
-        ElementsHost().application.Install(&m_host);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-topic-views-" + std::to_string(::getpid()), wxPoint(0, 0),
-                              wxSize(800, 560));
-        m_workspace = new wxWindow(m_frame, wxID_ANY);
-        m_frame->Show();
-        RunEventsFor(200);
-        CElementView::SetWorkspaceWindow(m_workspace);
+        OpenItemWindow("kv-topic-views", wxSize(800, 560));
     }
     void TearDown() override
     {
-        if (m_file) {
-            m_file->CloseView(3);
-            m_file->Close(false);
-        }
-        m_file.reset();
-        CElementData::CurrentElement = nullptr;
-        CElementView::SetWorkspaceWindow(nullptr);
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
+        CloseItemWindow();
         SetRegistryStorePath(std::string());
-        fs::remove_all(m_folder);
     }
 
-    // A new data file as the root of the tree, shown in the workspace.
-    void MakeRoot()
-    {
-        m_file = std::make_unique<CFileData>();
-        m_file->SetCaption("Root");
-        ASSERT_EQ(m_file->CreateNew(true, "views.kvb"), 0);
-        KeepTiled(m_file.get(), false);
-        m_host.root = m_file.get();
-    }
+    // A new data file as the root of the tree.
+    void MakeRoot() { MakeRootFile("views.kvb"); }
     CCollectionView* ShowRoot()
     {
         auto* view = dynamic_cast<CCollectionView*>(m_file->CreateView());
         RunEventsFor(100);
         return view;
     }
-
-    RootHost m_host;
-    fs::path m_folder;
-    wxFrame* m_frame = nullptr;
-    wxWindow* m_workspace = nullptr;
-    std::unique_ptr<CFileData> m_file;
 };
 
 TEST_F(TopicViewWindow, ThreeOverlappingChildWindowsAreRetiledSideBySide)
@@ -553,16 +519,6 @@ TEST_F(TopicViewWindow, AnEditModeRequestIsCarriedOutByTheWorkspaceUpdate)
 }
 
 namespace {
-
-// A point on the caption bar of an item's window, in the window's coordinates.
-wxPoint CaptionPoint(CElementView* view)
-{
-    const int x = view->GetSize().x / 2;
-    for (int y = 0; y < view->GetSize().y; ++y)
-        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
-            return wxPoint(x, y);
-    return wxPoint(-1, -1);
-}
 
 // Two topics side by side in the workspace, each with its own window; a note in the left one.
 class TopicDropWindow : public TopicViewWindow
