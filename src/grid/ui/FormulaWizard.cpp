@@ -20,6 +20,7 @@
 #include "foundation/RtfString.h"
 #include "grid/GridViewModel.h"
 #include "grid/ui/STGridView.h"
+#include "grid/ui/WizardPageTitle.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -63,15 +64,6 @@ wxTextCtrl* ReadOnlyText(wxWindow* parent, int id, const wxSize& size, long extr
                           wxTE_MULTILINE | wxTE_READONLY | extra);
 }
 
-wxStaticText* HeaderTitle(wxWindow* parent, const char* text)
-{
-    auto* title = new wxStaticText(parent, wxID_ANY, text);
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(font);
-    return title;
-}
-
 } // namespace
 
 CFormulaWizardPP::CFormulaWizardPP(CFormulaWizardPS* sheet, int id) : wxWizardPageSimple(sheet), m_sheet(sheet)
@@ -100,7 +92,7 @@ CFormulaWizardPP_SelectFunction::CFormulaWizardPP_SelectFunction(CFormulaWizardP
     box->Add(m_description, 1, wxEXPAND | wxALL, 4);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Select function"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Select function"), 0, wxBOTTOM, 8);
     all->Add(lists, 1, wxEXPAND);
     all->Add(box, 0, wxEXPAND | wxTOP, 8);
     SetSizerAndFit(all);
@@ -207,7 +199,7 @@ CFormulaWizardPP_EnterParam::CFormulaWizardPP_EnterParam(CFormulaWizardPS* sheet
     descriptionBox->Add(m_paramHelp, 1, wxEXPAND | wxALL, 4);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Enter Function parameters"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Enter Function parameters"), 0, wxBOTTOM, 8);
     all->Add(functionBox, 0, wxEXPAND);
     all->Add(parameterBox, 0, wxEXPAND | wxTOP, 6);
     all->Add(descriptionBox, 0, wxEXPAND | wxTOP, 6);
