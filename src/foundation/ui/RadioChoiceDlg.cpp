@@ -24,7 +24,10 @@ CRadioChoiceDlg::CRadioChoiceDlg(wxWindow* parent, const CLayout& layout, const 
         m_buttons.push_back(button);
     }
 
-    auto* buttons = NewOkCancelRow(this, COkCancelRow{.okId = IDC_OK, .helpId = IDC_HELP, .mnemonics = layout.mnemonics});
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_OK,
+                                          .helpId = IDC_HELP,
+                                          .okText = layout.mnemonics ? "&OK" : "OK",
+                                          .cancelText = layout.mnemonics ? "&Cancel" : "Cancel"});
     SetAffirmativeId(IDC_OK);
     const int topic = layout.helpTopic;
     FindWindow(IDC_HELP)->Bind(wxEVT_BUTTON, [topic](wxCommandEvent&) {

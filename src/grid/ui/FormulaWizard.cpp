@@ -21,6 +21,7 @@
 #include "grid/GridViewModel.h"
 #include "grid/ui/STGridView.h"
 #include "grid/ui/WizardPageTitle.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -343,22 +344,16 @@ CdSelectRange::CdSelectRange(wxWindow* parent) : wxDialog(parent, IDD_SELECT_RAN
     m_grid = new wxGrid(box->GetStaticBox(), IDC_FW_RANGE_GRID, wxDefaultPosition, wxSize(460, 260));
     box->Add(m_grid, 1, wxEXPAND | wxALL, 4);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_FW_OK, "&OK");
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, &CdSelectRange::OnOk, this);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_FW_OK, .helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"});
+    FindWindow(IDC_FW_OK)->Bind(wxEVT_BUTTON, &CdSelectRange::OnOk, this);
+    FindWindow(wxID_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(158);
         ShowHelpTopic();
     });
-    buttons->Add(help);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(box, 1, wxEXPAND | wxALL, 8);
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    all->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(all);
 }
 

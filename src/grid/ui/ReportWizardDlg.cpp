@@ -17,6 +17,7 @@
 #include "database/DatabaseData.h"
 #include "grid/ReportCommands.h"
 #include "grid/ui/WizardPageTitle.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/ItemCommands.h"
 
@@ -412,13 +413,8 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : wxDialog(parent, 1330, "Ins
         m_type->Append(type);
     grid->Add(m_type);
     all->Add(grid, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    all->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+             wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(all);
     SetHelpTopic(kInsertFieldHelp);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -448,13 +444,8 @@ CInsertMarkerDlg::CInsertMarkerDlg(wxWindow* parent) : wxDialog(parent, 23055, "
     m_name = new wxTextCtrl(this, IDC_RW_MARKER_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
     row->Add(m_name);
     all->Add(row, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    all->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+             wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(all);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
