@@ -21,6 +21,7 @@
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/SortDlgs.h"
+#include "dialogs/ui/ViewByTypeDlg.h"
 #include "topics/TopicsHost.h"
 
 namespace {
@@ -80,6 +81,9 @@ TEST(DialogButtonRows, OkCancelAndHelpAsTheyStand)
          {"&OK", "&Cancel", "&Help"},
          {wxID_OK, wxID_CANCEL, CStartOptionsDialog::IDC_HELP}},
         {"sort", [&sort] { return std::make_unique<CSortDialog>(sort, nullptr); }, {"OK", "Cancel", "&Help"}},
+        {"view by type", [] { return std::make_unique<CViewByTypeDlg>(nullptr); },
+         {"&Ok", "&Cancel", "&Help"},
+         {wxID_OK, wxID_CANCEL, CViewByTypeDlg::IDC_HELP}},
     };
     for (const RowCase& row : cases) {
         SCOPED_TRACE(row.name);
