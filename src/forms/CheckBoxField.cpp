@@ -25,7 +25,7 @@ CCheckBoxField::CCheckBoxField()
     SetCaptionPosition(kCaptionAtLeft);
 }
 
-CCheckBoxField::CCheckBoxField(const CCheckBoxField& source) : CElementData(source)
+CCheckBoxField::CCheckBoxField(const CCheckBoxField& source) : CCellFieldElement(source)
 {
     ResetSetup();
     m_property = source.m_property;
@@ -33,7 +33,7 @@ CCheckBoxField::CCheckBoxField(const CCheckBoxField& source) : CElementData(sour
 
 CCheckBoxField::CCheckBoxField(const CComboBoxField& list) : CCheckBoxField(list, list.GetProperty()) {}
 
-CCheckBoxField::CCheckBoxField(const CDocData& note) : CElementData(note)
+CCheckBoxField::CCheckBoxField(const CDocData& note) : CCellFieldElement(note)
 {
     ResetSetup();
     SetCaption(note.GetCaption());
@@ -42,7 +42,7 @@ CCheckBoxField::CCheckBoxField(const CDocData& note) : CElementData(note)
 
 CCheckBoxField::CCheckBoxField(CFieldData& field) : CCheckBoxField(field, field.GetProperty()) {}
 
-CCheckBoxField::CCheckBoxField(const CElementData& source, const CCellProperty& property) : CElementData(source)
+CCheckBoxField::CCheckBoxField(const CElementData& source, const CCellProperty& property) : CCellFieldElement(source)
 {
     ResetSetup();
     SetCaption(source.GetCaption());
@@ -66,8 +66,6 @@ std::string CCheckBoxField::GetIconTip(int icon)
     (void)icon;
     return "Check box field";
 }
-
-const CItemToolbarButton* CCheckBoxField::GetItemToolbarButton(int index) { return GetCellFieldToolbarButton(index); }
 
 std::string CCheckBoxField::GetTextForm(int form) { return m_property.GetText((form & 4) ? 1 : 0); }
 
@@ -101,18 +99,6 @@ bool CCheckBoxField::IsSameAs(CElementData* other)
     return IsSameCellField(same, m_property, box ? &box->m_property : nullptr);
 }
 
-void CCheckBoxField::OnEnterEditMode()
-{
-    m_editUndo.Enter(*this, GetCheck());
-    CElementData::OnEnterEditMode();
-}
-
-void CCheckBoxField::OnExitEditMode()
-{
-    CElementData::OnExitEditMode();
-    m_editUndo.Exit(GetCheck());
-}
-
 bool CCheckBoxField::SetCheckByUser(bool checked)
 {
     if (GetReadOnlySource())
@@ -123,15 +109,6 @@ bool CCheckBoxField::SetCheckByUser(bool checked)
     return true;
 }
 
-bool CCheckBoxField::MergeFormat(const CCellProperty& other, int mode) { return MergeCellFormat(m_property, other, mode); }
-
-int CCheckBoxField::InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index)
-{
-    return InsertCellFieldIntoForm(*this, m_property, form, caption, width, height, index);
-}
-
-bool CCheckBoxField::ApplyColorCommand(int index) { return ApplyCellColorCommand(*this, m_property, index); }
-
 int CCheckBoxField::ConvertInto(int typeCode, int arg)
 {
     if (typeCode == ET_LIST_FIELD)
@@ -140,11 +117,6 @@ int CCheckBoxField::ConvertInto(int typeCode, int arg)
     if (const std::optional<int> done = ConvertCellField(*this, m_property, typeCode, m_property.GetText(1), text))
         return *done;
     return CElementData::ConvertInto(typeCode, arg);
-}
-
-bool CCheckBoxField::IsOperationAllowed(const COperationQuery& query, bool* answered)
-{
-    return IsCellFieldOperationAllowed(*this, ET_CHECKBOX_FIELD, query, answered);
 }
 
 bool CCheckBoxField::BuildContextMenu(CKorvaneMenu* menu)

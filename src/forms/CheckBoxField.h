@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "cells/CellProperty.h"
-#include "elements/ElemData.h"
-#include "forms/CellFields.h"
+#include "forms/CellFieldElement.h"
 
-class CCollectionData;
 class CComboBoxField;
 class CDocData;
 class CFieldData;
 
-class CCheckBoxField : public CElementData
+class CCheckBoxField : public CCellFieldElement
 {
     KV_DECLARE_SERIAL(CCheckBoxField)
 
@@ -34,20 +31,15 @@ public:
     CElementData* CreateSameType() const override { return new CCheckBoxField; }
     std::string GetTypeName() const override { return "CheckBox Field"; }
     int GetTypeCode() const override { return ET_CHECKBOX_FIELD; }
-    int GetTypeGroup() const override { return EG_ITEM; }
     int GetSettingsType() const override { return ET_CHECKBOX_FIELD; }
     int GetKindIcon() override { return 28; }
     std::string GetIconTip(int icon) override;
     int GetSearchType() const override { return int(0x80040000u); }
-    bool IsFieldLike() const override { return true; }
     bool SupportsCollapse() const override { return true; }
     CCheckBoxField* AsCheckBoxField() override { return this; }
-    bool HasEditMode() const override { return true; }
 
     // The buttons, the font boxes and the palette whose colour the colour command applies.
     int GetItemToolbarFlags() override { return m_inGridEditor ? 0 : 25 | ITB_PALETTE; }
-    int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
-    const CItemToolbarButton* GetItemToolbarButton(int index) override;
 
     // Text of the mark: mode 1 when form has bit 2, else mode 0.
     std::string GetTextForm(int form);
@@ -55,27 +47,17 @@ public:
     void CopyAttributes(CElementData* other) override;
     bool IsSameAs(CElementData* other) override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
-    void OnEnterEditMode() override;
-    void OnExitEditMode() override;
     int ConvertInto(int typeCode, int arg) override;
-    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
 
-    CCellProperty& GetProperty() { return m_property; }
-    const CCellProperty& GetProperty() const { return m_property; }
     bool GetCheck() const { return m_property.GetCheck(); }
     // The click of the box: refused (false) while read-only; marks the field changed.
     bool SetCheckByUser(bool checked);
     void SetInGridEditor(bool on) { m_inGridEditor = on ? 1 : 0; }
     bool IsInGridEditor() const { return m_inGridEditor != 0; }
-    bool MergeFormat(const CCellProperty& other, int mode);
-    int InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index);
-    // Colour command 12288 + index: 0-15 the palette, 16 the field font's default colour.
-    bool ApplyColorCommand(int index);
 
 private:
+    int EditModeValue() const override { return GetCheck(); }
     void ResetSetup();
 
     uint8_t m_inGridEditor = 0;
-    CCellProperty m_property;
-    CCellFieldEditUndo m_editUndo;
 };

@@ -72,14 +72,14 @@ CComboBoxField::CComboBoxField()
     SetCaptionPosition(kCaptionAtLeft);
 }
 
-CComboBoxField::CComboBoxField(const CComboBoxField& source) : CElementData(source)
+CComboBoxField::CComboBoxField(const CComboBoxField& source) : CCellFieldElement(source)
 {
     ResetListSetup();
     m_flags |= source.m_flags & LF_EMPTY_FIRST;
     m_property = source.m_property;
 }
 
-CComboBoxField::CComboBoxField(const CDocData& note) : CElementData(note)
+CComboBoxField::CComboBoxField(const CDocData& note) : CCellFieldElement(note)
 {
     ResetListSetup();
     SetCaption(note.GetCaption());
@@ -90,7 +90,7 @@ CComboBoxField::CComboBoxField(CFieldData& field) : CComboBoxField(field, field.
 
 CComboBoxField::CComboBoxField(const CCheckBoxField& box) : CComboBoxField(box, box.GetProperty()) {}
 
-CComboBoxField::CComboBoxField(const CElementData& source, const CCellProperty& property) : CElementData(source)
+CComboBoxField::CComboBoxField(const CElementData& source, const CCellProperty& property) : CCellFieldElement(source)
 {
     ResetListSetup();
     SetCaption(source.GetCaption());
@@ -191,8 +191,6 @@ int CComboBoxField::GetSearchType() const
     return IsFromFieldOfMessage(const_cast<CComboBoxField&>(*this)) ? 0x40000 : int(0x80040000u);
 }
 
-const CItemToolbarButton* CComboBoxField::GetItemToolbarButton(int index) { return GetCellFieldToolbarButton(index); }
-
 void CComboBoxField::CopyAttributes(CElementData* other)
 {
     CElementData::CopyAttributes(other);
@@ -236,27 +234,6 @@ void CComboBoxField::SetListIndex(int i)
         parent->OnListFieldChanged(this, GetListIndex());
 }
 
-void CComboBoxField::OnEnterEditMode()
-{
-    m_editUndo.Enter(*this, GetListIndex());
-    CElementData::OnEnterEditMode();
-}
-
-void CComboBoxField::OnExitEditMode()
-{
-    CElementData::OnExitEditMode();
-    m_editUndo.Exit(GetListIndex());
-}
-
-bool CComboBoxField::MergeFormat(const CCellProperty& other, int mode) { return MergeCellFormat(m_property, other, mode); }
-
-int CComboBoxField::InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index)
-{
-    return InsertCellFieldIntoForm(*this, m_property, form, caption, width, height, index);
-}
-
-bool CComboBoxField::ApplyColorCommand(int index) { return ApplyCellColorCommand(*this, m_property, index); }
-
 int CComboBoxField::ConvertInto(int typeCode, int arg)
 {
     if (!GetParent())
@@ -266,11 +243,6 @@ int CComboBoxField::ConvertInto(int typeCode, int arg)
     if (const std::optional<int> done = ConvertCellField(*this, m_property, typeCode, ListFieldNoteText(*this), GetText()))
         return *done;
     return CElementData::ConvertInto(typeCode, arg);
-}
-
-bool CComboBoxField::IsOperationAllowed(const COperationQuery& query, bool* answered)
-{
-    return IsCellFieldOperationAllowed(*this, ET_LIST_FIELD, query, answered);
 }
 
 bool CComboBoxField::BuildContextMenu(CKorvaneMenu* menu)

@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "cells/CellProperty.h"
-#include "elements/ElemData.h"
-#include "forms/CellFields.h"
+#include "forms/CellFieldElement.h"
 
 class CCheckBoxField;
-class CCollectionData;
 class CDocData;
 class CFieldData;
 
-class CComboBoxField : public CElementData
+class CComboBoxField : public CCellFieldElement
 {
     KV_DECLARE_SERIAL(CComboBoxField)
 
@@ -39,17 +36,12 @@ public:
     CElementData* CreateSameType() const override { return new CComboBoxField; }
     std::string GetTypeName() const override { return "List Field"; }
     int GetTypeCode() const override { return ET_LIST_FIELD; }
-    int GetTypeGroup() const override { return EG_ITEM; }
     int GetSettingsType() const override { return ET_LIST_FIELD; }
     int GetSearchType() const override;
-    bool IsFieldLike() const override { return true; }
     CComboBoxField* AsListField() override { return this; }
-    bool HasEditMode() const override { return true; }
 
     // The buttons, the font boxes and the palette whose colour the colour command applies.
     int GetItemToolbarFlags() override { return (m_flags & LF_IN_GRID_EDITOR) ? 0 : 0x19 | ITB_PALETTE; }
-    int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
-    const CItemToolbarButton* GetItemToolbarButton(int index) override;
 
     // The chosen entry's text.
     std::string GetText() override { return m_property.GetText(0); }
@@ -57,13 +49,8 @@ public:
     bool IsSameAs(CElementData* other) override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
     bool MergeFrom(CElementData* other) override;
-    void OnEnterEditMode() override;
-    void OnExitEditMode() override;
     int ConvertInto(int typeCode, int arg) override;
-    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
 
-    CCellProperty& GetProperty() { return m_property; }
-    const CCellProperty& GetProperty() const { return m_property; }
     int GetListCount() const { return m_property.GetListCount(); }
     std::string GetListItem(int i) const { return m_property.GetListItem(i); }
     void SetListValues(const CStringList& values) { m_property.SetListValues(values, false); }
@@ -80,19 +67,14 @@ public:
     int GetInGridItemHeight() const { return m_inGridItemHeight; }
     void SetInGridItemHeight(int height) { m_inGridItemHeight = height; }
     std::string GetFontDescription() const { return m_property.GetFontDescription(); }
-    bool MergeFormat(const CCellProperty& other, int mode);
-    int InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index);
-    // Colour command 12288 + index: 0-15 the palette, 16 the field font's default colour.
-    bool ApplyColorCommand(int index);
 
 private:
+    int EditModeValue() const override { return GetListIndex(); }
     void ResetListSetup();
 
-    CCellProperty m_property;
     int32_t m_inGridItemHeight = -1;
     int32_t m_fixedViewHeight = -1;
     uint32_t m_flags = 0;
-    CCellFieldEditUndo m_editUndo;
 };
 
 // The values of a note's text: cut at every carriage return, the last piece only when not empty.

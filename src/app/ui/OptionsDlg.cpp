@@ -23,6 +23,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "views/ui/DocDialogs.h"
 
 namespace {
@@ -132,16 +133,13 @@ CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
     buttons->AddStretchSpacer();
     // Not the stock ids: GTK's stock buttons bring mnemonics of their own, and Alt+C belongs to
     // the pages' labels.
-    auto* ok = new wxButton(this, IDC_DIALOG_OK, "&OK");
-    buttons->Add(ok, 0, wxLEFT, kMargin);
-    buttons->Add(new wxButton(this, IDC_DIALOG_CANCEL, "Cancel"), 0, wxLEFT, kMargin);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxLEFT, kMargin);
+    buttons->Add(NewOkCancelRow(this, {.okId = IDC_DIALOG_OK, .cancelId = IDC_DIALOG_CANCEL, .helpId = IDC_HELP,
+                                       .okText = "&OK"}));
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(columns, 1, wxEXPAND | wxALL, kMargin);
     all->Add(new wxStaticLine(this, IDC_SEPARATOR), 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
     all->Add(buttons, 0, wxEXPAND | wxALL, kMargin);
     SetSizerAndFit(all);
-    ok->SetDefault();
 
     Bind(wxEVT_TREE_SEL_CHANGED, &CGlobalOptionsDialog::OnSelChanged, this, IDC_TREE);
     Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent&) { UpdateHint(); }, IDC_TREE);

@@ -22,6 +22,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 
@@ -216,16 +217,13 @@ COutlineFontDialog::COutlineFontDialog(wxWindow* parent) : wxDialog(parent, IDD,
         ShowRow(row);
     }
     column->Add(grid, 0, wxALL, 2 * kGap);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, kGap);
-    auto* cancel = new wxButton(this, IDC_CANCEL, "&Cancel");
-    buttons->Add(cancel, 0, wxRIGHT, kGap);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    buttons->Add(help);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 2 * kGap);
+    column->Add(NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
+                                      .cancelText = "&Cancel"}),
+                0, wxALL | wxALIGN_RIGHT, 2 * kGap - 4);
     SetSizerAndFit(column);
+    wxWindow* ok = FindWindow(IDC_OK);
+    wxWindow* cancel = FindWindow(IDC_CANCEL);
+    wxWindow* help = FindWindow(IDC_HELP);
     // The rows' choices are stored as they are made: OK and Cancel only close.
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });

@@ -17,6 +17,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -155,13 +156,8 @@ CPresentationStart::CPresentationStart(wxWindow* parent, CPresentationOptions& o
     row->Add(new wxStaticText(this, wxID_ANY, "seconds"), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
     sizer->Add(row, 0, wxALL, kGap);
     sizer->Add(cycle, 0, wxALL, kGap);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* start = new wxButton(this, wxID_OK, "&Start");
-    buttons->Add(start, 0, wxALL, kGap);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, kGap);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kGap);
+    sizer->Add(NewOkCancelRow(this, {.okText = "&Start", .cancelText = "&Cancel"}), 0, wxALIGN_RIGHT | wxALL, kGap);
     SetSizerAndFit(sizer);
-    start->SetDefault();
     auto enableSeconds = [automatic, seconds](wxCommandEvent&) { seconds->Enable(automatic->GetValue()); };
     manual->Bind(wxEVT_RADIOBUTTON, enableSeconds);
     automatic->Bind(wxEVT_RADIOBUTTON, enableSeconds);

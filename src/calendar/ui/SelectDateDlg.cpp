@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "foundation/CalDate.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -23,16 +24,12 @@ public:
         m_calendar = new wxCalendarCtrl(this, IDC_CALENDAR,
                                         wxDateTime(wxDateTime::wxDateTime_t(shown.Day()),
                                                    wxDateTime::Month(shown.Month() - 1), shown.Year()));
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+        auto* buttons = NewOkCancelRow(this);
         buttons->Add(new wxButton(this, IDC_FOREVER, "For &Ever"), 0, wxALL, 4);
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(m_calendar, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
         column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 4);
         SetSizerAndFit(column);
-        ok->SetDefault();
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_FOREVER); }, IDC_FOREVER);
         // A double click on a day chooses it.
         Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { EndModal(wxID_OK); });

@@ -8,6 +8,7 @@
 
 #include "calendar/ui/TaskDlgs.h"
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -28,16 +29,11 @@ public:
         row->Add(new wxStaticText(this, wxID_ANY, "Look &For:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
         m_edit = new wxTextCtrl(this, IDC_FIND_TEXT, CodePageToWx(m_text), wxDefaultPosition, wxSize(260, -1));
         row->Add(m_edit, 1, wxALIGN_CENTER_VERTICAL);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "&OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+        auto* buttons = NewOkCancelRow(this, {.helpId = IDC_HELP, .okText = "&OK", .cancelText = "&Cancel"});
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(row, 0, wxEXPAND | wxALL, 12);
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizerAndFit(column);
-        ok->SetDefault();
         SetHelpTopic(134);
         Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
             SetHelpTopic(137);

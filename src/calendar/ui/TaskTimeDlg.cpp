@@ -241,10 +241,7 @@ public:
         m_time = new wxTimePickerCtrl(this, IDC_WARNING_TIME, ToWxDateTime(m_warning));
         row->Add(m_date, 0, wxALL, 4);
         row->Add(m_time, 0, wxALL, 4);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+        auto* buttons = NewOkCancelRow(this, {.helpId = IDC_HELP, .okDefault = false});
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(row, 0, wxALL, 8);
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "foundation/ui/FontDialog.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -74,16 +75,12 @@ CdCellProperty::CdCellProperty(wxWindow* parent) : wxDialog(parent, wxID_ANY, "C
     box->Add(m_exampleText, 0, wxALL | wxALIGN_LEFT, 6);
     box->SetMinSize(wxSize(280, 50));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+    auto* buttons = NewOkCancelRow(this);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(grid, 0, wxALL | wxEXPAND, 10);
     all->Add(box, 0, wxLEFT | wxRIGHT | wxEXPAND, 10);
-    all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 10);
+    all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(all);
 
     for (wxComboBox* combo : {m_format, m_decimals, m_grouping, m_currency, m_alignment})

@@ -12,6 +12,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -77,14 +78,9 @@ CEncryptorDlg::CEncryptorDlg(wxWindow* parent) : wxDialog(parent, IDD, "Enter pa
     column->Add(grid, 0, wxALL | wxEXPAND, 10);
     column->Add(new wxStaticText(this, wxID_ANY, "WARNING: See help before using encryption."), 0,
                 wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    column->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+                wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(column);
-    ok->SetDefault();
     ShowCapitalsAsTyped(m_passwordEdit);
     ShowCapitalsAsTyped(m_confirmEdit);
 

@@ -17,6 +17,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -99,14 +100,9 @@ CNoteEncDecrDlg::CNoteEncDecrDlg(wxWindow* parent, bool encryptMode)
                                  "WARNING: See help section \"05 Miscellaneous | Encryption\" before encrypting "
                                  "your data."),
                 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    column->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+                wxALL | wxALIGN_RIGHT, 6);
     SetSizer(column);
-    ok->SetDefault();
 
     m_permanentBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdatePermanentBox(); });
     m_ownRadio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdatePgpState(); });

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -83,13 +84,8 @@ CPgpKeysDlg::CPgpKeysDlg(wxWindow* parent, const std::string& title, const std::
                              wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
     }
     column->Add(m_list, 1, wxALL | wxEXPAND, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    column->Add(NewOkCancelRow(this, {.okText = "&OK", .cancelText = "&Cancel"}), 0, wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(column);
-    ok->SetDefault();
 
     // A key that cannot be used is never ticked.
     m_list->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& event) {
@@ -150,13 +146,8 @@ CPgpPassphraseDlg::CPgpPassphraseDlg(wxWindow* parent, const CPgpPassphraseReque
                 wxLEFT | wxRIGHT | wxTOP, 10);
     m_edit = new wxTextCtrl(this, IDC_PASSPHRASE, wxString(), wxDefaultPosition, wxSize(360, -1), wxTE_PASSWORD);
     column->Add(m_edit, 0, wxALL | wxEXPAND, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    column->Add(NewOkCancelRow(this, {.okText = "&OK", .cancelText = "&Cancel"}), 0, wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(column);
-    ok->SetDefault();
     m_edit->SetFocus();
     CentreOnParent();
 }

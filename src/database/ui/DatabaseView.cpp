@@ -14,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -146,14 +147,7 @@ CDlgSort::CDlgSort(CDatabaseData& database, const std::string& field, wxWindow* 
     top->Add(m_ascendingButton, 0, wxLEFT | wxRIGHT, 10);
     top->Add(m_descendingButton, 0, wxLEFT | wxRIGHT | wxTOP, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    buttons->Add(help);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    top->Add(NewOkCancelRow(this, wxID_HELP), 0, wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(top);
 
     for (int i = 0; i < database.GetColumnCount(); ++i)
@@ -168,7 +162,7 @@ CDlgSort::CDlgSort(CDatabaseData& database, const std::string& field, wxWindow* 
 
     m_ascendingButton->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_ascending = 1; });
     m_descendingButton->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_ascending = 0; });
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    FindWindow(wxID_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
     });

@@ -16,6 +16,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/XEdit.h"
 #include "topics/CollData.h"
@@ -176,19 +177,13 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
     lookup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLookup(); });
     row->Add(lookup);
     row->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    row->Add(ok, 0, wxRIGHT, 4);
-    auto* cancel = new wxButton(this, wxID_CANCEL, "&Cancel");
-    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
-    row->Add(cancel, 0, wxRIGHT, 4);
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    row->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}));
+    FindWindow(wxID_OK)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+    FindWindow(wxID_CANCEL)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
+    FindWindow(wxID_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
     });
-    row->Add(help);
     top->Add(row, 0, wxEXPAND | wxALL, 6);
     SetEscapeId(wxID_NONE);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -305,10 +300,8 @@ CSelectLookupField::CSelectLookupField(wxWindow* parent)
     top->Add(lower, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    row->Add(ok, 0, wxRIGHT, 4);
-    row->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+    row->Add(NewOkCancelRow(this, {.okDefault = false}));
+    FindWindow(wxID_OK)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
     top->Add(row, 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
 

@@ -28,6 +28,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -126,8 +127,7 @@ void CFileFromRemoteSiteDlg::BuildControls()
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     m_status = new wxStaticText(this, IDC_STATUS, wxString());
     bottom->Add(m_status, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    bottom->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
-    bottom->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    bottom->Add(NewOkCancelRow(this, {.okText = "&OK", .cancelText = "&Cancel", .okDefault = false}));
     AddRemoteHelpButton(this, bottom);
     top->Add(bottom, 0, wxEXPAND);
     SetSizerAndFit(top);
@@ -502,11 +502,8 @@ CRemoteSyncConfirmation::CRemoteSyncConfirmation(wxWindow* parent, const std::st
     later->Add(m_minutes, 0, wxLEFT | wxRIGHT, 4);
     later->Add(new wxStaticText(this, wxID_ANY, "minutes"), 0, wxALIGN_CENTER_VERTICAL);
     top->Add(later, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
-    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
-    cancel->Hide();
-    buttons->Add(cancel, 0, wxALL, 4);
+    auto* buttons = NewOkCancelRow(this, {.okDefault = false});
+    FindWindow(wxID_CANCEL)->Hide();
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     m_now->SetValue(true);

@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Threads.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 
@@ -253,9 +254,7 @@ CAuthenticationDialog::CAuthenticationDialog(wxWindow* parent, const std::string
     m_remember->SetValue(remember == 1);
     top->Add(m_remember, 0, wxALL, 8);
     if (remember == -1) m_remember->Hide();
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    auto* buttons = NewOkCancelRow(this, {.okText = "&OK", .cancelText = "&Cancel", .okDefault = false});
     AddRemoteHelpButton(this, buttons);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
@@ -287,9 +286,7 @@ CIDForRemoteAccess::CIDForRemoteAccess(wxWindow* parent, const std::string& name
              0, wxALL, 8);
     m_name = new wxTextCtrl(this, IDC_NAME, CodePageToWx(name), wxDefaultPosition, wxSize(280, -1));
     top->Add(m_name, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    auto* buttons = NewOkCancelRow(this, {.okText = "&OK", .cancelText = "&Cancel", .okDefault = false});
     AddRemoteHelpButton(this, buttons);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);

@@ -23,6 +23,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -187,10 +188,7 @@ CdArchiveData::CdArchiveData(wxWindow* parent, CElementData* item)
     bottom->Add(new wxStaticBitmap(this, CTipBoxHelper::kTipIconId, TipBoxIcon(false)), 0, wxALL, 4);
     bottom->Add(new wxStaticText(this, CTipBoxHelper::kTipTextId, wxEmptyString, wxDefaultPosition, wxSize(260, 40)), 1,
                 wxALL, 4);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    bottom->Add(ok, 0, wxALL | wxALIGN_BOTTOM, 4);
-    bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL | wxALIGN_BOTTOM, 4);
+    bottom->Add(NewOkCancelRow(this), 0, wxALIGN_BOTTOM);
     column->Add(bottom, 0, wxEXPAND | wxALL, 4);
     SetSizerAndFit(column);
 

@@ -7,6 +7,7 @@
 
 #include "app/ToolbarButtons.h"
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 CButtonsDlg::CButtonsDlg(wxWindow* parent, const std::vector<int>& offered)
@@ -20,17 +21,10 @@ CButtonsDlg::CButtonsDlg(wxWindow* parent, const std::vector<int>& offered)
     if (!m_offered.empty())
         m_list->SetSelection(0);
     column->Add(m_list, 1, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    buttons->Add(help);
-    column->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 10);
+    column->Add(NewOkCancelRow(this, IDC_HELP), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 6);
     SetSizerAndFit(column);
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    FindWindow(wxID_OK)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+    FindWindow(IDC_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
     });

@@ -1,103 +1,78 @@
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/radiobut.h>
-#include <wx/sizer.h>
-#include <wx/statbox.h>
 
 #include <cstdio>
 
-#include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
+
+namespace {
+
+struct CChoiceTexts
+{
+    std::string item;
+    std::string cell;
+    std::string link;
+};
+
+CChoiceTexts ChoiceTexts(const std::string& firstChoice, int selectedCount, int links)
+{
+    CChoiceTexts texts{firstChoice, "C&ell", "&Link only"};
+    if (selectedCount > 0) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "%d selected ", selectedCount);
+        texts.item = std::string(prefix) + "&items";
+        texts.cell = std::string(prefix) + "C&ells";
+    }
+    // An empty first choice would leave a button without a text: the resource's stays.
+    if (texts.item.empty())
+        texts.item = "&Item";
+    if (links > 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d links", links);
+        texts.link = text;
+    }
+    return texts;
+}
+
+std::vector<CRadioChoiceDlg::CChoice> Choices(const CChoiceTexts& texts, bool cellHidden, int links)
+{
+    using EShown = CRadioChoiceDlg::EShown;
+    // The links choice moves up into the cell's place when that is hidden.
+    return {{CColumnModeSelectDlg::IDC_ITEM, CodePageToWx(texts.item)},
+            {CColumnModeSelectDlg::IDC_COLUMN, "C&olumn"},
+            {CColumnModeSelectDlg::IDC_CELL, CodePageToWx(texts.cell), cellHidden ? EShown::Hidden : EShown::Shown},
+            {CColumnModeSelectDlg::IDC_LINK, CodePageToWx(texts.link), links <= 0 ? EShown::Hidden : EShown::Shown}};
+}
+
+} // namespace
 
 CColumnModeSelectDlg::CColumnModeSelectDlg(const std::string& title, const std::string& group,
                                            const std::string& firstChoice, int selectedCount, bool cellHidden,
                                            int links, wxWindow* parent)
-    : wxDialog(parent, IDD, title.empty() ? wxString("Choose data to delete") : CodePageToWx(title)),
-      m_previousHelpTopic(GetHelpTopic())
+    : CRadioChoiceDlg(parent,
+                      {IDD, title.empty() ? wxString("Choose data to delete") : CodePageToWx(title), IDC_GROUP,
+                       group.empty() ? wxString(" Delete ") : CodePageToWx(group), kHelpTopic, false},
+                      Choices(ChoiceTexts(firstChoice, selectedCount, links), cellHidden, links))
 {
-    SetHelpTopic(kHelpTopic);
     if (links > 0)
         m_choice = 3;
-
-    std::string itemText = firstChoice;
-    std::string cellText = "C&ell";
-    if (selectedCount > 0) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "%d selected ", selectedCount);
-        itemText = std::string(prefix) + "&items";
-        cellText = std::string(prefix) + "C&ells";
-    }
-    // An empty first choice would leave a button without a text: the resource's stays.
-    if (itemText.empty())
-        itemText = "&Item";
-    std::string linkText = "&Link only";
-    if (links > 1) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d links", links);
-        linkText = text;
-    }
-
-    auto* box = new wxStaticBox(this, IDC_GROUP, group.empty() ? wxString(" Delete ") : CodePageToWx(group));
-    auto* choices = new wxStaticBoxSizer(box, wxVERTICAL);
-    const int ids[4] = {IDC_ITEM, IDC_COLUMN, IDC_CELL, IDC_LINK};
-    const std::string texts[4] = {itemText, "C&olumn", cellText, linkText};
-    for (int i = 0; i < 4; ++i) {
-        m_buttons[i] = new wxRadioButton(box, ids[i], CodePageToWx(texts[i]), wxDefaultPosition, wxDefaultSize,
-                                         i == 0 ? wxRB_GROUP : 0);
-        choices->Add(m_buttons[i], 0, wxALL, 4);
-    }
-    // Hidden choices leave the group; the links choice moves up into the cell's place and the
-    // dialog shrinks to what is left.
-    if (cellHidden) {
-        m_buttons[2]->Disable();
-        choices->Hide(m_buttons[2]);
-    }
-    if (links <= 0) {
-        m_buttons[3]->Disable();
-        choices->Hide(m_buttons[3]);
-    }
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "OK");
-    ok->SetDefault();
-    SetAffirmativeId(IDC_OK);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    });
-    buttons->Add(help);
-
-    auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(choices, 0, wxALL | wxEXPAND, 10);
-    all->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 10);
-    SetSizerAndFit(all);
-    CentreOnParent();
-}
-
-CColumnModeSelectDlg::~CColumnModeSelectDlg()
-{
-    if (m_previousHelpTopic)
-        SetHelpTopic(m_previousHelpTopic);
 }
 
 bool CColumnModeSelectDlg::TransferDataToWindow()
 {
     // A choice whose button is hidden falls back to the items.
-    const int choice = m_choice >= 0 && m_choice < 4 && m_buttons[m_choice]->IsEnabled() ? m_choice : 0;
-    m_buttons[choice]->SetValue(true);
+    const int choice = m_choice >= 0 && m_choice < 4 && ChoiceButton(size_t(m_choice))->IsEnabled() ? m_choice : 0;
+    ChoiceButton(size_t(choice))->SetValue(true);
     return true;
 }
 
 bool CColumnModeSelectDlg::TransferDataFromWindow()
 {
-    for (int i = 0; i < 4; ++i)
-        if (m_buttons[i]->IsEnabled() && m_buttons[i]->GetValue())
-            m_choice = i;
+    for (size_t i = 0; i < ChoiceCount(); ++i)
+        if (ChoiceButton(i)->IsEnabled() && ChoiceButton(i)->GetValue())
+            m_choice = int(i);
     return true;
 }
 

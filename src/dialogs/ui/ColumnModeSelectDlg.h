@@ -3,37 +3,21 @@
 // the items, the current column, its cells or only the links. The choices that do not apply are
 // hidden and the dialog shrinks to the rest.
 
-#include <wx/dialog.h>
-
 #include <string>
 
 #include "commands/CommandFrame.h"
+#include "foundation/ui/RadioChoiceDlg.h"
 
-class wxRadioButton;
-class wxStaticBox;
-
-class CColumnModeSelectDlg : public wxDialog
+// OK keeps its resource id 1, so that Alt+O chooses "C&olumn" (see CRadioChoiceDlg).
+class CColumnModeSelectDlg : public CRadioChoiceDlg
 {
 public:
-    // OK keeps its resource id 1: with wxID_OK GTK would give it the stock mnemonic "O", which
-    // "C&olumn" then shares, so Alt+O only moved the focus. The Help button is wxID_HELP: 57670 is
-    // no valid window id.
-    enum {
-        IDD = 23075,
-        IDC_OK = 1,
-        IDC_GROUP = 1315,
-        IDC_ITEM = 1316,
-        IDC_COLUMN = 1317,
-        IDC_CELL = 1318,
-        IDC_LINK = 1319,
-        IDC_HELP = wxID_HELP
-    };
+    enum { IDD = 23075, IDC_GROUP = 1315, IDC_ITEM = 1316, IDC_COLUMN = 1317, IDC_CELL = 1318, IDC_LINK = 1319 };
     static constexpr int kHelpTopic = 159;
 
     // selectedCount above 0 names the selected lines in the item and cell choices.
     CColumnModeSelectDlg(const std::string& title, const std::string& group, const std::string& firstChoice,
                          int selectedCount, bool cellHidden, int links, wxWindow* parent);
-    ~CColumnModeSelectDlg() override;
 
     // The radio index: 0 items, 1 column, 2 cells, 3 links only.
     int m_choice = 0;
@@ -41,9 +25,6 @@ public:
 private:
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
-
-    wxRadioButton* m_buttons[4] = {};
-    int m_previousHelpTopic;
 };
 
 // Runs the dialog for a command's request over the main window; the choice after OK, else -1.

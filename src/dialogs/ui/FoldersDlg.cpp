@@ -18,6 +18,7 @@
 #include "selector/SelectorHost.h"
 #include "selector/SmartFolders.h"
 #include "selector/ui/FolderPane.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -81,14 +82,9 @@ CdFolders::CdFolders(wxWindow* parent, CFolderPane& pane, int command)
     if (pane.GetCurrentFolder() >= 0 && pane.GetCurrentFolder() < int(m_list->GetCount()))
         m_list->SetSelection(pane.GetCurrentFolder());
     column->Add(m_list, 1, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, IDC_OK, "O&K");
-    buttons->Add(m_ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    column->Add(NewOkCancelRow(this, {.okId = IDC_OK, .helpId = IDC_HELP, .okText = "O&K"}), 0, wxALL | wxALIGN_RIGHT, 6);
+    m_ok = static_cast<wxButton*>(FindWindow(IDC_OK));
     SetSizerAndFit(column);
-    m_ok->SetDefault();
     m_list->SetFocus();
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateOk(); });
     m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOk(); });

@@ -13,6 +13,7 @@
 #include "foundation/HelpTopic.h"
 #include "platform/CodePage.h"
 #include "platform/ui/WxText.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -36,11 +37,9 @@ public:
         }
         m_list->SetSelection(GetRememberedSymbol());
         sizer->Add(m_list, 1, wxEXPAND | wxALL, 6);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK, "&Insert"), 0, wxALL, 3);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 3);
-        buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 3);
-        sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 3);
+        sizer->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&Insert", .cancelText = "&Cancel",
+                                         .okDefault = false}),
+                   0, wxALIGN_RIGHT | wxALL, 2);
         SetSizerAndFit(sizer);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInsert(); }, wxID_OK);
         Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnInsert(); }, kList);

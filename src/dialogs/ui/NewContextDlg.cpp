@@ -11,6 +11,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -46,15 +47,10 @@ CNewContextDlg::CNewContextDlg(wxWindow* parent, CElementData::CContextID& conte
     m_noFiles = new wxCheckBox(this, IDC_NO_FILES, "Do not &open or close files when activated");
     m_noFiles->SetValue(noFiles);
     column->Add(m_noFiles, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, IDC_OK, "OK");
+    column->Add(NewOkCancelRow(this, {.okId = IDC_OK, .helpId = wxID_HELP}), 0, wxALL | wxALIGN_RIGHT, 6);
+    m_ok = static_cast<wxButton*>(FindWindow(IDC_OK));
     SetAffirmativeId(IDC_OK);
-    buttons->Add(m_ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizerAndFit(column);
-    m_ok->SetDefault();
     m_name->SetFocus();
     m_name->SelectAll();
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOk(); });

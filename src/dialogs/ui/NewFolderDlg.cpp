@@ -15,6 +15,7 @@
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 #include "selector/SmartFolders.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -76,15 +77,10 @@ CNewFolderDlg::CNewFolderDlg(wxWindow* parent, CFolderData& folder, bool isNew)
         if (auto* note = dynamic_cast<wxStaticText*>(item->GetWindow()); note && note->GetLabel().length() > 40)
             note->Wrap(420);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, IDC_OK, "O&K");
+    column->Add(NewOkCancelRow(this, {.okId = IDC_OK, .helpId = IDC_HELP, .okText = "O&K"}), 0, wxALL | wxALIGN_RIGHT, 6);
+    m_ok = static_cast<wxButton*>(FindWindow(IDC_OK));
     SetAffirmativeId(IDC_OK);
-    buttons->Add(m_ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizerAndFit(column);
-    m_ok->SetDefault();
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); }, IDC_NEW);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); }, IDC_EDIT);

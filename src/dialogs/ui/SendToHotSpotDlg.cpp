@@ -15,6 +15,7 @@
 #include "platform/ui/WxText.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -43,14 +44,11 @@ CSendToHotSpotDlg::CSendToHotSpotDlg(wxWindow* parent, std::vector<CElementData*
     m_leaveCopy = new wxCheckBox(this, IDC_LEAVE_COPY, "&Leave copy in the Selector");
     m_leaveCopy->SetValue(true);
     column->Add(m_leaveCopy, 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_send = new wxButton(this, IDC_SEND, "&Send");
-    m_send->SetDefault();
-    buttons->Add(m_send, 0, wxRIGHT, 6);
-    auto* cancel = new wxButton(this, IDC_CANCEL, "Cancel");
-    buttons->Add(cancel);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 10);
+    column->Add(NewOkCancelRow(this, {.okId = IDC_SEND, .cancelId = IDC_CANCEL, .okText = "&Send"}), 0,
+                wxALL | wxALIGN_RIGHT, 6);
     SetSizerAndFit(column);
+    m_send = static_cast<wxButton*>(FindWindow(IDC_SEND));
+    wxWindow* cancel = FindWindow(IDC_CANCEL);
     SetEscapeId(IDC_CANCEL);
 
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateSend(); });

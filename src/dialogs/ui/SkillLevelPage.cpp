@@ -15,6 +15,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 
 namespace {
 
@@ -163,14 +164,9 @@ CStartOptionsDialog::CStartOptionsDialog(wxWindow* parent, const std::function<C
         }
         m_page->Show();
     }
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    buttons->Add(ok, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    sizer->Add(NewOkCancelRow(this, {.helpId = IDC_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+               wxALIGN_CENTER | wxALL, 4);
     SetSizerAndFit(sizer);
-    ok->SetDefault();
     CentreOnParent();
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "topics/TopicSort.h"
 
@@ -43,25 +44,19 @@ void LayOutSortDialog(wxDialog* dialog, wxSizer* top, wxSizer* keys, wxSizer* or
     right->Add(excludeFirst, 0, wxTOP, 10);
     groups->Add(right, 0, wxEXPAND);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(dialog, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [helpTopic](wxCommandEvent&) {
+    auto* buttons = NewOkCancelRow(dialog, wxID_HELP);
+    dialog->FindWindow(wxID_HELP)->Bind(wxEVT_BUTTON, [helpTopic](wxCommandEvent&) {
         const int open = GetHelpTopic();
         SetHelpTopic(helpTopic);
         ShowHelpTopic();
         SetHelpTopic(open);
     });
-    buttons->Add(help);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     if (top)
         all->Add(top, 0, wxLEFT | wxRIGHT | wxTOP, 10);
     all->Add(groups, 0, wxALL, 10);
-    all->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 10);
+    all->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 6);
     dialog->SetSizerAndFit(all);
     dialog->CentreOnParent();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "foundation/HelpTopic.h"
+#include "platform/ui/WxDialogButtons.h"
 
 const std::vector<CViewByTypeDlg::CFilterBox>& CViewByTypeDlg::FilterBoxes()
 {
@@ -81,17 +82,11 @@ CViewByTypeDlg::CViewByTypeDlg(wxWindow* parent) : CFixPosDialog(parent, IDD, "V
         groupSizers[entry.group]->Add(box, 0, wxTOP, 2);
         m_boxes.push_back(box);
     }
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&Ok");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    buttons->Add(help);
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); });
+    auto* buttons = NewOkCancelRow(this, {.helpId = IDC_HELP, .okText = "&Ok", .cancelText = "&Cancel"});
+    FindWindow(IDC_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); });
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(columns);
-    all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 4);
     SetSizerAndFit(all);
     CentreOnParent();
 }

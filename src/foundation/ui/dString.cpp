@@ -11,6 +11,7 @@
 #include "foundation/DialogPlacement.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/WindowUtil.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -116,12 +117,10 @@ void CdString::PrepareDialog()
 
 wxButton* CdString::AddButtons(wxBoxSizer* row)
 {
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
-    row->Add(ok, 0, wxALL, 4);
-    row->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxALL, 4);
-    row->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+    row->Add(NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
+                                   .cancelText = "&Cancel"}));
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
-    return ok;
+    return static_cast<wxButton*>(FindWindow(IDC_OK));
 }
 
 void CdString::WipeValues()

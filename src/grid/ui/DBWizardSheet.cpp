@@ -18,6 +18,7 @@
 
 #include "database/DatabaseData.h"
 #include "foundation/HelpTopic.h"
+#include "grid/ui/WizardPageTitle.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -29,11 +30,26 @@ wxStaticText* Label(wxWindow* parent, const char* text, int id = wxID_ANY)
     return new wxStaticText(parent, id, CodePageToWx(text));
 }
 
+int SelectedLine(const wxListCtrl* list) { return int(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)); }
+
+// The list shows the items with line select (when there is one) selected and focused; false
+// for no items.
+bool FillFieldList(wxListCtrl* list, const std::vector<CWizardListItem>& items, int select)
+{
+    list->DeleteAllItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        list->InsertItem(long(i), CodePageToWx(items[i].text));
+    if (select >= 0 && select < int(items.size()))
+        list->SetItemState(select, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    return !items.empty();
+}
+
 // F2 edits the selected label, as in the system's list views.
 void EditLabelOnF2(wxListCtrl* list)
 {
     list->Bind(wxEVT_LIST_KEY_DOWN, [list](wxListEvent& event) {
-        const long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        const int item = SelectedLine(list);
         if (event.GetKeyCode() == WXK_F2 && item >= 0)
             list->EditLabel(item);
         else
@@ -161,9 +177,7 @@ void CDBWizardPP::AddHeader(wxSizer* sizer, const char* title, const char* subti
     band->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     band->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     auto* lines = new wxBoxSizer(wxVERTICAL);
-    auto* heading = Label(band, title);
-    heading->SetFont(heading->GetFont().Bold());
-    lines->Add(heading, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
+    lines->Add(NewWizardPageTitle(band, title), 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(8));
     if (subtitle && *subtitle) {
         auto* sub = Label(band, subtitle);
         sub->Wrap(FromDIP(440));
@@ -306,7 +320,7 @@ CDBWizardPP_Samples::CDBWizardPP_Samples(CDBWizardPS* sheet) : CDBWizardPP(sheet
         FillNewFields(-1);
     });
     m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int item = SelectedNewField();
+        const int item = SelectedLine(m_newFields);
         if (item < 0)
             return;
         Model().RemoveNewField(item);
@@ -339,7 +353,7 @@ void CDBWizardPP_Samples::OnShown(bool first)
             m_tables->SetSelection(0);
         ShowTable();
     }
-    FillNewFields(SelectedNewField());
+    FillNewFields(SelectedLine(m_newFields));
 }
 
 void CDBWizardPP_Samples::ShowTable()
@@ -358,21 +372,9 @@ void CDBWizardPP_Samples::AddField()
         FillNewFields(int(Model().GetNewFields().size()) - 1);
 }
 
-int CDBWizardPP_Samples::SelectedNewField() const
-{
-    return int(m_newFields->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
-
 void CDBWizardPP_Samples::FillNewFields(int select)
 {
-    m_newFields->DeleteAllItems();
-    const auto& items = Model().GetNewFields();
-    for (size_t i = 0; i < items.size(); ++i)
-        m_newFields->InsertItem(long(i), CodePageToWx(items[i].text));
-    if (select >= 0 && select < int(items.size()))
-        m_newFields->SetItemState(select, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    const bool any = !items.empty();
+    const bool any = FillFieldList(m_newFields, Model().GetNewFields(), select);
     m_remove->Enable(any);
     m_removeAll->Enable(any);
     UpdateButtons();
@@ -554,14 +556,14 @@ CDBWizardPP_Import::CDBWizardPP_Import(CDBWizardPS* sheet) : CDBWizardPP(sheet, 
     m_structureOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Model().SetStructureOnly(m_structureOnly->GetValue()); });
     FindWindow(IDC_DBW_IMPORT_BUTTON)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFile(); });
     m_edit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int item = SelectedField();
+        const int item = SelectedLine(m_fields);
         if (item >= 0) {
             m_fields->SetFocus();
             m_fields->EditLabel(item);
         }
     });
     m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        const int item = SelectedField();
+        const int item = SelectedLine(m_fields);
         if (item < 0)
             return;
         Model().RemoveImportField(item);
@@ -584,7 +586,7 @@ void CDBWizardPP_Import::OnShown(bool first)
         Model().SetStructureOnly(true);
         m_structureOnly->SetValue(true);
     }
-    FillFields(SelectedField());
+    FillFields(SelectedLine(m_fields));
 }
 
 void CDBWizardPP_Import::ChooseFile()
@@ -608,21 +610,9 @@ void CDBWizardPP_Import::ImportFile(const std::string& path)
     FillFields(0);
 }
 
-int CDBWizardPP_Import::SelectedField() const
-{
-    return int(m_fields->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
-
 void CDBWizardPP_Import::FillFields(int select)
 {
-    m_fields->DeleteAllItems();
-    const auto& items = Model().GetImportFields();
-    for (size_t i = 0; i < items.size(); ++i)
-        m_fields->InsertItem(long(i), CodePageToWx(items[i].text));
-    if (select >= 0 && select < int(items.size()))
-        m_fields->SetItemState(select, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_delete->Enable(!items.empty());
+    m_delete->Enable(FillFieldList(m_fields, Model().GetImportFields(), select));
     UpdateButtons();
 }
 

@@ -114,7 +114,6 @@ private:
     void ShowTable();
     void AddField();
     void FillNewFields(int select);
-    int SelectedNewField() const;
 
     wxListBox* m_tables = nullptr;
     wxListBox* m_fields = nullptr;
@@ -157,7 +156,6 @@ public:
 private:
     void ChooseFile();
     void FillFields(int select);
-    int SelectedField() const;
 
     wxCheckBox* m_structureOnly = nullptr;
     wxStaticText* m_tableName = nullptr;

@@ -20,6 +20,8 @@
 #include "foundation/RtfString.h"
 #include "grid/GridViewModel.h"
 #include "grid/ui/STGridView.h"
+#include "grid/ui/WizardPageTitle.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -63,15 +65,6 @@ wxTextCtrl* ReadOnlyText(wxWindow* parent, int id, const wxSize& size, long extr
                           wxTE_MULTILINE | wxTE_READONLY | extra);
 }
 
-wxStaticText* HeaderTitle(wxWindow* parent, const char* text)
-{
-    auto* title = new wxStaticText(parent, wxID_ANY, text);
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(font);
-    return title;
-}
-
 } // namespace
 
 CFormulaWizardPP::CFormulaWizardPP(CFormulaWizardPS* sheet, int id) : wxWizardPageSimple(sheet), m_sheet(sheet)
@@ -100,7 +93,7 @@ CFormulaWizardPP_SelectFunction::CFormulaWizardPP_SelectFunction(CFormulaWizardP
     box->Add(m_description, 1, wxEXPAND | wxALL, 4);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Select function"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Select function"), 0, wxBOTTOM, 8);
     all->Add(lists, 1, wxEXPAND);
     all->Add(box, 0, wxEXPAND | wxTOP, 8);
     SetSizerAndFit(all);
@@ -207,7 +200,7 @@ CFormulaWizardPP_EnterParam::CFormulaWizardPP_EnterParam(CFormulaWizardPS* sheet
     descriptionBox->Add(m_paramHelp, 1, wxEXPAND | wxALL, 4);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Enter Function parameters"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Enter Function parameters"), 0, wxBOTTOM, 8);
     all->Add(functionBox, 0, wxEXPAND);
     all->Add(parameterBox, 0, wxEXPAND | wxTOP, 6);
     all->Add(descriptionBox, 0, wxEXPAND | wxTOP, 6);
@@ -351,22 +344,16 @@ CdSelectRange::CdSelectRange(wxWindow* parent) : wxDialog(parent, IDD_SELECT_RAN
     m_grid = new wxGrid(box->GetStaticBox(), IDC_FW_RANGE_GRID, wxDefaultPosition, wxSize(460, 260));
     box->Add(m_grid, 1, wxEXPAND | wxALL, 4);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_FW_OK, "&OK");
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, &CdSelectRange::OnOk, this);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_FW_OK, .helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"});
+    FindWindow(IDC_FW_OK)->Bind(wxEVT_BUTTON, &CdSelectRange::OnOk, this);
+    FindWindow(wxID_HELP)->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(158);
         ShowHelpTopic();
     });
-    buttons->Add(help);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(box, 1, wxEXPAND | wxALL, 8);
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    all->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(all);
 }
 

@@ -16,6 +16,8 @@
 #include "foundation/Messages.h"
 #include "database/DatabaseData.h"
 #include "grid/ReportCommands.h"
+#include "grid/ui/WizardPageTitle.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/ItemCommands.h"
 
@@ -25,16 +27,6 @@ const char* const kDestinations[] = {"Printer", "Selector", "Clipboard", "E-Mail
 const char* const kFieldTypes[] = {"Text", "Numeric", "Currency", "Date", "Combo"};
 constexpr int kInsertFieldHelp = 195;
 constexpr int kInsertMarkerHelp = 196;
-
-wxStaticText* HeaderTitle(wxWindow* parent, const char* text)
-{
-    auto* title = new wxStaticText(parent, wxID_ANY, text);
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    font.SetPointSize(font.GetPointSize() + 1);
-    title->SetFont(font);
-    return title;
-}
 
 wxStaticText* HelpText(wxWindow* parent, const char* text, int id = wxID_ANY)
 {
@@ -87,7 +79,7 @@ CPage_ReportWizardSelect::CPage_ReportWizardSelect(CReportWizard_PropertySheet* 
 {
     m_next = CReportWizardModel::kPatternPage;
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Select Data Source for the Report"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Select Data Source for the Report", 1), 0, wxBOTTOM, 8);
     all->Add(HelpText(this,
                       "Select the type of the Report data source. If you choose Note, enter a Data Marker. In "
                       "\"Destination\" enter where you want to direct the Reportoutput."),
@@ -150,7 +142,7 @@ CPage_ReportWizardSelectDB::CPage_ReportWizardSelectDB(CReportWizard_PropertyShe
 {
     m_next = CReportWizardModel::kDataPage;
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Select Pattern"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Select Pattern", 1), 0, wxBOTTOM, 8);
     m_help = HelpText(this, "", IDC_RW_HELP_TEXT);
     all->Add(m_help, 0, wxEXPAND | wxBOTTOM, 10);
     m_group = new wxStaticBoxSizer(wxVERTICAL, this, "Databases");
@@ -198,7 +190,7 @@ CPage_ReportWizardDB::CPage_ReportWizardDB(CReportWizard_PropertySheet* sheet)
 {
     m_next = CReportWizardModel::kDataPage;
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Prepare the Report template"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Prepare the Report template", 1), 0, wxBOTTOM, 8);
     all->Add(HelpText(this,
                       "Please, select fields of the source Database and click \"Insert\" to add them to Report, "
                       "or,if you use Note as the Report source, then enter the data you need to insert into "
@@ -276,7 +268,7 @@ CPage_ReportWizardFinish::CPage_ReportWizardFinish(CReportWizard_PropertySheet* 
       m_email(email)
 {
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(HeaderTitle(this, "Report Data"), 0, wxBOTTOM, 8);
+    all->Add(NewWizardPageTitle(this, "Report Data", 1), 0, wxBOTTOM, 8);
     all->Add(HelpText(this, email ? "Please, enter the text to be used in your Report. If you want to insert some "
                                     "specific data from your data source, pick the Field name from the list and "
                                     "click \"Insert Marker\"."
@@ -421,13 +413,8 @@ CInsertFieldDlg::CInsertFieldDlg(wxWindow* parent) : wxDialog(parent, 1330, "Ins
         m_type->Append(type);
     grid->Add(m_type);
     all->Add(grid, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    all->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+             wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(all);
     SetHelpTopic(kInsertFieldHelp);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -457,13 +444,8 @@ CInsertMarkerDlg::CInsertMarkerDlg(wxWindow* parent) : wxDialog(parent, 23055, "
     m_name = new wxTextCtrl(this, IDC_RW_MARKER_NAME, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
     row->Add(m_name);
     all->Add(row, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    all->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+             wxALIGN_RIGHT | wxALL, 6);
     SetSizerAndFit(all);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {

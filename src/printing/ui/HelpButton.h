@@ -6,12 +6,17 @@
 
 #include "foundation/HelpTopic.h"
 
-inline void AddHelpButton(wxWindow* dialog, wxSizer* row, wxWindowID id, int topic)
+inline void BindHelpButton(wxWindow* help, int topic)
 {
-    auto* help = new wxButton(dialog, id, "&Help");
     help->Bind(wxEVT_BUTTON, [topic](wxCommandEvent&) {
         SetHelpTopic(topic);
         ShowHelpTopic();
     });
+}
+
+inline void AddHelpButton(wxWindow* dialog, wxSizer* row, wxWindowID id, int topic)
+{
+    auto* help = new wxButton(dialog, id, "&Help");
+    BindHelpButton(help, topic);
     row->Add(help);
 }

@@ -18,6 +18,7 @@
 
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "printing/LabelSheets.h"
 #include "printing/ui/HelpButton.h"
@@ -339,16 +340,13 @@ void CMarginsDlg::CreateControls()
     columns->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
     top->Add(columns, 1, wxEXPAND);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, &CMarginsDlg::OnOk, this);
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
+                                          .cancelText = "&Cancel"});
+    FindWindow(IDC_OK)->Bind(wxEVT_BUTTON, &CMarginsDlg::OnOk, this);
+    BindHelpButton(FindWindow(IDC_HELP), kHelpTopic);
     SetAffirmativeId(IDC_OK);
     SetEscapeId(IDC_CANCEL);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    AddHelpButton(this, buttons, IDC_HELP, kHelpTopic);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(top);
 }
 

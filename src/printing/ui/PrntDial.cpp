@@ -22,6 +22,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/FontDialog.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "printing/LayoutValues.h"
 #include "printing/PageHeader.h"
@@ -384,14 +385,11 @@ CPageHeaderDlg::CPageHeaderDlg(wxWindow* parent) : wxDialog(parent, IDD, "Page H
                               "%P - page number"),
              0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
-    ok->SetDefault();
-    ok->Bind(wxEVT_BUTTON, &CPageHeaderDlg::OnOk, this);
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    AddHelpButton(this, buttons, IDC_HELP, kHelpTopic);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
+                                          .cancelText = "&Cancel"});
+    FindWindow(IDC_OK)->Bind(wxEVT_BUTTON, &CPageHeaderDlg::OnOk, this);
+    BindHelpButton(FindWindow(IDC_HELP), kHelpTopic);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizerAndFit(top);
     SetAffirmativeId(IDC_OK);
     SetEscapeId(IDC_CANCEL);

@@ -13,6 +13,7 @@
 #include "foundation/ColorPalette.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/ColorPalette.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/ColorSet.h"
 
@@ -194,9 +195,7 @@ CCustColorPal::CCustColorPal(wxWindow* parent, int selection, std::function<void
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, IDC_USE_DEFAULTS, "Use &Defaults"), 0, wxRIGHT, kGap);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxLEFT, kGap);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxLEFT, kGap);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxLEFT, kGap);
+    buttons->Add(NewOkCancelRow(this, {.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel", .okDefault = false}));
     all->Add(buttons, 0, wxEXPAND | wxALL, kGap);
     SetSizerAndFit(all);
     SetHelpTopic(kHelpTopic);

@@ -9,6 +9,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/NoteSpelling.h"
 #include "views/Speller.h"
@@ -33,9 +34,7 @@ public:
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         buttons->Add(new wxButton(this, kSetDefault, "&Set Default"), 0, wxALL, 3);
         buttons->AddStretchSpacer();
-        buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 3);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 3);
-        buttons->Add(new wxButton(this, kHelp, "&Help"), 0, wxALL, 3);
+        buttons->Add(NewOkCancelRow(this, {.helpId = kHelp, .okDefault = false}));
         sizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
         SetSizerAndFit(sizer);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);

@@ -21,6 +21,7 @@
 #include "document/DocViewIface.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 
@@ -35,14 +36,10 @@ wxSizer* NewButtons(wxDialog* dialog)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    auto* ok = new wxButton(dialog, IDC_DIALOG_OK, "&OK");
-    ok->SetDefault();
-    row->Add(ok, 0, wxALL, 4);
-    row->Add(new wxButton(dialog, IDC_DIALOG_CANCEL, "Cancel"), 0, wxALL, 4);
+    row->Add(NewOkCancelRow(dialog,
+                            {.okId = IDC_DIALOG_OK, .cancelId = IDC_DIALOG_CANCEL, .helpId = wxID_HELP, .okText = "&OK"}));
     dialog->SetEscapeId(IDC_DIALOG_CANCEL);
-    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
-    help->Disable();
-    row->Add(help, 0, wxALL, 4);
+    dialog->FindWindow(wxID_HELP)->Disable();
     return row;
 }
 

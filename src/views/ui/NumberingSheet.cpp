@@ -16,6 +16,7 @@
 #include "document/DocBullets.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 #include "views/ui/DocDialogs.h"
@@ -336,10 +337,7 @@ wxSizer* NewSheetButtons(wxDialog* sheet)
 {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(sheet, IDC_SHEET_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(sheet, IDC_SHEET_CANCEL, "Cancel"), 0, wxALL, 4);
+    buttons->Add(NewOkCancelRow(sheet, {.okId = IDC_SHEET_OK, .cancelId = IDC_SHEET_CANCEL}));
     sheet->SetEscapeId(IDC_SHEET_CANCEL);
     return buttons;
 }

@@ -1,5 +1,5 @@
-// The OK / Cancel / Help rows of the file dialogs: the buttons, their captions and order, OK the
-// default, side by side 8 pixels apart.
+// The OK / Cancel / Help rows of the dialogs: the buttons' ids, captions and order, which one is
+// the default, side by side 8 pixels apart.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,14 @@
 #include "commands/FileViewCommands.h"
 #include "datafiles/FileData.h"
 #include "dialogs/ui/AutoArchiveDlg.h"
+#include "dialogs/ui/ButtonsDlg.h"
+#include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/FileReleaseDlg.h"
+#include "dialogs/ui/NewContextDlg.h"
+#include "dialogs/ui/SkillLevelPage.h"
+#include "dialogs/ui/SortDlgs.h"
+#include "dialogs/ui/ViewByTypeDlg.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -23,12 +30,12 @@ struct RowCase {
     const char* name;
     std::function<std::unique_ptr<wxDialog>()> make;
     std::vector<std::string> captions; // left to right: OK, Cancel and, where there is one, Help
+    std::vector<int> ids = {wxID_OK, wxID_CANCEL, wxID_HELP};
 };
 
-void ExpectRow(wxDialog& dialog, const std::vector<std::string>& captions)
+void ExpectRow(wxDialog& dialog, const std::vector<std::string>& captions, const std::vector<int>& ids)
 {
     dialog.Layout();
-    const std::vector<int> ids = {wxID_OK, wxID_CANCEL, wxID_HELP};
     std::vector<wxButton*> row;
     for (size_t i = 0; i < captions.size(); ++i) {
         auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(ids[i]));
@@ -47,6 +54,8 @@ TEST(DialogButtonRows, OkCancelAndHelpAsTheyStand)
 {
     CFileData file;
     file.SetPath("/data/Notes.kvb");
+    CElementData::CContextID context;
+    const CSortDialogRequest sort;
     const std::vector<RowCase> cases = {
         {"auto-archive options",
          [] { return std::make_unique<CAutoArchiveOptionsDlg>(nullptr, CFileData::AutoArchiveSettings{}); },
@@ -55,11 +64,31 @@ TEST(DialogButtonRows, OkCancelAndHelpAsTheyStand)
          {"OK", "Cancel"}},
         {"file release", [] { return std::make_unique<CFileCloseIdleDialog>(nullptr, CFileReleaseRequest{true, 5, 0}); },
          {"OK", "Cancel", "&Help"}},
+        {"toolbar buttons", [] { return std::make_unique<CButtonsDlg>(nullptr, std::vector<int>{}); },
+         {"OK", "Cancel", "&Help"}},
+        {"column mode", [] { return std::make_unique<CColumnModeSelectDlg>("", "", "Note", 0, false, 0, nullptr); },
+         {"OK", "Cancel", "&Help"},
+         {CColumnModeSelectDlg::IDC_OK, wxID_CANCEL, wxID_HELP}},
+        {"context", [&context] { return std::make_unique<CNewContextDlg>(nullptr, context, true, nullptr); },
+         {"OK", "Cancel", "&Help"},
+         {CNewContextDlg::IDC_OK, wxID_CANCEL, wxID_HELP}},
+        {"skill level",
+         [] {
+             return std::make_unique<CStartOptionsDialog>(
+                 nullptr, [](wxWindow* owner) { return new CSetupLevelWizard(owner); }, CSetupLevelWizard::IDD,
+                 CSetupLevelWizard::kHelpTopic);
+         },
+         {"&OK", "&Cancel", "&Help"},
+         {wxID_OK, wxID_CANCEL, CStartOptionsDialog::IDC_HELP}},
+        {"sort", [&sort] { return std::make_unique<CSortDialog>(sort, nullptr); }, {"OK", "Cancel", "&Help"}},
+        {"view by type", [] { return std::make_unique<CViewByTypeDlg>(nullptr); },
+         {"&Ok", "&Cancel", "&Help"},
+         {wxID_OK, wxID_CANCEL, CViewByTypeDlg::IDC_HELP}},
     };
     for (const RowCase& row : cases) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<wxDialog> dialog = row.make();
-        ExpectRow(*dialog, row.captions);
+        ExpectRow(*dialog, row.captions, row.ids);
     }
 }
 
