@@ -26,12 +26,6 @@ set(kv_alone
   DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
   DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
-  # The caret locator is read from the screen's pixels, which a loaded machine paints late.
-  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  # The dialog-steps helper pauses for a fixed time between steps; with a wait for quiet in its
-  # place Alt+C reaches the dialog's Cancel instead of the page's button. Cause not found yet.
-  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
-  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
@@ -63,6 +57,10 @@ set(kv_rerun_counted
   TipBoxDlg.TheTipFollowsTheMouseOverTheControls
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
   SearchDlgWindowTest.TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountIsRight
+  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
+  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
+  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
+  FontDialog.OkTakesTheChoiceAndCancelKeepsTheRecord
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

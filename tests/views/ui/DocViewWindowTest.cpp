@@ -749,8 +749,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
     Attach("one two three four\rfive six seven\rlast line$");
     m_note.SetCaretRaw(4);
     m_view->SetFocus();
-    RunEventsFor(300);
-    ASSERT_TRUE(m_view->HasFocus());
+    ASSERT_TRUE(RunEventsUntil([&] { return m_view->HasFocus(); }));
     // The pictures compared are taken once the window manager has placed and framed the window.
     ASSERT_TRUE(WaitUntilPlaced(m_view));
     const wxPoint caretAt = m_view->GetCaret()->GetPosition();
@@ -765,22 +764,33 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             pclose(found);
     }
     ASSERT_FALSE(top.empty());
-    const wxImage before = CaptureClient(m_view, top);
+    // What the screen shows now: the view paints what is pending first, and while the capture is
+    // read no event is served, so the animation (its timer's ticks) stands still.
+    const auto capture = [&] {
+        m_view->Update();
+        return CaptureClient(m_view, top);
+    };
+    const wxImage before = capture();
     ASSERT_TRUE(before.IsOk()) << "no capture of the window (is xwd installed?)";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
         wxPostEvent(m_view, locate);
-        bool seen = false;
-        for (int i = 0; i < 100 && !seen; ++i) {
-            RunEventsFor(10);
-            const wxRect area = m_view->CaretLocatorArea();
-            const Differences d = Compare(before, CaptureClient(m_view, top), area, caret);
-            seen = m_view->IsCaretLocatorShown() && d.inside > 20;
-            EXPECT_EQ(d.outside, 0);
-        }
+        // One event at a time, until a capture between two of them shows the frames.
+        Differences d;
+        const bool seen = RunEventsUntil(
+            [&] {
+                if (!m_view->IsCaretLocatorShown())
+                    return false;
+                d = Compare(before, capture(), m_view->CaretLocatorArea(), caret);
+                return d.inside > 20 || d.outside > 0;
+            },
+            20000);
         ASSERT_TRUE(seen) << "no inverted frames around the caret";
+        EXPECT_TRUE(m_view->IsCaretLocatorShown());
+        EXPECT_GT(d.inside, 20);
+        EXPECT_EQ(d.outside, 0);
         EXPECT_TRUE(m_view->CaretLocatorArea().Contains(caret));
         if (round == 1) {
             // A key during the animation: the frames go at once and the caret moves.
@@ -789,19 +799,15 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             m_view->ProcessWindowEvent(key);
             EXPECT_FALSE(m_view->IsCaretLocatorShown());
             EXPECT_EQ(m_note.GetCaret(), 5);
-            RunEventsFor(100);
-            const wxImage after = CaptureClient(m_view, top);
+            const wxImage after = capture();
             // Only the caret moved by one character.
             wxRect moved = caret;
             moved.width += 12;
             EXPECT_EQ(Compare(before, after, wxRect(), moved).outside, 0);
             break;
         }
-        for (int i = 0; i < 200 && m_view->IsCaretLocatorShown(); ++i)
-            RunEventsFor(10);
-        EXPECT_FALSE(m_view->IsCaretLocatorShown());
-        RunEventsFor(50);
-        const Differences left = Compare(before, CaptureClient(m_view, top), m_view->CaretLocatorArea(), caret);
+        EXPECT_TRUE(RunEventsUntil([&] { return !m_view->IsCaretLocatorShown(); }));
+        const Differences left = Compare(before, capture(), m_view->CaretLocatorArea(), caret);
         EXPECT_EQ(left.inside + left.outside, 0);
     }
 }
