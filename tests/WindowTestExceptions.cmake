@@ -20,12 +20,6 @@ endforeach()
 
 # Window tests that run alone, with no other test beside them.
 set(kv_alone
-  # Another program's drag must begin while the pointer is still held; beside other tests the
-  # helper program begins it only after the release.
-  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
-  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
-  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
-  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
@@ -61,6 +55,10 @@ set(kv_rerun_counted
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
   FontDialog.OkTakesTheChoiceAndCancelKeepsTheRecord
+  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
+  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
+  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
+  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

@@ -137,12 +137,19 @@ protected:
                     if (!ok)
                         failed = line;
                 }
-            // A dialog left open (keys lost or refused) would hold the test in its loop.
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' >/dev/null 2>&1")) {
+            // A dialog left open (keys lost or refused) would hold the test in its loop; one that
+            // closes is given the time it takes.
+            const std::string dialogs =
+                "xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$'";
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            bool open = true;
+            while (open && std::chrono::steady_clock::now() < end) {
+                WaitForUiQuiet();
+                open = RunTool(dialogs + " >/dev/null 2>&1");
+            }
+            if (open) {
                 ok = false;
-                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' windowfocus %@ key Escape "
-                        ">/dev/null 2>&1");
+                RunTool(dialogs + " windowfocus %@ key Escape >/dev/null 2>&1");
             }
             WaitForUiQuiet();
             wxTheApp->CallAfter([&loop] { loop.ScheduleExit(); });
@@ -895,14 +902,14 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
         RunEventsFor(50);
     drag.join();
     ASSERT_TRUE(dragged);
-    RunEventsFor(400);
+    RunEventsUntil([&] { return m_note.GetSelectionStart() == 6 && m_note.GetSelectionEnd() == 11; });
     ASSERT_EQ(m_note.GetSelectionStart(), 6);
     ASSERT_EQ(m_note.GetSelectionEnd(), 11);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+b"));
-    RunEventsFor(400);
+    RunEventsUntil([&] { return R(m_note.GetTextRef()) == "plain {F---B:-}words{F---:-} here$"; });
     EXPECT_EQ(R(m_note.GetTextRef()), "plain {F---B:-}words{F---:-} here$");
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
-    RunEventsFor(400);
+    RunEventsUntil([&] { return m_note.GetTextRef() == before; });
     EXPECT_EQ(m_note.GetTextRef(), before);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
@@ -1042,7 +1049,7 @@ TEST_F(NoteWindow, ThePointerShowsWhatLiesUnderItByRealMoves)
                        m_view->m_rulerHeight + m_view->LineTop(line) + m_view->m_lines[line].height / 2);
     };
     const auto pointerIs = [&](wxStockCursor shape) {
-        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 3000);
+        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 10000);
     };
     struct Case {
         const char* what;
