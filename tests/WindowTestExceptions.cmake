@@ -24,7 +24,8 @@ set(kv_alone
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
   # Beside the other program tests the selector's widths now and then come back scaled after its
-  # restart; alone they come back as they were. Cause not found yet.
+  # restart, and the text typed after F7 once missed the new note (1 of 5 runs under load); alone
+  # they come back as they were. Cause not found yet.
   ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_alone)

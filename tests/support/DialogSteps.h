@@ -3,8 +3,10 @@
 // xdotool input, one step at a time.
 
 #include <wx/dialog.h>
+#include <wx/settings.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -79,14 +81,25 @@ auto RunWithInputSteps(wxWindow& anchor, Run run, std::vector<DialogStep> steps)
     std::thread input;
     anchor.CallAfter([&] {
         input = std::thread([&] {
+            // A click within the double-click time of the one before would be taken as its second.
+            const int doubleClick = AskUiThread<int>([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); })
+                                        .value_or(400);
+            auto lastClick = std::chrono::steady_clock::time_point();
             for (auto& step : steps) {
                 if (!WaitForStep(step))
                     return; // the dialog has ended
                 const std::optional<std::string> arguments = AskUiThread<std::string>(step.input);
                 if (!arguments)
                     return;
-                if (!arguments->empty())
+                if (arguments->empty())
+                    continue;
+                if (arguments->find("click") != std::string::npos) {
+                    std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(std::max(doubleClick, 0) + 100));
                     XDoTool(*arguments);
+                    lastClick = std::chrono::steady_clock::now();
+                } else {
+                    XDoTool(*arguments);
+                }
             }
         });
     });
