@@ -51,7 +51,9 @@ openbox_rc="$dir/openbox-rc.xml"
 sed -e 's/button="A-/button="W-/' -e 's/button="C-A-/button="C-W-/' /etc/xdg/openbox/rc.xml >"$openbox_rc"
 start_display() { # number [bare]: Xvfb, then openbox once the server answers (not when bare)
     local n=$1 xvfb
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: a display without a window manager would reset when its last client left, and a
+    # test starting then could not connect.
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 1 100); do
         [ -e "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break

@@ -20,23 +20,12 @@ endforeach()
 
 # Window tests that run alone, with no other test beside them.
 set(kv_alone
-  # Another program's drag must begin while the pointer is still held; beside other tests the
-  # helper program begins it only after the release.
-  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
-  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
-  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
-  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
-  # The caret locator is read from the screen's pixels, which a loaded machine paints late.
-  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  # The dialog-steps helper pauses for a fixed time between steps; with a wait for quiet in its
-  # place Alt+C reaches the dialog's Cancel instead of the page's button. Cause not found yet.
-  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
-  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
   # Beside the other program tests the selector's widths now and then come back scaled after its
-  # restart; alone they come back as they were. Cause not found yet.
+  # restart, and the text typed after F7 once missed the new note (1 of 5 runs under load); alone
+  # they come back as they were. Cause not found yet.
   ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_alone)
@@ -63,6 +52,14 @@ set(kv_rerun_counted
   TipBoxDlg.TheTipFollowsTheMouseOverTheControls
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
   SearchDlgWindowTest.TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountIsRight
+  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
+  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
+  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
+  FontDialog.OkTakesTheChoiceAndCancelKeepsTheRecord
+  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
+  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
+  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
+  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

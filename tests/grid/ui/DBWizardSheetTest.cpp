@@ -22,30 +22,11 @@
 
 namespace {
 
-// Runs the sheet while a second thread sends each step's xdotool input; "" sends nothing.
+// Runs the sheet while a second thread sends each step's xdotool input once the sheet takes it;
+// "" sends nothing.
 bool RunSheetSteps(CDBWizardPS& sheet, std::vector<std::function<std::string()>> steps)
 {
-    std::thread input;
-    sheet.CallAfter([&] {
-        input = std::thread([&] {
-            for (auto& step : steps) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                // Kept alive by the call itself: the sheet may end before it runs.
-                auto arguments = std::make_shared<std::promise<std::string>>();
-                std::future<std::string> ready = arguments->get_future();
-                sheet.CallAfter([arguments, &step] { arguments->set_value(step()); });
-                if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                    return;
-                const std::string words = ready.get();
-                if (!words.empty())
-                    XDoTool(words);
-            }
-        });
-    });
-    const bool finished = sheet.Run();
-    if (input.joinable())
-        input.join();
-    return finished;
+    return RunWithInputSteps(sheet, [&sheet] { return sheet.Run(); }, {steps.begin(), steps.end()});
 }
 
 std::string ClickCell(wxGrid* grid, int row, int col)

@@ -45,30 +45,11 @@ public:
     CElementData* GetRootFile() override { return root; }
 };
 
-// Runs the wizard while a second thread sends each step's xdotool input (as RunDialogSteps does
-// for dialogs); a step answering "" sends nothing.
+// Runs the wizard while a second thread sends each step's xdotool input once the wizard takes it
+// (as RunDialogSteps does for dialogs); a step answering "" sends nothing.
 bool RunWithSteps(wxWindow& anchor, const std::function<bool()>& run, std::vector<std::function<std::string()>> steps)
 {
-    std::thread input;
-    anchor.CallAfter([&] {
-        input = std::thread([&] {
-            for (auto& step : steps) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                std::promise<std::string> arguments;
-                std::future<std::string> ready = arguments.get_future();
-                anchor.CallAfter([&] { arguments.set_value(step()); });
-                if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                    return;
-                const std::string words = ready.get();
-                if (!words.empty())
-                    XDoTool(words);
-            }
-        });
-    });
-    const bool finished = run();
-    if (input.joinable())
-        input.join();
-    return finished;
+    return RunWithInputSteps(anchor, run, {steps.begin(), steps.end()});
 }
 
 bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<std::function<std::string()>> steps)

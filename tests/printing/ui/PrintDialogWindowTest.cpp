@@ -46,24 +46,7 @@ protected:
     // Runs the print dialog with the steps as RunDialogSteps does; answers its result.
     int RunPrintDialog(CPrintDlg& dialog, std::vector<std::function<std::string()>> steps)
     {
-        std::thread input;
-        dialog.CallAfter([&] {
-            input = std::thread([&] {
-                for (auto& step : steps) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    std::promise<std::string> arguments;
-                    std::future<std::string> ready = arguments.get_future();
-                    dialog.CallAfter([&] { arguments.set_value(step()); });
-                    if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                        return;
-                    XDoTool(ready.get());
-                }
-            });
-        });
-        const int result = dialog.DoModal();
-        if (input.joinable())
-            input.join();
-        return result;
+        return RunWithInputSteps(dialog, [&dialog] { return dialog.DoModal(); }, {steps.begin(), steps.end()});
     }
 
     CTestMessageHost messages;

@@ -165,38 +165,43 @@ TEST_F(ColorOptionsPageTest, ThePaletteDialogTypesDescriptionsAndItsCancelRestor
     const int result = RunDialogSteps(dialog, {
         [&] { return ClickRow(page->GetElementList(), 1); },
         // Alt+C is the page's "&Customize Palette...", not the dialog's Cancel.
-        [&] { return std::string("key alt+c"); },
-        [&] {
+        {[&] { return page->GetElementList()->GetSelection() == 1; }, [] { return std::string("key alt+c"); }},
+        {[] { return wxWindow::FindWindowById(CCustColorPal::IDD) != nullptr; },
+         [&] {
             custom = dynamic_cast<CCustColorPal*>(wxWindow::FindWindowById(CCustColorPal::IDD));
             if (!custom)
-                return std::string("sleep 0");
+                return std::string("key Escape");
             EXPECT_EQ(custom->GetPalette()->GetSelection(), 3) << "the dialog starts at the element's cell";
             EXPECT_EQ(custom->GetDescription()->GetValue(), "Olive");
             // The first edit of colour 3 (a double click's colour chooser stands in).
             SetPaletteColor(3, SystemFace());
             return ClickCentreOf(custom->GetDescription()) + " key ctrl+a type --delay 40 Sky";
-        },
-        [&] {
+        }},
+        {[&] { return !custom || PaletteColorDescriptions[3] == "Sky"; },
+         [&] {
             typed = PaletteColorDescriptions[3];
-            return custom ? ClickCell(custom->GetPalette(), 4) : std::string("key Escape");
-        },
-        [&] {
+            return custom ? ClickCell(custom->GetPalette(), 4) : std::string();
+        }},
+        {[&] { return !custom || custom->GetPalette()->GetSelection() == 4; },
+         [&] {
             // The edit reached the page: Selector Text (3) now equals the system face.
             conflictAfterEdit = HasConflict(page, "Selector Background and Selector Text");
             SetPaletteColor(4, 0x445566); // the second edit
-            return custom ? ClickCell(custom->GetPalette(), 3) : std::string("sleep 0");
-        },
-        [&] {
+            return custom ? ClickCell(custom->GetPalette(), 3) : std::string();
+        }},
+        {[&] { return !custom || custom->GetPalette()->GetSelection() == 3; },
+         [&] {
             secondEdit = GetPaletteColor(4);
-            return custom ? ClickCentreOf(custom->FindWindow(wxID_CANCEL)) : std::string("sleep 0");
-        },
-        [&] {
+            return custom ? ClickCentreOf(custom->FindWindow(wxID_CANCEL)) : std::string();
+        }},
+        {[&] { return TopModalDialog() == &dialog; },
+         [&] {
             EXPECT_EQ(GetPaletteColor(3), GetStandardColor(3)) << "the palette of the moment the sheet opened";
             EXPECT_EQ(GetPaletteColor(4), GetStandardColor(4));
             EXPECT_EQ(PaletteColorDescriptions[3], "Olive");
             EXPECT_FALSE(HasConflict(page, "Selector Background and Selector Text"));
             return ClickCentreOf(dialog.FindWindow(IDC_DIALOG_OK));
-        },
+        }},
     });
     ASSERT_EQ(result, wxID_OK);
     ASSERT_NE(custom, nullptr) << "Alt+C opened the palette dialog";

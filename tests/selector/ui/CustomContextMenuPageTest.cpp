@@ -39,7 +39,7 @@ protected:
         theBarSettings.complexityLevel = m_savedLevel;
     }
 
-    static int RunSteps(CGlobalOptionsDialog& dialog, std::vector<std::function<std::string()>> steps)
+    static int RunSteps(CGlobalOptionsDialog& dialog, std::vector<DialogStep> steps)
     {
         return RunDialogSteps(dialog, std::move(steps));
     }

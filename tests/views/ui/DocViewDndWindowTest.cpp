@@ -72,6 +72,39 @@ std::string ReadFile(const std::string& path)
     return bytes.str();
 }
 
+bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+// From the input thread: waits until this program's user-interface thread, the other program, the
+// X server and the window manager have followed the input sent so far.
+bool WaitForQuietWith(pid_t other)
+{
+    const pid_t self = getpid();
+    return WaitUntilQuiet(
+        [self, other]() -> std::optional<bool> {
+            const std::optional<bool> ui = ProcessBusy(self, self);
+            if (!ui)
+                return std::nullopt;
+            return *ui || ProcessBusy(other).value_or(false);
+        },
+        std::chrono::seconds(10));
+}
+
+// From the input thread: sends the pointer's small moves, each once the programs have followed
+// the one before, until state holds (a drag began or reached a window); answers state().
+bool WiggleUntil(pid_t other, const std::function<bool()>& state)
+{
+    for (int step = 0; step < 40 && !state(); ++step) {
+        WaitForQuietWith(other);
+        if (!state())
+            XDoTool(step % 2 ? "mousemove_relative -- -3 0" : "mousemove_relative 3 0");
+    }
+    WaitForQuietWith(other);
+    return state();
+}
+
 // This test program run again as the other program of a drag: it offers text or files to drag
 // from its window, or takes a drop into it and writes what it got to a file.
 class CHelperProcess
@@ -96,6 +129,7 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
     }
+    pid_t Pid() const { return m_pid; }
     // The exit code once it ended within the time, else -1.
     int Wait(int milliseconds)
     {
@@ -209,40 +243,43 @@ protected:
     }
 
     // The helper offers data (mode "text" or "rtf") and its drag is dropped at position pos of
-    // the first note; answers whether the gray caret showed there while the drag rested. A drag
-    // the helper began only after the release (a loaded machine) took nothing: it exits with 3
-    // and is tried once more.
+    // the first note; answers whether the gray caret showed there while the drag rested. Each
+    // step of the drag waits until both programs have followed the one before.
     bool DragFromHelper(const std::string& mode, const std::string& data, int pos, const std::function<bool()>& arrived)
     {
-        bool gray = false;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            CHelperProcess helper(mode, data, m_out);
-            EXPECT_TRUE(XDoTool(std::string("search --sync --onlyvisible --name '^") + kHelperTitle + "$' >/dev/null 2>&1"));
-            RunEventsFor(300);
-            const std::string press = "xdotool search --onlyvisible --name '^" + std::string(kHelperTitle) +
-                                      "$' mousemove --window %1 40 40; sleep 0.2; xdotool mousedown 1; sleep 0.2; " +
-                                      "xdotool mousemove_relative 5 5; sleep 0.2; xdotool mousemove_relative 5 5; sleep 0.2; " +
-                                      Move(At(m_view, pos)) + "; sleep 0.6";
-            const std::string release = Move(At(m_view, pos, 2)) + "; sleep 0.4; xdotool mouseup 1";
-            const wxPoint viewAt = m_view->GetScreenPosition();
-            const wxSize viewSize = m_view->GetSize();
-            const int caretX = CDocLayout::SideMargin() + m_view->PositionToX(0, pos);
-            const int lineHeight = m_view->m_lines[0].height;
-            std::atomic<bool> finished{false};
-            std::thread input([&] {
-                std::system(("{ " + press + "; } >/dev/null 2>&1").c_str());
+        const std::string began = m_out + ".began";
+        std::remove(began.c_str());
+        CHelperProcess helper(mode, data, m_out);
+        EXPECT_TRUE(XDoTool(std::string("search --sync --onlyvisible --name '^") + kHelperTitle + "$' >/dev/null 2>&1"));
+        const wxPoint viewAt = m_view->GetScreenPosition();
+        const wxSize viewSize = m_view->GetSize();
+        const int caretX = CDocLayout::SideMargin() + m_view->PositionToX(0, pos);
+        const int lineHeight = m_view->m_lines[0].height;
+        const wxPoint over = At(m_view, pos), drop = At(m_view, pos, 2);
+        bool gray = false, dragBegan = false;
+        std::atomic<bool> finished{false};
+        std::thread input([&] {
+            const pid_t other = helper.Pid();
+            WaitForQuietWith(other);
+            XDoTool(std::string("search --onlyvisible --name '^") + kHelperTitle + "$' mousemove --window %1 40 40");
+            WaitForQuietWith(other);
+            XDoTool("mousedown 1");
+            dragBegan = WiggleUntil(other, [&] { return Exists(began); });
+            std::system((Move(over) + " >/dev/null 2>&1").c_str());
+            for (int look = 0; look < 40 && !gray; ++look) {
+                WaitForQuietWith(other);
                 gray = IsGrayColumnOnScreen(viewAt, viewSize, caretX, lineHeight);
-                std::system(("{ " + release + "; } >/dev/null 2>&1").c_str());
-                finished = true;
-            });
-            RunEventsUntil([&] { return finished && arrived(); }, 10000);
-            input.join();
-            const int code = helper.Wait(5000);
-            if (code == 3 && !arrived() && attempt == 0)
-                continue;
-            EXPECT_EQ(code, 0);
-            break;
-        }
+            }
+            std::system((Move(drop) + " >/dev/null 2>&1").c_str());
+            WaitForQuietWith(other);
+            XDoTool("mouseup 1");
+            finished = true;
+        });
+        RunEventsUntil([&] { return finished && arrived(); }, 30000);
+        input.join();
+        EXPECT_TRUE(dragBegan) << "the other program began its drag while the button was held";
+        EXPECT_EQ(helper.Wait(10000), 0);
+        std::remove(began.c_str());
         return gray;
     }
 
@@ -409,23 +446,41 @@ TEST_F(DragDrop, RestingNearTheBottomEdgeScrollsTheNoteUntilTheDrop)
 TEST_F(DragDrop, TheSelectionGoesOutToAnotherProgramAsPlainText)
 {
     Attach(m_view, m_note, "one {F---B:-}bold{F---:-} two$");
+    const std::string reached = m_out + ".over";
+    std::remove(reached.c_str());
     CHelperProcess helper("target", "", m_out);
     ASSERT_TRUE(XDoTool(std::string("search --sync --onlyvisible --name '^") + kHelperTitle + "$' >/dev/null 2>&1"));
-    RunEventsFor(300);
     const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
     m_note.SetAnchor(0);
     m_note.SetCaretRaw(bold + 4);
     m_view->SetFocus();
-    RunEventsFor(200);
-    std::string drag = Move(At(m_view, 2)) + "; sleep 0.2; xdotool mousedown 1; sleep 0.2; ";
-    for (int step = 1; step <= 4; ++step)
-        drag += Move(At(m_view, 2) + wxPoint(step * 3, 0)) + "; sleep 0.1; ";
-    drag += "xdotool search --onlyvisible --name '^" + std::string(kHelperTitle) +
-            "$' mousemove --window %1 40 40; sleep 0.3; xdotool mousemove_relative 2 0; sleep 0.4; xdotool mouseup 1";
-    RunInputUntil(drag, [&] { return !ReadFile(m_out).empty(); });
-    EXPECT_EQ(helper.Wait(5000), 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return m_view->HasFocus(); }));
+    const wxPoint start = At(m_view, 2);
+    bool overTarget = false;
+    std::atomic<bool> finished{false};
+    std::thread input([&] {
+        const pid_t other = helper.Pid();
+        WaitForQuietWith(other);
+        std::system((Move(start) + " >/dev/null 2>&1").c_str());
+        WaitForQuietWith(other);
+        XDoTool("mousedown 1");
+        for (int step = 1; step <= 4; ++step) {
+            WaitForQuietWith(other);
+            std::system((Move(start + wxPoint(step * 3, 0)) + " >/dev/null 2>&1").c_str());
+        }
+        WaitForQuietWith(other);
+        XDoTool(std::string("search --onlyvisible --name '^") + kHelperTitle + "$' mousemove --window %1 40 40");
+        overTarget = WiggleUntil(other, [&] { return Exists(reached); });
+        XDoTool("mouseup 1");
+        finished = true;
+    });
+    RunEventsUntil([&] { return finished && !ReadFile(m_out).empty(); }, 30000);
+    input.join();
+    EXPECT_TRUE(overTarget) << "the drag reached the other program's window";
+    EXPECT_EQ(helper.Wait(10000), 0);
     EXPECT_EQ(ReadFile(m_out), "one bold");
     EXPECT_EQ(R(m_note.GetTextRef()), "one {F---B:-}bold{F---:-} two$") << "another program's drop copies";
+    std::remove(reached.c_str());
 }
 
 } // namespace
@@ -448,7 +503,12 @@ TEST(DragHelper, DISABLED_Program)
         public:
             Target(std::string path, std::atomic<int>& code) : m_path(std::move(path)), m_code(code) {}
             // It copies what it takes: the note keeps its text.
-            wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult) override { return wxDragCopy; }
+            wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult) override
+            {
+                if (!m_over) // the test waits for this file before it drops
+                    m_over = std::ofstream(m_path + ".over").good();
+                return wxDragCopy;
+            }
             bool OnDropText(wxCoord, wxCoord, const wxString& text) override
             {
                 std::ofstream(m_path, std::ios::binary) << text.utf8_string();
@@ -459,6 +519,7 @@ TEST(DragHelper, DISABLED_Program)
         private:
             std::string m_path;
             std::atomic<int>& m_code;
+            bool m_over = false;
         };
         panel->SetDropTarget(new Target(outPath, exitCode));
     } else {
@@ -475,6 +536,7 @@ TEST(DragHelper, DISABLED_Program)
             rtf->SetData(rich.size(), rich.data());
             wxDataObjectComposite both;
             wxDropSource source(panel);
+            std::ofstream(outPath + ".began"); // the test moves on once this program is quiet again
             if (kind == "both") {
                 both.Add(rtf.release(), true);
                 both.Add(new wxTextDataObject(text.GetText()));

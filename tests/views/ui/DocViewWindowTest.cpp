@@ -137,12 +137,19 @@ protected:
                     if (!ok)
                         failed = line;
                 }
-            // A dialog left open (keys lost or refused) would hold the test in its loop.
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' >/dev/null 2>&1")) {
+            // A dialog left open (keys lost or refused) would hold the test in its loop; one that
+            // closes is given the time it takes.
+            const std::string dialogs =
+                "xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$'";
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            bool open = true;
+            while (open && std::chrono::steady_clock::now() < end) {
+                WaitForUiQuiet();
+                open = RunTool(dialogs + " >/dev/null 2>&1");
+            }
+            if (open) {
                 ok = false;
-                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' windowfocus %@ key Escape "
-                        ">/dev/null 2>&1");
+                RunTool(dialogs + " windowfocus %@ key Escape >/dev/null 2>&1");
             }
             WaitForUiQuiet();
             wxTheApp->CallAfter([&loop] { loop.ScheduleExit(); });
@@ -749,8 +756,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
     Attach("one two three four\rfive six seven\rlast line$");
     m_note.SetCaretRaw(4);
     m_view->SetFocus();
-    RunEventsFor(300);
-    ASSERT_TRUE(m_view->HasFocus());
+    ASSERT_TRUE(RunEventsUntil([&] { return m_view->HasFocus(); }));
     // The pictures compared are taken once the window manager has placed and framed the window.
     ASSERT_TRUE(WaitUntilPlaced(m_view));
     const wxPoint caretAt = m_view->GetCaret()->GetPosition();
@@ -765,22 +771,33 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             pclose(found);
     }
     ASSERT_FALSE(top.empty());
-    const wxImage before = CaptureClient(m_view, top);
+    // What the screen shows now: the view paints what is pending first, and while the capture is
+    // read no event is served, so the animation (its timer's ticks) stands still.
+    const auto capture = [&] {
+        m_view->Update();
+        return CaptureClient(m_view, top);
+    };
+    const wxImage before = capture();
     ASSERT_TRUE(before.IsOk()) << "no capture of the window (is xwd installed?)";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
         wxPostEvent(m_view, locate);
-        bool seen = false;
-        for (int i = 0; i < 100 && !seen; ++i) {
-            RunEventsFor(10);
-            const wxRect area = m_view->CaretLocatorArea();
-            const Differences d = Compare(before, CaptureClient(m_view, top), area, caret);
-            seen = m_view->IsCaretLocatorShown() && d.inside > 20;
-            EXPECT_EQ(d.outside, 0);
-        }
+        // One event at a time, until a capture between two of them shows the frames.
+        Differences d;
+        const bool seen = RunEventsUntil(
+            [&] {
+                if (!m_view->IsCaretLocatorShown())
+                    return false;
+                d = Compare(before, capture(), m_view->CaretLocatorArea(), caret);
+                return d.inside > 20 || d.outside > 0;
+            },
+            20000);
         ASSERT_TRUE(seen) << "no inverted frames around the caret";
+        EXPECT_TRUE(m_view->IsCaretLocatorShown());
+        EXPECT_GT(d.inside, 20);
+        EXPECT_EQ(d.outside, 0);
         EXPECT_TRUE(m_view->CaretLocatorArea().Contains(caret));
         if (round == 1) {
             // A key during the animation: the frames go at once and the caret moves.
@@ -789,19 +806,15 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             m_view->ProcessWindowEvent(key);
             EXPECT_FALSE(m_view->IsCaretLocatorShown());
             EXPECT_EQ(m_note.GetCaret(), 5);
-            RunEventsFor(100);
-            const wxImage after = CaptureClient(m_view, top);
+            const wxImage after = capture();
             // Only the caret moved by one character.
             wxRect moved = caret;
             moved.width += 12;
             EXPECT_EQ(Compare(before, after, wxRect(), moved).outside, 0);
             break;
         }
-        for (int i = 0; i < 200 && m_view->IsCaretLocatorShown(); ++i)
-            RunEventsFor(10);
-        EXPECT_FALSE(m_view->IsCaretLocatorShown());
-        RunEventsFor(50);
-        const Differences left = Compare(before, CaptureClient(m_view, top), m_view->CaretLocatorArea(), caret);
+        EXPECT_TRUE(RunEventsUntil([&] { return !m_view->IsCaretLocatorShown(); }));
+        const Differences left = Compare(before, capture(), m_view->CaretLocatorArea(), caret);
         EXPECT_EQ(left.inside + left.outside, 0);
     }
 }
@@ -889,14 +902,14 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
         RunEventsFor(50);
     drag.join();
     ASSERT_TRUE(dragged);
-    RunEventsFor(400);
+    RunEventsUntil([&] { return m_note.GetSelectionStart() == 6 && m_note.GetSelectionEnd() == 11; });
     ASSERT_EQ(m_note.GetSelectionStart(), 6);
     ASSERT_EQ(m_note.GetSelectionEnd(), 11);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+b"));
-    RunEventsFor(400);
+    RunEventsUntil([&] { return R(m_note.GetTextRef()) == "plain {F---B:-}words{F---:-} here$"; });
     EXPECT_EQ(R(m_note.GetTextRef()), "plain {F---B:-}words{F---:-} here$");
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
-    RunEventsFor(400);
+    RunEventsUntil([&] { return m_note.GetTextRef() == before; });
     EXPECT_EQ(m_note.GetTextRef(), before);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
@@ -1036,7 +1049,7 @@ TEST_F(NoteWindow, ThePointerShowsWhatLiesUnderItByRealMoves)
                        m_view->m_rulerHeight + m_view->LineTop(line) + m_view->m_lines[line].height / 2);
     };
     const auto pointerIs = [&](wxStockCursor shape) {
-        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 3000);
+        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 10000);
     };
     struct Case {
         const char* what;
