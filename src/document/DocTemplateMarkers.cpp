@@ -11,13 +11,14 @@
 #include "elements/ElemOptions.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 enum { kDateMarker, kTimeMarker, kCountMarker, kAddressMarker };
 const char* const kNoAddress = " <Address here... > ";
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) { return LowerAscii(c); }
 
 bool MatchesAt(const std::string& text, size_t pos, const std::string& marker, bool anyCase)
 {

@@ -15,6 +15,7 @@
 #include "foundation/LocaleInfo.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -66,11 +67,10 @@ std::mutex g_monthMutex;
 bool g_monthNamesRead = false;
 std::array<std::string, 12> g_monthNames;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string ToLower(std::string text)
 {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text) c = LowerAscii(c);
     return text;
 }
 
@@ -194,9 +194,9 @@ std::string MonthAbbreviation(int month)
 
 int ReadDigits(const char*& p, bool& any)
 {
-    any = IsDigit(*p);
+    any = IsAsciiDigit(*p);
     long value = 0;
-    while (IsDigit(*p)) {
+    while (IsAsciiDigit(*p)) {
         if (value < 100000) value = value * 10 + (*p - '0');
         ++p;
     }
@@ -485,7 +485,7 @@ CCalDate ParseDateExpression(const char*& cursor)
     int sign = 1;
     if (*p == '+' || *p == '-') sign = *p++ == '-' ? -1 : 1;
     while (*p == ' ') ++p;
-    if (IsDigit(*p)) {
+    if (IsAsciiDigit(*p)) {
         std::int32_t days = ParseInteger(p);
         if (days != kNoInteger) {
             date += sign * days;

@@ -14,6 +14,9 @@ char UpperChar(char c);
 bool IsBlankOrLineBreak(char c);                   // blank, tab, CR, LF
 bool IsSpaceOrTab(char c);                         // blank, tab
 bool IsBlankOrNoBreakSpace(char c);                // blank, tab, 0xA0
+bool IsSpaceOrNoBreakSpace(char c);                // blank, 0xA0
+bool IsHtmlSpace(char c);                          // blank, tab, CR, LF, form feed
+bool IsAsciiSpace(char c);                         // blank, tab, CR, LF, form feed, vertical tab
 
 // ---- scanning ----
 void SkipSpaces(const char*& cursor);              // blanks, tabs, CR, LF

@@ -18,13 +18,14 @@
 #include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
 #include "topics/CollData.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 std::string Lower(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/UtilText.h"
 #include "html/HtmlEditing.h"
+#include "platform/AsciiText.h"
 
 bool ScriptsAllowed(const CBrowserPolicy& policy) { return !policy.received && policy.allowScripts; }
 
@@ -77,12 +78,11 @@ namespace {
 
 const char kParked[] = "data-kv-";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 std::string LowerText(std::string text)
 {
     for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return text;
 }
 
@@ -98,20 +98,20 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
     out.append(html, at, i - at);
     while (i < html.size() && html[i] != '>') {
         const size_t nameStart = i;
-        while (i < html.size() && (IsSpace(html[i]) || html[i] == '/'))
+        while (i < html.size() && (IsHtmlSpace(html[i]) || html[i] == '/'))
             ++i;
         out.append(html, nameStart, i - nameStart);
         const size_t name = i;
-        while (i < html.size() && !IsSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/')
+        while (i < html.size() && !IsHtmlSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/')
             ++i;
         const std::string attribute = LowerText(html.substr(name, i - name));
         size_t valueStart = i, valueEnd = i;
         size_t j = i;
-        while (j < html.size() && IsSpace(html[j]))
+        while (j < html.size() && IsHtmlSpace(html[j]))
             ++j;
         if (j < html.size() && html[j] == '=') {
             ++j;
-            while (j < html.size() && IsSpace(html[j]))
+            while (j < html.size() && IsHtmlSpace(html[j]))
                 ++j;
             if (j < html.size() && (html[j] == '"' || html[j] == '\'')) {
                 const size_t close = html.find(html[j], j + 1);
@@ -120,7 +120,7 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
                 j = close == std::string::npos ? html.size() : close + 1;
             } else {
                 valueStart = j;
-                while (j < html.size() && !IsSpace(html[j]) && html[j] != '>')
+                while (j < html.size() && !IsHtmlSpace(html[j]) && html[j] != '>')
                     ++j;
                 valueEnd = j;
             }
@@ -206,12 +206,12 @@ std::string WithoutPicturePolicy(const std::string& html)
     back.reserve(out.size());
     size_t from = 0;
     for (size_t found = lower.find(kParked); found != std::string::npos; found = lower.find(kParked, found + 1)) {
-        if (found == 0 || !IsSpace(lower[found - 1]))
+        if (found == 0 || !IsHtmlSpace(lower[found - 1]))
             continue;
         for (const char* name : {"srcset", "src", "background"}) {
             const size_t after = found + parked + std::strlen(name);
             if (lower.compare(found + parked, std::strlen(name), name) == 0 &&
-                (after >= lower.size() || lower[after] == '=' || IsSpace(lower[after]))) {
+                (after >= lower.size() || lower[after] == '=' || IsHtmlSpace(lower[after]))) {
                 back.append(out, from, found - from);
                 from = found + parked;
                 break;

@@ -7,6 +7,7 @@
 #include "foundation/UtilText.h"
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool EqualNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     return true;
 }

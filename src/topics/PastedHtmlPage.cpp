@@ -1,4 +1,5 @@
 #include "topics/PastedHtmlPage.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,7 @@ namespace {
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    text = LowerAscii(std::move(text));
     return text;
 }
 
