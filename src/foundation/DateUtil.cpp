@@ -408,8 +408,7 @@ int MonthFromName(const char* text)
     for (int i = 0; i < 12; ++i) {
         const std::string& name = g_monthNames[static_cast<std::size_t>(i)];
         if (name.size() != 3) continue;
-        if (UpperChar(text[0]) == UpperChar(name[0]) && UpperChar(text[1]) == UpperChar(name[1]) &&
-            UpperChar(text[2]) == UpperChar(name[2]))
+        if (EqualsByUpperChar(std::string_view(text, 3), name))
             return i + 1;
     }
     return 0;

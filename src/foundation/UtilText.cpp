@@ -52,6 +52,23 @@ char UpperChar(char c)
     return c;
 }
 
+bool EqualsByUpperChar(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareByUpperChar(a, b) == 0;
+}
+
+int CompareByUpperChar(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(UpperChar(a[i]));
+        const unsigned char y = static_cast<unsigned char>(UpperChar(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 void SkipSpaces(const char*& cursor)
 {
     while (*cursor && IsBlankOrLineBreak(*cursor)) ++cursor;

@@ -9,6 +9,9 @@
 
 // The capital of a character of the system code page (Western and Cyrillic letters).
 char UpperChar(char c);
+// Texts compared through UpperChar: equal, or ordered by the capitals as unsigned (-1, 0 or 1).
+bool EqualsByUpperChar(std::string_view a, std::string_view b);
+int CompareByUpperChar(std::string_view a, std::string_view b);
 
 // ---- character classes ----
 bool IsBlankOrLineBreak(char c);                   // blank, tab, CR, LF

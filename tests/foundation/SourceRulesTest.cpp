@@ -85,6 +85,8 @@ TEST(SourceRulesTest, EachSharedThingHasOneHome)
         {"renames through renameat2", "renameat2", R"(\brenameat2\s*\()", Always, "platform/File"},
         {"changes case by the C library's locale", "to", R"(\b(to|tow)(lower|upper)\s*\()", Always, "platform/AsciiText"},
         {"shifts ASCII case by hand", "'", R"('[aA]'\s*-\s*'[aA]'|-\s*'[aA]'\s*\+\s*'[aA]')", Always, "platform/AsciiText"},
+        {"compares texts through UpperChar", "UpperChar", R"(UpperChar\([^()]*(\([^()]*\))?[^()]*\)\)?\s*[!=]=\s*(static_cast<[^>]*>\()?UpperChar\()",
+         Always, "foundation/UtilText"},
         {"defines a prefix compare", "StartsWithNoCase", R"(\bbool\s+StartsWithNoCase\s*\()", Always, "foundation/UtilText"},
         {"writes a file in place through a stream", "fstream", R"(\bstd::w?o?fstream\b)", Always, "platform/SafeFile"},
         {"writes a file in place through fopen", "fopen", R"(\bfopen\s*\([^,]*,\s*"w)", Always, "platform/SafeFile"},
