@@ -68,12 +68,6 @@ bool g_monthNamesRead = false;
 std::array<std::string, 12> g_monthNames;
 
 
-std::string ToLower(std::string text)
-{
-    for (char& c : text) c = LowerAscii(c);
-    return text;
-}
-
 int CountRun(const std::string& text, std::size_t pos, char letter)
 {
     int count = 0;
@@ -211,8 +205,8 @@ DateTimeSettings BuildDateTimeSettings(const std::string& shortPicture, const st
                                        const std::string& timeSeparator)
 {
     DateTimeSettings s;
-    s.shortPicture = ToLower(shortPicture).substr(0, 31);
-    s.longPicture = ToLower(longPicture);
+    s.shortPicture = LowerAscii(shortPicture).substr(0, 31);
+    s.longPicture = LowerAscii(longPicture);
     s.dateOrder = dateOrder;
     s.dateSeparator = dateSeparator.substr(0, 4);
     s.dateSeparatorChar = s.dateSeparator.empty() ? '\0' : s.dateSeparator[0];
@@ -296,7 +290,7 @@ std::shared_ptr<const DateTimeSettings> GetDateTimeSettings()
 void LoadDateTimeFormats()
 {
     std::string shortPicture = PictureFromFormat(UserLocaleString(D_FMT).c_str());
-    std::string lower = ToLower(shortPicture);
+    std::string lower = LowerAscii(shortPicture);
     std::size_t d = lower.find('d'), m = lower.find('m'), y = lower.find('y');
     int order = 0;
     if (y != std::string::npos && (d == std::string::npos || y < d) && (m == std::string::npos || y < m))

@@ -22,13 +22,6 @@
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = LowerAscii(c);
-    return text;
-}
-
 bool IsInternetAddress(const std::string& text)
 {
     return text.find("://") != std::string::npos ||
@@ -93,7 +86,7 @@ public:
     {
         if (reference.empty())
             return;
-        if (!m_visited.insert(Lower(reference)).second)
+        if (!m_visited.insert(LowerAscii(reference)).second)
             return;
         const std::string written = Utf8ToCodePage(reference);
         std::string copy = written;
@@ -172,7 +165,7 @@ int RewriteImageReferences(std::string& html, const std::string& reference, cons
         size_t nameEnd = open + 1;
         while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
             ++nameEnd;
-        const std::string tag = Lower(html.substr(open + 1, nameEnd - open - 1));
+        const std::string tag = LowerAscii(html.substr(open + 1, nameEnd - open - 1));
         const char* attribute = tag == "img" ? "src" : tag == "body" ? "background" : nullptr;
         size_t tagEnd = html.find('>', nameEnd);
         if (!attribute || tagEnd == std::string::npos)
@@ -183,7 +176,7 @@ int RewriteImageReferences(std::string& html, const std::string& reference, cons
             size_t end = at;
             while (end < tagEnd && !std::isspace(static_cast<unsigned char>(html[end])) && html[end] != '=')
                 ++end;
-            const std::string name = Lower(html.substr(at, end - at));
+            const std::string name = LowerAscii(html.substr(at, end - at));
             size_t valueAt = end;
             while (valueAt < tagEnd && std::isspace(static_cast<unsigned char>(html[valueAt])))
                 ++valueAt;

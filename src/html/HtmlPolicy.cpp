@@ -79,13 +79,6 @@ namespace {
 const char kParked[] = "data-kv-";
 
 
-std::string LowerText(std::string text)
-{
-    for (char& c : text)
-        c = LowerAscii(c);
-    return text;
-}
-
 // The tag starting at html[at] == '<' copied to out, its web picture attributes parked under
 // "data-kv-" names; returns the position after the tag.
 size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy& policy, std::string& out)
@@ -93,7 +86,7 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
     size_t i = at + 1;
     while (i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])))
         ++i;
-    const std::string tag = LowerText(html.substr(at + 1, i - at - 1));
+    const std::string tag = LowerAscii(html.substr(at + 1, i - at - 1));
     const bool pictureTag = tag == "img" || tag == "image" || tag == "input";
     out.append(html, at, i - at);
     while (i < html.size() && html[i] != '>') {
@@ -104,7 +97,7 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
         const size_t name = i;
         while (i < html.size() && !IsHtmlSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/')
             ++i;
-        const std::string attribute = LowerText(html.substr(name, i - name));
+        const std::string attribute = LowerAscii(html.substr(name, i - name));
         size_t valueStart = i, valueEnd = i;
         size_t j = i;
         while (j < html.size() && IsHtmlSpace(html[j]))
@@ -172,7 +165,7 @@ std::string WithPicturePolicy(const std::string& html, const CBrowserPolicy& pol
         }
     }
     // Pictures of style sheets are held back by the browser's own rule, first in the head.
-    const std::string lower = LowerText(out);
+    const std::string lower = LowerAscii(out);
     size_t at = 0;
     for (const char* tag : {"<head", "<html"}) {
         size_t found = lower.find(tag);
@@ -200,7 +193,7 @@ std::string WithoutPicturePolicy(const std::string& html)
     if (at != std::string::npos)
         out.erase(at, sizeof kPictureRule - 1);
     // Parked picture attributes get their names back.
-    const std::string lower = LowerText(out);
+    const std::string lower = LowerAscii(out);
     const size_t parked = std::strlen(kParked);
     std::string back;
     back.reserve(out.size());
