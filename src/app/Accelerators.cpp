@@ -7,6 +7,7 @@
 
 #include "app/MenusInfo.h"
 #include "platform/Types.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string NameOfVirtualKey(int virtualKey)
 int VirtualKeyOfName(const std::string& name)
 {
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
+        return UpperAscii(name[0]);
     if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
         int number = 0;
         for (std::size_t i = 1; i < name.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -54,9 +55,8 @@ void CMemoryAppRegistry::WriteByte(const std::string& name, int value) { WriteDw
 
 std::string SettingsLockName(const std::string& iniPath)
 {
-    std::string name = "kv " + iniPath;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(c == '\\' ? '|' : std::tolower(c)); });
+    std::string name = "kv " + LowerAscii(iniPath);
+    std::replace(name.begin(), name.end(), '\\', '|');
     return name;
 }
 

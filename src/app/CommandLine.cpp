@@ -25,8 +25,7 @@ constexpr SwitchName kSwitches[] = {
     {"FILE:", Switch::File},
 };
 
-bool IsBlank(char c) { return c == ' '; }
-bool EndsWord(char c) { return c == '\0' || static_cast<unsigned char>(c) < 32 || IsBlank(c); }
+bool EndsWord(char c) { return c == '\0' || static_cast<unsigned char>(c) < 32 || c == ' '; }
 
 // The switch at name (after its "/" or "-"). A "/" also starts every absolute path here, so
 // after "/" only a known switch counts, and a switch without a colon must be the whole word.
@@ -45,7 +44,7 @@ Switch FindSwitch(const char* name, bool slash)
 
 const char* SkipBlanks(const char* cursor)
 {
-    while (IsBlank(*cursor))
+    while (*cursor == ' ')
         ++cursor;
     return cursor;
 }
@@ -114,7 +113,7 @@ const char* ReadCommandToken(const char* cursor, std::string& token, bool& tooLo
 {
     token.clear();
     bool quoted = false;
-    while (static_cast<unsigned char>(*cursor) >= 32 && (quoted || !IsBlank(*cursor))) {
+    while (static_cast<unsigned char>(*cursor) >= 32 && (quoted || *cursor != ' ')) {
         if (*cursor == '"')
             quoted = !quoted;
         else

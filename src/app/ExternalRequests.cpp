@@ -12,20 +12,15 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
+#include "platform/AsciiText.h"
 
 namespace {
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = UpperAscii(c);
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
@@ -82,7 +77,7 @@ int HandleNews(const std::string& text, IExternalRequestHost& host)
         const size_t end = std::min(text.find(' ', i), text.size());
         const std::string word = text.substr(i, end - i);
         if ((word[0] == '/' || word[0] == '-') && word.size() > 1) {
-            const std::string head = Upper(word.substr(1, 5));
+            const std::string head = UpperAscii(word.substr(1, 5));
             if (head == "NNTP:" || head == "NEWS:")
                 host.HandleNewsUrl(word.substr(1));
         }
@@ -104,13 +99,13 @@ int GetFileTypeFromExtension(const std::string& path)
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return -2;
-    auto found = types.find(Upper(path.substr(dot + 1)));
+    auto found = types.find(UpperAscii(path.substr(dot + 1)));
     return found == types.end() ? -2 : found->second;
 }
 
 std::string FileRequestPath(const std::string& text)
 {
-    const std::string upper = Upper(text);
+    const std::string upper = UpperAscii(text);
     size_t start = std::string::npos;
     if (const size_t found = upper.find("/FILE:"); found != std::string::npos)
         start = found + 6;

@@ -4,6 +4,7 @@
 
 #include "app/AppHost.h"
 #include "platform/Types.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool SameLetters(const std::string& a, std::size_t at, const std::string& b)
     if (at + b.size() > a.size())
         return false;
     for (std::size_t i = 0; i < b.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[at + i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (UpperAscii(a[at + i]) != UpperAscii(b[i]))
             return false;
     return true;
 }

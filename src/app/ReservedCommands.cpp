@@ -10,6 +10,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/ProductVersion.h"
 #include "platform/File.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string ParkedSettingsPath(const std::string& ini)
 bool CReservedCommands::Run(const std::string& text)
 {
     m_last = text;
-    std::transform(m_last.begin(), m_last.end(), m_last.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    m_last = UpperAscii(std::move(m_last));
     return Carry(m_last);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Time.h"
 #include "platform/UiBridge.h"
 #include "foundation/ProductVersion.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ std::string MessagePageText(const std::string& page)
     const std::string source = IsUtf8(page) ? page : CodePageToUtf8(page, 1252);
     std::string lower = source;
     for (char& ch : lower)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        ch = LowerAscii(ch);
     for (size_t i = 0; i < source.size();) {
         const char c = source[i];
         if (c == '<') {

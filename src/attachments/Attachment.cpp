@@ -26,6 +26,7 @@
 #include "platform/TempFolder.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(CAttachment, CContainedInStg, 0)
 KV_IMPLEMENT_SERIAL(CFileAttachment, CAttachment, 0)
@@ -88,7 +89,7 @@ void ReportUsedCopy(CFileData* file, const std::string& path)
         return;
     std::string upper = path;
     for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = UpperAscii(c);
     gUsedCopyRecorder(file, upper);
 }
 
@@ -215,7 +216,7 @@ void CFileAttachment::SetFileName(const std::string& path)
     m_tempCopy.reset();
     if (AllCapitals(m_displayName)) {
         for (size_t i = 1; i < m_displayName.size(); ++i)
-            m_displayName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_displayName[i])));
+            m_displayName[i] = LowerAscii(m_displayName[i]);
     }
 }
 
@@ -226,7 +227,7 @@ std::string UpperExtension(const std::string& name)
     const size_t dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     for (char& c : extension)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = UpperAscii(c);
     return extension;
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ struct CFolderReader
 
 std::string AttachmentCopyKey(const std::string& path)
 {
-    std::string key = path;
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return key;
+    return UpperAscii(path);
 }
 
 void CAttachmentDirectory::RegisterUsedCopy(const std::string& path)

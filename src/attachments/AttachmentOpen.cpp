@@ -19,12 +19,13 @@
 #include "platform/Desktop.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 bool SameLetter(char a, char b)
 {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return LowerAscii(a) == LowerAscii(b);
 }
 
 bool PatternMatches(const std::string& pattern, const std::string& extension)

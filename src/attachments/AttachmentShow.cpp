@@ -12,6 +12,7 @@
 #include "foundation/FontMetrics.h"
 #include "foundation/FontUtil.h"
 #include "foundation/UtilFiles.h"
+#include "platform/AsciiText.h"
 
 CAttachmentSize ThumbnailBox(int w, int h, int dx, int dy, double thumbnailInches)
 {
@@ -82,7 +83,7 @@ std::string PictureKindOf(const std::string& fileName)
 {
     std::string extension = GetExtension(GetFileNamePart(fileName));
     for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     if (extension == "png")
         return "png";
     if (extension == "jpg" || extension == "jpeg" || extension == "jpe")

@@ -19,6 +19,7 @@
 #include "attachments/AttachmentsHost.h"
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int RenameInFolder(const std::string& path, const std::string& name, std::string
         newPath = path;
         return 0;
     }
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+    if (!CFile::TryRename(path, target))
         return errno;
     newPath = target;
     return 0;
@@ -169,7 +170,7 @@ std::string DescribeEntryType(const CFolderEntry& entry)
         g_free(type);
     }
     if (!text.empty())
-        text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+        text[0] = UpperAscii(text[0]);
     return text.empty() ? "File" : text;
 }
 

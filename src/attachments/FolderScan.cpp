@@ -9,6 +9,7 @@
 
 #include "app/ExternalRequests.h"
 #include "foundation/UtilFiles.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ constexpr int kMaxScanDepth = 32;
 
 std::string LowerExtension(const std::string& path)
 {
-    std::string ext = GetExtension(GetFileNamePart(path));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
+    return LowerAscii(GetExtension(GetFileNamePart(path)));
 }
 
 std::string Join(const std::string& folder, const std::string& name)

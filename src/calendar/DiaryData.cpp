@@ -8,6 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(COneDayDiaryEntry, CObject, 0)
 KV_IMPLEMENT_SERIAL(CDiaryArray, CObject, 0)
@@ -23,7 +24,7 @@ bool StartsWithMarker(const std::string& text)
     const std::string marker = kDiaryMarker;
     if (text.size() < marker.size()) return false;
     return std::equal(marker.begin(), marker.end(), text.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return LowerAscii(a) == LowerAscii(b);
     });
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "calendar/CalDataRecurrence.h"
 #include "calendar/CalDataTask.h"
+#include "platform/AsciiText.h"
 
 void ApplyNewTaskDefaults(CTask& task, int colorIndex, const CTask& defaults)
 {
@@ -145,8 +146,8 @@ int ColumnActionOfCommand(int command)
 int ColumnActionOfKey(int key)
 {
     static const char kKeys[] = "DMRAELSW";
-    if (key >= 'a' && key <= 'z')
-        key -= 'a' - 'A';
+    if (key >= 0 && key < 0x80)
+        key = UpperAscii(static_cast<char>(key));
     for (int action = 0; kKeys[action]; ++action)
         if (kKeys[action] == key)
             return action;

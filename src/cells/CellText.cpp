@@ -17,17 +17,17 @@
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Trimmed(const std::string& text)
 {
     std::size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first]))
+    while (first < last && IsSpaceOrTab(text[first]))
         ++first;
-    while (last > first && IsBlank(text[last - 1]))
+    while (last > first && IsSpaceOrTab(text[last - 1]))
         --last;
     return text.substr(first, last - first);
 }
@@ -36,7 +36,7 @@ std::string Trimmed(const std::string& text)
 long ReadLeadingInteger(std::string_view text)
 {
     std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at]))
+    while (at < text.size() && IsSpaceOrTab(text[at]))
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
@@ -54,7 +54,7 @@ bool ReadWholeNumber(const std::string& text, double& value)
     value = 0;
     const char* p = text.data();
     const char* end = p + text.size();
-    while (p < end && IsBlank(*p))
+    while (p < end && IsSpaceOrTab(*p))
         ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-'))
@@ -75,7 +75,7 @@ bool ReadWholeNumber(const std::string& text, double& value)
     if (negative)
         value = -value;
     for (; stop < end; ++stop)
-        if (!IsBlank(*stop))
+        if (!IsSpaceOrTab(*stop))
             return false;
     return true;
 }
@@ -125,7 +125,7 @@ bool ParseDateText(const std::string& text, CCalDate& date)
     if (read.IsEmpty())
         return false;
     for (; *cursor; ++cursor)
-        if (!IsBlank(*cursor) && *cursor != kEndMarker)
+        if (!IsSpaceOrTab(*cursor) && *cursor != kEndMarker)
             return false;
     if (std::size_t(cursor - text.c_str()) != text.size()) // a zero byte inside
         return false;
@@ -137,11 +137,9 @@ bool ParseTimeText(const std::string& text, std::time_t& time)
 {
     time = 0;
     std::string upper = text;
-    while (!upper.empty() && IsBlank(upper.back()))
+    while (!upper.empty() && IsSpaceOrTab(upper.back()))
         upper.pop_back();
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+    upper = UpperAscii(std::move(upper));
     const bool pm = upper.ends_with("PM");
     const bool am = !pm && upper.ends_with("AM");
     const std::size_t colon = upper.find(':');

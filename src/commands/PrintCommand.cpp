@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -28,24 +28,32 @@ std::string TimeStamp()
     return text;
 }
 
-// The trace of one run; lines go nowhere when the file could not be opened.
+// The trace of one run, appended to the log; lines go nowhere when the file could not be opened.
 class CPrinterTrace
 {
 public:
-    CPrinterTrace() : m_out(GetDataFolder() + kPrinterLogName, std::ios::out | std::ios::app | std::ios::binary)
+    CPrinterTrace()
     {
-        if (!m_out)
+        const std::string path = GetDataFolder() + kPrinterLogName;
+        if (m_log.Open(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone))
+            m_log.SeekToEnd();
+        else
             TraceOut("Failed to create/open printer log file\n");
     }
     void Line(const std::string& text)
     {
-        if (m_out)
-            m_out << text;
+        if (!m_log.IsOpen())
+            return;
+        try {
+            m_log.Write(text.data(), static_cast<UINT>(text.size()));
+        } catch (const CFileException&) {
+            m_log.Abort();  // a full disk ends the trace, not the print
+        }
     }
     void Stamped(const std::string& text) { Line(text + " @ " + TimeStamp()); }
 
 private:
-    std::ofstream m_out;
+    CFile m_log;
 };
 
 std::string RangeAndCopies(const CPrintEnvironment& environment)

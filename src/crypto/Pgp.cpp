@@ -12,6 +12,8 @@
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
 #include "platform/CodePage.h"
+#include "platform/AsciiText.h"
+#include "foundation/UtilText.h"
 
 const char kPgpRecipientsTitle[] = "Korvane - Key Selection Dialog";
 const char kPgpSigningTitle[] = "Korvane - Enter Passphrase for Selected Key";
@@ -42,14 +44,6 @@ void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 std::string FromEngine(const char* text) { return text ? Utf8ToCodePage(text) : std::string(); }
 
 std::string ErrorText(gpgme_error_t error) { return gpgme_strerror(error); }
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // What the passphrase callback knows of its operation.
 struct CPgpJob
@@ -250,11 +244,10 @@ std::string AddressOf(const std::string& recipient)
     const std::size_t close = address.rfind('>');
     if (open != std::string::npos && close != std::string::npos && close > open)
         address = address.substr(open + 1, close - open - 1);
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!address.empty() && blank(address.back()))
+    while (!address.empty() && IsSpaceOrTab(address.back()))
         address.pop_back();
     std::size_t first = 0;
-    while (first < address.size() && blank(address[first]))
+    while (first < address.size() && IsSpaceOrTab(address[first]))
         ++first;
     return address.substr(first);
 }

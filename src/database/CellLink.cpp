@@ -5,6 +5,7 @@
 
 #include "foundation/UtilText.h"
 #include "database/DatabaseHost.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ bool IsWordChar(char c)
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool WordCharAt(const std::string& text, size_t pos) { return pos < text.size() && IsWordChar(text[pos]); }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Decimal digits with an optional leading minus; pos is left where it was when no digit follows.
 bool ReadNumber(const std::string& text, size_t& pos, int32_t& value)
@@ -28,10 +27,10 @@ bool ReadNumber(const std::string& text, size_t& pos, int32_t& value)
     const bool negative = p < text.size() && text[p] == '-';
     if (negative)
         ++p;
-    if (p >= text.size() || !IsDigit(text[p]))
+    if (p >= text.size() || !IsAsciiDigit(text[p]))
         return false;
     int64_t v = 0;
-    for (; p < text.size() && IsDigit(text[p]); ++p)
+    for (; p < text.size() && IsAsciiDigit(text[p]); ++p)
         if (v < 100000000)
             v = v * 10 + (text[p] - '0');
     value = int32_t(negative ? -v : v);
@@ -56,7 +55,7 @@ bool ReadPart(const std::string& text, size_t& pos, int32_t& value, bool& relati
         pos = p + 1;
         return true;
     }
-    if (!IsDigit(text[p]))
+    if (!IsAsciiDigit(text[p]))
         return false;
     started = true;
     if (!ReadNumber(text, p, value) || value <= 0)
@@ -139,7 +138,7 @@ bool CCellLink::ParseColumnName(const std::string& text, size_t pos, size_t& end
         found.columnRelative = absolute ? 0 : 1;
         found.row = m_nCurrentRow;
         found.rowRelative = 1;
-        if (p < text.size() && IsDigit(text[p])) {
+        if (p < text.size() && IsAsciiDigit(text[p])) {
             refused = true;
             return false;
         }
@@ -162,7 +161,7 @@ bool CCellLink::ParseColumnName(const std::string& text, size_t pos, size_t& end
 
 bool CCellLink::ParseR1C1(const std::string& text, size_t pos, size_t& end, CLinkAddr& address) const
 {
-    if (pos >= text.size() || Upper(text[pos]) != 'R')
+    if (pos >= text.size() || UpperAscii(text[pos]) != 'R')
         return false;
     size_t p = pos + 1;
     CLinkAddr found;
@@ -177,7 +176,7 @@ bool CCellLink::ParseR1C1(const std::string& text, size_t pos, size_t& end, CLin
         found.row = 0;
         found.rowRelative = 1;
     }
-    if (p >= text.size() || Upper(text[p]) != 'C')
+    if (p >= text.size() || UpperAscii(text[p]) != 'C')
         return false;
     ++p;
     size_t afterC = p;
@@ -214,7 +213,7 @@ bool CCellLink::ParseA1(const std::string& text, size_t pos, size_t& end, CLinkA
     }
     if (p >= text.size())
         return false;
-    const char letter = Upper(text[p]);
+    const char letter = UpperAscii(text[p]);
     if (letter < 'A' || letter > 'Z')
         return false;
     found.column = letter - 'A' + 1;

@@ -9,13 +9,14 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 bool SameCaption(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return LowerAscii(x) == LowerAscii(y);
            });
 }
 

@@ -46,20 +46,10 @@ std::vector<CLayoutColumn> HandheldLayoutColumns()
     return layout;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
-}
-
 CColumnData* FindColumnNoCase(CDatabaseData& database, const std::string& caption)
 {
     for (int i = database.GetColumnCount() - 1; i >= 0; --i)
-        if (SameNoCase(database.GetColumn(i)->GetCaption(), caption))
+        if (EqualsByUpperChar(database.GetColumn(i)->GetCaption(), caption))
             return database.GetColumn(i);
     return nullptr;
 }

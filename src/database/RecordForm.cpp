@@ -100,16 +100,6 @@ const CCellProperty* FieldProperty(CElementData* field)
     return nullptr;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i]))
-            return false;
-    return true;
-}
-
 bool SameIdentity(const CSyncItem& a, const CSyncItem& b) { return a.id == b.id && a.syncBaseId == b.syncBaseId; }
 
 } // namespace
@@ -156,7 +146,7 @@ std::string CDatabaseData::GetColumnCaptionOccurrence(int index, int& occurrence
     const std::string caption = column->GetCaption();
     occurrence = 1;
     for (int i = index + 1; i < GetColumnCount(); ++i)
-        if (EqualsNoCase(GetColumn(i)->GetCaption(), caption))
+        if (EqualsByUpperChar(GetColumn(i)->GetCaption(), caption))
             ++occurrence;
     return caption;
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ void GetTempSaveFileName(std::string& path)
         path += ".plf";
     } else if (extension.empty()) {
         path += "plf";
-    } else if (extension.size() == 3 && std::tolower(static_cast<unsigned char>(extension[1])) == 'l' &&
-               std::tolower(static_cast<unsigned char>(extension[2])) == 'f') {
+    } else if (extension.size() == 3 && LowerAscii(extension[1]) == 'l' &&
+               LowerAscii(extension[2]) == 'f') {
         path[dot + 1] = static_cast<char>(path[dot + 1] + 1);
     } else {
         path.replace(dot + 1, std::string::npos, "plf");

@@ -19,6 +19,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilText.h"
 #include "platform/File.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ constexpr int kNoToAll = 101;
 
 // 0 none, 1 every later file allowed, 2 every later file refused.
 std::atomic<int> g_batchAnswer{0};
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 std::string WithoutTrailingSeparators(std::string path)
 {
@@ -112,7 +105,7 @@ bool ConfirmFormatUpgrade(const std::string& path, int32_t version)
 
 bool IsInSharedFolders(const std::string& path, const std::string& sharedFolders)
 {
-    std::string full = Lower(path);
+    std::string full = LowerAscii(path);
     for (char& c : full)
         if (c == '\\')
             c = '/';
@@ -121,7 +114,7 @@ bool IsInSharedFolders(const std::string& path, const std::string& sharedFolders
         size_t end = sharedFolders.find(';', start);
         if (end == std::string::npos)
             end = sharedFolders.size();
-        std::string entry = Lower(sharedFolders.substr(start, end - start));
+        std::string entry = LowerAscii(sharedFolders.substr(start, end - start));
         start = end + 1;
         while (!entry.empty() && entry.front() == ' ')
             entry.erase(entry.begin());
@@ -199,7 +192,7 @@ DataFileKind DataFileKindOfPath(const std::string& path)
 {
     const std::string name = GetFileNamePart(path);
     const size_t dot = name.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+    const std::string extension = dot == std::string::npos ? std::string() : LowerAscii(name.substr(dot + 1));
     if (extension == "kvb")
         return DataFileKind::Current;
     if (extension == "zq")

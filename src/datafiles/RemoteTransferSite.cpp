@@ -1,5 +1,6 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "platform/File.h"
+#include "platform/AsciiText.h"
 
 #include <curl/curl.h>
 
@@ -76,12 +77,10 @@ bool ParseListingLine(const std::string& line, CRemoteEntry& entry)
         const std::string fact = facts.substr(start, end - start);
         const size_t eq = fact.find('=');
         if (eq != std::string::npos) {
-            std::string key = fact.substr(0, eq);
-            for (char& c : key) c = char(tolower((unsigned char)c));
+            const std::string key = LowerAscii(fact.substr(0, eq));
             const std::string value = fact.substr(eq + 1);
             if (key == "type") {
-                type = value;
-                for (char& c : type) c = char(tolower((unsigned char)c));
+                type = LowerAscii(value);
             } else if (key == "size") {
                 entry.size = strtoll(value.c_str(), nullptr, 10);
             } else if (key == "modify") {
@@ -191,7 +190,7 @@ bool CRemoteAddress::Parse(const std::string& address)
     if (colon == std::string::npos) return false;
     CRemoteAddress parsed;
     parsed.scheme = address.substr(0, colon);
-    for (char& c : parsed.scheme) c = char(tolower((unsigned char)c));
+    parsed.scheme = LowerAscii(std::move(parsed.scheme));
     if (parsed.scheme == "ftp" || parsed.scheme == "ftps")
         parsed.service = FTP;
     else if (parsed.scheme == "http" || parsed.scheme == "https")

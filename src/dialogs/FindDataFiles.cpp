@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "platform/File.h"
 #include "elements/ElementsHost.h"
+#include "platform/AsciiText.h"
 
 namespace fs = std::filesystem;
 
@@ -30,27 +31,13 @@ bool IsDataFileName(const std::string& name)
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() - dot != 4)
         return false;
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == "kvb";
+    return EqualsNoCaseAscii(name.substr(dot + 1), "kvb");
 }
 
-// Moves a file or folder without replacing what stands at the target.
+// Moves a file or folder without replacing what stands at the target; 0 or the errno.
 int RenameNoReplace(const std::string& from, const std::string& to)
 {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // A file system without the flag: a hard link refuses an existing target too.
-    if (link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    if (unlink(from.c_str()) != 0) {
-        const int error = errno;
-        unlink(to.c_str());
-        return error;
-    }
-    return 0;
+    return CFile::TryRename(from, to) ? 0 : errno;
 }
 
 // Across file systems: a copy that refuses an existing target, then the original removed.

@@ -17,18 +17,6 @@ std::vector<std::string> g_quickTextMatches;
 
 constexpr const char* kUndoStep = "Quick Text";
 
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(UpperChar(a[i]));
-        const unsigned char y = static_cast<unsigned char>(UpperChar(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 bool EndsWord(unsigned char c) { return c < 0x20 || IsWordSeparator(c); }
 
 bool MayComplete(CDocData& note, bool activePane)
@@ -103,7 +91,7 @@ void EraseTypedChar(CDocData& note)
 
 bool QuickTextMatches(const std::string& quickText, const std::string& prefix)
 {
-    return prefix.size() < quickText.size() && CompareNoCase(quickText.substr(0, prefix.size()), prefix) == 0;
+    return prefix.size() < quickText.size() && CompareByUpperChar(quickText.substr(0, prefix.size()), prefix) == 0;
 }
 
 void BuildQuickTextList(const std::string& source, const std::string& prefix)
@@ -137,7 +125,7 @@ std::vector<std::string> SortedQuickTextMatches()
 {
     std::vector<std::string> sorted = g_quickTextMatches;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+                     [](const std::string& a, const std::string& b) { return CompareByUpperChar(a, b) < 0; });
     return sorted;
 }
 

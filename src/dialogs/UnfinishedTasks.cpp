@@ -8,19 +8,9 @@
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
 #include "foundation/AppUtil.h"
+#include "platform/AsciiText.h"
 
 namespace {
-
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
 
 const CUnfinishedTask* Entry(int index)
 {
@@ -87,9 +77,9 @@ int CUnfinishedTaskRows::CompareEntries(int a, int b) const
     if (!x || !y) return 0;
     int result = 0;
     switch (m_sortColumn) {
-    case 0: result = CompareNoCase(x->task->GetText(), y->task->GetText()); break;
+    case 0: result = CompareNoCaseAscii(x->task->GetText(), y->task->GetText()); break;
     case 1: result = x->start < y->start ? -1 : y->start < x->start ? 1 : 0; break;
-    default: result = CompareNoCase(CalendarName(*x), CalendarName(*y)); break;
+    default: result = CompareNoCaseAscii(CalendarName(*x), CalendarName(*y)); break;
     }
     return m_reversed[std::size_t(m_sortColumn)] ? -result : result;
 }

@@ -10,9 +10,9 @@
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
+#include "foundation/UtilText.h"
 
 using DocText::Len;
-using DocText::IsBlank;
 using DocText::CmdLen;
 
 namespace {
@@ -156,8 +156,8 @@ bool CDocData::WordRight()
     };
     bool blankPassed = false;
     auto passBlanks = [&] {
-        while (IsBlank(at()) || IsPassable(t, m_nCaret)) {
-            blankPassed = blankPassed || IsBlank(at());
+        while (IsSpaceOrNoBreakSpace(at()) || IsPassable(t, m_nCaret)) {
+            blankPassed = blankPassed || IsSpaceOrNoBreakSpace(at());
             if (!step())
                 return false;
         }
@@ -173,7 +173,7 @@ bool CDocData::WordRight()
             if (!step())
                 return passed;
         } else if (IsWordSeparator(static_cast<unsigned char>(c))) {
-            while ((IsWordSeparator(static_cast<unsigned char>(at())) && !IsBlank(at()) && at() != '\r' &&
+            while ((IsWordSeparator(static_cast<unsigned char>(at())) && !IsSpaceOrNoBreakSpace(at()) && at() != '\r' &&
                     at() != '\n') || IsPassable(t, m_nCaret))
                 if (!step())
                     return passed;
@@ -211,7 +211,7 @@ bool CDocData::WordLeft()
         }
         return true;
     };
-    while (stepLeft() && (IsBlank(at()) || IsPassable(t, m_nCaret))) {
+    while (stepLeft() && (IsSpaceOrNoBreakSpace(at()) || IsPassable(t, m_nCaret))) {
     }
     if (!stopped) {
         const char c = at();
@@ -222,7 +222,7 @@ bool CDocData::WordLeft()
                 const char d = at();
                 if (IsPassable(t, m_nCaret))
                     continue;
-                if (IsBlank(d) || d == '\r' || d == '\n' || d == kCmdStart ||
+                if (IsSpaceOrNoBreakSpace(d) || d == '\r' || d == '\n' || d == kCmdStart ||
                     !IsWordSeparator(static_cast<unsigned char>(d)))
                     break;
             }
@@ -278,7 +278,7 @@ void CDocData::SelectWordAt(int32_t pos)
             ++e;
     }
     while (e < endMarker) {
-        if (IsBlank(t[static_cast<size_t>(e)]))
+        if (IsSpaceOrNoBreakSpace(t[static_cast<size_t>(e)]))
             ++e;
         else if (IsCommandHere(t, e))
             e += CmdLen(t, e);

@@ -8,6 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "document/DocNumbering.h"
 #include "elements/ElemData.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ bool IsKindLetter(char c)
     return c == 'A' || c == 'C' || c == 'F' || c == 'L' || c == 'P';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Bytes that never stand inside a command.
 bool IsForbiddenInside(char c)
@@ -28,7 +28,7 @@ bool IsForbiddenInside(char c)
 uint32_t ParseDecimal(const std::string& text)
 {
     uint32_t value = 0;
-    for (size_t i = 0; i < text.size() && i < 10 && IsDigit(text[i]); ++i)
+    for (size_t i = 0; i < text.size() && i < 10 && IsAsciiDigit(text[i]); ++i)
         value = value * 10 + static_cast<uint32_t>(text[i] - '0');
     return value;
 }
@@ -421,7 +421,7 @@ int CNumberCmd::GetLevel() const
     const char c = field[0];
     if (c > '9')
         return 9;
-    return IsDigit(c) ? c - '0' : 0;
+    return IsAsciiDigit(c) ? c - '0' : 0;
 }
 
 int CNumberCmd::GetListKind() const

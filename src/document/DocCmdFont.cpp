@@ -12,6 +12,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr char kOnOffLetter[FA_COUNT] = {0, 0, 'B', 'I', 'U', 'X', 'S', 's', 0, 
 int g_markupInserted = 9;
 int g_markupDeleted = 8;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsCharsetCode(char c)
 {
@@ -155,7 +155,7 @@ bool IsValidFontCommand(std::string_view text)
 {
     if (text.size() < 8 || text[0] != kCmdStart || text.back() != kCmdEnd || text[1] != 'F')
         return false;
-    const bool sizeOk = (text[2] == '-' && text[3] == '-') || (IsDigit(text[2]) && IsDigit(text[3]));
+    const bool sizeOk = (text[2] == '-' && text[3] == '-') || (IsAsciiDigit(text[2]) && IsAsciiDigit(text[3]));
     if (!sizeOk || !IsColorChar(text[4]))
         return false;
     size_t i = 5;
@@ -215,8 +215,7 @@ int FontColorIndexFromLetter(char letter)
         return g_markupDeleted;
     if (letter == '-')
         return kDefaultColorIndex;
-    if (letter >= 'a' && letter <= 'z')
-        letter = static_cast<char>(letter - 'a' + 'A');
+    letter = UpperAscii(letter);
     if (letter < 'A' || letter > 'P')
         return 0;
     return letter - 'A';

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "foundation/AppUtil.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsState(int32_t s) { return s == 1 || s == 2; }
 
@@ -18,7 +18,7 @@ double DigitsToInches(const std::string& text, size_t at)
 {
     int hundredths = 0;
     for (size_t i = at; i < at + 3 && i < text.size(); ++i)
-        hundredths = hundredths * 10 + (IsDigit(text[i]) ? text[i] - '0' : 0);
+        hundredths = hundredths * 10 + (IsAsciiDigit(text[i]) ? text[i] - '0' : 0);
     return hundredths / 100.0;
 }
 
@@ -71,7 +71,7 @@ bool CLayoutCmd::IsValid() const
     if (!(t[2] == 'C' || t[2] == 'L' || t[2] == 'R') || !IsState(m_states[LA_ALIGNMENT]))
         return false;
     for (size_t i = 3; i <= 8; ++i)
-        if (!IsDigit(t[i]))
+        if (!IsAsciiDigit(t[i]))
             return false;
     if (!IsState(m_states[LA_LEFT]) || !IsState(m_states[LA_RIGHT]))
         return false;
@@ -82,7 +82,7 @@ bool CLayoutCmd::IsValid() const
         if (!IsState(m_states[LA_FIRST_LINE]) || n < 14)
             return false;
         for (size_t i = 10; i <= 12; ++i)
-            if (!IsDigit(t[i]))
+            if (!IsAsciiDigit(t[i]))
                 return false;
         if (n == 14)
             return true;
@@ -94,7 +94,7 @@ bool CLayoutCmd::IsValid() const
     while (p < n - 1) {
         if (p + 4 > n - 1)
             return false;
-        if (!IsDigit(t[p]) || !IsDigit(t[p + 1]) || !IsDigit(t[p + 2]))
+        if (!IsAsciiDigit(t[p]) || !IsAsciiDigit(t[p + 1]) || !IsAsciiDigit(t[p + 2]))
             return false;
         p += 4;
     }
@@ -150,7 +150,7 @@ void CLayoutCmd::SetIndentDigits(const std::string& text, bool left)
             break;
         if (c == '.')
             continue;
-        if (!IsDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             ASSERT_FAILED();
             continue;
         }
@@ -216,7 +216,7 @@ void CLayoutCmd::SetFirstLineIndentText(const std::string& text)
                 buffer[0] = c;
             else
                 ASSERT_FAILED();
-        } else if (IsDigit(c)) {
+        } else if (IsAsciiDigit(c)) {
             buffer[place++] = c;
             nonZero = nonZero || c != '0';
         } else if (c != '.') {

@@ -10,9 +10,9 @@
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
+#include "foundation/UtilText.h"
 
 using DocText::Len;
-using DocText::IsBlank;
 using DocText::CmdLen;
 using DocText::IsCmd;
 
@@ -387,12 +387,12 @@ void CDocData::DeletePreviousWord()
     CElementAutoLock lock(this);
     const int32_t end = m_nCaret - 1;
     int32_t q = end;
-    while (q >= 0 && (IsBlank(t[static_cast<size_t>(q)]) || t[static_cast<size_t>(q)] == '\t'))
+    while (q >= 0 && (IsSpaceOrNoBreakSpace(t[static_cast<size_t>(q)]) || t[static_cast<size_t>(q)] == '\t'))
         --q;
     if (q >= 0 && (t[static_cast<size_t>(q)] == '\r' || t[static_cast<size_t>(q)] == '\n')) {
         --q;
     } else {
-        while (q >= 0 && !IsBlank(t[static_cast<size_t>(q)]) && t[static_cast<size_t>(q)] != '\t' &&
+        while (q >= 0 && !IsSpaceOrNoBreakSpace(t[static_cast<size_t>(q)]) && t[static_cast<size_t>(q)] != '\t' &&
                t[static_cast<size_t>(q)] != '\r' && t[static_cast<size_t>(q)] != '\n') {
             if (t[static_cast<size_t>(q)] == kCmdEnd) {
                 const int32_t s = DocText::FindCommandStartBackward(t, q, 0);
@@ -407,7 +407,7 @@ void CDocData::DeletePreviousWord()
     if (IsWordSeparator(atCaret) && atCaret != '\r' && atCaret != '\n' && atCaret != 0x17) {
         while (start > 0) {
             const char before = t[static_cast<size_t>(start - 1)];
-            if (IsBlank(before) || ((before == '\r' || before == '\n') && start - 1 == end))
+            if (IsSpaceOrNoBreakSpace(before) || ((before == '\r' || before == '\n') && start - 1 == end))
                 --start;
             else
                 break;

@@ -2,6 +2,7 @@
 #include "document/DocNumbering.h"
 
 #include "document/DocCmd.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ std::string Roman(int number, bool upper)
     for (const auto& entry : kRoman)
         for (; number >= entry.value; number -= entry.value)
             text += entry.digits;
-    if (upper)
-        for (char& c : text)
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    return upper ? UpperAscii(std::move(text)) : text;
 }
 
 // 1 "a", 26 "z", 27 "aa", ...

@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -776,8 +777,6 @@ int CDocData::TabsCommand()
 namespace {
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || (c != '\0' && std::strchr("$-+.", c)); }
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-bool IsSumSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The sum with as many significant digits as its integer digits and the decimals seen, and
 // always a decimal point.
@@ -831,7 +830,7 @@ int CDocData::SumNumbers()
     int32_t pos = -1;
     if (selection) {
         pos = GetSelectionEnd();
-        while (pos > selStart && !IsDigitChar(t[static_cast<size_t>(pos - 1)]))
+        while (pos > selStart && !IsAsciiDigit(t[static_cast<size_t>(pos - 1)]))
             --pos;
         while (pos > selStart && IsNumberChar(t[static_cast<size_t>(pos - 1)]))
             --pos;
@@ -845,10 +844,10 @@ int CDocData::SumNumbers()
             while (pos > 0 && IsNumberChar(t[static_cast<size_t>(pos - 1)]))
                 --pos;
         const char at = t[static_cast<size_t>(pos)];
-        if ((!selection && at == '\r') || !(IsDigitChar(at) || IsSumSpace(at) || IsNumberChar(at)))
+        if ((!selection && at == '\r') || !(IsAsciiDigit(at) || IsBlankOrLineBreak(at) || IsNumberChar(at)))
             break;
         int32_t end = pos;
-        while (end < Len(t) - 1 && IsSumSpace(t[static_cast<size_t>(end)]) && (selection || t[static_cast<size_t>(end)] != '\r'))
+        while (end < Len(t) - 1 && IsBlankOrLineBreak(t[static_cast<size_t>(end)]) && (selection || t[static_cast<size_t>(end)] != '\r'))
             ++end;
         while (end < Len(t) - 1 && IsNumberChar(t[static_cast<size_t>(end)]))
             ++end;
@@ -859,7 +858,7 @@ int CDocData::SumNumbers()
         if (selection) {
             // The previous number inside the selection; each is counted once.
             int32_t back = pos;
-            while (back > selStart && IsSumSpace(t[static_cast<size_t>(back - 1)]))
+            while (back > selStart && IsBlankOrLineBreak(t[static_cast<size_t>(back - 1)]))
                 --back;
             const int32_t numberEnd = back;
             while (back > selStart && IsNumberChar(t[static_cast<size_t>(back - 1)]))

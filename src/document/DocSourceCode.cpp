@@ -13,6 +13,7 @@
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
+#include "platform/AsciiText.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -139,7 +140,7 @@ bool IsSourceCodeDocument(CElementData* note)
             const unsigned char c = static_cast<unsigned char>(caption[i]);
             if (c <= ' ' || c == 0xA0)
                 break;
-            extension += static_cast<char>(std::tolower(c));
+            extension += LowerAscii(static_cast<char>(c));
         }
         return extension == "cpp" || extension == "c" || extension == "h" || extension == "hpp" ||
                extension == "java";

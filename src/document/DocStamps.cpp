@@ -23,6 +23,7 @@
 #include "foundation/RtfString.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -383,7 +384,7 @@ bool CDocData::ImportOldCard(const std::string& card, const std::string& sourceP
     }
     std::string window = card.size() - i > 12 ? card.substr(i, 12) : card;
     for (char& c : window)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = UpperAscii(c);
     for (const char* list : {"[FORMMENU]", "[STACKNAMES]", "[LINKNAMES]", "[POINTERS]"})
         if (window.find(list) != std::string::npos)
             return false;

@@ -11,20 +11,19 @@
 #include "elements/ElemOptions.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 enum { kDateMarker, kTimeMarker, kCountMarker, kAddressMarker };
 const char* const kNoAddress = " <Address here... > ";
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 bool MatchesAt(const std::string& text, size_t pos, const std::string& marker, bool anyCase)
 {
     if (marker.empty() || pos + marker.size() > text.size())
         return false;
     for (size_t i = 0; i < marker.size(); ++i)
-        if (anyCase ? Lower(text[pos + i]) != Lower(marker[i]) : text[pos + i] != marker[i])
+        if (anyCase ? LowerAscii(text[pos + i]) != LowerAscii(marker[i]) : text[pos + i] != marker[i])
             return false;
     return true;
 }

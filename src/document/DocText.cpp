@@ -10,6 +10,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "foundation/AppUtil.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ bool Inside(std::string_view text, int32_t pos) { return pos >= 0 && pos < Lengt
 
 std::string_view From(std::string_view text, size_t pos) { return text.substr(pos); }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Repair windows: how far the end of an invalid command is looked for.
 size_t RepairWindow(char kind)
@@ -178,7 +178,7 @@ private:
             Drop(1);
             return;
         }
-        if (IsDigit(m_in[r + 2]) && IsDigit(m_in[r + 3]) && m_attachments) {
+        if (IsAsciiDigit(m_in[r + 2]) && IsAsciiDigit(m_in[r + 3]) && m_attachments) {
             const int number = (m_in[r + 2] - '0') * 10 + (m_in[r + 3] - '0');
             if (m_attachments->Contains(number)) {
                 if (m_attachments->HasData(number)) {

@@ -103,7 +103,4 @@ inline std::string OwnLayoutAt(const std::string& text, int32_t layoutPos)
     return IsCmd(text, layoutPos, 'L') ? GetCommandAt(text, layoutPos) : std::string();
 }
 
-// Blanks of word and line scans: the space and the no-break space 0xA0.
-inline bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
-
 } // namespace DocText

@@ -19,6 +19,7 @@
 #include "foundation/UtilNumbers.h"
 #include "platform/Types.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 int32_t theMarkPosition = -1;
 int32_t thePreviousPosition = -1;
@@ -515,7 +516,7 @@ void CDocData::OnChar(int character, const CDocKeyState& keys)
         host.SetEscState(this, 0);
         static const std::pair<char, int> kEscCommands[] = {
             {'D', ID_STAMP_DATE}, {'T', ID_STAMP_TIME}, {'K', ID_STAMP_COUNT}, {'S', ID_SUM_NUMBERS}, {'F', ID_EDIT_FIND}};
-        const char upper = static_cast<char>(std::toupper(ch));
+        const char upper = UpperAscii(static_cast<char>(ch));
         for (const auto& [letter, command] : kEscCommands)
             if (upper == letter) {
                 host.PostCommand(command);

@@ -10,6 +10,7 @@
 #include "foundation/ColorUtil.h"
 #include "foundation/RtfString.h"
 #include "platform/File.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr size_t kMaxFontName = 255;
 constexpr size_t kMaxTableEntries = 4096;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c)
 {
@@ -228,14 +228,14 @@ bool CRTFImport::ReadControl()
     bool negative = false;
     if (more && c == '-') {
         more = GetChar(c);
-        if (more && IsDigit(c))
+        if (more && IsAsciiDigit(c))
             negative = true;
         else if (more) {
             StepBack(1); // the '-' is text
             c = '-';
         }
     }
-    while (more && IsDigit(c)) {
+    while (more && IsAsciiDigit(c)) {
         hasParameter = true;
         value = std::min<int64_t>(value * 10 + (c - '0'), 1000000000);
         more = GetChar(c);

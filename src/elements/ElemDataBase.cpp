@@ -273,14 +273,6 @@ namespace {
 constexpr char kIndexComponent = 0x01;
 constexpr size_t kIndexComponentSize = 6;
 
-bool SameCaption(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-    return true;
-}
-
 } // namespace
 
 void CElementData::PrependPathComponent(std::string& path) const
@@ -313,7 +305,7 @@ bool CElementData::MatchPathComponent(std::string_view& rest, CElementData*& ite
         after = rest.substr(kIndexComponentSize);
     } else {
         const size_t end = rest.find('\0');
-        if (end == std::string_view::npos || !SameCaption(rest.substr(0, end), m_strCaption)) return false;
+        if (end == std::string_view::npos || !EqualsByUpperChar(rest.substr(0, end), m_strCaption)) return false;
         after = rest.substr(end + 1);
     }
     if (!holdsChildren && !after.empty()) return false;

@@ -5,6 +5,7 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ std::string Roman(int value, bool upper)
     std::string out;
     for (const auto& part : kParts)
         for (; value >= part.value; value -= part.value) out += part.text;
-    if (!upper)
-        for (char& c : out) c = char(c - 'A' + 'a');
-    return out;
+    return upper ? out : LowerAscii(std::move(out));
 }
 
 // The number of a value in a numbering style; empty for a style without one.

@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 #include "platform/CodePage.h"
+#include "platform/AsciiText.h"
 
 CSearchKey g_findKey;
 
@@ -38,8 +39,8 @@ const CCaseTables& CaseTables()
             const char c = static_cast<char>(b);
             t.upper[b] = t.lower[b] = c;
             if (b < 0x80) {
-                if (b >= 'a' && b <= 'z') t.upper[b] = static_cast<char>(b - 'a' + 'A');
-                if (b >= 'A' && b <= 'Z') t.lower[b] = static_cast<char>(b - 'A' + 'a');
+                t.upper[b] = UpperAscii(c);
+                t.lower[b] = LowerAscii(c);
                 t.alnum[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
                 continue;
             }

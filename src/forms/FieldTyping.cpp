@@ -1,4 +1,5 @@
 #include "forms/FieldTyping.h"
+#include "platform/AsciiText.h"
 
 #include <cctype>
 
@@ -6,7 +7,6 @@ namespace {
 
 constexpr int kBackspace = 8;
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsPrintable(int c) { return c >= 32 && c != 127; }
 
 // The range a digit may take over an existing one at pos.
@@ -48,6 +48,7 @@ TimeKey ApplyTimeChar(std::string& text, int& caret, int character, const std::s
     if (!IsPrintable(character))
         return TimeKey::PassOn;
     const char c = char(character);
+    const bool digit = character < 0x80 && IsAsciiDigit(c);
     const char slot = mask[size_t(p)];
     if (slot != '#') {
         if (c == slot) {
@@ -58,7 +59,7 @@ TimeKey ApplyTimeChar(std::string& text, int& caret, int character, const std::s
             caret = p + 1;
             return TimeKey::Written;
         }
-        if (IsDigit(character) && mask.find('#', size_t(p)) != std::string::npos) {
+        if (digit && mask.find('#', size_t(p)) != std::string::npos) {
             if (p >= e)
                 text += slot;
             else
@@ -70,7 +71,7 @@ TimeKey ApplyTimeChar(std::string& text, int& caret, int character, const std::s
         }
         return TimeKey::Ignored;
     }
-    if (!IsDigit(character))
+    if (!digit)
         return TimeKey::Ignored;
     if (p >= e)
         return TimeKey::TypeNormally;

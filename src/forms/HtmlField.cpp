@@ -29,6 +29,7 @@
 #include "topics/ElementFactory.h"
 #include "topics/Undo.h"
 #include "views/ViewsHost.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(CHTMLField, CElementData, 0)
 
@@ -82,14 +83,6 @@ static_assert(kHtmlButtonCount == 30);
 
 IHtmlFieldImages& Images() { return FormsHost().htmlImages.Get(); }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 int ReplaceEvery(std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty())
@@ -114,14 +107,14 @@ std::string WithoutAngles(std::string id)
 // "title.ext" made different from every name in taken: "title 2.ext", "title 3.ext", ...
 std::string UniqueName(const std::string& name, const std::set<std::string>& takenLower)
 {
-    if (!takenLower.count(Lower(name)))
+    if (!takenLower.count(LowerAscii(name)))
         return name;
     const size_t dot = name.rfind('.');
     const std::string title = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
     for (int n = 2;; ++n) {
         std::string candidate = title + " " + std::to_string(n) + extension;
-        if (!takenLower.count(Lower(candidate)))
+        if (!takenLower.count(LowerAscii(candidate)))
             return candidate;
     }
 }
@@ -138,7 +131,7 @@ std::vector<std::string> ImageNamesOf(CCollectionData& images)
             continue;
         }
         name = UniqueName(SanitiseFileName(name), taken);
-        taken.insert(Lower(name));
+        taken.insert(LowerAscii(name));
         names.push_back(name);
     }
     return names;
@@ -249,7 +242,7 @@ int CHTMLField::GetKindIcon() { return IsEMailHeaderField() ? kIconEMailField : 
 int CHTMLField::GetSearchType() const
 {
     CCollectionData* parent = GetParent();
-    if (parent && parent->AsEMail() && !parent->AsNewsArticle() && Lower(GetCaption()) == "message")
+    if (parent && parent->AsEMail() && !parent->AsNewsArticle() && LowerAscii(GetCaption()) == "message")
         return 0x1000000;
     return int(0x80040000u);
 }
@@ -449,7 +442,7 @@ void CHTMLField::SetHtml(const std::string& html)
 
 int CHTMLField::GetBodyStart()
 {
-    const std::string lower = Lower(GetHtml());
+    const std::string lower = LowerAscii(GetHtml());
     if (lower.empty())
         return 0;
     const size_t body = lower.find("<body");
@@ -461,7 +454,7 @@ int CHTMLField::GetBodyStart()
 
 int CHTMLField::GetBodyEnd()
 {
-    const std::string lower = Lower(GetHtml());
+    const std::string lower = LowerAscii(GetHtml());
     if (lower.empty())
         return 0;
     const size_t end = lower.find("</body");
@@ -561,7 +554,7 @@ bool CHTMLField::MergeFrom(CElementData* other)
         std::set<std::string> taken;
         for (int i = 0; i < m_images.GetChildCount(); ++i)
             if (CElementData* item = m_images.GetChildAt(i))
-                taken.insert(Lower(WithoutAngles(Images().GetImageContentId(*item))));
+                taken.insert(LowerAscii(WithoutAngles(Images().GetImageContentId(*item))));
         CCollectionData& incoming = field->GetImageTopic();
         for (int i = 0; i < incoming.GetChildCount(); ++i) {
             CElementData* item = incoming.GetChildAt(i);
@@ -575,7 +568,7 @@ bool CHTMLField::MergeFrom(CElementData* other)
                     Images().SetImageContentId(*copy, "<" + unique + ">");
                     ReplaceEvery(text, kCidPrefix + id, kCidPrefix + unique);
                 }
-                taken.insert(Lower(unique));
+                taken.insert(LowerAscii(unique));
             }
             if (m_images.AddChildWithClones(copy) < INSERT_NO_SELECTOR_ROOM && !copy->GetParentElement())
                 delete copy;
@@ -663,7 +656,7 @@ bool CHTMLField::EncryptText()
 bool CHTMLField::DecryptText()
 {
     std::string body = GetBody();
-    if (Lower(body).find("<br>") == std::string::npos)
+    if (LowerAscii(body).find("<br>") == std::string::npos)
         ReplaceEvery(body, "\r", "<BR>");
     std::string text;
     if (!ConvertHtmlToDocument(body, text, 1, 1))
@@ -747,7 +740,7 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
             header += "<b>" + EscapeHtmlText(child->GetCaption()) + "</b> " +
                       EscapeHtmlText(child->AsDocument()->GetText(TF_DISPLAY, -1)) + "<br>";
         }
-        const size_t body = Lower(html).find("<body");
+        const size_t body = LowerAscii(html).find("<body");
         const size_t close = body == std::string::npos ? body : html.find('>', body);
         if (!header.empty() && close != std::string::npos)
             html.insert(close + 1, "<div><font face=\"Ms Sans Serif\" size=2>" + header + "</font></div>");
@@ -843,7 +836,7 @@ bool ReadPageReference(const std::string& page, size_t at, char& c, size_t& leng
     };
     static const CNamed kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", '\xA0'}};
     for (const CNamed& named : kNamed)
-        if (Lower(name) == named.name) {
+        if (LowerAscii(name) == named.name) {
             c = named.c;
             return true;
         }
@@ -889,7 +882,7 @@ std::string TagName(const std::string& page, size_t at, bool& closing)
         ++i;
     std::string name;
     for (; i < page.size() && (std::isalnum(static_cast<unsigned char>(page[i])) != 0); ++i)
-        name += char(std::tolower(static_cast<unsigned char>(page[i])));
+        name += LowerAscii(page[i]);
     return name;
 }
 
@@ -904,7 +897,7 @@ std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
     std::string text;
     std::vector<uint32_t> from, to, run;
     uint32_t runs = 0;
-    const std::string lower = Lower(page);
+    const std::string lower = LowerAscii(page);
     for (size_t i = 0; i < page.size();) {
         const char c = page[i];
         const bool markup = c == '<' && i + 1 < page.size() &&

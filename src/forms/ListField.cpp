@@ -15,6 +15,7 @@
 #include "platform/CompactInt.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(CComboBoxField, CElementData, 0)
 
@@ -31,7 +32,7 @@ bool IsFromFieldOfMessage(CElementData& field)
     if (!parent || !parent->AsEMail() || parent->AsNewsArticle())
         return false;
     std::string caption = field.GetCaption();
-    std::transform(caption.begin(), caption.end(), caption.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    caption = LowerAscii(std::move(caption));
     return caption == "from";
 }
 

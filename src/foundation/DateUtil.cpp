@@ -15,6 +15,7 @@
 #include "foundation/LocaleInfo.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -66,13 +67,6 @@ std::mutex g_monthMutex;
 bool g_monthNamesRead = false;
 std::array<std::string, 12> g_monthNames;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string ToLower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 int CountRun(const std::string& text, std::size_t pos, char letter)
 {
@@ -194,9 +188,9 @@ std::string MonthAbbreviation(int month)
 
 int ReadDigits(const char*& p, bool& any)
 {
-    any = IsDigit(*p);
+    any = IsAsciiDigit(*p);
     long value = 0;
-    while (IsDigit(*p)) {
+    while (IsAsciiDigit(*p)) {
         if (value < 100000) value = value * 10 + (*p - '0');
         ++p;
     }
@@ -211,8 +205,8 @@ DateTimeSettings BuildDateTimeSettings(const std::string& shortPicture, const st
                                        const std::string& timeSeparator)
 {
     DateTimeSettings s;
-    s.shortPicture = ToLower(shortPicture).substr(0, 31);
-    s.longPicture = ToLower(longPicture);
+    s.shortPicture = LowerAscii(shortPicture).substr(0, 31);
+    s.longPicture = LowerAscii(longPicture);
     s.dateOrder = dateOrder;
     s.dateSeparator = dateSeparator.substr(0, 4);
     s.dateSeparatorChar = s.dateSeparator.empty() ? '\0' : s.dateSeparator[0];
@@ -296,7 +290,7 @@ std::shared_ptr<const DateTimeSettings> GetDateTimeSettings()
 void LoadDateTimeFormats()
 {
     std::string shortPicture = PictureFromFormat(UserLocaleString(D_FMT).c_str());
-    std::string lower = ToLower(shortPicture);
+    std::string lower = LowerAscii(shortPicture);
     std::size_t d = lower.find('d'), m = lower.find('m'), y = lower.find('y');
     int order = 0;
     if (y != std::string::npos && (d == std::string::npos || y < d) && (m == std::string::npos || y < m))
@@ -408,8 +402,7 @@ int MonthFromName(const char* text)
     for (int i = 0; i < 12; ++i) {
         const std::string& name = g_monthNames[static_cast<std::size_t>(i)];
         if (name.size() != 3) continue;
-        if (UpperChar(text[0]) == UpperChar(name[0]) && UpperChar(text[1]) == UpperChar(name[1]) &&
-            UpperChar(text[2]) == UpperChar(name[2]))
+        if (EqualsByUpperChar(std::string_view(text, 3), name))
             return i + 1;
     }
     return 0;
@@ -485,7 +478,7 @@ CCalDate ParseDateExpression(const char*& cursor)
     int sign = 1;
     if (*p == '+' || *p == '-') sign = *p++ == '-' ? -1 : 1;
     while (*p == ' ') ++p;
-    if (IsDigit(*p)) {
+    if (IsAsciiDigit(*p)) {
         std::int32_t days = ParseInteger(p);
         if (days != kNoInteger) {
             date += sign * days;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/AppUtil.h"
+#include "foundation/UtilText.h"
 
 int IMeasureContext::TextExtent(const char* text, int length)
 {
@@ -18,7 +19,6 @@ int IMeasureContext::TextExtent(const char* text, int length)
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int NextTabStop(int x, const TabStops* tabStops, int averageCharWidth, int blankWidth)
 {
@@ -114,7 +114,7 @@ public:
     }
 
 private:
-    bool IsWordEnd(int i) const { return i + 1 < m_length && !IsBlank(m_text[i]) && IsBlank(m_text[i + 1]); }
+    bool IsWordEnd(int i) const { return i + 1 < m_length && !IsSpaceOrTab(m_text[i]) && IsSpaceOrTab(m_text[i + 1]); }
 
     int Extent(int index)
     {
@@ -127,11 +127,11 @@ private:
     int RunEndFrom(int c) const
     {
         int j = c;
-        while (j < m_hi && IsBlank(m_text[j]))
+        while (j < m_hi && IsSpaceOrTab(m_text[j]))
             ++j;
-        while (j < m_hi && !IsBlank(m_text[j]) && !IsWordEnd(j))
+        while (j < m_hi && !IsSpaceOrTab(m_text[j]) && !IsWordEnd(j))
             ++j;
-        return j < m_hi && !IsBlank(m_text[j]) ? j : -1;
+        return j < m_hi && !IsSpaceOrTab(m_text[j]) ? j : -1;
     }
 
     int PreviousWordEnd(int c) const
@@ -139,14 +139,14 @@ private:
         if (c - m_lo <= 1)
             return -1;
         int j = c;
-        while (j > m_lo && !IsBlank(m_text[j]))
+        while (j > m_lo && !IsSpaceOrTab(m_text[j]))
             --j;
         if (j == m_lo)
             return -1;
-        while (j > m_lo && IsBlank(m_text[j]))
+        while (j > m_lo && IsSpaceOrTab(m_text[j]))
             --j;
         if (j == m_lo)
-            return IsBlank(m_text[m_lo]) ? -1 : m_lo;
+            return IsSpaceOrTab(m_text[m_lo]) ? -1 : m_lo;
         return j;
     }
 
@@ -258,7 +258,7 @@ int WrapTextToWidth(std::string& text, int width, IMeasureContext& dc, const Tab
                 break;
             int piece = 0;
             for (int i = std::min(fit, length - 1); i > 0; --i)
-                if (IsBlank(line[i])) {
+                if (IsSpaceOrTab(line[i])) {
                     piece = i + 1;
                     break;
                 }

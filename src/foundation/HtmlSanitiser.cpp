@@ -5,20 +5,14 @@
 #include <string_view>
 
 #include "foundation/HtmlTidy.h"
+#include "platform/AsciiText.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
 }
 
 std::string Trimmed(std::string_view text)
@@ -146,13 +140,6 @@ bool IsAllowedAttribute(const std::string& element, const std::string& name)
                         "type", "clear", "class", "id", "span", "style"});
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-           });
-}
-
 enum class UrlUse { Link, Image };
 
 // The address as it may stand, or empty when it may not. value is decoded UTF-8.
@@ -167,13 +154,13 @@ std::string CheckUrl(const std::string& value, UrlUse use, const CHtmlSanitiseOp
     if (url.empty() || std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
         return {};
     for (const std::string& own : options.ownImagePaths)
-        if (EqualsNoCase(url, own))
+        if (EqualsNoCaseAscii(url, own))
             return url;
     const size_t colon = url.find(':');
     const size_t stop = url.find_first_of("/?#\\");
     if (colon == std::string::npos || (stop != std::string::npos && stop < colon))
         return {}; // relative addresses point at local files
-    const std::string scheme = Lower(url.substr(0, colon));
+    const std::string scheme = LowerAscii(url.substr(0, colon));
     if (scheme == "cid") {
         const std::string id = url.substr(colon + 1);
         for (const std::string& own : options.ownContentIds)
@@ -205,7 +192,7 @@ bool IsAllowedCssValue(const std::string& value)
 {
     if (value.empty())
         return false;
-    const std::string lower = Lower(value);
+    const std::string lower = LowerAscii(value);
     for (char c : lower)
         if (static_cast<unsigned char>(c) < ' ' || OneOf(std::string_view(&c, 1), {"\\", "<", ">", "{", "}", "@", "`"}))
             return false;
@@ -226,7 +213,6 @@ bool IsAllowedCssValue(const std::string& value)
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // An attribute value as the parser keeps it: runs of blanks one blank, none at the ends.
 std::string FoldBlanks(const std::string& value)
@@ -234,7 +220,7 @@ std::string FoldBlanks(const std::string& value)
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        if (!IsBlank(c))
+        if (!IsBlankOrLineBreak(c))
             out += c;
         else if (!out.empty() && out.back() != ' ')
             out += ' ';
@@ -266,12 +252,12 @@ public:
                     return !exists || children[index].kind != CHtmlNode::Kind::Element || !IsInline(children[index].name);
                 };
                 text.erase(std::remove_if(text.begin(), text.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) < ' ' && !IsBlank(c)) || c == '\x7F'; }),
+                                          [](char c) { return (static_cast<unsigned char>(c) < ' ' && !IsBlankOrLineBreak(c)) || c == '\x7F'; }),
                            text.end());
                 const bool leadingEdge = isEdge(first - 1, first > 0);
                 const bool trailingEdge = isEdge(i + 1, i + 1 < children.size());
                 if (!text.empty() &&
-                    ((IsBlank(text.front()) && leadingEdge) || (IsBlank(text.back()) && trailingEdge)))
+                    ((IsBlankOrLineBreak(text.front()) && leadingEdge) || (IsBlankOrLineBreak(text.back()) && trailingEdge)))
                     m_changedTree = true;
                 WriteText(text, !leadingEdge, !trailingEdge);
                 continue;
@@ -367,19 +353,19 @@ private:
         std::string text;
         text.reserve(raw.size());
         for (char c : raw)
-            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || IsBlank(c))
+            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || IsBlankOrLineBreak(c))
                 text += c;
         const bool preformatted =
             std::any_of(m_parents.begin(), m_parents.end(), [](const std::string* name) { return *name == "pre"; });
         std::string plain;
         for (size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (!IsBlank(c)) {
+            if (!IsBlankOrLineBreak(c)) {
                 plain += c;
                 continue;
             }
-            const bool afterText = i > 0 ? !IsBlank(text[i - 1]) : leadingKept;
-            const bool beforeText = i + 1 < text.size() ? !IsBlank(text[i + 1]) : trailingKept;
+            const bool afterText = i > 0 ? !IsBlankOrLineBreak(text[i - 1]) : leadingKept;
+            const bool beforeText = i + 1 < text.size() ? !IsBlankOrLineBreak(text[i + 1]) : trailingKept;
             const bool kept =
                 preformatted ? (c == ' ' || c == '\t' || (c == '\n' && i > 0)) : c == ' ' && afterText && beforeText;
             if (kept) {
@@ -468,7 +454,7 @@ std::string SanitiseInlineStyle(const std::string& style)
         const size_t colon = declaration.find(':');
         if (colon == std::string::npos)
             continue;
-        const std::string name = Lower(Trimmed(std::string_view(declaration).substr(0, colon)));
+        const std::string name = LowerAscii(Trimmed(std::string_view(declaration).substr(0, colon)));
         std::string value = Trimmed(std::string_view(declaration).substr(colon + 1));
         if (!IsAllowedCssProperty(name) || !IsAllowedCssValue(value))
             continue;

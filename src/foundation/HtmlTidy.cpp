@@ -10,6 +10,7 @@
 
 #include "foundation/FoundationHost.h"
 #include "platform/CodePage.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -53,14 +54,7 @@ private:
     TidyBuffer m_errors{};
 };
 
-std::string Lower(const char* text)
-{
-    std::string out = text ? text : "";
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
+std::string LowerOrEmpty(const char* text) { return LowerAscii(text ? text : ""); }
 
 class CTreeReader
 {
@@ -77,10 +71,10 @@ public:
         case TidyNode_Start:
         case TidyNode_StartEnd:
             out.kind = CHtmlNode::Kind::Element;
-            out.name = Lower(tidyNodeGetName(node));
+            out.name = LowerOrEmpty(tidyNodeGetName(node));
             for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr)) {
                 const char* value = tidyAttrValue(attr);
-                out.attributes.emplace_back(Lower(tidyAttrName(attr)), value ? value : "");
+                out.attributes.emplace_back(LowerOrEmpty(tidyAttrName(attr)), value ? value : "");
             }
             break;
         case TidyNode_Text:
@@ -164,7 +158,7 @@ bool ReadReference(const std::string& text, size_t at, uint32_t& code, size_t& l
     size_t end = i;
     while (end < text.size() && end - i < 10 && std::isalnum(static_cast<unsigned char>(text[end])))
         ++end;
-    const std::string name = Lower(text.substr(i, end - i).c_str());
+    const std::string name = LowerAscii(text.substr(i, end - i));
     for (const auto& named : kNamedReferences) {
         if (name == named.name) {
             code = named.code;
@@ -271,7 +265,7 @@ void CapTagNesting(std::string& html)
         size_t nameEnd = i + (closing ? 2 : 1);
         while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
             ++nameEnd;
-        const std::string name = Lower(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)).c_str());
+        const std::string name = LowerAscii(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)));
         const size_t tagEnd = html.find('>', nameEnd);
         if (name.empty() || tagEnd == std::string::npos) {
             ++i;

@@ -24,6 +24,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Time.h"
 #include "platform/Types.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -672,7 +673,7 @@ void CSettingsIniFile::ExchangeGuid(const char* key, GUID& value)
     std::string text;
     if (m_writeMode) {
         text = GuidToString(value, false);
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : text) c = LowerAscii(c);
     }
     if (Exchange(key, text, !IsNullGuid(value))) {
         if (!StringToGuid(text, value)) value = GUID_NULL;

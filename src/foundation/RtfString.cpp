@@ -61,13 +61,6 @@ std::size_t CommandEnd(const std::string& text, std::size_t pos)
 }
 
 
-bool EqualsNoCase(const char* a, const char* b, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-    return true;
-}
-
 } // namespace
 
 bool StripCommandRuns(std::string& text)
@@ -290,7 +283,7 @@ void SubstituteMergeFields(std::string& text, const std::string& key, const std:
             i = end + 1;
             continue;
         }
-        if (i + key.size() > n || !EqualsNoCase(text.c_str() + i, key.c_str(), key.size())) {
+        if (i + key.size() > n || !EqualsByUpperChar(std::string_view(text).substr(i, key.size()), key)) {
             out += c;
             ++i;
             continue;
@@ -349,7 +342,7 @@ bool IsWebAddress(const std::string& text)
     bool prefixed = false;
     for (const char* prefix : kWebAddressPrefixes) {
         std::size_t len = std::strlen(prefix);
-        if (text.size() >= len && EqualsNoCase(text.c_str(), prefix, len)) {
+        if (text.size() >= len && EqualsByUpperChar(std::string_view(text).substr(0, len), std::string_view(prefix, len))) {
             prefixed = true;
             break;
         }

@@ -21,6 +21,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "platform/TempFolder.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ std::size_t LastSeparator(const std::string& path)
     return path.find_last_of("/\\");
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void ReplaceAllNames(std::string& text, const char* name)
 {
@@ -253,7 +253,7 @@ bool IsImageFileName(const std::string& path)
 {
     static const char* const kImageExtensions[] = {"JPG", "PNG", "GIF", "BMP", "WMF", "EMF", "JPEG", "JPE"};
     std::string ext = GetExtension(path);
-    for (char& c : ext) c = Upper(c);
+    for (char& c : ext) c = UpperAscii(c);
     return std::find_if(std::begin(kImageExtensions), std::end(kImageExtensions),
                         [&ext](const char* known) { return ext == known; }) != std::end(kImageExtensions);
 }

@@ -13,6 +13,7 @@
 #include "foundation/LocaleInfo.h"
 #include "platform/CodePage.h"
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ unsigned TickCount()
     return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -84,16 +84,16 @@ std::int32_t ParseInteger(const char*& cursor)
     while (IsBlankOrLineBreak(*cursor)) ++cursor;
     bool negative = false;
     if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
-    if (!IsDigit(*cursor)) return kNoInteger;
+    if (!IsAsciiDigit(*cursor)) return kNoInteger;
     std::int64_t value = 0;
     int digits = 0;
     bool tooLarge = false;
     for (;;) {
-        if (IsDigit(*cursor)) {
+        if (IsAsciiDigit(*cursor)) {
             if (++digits > 10) tooLarge = true;
             if (!tooLarge) value = value * 10 + (*cursor - '0');
             ++cursor;
-        } else if (*cursor == ',' && IsDigit(cursor[1])) {
+        } else if (*cursor == ',' && IsAsciiDigit(cursor[1])) {
             ++cursor;
         } else {
             break;
@@ -106,7 +106,7 @@ std::int32_t ParseInteger(const char*& cursor)
 
 int ParseSmallNumber(const char*& cursor)
 {
-    if (!IsDigit(*cursor)) return -1;
+    if (!IsAsciiDigit(*cursor)) return -1;
     std::int32_t value = ParseInteger(cursor);
     return (value != kNoInteger && value < 65535) ? value : -1;
 }
@@ -134,7 +134,7 @@ bool IsNumberText(const char* text, int maxChars, int maxDecimals)
             limit = maxDecimals;
             continue;
         }
-        if (!IsDigit(c)) break;
+        if (!IsAsciiDigit(c)) break;
         if (limit > 0) --limit;
     }
     return *p == '\0';

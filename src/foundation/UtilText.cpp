@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/AppUtil.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return UpperChar(c); }
 int HexValue(char c)
 {
@@ -25,12 +25,15 @@ int HexValue(char c)
 bool IsBlankOrLineBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsBlankOrNoBreakSpace(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+bool IsSpaceOrNoBreakSpace(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
+bool IsHtmlSpace(char c) { return IsBlankOrLineBreak(c) || c == '\f'; }
+bool IsAsciiSpace(char c) { return IsHtmlSpace(c) || c == '\v'; }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
             return false;
     return true;
 }
@@ -43,10 +46,27 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
 char UpperChar(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+    if (u < 0x80) return UpperAscii(c);
     // The small letters of the Western and Cyrillic code pages lie 0x20 above their capitals.
     if (u >= 0xE0 && u != 0xF7 && u != 0xFF) return static_cast<char>(u - 0x20);
     return c;
+}
+
+bool EqualsByUpperChar(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareByUpperChar(a, b) == 0;
+}
+
+int CompareByUpperChar(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(UpperChar(a[i]));
+        const unsigned char y = static_cast<unsigned char>(UpperChar(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 void SkipSpaces(const char*& cursor)
@@ -56,7 +76,7 @@ void SkipSpaces(const char*& cursor)
 
 void SkipToDigit(const char*& cursor)
 {
-    while (*cursor && !IsDigit(*cursor)) ++cursor;
+    while (*cursor && !IsAsciiDigit(*cursor)) ++cursor;
 }
 
 void SkipToLineEnd(const char*& cursor)
@@ -363,7 +383,7 @@ bool ExtractAddressBlock(const std::string& text, std::string& out)
         std::size_t count = lines.size();
         std::size_t average = count ? total / count : 0;
         char lastChar = last.empty() ? '\0' : last.back();
-        if (count >= 3 && count <= 6 && average >= 7 && average <= 255 && (IsDigit(lastChar) || lastChar == '\'')) {
+        if (count >= 3 && count <= 6 && average >= 7 && average <= 255 && (IsAsciiDigit(lastChar) || lastChar == '\'')) {
             if (lastChar == '\'') {
                 std::string& tail = lines.back();
                 std::size_t q = tail.rfind('\'');

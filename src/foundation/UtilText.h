@@ -9,11 +9,17 @@
 
 // The capital of a character of the system code page (Western and Cyrillic letters).
 char UpperChar(char c);
+// Texts compared through UpperChar: equal, or ordered by the capitals as unsigned (-1, 0 or 1).
+bool EqualsByUpperChar(std::string_view a, std::string_view b);
+int CompareByUpperChar(std::string_view a, std::string_view b);
 
 // ---- character classes ----
 bool IsBlankOrLineBreak(char c);                   // blank, tab, CR, LF
 bool IsSpaceOrTab(char c);                         // blank, tab
 bool IsBlankOrNoBreakSpace(char c);                // blank, tab, 0xA0
+bool IsSpaceOrNoBreakSpace(char c);                // blank, 0xA0
+bool IsHtmlSpace(char c);                          // blank, tab, CR, LF, form feed
+bool IsAsciiSpace(char c);                         // blank, tab, CR, LF, form feed, vertical tab
 
 // ---- scanning ----
 void SkipSpaces(const char*& cursor);              // blanks, tabs, CR, LF

@@ -14,6 +14,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "topics/ElementFactory.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(CReportData, CFormData, 0)
 
@@ -34,8 +35,7 @@ std::vector<CReportData*>& ReportList()
 
 bool SameCaption(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return tolower((unsigned char)x) == tolower((unsigned char)y); });
+    return EqualsNoCaseAscii(a, b);
 }
 
 CStringField* NewTextField(CFormData& form, const std::string& caption, int width, int height, int index)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid/FormulaFunctionsCommon.h"
+#include "platform/AsciiText.h"
 
 namespace formula {
 
@@ -96,7 +97,7 @@ bool ToBool(const V& value, bool& flag, V& error)
     if (scalar.IsText()) {
         std::string upper = scalar.GetText();
         for (char& c : upper)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
+            c = UpperAscii(c);
         if (upper == "TRUE" || upper == "FALSE") {
             flag = upper == "TRUE";
             return true;
@@ -330,7 +331,7 @@ namespace {
 bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return UpperAscii(x) == UpperAscii(y);
            });
 }
 

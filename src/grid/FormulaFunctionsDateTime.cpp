@@ -8,6 +8,7 @@
 
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaFunctionsCommon.h"
+#include "platform/AsciiText.h"
 
 namespace formula {
 namespace {
@@ -108,7 +109,7 @@ bool ParseTime(const std::string& s, double& fraction)
         ++i;
     std::string suffix = s.substr(i);
     for (char& ch : suffix)
-        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        ch = UpperAscii(ch);
     if (suffix == "AM" || suffix == "PM") {
         if (h < 1 || h > 12)
             return false;

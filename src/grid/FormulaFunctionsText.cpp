@@ -12,6 +12,7 @@
 
 #include "grid/FormulaFunctionsCommon.h"
 #include "platform/CodePage.h"
+#include "platform/AsciiText.h"
 
 namespace formula {
 namespace {
@@ -72,7 +73,7 @@ V HexToNum(Args args, Ctx)
     for (char c : s) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return Err(EFormulaError::Value);
-        value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+        value = value * 16 + (IsAsciiDigit(c) ? c - '0' : UpperAscii(c) - 'A' + 10);
     }
     return Num(value);
 }
@@ -304,7 +305,7 @@ bool ReadMixedFraction(const std::string& text, double& x)
     const std::size_t first = text.find_first_not_of(' ', blank);
     const std::string numerator = text.substr(first, slash - first), denominator = text.substr(slash + 1);
     const auto digits = [](const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit);
     };
     double w = 0, n = 0, d = 0;
     if (!digits(whole.substr(whole[0] == '-' || whole[0] == '+' ? 1 : 0)) || !digits(numerator) ||

@@ -1,4 +1,6 @@
 #include "grid/FormulaParser.h"
+#include "platform/AsciiText.h"
+#include "foundation/UtilText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +15,7 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxColumnLetters = 3;
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWordChar(char c) { return IsLetter(c) || IsAsciiDigit(c) || c == '_'; }
 
 struct CParsedRef
 {
@@ -53,7 +53,7 @@ private:
 
     void SkipBlanks()
     {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+        while (m_pos < m_text.size() && IsBlankOrLineBreak(m_text[m_pos]))
             ++m_pos;
     }
     char Peek(size_t ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : '\0'; }
@@ -207,7 +207,7 @@ private:
         const char c = Peek();
         if (c == '\0')
             return Fail("missing operand");
-        if (IsDigit(c) || (c == '.' && IsDigit(Peek(1))))
+        if (IsAsciiDigit(c) || (c == '.' && IsAsciiDigit(Peek(1))))
             return Number();
         if (c == '"')
             return String();
@@ -229,20 +229,20 @@ private:
     bool Number()
     {
         size_t end = m_pos;
-        while (end < m_text.size() && IsDigit(m_text[end]))
+        while (end < m_text.size() && IsAsciiDigit(m_text[end]))
             ++end;
         // "1..5" is no number: '.' is a decimal point only when no second one follows.
         if (end < m_text.size() && m_text[end] == '.' && !(end + 1 < m_text.size() && m_text[end + 1] == '.')) {
             ++end;
-            while (end < m_text.size() && IsDigit(m_text[end]))
+            while (end < m_text.size() && IsAsciiDigit(m_text[end]))
                 ++end;
         }
         if (end < m_text.size() && (m_text[end] == 'e' || m_text[end] == 'E')) {
             size_t exponent = end + 1;
             if (exponent < m_text.size() && (m_text[exponent] == '+' || m_text[exponent] == '-'))
                 ++exponent;
-            if (exponent < m_text.size() && IsDigit(m_text[exponent])) {
-                while (exponent < m_text.size() && IsDigit(m_text[exponent]))
+            if (exponent < m_text.size() && IsAsciiDigit(m_text[exponent])) {
+                while (exponent < m_text.size() && IsAsciiDigit(m_text[exponent]))
                     ++exponent;
                 end = exponent;
             }
@@ -293,7 +293,7 @@ private:
         while (end < m_text.size() && IsWordChar(m_text[end]))
             ++end;
         size_t after = end;
-        while (after < m_text.size() && IsBlank(m_text[after]))
+        while (after < m_text.size() && IsBlankOrLineBreak(m_text[after]))
             ++after;
         if (end > start && after < m_text.size() && m_text[after] == '(' && m_text[start] != '$') {
             m_pos = after + 1;
@@ -395,10 +395,10 @@ private:
             negative = Peek() == '-';
             ++m_pos;
         }
-        if (!IsDigit(Peek()))
+        if (!IsAsciiDigit(Peek()))
             return false;
         value = 0;
-        while (IsDigit(Peek())) {
+        while (IsAsciiDigit(Peek())) {
             value = std::min<std::int64_t>(value * 10 + (Peek() - '0'), std::numeric_limits<std::int32_t>::max());
             ++m_pos;
         }
@@ -419,7 +419,7 @@ private:
             out = current + offset;
             return true;
         }
-        if (IsDigit(Peek())) {
+        if (IsAsciiDigit(Peek())) {
             std::int64_t value = 0;
             ReadSignedNumber(value);
             if (value <= 0)
@@ -453,14 +453,14 @@ private:
         while (IsLetter(Peek())) {
             if (++letters > kMaxColumnLetters)
                 return false;
-            column = column * 26 + (std::toupper(static_cast<unsigned char>(Peek())) - 'A' + 1);
+            column = column * 26 + (UpperAscii(Peek()) - 'A' + 1);
             ++m_pos;
         }
         if (letters == 0)
             return false;
         if (Peek() == '$')
             ++m_pos;
-        if (!IsDigit(Peek()))
+        if (!IsAsciiDigit(Peek()))
             return false;
         std::int64_t row = 0;
         ReadSignedNumber(row);
@@ -497,8 +497,8 @@ EFormulaShow ShowOf(std::string_view text)
 {
     std::string squeezed;
     for (char c : text)
-        if (!IsBlank(c))
-            squeezed.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+        if (!IsBlankOrLineBreak(c))
+            squeezed.push_back(UpperAscii(c));
     if (squeezed == "=NOW()" || squeezed == "NOW()")
         return EFormulaShow::DateTime;
     if (squeezed == "=TODAY()" || squeezed == "TODAY()")

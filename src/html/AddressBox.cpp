@@ -5,18 +5,10 @@
 #include <algorithm>
 
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
 
 } // namespace
 
@@ -35,7 +27,7 @@ void CAddressBoxModel::Add(const std::string& address, bool select)
     if (!select)
         return;
     auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                              [&](const std::string& entry) { return EqualNoCase(entry, address); });
+                              [&](const std::string& entry) { return EqualsNoCaseAscii(entry, address); });
     if (found != m_entries.end())
         m_selection = int(found - m_entries.begin());
 }
@@ -74,7 +66,7 @@ std::string COfflinePageMap::FindPageAddress(const std::string& location) const
 void COfflinePageMap::ForgetAddress(const std::string& address)
 {
     for (auto it = m_pages.begin(); it != m_pages.end();)
-        it = EqualNoCase(it->second, address) ? m_pages.erase(it) : std::next(it);
+        it = EqualsNoCaseAscii(it->second, address) ? m_pages.erase(it) : std::next(it);
 }
 
 bool IsOfflinePageLocation(const std::string& location) { return location.find("/KV_OC") != std::string::npos; }

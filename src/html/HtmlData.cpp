@@ -26,6 +26,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/Undo.h"
+#include "platform/AsciiText.h"
 
 KV_IMPLEMENT_SERIAL(CHtmlData, CElementData, 0)
 
@@ -60,11 +61,6 @@ bool ReplaceByItem(CHtmlData& page, CCollectionData& parent, int index, CElement
     ClearRedoList();
     parent.RemoveChildWithClones(&page, !recorded);
     return true;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 CElementData* NewWebPage() { return new (std::nothrow) CHtmlData; }
@@ -197,7 +193,7 @@ void CHtmlData::GoToInitialURL()
     if (m_strInitialURL.empty())
         return;
     auto same = std::find_if(m_history.begin(), m_history.end(),
-                             [&](const std::string& entry) { return EqualNoCase(entry, m_strInitialURL); });
+                             [&](const std::string& entry) { return EqualsNoCaseAscii(entry, m_strInitialURL); });
     if (same != m_history.end())
         m_history.erase(same);
     m_history.insert(m_history.begin(), m_strInitialURL);
@@ -409,7 +405,7 @@ int CHtmlData::ConvertInto(int typeCode, int arg)
             return 0;
         made->CopyFrom(*this, false, true);
         std::string caption = made->GetCaption();
-        if (!EqualNoCase(caption, m_strInitialURL)) {
+        if (!EqualsNoCaseAscii(caption, m_strInitialURL)) {
             if (!caption.empty() && !m_strInitialURL.empty())
                 caption += " URL: ";
             caption += m_strInitialURL;

@@ -13,6 +13,7 @@
 #include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void NameCharsetInPage(std::string& page, const std::string& charset)
 {
     std::string lower = page;
     for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     size_t at = 0;
     for (const char* tag : {"<head", "<html"}) {
         const size_t found = lower.find(tag);

@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "platform/AsciiText.h"
 
 namespace fs = std::filesystem;
 
@@ -225,7 +226,7 @@ bool IsPictureFileName(const std::string& fileName)
 {
     std::string extension = fs::path(fileName).extension().string();
     for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".gif" ||
            extension == ".bmp";
 }
@@ -431,12 +432,12 @@ std::string ExportFileBytes(const std::string& fileName, const std::string& text
     std::string bytes = CodePageToUtf8(text);
     std::string extension = fs::path(fileName).extension().string();
     for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     if (extension != ".htm" && extension != ".html")
         return bytes;
     std::string lower = bytes;
     for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     const size_t headEnd = lower.find("</head>");
     const size_t charset = lower.find("charset=");
     if (charset != std::string::npos && (headEnd == std::string::npos || charset < headEnd))

@@ -18,15 +18,9 @@
 #include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
 #include "topics/CollData.h"
+#include "platform/AsciiText.h"
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsInternetAddress(const std::string& text)
 {
@@ -92,7 +86,7 @@ public:
     {
         if (reference.empty())
             return;
-        if (!m_visited.insert(Lower(reference)).second)
+        if (!m_visited.insert(LowerAscii(reference)).second)
             return;
         const std::string written = Utf8ToCodePage(reference);
         std::string copy = written;
@@ -171,7 +165,7 @@ int RewriteImageReferences(std::string& html, const std::string& reference, cons
         size_t nameEnd = open + 1;
         while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
             ++nameEnd;
-        const std::string tag = Lower(html.substr(open + 1, nameEnd - open - 1));
+        const std::string tag = LowerAscii(html.substr(open + 1, nameEnd - open - 1));
         const char* attribute = tag == "img" ? "src" : tag == "body" ? "background" : nullptr;
         size_t tagEnd = html.find('>', nameEnd);
         if (!attribute || tagEnd == std::string::npos)
@@ -182,7 +176,7 @@ int RewriteImageReferences(std::string& html, const std::string& reference, cons
             size_t end = at;
             while (end < tagEnd && !std::isspace(static_cast<unsigned char>(html[end])) && html[end] != '=')
                 ++end;
-            const std::string name = Lower(html.substr(at, end - at));
+            const std::string name = LowerAscii(html.substr(at, end - at));
             size_t valueAt = end;
             while (valueAt < tagEnd && std::isspace(static_cast<unsigned char>(html[valueAt])))
                 ++valueAt;

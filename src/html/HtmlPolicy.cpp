@@ -5,6 +5,7 @@
 
 #include "foundation/UtilText.h"
 #include "html/HtmlEditing.h"
+#include "platform/AsciiText.h"
 
 bool ScriptsAllowed(const CBrowserPolicy& policy) { return !policy.received && policy.allowScripts; }
 
@@ -77,14 +78,6 @@ namespace {
 
 const char kParked[] = "data-kv-";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-std::string LowerText(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The tag starting at html[at] == '<' copied to out, its web picture attributes parked under
 // "data-kv-" names; returns the position after the tag.
@@ -93,25 +86,25 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
     size_t i = at + 1;
     while (i < html.size() && std::isalnum(static_cast<unsigned char>(html[i])))
         ++i;
-    const std::string tag = LowerText(html.substr(at + 1, i - at - 1));
+    const std::string tag = LowerAscii(html.substr(at + 1, i - at - 1));
     const bool pictureTag = tag == "img" || tag == "image" || tag == "input";
     out.append(html, at, i - at);
     while (i < html.size() && html[i] != '>') {
         const size_t nameStart = i;
-        while (i < html.size() && (IsSpace(html[i]) || html[i] == '/'))
+        while (i < html.size() && (IsHtmlSpace(html[i]) || html[i] == '/'))
             ++i;
         out.append(html, nameStart, i - nameStart);
         const size_t name = i;
-        while (i < html.size() && !IsSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/')
+        while (i < html.size() && !IsHtmlSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/')
             ++i;
-        const std::string attribute = LowerText(html.substr(name, i - name));
+        const std::string attribute = LowerAscii(html.substr(name, i - name));
         size_t valueStart = i, valueEnd = i;
         size_t j = i;
-        while (j < html.size() && IsSpace(html[j]))
+        while (j < html.size() && IsHtmlSpace(html[j]))
             ++j;
         if (j < html.size() && html[j] == '=') {
             ++j;
-            while (j < html.size() && IsSpace(html[j]))
+            while (j < html.size() && IsHtmlSpace(html[j]))
                 ++j;
             if (j < html.size() && (html[j] == '"' || html[j] == '\'')) {
                 const size_t close = html.find(html[j], j + 1);
@@ -120,7 +113,7 @@ size_t ParkTagPictures(const std::string& html, size_t at, const CBrowserPolicy&
                 j = close == std::string::npos ? html.size() : close + 1;
             } else {
                 valueStart = j;
-                while (j < html.size() && !IsSpace(html[j]) && html[j] != '>')
+                while (j < html.size() && !IsHtmlSpace(html[j]) && html[j] != '>')
                     ++j;
                 valueEnd = j;
             }
@@ -172,7 +165,7 @@ std::string WithPicturePolicy(const std::string& html, const CBrowserPolicy& pol
         }
     }
     // Pictures of style sheets are held back by the browser's own rule, first in the head.
-    const std::string lower = LowerText(out);
+    const std::string lower = LowerAscii(out);
     size_t at = 0;
     for (const char* tag : {"<head", "<html"}) {
         size_t found = lower.find(tag);
@@ -200,18 +193,18 @@ std::string WithoutPicturePolicy(const std::string& html)
     if (at != std::string::npos)
         out.erase(at, sizeof kPictureRule - 1);
     // Parked picture attributes get their names back.
-    const std::string lower = LowerText(out);
+    const std::string lower = LowerAscii(out);
     const size_t parked = std::strlen(kParked);
     std::string back;
     back.reserve(out.size());
     size_t from = 0;
     for (size_t found = lower.find(kParked); found != std::string::npos; found = lower.find(kParked, found + 1)) {
-        if (found == 0 || !IsSpace(lower[found - 1]))
+        if (found == 0 || !IsHtmlSpace(lower[found - 1]))
             continue;
         for (const char* name : {"srcset", "src", "background"}) {
             const size_t after = found + parked + std::strlen(name);
             if (lower.compare(found + parked, std::strlen(name), name) == 0 &&
-                (after >= lower.size() || lower[after] == '=' || IsSpace(lower[after]))) {
+                (after >= lower.size() || lower[after] == '=' || IsHtmlSpace(lower[after]))) {
                 back.append(out, from, found - from);
                 from = found + parked;
                 break;

@@ -1,26 +1,20 @@
 #include "html/HtmlSupport.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
-#include "app/AppSettings.h"
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "foundation/ColorUtil.h"
-#include "foundation/ProductVersion.h"
 #include "foundation/UtilText.h"
 #include "foundation/AppUtil.h"
-#include "foundation/WaitCursor.h"
+#include "html/HtmlFetch.h"
 #include "platform/CodePage.h"
-#include "platform/HttpGet.h"
-#include "platform/SafeFile.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -115,30 +109,6 @@ constexpr int kMaxImagesPerConversion = 99;
 // The window and its text as the desktop's light theme draws them (0xRRGGBB).
 constexpr uint32_t kWindowColor = 0xFFFFFF;
 constexpr uint32_t kWindowTextColor = 0x000000;
-constexpr std::size_t kMaxFetchedBytes = 32u << 20;
-
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int x = std::tolower(static_cast<unsigned char>(*a));
-        const int y = std::tolower(static_cast<unsigned char>(*b));
-        if (x != y || x == 0)
-            return x - y;
-    }
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The bytes of in-text commands and the end marker cannot come from outside text.
 void BlankCommandBytes(std::string& text)
@@ -156,28 +126,12 @@ std::string TreeTextToCodePage(const std::string& utf8)
     return text;
 }
 
-bool ReadFileText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text.clear();
-    const std::string bytes = all.str();
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            text += bytes[i];
-    return true;
-}
-
 // The value of one property of a style text (see the rules of the style attribute); false when
 // the style does not set it.
 bool FindStyleProperty(const std::string& style, const char* name, std::string& value)
 {
     const size_t length = std::strlen(name);
-    const std::string lower = Lower(style);
+    const std::string lower = LowerAscii(style);
     for (size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
         size_t before = at;
         while (before > 0 && IsBlankOrLineBreak(lower[before - 1]))
@@ -228,16 +182,16 @@ bool ApplyStyle(const std::string& style, const std::string& topFont, std::strin
     }
     if (FindStyleProperty(style, "font-weight", value)) {
         long weight = 0;
-        const std::string lower = Lower(value);
+        const std::string lower = LowerAscii(value);
         if (lower.rfind("bold", 0) == 0 || lower.rfind("bolder", 0) == 0 || (ReadInteger(value, weight) && weight > 400))
             FontCmdSetAttribute(font, 'B', true);
         changed = true;
     }
     if (FindStyleProperty(style, "font-style", value)) {
-        FontCmdSetAttribute(font, 'I', Lower(value).rfind("normal", 0) != 0);
+        FontCmdSetAttribute(font, 'I', LowerAscii(value).rfind("normal", 0) != 0);
         changed = true;
     }
-    if (FindStyleProperty(style, "font-variant", value) && Lower(value).rfind("normal", 0) != 0) {
+    if (FindStyleProperty(style, "font-variant", value) && LowerAscii(value).rfind("normal", 0) != 0) {
         FontCmdSetSize(font, std::max(1, FontCmdGetSize(font) - 1), false);
         changed = true;
     }
@@ -252,7 +206,7 @@ bool ApplyStyle(const std::string& style, const std::string& topFont, std::strin
             int points = 0;
             if (size < 0)
                 points = int(std::min(-size, 99L));
-            else if (words[0].size() >= 2 && Lower(words[0].substr(words[0].size() - 2)) == "px")
+            else if (words[0].size() >= 2 && LowerAscii(words[0].substr(words[0].size() - 2)) == "px")
                 points = size < 16 ? 8 : size < 20 ? 10 : 12;
             else
                 points = int(std::min(size, 99L));
@@ -265,7 +219,7 @@ bool ApplyStyle(const std::string& style, const std::string& topFont, std::strin
         size_t offset = 0;
         for (const std::string& written : words) {
             offset = value.find(written, offset) + written.size();
-            const std::string word = Lower(written);
+            const std::string word = LowerAscii(written);
             if (word == "bold" || word == "bolder") {
                 FontCmdSetAttribute(font, 'B', true);
             } else if (word == "italic" || word == "oblique") {
@@ -554,7 +508,7 @@ private:
         std::string content;
         if (!m_source || !GetAttribute("content", content))
             return;
-        content = Lower(content);
+        content = LowerAscii(content);
         size_t at = content.find("charset");
         if (at == std::string::npos)
             return;
@@ -668,7 +622,7 @@ private:
             if (part == "..")
                 return {};
         const std::string path = folder + src;
-        return FileExists(path) ? path : std::string();
+        return IsLocalFile(path) ? path : std::string();
     }
 
     static std::string NameOfReference(const std::string& src)
@@ -687,8 +641,8 @@ const CHtmlTagRow* FindHtmlTag(const std::string& name)
 {
     const auto* end = std::end(kHtmlTagTable);
     const auto* row = std::lower_bound(std::begin(kHtmlTagTable), end, name.c_str(),
-                                       [](const CHtmlTagRow& r, const char* n) { return CompareNoCase(r.name, n) < 0; });
-    return row != end && CompareNoCase(row->name, name.c_str()) == 0 ? row : nullptr;
+                                       [](const CHtmlTagRow& r, const char* n) { return CompareNoCaseAscii(r.name, n) < 0; });
+    return row != end && CompareNoCaseAscii(row->name, name.c_str()) == 0 ? row : nullptr;
 }
 
 uint32_t ParseHtmlColor(const std::string& text)
@@ -701,8 +655,8 @@ uint32_t ParseHtmlColor(const std::string& text)
     }
     const auto* end = std::end(kHtmlColorTable);
     const auto* row = std::lower_bound(std::begin(kHtmlColorTable), end, text.c_str(),
-                                       [](const CHtmlColorRow& r, const char* n) { return CompareNoCase(r.name, n) < 0; });
-    return row != end && CompareNoCase(row->name, text.c_str()) == 0 ? row->rgb : 0;
+                                       [](const CHtmlColorRow& r, const char* n) { return CompareNoCaseAscii(r.name, n) < 0; });
+    return row != end && CompareNoCaseAscii(row->name, text.c_str()) == 0 ? row->rgb : 0;
 }
 
 char HtmlColorLetter(uint32_t rgb)
@@ -755,7 +709,7 @@ CHTMLElement::CHTMLElement(const CHtmlNode& node, const CHtmlTagRow* row, bool t
 
 bool CHTMLElement::GetAttribute(const char* name, std::string& value) const
 {
-    const std::string* found = m_node.FindAttribute(Lower(name));
+    const std::string* found = m_node.FindAttribute(LowerAscii(name));
     if (!found)
         return false;
     value = DecodeHtmlReferences(*found);
@@ -958,190 +912,6 @@ void CHTMLParsedDocument::SetCharset(const std::string& name)
     m_charsetCodePage = CharsetToCodePage(name);
 }
 
-namespace {
-
-bool HasScheme(const std::string& reference)
-{
-    const size_t colon = reference.find("://");
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    return std::all_of(reference.begin(), reference.begin() + std::ptrdiff_t(colon), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-    });
-}
-
-// "a/./b/../c" as "a/c"; ".." never climbs above the start.
-std::string NormalisePath(const std::string& path)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (part != "." && !(part.empty() && slash != std::string::npos && !parts.empty())) {
-            parts.push_back(part);
-        }
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i)
-        out += (i ? "/" : "") + parts[i];
-    if (!path.empty() && path.back() == '/' && (out.empty() || out.back() != '/'))
-        out += '/';
-    return out;
-}
-
-} // namespace
-
-std::string CHTMLParsedDocument::MakeAbsoluteAddress(const std::string& reference) const
-{
-    if (HasScheme(reference) || !HasScheme(m_sourceAddress))
-        return reference;
-    const size_t schemeEnd = m_sourceAddress.find("://") + 3;
-    if (reference.rfind("//", 0) == 0)
-        return m_sourceAddress.substr(0, schemeEnd - 2) + reference;
-    const size_t pathStart = m_sourceAddress.find('/', schemeEnd);
-    const std::string site = m_sourceAddress.substr(0, pathStart);
-    if (reference.empty())
-        return m_sourceAddress;
-    if (reference[0] == '/')
-        return site + "/" + NormalisePath(reference.substr(1));
-    if (reference[0] == '#')
-        return m_sourceAddress.substr(0, m_sourceAddress.find('#')) + reference;
-    if (reference[0] == '?')
-        return m_sourceAddress.substr(0, m_sourceAddress.find_first_of("?#")) + reference;
-    std::string folder = pathStart == std::string::npos ? "/" : m_sourceAddress.substr(pathStart);
-    folder = folder.substr(0, folder.find_first_of("?#"));
-    folder = folder.substr(0, folder.rfind('/') + 1);
-    return site + "/" + NormalisePath(folder.substr(1) + reference);
-}
-
-bool CHTMLParsedDocument::Fetch(const std::string& address, std::string& bytes)
-{
-    bytes.clear();
-    const std::string key = Lower(address);
-    if (auto cached = m_cache.find(key); cached != m_cache.end()) {
-        bytes = cached->second.bytes;
-        return cached->second.answered;
-    }
-    CCachedAnswer& entry = m_cache[key];
-    std::string url = address;
-    if (!HasScheme(url))
-        url = "http://" + url;
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
-        TraceOut("Download refused, not a web address: %s\n", address.c_str());
-        return false;
-    }
-    CHttpRequest request;
-    request.url = url;
-    request.userAgent = "Korvane 2007 (" KV_VERSION_TEXT ")";
-    request.headers = {"Accept: text"};
-    request.maxBody = kMaxFetchedBytes;
-    if (theAppSettings.useHttpProxy && !theAppSettings.httpProxy.empty())
-        request.proxy = theAppSettings.httpProxy + ":" + theAppSettings.httpProxyPort;
-    CHttpAnswer answer;
-    {
-        COurWaitCursor wait("Downloading from " + url);
-        SetStatusText("Downloading from " + url);
-        if (!HttpRequest(request, answer)) {
-            TraceOut("Download of %s failed: %s\n", url.c_str(), answer.error.c_str());
-            RestoreStatusText();
-            return false;
-        }
-    }
-    RestoreStatusText();
-    if (answer.status >= 400) {
-        TraceOut("Download of %s failed: status %d\n", url.c_str(), answer.status);
-        return false;
-    }
-    entry.answered = true;
-    entry.bytes = std::move(answer.body);
-    bytes = entry.bytes;
-    return true;
-}
-
-bool CHTMLParsedDocument::Download(const std::string& address, std::string& out)
-{
-    if (m_offline)
-        return true;
-    std::string bytes;
-    if (!Fetch(address, bytes))
-        return false;
-    out = std::move(bytes);
-    return true;
-}
-
-bool CHTMLParsedDocument::CopyToFile(const std::string& address, const std::string& destination)
-{
-    std::string bytes;
-    const std::string local = LocalPathFromAddress(address);
-    if (!local.empty()) {
-        std::ifstream in(local, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (!in)
-            return false;
-        bytes = all.str();
-    } else if (m_offline || !Fetch(address, bytes)) {
-        return false;
-    }
-    return WriteWholeFile(destination, bytes);
-}
-
-namespace {
-
-// The path of a file: address without the existence test.
-std::string PathOfAddress(const std::string& address)
-{
-    if (!StartsWithNoCase(address, "file:"))
-        return address;
-    std::string path = address.substr(5);
-    const size_t slash = path.find('/');
-    if (slash != std::string::npos) {
-        size_t end = slash;
-        while (end < path.size() && path[end] == '/')
-            ++end;
-        // POSIX paths keep their root.
-        path = "/" + path.substr(end);
-    }
-    for (size_t at = path.find("%20"); at != std::string::npos; at = path.find("%20", at + 1))
-        path.replace(at, 3, " ");
-    return path;
-}
-
-} // namespace
-
-std::string LocalPathFromAddress(const std::string& address)
-{
-    const std::string path = PathOfAddress(address);
-    struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 ? path : std::string();
-}
-
-bool CHTMLParsedDocument::Load(const std::string& address)
-{
-    SetSourceAddress(address);
-    m_localFolder.clear();
-    const std::string path = PathOfAddress(address);
-    std::string html;
-    if (FileExists(path)) {
-        if (!ReadFileText(path, html))
-            return false;
-        const size_t slash = path.rfind('/');
-        m_localFolder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-    } else if (!m_offline && !Fetch(address, html)) {
-        return false;
-    }
-    if (html.empty())
-        return false;
-    return ParseText(CodePageToUtf8(html));
-}
-
 bool CHTMLParsedDocument::Convert(std::string& out)
 {
     out.clear();
@@ -1174,12 +944,4 @@ std::string FindHtmlCharset(const std::string& html)
     CCodePageParser parser;
     CreateHtmlElement(*source.GetRoot(), false, &source)->ForEach(parser);
     return source.GetCharsetName();
-}
-
-std::string FindHtmlFileCharset(const std::string& path)
-{
-    std::string html;
-    if (!FileExists(path) || !ReadFileText(path, html))
-        return {};
-    return FindHtmlCharset(html);
 }

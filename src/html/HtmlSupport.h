@@ -1,7 +1,8 @@
 #pragma once
 // HTML into document text: one element object per node of the parsed tree, made from the tag
 // table, writes font, layout, link and picture commands while the walk goes on. The source of a
-// conversion (CHTMLParsedDocument) holds the tree, the page's address and the pictures fetched.
+// conversion (CHTMLParsedDocument) holds the tree, the page's address and the pictures fetched;
+// how it reads pages and fetches them is HtmlFetch.cpp.
 
 #include <cstdint>
 #include <map>
@@ -74,6 +75,7 @@ public:
     void SetDocument(CDocData* note);
     void SetAttachmentList(IDocAttachmentList* attachments) { m_attachments = attachments; }
 
+    // Reading and fetching (HtmlFetch.cpp).
     // The reference resolved against the page's address; the reference itself without one.
     std::string MakeAbsoluteAddress(const std::string& reference) const;
     // The bytes at an http or https address, once per address and source; false when nothing
@@ -157,13 +159,8 @@ protected:
 
 std::unique_ptr<CHTMLElement> CreateHtmlElement(const CHtmlNode& node, bool textOnly, CHTMLParsedDocument* source);
 
-// A file: address as a local path (up to the first "/" and the slashes after it dropped, "%20"
-// as a blank) when such a file or folder exists; else empty.
-std::string LocalPathFromAddress(const std::string& address);
-
 // The charset that the META tags of HTML (system code page) name, lower-case; empty for none.
 std::string FindHtmlCharset(const std::string& html);
-std::string FindHtmlFileCharset(const std::string& path);
 // The code page of a charset name pages use (lower-case); -1 for others.
 int32_t CharsetToCodePage(const std::string& name);
 

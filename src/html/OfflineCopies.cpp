@@ -18,22 +18,13 @@
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 #include "platform/TempFolder.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 std::atomic<unsigned long> s_nextNumber{1};
 
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool SameAddress(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
+bool SameAddress(const std::string& a, const std::string& b) { return EqualsNoCaseAscii(a, b); }
 
 bool ReadTextFile(const std::string& path, std::string& text)
 {
@@ -182,7 +173,7 @@ unsigned COfflineContentMap::HashKey(const std::string& key)
 {
     uint32_t h = 0;
     for (char c : key)
-        h = 33u * h + uint32_t(int32_t(static_cast<signed char>(FoldAscii(c))));
+        h = 33u * h + uint32_t(int32_t(static_cast<signed char>(UpperAscii(c))));
     return h % kBuckets;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/AsciiText.h"
 
 #include <array>
 #include <cctype>
@@ -282,7 +283,7 @@ UINT ParseCodePage(const char* text) {
 UINT CodePageForLocale(std::string_view localeName) {
     size_t end = localeName.find_first_of("_.@");
     std::string language(localeName.substr(0, end));
-    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : language) c = LowerAscii(c);
     std::string_view modifier;
     if (size_t at = localeName.find('@'); at != std::string_view::npos) modifier = localeName.substr(at + 1);
     if (modifier == "latin" && language == "sr") return 1250;

@@ -12,21 +12,14 @@
 #include <vector>
 
 #include "platform/SafeFile.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
 // A store file larger than this is damaged; it is read no further.
 constexpr std::size_t kMaxStoreBytes = 16u << 20;
 
-std::string Lower(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameName(const std::string& a, const std::string& b) { return LowerAscii(a) == LowerAscii(b); }
 
 // A key path is written bare between brackets, so it may hold no line break nor bracket.
 bool IsValidKey(const std::string& key)

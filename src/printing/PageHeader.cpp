@@ -6,6 +6,7 @@
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
+#include "platform/AsciiText.h"
 
 LOGFONT CPageHeaderSettings::DefaultFont()
 {
@@ -50,7 +51,7 @@ std::string ExpandPageHeaderFormat(const std::string& format, int page, const st
         }
         if (++i == format.size())
             break;
-        switch (std::toupper(static_cast<unsigned char>(format[i]))) {
+        switch (UpperAscii(format[i])) {
         case 'D': out += date; break;
         case 'T': out += time; break;
         case 'P': out += std::to_string(page); break;

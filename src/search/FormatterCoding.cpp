@@ -7,19 +7,7 @@
 #include "foundation/UtilText.h"
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
-
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-} // namespace
+#include "platform/AsciiText.h"
 
 std::string EncodeFormatted(const std::string& raw, bool codeCommands, std::size_t limit)
 {
@@ -90,7 +78,7 @@ void AddToHistoryList(std::vector<std::string>& items, const std::string& text, 
 {
     while (!items.empty() && static_cast<int>(items.size()) >= maxCount) items.pop_back();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool equal = caseSensitive ? items[i] == text : EqualNoCase(items[i], text);
+        const bool equal = caseSensitive ? items[i] == text : EqualsNoCaseAscii(items[i], text);
         if (!equal) continue;
         if (i == 0) return;
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));

@@ -1,4 +1,5 @@
 #include "selector/ColorMenu.h"
+#include "platform/AsciiText.h"
 
 #include <cctype>
 
@@ -43,7 +44,7 @@ const CColorMenuEntry* CColorMenu::FindCommand(std::uint32_t command) const
 
 const CColorMenuEntry* CColorMenu::FindLetter(char letter) const
 {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    const char upper = UpperAscii(letter);
     if (upper == 'X')
         return m_extra != COLOR_MENU_NO_EXTRA ? &m_entries.back() : nullptr;
     for (const CColorMenuEntry& entry : m_entries)

@@ -1,4 +1,6 @@
 #include "selector/ListEditText.h"
+#include "platform/AsciiText.h"
+#include "foundation/UtilText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +32,6 @@ std::string FromEdit(const std::string& text)
 }
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 } // namespace
 
 bool DeleteWord(CEditTextState& state)
@@ -44,9 +45,9 @@ bool DeleteWord(CEditTextState& state)
         if (start >= text.size())
             return false;
         end = start;
-        while (end < text.size() && !IsBlank(text[end]))
+        while (end < text.size() && !IsAsciiSpace(text[end]))
             ++end;
-        while (end < text.size() && IsBlank(text[end]) && ((text[end] != '\r' && text[end] != '\n') || end == start))
+        while (end < text.size() && IsAsciiSpace(text[end]) && ((text[end] != '\r' && text[end] != '\n') || end == start))
             ++end;
     }
     if (end == start)
@@ -70,8 +71,7 @@ bool ChangeCase(CEditTextState& state, bool upper)
         end = start + 1;
     }
     for (size_t i = start; i < end; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        text[i] = char(upper ? std::toupper(c) : std::tolower(c));
+        text[i] = upper ? UpperAscii(text[i]) : LowerAscii(text[i]);
     }
     if (!selection)
         state.selStart = state.selEnd = end;

@@ -1,16 +1,11 @@
 #include "topics/PastedHtmlPage.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // The decimal number after the key, as the data's header writes it; false when none follows.
 bool ReadOffset(const std::string& lower, const char* key, long& value)
@@ -38,7 +33,7 @@ bool BuildPastedHtmlPage(const std::string& raw, std::string& page)
     const std::string fragment = raw.substr(open + 1, close - open - 1);
 
     page.clear();
-    const std::string lowerRaw = Lower(raw);
+    const std::string lowerRaw = LowerAscii(raw);
     long first = 0;
     long last = 0;
     // Offsets outside the data (or the wrong way round) give no page of its own.
@@ -46,7 +41,7 @@ bool BuildPastedHtmlPage(const std::string& raw, std::string& page)
         first <= last && size_t(last) <= raw.size())
         page = raw.substr(size_t(first), size_t(last - first));
 
-    std::string lower = Lower(page);
+    std::string lower = LowerAscii(page);
     const size_t html = lower.find("<html");
     if (html != std::string::npos && html > 0) {
         page.erase(0, html);

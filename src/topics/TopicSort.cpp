@@ -20,6 +20,7 @@
 #include "topics/ElementKinds.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ std::string SortCaption(CElementData* e) { return e->GetDisplayCaption(-1, false
 
 char FoldChar(char c)
 {
-    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-    return (static_cast<unsigned char>(c) >= 0x80) ? UpperChar(c) : c;
+    return (static_cast<unsigned char>(c) >= 0x80) ? UpperChar(c) : LowerAscii(c);
 }
 
 int CompareCaptionTieBreak(CElementData* a, CElementData* b)

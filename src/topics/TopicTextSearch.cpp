@@ -10,11 +10,7 @@ namespace {
 
 bool SameCaptionNoCase(CElementData* item, const std::string& caption)
 {
-    const std::string own = item->GetCaption();
-    if (own.size() != caption.size()) return false;
-    for (size_t i = 0; i < own.size(); ++i)
-        if (UpperChar(own[i]) != UpperChar(caption[i])) return false;
-    return true;
+    return EqualsByUpperChar(item->GetCaption(), caption);
 }
 
 bool IsMessageTextField(CElementData* item)

@@ -22,6 +22,7 @@
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/UiBridge.h"
+#include "platform/AsciiText.h"
 
 CSpellerSettings theSpellerSettings;
 
@@ -93,8 +94,6 @@ bool IsAcceptableEntry(const std::string& text, size_t max)
         return false;
     return text.find_first_of(std::string("\t\r\n\0", 4)) == std::string::npos;
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
@@ -385,8 +384,7 @@ std::vector<std::string> CSpellEngine::Synonyms(const std::string& word) const
 {
     std::vector<std::string> list;
     size_t used = 0;
-    std::string lowered = word;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    const std::string lowered = LowerAscii(word);
     for (const auto& dictionary : m_dictionaries) {
         if (dictionary->kind != Dictionary::Thesaurus)
             continue;

@@ -167,6 +167,21 @@ TEST_F(PrintCommand, NoPrinterNoJob)
     EXPECT_EQ(shown, std::vector<std::string>{"No default printer was found."});
 }
 
+// The log is a trace of every run: a run appends, it never replaces what earlier runs wrote.
+TEST_F(PrintCommand, EachRunIsAppendedToTheLog)
+{
+    CDocData* a = Note("a", "first");
+    MakeCurrent(a);
+    printing.printer = false;
+    messages.showMessage = [](const std::string&, unsigned) { return Msg::IdOk; };
+    const std::string log = GetDataFolder() + kPrinterLogName;
+    std::remove(log.c_str());
+    std::ofstream(log, std::ios::binary) << "earlier run\n";
+    EXPECT_FALSE(OnFilePrint());
+    EXPECT_FALSE(OnFilePrint());
+    EXPECT_EQ(TraceLines(), (std::vector<std::string>{"earlier run", "Print handler started", "", "Print handler started", ""}));
+}
+
 TEST_F(PrintCommand, TheRootPrintsWithoutAParentRange)
 {
     CDocData* a = Note("a", "first");

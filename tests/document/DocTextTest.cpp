@@ -7,6 +7,7 @@
 #include "document/DocCmd.h"
 #include "document/DocTestSupport.h"
 #include "document/DocTextUtil.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ TEST_F(DocTextTest, EditingHelpersStayInsideTheText)
     EXPECT_FALSE(IsCmd("", 0, 'F'));
     EXPECT_FALSE(IsCmd(D("{"), 0, 'F'));
     EXPECT_EQ(FailedAssertions(), 0);
-    EXPECT_TRUE(IsBlank(' '));
-    EXPECT_TRUE(IsBlank('\xA0'));
-    EXPECT_FALSE(IsBlank('\t'));
-    EXPECT_FALSE(IsBlank('\r'));
+    EXPECT_TRUE(IsSpaceOrNoBreakSpace(' '));
+    EXPECT_TRUE(IsSpaceOrNoBreakSpace('\xA0'));
+    EXPECT_FALSE(IsSpaceOrNoBreakSpace('\t'));
+    EXPECT_FALSE(IsSpaceOrNoBreakSpace('\r'));
 }
 
 TEST_F(DocTextTest, RepairMakesDamagedTextsValid)

@@ -1,9 +1,13 @@
 // Each shared helper, the version and the command ids have one home in the source tree; these
-// rules read the source and name every place that defines one of them a second time.
+// rules read the source and name every place that defines one of them a second time. Helpers are
+// recognised by what they do (a byte's case by the C library, a one-character test whose body
+// only compares with digits or blanks), so a copy under a new name is found as well.
 #include "foundation/ProductVersion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,9 +82,14 @@ TEST(SourceRulesTest, EachSharedThingHasOneHome)
     ASSERT_FALSE(CommandIds().names.empty());
     const Rule rules[] = {
         {"renames a file", "rename", R"((^|[^\w])rename\s*\()", Always, "platform/"},
-        {"defines a blank test", "(char", R"(\bbool\s+(IsWhite|IsBlankOrLineBreak|IsSpaceOrTab|IsBlankOrNoBreakSpace)\s*\(\s*char)",
+        {"renames through renameat2", "renameat2", R"(\brenameat2\s*\()", Always, "platform/File"},
+        {"changes case by the C library's locale", "to", R"(\b(to|tow)(lower|upper)\s*\()", Always, "platform/AsciiText"},
+        {"shifts ASCII case by hand", "'", R"('[aA]'\s*-\s*'[aA]'|-\s*'[aA]'\s*\+\s*'[aA]')", Always, "platform/AsciiText"},
+        {"compares texts through UpperChar", "UpperChar", R"(UpperChar\([^()]*(\([^()]*\))?[^()]*\)\)?\s*[!=]=\s*(static_cast<[^>]*>\()?UpperChar\()",
          Always, "foundation/UtilText"},
         {"defines a prefix compare", "StartsWithNoCase", R"(\bbool\s+StartsWithNoCase\s*\()", Always, "foundation/UtilText"},
+        {"writes a file in place through a stream", "fstream", R"(\bstd::w?o?fstream\b)", Always, "platform/SafeFile"},
+        {"writes a file in place through fopen", "fopen", R"(\bfopen\s*\([^,]*,\s*"w)", Always, "platform/SafeFile"},
         {"defines a path part", "std::string",
          R"(\bstd::string\s+(FolderOf|NameOf|NamePart|ParentFolder|ParentFolderOrRoot)\s*\(\s*const std::string)", Always,
          "platform/File"},
@@ -116,6 +125,84 @@ TEST(SourceRulesTest, EachSharedThingHasOneHome)
     }
     for (const auto& [name, files] : idFiles)
         EXPECT_EQ(files.size(), 1u) << name << " is given a number in more than one file";
+}
+
+// What a one-character test does, from its body alone: "digit" or "blank" when the body only
+// compares the character with digits or blanks (or asks the C library the same), else empty.
+std::string CharTestKind(const std::string& parameter, const std::string& body)
+{
+    static const std::set<std::string> kWords = {"return", "unsigned", "char", "int", "std", "bool"};
+    static const std::set<std::string> kBlanks = {"' '", R"('\t')", R"('\r')", R"('\n')", R"('\f')", R"('\v')",
+                                                  "0xA0", "0xa0", "160", "32"};
+    static const std::regex token(R"('(\\.|[^'\\])'|0[xX][0-9a-fA-F]+|[0-9]+|[A-Za-z_]\w*|\S)");
+    const std::string bare = std::regex_replace(body, std::regex(R"(static_cast\s*<[^<>]*>)"), " ");
+    std::set<std::string> literals;
+    bool asksDigit = false, asksBlank = false, ordered = false;
+    for (std::sregex_iterator it(bare.begin(), bare.end(), token), end; it != end; ++it) {
+        const std::string word = it->str();
+        if (word == parameter || kWords.count(word)) continue;
+        if (word == "isdigit") asksDigit = true;
+        else if (word == "isspace" || word == "isblank") asksBlank = true;
+        else if (word[0] == '\'' || std::isdigit(static_cast<unsigned char>(word[0]))) literals.insert(word);
+        else if (word == "<" || word == ">") ordered = true;
+        else if (word.size() > 1 || std::string("=!|&():;").find(word) == std::string::npos) return {};
+    }
+    // "!= 0" after the C library's answer is no comparison of the character.
+    const bool onlyZero = literals.empty() || literals == std::set<std::string>{"0"};
+    if (asksDigit) return onlyZero ? "digit" : "";
+    if (literals == std::set<std::string>{"'0'", "'9'"}) return ordered ? "digit" : "";
+    if (asksBlank) return onlyZero ? "blank" : "";
+    // Blanks are compared one by one, and a space or a tab is among them (else it is a line-break test).
+    if (ordered || !(literals.count("' '") || literals.count(R"('\t')"))) return {};
+    for (const std::string& literal : literals)
+        if (!kBlanks.count(literal)) return {};
+    return "blank";
+}
+
+TEST(SourceRulesTest, TellsADigitOrBlankTestByItsBody)
+{
+    struct Case {
+        const char* parameter;
+        const char* body;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"c", "return c >= '0' && c <= '9';", "digit"},
+        {"ch", " return std::isdigit(static_cast<unsigned char>(ch)) != 0; ", "digit"},
+        {"c", "return c == ' ' || c == '\\t' || c == '\\r' || c == '\\n';", "blank"},
+        {"c", "return c == ' ' || static_cast<unsigned char>(c) == 0xA0;", "blank"},
+        {"c", "return std::isspace(static_cast<unsigned char>(c));", "blank"},
+        {"c", "return c == ' ' || c == ',';", ""},
+        {"c", "return (c >= '0' && c <= '9') || (c != '\\0' && std::strchr(\"$-+.\", c));", ""},
+        {"c", "return c >= 'a' && c <= 'z';", ""},
+        {"c", "return Lookup(c) == ' ';", ""},
+        {"c", "return c == '\\r' || c == '\\n';", ""},
+        {"c", "return static_cast<unsigned char>(c) < ' ';", ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CharTestKind(test.parameter, test.body), test.kind) << test.body;
+}
+
+// A digit test belongs with the ASCII helpers, a blank test with the text helpers.
+TEST(SourceRulesTest, DigitAndBlankTestsHaveOneHome)
+{
+    // A function or a lambda of one character (or int) whose body has no block inside.
+    const std::regex definition(
+        R"((?:\bbool\s+\w+|\[[^\[\]]*\])\s*\(\s*(?:const\s+)?(?:unsigned\s+)?(?:char|int)\s*&?\s*(\w+)\s*\)\s*)"
+        R"((?:const\s*)?(?:noexcept\s*)?(?:->\s*bool\s*)?\{([^{}]*)\})");
+    const std::map<std::string, std::string> homes = {{"digit", "platform/AsciiText"}, {"blank", "foundation/UtilText"}};
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        const std::string relative = fs::relative(entry.path(), kSource).replace_extension().string();
+        const std::string text = WithoutComments(ReadText(entry.path()));
+        for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+            const std::string kind = CharTestKind((*it)[1], (*it)[2]);
+            if (kind.empty() || relative.rfind(homes.at(kind), 0) == 0) continue;
+            const auto line = 1 + std::count(text.begin(), text.begin() + it->position(), '\n');
+            ADD_FAILURE() << entry.path().string() << ":" << line << " defines a " << kind << " test: " << it->str();
+        }
+    }
 }
 
 } // namespace

@@ -111,6 +111,44 @@ TEST(UtilTextTest, BlankClasses)
     }
 }
 
+TEST(UtilTextTest, SpaceClassesOfWordScansPagesAndTheCLibrary)
+{
+    struct Case {
+        char c;
+        bool spaceOrNoBreak, html, ascii;
+    } cases[] = {
+        {' ', true, true, true},     {'\t', false, true, true},    {'\r', false, true, true},  {'\n', false, true, true},
+        {'\f', false, true, true},   {'\v', false, false, true},   {'\xa0', true, false, false}, {'x', false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSpaceOrNoBreakSpace(c.c), c.spaceOrNoBreak) << int(c.c);
+        EXPECT_EQ(IsHtmlSpace(c.c), c.html) << int(c.c);
+        EXPECT_EQ(IsAsciiSpace(c.c), c.ascii) << int(c.c);
+    }
+}
+
+// Capitals of the Western and Cyrillic code pages, ordered as unsigned bytes.
+TEST(UtilTextTest, TextsComparedThroughCapitals)
+{
+    struct Case {
+        std::string_view a, b;
+        int order;
+    } cases[] = {
+        {"Caption", "CAPTION", 0},
+        {"\xe4pfel", "\xc4PFEL", 0},  // Western a umlaut
+        {"\xe0", "\xc0", 0},          // Cyrillic a
+        {"ab", "abc", -1},
+        {"_", "a", 1},                // '_' lies above the capital 'A'
+        {"z", "\xe4", -1},
+        {"\xf7", "\xd7", 1},          // the division sign is no letter
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompareByUpperChar(c.a, c.b), c.order) << c.a << " | " << c.b;
+        EXPECT_EQ(CompareByUpperChar(c.b, c.a), -c.order) << c.a << " | " << c.b;
+        EXPECT_EQ(EqualsByUpperChar(c.a, c.b), c.order == 0) << c.a << " | " << c.b;
+    }
+}
+
 TEST(UtilTextTest, ScanningAndEditing)
 {
     const char* cursor = " \t\r\nx";

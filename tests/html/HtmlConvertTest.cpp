@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "foundation/FoundationHost.h"
+#include "html/HtmlFetch.h"
 #include "html/HtmlSupport.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/MenusInfo.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -597,7 +598,7 @@ void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
         dc.SetBrush(wxBrush(TileColour(seed)));
         dc.DrawRoundedRectangle(1, 1, 14, 14, 3);
         if (std::isalnum(static_cast<unsigned char>(letter)))
-            Text(dc, wxString(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))), *wxWHITE, 8, true);
+            Text(dc, wxString(UpperAscii(letter)), *wxWHITE, 8, true);
         break;
     }
 }

@@ -26,12 +26,6 @@ constexpr std::size_t kMaxPasswordLength = 21;
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperChar(x) == UpperChar(y); });
-}
-
 class CWxNotePasswordHost : public INotePasswordHost
 {
 public:
@@ -191,7 +185,7 @@ void CNoteEncDecrDlg::OnOk()
         SafeMessageBox("A password is required.", Msg::IconStop);
         return;
     }
-    if (m_encryptMode && !m_usePgp && !SameIgnoringCase(m_password, m_confirmation)) {
+    if (m_encryptMode && !m_usePgp && !EqualsByUpperChar(m_password, m_confirmation)) {
         SafeMessageBox("Confirmed password and password are different.", Msg::IconStop);
         return;
     }

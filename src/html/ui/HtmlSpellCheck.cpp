@@ -5,6 +5,7 @@
 #include "html/ui/HtmlEditView.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool CHtmlSpellCheck::MayCheckPage(const std::string& pageText)
 {
     std::string lower = pageText;
     for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return lower.find("<table") == std::string::npos;
 }
 

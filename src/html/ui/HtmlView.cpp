@@ -30,6 +30,7 @@
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -437,11 +438,7 @@ bool CHtmlView::SaveOfflineCopy()
         if (m_saveFile.empty())
             return false;
     }
-    FILE* file = std::fopen(m_saveFile.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(source.data(), 1, source.size(), file) == source.size();
-    if (std::fclose(file) != 0 || !written)
+    if (!WriteWholeFile(m_saveFile, source))
         return false;
     COurWaitCursor wait("Prepare offline data ...");
     return item->StoreOfflineCopy(address, m_saveFile);

@@ -8,6 +8,7 @@
 #include "foundation/CommandIds.h"
 #include "import_export/ExportCommand.h"
 #include "import_export/ImportExportHost.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string LowerExtension(const std::string& path)
         return std::string();
     std::string extension = path.substr(dot);
     for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = LowerAscii(c);
     return extension;
 }
 

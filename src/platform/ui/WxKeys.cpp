@@ -3,11 +3,12 @@
 #include <wx/defs.h>
 
 #include "platform/Types.h"
+#include "platform/AsciiText.h"
 
 int WxKeyToVirtualKey(int key)
 {
     if (key >= 'a' && key <= 'z')
-        return key - 'a' + 'A';
+        return UpperAscii(static_cast<char>(key));
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
         return key;
     if (key >= WXK_F1 && key <= WXK_F24)

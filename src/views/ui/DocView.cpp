@@ -37,6 +37,7 @@
 #include "views/ui/NumberingSheet.h"
 #include "views/ui/RulerBar.h"
 #include "views/ui/WxMeasureContext.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -626,8 +627,8 @@ void CDocView::OnKeyDown(wxKeyEvent& event)
     }
     if (m_doc && event.ControlDown()) {
         int key = event.GetKeyCode();
-        if (key >= 'a' && key <= 'z')
-            key -= 'a' - 'A';
+        if (key >= 0 && key < 0x80)
+            key = UpperAscii(static_cast<char>(key));
         const int command = EditorCommandOfKey(key, event.ShiftDown(), event.AltDown());
         if (command && RunEditorCommand(m_doc, InEditMode(), command)) {
             m_flags &= ~DVF_CARET_SHOWN;

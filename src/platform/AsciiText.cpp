@@ -1,0 +1,37 @@
+#include "platform/AsciiText.h"
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = LowerAscii(c);
+    return text;
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = UpperAscii(c);
+    return text;
+}
+
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+int CompareNoCaseAscii(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<unsigned char>(LowerAscii(a[i]));
+        const int y = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (x != y)
+            return x - y;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}

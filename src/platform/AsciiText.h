@@ -1,0 +1,23 @@
+// The ASCII letters, digits and case of names that formats and protocols spell in ASCII (tags,
+// schemes, charset names, extensions, keys). Every byte above 0x7F is left as it is, whatever the
+// locale; the case of the system code page's own letters is CodePage.h's LowerCaseByte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+
+constexpr char LowerAscii(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char UpperAscii(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string LowerAscii(std::string text);
+std::string UpperAscii(std::string text);
+
+// Texts equal when their ASCII letters are compared without case.
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+// Texts ordered by their lowered bytes, as unsigned: negative, 0 or positive.
+int CompareNoCaseAscii(std::string_view a, std::string_view b);
