@@ -32,13 +32,13 @@ namespace {
 void PutBackSettingsHosts()
 {
     RegisterElementCreator(ET_SORTING_BIN, nullptr);
-    AppHost().privacySettings.Install(nullptr);
-    AppHost().recycleBinSettings.Install(nullptr);
-    AppHost().searchSettings.Install(nullptr);
-    AppHost().gridHeaderSettings.Install(nullptr);
-    AppHost().calendarSettings.Install(nullptr);
-    AppHost().smartFolders.Install(nullptr);
-    SelectorHost().smartFolders.Install(nullptr);
+    AppHost().privacySettings.Uninstall();
+    AppHost().recycleBinSettings.Uninstall();
+    AppHost().searchSettings.Uninstall();
+    AppHost().gridHeaderSettings.Uninstall();
+    AppHost().calendarSettings.Uninstall();
+    AppHost().smartFolders.Uninstall();
+    SelectorHost().smartFolders.Uninstall();
 }
 
 TEST(AppHostsTest, TheModelsAnswerEverySlotThatMustBeAnswered)
@@ -59,11 +59,11 @@ TEST(AppHostsTest, TheModelsAnswerEverySlotThatMustBeAnswered)
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&TopicsHost().dataFiles.Get()), nullptr);
     EXPECT_EQ(&TopicsHost().notes.Get(), &DocumentTopicNotes());
     EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&FoundationHost().documentText.Get()), nullptr);
-    ElementsHost().undo.Install(nullptr);
-    ElementsHost().dataFiles.Install(nullptr);
-    TopicsHost().dataFiles.Install(nullptr);
-    TopicsHost().notes.Install(nullptr);
-    FoundationHost().documentText.Install(nullptr);
+    ElementsHost().undo.Uninstall();
+    ElementsHost().dataFiles.Uninstall();
+    TopicsHost().dataFiles.Uninstall();
+    TopicsHost().notes.Uninstall();
+    FoundationHost().documentText.Uninstall();
     PutBackSettingsHosts();
 }
 
@@ -113,7 +113,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     EXPECT_FALSE(host.GetKeptAnswer("NoSuchQuestion", answer));
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
-    FoundationHost().appServices.Install(nullptr);
+    FoundationHost().appServices.Uninstall();
     PutBackSettingsHosts();
 }
 

@@ -54,7 +54,7 @@ protected:
     {
         ForgetNotePasswords();
         DocumentHost().questions.Install(m_previousQuestions);
-        DocumentHost().cipher.Install(nullptr);
+        DocumentHost().cipher.Uninstall();
         MainCommandTest::TearDown();
     }
     static CItemCommandState State(int command) { return UpdateMainCommand(*FindMainCommand(command)); }

@@ -77,7 +77,7 @@ protected:
             RegisterElementCreator(code, nullptr);
         SetElementOptions(ElementOptions());
         for (CElementData*& slot : CElementData::DefaultTemplates) slot = nullptr;
-        FoundationHost().messages.Install(nullptr);
+        FoundationHost().messages.Uninstall();
         TopicTest::TearDown();
     }
     template <class T = CCollectionData>

@@ -101,8 +101,8 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().messages.Install(nullptr);
-        TopicsHost().dialogs.Install(nullptr);
+        FoundationHost().messages.Uninstall();
+        TopicsHost().dialogs.Uninstall();
         sortHost.root = nullptr;
         TopicTest::TearDown();
     }

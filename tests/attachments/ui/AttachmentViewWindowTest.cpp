@@ -100,9 +100,9 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
+        ElementsHost().selectorFiles.Uninstall();
         SetThreadContext(nullptr);
     }
     CAttachmentView* Open(const std::string& name, const std::string& bytes)

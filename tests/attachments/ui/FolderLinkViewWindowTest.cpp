@@ -97,8 +97,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
         ::setenv("PATH", m_path.c_str(), 1);
         fs::remove_all(m_root);

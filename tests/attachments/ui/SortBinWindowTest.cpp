@@ -143,10 +143,10 @@ protected:
         m_frame->Destroy();
         RunEventsFor(50);
         SetElementOption(&ElementOptions::nestWindows, false);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        TopicsHost().links.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        ElementsHost().views.Uninstall();
+        TopicsHost().links.Uninstall();
+        DocumentHost().attachments.Uninstall();
         fs::remove_all(m_folder);
     }
     wxPoint InBin(const wxPoint& point) { return binView->GetChildArea()->ClientToScreen(point); }

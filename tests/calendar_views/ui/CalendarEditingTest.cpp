@@ -170,7 +170,7 @@ protected:
         CalendarHost().views.Install(&CalendarViewsHost());
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialog);
         m_previousMenus = ElementsHost().contextMenu.Install(&m_menus);
-        m_previousClipboard = PlatformHost().clipboard.Install(nullptr);
+        m_previousClipboard = PlatformHost().clipboard.Uninstall();
         InstallWxClipboard();
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-editing-" + std::to_string(::getpid()), wxPoint(0, 0),
                               wxSize(900, 760));
@@ -205,9 +205,9 @@ protected:
         PlatformHost().clipboard.Install(m_previousClipboard);
         ElementsHost().contextMenu.Install(m_previousMenus);
         CalendarHost().dialogs.Install(m_previousDialogs);
-        CalendarHost().views.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        CalendarHost().views.Uninstall();
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
         FoundationHost().appServices.Install(m_previousServices);
         SetDateTimeSettings(m_dates);

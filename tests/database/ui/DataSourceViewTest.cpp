@@ -80,8 +80,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
 

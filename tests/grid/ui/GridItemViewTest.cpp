@@ -84,8 +84,8 @@ protected:
         m_frame->Destroy();
         RunEventsFor(50);
         SetElementOption(&ElementOptions::nestWindows, false);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        ElementsHost().views.Uninstall();
         fs::remove_all(m_folder);
     }
     CDatabaseData* AddDatabase(const std::string& caption, bool grid, RECT rect)

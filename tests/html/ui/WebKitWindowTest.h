@@ -72,8 +72,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(100);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
         SetPrivateTempFolder(std::string());
         std::filesystem::remove_all(m_folder);
         SetThreadContext(nullptr);

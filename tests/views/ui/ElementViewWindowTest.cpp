@@ -59,8 +59,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
     }
 
     RootHost m_host;

@@ -93,8 +93,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        ElementsHost().views.Uninstall();
         fs::remove_all(m_folder);
     }
 
