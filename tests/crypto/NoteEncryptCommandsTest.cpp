@@ -1,4 +1,4 @@
-#include "MainCommandFixture.h"
+#include "commands/MainCommandFixture.h"
 
 #include "commands/ProtectCommands.h"
 #include "crypto/NoteArmour.h"
