@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "database/DatabaseData.h"

@@ -1,7 +1,7 @@
 // Sorting a topic's children: keys, tie-breaks, exclusion, column sorts, automatic placing and the
 // two sort commands.
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 
 #include <map>
 
