@@ -55,7 +55,7 @@ void WriteOfflineCopy(benchmark::State& state)
     }
     SetPrivateTempFolder(std::string());
     std::filesystem::remove_all(folder);
-    ElementsHost().selectorFiles.Install(nullptr);
+    ElementsHost().selectorFiles.Uninstall();
     SetThreadContext(nullptr);
 }
 BENCHMARK(WriteOfflineCopy)->Unit(benchmark::kMillisecond);

@@ -53,8 +53,8 @@ struct CBins
     {
         delete root;
         SetAutoDeleteDays(0);
-        ElementsHost().sources.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().sources.Uninstall();
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
     // The items go in now; the clock then stands before or after their expiry.

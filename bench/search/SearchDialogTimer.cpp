@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         delete dialog;
     }
     InstallSearchKeyPoll(false);
-    ElementsHost().application.Install(nullptr);
+    ElementsHost().application.Uninstall();
     delete root;
     SetThreadContext(nullptr);
     wxEntryCleanup();

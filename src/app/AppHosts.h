@@ -1,6 +1,6 @@
 #pragma once
-// The hosts the application answers for the models; the program installs them
-// (program/ProgramHosts.h).
+// The hosts the application answers for the models; the folders install them
+// (calendar/CalendarDataFileHost.h, dialogs/ui).
 
 #include "datafiles/DataFilesHost.h"
 #include "elements/ElementsHost.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the cell values ask of the folders above them, one slot a concern, installed by the
-// program. Every method is MAY: until the database registers its column map, lookups answer
-// unresolved.
+// databases' install entry. The lookups are MUST: a lookup cell without its column's list would
+// show nothing.
 
 #include <cstdint>
 
@@ -14,16 +14,13 @@ class ICellLookups
 {
 public:
     virtual ~ICellLookups() = default;
-    // MAY: the cached list property of the column with that id, its list index set to the
-    // entry of the cell whose unique id is sourceCellId (-1 for none); null (the default) when
-    // no column has the id.
-    virtual CCellProperty* FindLookupProperty(std::uint32_t /*columnId*/, std::uint32_t /*sourceCellId*/)
-    {
-        return nullptr;
-    }
-    // MAY: the unique id of the cell behind entry i of that column's list; 0 (the default) when
-    // the column is unknown or i is out of range.
-    virtual std::uint32_t GetLookupCellId(std::uint32_t /*columnId*/, int /*entry*/) { return 0; }
+    // MUST: the cached list property of the column with that id, its list index set to the
+    // entry of the cell whose unique id is sourceCellId (-1 for none); null when no column has
+    // the id.
+    virtual CCellProperty* FindLookupProperty(std::uint32_t columnId, std::uint32_t sourceCellId) = 0;
+    // MUST: the unique id of the cell behind entry i of that column's list; 0 when the column is
+    // unknown or i is out of range.
+    virtual std::uint32_t GetLookupCellId(std::uint32_t columnId, int entry) = 0;
 };
 
 // The global options the cell values read.

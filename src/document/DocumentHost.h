@@ -1,8 +1,8 @@
 #pragma once
 // What the document model asks of the attachments, the views, the cipher and the dialogs above
-// it: one slot a concern, installed by the program (InstallProgramModelHosts, InstallProgramHosts)
-// and the views where they are made. Every method is MAY: its default, the least behaviour
-// without a user interface, holds until a provider is installed.
+// it: one slot a concern, installed by the folders' install entries and the views where they are
+// made. A MAY method's default, the least behaviour without a user interface, holds until a
+// provider is installed; the conversions of notes into other kinds are MUST.
 
 #include <cstdint>
 #include <string>
@@ -237,12 +237,11 @@ class INoteConversions
 {
 public:
     virtual ~INoteConversions() = default;
-    // MAY: whether ConvertNote makes the kind of the type code from this note; by default none.
-    virtual bool ConvertsNote(CDocData& /*note*/, int /*typeCode*/) { return false; }
-    // MAY: the note replaced in its place by an item of the type code made from it; true when
-    // the kind is one of those, with the conversion's answer in result. By default none is
-    // (false), and the note stays as it is.
-    virtual bool ConvertNote(CDocData& /*note*/, int /*typeCode*/, int& /*result*/) { return false; }
+    // MUST: whether ConvertNote makes the kind of the type code from this note.
+    virtual bool ConvertsNote(CDocData& note, int typeCode) = 0;
+    // MUST: the note replaced in its place by an item of the type code made from it; true when
+    // the kind is one of those, with the conversion's answer in result.
+    virtual bool ConvertNote(CDocData& note, int typeCode, int& result) = 0;
 };
 
 // The HTML reader under the notes' paste of "HTML Format".

@@ -23,9 +23,9 @@ class IFormConversions
 {
 public:
     virtual ~IFormConversions() = default;
-    // MAY: the form becomes a database (shown as a grid with asGrid) in its place, holding one
-    // record of the fields' values; true when done. By default there are no databases (false).
-    virtual bool ConvertToDatabase(CFormData& form, bool asGrid) { (void)form, (void)asGrid; return false; }
+    // MUST: the form becomes a database (shown as a grid with asGrid) in its place, holding one
+    // record of the fields' values; true when done.
+    virtual bool ConvertToDatabase(CFormData& form, bool asGrid) = 0;
 };
 
 // The attachment items in an HTML field's image topic, answered by the attachments. Without them

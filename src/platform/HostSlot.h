@@ -1,7 +1,8 @@
 #pragma once
 // The slot through which a lower folder reaches what a higher folder provides. Each folder keeps
 // its slots in one host struct (one slot a concern); the program installs them all at start-up
-// (InstallProgramHosts). Installing answers the host it replaces, so that a test can put it back.
+// (the folders' install entries). Installing answers the host it replaces, so that a test can put
+// it back; Uninstall puts the interface's own default back.
 //
 // A concern whose methods all have stated defaults (MAY) is never empty: until something is
 // installed, and after null is installed, it holds the interface's own default, the least
@@ -74,6 +75,8 @@ public:
         MarkInstalled();
         return m_current.exchange(host ? host : DefaultHost(), std::memory_order_acq_rel);
     }
+    // The interface's own default again, or nothing for a MUST concern; the host it replaced.
+    Host* Uninstall() { return m_current.exchange(DefaultHost(), std::memory_order_acq_rel); }
 
 private:
     Host* DefaultHost() const

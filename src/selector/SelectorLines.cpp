@@ -592,8 +592,8 @@ void InstallSelectorLines(CSelectorLines* lines)
 {
     static CSelectorElementHost* installed = nullptr;
     if (!lines) {
-        ElementsHost().selector.Install(nullptr);
-        TopicsHost().filterMode.Install(nullptr);
+        ElementsHost().selector.Uninstall();
+        TopicsHost().filterMode.Uninstall();
         delete installed;
         installed = nullptr;
         return;

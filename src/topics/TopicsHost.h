@@ -1,7 +1,8 @@
 #pragma once
 // What topics ask of the data files, the note kind, the selector, the dialogs and the map: one
-// slot a concern. Every method is MAY: its default, the least behaviour without those folders,
-// holds until the program installs a provider.
+// slot a concern, installed by the folders' install entries. A MAY method's default, the least
+// behaviour without those folders, holds until a provider is installed; the note kind's answers
+// are MUST (without them old and imported notes would lose their text).
 
 #include <cstdint>
 #include <string>
@@ -138,22 +139,15 @@ class ITopicNotes
 {
 public:
     virtual ~ITopicNotes() = default;
-    // MAY: a note made and its body read from a record of the oldest layout; null when none could
-    // be made, or, with empty set, when the record held no text. By default none (null).
-    virtual CElementData* ReadOldFormatNote(CArchive& /*ar*/, bool& /*empty*/) { return nullptr; }
-    // MAY: the note takes imported text with its format, title and line count: nonzero when it
-    // took it. By default it takes none (0).
-    virtual int ImportNoteText(CElementData* /*note*/, const std::string& /*text*/, const uint8_t /*format*/[3],
-                               const std::string& /*title*/, int /*lineCount*/)
-    {
-        return 0;
-    }
-    // MAY: the note's whole text, and its rectangle 0, 0, width, 2 x height; by default the note
-    // keeps what it has.
-    virtual void SetSizedNoteText(CElementData* /*note*/, const std::string& /*text*/, int /*width*/,
-                                  int /*height*/)
-    {
-    }
+    // MUST: a note made and its body read from a record of the oldest layout; null when none could
+    // be made, or, with empty set, when the record held no text.
+    virtual CElementData* ReadOldFormatNote(CArchive& ar, bool& empty) = 0;
+    // MUST: the note takes imported text with its format, title and line count: nonzero when it
+    // took it.
+    virtual int ImportNoteText(CElementData* note, const std::string& text, const uint8_t format[3],
+                               const std::string& title, int lineCount) = 0;
+    // MUST: the note's whole text, and its rectangle 0, 0, width, 2 x height.
+    virtual void SetSizedNoteText(CElementData* note, const std::string& text, int width, int height) = 0;
 };
 
 // Notes that commands make of pasted text and of topics.

@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         CElementData::CurrentElement = nullptr;
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();

@@ -1,4 +1,4 @@
-// The program installs every host that a folder declares.
+// The program installs the hosts that a folder declares.
 
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
@@ -32,23 +32,22 @@ namespace {
 void PutBackSettingsHosts()
 {
     RegisterElementCreator(ET_SORTING_BIN, nullptr);
-    AppHost().privacySettings.Install(nullptr);
-    AppHost().recycleBinSettings.Install(nullptr);
-    AppHost().searchSettings.Install(nullptr);
-    AppHost().gridHeaderSettings.Install(nullptr);
-    AppHost().calendarSettings.Install(nullptr);
-    AppHost().smartFolders.Install(nullptr);
-    SelectorHost().smartFolders.Install(nullptr);
+    AppHost().privacySettings.Uninstall();
+    AppHost().recycleBinSettings.Uninstall();
+    AppHost().searchSettings.Uninstall();
+    AppHost().gridHeaderSettings.Uninstall();
+    AppHost().calendarSettings.Uninstall();
+    AppHost().smartFolders.Uninstall();
+    SelectorHost().smartFolders.Uninstall();
 }
 
-TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
+TEST(AppHostsTest, TheModelsAnswerEverySlotThatMustBeAnswered)
 {
     InstallProgramModelHosts();
     const auto slots = GetHostSlots();
     ASSERT_GE(slots.size(), 15u);
     for (const CHostSlotBase* slot : slots) {
-        EXPECT_TRUE(slot->WasInstalled()) << "not installed: " << slot->GetName();
-        // A slot that must be answered holds a provider.
+        // A slot that must be answered holds a provider; the others may keep their defaults.
         if (slot->IsMust()) {
             EXPECT_TRUE(slot->IsAnswered()) << "unanswered: " << slot->GetName();
         }
@@ -60,11 +59,11 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&TopicsHost().dataFiles.Get()), nullptr);
     EXPECT_EQ(&TopicsHost().notes.Get(), &DocumentTopicNotes());
     EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&FoundationHost().documentText.Get()), nullptr);
-    ElementsHost().undo.Install(nullptr);
-    ElementsHost().dataFiles.Install(nullptr);
-    TopicsHost().dataFiles.Install(nullptr);
-    TopicsHost().notes.Install(nullptr);
-    FoundationHost().documentText.Install(nullptr);
+    ElementsHost().undo.Uninstall();
+    ElementsHost().dataFiles.Uninstall();
+    TopicsHost().dataFiles.Uninstall();
+    TopicsHost().notes.Uninstall();
+    FoundationHost().documentText.Uninstall();
     PutBackSettingsHosts();
 }
 
@@ -114,7 +113,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     EXPECT_FALSE(host.GetKeptAnswer("NoSuchQuestion", answer));
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
-    FoundationHost().appServices.Install(nullptr);
+    FoundationHost().appServices.Uninstall();
     PutBackSettingsHosts();
 }
 

@@ -551,11 +551,11 @@ TEST_F(AppSettingsTest, TheGridHeaderDefaultsTravelInTheEMailSection)
     Read("");
     EXPECT_EQ(GetDefaultGridColumns(), "+Subject|+From|+To|-Cc|-Bcc|-Reply To|+Time|+Sent");
     EXPECT_EQ(GetDefaultMaxColumnLen(), 25);
-    AppHost().gridHeaderSettings.Install(nullptr);
+    AppHost().gridHeaderSettings.Uninstall();
     // What else the program's hosts brought goes too: the smart folders' settings and the
     // Sorting Bin kind.
-    AppHost().smartFolders.Install(nullptr);
-    SelectorHost().smartFolders.Install(nullptr);
+    AppHost().smartFolders.Uninstall();
+    SelectorHost().smartFolders.Uninstall();
     RegisterElementCreator(ET_SORTING_BIN, nullptr);
 }
 

@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();

@@ -78,7 +78,7 @@ protected:
                 file->Close(false);
         m_root->Close(false);
         m_root.reset();
-        AppHost().closing.Install(nullptr);
+        AppHost().closing.Uninstall();
         RestoreElementHosts();
         ResetCloseDownForTest();
         SetStartupFinished(false);

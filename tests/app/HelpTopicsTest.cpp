@@ -145,7 +145,7 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().help.Install(nullptr);
+        FoundationHost().help.Uninstall();
         setenv("PATH", m_oldPath.c_str(), 1);
         AppModelTest::TearDown();
     }

@@ -39,8 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        DataFilesHost().application.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        DataFilesHost().application.Uninstall();
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
         AppModelTest::TearDown();
     }

@@ -43,8 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().appServices.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        FoundationHost().appServices.Uninstall();
+        ElementsHost().application.Uninstall();
         theAppSettings = CAppSettings{};
     }
     CMemoryAppRegistry registry;

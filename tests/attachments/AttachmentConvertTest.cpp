@@ -89,8 +89,8 @@ protected:
         delete root;
         root = nullptr;
         host.root = nullptr;
-        ElementsHost().selectorFiles.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
+        DocumentHost().attachments.Uninstall();
         TopicTest::TearDown();
     }
     // An Attachment item with the file between the two topics.

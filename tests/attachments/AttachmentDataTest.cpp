@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(SelectorFiles().GetObjectCount(), m_listed) << "every item took its file with it";
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         SetThreadContext(nullptr);
     }
     CGlobalData m_context;
@@ -255,7 +255,7 @@ protected:
     }
     void TearDown() override
     {
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         DataFolderTest::TearDown();
     }
 };

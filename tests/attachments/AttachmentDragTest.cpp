@@ -82,11 +82,11 @@ protected:
     }
     void TearDown() override
     {
-        PlatformHost().clipboard.Install(nullptr);
+        PlatformHost().clipboard.Uninstall();
         SetPrivateTempFolder("");
         UndoAttachmentOps() = CUndoAttachmentOps();
-        DocumentHost().attachments.Install(nullptr);
-        ElementsHost().selectorFiles.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
+        ElementsHost().selectorFiles.Uninstall();
         TopicTest::TearDown();
     }
     static std::unique_ptr<CFileAttachment> MakeFile(const std::string& path, const std::string& bytes)

@@ -18,7 +18,7 @@ protected:
     void TearDown() override
     {
         UndoAttachmentOps() = CUndoAttachmentOps();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         SetThreadContext(nullptr);
         EditTest::TearDown();
     }

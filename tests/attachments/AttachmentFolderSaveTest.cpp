@@ -49,7 +49,7 @@ protected:
         file.reset();
         DataFilesHost().attachmentFolder.Install(m_previousFolderHost);
         SetUsedCopyRecorder(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
     CFileAttachment& Attachment(int number)

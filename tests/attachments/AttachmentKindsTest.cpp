@@ -54,7 +54,7 @@ protected:
     {
         ClearSelectorFiles();
         ReleaseHolderTopic();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         SetThreadContext(nullptr);
     }
     CGlobalData m_context;

@@ -55,7 +55,7 @@ protected:
                 (*file)->Close(false);
         one.reset();
         two.reset();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
     // A note in the file's topic A with one attachment "plan.doc" holding bytes.
@@ -242,7 +242,7 @@ TEST_F(AttachmentMove, AFileDroppedAsAttachmentGoesIntoTheAttachmentFolder)
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->GetAttachment(), nullptr);
     EXPECT_EQ(*read->GetAttachment()->GetBytes(), "%PDF");
-    ElementsHost().selectorFiles.Install(nullptr);
+    ElementsHost().selectorFiles.Uninstall();
 }
 
 } // namespace
@@ -279,7 +279,7 @@ TEST_F(AttachmentMove, AnAttachmentItemsCopyEditedElsewhereIsSavedWithTheDataFil
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->GetAttachment(), nullptr);
     EXPECT_EQ(*read->GetAttachment()->GetBytes(), "edited");
-    ElementsHost().selectorFiles.Install(nullptr);
+    ElementsHost().selectorFiles.Uninstall();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
         if (file)
             file->Close(false);
         file.reset();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
     CFileAttachment& Attachment(int number)

@@ -454,7 +454,7 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     EXPECT_EQ(host.questions[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
     // The text goes in without the attachment's command.
     EXPECT_EQ(R(full.GetTextRef()), "{F---:-}ab" + R(before));
-    PlatformHost().clipboard.Install(nullptr);
+    PlatformHost().clipboard.Uninstall();
 }
 
 TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
@@ -497,7 +497,7 @@ TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
     EXPECT_EQ(Bytes(List(), 3), "beta");
     ASSERT_TRUE(theDocUndoRedo->Undo());
     EXPECT_EQ(doc.Text(), "pq$");
-    PlatformHost().clipboard.Install(nullptr);
+    PlatformHost().clipboard.Uninstall();
 }
 
 TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)

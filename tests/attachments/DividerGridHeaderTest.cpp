@@ -54,7 +54,7 @@ protected:
         delete root;
         m_host.root = nullptr;
         RestoreElementHosts();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         SetWriteVersion(kCurrent);
         SetReadVersion(-1);
         SetThreadContext(nullptr);

@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        TopicsHost().fileLinks.Install(nullptr);
+        TopicsHost().fileLinks.Uninstall();
         DeleteFolderTree(m_dir);
         SetThreadContext(nullptr);
     }
@@ -631,7 +631,7 @@ protected:
     }
     void TearDown() override
     {
-        TopicsHost().fileLinks.Install(nullptr);
+        TopicsHost().fileLinks.Uninstall();
         DataFolderTest::TearDown();
     }
 };

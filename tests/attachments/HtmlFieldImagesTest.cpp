@@ -59,7 +59,7 @@ protected:
         SetPrivateTempFolder(std::string());
         fs::remove_all(m_root);
         FormsHost().htmlImages.Install(m_previous);
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         SetThreadContext(nullptr);
     }
     // An image item of the field with that file name, bytes and content id.

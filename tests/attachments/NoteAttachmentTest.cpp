@@ -91,7 +91,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         UndoAttachmentOps() = CUndoAttachmentOps();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         TopicTest::TearDown();
     }
     int Replace(const std::string& key, const std::string& replacement, uint32_t& flags)

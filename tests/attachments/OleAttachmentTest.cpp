@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         TopicTest::TearDown();
     }
 

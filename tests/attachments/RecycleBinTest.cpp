@@ -96,9 +96,9 @@ protected:
         EXPECT_EQ(GetCurrentRecycleBin(), nullptr);
         SetAutoDeleteDays(0);
         SetElementOptions(ElementOptions());
-        FoundationHost().messages.Install(nullptr);
-        TopicsHost().selector.Install(nullptr);
-        ElementsHost().sources.Install(nullptr);
+        FoundationHost().messages.Uninstall();
+        TopicsHost().selector.Uninstall();
+        ElementsHost().sources.Uninstall();
         RestoreElementHosts();
         SetWriteVersion(kCurrent);
         SetReadVersion(-1);

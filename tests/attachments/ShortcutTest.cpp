@@ -95,9 +95,9 @@ protected:
         ClearRedoList();
         m_root->Close(false);
         m_root.reset();
-        ElementsHost().application.Install(nullptr);
-        TopicsHost().links.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        TopicsHost().links.Uninstall();
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
     std::string RootPath() const { return m_root->GetFullPath(); }

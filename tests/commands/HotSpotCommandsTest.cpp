@@ -14,7 +14,7 @@ public:
     ~CTestHotSpotsHost() override
     {
         CommandsHost().dialogs.Install(m_previous);
-        ElementsHost().selector.Install(nullptr);
+        ElementsHost().selector.Uninstall();
     }
     bool SendToHotSpots(const std::vector<CElementData*>& items) override
     {

@@ -31,8 +31,8 @@ protected:
     void TearDown() override
     {
         FreePrintEnvironments();
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         m_scratch.Remove();
         MainCommandTest::TearDown();
     }

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        TopicsHost().selector.Install(nullptr);
+        TopicsHost().selector.Uninstall();
         TreeCommandTest::TearDown();
     }
     // Selects the items in the model and in the commands' view of the selector.

@@ -168,7 +168,7 @@ TEST_F(SelectorSizeTest, LayoutResetPutsTheSelectorLeftWithQuarterWidths)
 // a check changes nothing.
 TEST_F(SelectorSizeTest, FittingGivesTheActiveItemsKindItsSizeOncePerItem)
 {
-    ISelectorSizeHost* previous = AppHost().selectorSize.Install(nullptr);
+    ISelectorSizeHost* previous = AppHost().selectorSize.Uninstall();
     CElementData::CurrentElement = &topic;
     EXPECT_FALSE(FitSelectorSizeToActiveItem(true, false)) << "a window never laid out";
     AppHost().selectorSize.Install(&host);

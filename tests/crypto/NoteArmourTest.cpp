@@ -221,8 +221,8 @@ protected:
     {
         ForgetNotePasswords();
         SetSecondaryBackupSettings("", 10, 180);
-        DocumentHost().cipher.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().cipher.Uninstall();
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
 

@@ -104,7 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().cipher.Install(nullptr);
+        DocumentHost().cipher.Uninstall();
         DataFolderTest::TearDown();
     }
 

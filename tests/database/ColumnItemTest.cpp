@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         SetDecimalSeparatorOverride(m_savedSeparator);
-        FormsHost().dialogs.Install(nullptr);
+        FormsHost().dialogs.Uninstall();
         DatabaseTest::TearDown();
     }
     // A database of one column of the kind with one record, the column showing its cell.

@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override
     {
-        ElementsHost().desktop.Install(nullptr);
+        ElementsHost().desktop.Uninstall();
         DatabaseTest::TearDown();
     }
 

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        ElementsHost().sources.Install(nullptr);
+        ElementsHost().sources.Uninstall();
         FormTest::TearDown();
     }
 

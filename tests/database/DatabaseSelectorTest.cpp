@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        DatabaseHost().dialogs.Install(nullptr);
+        DatabaseHost().dialogs.Uninstall();
         g_pAddressBookDatabase = nullptr;
         DatabaseTest::TearDown();
     }

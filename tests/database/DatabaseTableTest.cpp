@@ -276,7 +276,7 @@ protected:
     }
     void TearDown() override
     {
-        TopicsHost().tables.Install(nullptr);
+        TopicsHost().tables.Uninstall();
         DatabaseTableTest::TearDown();
     }
     CTestTables tables;

@@ -76,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        PlatformHost().uiPoster.Install(nullptr);
+        PlatformHost().uiPoster.Uninstall();
         ForgetAllPasswords();
         fs::remove_all(m_folder);
     }

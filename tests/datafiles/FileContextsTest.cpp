@@ -31,7 +31,7 @@ protected:
         CElementData::CurrentElement = nullptr;
         m_root->Close(false);
         delete m_root;
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         DataFolderTest::TearDown();
     }
 

@@ -25,7 +25,7 @@ protected:
     {
         SetWriteVersion(93);
         SetReadVersion(-1);
-        PlatformHost().uiPoster.Install(nullptr);
+        PlatformHost().uiPoster.Uninstall();
     }
 
     static std::vector<BYTE> Write(CElementData* element, int version)

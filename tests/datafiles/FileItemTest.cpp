@@ -119,7 +119,7 @@ TEST_F(FileItemTest, DeleteQuestionNamesTheFileAndItsItems)
     file->Close(false);
     EXPECT_FALSE(file->DeleteItem());
     EXPECT_EQ(host.last.text, "Delete closed File permanently?\nData will not be removed from the remote site");
-    ElementsHost().application.Install(nullptr);
+    ElementsHost().application.Uninstall();
 }
 
 TEST_F(FileItemTest, ChangesInsideAFileMarkThatFileOnly)

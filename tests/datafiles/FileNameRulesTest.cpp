@@ -76,7 +76,7 @@ TEST(FileNameRulesTest, TheRootFilesNameIsReservedUnderAnySpelling)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "This file name is reserved.\nSelect another name.");
     EXPECT_EQ(item.GetFullPath(), (folder / "new.kvb").string());
-    ElementsHost().application.Install(nullptr);
+    ElementsHost().application.Uninstall();
     root.Close(false);
     fs::remove_all(folder);
 }

@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         m_file.Close(false);
-        PlatformHost().uiPoster.Install(nullptr);
+        PlatformHost().uiPoster.Uninstall();
         std::filesystem::remove_all(m_folder);
     }
     static CCollectionData* Topic(const char* caption)

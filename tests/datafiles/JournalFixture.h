@@ -73,8 +73,8 @@ protected:
     {
         SetJournalOptions(JournalOptions{});
         RestoreElementHosts();
-        TopicsHost().dataFiles.Install(nullptr);
-        PlatformHost().uiPoster.Install(nullptr);
+        TopicsHost().dataFiles.Uninstall();
+        PlatformHost().uiPoster.Uninstall();
         ForgetAllPasswords();
         fs::remove_all(m_folder);
     }

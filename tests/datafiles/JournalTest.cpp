@@ -439,7 +439,7 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     EXPECT_TRUE(host.posted.empty());
 
     SetSavingOptions(keptSaving);
-    ElementsHost().application.Install(nullptr);
+    ElementsHost().application.Uninstall();
 }
 
 // A helper process edits and saves in a loop and is killed at random moments; every edit it

@@ -51,7 +51,7 @@ protected:
         DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");
         SetRegistryStorePath("");
-        PlatformHost().uiPoster.Install(nullptr);
+        PlatformHost().uiPoster.Uninstall();
         fs::remove_all(m_folder);
     }
 

@@ -15,14 +15,14 @@ protected:
     {
         ASSERT_TRUE(m_server.Start("ftp"));
         SetRemoteIdentificationName("alice");
-        DataFilesHost().identification.Install(nullptr);
+        DataFilesHost().identification.Uninstall();
         ClearCancelAllTransfers();
         ASSERT_TRUE(Connect(m_connection)) << m_connection.GetError();
     }
     void TearDown() override
     {
         SetRemoteIdentificationName("");
-        DataFilesHost().identification.Install(nullptr);
+        DataFilesHost().identification.Uninstall();
     }
 
     bool Connect(CFtpConnection& connection, const std::string& user = "kvuser")

@@ -47,7 +47,7 @@ protected:
         SetSalvageEnabled(false);
         ResetSearchPasswordAnswers();
         ForgetAllPasswords();
-        PlatformHost().uiPoster.Install(nullptr);
+        PlatformHost().uiPoster.Uninstall();
         fs::remove_all(m_folder);
     }
 

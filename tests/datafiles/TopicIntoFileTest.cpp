@@ -59,8 +59,8 @@ protected:
         ClearRedoList();
         CElementData::CurrentElement = nullptr;
         root.Close(false);
-        ElementsHost().application.Install(nullptr);
-        PlatformHost().uiPoster.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        PlatformHost().uiPoster.Uninstall();
         fs::remove_all(folder);
     }
     static std::vector<std::string> Captions(CCollectionData* t)

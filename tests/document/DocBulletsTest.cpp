@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().viewLink.Uninstall();
         DocumentHost().editor.Install(&host);
         EditTest::TearDown();
     }

@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         UndoAttachmentOps() = CUndoAttachmentOps();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         TopicTest::TearDown();
     }
     CDocData* AddNote(const std::string& caption, const std::string& readable)

@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        PlatformHost().clipboard.Install(nullptr);
+        PlatformHost().clipboard.Uninstall();
         EditTest::TearDown();
     }
     std::string Clip(UINT format)

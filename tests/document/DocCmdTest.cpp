@@ -644,7 +644,7 @@ TEST_F(CommandTest, TextHostGivesTheFoundationTheDocumentsCodesAndComments)
         std::string text = comment;
         StripFormatting(text);
         EXPECT_EQ(text, c.stripped);
-        FoundationHost().documentText.Install(nullptr);
+        FoundationHost().documentText.Uninstall();
     }
 }
 

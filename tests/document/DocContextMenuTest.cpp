@@ -74,7 +74,7 @@ protected:
         delete root;
         theEditorPointerContext = 0;
         ElementsHost().contextMenu.Install(m_previousMenuHost);
-        DocumentHost().editor.Install(nullptr);
+        DocumentHost().editor.Uninstall();
         SetThreadContext(nullptr);
         RestoreElementHosts();
         DocTest::TearDown();

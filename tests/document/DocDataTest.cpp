@@ -128,8 +128,8 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().viewLink.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().viewLink.Uninstall();
+        DocumentHost().attachments.Uninstall();
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
@@ -323,7 +323,7 @@ TEST_F(DocDataTest, AttachmentListGoesWithTheRecord)
     empty.AdoptAttachments(new FakeList);
     EXPECT_EQ(TailWord(Write(empty, ']')) & 1, 0);
 
-    DocumentHost().attachments.Install(nullptr);
+    DocumentHost().attachments.Uninstall();
     EXPECT_THROW(Read(bytes, ']'), CArchiveException);
 }
 

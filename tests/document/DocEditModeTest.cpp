@@ -35,7 +35,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         delete root;
-        DocumentHost().editor.Install(nullptr);
+        DocumentHost().editor.Uninstall();
         SetThreadContext(nullptr);
         RestoreElementHosts();
         DocTest::TearDown();

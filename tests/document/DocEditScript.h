@@ -91,7 +91,7 @@ public:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theOverwriteMode = false;
-        DocumentHost().editor.Install(nullptr);
+        DocumentHost().editor.Uninstall();
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;

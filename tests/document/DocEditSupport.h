@@ -28,7 +28,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theOverwriteMode = false;
-        DocumentHost().editor.Install(nullptr);
+        DocumentHost().editor.Uninstall();
         DocTest::TearDown();
     }
 

@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().viewLink.Uninstall();
         theSourceCodeEdit = false;
         EditTest::TearDown();
     }
@@ -141,7 +141,7 @@ TEST_F(ParagraphTest, ChangingCase)
     Check("a^$", [&] { doc.ChangeCase(ID_MAKE_UPPER_CASE); }, "a^$");
     Check("~aB{F---B:-}c\xe9^d$", [&] { doc.ChangeCase(ID_MAKE_UPPER_CASE); }, "~AB{F---B:-}C\xc9^d$");
     Check("~AB\xc9^$", [&] { doc.ChangeCase(ID_MAKE_LOWER_CASE); }, "~ab\xe9^$");
-    DocumentHost().viewLink.Install(nullptr);
+    DocumentHost().viewLink.Uninstall();
     Start("^ab$");
     EXPECT_EQ(doc.ChangeCase(ID_MAKE_UPPER_CASE), 0);
     EXPECT_EQ(doc.Text(), "ab$");
@@ -186,7 +186,7 @@ TEST_F(ParagraphTest, LayoutChangesKeepTheLayoutOfTheFollowingParagraphs)
     EXPECT_EQ(doc.Text(), "{LL050000}a$");
     EXPECT_EQ(UndoCount(), 0u);
 
-    DocumentHost().viewLink.Install(nullptr);
+    DocumentHost().viewLink.Uninstall();
     Start("^a$");
     EXPECT_EQ(doc.ParagraphCommand(ID_CENTER), 0);
     DocumentHost().viewLink.Install(&link);

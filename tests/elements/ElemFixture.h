@@ -127,7 +127,7 @@ protected:
     {
         ResetGlobals();
         RestoreElementHosts();
-        ElementsHost().sources.Install(nullptr);
+        ElementsHost().sources.Uninstall();
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);

@@ -228,7 +228,7 @@ protected:
         rules.recycleBin = nullptr;
         SetElementOptions(ElementOptions());
         OfferLinkOnly = true;
-        FoundationHost().messages.Install(nullptr);
+        FoundationHost().messages.Uninstall();
         ElementTest::TearDown();
     }
     template <class T = TestNote>

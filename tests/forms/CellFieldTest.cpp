@@ -463,8 +463,22 @@ TEST_F(CellFieldTest, NotesAndFieldsChangeIntoListsAndCheckBoxes)
     }
 }
 
+namespace {
+
+// A program without the field kinds: no note converts.
+class CNoNoteConversions final : public INoteConversions
+{
+public:
+    bool ConvertsNote(CDocData&, int) override { return false; }
+    bool ConvertNote(CDocData&, int, int&) override { return false; }
+};
+
+} // namespace
+
 TEST_F(CellFieldTest, NoteStaysANoteWithoutTheFieldKinds)
 {
+    CNoNoteConversions none;
+    CScopedHost conversions(DocumentHost().conversions, static_cast<INoteConversions*>(&none));
     CFormData* form = AddForm("F");
     auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
     ASSERT_GE(form->AppendChild(note), 0);

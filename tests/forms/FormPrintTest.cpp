@@ -20,8 +20,8 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().viewLink.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Uninstall();
+        DocumentHost().editor.Uninstall();
         FreePrintEnvironments();
         FormTest::TearDown();
     }

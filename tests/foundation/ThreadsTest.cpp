@@ -223,7 +223,7 @@ TEST_F(MutexTest, PostedActionMayTakeTheSameMutexAgain)
 
 TEST_F(MutexTest, WithoutAMainWindowTheUserInterfaceThreadRunsTheAction)
 {
-    FoundationHost().appServices.Install(nullptr);
+    FoundationHost().appServices.Uninstall();
     CTestUiLoop loop;
     CKVMutex m;
     m.Lock(0);
@@ -427,7 +427,7 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().statusBar.Install(nullptr);
+        FoundationHost().statusBar.Uninstall();
         loop.reset();
         DataFolderTest::TearDown();
     }

@@ -15,7 +15,7 @@ class WaitCursorTest : public ::testing::Test
 {
 protected:
     void SetUp() override { FoundationHost().statusBar.Install(&bar); }
-    void TearDown() override { FoundationHost().statusBar.Install(nullptr); }
+    void TearDown() override { FoundationHost().statusBar.Uninstall(); }
     RecordingBar bar;
 };
 
@@ -105,7 +105,7 @@ TEST_F(WaitCursorTest, BeginWhileShownKeepsTheCounts)
 
 TEST_F(WaitCursorTest, NothingHappensWithoutAStatusBar)
 {
-    FoundationHost().statusBar.Install(nullptr);
+    FoundationHost().statusBar.Uninstall();
     COurWaitCursor c("Alone");
     EXPECT_FALSE(c.IsActive());
     EXPECT_EQ(WaitCursorDepth, 0);

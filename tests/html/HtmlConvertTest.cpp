@@ -189,8 +189,8 @@ TEST(HtmlConversion, InstalledConverterServesTheFoundationsEntry)
     EXPECT_EQ(text, "\x01" "F---B:-\x02x" + std::string(kDefaultFont) + "\xA0y");
     ASSERT_TRUE(ConvertHtmlToDocument("<html><body><b>x</b></body></html>", text, 1, 1));
     EXPECT_EQ(text, "x");
-    FoundationHost().htmlConverter.Install(nullptr);
-    DocumentHost().htmlReader.Install(nullptr);
+    FoundationHost().htmlConverter.Uninstall();
+    DocumentHost().htmlReader.Uninstall();
 }
 
 } // namespace

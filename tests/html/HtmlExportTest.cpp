@@ -342,7 +342,7 @@ TEST_F(HtmlExportTest, EscStopsTheExport)
     HtmlHost().exportHost.Install(&host);
     CHTMLExport exporter(&root, (m_folder / "c.htm").string(), nullptr);
     EXPECT_FALSE(exporter.ExportToFile());
-    HtmlHost().exportHost.Install(nullptr);
+    HtmlHost().exportHost.Uninstall();
     EXPECT_FALSE(fs::exists(m_folder / "c_htm_files" / "Selector.htm"));
 }
 

@@ -38,7 +38,7 @@ protected:
         m_topic.DeleteAllChildren();
         SetPrivateTempFolder(std::string());
         fs::remove_all(m_folder);
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         SetThreadContext(nullptr);
     }
     std::string Page() const { return (m_folder / "page" / "index.htm").string(); }

@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         UndoAttachmentOps() = CUndoAttachmentOps();
-        DocumentHost().attachments.Install(nullptr);
+        DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }
 

@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         SetPrivateTempFolder(std::string());
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         TopicTest::TearDown();
     }
     // A saved page file in the scratch folder.

@@ -289,7 +289,7 @@ TEST_F(BrowserFavoritesTest, TheCommandPutsBothPartsBelowTheCurrentItemAndTellsW
 TEST_F(BrowserFavoritesTest, WithoutWebPageItemsTheCommandIsOff)
 {
     EXPECT_TRUE(OnUpdateImportFavorites());
-    ImportExportHost().webPages.Install(nullptr);
+    ImportExportHost().webPages.Uninstall();
     EXPECT_FALSE(OnUpdateImportFavorites());
     const int before = root->GetChildCount();
     OnImportFavorites();

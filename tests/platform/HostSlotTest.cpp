@@ -50,11 +50,29 @@ TEST(HostSlotTest, AMayConcernFallsBackToItsDefaultAndAMustConcernToNothing)
     EXPECT_EQ(root.Get().Root(), 7);
     EXPECT_TRUE(root.IsAnswered());
 
-    // Null puts the default back, or nothing for a MUST concern.
-    EXPECT_EQ(greeting.Install(nullptr), &greeter);
+    // Uninstalling puts the default back, or nothing for a MUST concern, and so does a null
+    // provider (a window putting back what it found, when that was nothing).
+    EXPECT_EQ(greeting.Uninstall(), &greeter);
     EXPECT_EQ(&greeting.Get(), fallback);
-    EXPECT_EQ(root.Install(nullptr), &provider);
+    EXPECT_FALSE(greeting.IsAnswered());
+    EXPECT_EQ(root.Uninstall(), &provider);
     EXPECT_FALSE(root.IsAnswered());
+    IRootHost* const nothingBefore = nullptr;
+    root.Install(&provider);
+    EXPECT_EQ(root.Install(nothingBefore), &provider);
+    EXPECT_FALSE(root.IsAnswered());
+    greeting.Install(&greeter);
+    greeting.Install(static_cast<IGreetingHost*>(nullptr));
+    EXPECT_EQ(&greeting.Get(), fallback);
+}
+
+TEST(HostSlotDeathTest, AMustConcernUninstalledAfterItsAnswerNamesItsSlot)
+{
+    CHostSlot<IRootHost> root("test: root given back");
+    CRoot provider;
+    root.Install(&provider);
+    root.Uninstall();
+    EXPECT_DEATH(root.Get().Root(), "test: root given back");
 }
 
 TEST(HostSlotDeathTest, AMustConcernUsedBeforeItIsInstalledNamesItsSlot)

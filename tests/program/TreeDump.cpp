@@ -92,6 +92,6 @@ int main(int argc, char** argv)
     }
     Print(&file, 0);
     file.Close(false);
-    PlatformHost().uiPoster.Install(nullptr);
+    PlatformHost().uiPoster.Uninstall();
     return 0;
 }

@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        SearchHost().keyPoll.Install(nullptr);
+        SearchHost().keyPoll.Uninstall();
         ClearUndoList();
         ClearRedoList();
         CElementData::CurrentElement = nullptr;

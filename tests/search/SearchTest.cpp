@@ -198,7 +198,7 @@ TEST_F(SearchEngineTest, APausedWalkEndsWithTheCountsOfAnUninterruptedOne)
         EXPECT_EQ(search->GetOccurrences(), occurrences) << every;
         EXPECT_EQ(Hits(root), found) << every;
         search->ApplyResults(false, false, false);
-        SearchHost().keyPoll.Install(nullptr);
+        SearchHost().keyPoll.Uninstall();
     }
 }
 

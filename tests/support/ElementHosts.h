@@ -23,9 +23,9 @@ void InstallElementHosts(Host* host)
 
 inline void RestoreElementHosts()
 {
-    ElementsHost().application.Install(nullptr);
-    ElementsHost().selector.Install(nullptr);
-    ElementsHost().views.Install(nullptr);
-    ElementsHost().undo.Install(nullptr);
-    ElementsHost().dataFiles.Install(nullptr);
+    ElementsHost().application.Uninstall();
+    ElementsHost().selector.Uninstall();
+    ElementsHost().views.Uninstall();
+    ElementsHost().undo.Uninstall();
+    ElementsHost().dataFiles.Uninstall();
 }

@@ -34,9 +34,9 @@ inline void RemovePdfPrinting()
     SetPrintToFilePath({});
     InstallPrinterSystem(nullptr);
     SetCancelDialogFactory(nullptr);
-    ElementsHost().printing.Install(nullptr);
-    DocumentHost().editor.Install(nullptr);
-    DocumentHost().viewLink.Install(nullptr);
+    ElementsHost().printing.Uninstall();
+    DocumentHost().editor.Uninstall();
+    DocumentHost().viewLink.Uninstall();
 }
 
 struct CPdfPaper {

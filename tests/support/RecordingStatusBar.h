@@ -50,7 +50,7 @@ class CRecordingBarScope
 {
 public:
     CRecordingBarScope() { FoundationHost().statusBar.Install(&bar); }
-    ~CRecordingBarScope() { FoundationHost().statusBar.Install(nullptr); }
+    ~CRecordingBarScope() { FoundationHost().statusBar.Uninstall(); }
     CRecordingBarScope(const CRecordingBarScope&) = delete;
     CRecordingBarScope& operator=(const CRecordingBarScope&) = delete;
     RecordingBar bar;

@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         ClearBrowseHistory();
-        ElementsHost().desktop.Install(nullptr);
+        ElementsHost().desktop.Uninstall();
         browse.root = nullptr;
         TopicTest::TearDown();
     }

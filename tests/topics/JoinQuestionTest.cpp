@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().messages.Install(nullptr);
+        FoundationHost().messages.Uninstall();
         TopicTest::TearDown();
     }
     CJoinAnswers answers;

@@ -553,7 +553,7 @@ TEST_F(TopicArchiveTest, StandInsAreWrittenForOlderVersionsAndDieWithTheArchive)
     const std::vector<BYTE> older = Write(root, 78);
     EXPECT_EQ(GetLiveElementCount(), live) << "the stand-in went with the archive";
     const std::vector<BYTE> current = Write(root, 93);
-    TopicsHost().kinds.Install(nullptr);
+    TopicsHost().kinds.Uninstall();
 
     std::unique_ptr<CElementData> back(Read(older, 78));
     ASSERT_NE(back, nullptr);
@@ -661,6 +661,8 @@ class COldTestItems : public ITopicNotes
 {
 public:
     CElementData* ReadOldFormatNote(CArchive& ar, bool& empty) override { return ReadOldTestItem(ar, empty); }
+    int ImportNoteText(CElementData*, const std::string&, const uint8_t[3], const std::string&, int) override { return 0; }
+    void SetSizedNoteText(CElementData*, const std::string&, int, int) override {}
 };
 
 void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)

@@ -244,7 +244,7 @@ TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
     EXPECT_TRUE(all);
     confirm.answer = 0;
     EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options), 0);
-    TopicsHost().dialogs.Install(nullptr);
+    TopicsHost().dialogs.Uninstall();
 }
 
 TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren)
@@ -284,7 +284,7 @@ TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren
     EXPECT_EQ(confirm.asked, "");
     EXPECT_TRUE(root->IsInFolder("Home"));
     EXPECT_FALSE(a->IsInFolder("Home"));
-    TopicsHost().dialogs.Install(nullptr);
+    TopicsHost().dialogs.Uninstall();
 }
 
 // Views of items close while their topic removes them; they can tell (a decrypted note is

@@ -147,7 +147,7 @@ TEST_F(TopicConvertTest, OnlyPlainTopicsBecomeDataFiles)
     CStandInRecycleBin bin;
     EXPECT_FALSE(bin.CanBecomeDataFile());
     // Without data files nothing changes.
-    TopicsHost().dataFiles.Install(nullptr);
+    TopicsHost().dataFiles.Uninstall();
     EXPECT_EQ(topic->ChangeInto(ET_FILE, 0), 0);
     EXPECT_EQ(root->GetChild(1, 1), topic);
     TopicsHost().dataFiles.Install(&files);

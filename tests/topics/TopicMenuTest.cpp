@@ -72,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        ElementsHost().topics.Install(nullptr);
+        ElementsHost().topics.Uninstall();
         ElementsHost().contextMenu.Install(previousWindow);
         menuHost.root = nullptr;
         TopicTest::TearDown();

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        ViewsHost().searchHits.Install(nullptr);
+        ViewsHost().searchHits.Uninstall();
         ViewTest::TearDown();
     }
     // The runs of the whole text, each as "text" or "[text]" when inside a hit.

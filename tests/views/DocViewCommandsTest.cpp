@@ -145,7 +145,7 @@ TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyR
     for (int command : {57635, ID_EDIT_PASTE, 1426})
         EXPECT_FALSE(Enabled(command)) << command;
     note.SetReadOnly(false);
-    PlatformHost().clipboard.Install(nullptr);
+    PlatformHost().clipboard.Uninstall();
 }
 
 // Chosen files and folder of the attachment commands.
@@ -218,7 +218,7 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
     EXPECT_EQ(bytes, "picture");
 
     note.SetParentElement(nullptr);
-    DocumentHost().attachmentDialogs.Install(nullptr);
+    DocumentHost().attachmentDialogs.Uninstall();
     note.DeleteAllAttachments();
     DeleteFolderTree(folder);
 }
@@ -257,7 +257,7 @@ TEST_F(EditorCommands, NumberingAndTabsNeedAParentThatHoldsListsAndTheEditor)
     EXPECT_NE(note.FindParagraphNumbering(0), -1);
     EXPECT_TRUE(theDocUndoRedo->Undo());
     EXPECT_EQ(R(note.GetTextRef()), "ab$");
-    DocumentHost().viewLink.Install(nullptr);
+    DocumentHost().viewLink.Uninstall();
     note.SetParentElement(nullptr);
 }
 
@@ -414,7 +414,7 @@ TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
     ASSERT_TRUE(RunEditorCommand(&note, true, ID_CONVERT_TO_HYPERLINK));
     EXPECT_EQ(R(note.GetTextRef()), "go to " + makeLink(CK_HYPERLINK, "example", "http://example.org") + "\rnext$");
     EXPECT_EQ(host.traced.back(), "Convert selected text to hyperlink");
-    DocumentHost().editor.Install(nullptr);
+    DocumentHost().editor.Uninstall();
 }
 
 class SavingAttachments : public ChosenForAttachments
@@ -506,7 +506,7 @@ TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhere
 
     note.SetParentElement(nullptr);
     SetPrivateTempFolder("");
-    DocumentHost().attachmentDialogs.Install(nullptr);
+    DocumentHost().attachmentDialogs.Uninstall();
     note.DeleteAllAttachments();
     DeleteFolderTree(folder);
 }

@@ -78,9 +78,9 @@ protected:
     {
         CElementData::CurrentElement = nullptr;
         CElementData::CurrentLinkId = 0;
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().undo.Install(nullptr);
-        FoundationHost().messages.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        ElementsHost().undo.Uninstall();
+        FoundationHost().messages.Uninstall();
     }
     void MakeCurrent(CElementData* e) { e->MakeCurrent(false, false, 0); }
 

@@ -84,9 +84,9 @@ protected:
         CElementData::CurrentElement = nullptr;
         CarryOutEditModeRequest(); // without a current item: only forgets a request
         CElementData::ConfirmedExternalItem = nullptr;
-        ElementsHost().application.Install(nullptr);
-        ElementsHost().views.Install(nullptr);
-        FoundationHost().messages.Install(nullptr);
+        ElementsHost().application.Uninstall();
+        ElementsHost().views.Uninstall();
+        FoundationHost().messages.Uninstall();
     }
 
     // A note bound to an external file inside a folder link (the root of a tree of its own).
@@ -203,8 +203,8 @@ TEST_F(ItemEditMode, EscInANoteLeavesEditMode)
         EXPECT_EQ(m_hosts.pane, 1);
     }
     theDocEditSettings.doubleEscape = savedDoubleEscape;
-    DocumentHost().editor.Install(nullptr);
-    DocumentHost().viewLink.Install(nullptr);
+    DocumentHost().editor.Uninstall();
+    DocumentHost().viewLink.Uninstall();
 }
 
 TEST(EditModeRequests, SettingThePaneTheRequestLeadsToLeavesNoneOpen)

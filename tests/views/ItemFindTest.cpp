@@ -76,8 +76,8 @@ protected:
     void TearDown() override
     {
         g_findKey = savedKey;
-        ViewsHost().captionSpelling.Install(nullptr);
-        ViewsHost().itemFind.Install(nullptr);
+        ViewsHost().captionSpelling.Uninstall();
+        ViewsHost().itemFind.Uninstall();
         ClearUndoList();
         ClearRedoList();
         CElementData::CurrentElement = nullptr;

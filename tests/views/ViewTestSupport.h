@@ -78,8 +78,8 @@ protected:
     }
     void TearDown() override
     {
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         DocTest::TearDown();
     }
     // A view of the note whose text area is `chars` characters wide and `rows` lines high.

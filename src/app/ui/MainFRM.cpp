@@ -44,7 +44,7 @@ CMainFrame::~CMainFrame()
         CloseDownWithoutQuestions();
     }
     if (&FoundationHost().statusBar.Get() == m_statusBar)
-        FoundationHost().statusBar.Install(nullptr);
+        FoundationHost().statusBar.Uninstall();
     m_housekeepingTimer.Stop();
     if (&AppHost().closing.Get() == m_hosts.get())
         AppHost().closing.Install(m_previousClosingHost);

@@ -127,7 +127,7 @@ XStatusBar::~XStatusBar()
 {
     m_blinkTimer.Stop();
     if (&FoundationHost().statusBar.Get() == this)
-        FoundationHost().statusBar.Install(nullptr);
+        FoundationHost().statusBar.Uninstall();
 }
 
 void XStatusBar::ApplyWidths()

@@ -274,7 +274,7 @@ int CKvwApp::OnExit()
     m_mainFrame = nullptr;
     RemoveTransporter();
     GetUpdateService().JoinWorkers();
-    AppHost().letters.Install(nullptr);
+    AppHost().letters.Uninstall();
     StopJournalWriter();
     WaitForSecondaryBackup();
     ClearSelectorFiles();

@@ -374,7 +374,7 @@ CSelectorBox::CSelectorBox() = default;
 CSelectorBox::~CSelectorBox()
 {
     if (g_mainSelectorBox == this) {
-        ViewsHost().selectorFit.Install(nullptr);
+        ViewsHost().selectorFit.Uninstall();
         InstallSelectorLines(nullptr);
         g_mainSelectorBox = nullptr;
     }

@@ -222,7 +222,7 @@ void RemoveSelectorSpellEditor(CSelector* selector)
         return;
     g_spellEditor.selector = nullptr;
     if (&ViewsHost().captionSpelling.Get() == &g_spellEditor)
-        ViewsHost().captionSpelling.Install(nullptr);
+        ViewsHost().captionSpelling.Uninstall();
 }
 
 bool CSelector::ShowSpellWord(CElementData* item, int column, long start, long length)

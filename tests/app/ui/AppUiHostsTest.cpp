@@ -42,9 +42,9 @@ protected:
         CRecoveryDlg::SetShowHook(nullptr);
         CGenericDialog::SetShowHook(nullptr);
         dlgMessage::SetShowHook(nullptr);
-        FoundationHost().messages.Install(nullptr);
-        DataFilesHost().application.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        FoundationHost().messages.Uninstall();
+        DataFilesHost().application.Uninstall();
+        ElementsHost().application.Uninstall();
         m_scratch.Remove();
     }
     std::string Path(const std::string& name) const { return m_scratch.Path() + name; }

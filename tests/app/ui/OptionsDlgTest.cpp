@@ -420,8 +420,8 @@ protected:
         CElementData::CurrentElement = nullptr;
         m_frame->Destroy();
         RunEventsFor(50);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         theDocEditSettings = m_editor;
         for (int page : {OPTIONS_PAGE_QUICK_TEXT, OPTIONS_PAGE_EDITOR, OPTIONS_PAGE_STAMPING})
             RegisterOptionsPage(page, {});

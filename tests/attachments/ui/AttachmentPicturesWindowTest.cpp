@@ -119,7 +119,7 @@ TEST(AttachmentPictures, TheNotePainterStretchesPicturesAndWritesNamesUnderIcons
         EXPECT_EQ(Inked(drawn, wxRect(110, 32, 80, 3)), 0);
     }
     AttachmentsHost().pictures.Install(previous);
-    DocumentHost().attachments.Install(nullptr);
+    DocumentHost().attachments.Uninstall();
     SetThreadContext(nullptr);
 }
 

@@ -88,7 +88,7 @@ protected:
     void TearDown() override
     {
         CloseItemWindow();
-        ElementsHost().selectorFiles.Install(nullptr);
+        ElementsHost().selectorFiles.Uninstall();
         SetThreadContext(nullptr);
     }
     CAttachmentView* Open(const std::string& name, const std::string& bytes)

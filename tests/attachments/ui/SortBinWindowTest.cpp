@@ -103,8 +103,8 @@ protected:
         ClearRedoList();
         CloseItemWindow();
         SetElementOption(&ElementOptions::nestWindows, false);
-        TopicsHost().links.Install(nullptr);
-        DocumentHost().attachments.Install(nullptr);
+        TopicsHost().links.Uninstall();
+        DocumentHost().attachments.Uninstall();
     }
     wxPoint InBin(const wxPoint& point) { return binView->GetChildArea()->ClientToScreen(point); }
     // The outline shown during the drag, as a timer inside the drag's loop sees it.

@@ -150,7 +150,7 @@ protected:
         SetUpCalendars();
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialog);
         m_previousMenus = ElementsHost().contextMenu.Install(&m_menus);
-        m_previousClipboard = PlatformHost().clipboard.Install(nullptr);
+        m_previousClipboard = PlatformHost().clipboard.Uninstall();
         InstallWxClipboard();
         OpenCalendarWindow("kv-calendar-editing");
         AddCalendar(D(17));

@@ -349,7 +349,7 @@ TEST_F(CalendarViewTest, TheMonthlyHeadingBarStepsAndChoosesPeriodsFromItsMenu)
 
 TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBracketedLinks)
 {
-    IMessageHost* previousMessages = FoundationHost().messages.Install(nullptr);
+    IMessageHost* previousMessages = FoundationHost().messages.Uninstall();
     InstallWxMessageHost();
     m_meeting->SetLinkIdValue(4242);
     m_lunch->SetText("Lunch [Bob] now");
@@ -457,7 +457,7 @@ TEST_F(CalendarViewTest, TheGridsRecurrentDeleteDiaryCopyAndTheirEnabling)
 
 TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
 {
-    IClipboardHost* previous = PlatformHost().clipboard.Install(nullptr);
+    IClipboardHost* previous = PlatformHost().clipboard.Uninstall();
     InstallWxClipboard();
     CTask* a = Add(D(2026, 6, 22), 9, D(2026, 6, 22), 10, "Copied A");
     Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Copied B");
@@ -527,9 +527,9 @@ TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
 
 TEST_F(CalendarViewTest, ARangePastedOverAnotherRangeAsksAndReplacesItsDays)
 {
-    IClipboardHost* previous = PlatformHost().clipboard.Install(nullptr);
+    IClipboardHost* previous = PlatformHost().clipboard.Uninstall();
     InstallWxClipboard();
-    IMessageHost* previousMessages = FoundationHost().messages.Install(nullptr);
+    IMessageHost* previousMessages = FoundationHost().messages.Uninstall();
     InstallWxMessageHost();
     Add(D(2026, 6, 22), 9, D(2026, 6, 22), 10, "Copied A");
     Add(D(2026, 6, 23), 14, D(2026, 6, 23), 15, "Copied B");

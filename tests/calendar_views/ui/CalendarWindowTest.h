@@ -59,7 +59,7 @@ protected:
     // Puts back what SetUpCalendars changed, once the window is closed (CloseItemWindow).
     void RestoreCalendars()
     {
-        CalendarHost().views.Install(nullptr);
+        CalendarHost().views.Uninstall();
         SetThreadContext(nullptr);
         FoundationHost().appServices.Install(m_previousServices);
         SetDateTimeSettings(m_dates);

@@ -92,7 +92,7 @@ protected:
         CommandsHost().window.Install(m_previousWindow);
         CElementData::CurrentElement = nullptr;
         delete m_root;
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
     // The screen point of a client x in the middle of the bar's height.

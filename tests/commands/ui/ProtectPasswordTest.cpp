@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         CdString::SetShowHook(nullptr);
-        CommandsHost().passwords.Install(nullptr);
+        CommandsHost().passwords.Uninstall();
     }
 
     std::vector<std::string> m_answers;

@@ -66,7 +66,7 @@ protected:
     static void SetUpTestSuite() { SetDisplayKeyRepeat(false); }
     static void TearDownTestSuite() { SetDisplayKeyRepeat(true); }
     void SetUp() override { InstallEncryptorUi(); }
-    void TearDown() override { CommandsHost().passwords.Install(nullptr); }
+    void TearDown() override { CommandsHost().passwords.Uninstall(); }
 };
 
 TEST_P(EncryptorDlgTest, RealKeysGiveThePasswordOrItsMessage)

@@ -93,7 +93,7 @@ protected:
         DeleteAllFolders();
         CElementData::CurrentElement = nullptr;
         delete root;
-        SelectorHost().folderDialogs.Install(nullptr);
+        SelectorHost().folderDialogs.Uninstall();
         SelectorHost().smartFolders.Install(m_previousFolders);
         RestoreElementHosts();
         SetThreadContext(nullptr);

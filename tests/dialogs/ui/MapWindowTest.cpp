@@ -86,7 +86,7 @@ protected:
             RunEventsUntil([] { return theMapWindow == nullptr; });
             WaitForUiQuiet();
         }
-        CommandsHost().map.Install(nullptr);
+        CommandsHost().map.Uninstall();
         TopicsHost().map.Install(previousTopicHost);
         theAppSettings = saved;
         TopicTest::TearDown();

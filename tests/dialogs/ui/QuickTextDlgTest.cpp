@@ -57,9 +57,9 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theAppSettings.quickText.clear();
-        ViewsHost().quickText.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        ViewsHost().quickText.Uninstall();
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         DocTest::TearDown();
     }
     // The note in edit mode with the caret before its end marker.

@@ -143,7 +143,7 @@ TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
     EXPECT_EQ(GetIgnoreAllTime(), 0);
     AssertDialogEnabled = false;
     AssertLogEnabled = true;
-    FoundationHost().assertions.Install(nullptr);
+    FoundationHost().assertions.Uninstall();
 }
 
 TEST(CrashReportDlgTest, YesHandsOverTheDescription)

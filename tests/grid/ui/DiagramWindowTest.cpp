@@ -69,7 +69,7 @@ protected:
             m_frame->Destroy();
         RunEventsFor(100);
         m_root.reset();
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
     CDatabaseData* MakeDatabase()

@@ -97,7 +97,7 @@ protected:
         CElementData::CurrentElement = nullptr;
         RunEventsFor(100);
         m_root.reset();
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
 

@@ -124,7 +124,7 @@ protected:
             m_frame->Destroy();
         RunEventsFor(100);
         m_root.reset();
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
     void OpenGrid()
@@ -546,7 +546,7 @@ TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
     ElementsHost().contextMenu.Install(&menus);
     const wxPoint cell = CellPoint(2, 1);
     const bool shown = Input("xdotool mousemove " + At(cell.x, cell.y) + " sleep 0.2 click 3", [&] { return menus.shown > 0; });
-    ElementsHost().contextMenu.Install(nullptr);
+    ElementsHost().contextMenu.Uninstall();
     ASSERT_TRUE(shown);
     EXPECT_NEAR(menus.shownAt.x, cell.x, 1);
     EXPECT_NEAR(menus.shownAt.y, cell.y, 1);

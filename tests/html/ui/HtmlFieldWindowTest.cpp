@@ -98,7 +98,7 @@ protected:
     void TearDown() override
     {
         CWebKitWindowTest::TearDown();
-        FormsHost().htmlImages.Install(nullptr);
+        FormsHost().htmlImages.Uninstall();
     }
     CHTMLFieldBaseView* Open(const std::string& html, const std::function<void(CHTMLField&)>& prepare = {})
     {

@@ -82,7 +82,7 @@ protected:
         if (frame)
             frame->Destroy();
         RunEventsFor(50);
-        SelectorHost().contextDialog.Install(nullptr);
+        SelectorHost().contextDialog.Uninstall();
         CElementData::CurrentElement = nullptr;
         root->Close(false);
         delete root;

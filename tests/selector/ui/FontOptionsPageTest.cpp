@@ -77,8 +77,8 @@ protected:
     }
     void TearDown() override
     {
-        SelectorHost().fontChooser.Install(nullptr);
-        FoundationHost().fonts.Install(nullptr);
+        SelectorHost().fontChooser.Uninstall();
+        FoundationHost().fonts.Uninstall();
         RegisterOptionsPage(kFontPage, {});
         theAppSettings = m_settings;
         DocumentDefaultFonts() = m_fonts;
@@ -234,8 +234,8 @@ TEST_F(FontOptionsPageTest, ACaptionsFontChosenOnThePageGivesOpenItemWindowsItsC
     CElementView::SetWorkspaceWindow(nullptr);
     frame->Destroy();
     RunEventsFor(50);
-    ElementsHost().views.Install(nullptr);
-    ElementsHost().application.Install(nullptr);
+    ElementsHost().views.Uninstall();
+    ElementsHost().application.Uninstall();
 }
 
 // A face that is not TrueType is asked about; Cancel keeps the notes' font and colour as they

@@ -84,7 +84,7 @@ protected:
         delete root;
         PlatformHost().clipboard.Install(m_previousClipboard);
         SetElementOption(&ElementOptions::nestWindows, false);
-        ElementsHost().views.Install(nullptr);
+        ElementsHost().views.Uninstall();
         RestoreElementHosts();
         SetThreadContext(nullptr);
         SetDataFolder("");

@@ -176,8 +176,8 @@ protected:
         RunEventsFor(50);
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         std::remove(m_out.c_str());
         DocTest::TearDown();
     }

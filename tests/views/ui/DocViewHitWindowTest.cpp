@@ -119,9 +119,9 @@ protected:
     {
         m_frame->Destroy();
         RunEventsFor(50);
-        ViewsHost().searchHits.Install(nullptr);
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        ViewsHost().searchHits.Uninstall();
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         DocTest::TearDown();
     }
     wxRect RangeRect(int from, int to)

@@ -87,8 +87,8 @@ protected:
         m_frame->Destroy();
         RunEventsFor(50);
         theDocEditSettings.showRuler = false;
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         delete m_note.GetAttachments();
         m_note.SetAttachmentList(nullptr);
         m_note.SetParentElement(nullptr);
@@ -972,7 +972,7 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
     RunEventsFor(50);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
-    PlatformHost().clipboard.Install(nullptr);
+    PlatformHost().clipboard.Uninstall();
 }
 
 TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)

@@ -89,8 +89,8 @@ protected:
             m_frame->Destroy();
         m_frame = nullptr;
         RunEventsFor(settleMs);
-        ElementsHost().views.Install(nullptr);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Uninstall();
+        ElementsHost().application.Uninstall();
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder);
     }

@@ -69,8 +69,8 @@ protected:
         m_frame->Destroy();
         RunEventsFor(100);
         StopSpeller();
-        DocumentHost().editor.Install(nullptr);
-        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Uninstall();
+        DocumentHost().viewLink.Uninstall();
         theSpellerSettings = m_settings;
         SetPrivateTempFolder("");
         std::system(("rm -rf " + m_dir).c_str());

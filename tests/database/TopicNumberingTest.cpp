@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 
 #include "foundation/DisplayLine.h"
 #include "support/TestMessageHost.h"

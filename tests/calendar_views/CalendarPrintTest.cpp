@@ -1,6 +1,6 @@
 // A calendar's print range, the tasks of a printed day, its conversion into notes and its split
 // at a date.
-#include "CalendarItemFixture.h"
+#include "calendar/CalendarItemFixture.h"
 
 #include "calendar/CalendarHost.h"
 #include "calendar_views/DailyModel.h"

@@ -1,6 +1,6 @@
 // Joining children, comparing topics, taking over children and splitting a topic by its caption.
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 
 #include "database/DatabaseData.h"
 #include "forms/FormKinds.h"

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "database/DatabaseData.h"
@@ -77,7 +77,7 @@ protected:
             RegisterElementCreator(code, nullptr);
         SetElementOptions(ElementOptions());
         for (CElementData*& slot : CElementData::DefaultTemplates) slot = nullptr;
-        FoundationHost().messages.Install(nullptr);
+        FoundationHost().messages.Uninstall();
         TopicTest::TearDown();
     }
     template <class T = CCollectionData>

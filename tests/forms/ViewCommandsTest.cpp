@@ -1,4 +1,4 @@
-#include "CommandFixture.h"
+#include "commands/CommandFixture.h"
 
 #include "commands/ViewCommands.h"
 #include "topics/ElementFactory.h"

@@ -1,4 +1,4 @@
-#include "program/ui/ProgramTables.h"
+#include "database/ui/DatabaseTables.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ std::unique_ptr<CDatabaseData> NewGridDatabase()
     return database;
 }
 
-class CProgramTables final : public ITopicTables
+class CDatabaseTables final : public ITopicTables
 {
 public:
     CElementData* MakeDatabaseFromTable(const COleDataSource& data) override
@@ -52,8 +52,8 @@ public:
 
 } // namespace
 
-ITopicTables& ProgramTables()
+ITopicTables& DatabaseTables()
 {
-    static CProgramTables tables;
+    static CDatabaseTables tables;
     return tables;
 }

@@ -137,7 +137,7 @@ protected:
             std::system(("cp '" + Pdf() + "' '" + keep + "'").c_str());
         m_scratch.Remove();
         CommandsHost().selector.Install(m_previousSelector);
-        ElementsHost().application.Install(nullptr);
+        ElementsHost().application.Uninstall();
         SetThreadContext(nullptr);
     }
     CDatabaseData* MakeDatabase()

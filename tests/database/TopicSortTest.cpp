@@ -1,7 +1,7 @@
 // Sorting a topic's children: keys, tie-breaks, exclusion, column sorts, automatic placing and the
 // two sort commands.
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 
 #include <map>
 
@@ -101,8 +101,8 @@ protected:
     }
     void TearDown() override
     {
-        FoundationHost().messages.Install(nullptr);
-        TopicsHost().dialogs.Install(nullptr);
+        FoundationHost().messages.Uninstall();
+        TopicsHost().dialogs.Uninstall();
         sortHost.root = nullptr;
         TopicTest::TearDown();
     }

@@ -3,4 +3,4 @@
 
 class ITopicTables;
 
-ITopicTables& ProgramTables();
+ITopicTables& DatabaseTables();

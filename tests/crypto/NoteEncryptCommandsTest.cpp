@@ -1,4 +1,4 @@
-#include "MainCommandFixture.h"
+#include "commands/MainCommandFixture.h"
 
 #include "commands/ProtectCommands.h"
 #include "crypto/NoteArmour.h"
@@ -54,7 +54,7 @@ protected:
     {
         ForgetNotePasswords();
         DocumentHost().questions.Install(m_previousQuestions);
-        DocumentHost().cipher.Install(nullptr);
+        DocumentHost().cipher.Uninstall();
         MainCommandTest::TearDown();
     }
     static CItemCommandState State(int command) { return UpdateMainCommand(*FindMainCommand(command)); }

@@ -1,4 +1,4 @@
-#include "program/ui/HtmlExportHostWx.h"
+#include "html/ui/HtmlExportHostWx.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>

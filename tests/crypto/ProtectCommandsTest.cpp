@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DataFileCommandFixture.h"
+#include "commands/DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "commands/ProtectCommands.h"

@@ -1,6 +1,6 @@
 // Ticklers, bookmarks, checkmarks and the visitors of whole-subtree commands over small trees.
 
-#include "TopicFixture.h"
+#include "topics/TopicFixture.h"
 
 #include "elements/ElemTickler.h"
 #include "foundation/Threads.h"

@@ -1,0 +1,10 @@
+#include "app/AppInstall.h"
+
+#include "app/AppHosts.h"
+#include "foundation/FoundationHost.h"
+
+void InstallApp()
+{
+    static CAppServicesHost appServices;
+    FoundationHost().appServices.Install(&appServices);
+}

@@ -1,0 +1,5 @@
+#include "commands/CommandsInstall.h"
+
+#include "commands/ui/MainCommandsWx.h"
+
+void InstallCommandsWindows() { InstallCommandsUi(); }

@@ -1,0 +1,5 @@
+#include "forms/FormsInstall.h"
+
+#include "forms/ui/CellFieldViews.h"
+
+void InstallFormsWindows() { RegisterCellFieldViews(); }

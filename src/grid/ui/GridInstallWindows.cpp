@@ -1,0 +1,5 @@
+#include "grid/GridInstall.h"
+
+#include "grid/ui/GridElementView.h"
+
+void InstallGridWindows() { RegisterGridViews(); }

@@ -1,0 +1,25 @@
+#include "import_export/ImportExportInstall.h"
+
+#include "html/HtmlData.h"
+#include "import_export/ImportExportHost.h"
+
+namespace {
+
+// Web page items for the favourites' import.
+class CWebPageKind final : public IWebPageKind
+{
+public:
+    bool CanMakeWebPages() override { return true; }
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return ::MakeWebPage(address, caption);
+    }
+};
+
+} // namespace
+
+void InstallImportExport()
+{
+    static CWebPageKind webPages;
+    ImportExportHost().webPages.Install(&webPages);
+}

@@ -1,0 +1,34 @@
+// The answers the form tests need of other folders, for every test of the binary: the notes'
+// conversions into fields are this folder's own; no column has a lookup list unless a test
+// installs one.
+#include <gtest/gtest.h>
+
+#include "cells/CellsHost.h"
+#include "document/DocumentHost.h"
+#include "forms/CellFields.h"
+
+namespace {
+
+class CNoColumnLookups final : public ICellLookups
+{
+public:
+    CCellProperty* FindLookupProperty(std::uint32_t, std::uint32_t) override { return nullptr; }
+    std::uint32_t GetLookupCellId(std::uint32_t, int) override { return 0; }
+};
+
+class CHostAnswers final : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        DocumentHost().conversions.Install(&GetNoteCellFieldConversions());
+        CellsHost().lookups.Install(&m_lookups);
+    }
+
+private:
+    CNoColumnLookups m_lookups;
+};
+
+[[maybe_unused]] testing::Environment* const g_hostAnswers = testing::AddGlobalTestEnvironment(new CHostAnswers);
+
+} // namespace
