@@ -104,28 +104,6 @@ public:
     bool NumberFormatFromSystem() override { return true; }
 };
 
-// The application's element host with the calendars' answers.
-class CCalendarElementHost final : public CRecycleBinHooks<CAppElementHost>
-{
-public:
-    bool HasMainCalendar() override { return GetMainCalendar() != nullptr; }
-    void OnCalendarInserted(CElementData* calendar) override
-    {
-        if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
-    }
-    // A Selector tickler's task in the main calendar, linked to the item by the id.
-    void AddTicklerTask(CElementData*, const std::string& text, CTime due, uint32_t linkId) override
-    {
-        CCalendarData* calendar = GetMainCalendar();
-        if (!calendar) return;
-        auto task = std::make_unique<CTask>(due, due);
-        task->SetText(text);
-        task->SetFlags((task->GetFlags() | TF_TICKLER | TF_ALARM) & ~(TF_EMPTY | TF_DONE));
-        task->SetLinkIdValue(linkId);
-        if (calendar->AddTask(task.get(), true)) task.release();
-    }
-};
-
 class CCalendarSettingsHost final : public ICalendarSettings
 {
 public:
@@ -150,7 +128,7 @@ public:
     {
         return std::make_unique<CFilterCondition>(command);
     }
-    void RepaintFolderPane(bool) override { ElementsHost().application.Get().RequestFolderPaneRebuild(); }
+    void RepaintFolderPane(bool) override { ElementsHost().folderPane.Get().RequestFolderPaneRebuild(); }
     bool EditFolderProperties(CFolderData& folder, bool isNew) override
     {
         return SelectorHost().folderDialogs.Get().EditFolder(nullptr, folder, isNew);
@@ -194,7 +172,7 @@ CElementData* CProgramDataFileHost::ImportPreviousFormatCard(const std::string& 
 void InstallProgramModelHosts()
 {
     static CProgramDataFileHost dataFileHost;
-    static CCalendarElementHost elementHost;
+    static CAppElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
@@ -252,10 +230,17 @@ void InstallProgramModelHosts()
     AttachmentsHost().pictures.Install(nullptr);    // the windows decode pictures and find icons
     AttachmentsHost().itemDialogs.Install(nullptr); // the windows ask for the files to save into
     AttachmentsHost().folderViews.Install(nullptr); // the windows show the folder links' menus
+    AttachmentsHost().folderItems.Install(nullptr); // the file commands make items of files
+    ElementsHost().emailGrid.Install(nullptr);        // the windows show the e-mail grid dialog
+    ElementsHost().folderPane.Install(nullptr);       // the Selector's window recounts its folders
+    DatabaseHost().gridTables.Install(nullptr);       // the grid windows print tables and draw charts
+    DatabaseHost().chartPictures.Install(nullptr);
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);
     AppHost().closing.Install(nullptr);  // the main window installs its own while it exists
+    AppHost().mailAtExit.Install(nullptr); // no mail or news part asks anything at exit yet
+    AppHost().newsAtExit.Install(nullptr);
     AppHost().selectorSize.Install(nullptr);
     AppHost().letters.Install(nullptr);  // the application object installs its own
     AppHost().cloneVersions.Install(nullptr);
@@ -305,6 +290,9 @@ void InstallProgramModelHosts()
     SearchHost().filterEditor.Install(nullptr);
 
     ElementsHost().application.Install(&elementHost);
+    InstallAppElementConcerns();
+    InstallRecycleBinConcern();
+    InstallCalendarElementConcern();
     FoundationHost().documentText.Install(&documentText);
     DataFilesHost().application.Install(&dataFileHost);
     DataFilesHost().attachmentFolder.Install(&attachmentFolder);

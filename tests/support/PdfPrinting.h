@@ -9,6 +9,7 @@
 #include "elements/PrintContext.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/PrintHost.h"
 #include "printing/PrintJob.h"
 #include "printing/PrinterDevice.h"
 #include "printing/PrintingHost.h"
@@ -33,7 +34,7 @@ inline void RemovePdfPrinting()
     ResetPageHeaderSettings();
     SetPrintToFilePath({});
     InstallPrinterSystem(nullptr);
-    SetCancelDialogFactory(nullptr);
+    PrintHost().cancelDialog.Install(nullptr);
     ElementsHost().printing.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);

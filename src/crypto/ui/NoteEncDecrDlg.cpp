@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/Pgp.h"
 #include "crypto/ui/PgpDialogs.h"
@@ -217,6 +218,6 @@ int CNoteEncDecrDlg::DoModal()
 void InstallNoteCipherUi()
 {
     static CWxNotePasswordHost host;
-    SetNotePasswordHost(&host);
+    CryptoHost().notePassword.Install(&host);
     InstallPgpUi();
 }

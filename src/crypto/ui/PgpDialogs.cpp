@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "crypto/CryptoHost.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -173,5 +174,5 @@ std::string CPgpPassphraseDlg::TakePassphrase()
 void InstallPgpUi()
 {
     static CWxPgpHost host;
-    SetPgpHost(&host);
+    CryptoHost().pgp.Install(&host);
 }

@@ -265,7 +265,7 @@ public:
 
 // The delete confirmation and the main window's commands beside the application's element
 // services.
-class CWxElementHost : public CRecycleBinHooks<CWxItemWindowHost>
+class CWxElementHost : public CWxItemWindowHost
 {
 public:
     void PostCommand(int command) override
@@ -286,15 +286,6 @@ public:
             return answer;
         });
     }
-
-    bool EditEMailGrid(CElementData* topic) override
-    {
-        CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
-        return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
-    }
-    // The smart-folders pane recounts at idle time.
-    void RequestFolderPaneRebuild() override { MarkFolderCountsStale(); }
-    bool IsFolderPaneRebuildDue() override { return IsFolderCountsStale(); }
 };
 
 // Remote transfers with the Internet settings, the save question and the main window's ends.
@@ -540,7 +531,7 @@ void InstallProgramHosts()
 
     AttachmentsHost().pictures.Install(&attachmentPictures);
     AttachmentPainter().Install(&attachmentPainter);
-    InstallFolderItemMaker(&folderItemMaker);
+    AttachmentsHost().folderItems.Install(&folderItemMaker);
     InstallOleAttachmentPainter();
     TopicsHost().dialogs.Install(&topicDialogs);
     FormsHost().dialogs.Install(&fieldDialogs);
@@ -555,6 +546,8 @@ void InstallProgramHosts()
     FoundationHost().fonts.Install(&fonts);
     DataFilesHost().application.Install(&dataFiles);
     ElementsHost().application.Install(&elements);
+    InstallEMailGridDialog();
+    InstallFolderPaneConcern();
     InstallAttachmentDialogs();
     InstallContextMenuUi();
     ViewsHost().keywordColoring.Install(&GetWxKeywordColoringHost());

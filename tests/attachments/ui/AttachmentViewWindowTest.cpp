@@ -30,6 +30,7 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ TEST(AttachmentViewLayout, TheFileIsCentredWhereItIsSmallerThanTheWindow)
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     std::vector<int> posted;
-    CElementData* GetRootFile() override { return root; }
     void PostCommand(int command) override { posted.push_back(command); }
 };
 

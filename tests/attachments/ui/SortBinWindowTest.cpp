@@ -38,6 +38,7 @@
 #include "views/ItemFrame.h"
 #include "views/ui/CollView.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ namespace fs = std::filesystem;
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 template <typename Topic>

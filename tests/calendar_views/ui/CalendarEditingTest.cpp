@@ -53,6 +53,7 @@
 #include "support/WxTestLoop.h"
 #include "document/DocData.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ struct CFixedToday : IAppServicesHost {
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // The execute-options dialog: what it was given, and the answer it gives.

@@ -51,6 +51,7 @@
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 #include <cairo-pdf.h>
 
@@ -65,8 +66,7 @@ struct CFixedToday : IAppServicesHost {
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 class CalendarViewTest : public testing::Test

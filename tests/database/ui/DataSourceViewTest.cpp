@@ -22,6 +22,7 @@
 #include "foundation/Threads.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ using namespace odbc_test;
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 class DataSourceViewWindow : public testing::Test

@@ -29,6 +29,7 @@
 #include "topics/ElementFactory.h"
 #include "views/ui/CollView.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ namespace fs = std::filesystem;
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 class GridItemView : public testing::Test

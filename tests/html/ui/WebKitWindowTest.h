@@ -20,13 +20,13 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 class CWebKitRootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     bool filter = false;
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return filter; }
 };
 

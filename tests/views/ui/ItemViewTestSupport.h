@@ -10,12 +10,12 @@
 #include "topics/CollData.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 class RootHost : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // Saves a picture of the whole display as PNG; false when it could not.
