@@ -1,8 +1,8 @@
 #pragma once
-// What the element model asks of the folders above it: one slot a concern (the application and
-// main window, the Selector, the item views, the undo records, the data files, the menus, the
-// topics' makers, the note markers, the clock and the desktop), installed by the program
-// (InstallProgramModelHosts, InstallProgramHosts) or by the window or folder that provides it.
+// What the element model asks of the folders above it: one slot a concern, named by who answers it
+// (the main window, Recycle Bins, calendars, Selector, views, undo, data files, menus, ...),
+// installed by the program (InstallProgramModelHosts, InstallProgramHosts) or by the folder that
+// answers it. The root data file is the model's own (elements/ElementModel.h).
 // Every method is a MAY: its stated default holds until a provider is installed, the least
 // behaviour that works without a display. Messages and questions go through the message host
 // (foundation/Messages.h).

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "calendar/CalData.h"
 #include "commands/CommandsHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/HostSlot.h"
 #include "program/ProgramHosts.h"
 #include "KvTestPaths.h"
@@ -47,6 +49,19 @@ TEST(ProgramHostSlotsTest, EverySlotIsNamedFolderColonConcern)
         EXPECT_FALSE(concern.empty()) << name;
         EXPECT_EQ(concern.find(':'), std::string::npos) << name;
     }
+}
+
+// The windows' element host replaces the model's; the calendars' and the bins' answers stay.
+TEST(ProgramHostSlotsTest, TheWindowsKeepTheCalendarAndRecycleBinAnswers)
+{
+    InstallProgramHosts();
+    EXPECT_TRUE(ElementsHost().recycleBin.IsAnswered());
+    EXPECT_FALSE(ElementsHost().calendar.Get().HasMainCalendar()) << "no calendar yet";
+    {
+        CCalendarData calendar;
+        EXPECT_TRUE(ElementsHost().calendar.Get().HasMainCalendar()) << "the open calendar is the main one";
+    }
+    EXPECT_FALSE(ElementsHost().calendar.Get().HasMainCalendar());
 }
 
 // A setter that takes a hook (a function, a function pointer, a maker, printer, factory, check,
