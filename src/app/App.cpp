@@ -11,6 +11,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
+#include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
 #include "foundation/FoundationHost.h"
@@ -88,7 +89,11 @@ void CRegistryAppValues::WriteByte(const std::string& name, int value)
 }
 
 CApp* GetApp() { return theApp; }
-void SetApp(CApp* app) { theApp = app; }
+void SetApp(CApp* app)
+{
+    theApp = app;
+    CElementModel::SetRootFile(app ? app->GetRootFile() : nullptr);
+}
 
 CApp::CApp(IAppUi& ui, IAppRegistry& registry) : m_ui(ui), m_registry(registry) {}
 
@@ -97,6 +102,8 @@ CApp::~CApp()
     StopInstanceChannel();
     if (m_companion)
         m_companion->SetParentElement(nullptr);
+    if (theApp == this)
+        CElementModel::SetRootFile(nullptr);
     m_root.reset();
     m_companion.reset();
     if (theApp == this)

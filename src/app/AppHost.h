@@ -139,6 +139,8 @@ public:
 
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
+    CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
+    CHostSlot<INewsExitQuestions> newsAtExit{"app: news at exit"};
     CHostSlot<ISelectorSizeHost> selectorSize{"app: selector size"};
     CHostSlot<ILetterKeys> letters{"app: letter commands"};
     CHostSlot<ICloneVersionChooser> cloneVersions{"app: clone versions"};

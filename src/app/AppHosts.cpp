@@ -140,11 +140,16 @@ CElementData* CAppDataFileHost::ImportOlderProductCard(const int64_t*, const std
 
 std::string CAppDataFileHost::GetSharedFolders() { return theAppSettings.sharedDirs; }
 
-CElementData* CAppElementHost::GetRootFile() { return GetApp() ? GetApp()->GetRootFile() : nullptr; }
 
 void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(item); }
 
-int CAppElementHost::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
+int CAppDiskFiles::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
+
+void InstallAppElementConcerns()
+{
+    static CAppDiskFiles diskFiles;
+    ElementsHost().diskFiles.Install(&diskFiles);
+}
 
 void CAppElementHost::LeaveFilterMode(bool keepPosition) { ::LeaveFilterMode(keepPosition); }
 

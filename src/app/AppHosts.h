@@ -37,9 +37,7 @@ public:
 class CAppElementHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override;
     void MirrorClonesOf(CElementData* item) override;
-    int GetFileTypeOfPath(const std::string& path) override;
     // Filter mode: the program-wide flag, switched off through the topics' LeaveFilterMode.
     bool IsFilterModeOn() override { return m_filterMode; }
     void SetFilterModeFlag(bool on) override { m_filterMode = on; }
@@ -49,3 +47,13 @@ public:
 private:
     bool m_filterMode = false;
 };
+
+// The files on disk that items name: their types by extension.
+class CAppDiskFiles : public IElementDiskFiles
+{
+public:
+    int GetFileTypeOfPath(const std::string& path) override;
+};
+
+// Installs the application's answers of the element model's concerns beside its element host.
+void InstallAppElementConcerns();

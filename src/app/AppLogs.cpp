@@ -6,6 +6,7 @@
 #include "datafiles/compression.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -33,7 +34,7 @@ protected:
 
 CCollectionData* MailLogParent()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 

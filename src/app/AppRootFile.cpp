@@ -10,6 +10,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -63,7 +64,11 @@ bool CApp::LoadRootFile(bool /*upgradeOffer*/)
     } loading(m_state.rootLoading);
 
     const bool pathGiven = m_commandLine.dataFileGiven;
+    if (GetApp() == this)
+        CElementModel::SetRootFile(nullptr);
     m_root = std::make_unique<CRootFileData>();
+    if (GetApp() == this)
+        CElementModel::SetRootFile(m_root.get());
     m_companion = std::make_unique<CCollectionData>();
     m_companion->SetParentElement(m_root.get());
     if (!pathGiven)

@@ -5,6 +5,7 @@
 
 #include "app/AppHost.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -74,7 +75,7 @@ void PropagateCloneChange(CElementData* item)
 
 void ResolveCloneConflicts()
 {
-    CElementData* rootItem = ElementsHost().application.Get().GetRootFile();
+    CElementData* rootItem = CElementModel::GetRootFile();
     CCollectionData* root = rootItem ? rootItem->AsCollection() : nullptr;
     CCloneReplayScope replay;
     for (const GUID* key : GetCloneGroupKeys()) {

@@ -10,6 +10,7 @@
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
 #include "datafiles/RemoteTransferSite.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -40,7 +41,7 @@ long MillisecondsSince(std::chrono::steady_clock::time_point start)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-CCollectionData* GetRoot() { return dynamic_cast<CCollectionData*>(ElementsHost().application.Get().GetRootFile()); }
+CCollectionData* GetRoot() { return dynamic_cast<CCollectionData*>(CElementModel::GetRootFile()); }
 
 // Step 13: every data file saved; a failure lets the user quit or stay.
 bool SaveEverything()
@@ -81,16 +82,18 @@ bool IsReadyForClose()
 {
     const auto start = std::chrono::steady_clock::now();
     IClosingHost& host = AppHost().closing.Get();
+    IMailExitQuestions& mail = AppHost().mailAtExit.Get();
+    INewsExitQuestions& news = AppHost().newsAtExit.Get();
 
     host.DeactivateInPlaceObject();
-    if (host.IsMailConnectionLocked())
-        host.WaitMailConnectionFree();
-    if (host.IsMailTransferRunning()) {
+    if (mail.IsMailConnectionLocked())
+        mail.WaitMailConnectionFree();
+    if (mail.IsMailTransferRunning()) {
         if (!AskQuitAnyway("Korvane is now sending or receiving E-mail messages.\nQuit anyway?"))
             return false;
-        host.StopMailTransfer();
+        mail.StopMailTransfer();
     }
-    if (!host.AllOutgoingMailSent()) {
+    if (!mail.AllOutgoingMailSent()) {
         host.BringMainWindowToFront();
         if (FoundationHost().messages.Get().ShowMessage("You have unsent messages. Do you want to deliver them now?", Msg::YesNo) ==
             Msg::IdYes) {
@@ -109,7 +112,7 @@ bool IsReadyForClose()
             return false;
         host.StopHelpDownload();
     }
-    if (!host.ConfirmNewsExit())
+    if (!news.ConfirmNewsExit())
         return false;
     if (host.HasUnpastedClipboardItems() &&
         !AskQuitAnyway("You have an item(s) on the clipboard which you may not\nhave pasted anywhere.\n\nExit anyway?"))
@@ -117,10 +120,10 @@ bool IsReadyForClose()
 
     host.EndCaptionEdit();
     host.CommitPendingEdits();
-    host.HourlyDeliveryCountdown();
+    news.HourlyDeliveryCountdown();
     host.SyncWorkgroupsAtExit();
 
-    if (host.HasUnsentMail() && !host.AskUnsentMailAtExit())
+    if (mail.HasUnsentMail() && !mail.AskUnsentMailAtExit())
         return false;
     if (host.IsUpdateCheckRunning()) {
         if (!AskQuitAnyway("Korvane is now checking " + host.GetUpdateSiteHost() + " for updates.\nQuit anyway?"))

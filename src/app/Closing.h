@@ -5,6 +5,40 @@
 #include <cstdint>
 #include <string>
 
+// What closing asks of the e-mail part (AppHost().mailAtExit). Every method is MAY; the defaults
+// answer while there is none: no connection, no transfer, nothing unsent.
+class IMailExitQuestions
+{
+public:
+    virtual ~IMailExitQuestions() = default;
+
+    // MAY: the mail connection's lock, and waiting until it is free; by default it is free.
+    virtual bool IsMailConnectionLocked() { return false; }
+    virtual void WaitMailConnectionFree() {}
+    // MAY: a running mail transfer, and stopping it; by default none runs.
+    virtual bool IsMailTransferRunning() { return false; }
+    virtual void StopMailTransfer() {}
+    // MAY: whether every outgoing message was sent; by default it was.
+    virtual bool AllOutgoingMailSent() { return true; }
+    // MAY: unsent mail, and the question about it (false refuses the close); by default there
+    // is none.
+    virtual bool HasUnsentMail() { return false; }
+    virtual bool AskUnsentMailAtExit() { return true; }
+};
+
+// What closing asks of the news and deliveries part (AppHost().newsAtExit). Every method is MAY;
+// the defaults answer while there is none.
+class INewsExitQuestions
+{
+public:
+    virtual ~INewsExitQuestions() = default;
+
+    // MAY: the news part's own questions; false refuses the close. By default true.
+    virtual bool ConfirmNewsExit() { return true; }
+    // MAY: the countdown of the hourly delivery; by default nothing.
+    virtual void HourlyDeliveryCountdown() {}
+};
+
 // What closing asks of the main window and of subsystems above the application
 // (AppHost().closing). Every method is MAY; the defaults answer for parts that are not there:
 // nothing is running, nothing waits to be sent.
@@ -21,22 +55,12 @@ public:
 
     // MAY: deactivates the object edited in place; by default there is none.
     virtual void DeactivateInPlaceObject() {}
-    // MAY: the mail connection's lock, and waiting until it is free; by default it is free.
-    virtual bool IsMailConnectionLocked() { return false; }
-    virtual void WaitMailConnectionFree() {}
-    // MAY: a running mail transfer, and stopping it; by default none runs.
-    virtual bool IsMailTransferRunning() { return false; }
-    virtual void StopMailTransfer() {}
-    // MAY: whether every outgoing message was sent; by default it was.
-    virtual bool AllOutgoingMailSent() { return true; }
     // MAY: a running upload, and cancelling it; by default the data files' transfers.
     virtual bool IsUploadRunning();
     virtual void CancelUpload();
     // MAY: a running help download, and stopping it; by default none runs.
     virtual bool IsHelpDownloadRunning() { return false; }
     virtual void StopHelpDownload() {}
-    // MAY: the news part's own questions; false refuses the close. By default true.
-    virtual bool ConfirmNewsExit() { return true; }
     // MAY: the program's own data was cut or copied, not pasted since, and is still on the
     // clipboard; by default it is not.
     virtual bool HasUnpastedClipboardItems() { return false; }
@@ -44,14 +68,8 @@ public:
     virtual void EndCaptionEdit() {}
     // MAY: ends pending edits before a save; by default the current item leaves edit mode.
     virtual void CommitPendingEdits();
-    // MAY: the countdown of the hourly delivery; by default nothing.
-    virtual void HourlyDeliveryCountdown() {}
     // MAY: synchronises the workgroups at exit; by default nothing.
     virtual void SyncWorkgroupsAtExit() {}
-    // MAY: unsent mail, and the question about it (false refuses the close); by default there
-    // is none.
-    virtual bool HasUnsentMail() { return false; }
-    virtual bool AskUnsentMailAtExit() { return true; }
     // MAY: a running update check or download, and stopping it; by default none runs.
     virtual bool IsUpdateCheckRunning() { return false; }
     virtual void StopUpdateCheck() {}

@@ -13,6 +13,7 @@
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
 #include "document/DocData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/TempFiles.h"
 
@@ -47,7 +48,7 @@ bool IHousekeepingHost::UpkeepCurrentNote()
 
 void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 
-void IHousekeepingHost::PurgeExpiredRecycledItems() { ElementsHost().application.Get().PurgeExpiredRecycleBinItems(); }
+void IHousekeepingHost::PurgeExpiredRecycledItems() { ElementsHost().recycleBin.Get().PurgeExpiredRecycleBinItems(); }
 
 bool IHousekeepingHost::IsAutoSaveActive() { return GetJournalOptions().autoSaveActive; }
 bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning(); }
@@ -59,7 +60,7 @@ bool IHousekeepingHost::RefreshRemoteLocks() { return ::RefreshRemoteLocks(); }
 
 void IHousekeepingHost::SaveAllDataFiles()
 {
-    if (auto* root = dynamic_cast<CRootFileData*>(ElementsHost().application.Get().GetRootFile()))
+    if (auto* root = dynamic_cast<CRootFileData*>(CElementModel::GetRootFile()))
         root->SaveAll();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "document/DocData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -30,7 +31,7 @@ int ContentLength(const std::string& text)
     return !text.empty() && text.back() == kTextEnd ? int(text.size()) - 1 : int(text.size());
 }
 
-CCollectionData* RootTopic() { return dynamic_cast<CCollectionData*>(ElementsHost().application.Get().GetRootFile()); }
+CCollectionData* RootTopic() { return dynamic_cast<CCollectionData*>(CElementModel::GetRootFile()); }
 
 } // namespace
 

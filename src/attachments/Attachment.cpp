@@ -1,4 +1,5 @@
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/OleData.h"
 #include "attachments/ShortD.h"
 #include "attachments/SortBin.h"
@@ -81,20 +82,17 @@ const CAttachmentList* AsList(const IDocAttachmentList* list)
     return dynamic_cast<const CAttachmentList*>(list);
 }
 
-UsedCopyRecorder gUsedCopyRecorder = nullptr;
-
 void ReportUsedCopy(CFileData* file, const std::string& path)
 {
-    if (!gUsedCopyRecorder || !file)
+    if (!AttachmentsHost().usedCopies.IsAnswered() || !file)
         return;
     std::string upper = path;
     for (char& c : upper)
         c = UpperAscii(c);
-    gUsedCopyRecorder(file, upper);
+    AttachmentsHost().usedCopies.Get().RecordUsedCopy(file, upper);
 }
 
 ContainedMaker gMakers[4] = {};
-TemporaryCopyCheck gTemporaryCopyCheck = nullptr;
 
 std::string Cut(std::string text, size_t length)
 {
@@ -584,10 +582,9 @@ bool CAttachmentList::IsModified(bool) const
 
 bool CAttachmentList::HasChangedTemporaryCopies() const
 {
-    if (!gTemporaryCopyCheck)
-        return false;
+    ITemporaryCopyCheck& check = AttachmentsHost().temporaryCopies.Get();
     for (CAttachment* item : Attachments())
-        if (const CFileAttachment* file = item->AsFileAttachment(); file && gTemporaryCopyCheck(*file))
+        if (const CFileAttachment* file = item->AsFileAttachment(); file && check.HasChangedTemporaryCopy(*file))
             return true;
     return false;
 }
@@ -985,9 +982,7 @@ void RegisterAttachments()
 
 // ---- registries -------------------------------------------------------------------------------
 
-void SetUsedCopyRecorder(UsedCopyRecorder recorder) { gUsedCopyRecorder = recorder; }
 
-void SetTemporaryCopyCheck(TemporaryCopyCheck check) { gTemporaryCopyCheck = check; }
 
 void RegisterContainedKind(int kind, ContainedMaker maker)
 {

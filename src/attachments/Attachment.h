@@ -393,7 +393,7 @@ public:
     bool SetAdviseAll(bool connect);
     int64_t GetTotalStoredSize() const;
     // Some file attachment has a temporary copy that was changed or is gone since it was made
-    // (asked of the check SetTemporaryCopyCheck installs).
+    // (asked of AttachmentsHost().temporaryCopies).
     bool HasChangedTemporaryCopies() const;
     CDocData* GetOwner() const { return m_owner; }
     CAttachment* FindAttachment(int number) const;
@@ -440,16 +440,6 @@ CSelectorFileAttachment* FindSelectorFile(int id);
 // Takes the file of that id out and deletes it.
 void DeleteSelectorFile(int id);
 void ClearSelectorFiles();
-
-// Whether a file attachment's temporary copy changed since it was written; installed by the
-// code that makes temporary copies. Without one no attachment has a temporary copy.
-using TemporaryCopyCheck = bool (*)(const CFileAttachment& file);
-void SetTemporaryCopyCheck(TemporaryCopyCheck check);
-
-// Told of each copy path a data file being saved still uses (in capitals), so that its
-// attachment folder keeps it; set by the attachment folder's owner.
-using UsedCopyRecorder = void (*)(CFileData* file, const std::string& upperPath);
-void SetUsedCopyRecorder(UsedCopyRecorder recorder);
 
 // The text without control characters and without \ / : * ? " < > |.
 std::string MakeValidFileName(const std::string& text);

@@ -12,6 +12,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -227,7 +228,7 @@ int CAttachmentData::ConvertToFile(bool shared)
         recorded = CreateUndoRecord(this, parent, index, kUndoChangeIntoFile, false, nullptr) != nullptr;
     }
     ClearRedoList();
-    if (ElementsHost().application.Get().GetRootFile())
+    if (CElementModel::GetRootFile())
         file->MakeCurrent(false, false, 0);
     file->SetChanged(true, true);
     parent->RemoveChildWithClones(this, !recorded); // this item may be gone now

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentsHost.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"
@@ -139,12 +140,24 @@ bool CAttachmentDirectory::DeleteFolder(CFileData* file)
     return ::rmdir(folder.c_str()) == 0;
 }
 
-void InstallAttachmentCopyRecorder()
+namespace {
+
+class CAttachmentCopyRecorder final : public IUsedCopyRecorder
 {
-    SetUsedCopyRecorder([](CFileData* file, const std::string& upperPath) {
+public:
+    void RecordUsedCopy(CFileData* file, const std::string& upperPath) override
+    {
         file->RegisterAttachmentCopy(upperPath);
         CAttachmentDirectory::NoteOwnCopy(upperPath);
-    });
+    }
+};
+
+} // namespace
+
+void InstallAttachmentCopyRecorder()
+{
+    static CAttachmentCopyRecorder recorder;
+    AttachmentsHost().usedCopies.Install(&recorder);
 }
 
 void CAttachmentFolderHost::PurgeUnusedFiles(CFileData* item) { CAttachmentDirectory::PurgeUnusedFiles(item); }

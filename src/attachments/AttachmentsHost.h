@@ -60,10 +60,48 @@ public:
     virtual int ShowFolderMenu(CFolderLinkData* /*link*/, POINT /*screen*/) { return 0; }
 };
 
+class CElementData;
+class CFileAttachment;
+class CFileData;
+
+// What makes items of other kinds for files (the file commands), for the folder links' files.
+class IFolderItemMaker
+{
+public:
+    virtual ~IFolderItemMaker() = default;
+    // MAY: whether an item bound to a file of this type can show it; by default none can.
+    virtual bool CanShowFileType(int /*fileType*/) { return false; }
+    // MAY: a new item bound to the file; by default none (null), and a file link stands for it.
+    virtual CElementData* CreateItemForFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
+};
+
+// The temporary copies of file attachments, answered by the code that makes them.
+class ITemporaryCopyCheck
+{
+public:
+    virtual ~ITemporaryCopyCheck() = default;
+    // MAY: whether the attachment's temporary copy changed since it was written; by default no
+    // attachment has one (false).
+    virtual bool HasChangedTemporaryCopy(const CFileAttachment& /*file*/) { return false; }
+};
+
+// The copies a data file being saved still uses, answered by the attachment folder's owner.
+class IUsedCopyRecorder
+{
+public:
+    virtual ~IUsedCopyRecorder() = default;
+    // MAY: takes note of a copy path (in capitals) the data file uses, so that its attachment
+    // folder keeps it; by default nobody keeps them.
+    virtual void RecordUsedCopy(CFileData* /*file*/, const std::string& /*upperPath*/) {}
+};
+
 struct CAttachmentsHost {
     CHostSlot<IAttachmentPictureHost> pictures{"attachments: pictures"};
     CHostSlot<IAttachmentItemDialogs> itemDialogs{"attachments: item dialogs"};
     CHostSlot<IFolderViewHost> folderViews{"attachments: folder views"};
+    CHostSlot<IFolderItemMaker> folderItems{"attachments: folder items"};
+    CHostSlot<ITemporaryCopyCheck> temporaryCopies{"attachments: temporary copies"};
+    CHostSlot<IUsedCopyRecorder> usedCopies{"attachments: used copies"};
 };
 
 CAttachmentsHost& AttachmentsHost();

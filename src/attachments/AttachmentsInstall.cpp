@@ -13,7 +13,6 @@
 #include "attachments/HtmlFieldImages.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/TempFiles.h"
-#include "calendar/CalData.h"
 #include "datafiles/DataFilesHost.h"
 #include "elements/ElementsHost.h"
 #include "forms/FormsHost.h"
@@ -33,39 +32,16 @@ public:
     void ExchangeGridHeaderSettings(CSettingsIniFile& file) override { ::ExchangeGridHeaderSettings(file); }
 };
 
-// The application's element host with the calendars' answers.
-class CCalendarElementHost final : public CRecycleBinHooks<CAppElementHost>
-{
-public:
-    bool HasMainCalendar() override { return GetMainCalendar() != nullptr; }
-    void OnCalendarInserted(CElementData* calendar) override
-    {
-        if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
-    }
-    // A Selector tickler's task in the main calendar, linked to the item by the id.
-    void AddTicklerTask(CElementData*, const std::string& text, CTime due, uint32_t linkId) override
-    {
-        CCalendarData* calendar = GetMainCalendar();
-        if (!calendar) return;
-        auto task = std::make_unique<CTask>(due, due);
-        task->SetText(text);
-        task->SetFlags((task->GetFlags() | TF_TICKLER | TF_ALARM) & ~(TF_EMPTY | TF_DONE));
-        task->SetLinkIdValue(linkId);
-        if (calendar->AddTask(task.get(), true)) task.release();
-    }
-};
-
 } // namespace
 
 void InstallAttachments()
 {
-    static CCalendarElementHost elementHost;
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
-    ElementsHost().application.Install(&elementHost);
+    InstallRecycleBinConcern();
     DataFilesHost().attachmentFolder.Install(&attachmentFolder);
     RegisterAttachments();
     RegisterAttachmentItems();

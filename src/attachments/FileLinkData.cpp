@@ -83,11 +83,11 @@ thread_local std::vector<CRefreshPathGuard::Entry> CRefreshPathGuard::t_stack;
 CElementData* NewItemForFile(const std::string& path, const std::string& caption)
 {
     int type = GetFileTypeFromExtension(path);
-    if (FolderItemMaker().CanShowFileType(type)) {
+    if (AttachmentsHost().folderItems.Get().CanShowFileType(type)) {
         if (type == 2)
             type = 0;
         if (type != 1)
-            if (CElementData* item = FolderItemMaker().CreateItemForFile(path, type))
+            if (CElementData* item = AttachmentsHost().folderItems.Get().CreateItemForFile(path, type))
                 return item;
     }
     auto* link = new (std::nothrow) CFileLinkData;
@@ -98,13 +98,8 @@ CElementData* NewItemForFile(const std::string& path, const std::string& caption
     return link;
 }
 
-IFolderItemMaker g_noItemMaker;
-IFolderItemMaker* g_itemMaker = &g_noItemMaker;
-
 } // namespace
 
-void InstallFolderItemMaker(IFolderItemMaker* maker) { g_itemMaker = maker ? maker : &g_noItemMaker; }
-IFolderItemMaker& FolderItemMaker() { return *g_itemMaker; }
 
 
 // ---- Path helpers ------------------------------------------------------------------------------
@@ -551,7 +546,7 @@ void CFolderLinkData::SetCaption(const std::string& text)
                                  "Are you sure?";
     if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return;
-    if (FileExists(newPath) || !ElementsHost().application.Get().RenameDiskFile(p, newPath)) {
+    if (FileExists(newPath) || !ElementsHost().diskFiles.Get().RenameDiskFile(p, newPath)) {
         SafeMessageBox("The folder " + Utf8ToCodePage(p) + " could not be renamed.", Msg::Ok | Msg::IconStop);
         return;
     }
@@ -565,7 +560,7 @@ int CFolderLinkData::DeleteWithConfirm(bool silent)
         return CCollectionData::DeleteWithConfirm(silent);
     LogUserAction("Delete folder");
     CCollectionData* parent = GetParent() ? GetParent()->AsCollection() : nullptr;
-    if (!parent || !ElementsHost().application.Get().DeleteDiskFile(m_strFolderPath, silent)) {
+    if (!parent || !ElementsHost().diskFiles.Get().DeleteDiskFile(m_strFolderPath, silent)) {
         SafeMessageBox("The folder " + Utf8ToCodePage(m_strFolderPath) + " could not be moved to the Trash.",
                        Msg::Ok | Msg::IconStop);
         return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attachments/AttachmentsHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
@@ -34,19 +35,6 @@ bool IsValidDiskName(const std::string& name);
 
 // ---- Items for the files of a folder --------------------------------------------------------------
 
-// What makes items of other kinds for files (the file commands), installed by the program; every
-// method is a MAY.
-class IFolderItemMaker
-{
-public:
-    virtual ~IFolderItemMaker() = default;
-    // MAY: whether an item bound to a file of this type can show it; by default none can.
-    virtual bool CanShowFileType(int /*fileType*/) { return false; }
-    // MAY: a new item bound to the file; by default none (null), and a file link stands for it.
-    virtual CElementData* CreateItemForFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
-};
-void InstallFolderItemMaker(IFolderItemMaker* maker);
-IFolderItemMaker& FolderItemMaker();
 
 // ---- File link operations that need the attachments ------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ExternalRequests.h"
+#include "attachments/AttachmentsHost.h"
 #include "foundation/UtilFiles.h"
 #include "platform/AsciiText.h"
 
@@ -38,7 +39,7 @@ thread_local std::vector<CFolderId> t_scanStack;
 
 int GetScanSearchType(const std::string& path)
 {
-    if (!FolderItemMaker().CanShowFileType(GetFileTypeFromExtension(path)))
+    if (!AttachmentsHost().folderItems.Get().CanShowFileType(GetFileTypeFromExtension(path)))
         return 0x4000;
     const std::string ext = LowerExtension(path);
     static const char* const notes[] = {"txt", "csv", "rtf"};

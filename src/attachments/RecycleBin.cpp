@@ -5,6 +5,8 @@
 #include <new>
 
 #include "elements/ElemOptions.h"
+#include "elements/ElementModel.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
@@ -58,7 +60,7 @@ void UnregisterBin(CRecycleBin* bin)
 
 CCollectionData* Overview()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 
@@ -599,3 +601,41 @@ CElementData* NewRecycleBin() { return new (std::nothrow) CRecycleBin; }
 } // namespace
 
 void RegisterRecycleBins() { RegisterElementCreator(ET_RECYCLE_BIN, &NewRecycleBin); }
+
+namespace {
+
+// The element model's Recycle Bin questions answered from the bins above.
+class CRecycleBinConcern final : public IElementRecycleBinHost
+{
+public:
+    CElementData* GetRecycleBin() override { return ::GetRecycleBin(false); }
+    bool CanUseRecycleBin(CElementData* item) override { return ::CanUseRecycleBin(item); }
+    CElementData* CreateRecycleBin(bool create) override { return ::CreateRecycleBin(create); }
+    bool IsAutoRecycleBinOn() override { return RecycleBinSendsDeletions(); }
+    bool IsRecycleBinItemExpired(CElementData* item) override { return ::IsRecycleBinItemExpired(item); }
+    void TakeIntoRecycleBin(CElementData* bin, CElementData* item, CElementData* formerParent, int index) override
+    {
+        ::TakeIntoRecycleBin(bin, item, formerParent, index);
+    }
+    CElementData* FindRecycleBinByStamp(uint32_t stamp) override { return ::FindRecycleBinByStamp(stamp); }
+    int RestoreFromRecycleBin(CElementData* bin, CElementData* item, bool several) override
+    {
+        CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr;
+        return asBin ? ::RestoreFromRecycleBin(asBin, item, several) : 2;
+    }
+    void ClearRestoreAnswer() override { ::ClearRestoreYesToAll(); }
+    void PurgeExpiredRecycleBinItems() override { CRecycleBin::PurgeExpired(); }
+    void NameNewRecycleBin(CElementData* bin) override
+    {
+        if (CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr)
+            asBin->SetDefaultCaption();
+    }
+};
+
+} // namespace
+
+void InstallRecycleBinConcern()
+{
+    static CRecycleBinConcern concern;
+    ElementsHost().recycleBin.Install(&concern);
+}

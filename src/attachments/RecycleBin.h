@@ -105,45 +105,8 @@ public:
 // The element factory's maker of kind 43.
 void RegisterRecycleBins();
 
-// The element host's Recycle Bin questions answered from the bins above, for the program's
-// element hosts.
-template <class Base>
-class CRecycleBinHooks : public Base
-{
-public:
-    CElementData* GetRecycleBin() override { return ::GetRecycleBin(false); }
-    bool CanUseRecycleBin(CElementData* item) override { return ::CanUseRecycleBin(item); }
-    CElementData* CreateRecycleBin(bool create) override { return ::CreateRecycleBin(create); }
-    bool IsAutoRecycleBinOn() override;
-    bool IsRecycleBinItemExpired(CElementData* item) override { return ::IsRecycleBinItemExpired(item); }
-    void TakeIntoRecycleBin(CElementData* bin, CElementData* item, CElementData* formerParent, int index) override;
-    CElementData* FindRecycleBinByStamp(uint32_t stamp) override { return ::FindRecycleBinByStamp(stamp); }
-    int RestoreFromRecycleBin(CElementData* bin, CElementData* item, bool several) override
-    {
-        CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr;
-        return asBin ? ::RestoreFromRecycleBin(asBin, item, several) : 2;
-    }
-    void ClearRestoreAnswer() override { ::ClearRestoreYesToAll(); }
-    void PurgeExpiredRecycleBinItems() override { CRecycleBin::PurgeExpired(); }
-    void NameNewRecycleBin(CElementData* bin) override
-    {
-        if (CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr)
-            asBin->SetDefaultCaption();
-    }
-};
+// Installs the bins' answers to the element model's Recycle Bin questions.
+void InstallRecycleBinConcern();
 
 bool RecycleBinSendsDeletions();
 void TakeIntoRecycleBin(CElementData* bin, CElementData* item, CElementData* formerParent, int index);
-
-template <class Base>
-bool CRecycleBinHooks<Base>::IsAutoRecycleBinOn()
-{
-    return RecycleBinSendsDeletions();
-}
-
-template <class Base>
-void CRecycleBinHooks<Base>::TakeIntoRecycleBin(CElementData* bin, CElementData* item, CElementData* formerParent,
-                                                int index)
-{
-    ::TakeIntoRecycleBin(bin, item, formerParent, index);
-}

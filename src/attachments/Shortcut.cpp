@@ -6,6 +6,7 @@
 #include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -155,7 +156,7 @@ CElementData* CElementPath::FindByReferenceId() const
 {
     if (m_referenceId == 0)
         return nullptr;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? FindInSubtree(root, m_referenceId) : nullptr;
 }
 
@@ -188,7 +189,7 @@ std::string CElementPath::Resolve(CElementData*& target, bool noLoad)
     if (!file) {
         if (noLoad)
             return std::string();
-        CElementData* rootItem = ElementsHost().application.Get().GetRootFile();
+        CElementData* rootItem = CElementModel::GetRootFile();
         CCollectionData* root = rootItem ? rootItem->AsCollection() : nullptr;
         // A path read from a data file may name any file: the user decides whether it opens.
         if (!root || !AskToOpenDataFile(GetFilePath()))

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentsHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/File.h"
 #include "platform/TempFolder.h"
@@ -29,11 +30,18 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+class CTemporaryCopyCheck final : public ITemporaryCopyCheck
+{
+public:
+    bool HasChangedTemporaryCopy(const CFileAttachment& file) override { return file.HasChangedTempCopy(); }
+};
+
 } // namespace
 
 void InstallTemporaryCopyCheck()
 {
-    SetTemporaryCopyCheck([](const CFileAttachment& file) { return file.HasChangedTempCopy(); });
+    static CTemporaryCopyCheck check;
+    AttachmentsHost().temporaryCopies.Install(&check);
 }
 
 std::string WriteTemporaryCopy(const std::string& fileName, const std::string& bytes, int& error)

@@ -12,6 +12,7 @@
 #include "calendar/CalendarHost.h"
 #include "calendar/TaskProgram.h"
 #include "app/CloneRegistry.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -98,7 +99,7 @@ void CheckAlarms(CTime now)
     }
     g_inCheck = true;
     ScanCalendarsForAlarms(false, now);
-    if (CElementData* root = ElementsHost().application.Get().GetRootFile()) FireElementTicklers(root, now);
+    if (CElementData* root = CElementModel::GetRootFile()) FireElementTicklers(root, now);
     g_inCheck = false;
 }
 
@@ -344,7 +345,7 @@ bool SendTaskByEMail(const CTask* task, const CCalDate& occurrence)
 
 bool AddAlarmTopic(const CTask& task)
 {
-    CElementData* rootElement = ElementsHost().application.Get().GetRootFile();
+    CElementData* rootElement = CElementModel::GetRootFile();
     CCollectionData* root = rootElement ? rootElement->AsCollection() : nullptr;
     if (!root) return false;
     std::string caption = task.GetText();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar/CalData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
@@ -336,7 +337,7 @@ void CCalendarData::ForgetHandheldIds()
 {
     // The saving state is not asked: items are saved from a snapshot here.
     if (IsReadOnlyQuick() || FindRecycleBinAncestor()) return;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root || !IsBelow(root)) return;
     for (CTask* task : m_tasks.Tasks()) {
         if (!task->IsEmpty()) task->SetHandheldId(0);

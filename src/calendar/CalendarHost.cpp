@@ -1,6 +1,10 @@
 #include "calendar/CalendarHost.h"
 
+#include <memory>
+
 #include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 CCalendarHost& CalendarHost()
@@ -24,4 +28,35 @@ bool IAlarmHost::BuildPlainMessage(const std::string&, const std::string&, const
         TraceOut("Calendar: the alarm e-mail is not sent; this program sends no mail yet.\n");
     }
     return false;
+}
+
+namespace {
+
+class CCalendarElementConcern final : public IElementCalendarHost
+{
+public:
+    bool HasMainCalendar() override { return GetMainCalendar() != nullptr; }
+    void OnCalendarInserted(CElementData* calendar) override
+    {
+        if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
+    }
+    // A Selector tickler's task in the main calendar, linked to the item by the id.
+    void AddTicklerTask(CElementData*, const std::string& text, CTime due, uint32_t linkId) override
+    {
+        CCalendarData* calendar = GetMainCalendar();
+        if (!calendar) return;
+        auto task = std::make_unique<CTask>(due, due);
+        task->SetText(text);
+        task->SetFlags((task->GetFlags() | TF_TICKLER | TF_ALARM) & ~(TF_EMPTY | TF_DONE));
+        task->SetLinkIdValue(linkId);
+        if (calendar->AddTask(task.get(), true)) task.release();
+    }
+};
+
+} // namespace
+
+void InstallCalendarElementConcern()
+{
+    static CCalendarElementConcern concern;
+    ElementsHost().calendar.Install(&concern);
 }

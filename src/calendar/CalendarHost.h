@@ -129,3 +129,7 @@ struct CCalendarHost {
     CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
 };
 CCalendarHost& CalendarHost();
+
+// Installs the calendars' answers to the element model's calendar questions (the main calendar
+// and its tickler tasks).
+void InstallCalendarElementConcern();

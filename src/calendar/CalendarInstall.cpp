@@ -2,6 +2,7 @@
 
 #include "calendar/CalData.h"
 #include "calendar/CalendarDataFileHost.h"
+#include "calendar/CalendarHost.h"
 #include "datafiles/DataFilesHost.h"
 #include "document/DocData.h"
 
@@ -19,4 +20,5 @@ void InstallCalendar()
     static CCalendarDataFileHost dataFileHost;
     DataFilesHost().application.Install(&dataFileHost);
     RegisterCalendars();
+    InstallCalendarElementConcern();
 }

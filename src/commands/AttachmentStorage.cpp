@@ -5,6 +5,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -153,7 +154,7 @@ void OnRevealCodes()
 {
     LogUserAction("Reveal internal formatting codes");
     theDocDisplay.showCodes = !theDocDisplay.showCodes;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         topic->ForEachChild(1, &RedrawIfShown, nullptr, FEC_RECURSIVE | FEC_COLLAPSED_TOO | FEC_CHILDREN);
 }

@@ -6,6 +6,7 @@
 #include "commands/ChangeType.h"
 #include "commands/FilterCommands.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -63,7 +64,7 @@ void UpdateDeClone(int, CItemCommandState& state)
 }
 
 void UpdateViewClones(int, CItemCommandState& state) { state.enabled = GetCurrentTarget() != nullptr; }
-void UpdateShowAllClones(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
+void UpdateShowAllClones(int, CItemCommandState& state) { state.enabled = CElementModel::GetRootFile() != nullptr; }
 
 const CMainCommand kCloneCommands[] = {
     {CloneCmd::Clone, &RunClone, &UpdateClone},
@@ -119,7 +120,7 @@ void OnViewClones()
     LogUserAction("View clones");
     COurWaitCursor wait;
     CElementData* item = GetCurrentTarget();
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     CCollectionData* top = root ? root->AsCollection() : nullptr;
     if (!item || !top)
         return;

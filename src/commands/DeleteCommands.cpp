@@ -67,6 +67,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
     }
     if (ask && mode == 0) {
         IElementHost& host = ElementsHost().application.Get();
+        IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
         const bool permanent = target->IsInForeignRecycleBin(true);
         CDeleteDialogRequest request;
         request.item = target;
@@ -74,7 +75,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
         request.recycleBinPreselected = false;
         if (!permanent)
             for (CElementData* item : selected)
-                request.recycleBinPreselected = request.recycleBinPreselected || host.CanUseRecycleBin(item);
+                request.recycleBinPreselected = request.recycleBinPreselected || bins.CanUseRecycleBin(item);
         if (linked > 0 && columns <= 1)
             request.buttons = {{"&Items", Msg::IdYes, false}, {"&Links Only", Msg::IdNo, true},
                                {"&Cancel", Msg::IdCancel, false}};
@@ -84,7 +85,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
         if (answer != Msg::IdYes && answer != Msg::IdNo)
             return;
         if (answer == Msg::IdYes && request.createRecycleBin)
-            host.CreateRecycleBin(true);
+            bins.CreateRecycleBin(true);
         if (answer == Msg::IdNo)
             mode = 3;
     }

@@ -56,7 +56,7 @@ std::string Perform(const CUndoDirection& direction)
 bool IsCaptionRefused(CElementData* item)
 {
     CCollectionData* parent = item->GetParent();
-    CElementData* bin = ElementsHost().application.Get().GetRecycleBin();
+    CElementData* bin = ElementsHost().recycleBin.Get().GetRecycleBin();
     return (bin && parent == bin) || IsProtectedField(item);
 }
 
@@ -69,7 +69,7 @@ void RunShowAsSelectorGrid(int)
 {
     if (CCollectionData* topic = SelectorGridTarget()) {
         TraceCommand("Show as selector grid ", topic);
-        ElementsHost().application.Get().EditEMailGrid(topic);
+        ElementsHost().emailGrid.Get().EditEMailGrid(topic);
     }
 }
 void UpdateShowAsSelectorGrid(int, CItemCommandState& state) { state.enabled = SelectorGridTarget() != nullptr; }
@@ -131,7 +131,7 @@ CCollectionData* SelectorGridTarget()
 
 void OnRestoreFromRecycleBin()
 {
-    IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& host = ElementsHost().recycleBin.Get();
     host.ClearRestoreAnswer();
     CElementData* lastRestored = nullptr;
     if (HasMultiSelection()) {

@@ -21,6 +21,7 @@
 #include "datafiles/FileSaving.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/SavingThreads.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -51,7 +52,7 @@ void Trace(const std::string& text) { LogUserAction(text.c_str(), true); }
 
 CFileData* RootFile()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? root->AsFile() : nullptr;
 }
 
@@ -262,7 +263,7 @@ CCollectionData* GetOpenTarget()
 {
     // Without a current item the files go to the top of the tree.
     if (!CElementData::CurrentElement) {
-        CElementData* root = ElementsHost().application.Get().GetRootFile();
+        CElementData* root = CElementModel::GetRootFile();
         return root ? root->AsCollection() : nullptr;
     }
     return GetInsertionTarget();
@@ -355,7 +356,7 @@ void OnFileSave()
     CFileData* root = RootFile();
     if (!root)
         return;
-    ElementsHost().application.Get().PurgeExpiredRecycleBinItems();
+    ElementsHost().recycleBin.Get().PurgeExpiredRecycleBinItems();
     const bool background = GetSavingOptions().async;
     static_cast<CRootFileData*>(root)->OnFileSave(false);
     if (!background) {

@@ -7,6 +7,7 @@
 #include "commands/CommandsHost.h"
 #include "commands/SelectionOps.h"
 #include "elements/ElemTickler.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/RegularExpression.h"
 #include "foundation/CalDate.h"
@@ -45,7 +46,7 @@ void OnToggleFilter(int)
 
 void OnUpdateToggleFilter(int, CItemCommandState& state)
 {
-    state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr;
+    state.enabled = CElementModel::GetRootFile() != nullptr;
     state.checked = IsFiltering();
     state.text = ToggleFilterMenuText(state.checked);
     // The button's picture follows the mode: the table starts with the unfiltered one.
@@ -87,7 +88,7 @@ void OnFilterOn(int)
 
 void OnUpdateFilterOn(int, CItemCommandState& state)
 {
-    state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr;
+    state.enabled = CElementModel::GetRootFile() != nullptr;
     state.checked = IsFiltering();
 }
 
@@ -104,7 +105,7 @@ void OnFilterInOut(int command)
 void OnFindTicklers(int)
 {
     LogUserAction("Search for ticklers");
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root) return;
     bool found = false;
     {
@@ -130,7 +131,7 @@ void OnUpdateAlways(int, CItemCommandState& state) { state.enabled = true; }
 
 void OnViewByType(int command) { ViewItemsByType({command}); }
 
-void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
+void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = CElementModel::GetRootFile() != nullptr; }
 
 void OnViewByTypeDialog(int)
 {
@@ -177,7 +178,7 @@ void ViewItemsByType(const std::vector<int>& commands)
 {
     LogUserAction("View items by type");
     COurWaitCursor wait;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     CCollectionData* topic = root ? root->AsCollection() : nullptr;
     if (!topic)
         return;

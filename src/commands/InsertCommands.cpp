@@ -101,7 +101,7 @@ void RunNewRecycleBin(int)
         delete made;
         return;
     }
-    ElementsHost().application.Get().NameNewRecycleBin(bin);
+    ElementsHost().recycleBin.Get().NameNewRecycleBin(bin);
     if (InsertElementHere(bin, topic, true) < INSERT_NO_SELECTOR_ROOM)
         return;
     CreateUndoRecord(bin, nullptr, -1, kUndoInsertRecycleBin, false, nullptr);
@@ -225,7 +225,7 @@ void RunNewCalendar(int)
     if (InsertElementHere(calendar, topic, true) < INSERT_NO_SELECTOR_ROOM)
         return;
     CreateUndoRecord(calendar, nullptr, -1, kUndoInsertCalendar, false, nullptr);
-    ElementsHost().application.Get().OnCalendarInserted(calendar);
+    ElementsHost().calendar.Get().OnCalendarInserted(calendar);
 }
 
 void OnUpdateNewCalendar(int command, CItemCommandState& state)
@@ -549,7 +549,7 @@ void OnUpdateInsert(int command, CItemCommandState& state)
 {
     state.enabled = false;
     CCollectionData* current = TopicOfCurrent();
-    if (!current || current == ElementsHost().application.Get().GetRecycleBin())
+    if (!current || current == ElementsHost().recycleBin.Get().GetRecycleBin())
         return;
     CCollectionData* topic = GetInsertTopic();
     if (!topic)

@@ -3,6 +3,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -42,7 +43,7 @@ void OnMap()
     CElementData* focus = MapFocusFor(GetCurrentTarget());
     if (!focus)
         return;
-    if (!CommandsHost().map.Get().OpenMap(ElementsHost().application.Get().GetRootFile(), focus))
+    if (!CommandsHost().map.Get().OpenMap(CElementModel::GetRootFile(), focus))
         SafeMessageBox("Could not create the Map.", Msg::Ok | Msg::IconStop);
 }
 

@@ -5,6 +5,7 @@
 #include "app/MainLayout.h"
 #include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -76,7 +77,7 @@ void Normal(ISelectorSizeHost& host, CMainLayout& layout)
 void ResetLayout(ISelectorSizeHost& host)
 {
     Trace("Reset Selector layout");
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (CElementData* current = Current())
         current->ExitEditMode();
     if (root)

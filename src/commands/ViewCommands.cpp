@@ -1,6 +1,7 @@
 #include "commands/ViewCommands.h"
 
 #include "commands/CommandFrame.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "selector/SelectorLines.h"
@@ -63,7 +64,7 @@ void OnGotoSpecialTopic(const CCommandScope& scope, int command)
 
 CElementData* FindNextUnreadEMail(CElementData* after)
 {
-    CElementData* rootElement = ElementsHost().application.Get().GetRootFile();
+    CElementData* rootElement = CElementModel::GetRootFile();
     CCollectionData* root = rootElement ? rootElement->AsCollection() : nullptr;
     if (!root)
         return nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "crypto/CryptoHost.h"
 #include "crypto/Des.h"
 #include "crypto/NoteRewrite.h"
 #include "crypto/Pgp.h"
@@ -21,8 +22,6 @@ const char kArmourVersion[] = "\rVersion: KV 2007 (" KV_VERSION_TEXT ")  (https:
 
 namespace {
 
-INotePasswordHost g_noPasswordDialog;
-INotePasswordHost* g_passwordHost = &g_noPasswordDialog;
 
 constexpr const char* kNoArmourMessage = "No Korvane encrypted message found.";
 constexpr const char* kWrongPasswordMessage =
@@ -123,7 +122,7 @@ bool AskNotePassword(bool encryptMode, CNotePasswordRequest& request)
     request.usePgp = state.usePgp;
     request.pgpEncrypt = state.pgpEncrypt;
     request.pgpSign = state.pgpSign;
-    if (!GetNotePasswordHost().AskNotePassword(request)) {
+    if (!CryptoHost().notePassword.Get().AskNotePassword(request)) {
         WipeText(request.password);
         return false;
     }
@@ -384,13 +383,6 @@ bool DecryptNoteText(CDocData& note)
     return status == ARMOUR_OPENED;
 }
 
-INotePasswordHost& GetNotePasswordHost() { return *g_passwordHost; }
-INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host)
-{
-    INotePasswordHost* previous = g_passwordHost;
-    g_passwordHost = host ? host : &g_noPasswordDialog;
-    return previous;
-}
 
 CPrivacyState::~CPrivacyState()
 {

@@ -58,8 +58,8 @@ struct CNotePasswordRequest
     bool pgpSign = false;
 };
 
-// The password dialog of notes; the window code installs the real one (null: none, every
-// request is cancelled).
+// The password dialog of notes; the window code installs the real one
+// (CryptoHost().notePassword; null: none, every request is cancelled).
 class INotePasswordHost
 {
 public:
@@ -67,8 +67,6 @@ public:
     // False when cancelled.
     virtual bool AskNotePassword(CNotePasswordRequest& /*request*/) { return false; }
 };
-INotePasswordHost& GetNotePasswordHost();
-INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host);
 
 // The program-wide choices of note encryption, for this run (and across runs through the
 // settings' "Privacy" section).

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "crypto/CryptoHost.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
@@ -31,8 +32,6 @@ constexpr const char kBeginSigned[] = "-----BEGIN PGP SIGNED MESSAGE-----";
 constexpr const char kEndSignature[] = "-----END PGP SIGNATURE-----";
 constexpr int kPassphraseTries = 3;
 
-IPgpHost g_noPgpDialogs;
-IPgpHost* g_pgpHost = &g_noPgpDialogs;
 bool g_pgpAvailable = false;
 bool g_ownKeyCheck = true;
 std::string g_gpgPath;
@@ -82,7 +81,7 @@ gpgme_error_t PassphraseCallback(void* hook, const char* uidHint, const char* /*
                           ? hint
                           : Utf8ToCodePage(hint.substr(blank + 1)) + " (0x" + hint.substr(0, blank) + ")";
     std::string passphrase;
-    if (!GetPgpHost().AskPassphrase(request, passphrase)) {
+    if (!CryptoHost().pgp.Get().AskPassphrase(request, passphrase)) {
         Wipe(passphrase);
         job->cancelled = true;
         return gpg_error(GPG_ERR_CANCELED);
@@ -469,14 +468,6 @@ std::string PgpKeyStateText(const CPgpKey& key)
     if (key.invalid)
         return "Invalid";
     return PgpValidityText(key.validity);
-}
-
-IPgpHost& GetPgpHost() { return *g_pgpHost; }
-IPgpHost* SetPgpHost(IPgpHost* host)
-{
-    IPgpHost* previous = g_pgpHost;
-    g_pgpHost = host ? host : &g_noPgpDialogs;
-    return previous;
 }
 
 bool LoadPgpLibraries()

@@ -52,7 +52,7 @@ struct CPgpPassphraseRequest
     bool again = false;  // the passphrase given before did not fit
 };
 
-// The dialogs of PGP; the window code installs the real ones (SetPgpHost). Without them every
+// The dialogs of PGP; the window code installs the real ones (CryptoHost().pgp). Without them every
 // question is cancelled.
 class IPgpHost
 {
@@ -71,8 +71,6 @@ public:
     // cancelled, as by default.
     virtual bool AskPassphrase(const CPgpPassphraseRequest& /*request*/, std::string& /*passphrase*/) { return false; }
 };
-IPgpHost& GetPgpHost();
-IPgpHost* SetPgpHost(IPgpHost* host);
 
 extern const char kPgpRecipientsTitle[];  // "Korvane - Key Selection Dialog"
 extern const char kPgpSigningTitle[];     // "Korvane - Enter Passphrase for Selected Key"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/NoteRewrite.h"
 #include "document/DocEncryption.h"
@@ -129,7 +130,7 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
         std::vector<CPgpKey> offered;
         std::copy_if(keys.begin(), keys.end(), std::back_inserter(offered),
                      [](const CPgpKey& key) { return key.canEncrypt; });
-        if (!GetPgpHost().ChooseRecipients(offered, {}, recipients) || recipients.empty())
+        if (!CryptoHost().pgp.Get().ChooseRecipients(offered, {}, recipients) || recipients.empty())
             return false;
         // Only keys that can be used: the chooser may not be trusted with that.
         const bool usable = std::all_of(recipients.begin(), recipients.end(), [&](const std::string& fingerprint) {
@@ -154,7 +155,7 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
         }
         if (signers.size() == 1)
             signer = signers.front().fingerprint;
-        else if (!GetPgpHost().ChooseSigningKey(signers, signer) || !KeyByFingerprint(signers, signer))
+        else if (!CryptoHost().pgp.Get().ChooseSigningKey(signers, signer) || !KeyByFingerprint(signers, signer))
             return false;
     }
     std::string text = DisplayTextOf(note);
@@ -198,7 +199,7 @@ bool ChooseDeliveryPgpRecipients(std::vector<std::string>& recipients)
     std::copy_if(keys.begin(), keys.end(), std::back_inserter(offered), [](const CPgpKey& key) { return key.canEncrypt; });
     std::vector<std::string> defaults, refused, chosen;
     MatchPgpRecipients(offered, recipients, defaults, refused);
-    if (!GetPgpHost().ChooseRecipients(offered, defaults, chosen) || chosen.empty())
+    if (!CryptoHost().pgp.Get().ChooseRecipients(offered, defaults, chosen) || chosen.empty())
         return false;
     recipients.clear();
     for (const std::string& fingerprint : chosen)
@@ -217,7 +218,7 @@ bool ChooseDeliveryPgpSigner(std::string& signer)
     std::copy_if(keys.begin(), keys.end(), std::back_inserter(signers),
                  [](const CPgpKey& key) { return key.canSign && key.IsUsable(); });
     std::string fingerprint;
-    if (signers.empty() || !GetPgpHost().ChooseSigningKey(signers, fingerprint))
+    if (signers.empty() || !CryptoHost().pgp.Get().ChooseSigningKey(signers, fingerprint))
         return false;
     const CPgpKey* key = KeyByFingerprint(signers, fingerprint);
     if (!key)

@@ -61,11 +61,8 @@ void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) : 
 CDatabaseData::CDatabaseData() = default;
 
 namespace {
-CDatabaseData::CChartListOps g_chartListOps;
 } // namespace
 
-void CDatabaseData::SetChartListOps(const CChartListOps& ops) { g_chartListOps = ops; }
-const CDatabaseData::CChartListOps& CDatabaseData::GetChartListOps() { return g_chartListOps; }
 
 CDatabaseData::CDatabaseData(const CDatabaseData& source) : CFormData(source)
 {
@@ -76,8 +73,8 @@ CDatabaseData::CDatabaseData(const CDatabaseData& source) : CFormData(source)
     m_nDelimiter = source.m_nDelimiter;
     m_nGridColumn = source.m_nGridColumn;
     m_nGridRow = source.m_nGridRow;
-    if (source.m_pChartList && g_chartListOps.copy)
-        m_pChartList = g_chartListOps.copy(*source.m_pChartList);
+    if (source.m_pChartList && DatabaseHost().chartLists.IsAnswered())
+        m_pChartList = DatabaseHost().chartLists.Get().CopyChartList(*source.m_pChartList);
     CopyRecordsFrom(source);
     const int columns = GetColumnCount();
     if (columns > 0) {
@@ -294,19 +291,13 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
 
 // ---- serialisation ---------------------------------------------------------------------------
 
-namespace {
-CDatabaseData::GridTablePrinter g_gridTablePrinter = nullptr;
-} // namespace
-
-void CDatabaseData::SetGridTablePrinter(GridTablePrinter printer) { g_gridTablePrinter = printer; }
-
 int CDatabaseData::PrintItem(CPrintContext& context)
 {
-    if (!IsGrid() || !g_gridTablePrinter)
+    if (!IsGrid() || !DatabaseHost().gridTables.IsAnswered())
         return CFormData::PrintItem(context);
     if (!context.EnsureSpace() || !PrintHeading(context, nullptr))
         return 0;
-    return g_gridTablePrinter(context, this);
+    return DatabaseHost().gridTables.Get().PrintGridTable(context, this);
 }
 
 CObject* CDatabaseData::EnsureChartList()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DatabaseHost.h"
 #include "database/RecordMap.h"
 #include "forms/FormData.h"
 
@@ -186,31 +187,16 @@ public:
     bool MoveCellBlock(const std::vector<CColumnData*>& columns, const std::vector<int>& cellIndexes,
                        const std::vector<int>& from);
     // Shown as a grid, the database prints as a table through the grid subsystem's printer
-    // (registered at start-up); otherwise as a form.
-    using GridTablePrinter = int (*)(CPrintContext& context, CDatabaseData* database);
-    static void SetGridTablePrinter(GridTablePrinter printer);
+    // (DatabaseHost().gridTables); otherwise as a form.
     int PrintItem(CPrintContext& context) override;
     // The charts of the grid (a CDiagramList of the grid subsystem), null when there are none;
     // EnsureChartList makes the list by its class name on first need.
     CObject* GetChartList() const { return m_pChartList; }
     CObject* EnsureChartList();
-    // What a copy and a merge do with the charts, answered by the grid subsystem (registered at
-    // start-up); without it they take no charts. appendMoved appends copies of the source's
-    // charts, each data range moved down by rows; a chart without ranges is dropped.
-    struct CChartListOps {
-        CObject* (*copy)(const CObject& list) = nullptr;
-        void (*appendMoved)(CObject& target, const CObject& source, int rows) = nullptr;
-    };
-    static void SetChartListOps(const CChartListOps& ops);
-    static const CChartListOps& GetChartListOps();
-    // Each chart of the database drawn at scale 1 on white at its own size, as PNG bytes with the
-    // chart's caption; charts under 10 by 10 pixels are left out. Answered by the grid's windows.
-    struct CChartPicture {
-        std::string caption;
-        std::vector<BYTE> png;
-    };
-    using ChartPictureMaker = std::vector<CChartPicture> (*)(CDatabaseData& database);
-    static void SetChartPictureMaker(ChartPictureMaker maker);
+    // What a copy and a merge do with the charts is answered by the grid subsystem
+    // (DatabaseHost().chartLists), and the charts' pictures by the grid's windows
+    // (DatabaseHost().chartPictures).
+    using CChartPicture = ::CChartPicture;
     // The grid window that shows the database (null when none); not owned.
     void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
     IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }

@@ -3,8 +3,10 @@
 // MAY.
 
 #include <string>
+#include <vector>
 
 #include "platform/HostSlot.h"
+#include "platform/Types.h"
 
 // The workgroup synchronisation as the cell links see it.
 class IDatabaseSync
@@ -31,9 +33,53 @@ public:
     }
 };
 
+class CObject;
+class CPrintContext;
+
+// Shown as a grid, a database prints as a table through the grid subsystem's printer.
+class IGridTablePrinter
+{
+public:
+    virtual ~IGridTablePrinter() = default;
+    // MAY: prints the database as a table, answering as PrintItem does; until one is installed
+    // the database prints as a form (this default prints nothing: 0).
+    virtual int PrintGridTable(CPrintContext& /*context*/, CDatabaseData* /*database*/) { return 0; }
+};
+
+// What a copy and a merge do with the charts of a grid (a CDiagramList of the grid subsystem).
+class IChartListOps
+{
+public:
+    virtual ~IChartListOps() = default;
+    // MAY: a copy of the chart list; by default none (null): a copy takes no charts.
+    virtual CObject* CopyChartList(const CObject& /*list*/) { return nullptr; }
+    // MAY: appends copies of the source's charts, each data range moved down by rows (a chart
+    // without ranges is dropped); until one is installed a merge takes no charts.
+    virtual void AppendMovedCharts(CObject& /*target*/, const CObject& /*source*/, int /*rows*/) {}
+};
+
+// One chart of a database drawn at scale 1 on white at its own size, as PNG bytes with the
+// chart's caption.
+struct CChartPicture {
+    std::string caption;
+    std::vector<BYTE> png;
+};
+
+// The pictures of a database's charts, answered by the grid's windows.
+class IChartPictureMaker
+{
+public:
+    virtual ~IChartPictureMaker() = default;
+    // MAY: each chart's picture, charts under 10 by 10 pixels left out; by default none.
+    virtual std::vector<CChartPicture> MakeChartPictures(CDatabaseData& /*database*/) { return {}; }
+};
+
 struct CDatabaseHost {
     CHostSlot<IDatabaseSync> sync{"database: sync"};
     CHostSlot<IDatabaseDialogs> dialogs{"database: dialogs"};
+    CHostSlot<IGridTablePrinter> gridTables{"database: grid tables"};
+    CHostSlot<IChartListOps> chartLists{"database: chart lists"};
+    CHostSlot<IChartPictureMaker> chartPictures{"database: chart pictures"};
 };
 
 CDatabaseHost& DatabaseHost();

@@ -134,9 +134,9 @@ int CDatabaseData::MergeDatabase(CDatabaseData* other)
         }
     }
     // The source's charts follow its rows.
-    if (const CObject* charts = other->GetChartList(); charts && GetChartListOps().appendMoved)
+    if (const CObject* charts = other->GetChartList(); charts && DatabaseHost().chartLists.IsAnswered())
         if (CObject* mine = EnsureChartList())
-            GetChartListOps().appendMoved(*mine, *charts, rowsBefore);
+            DatabaseHost().chartLists.Get().AppendMovedCharts(*mine, *charts, rowsBefore);
     SetChanged(true, true);
     UnlockRedraw();
     return 1;

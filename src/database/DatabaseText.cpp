@@ -48,8 +48,6 @@ std::string OneLine(std::string text)
     return text;
 }
 
-CDatabaseData::ChartPictureMaker g_chartPictureMaker = nullptr;
-
 CDocData* NewTextNote(CDatabaseData& database)
 {
     auto* note = new (std::nothrow) CDocData;
@@ -81,15 +79,13 @@ CCollectionData* NewReplacingTopic(CDatabaseData& database)
 
 } // namespace
 
-void CDatabaseData::SetChartPictureMaker(ChartPictureMaker maker) { g_chartPictureMaker = maker; }
-
 // The chart pictures of the text form: a note per chart holding its picture, captioned like it.
 std::vector<CDocData*> CDatabaseData::BuildChartPictureNotes()
 {
     std::vector<CDocData*> notes;
-    if (!m_pChartList || !g_chartPictureMaker)
+    if (!m_pChartList)
         return notes;
-    for (const CChartPicture& picture : g_chartPictureMaker(*this)) {
+    for (const CChartPicture& picture : DatabaseHost().chartPictures.Get().MakeChartPictures(*this)) {
         CDocData* note = NewTextNote(*this);
         if (!note)
             break;

@@ -10,6 +10,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FilePasswords.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/Guid.h"
@@ -32,7 +33,7 @@ CElementData::CContextID* ParentFileContext(CElementData* item, int number)
 
 bool CanMakeCurrent(CElementData* item)
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return item && root && (item == root || item->IsBelow(root));
 }
 
@@ -217,7 +218,7 @@ int CRootFileData::Context_Select(int number, bool restore)
     if (number < 0)
         number = GetCurrentContextIndex();
     const bool started = IsStartupFinished();
-    const bool isProgramRoot = host.GetRootFile() == this;
+    const bool isProgramRoot = CElementModel::GetRootFile() == this;
     {
         CModificationLocker noMarks;
         noMarks.Lock();

@@ -114,10 +114,11 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
 {
     (void)prompt;
     IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
     const CRemoteFile* remote = GetRemoteFile();
     CDeleteDialogRequest request;
     request.item = this;
-    request.recycleBinPreselected = host.CanUseRecycleBin(this);
+    request.recycleBinPreselected = bins.CanUseRecycleBin(this);
 
     std::string& text = request.text;
     if (!IsLoaded())
@@ -126,7 +127,7 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
         text = "Delete empty File";
     else
         text = "Delete File of " + std::to_string(GetSubtreeCount() - 1) + " items";
-    if (!host.CanUseRecycleBin(this))
+    if (!bins.CanUseRecycleBin(this))
         text += " permanently";
     text += "?";
     if (host.IsFilterModeOn())
@@ -145,7 +146,7 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
     if (choice == Msg::IdNo)
         host.PostCommand(ID_REMOVE_LINK);
     if (choice == Msg::IdYes && request.createRecycleBin)
-        host.CreateRecycleBin(true);
+        bins.CreateRecycleBin(true);
     return choice == Msg::IdYes;
 }
 

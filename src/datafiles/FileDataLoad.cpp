@@ -14,6 +14,7 @@
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
@@ -94,7 +95,7 @@ bool CFileData::ChooseNewPath(int folderKind, bool saving, std::string& extensio
     }
     request.extension = extension;
     request.readOnly = (GetAttributes() & Attr::ReadOnly) != 0;
-    const CElementData* root = ElementsHost().application.Get().GetRootFile();
+    const CElementData* root = CElementModel::GetRootFile();
     const CFileData* rootFile = root ? const_cast<CElementData*>(root)->AsFile() : nullptr;
     for (;;) {
         if (!RunDataFileDialog(request) || request.path.empty())

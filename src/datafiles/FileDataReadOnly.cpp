@@ -17,6 +17,7 @@
 #include "datafiles/PreviousFormat.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
@@ -229,7 +230,7 @@ FileResult CFileData::ReloadForWriting()
         code = 0;
     }
     if (haveRemembered) {
-        if (CElementData* item = FindByPathBelow(this, remembered); item && item != this && ElementsHost().application.Get().GetRootFile())
+        if (CElementData* item = FindByPathBelow(this, remembered); item && item != this && CElementModel::GetRootFile())
             item->MakeCurrent(false, false, 0);
     } else if (wasExpanded && IsLoaded()) {
         SetExpanded(true);
@@ -282,7 +283,7 @@ FileResult CFileData::RevertFrom(const std::string& source, bool keepOld)
         SetState(FileState::Unloaded);
     }
     if (!source.empty()) {
-        IElementHost& host = ElementsHost().application.Get();
+        IElementDiskFiles& host = ElementsHost().diskFiles.Get();
         const std::string aside = GetTempSavePath();
         bool moved = true;
         if (keepOld)

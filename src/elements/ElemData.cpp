@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "elements/ElemDataInternal.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTickler.h"
 #include "elements/SyncItem.h"
@@ -535,8 +536,8 @@ CElementData::~CElementData()
     noMarks.Lock();
     IElementHost& host = ElementsHost().application.Get();
 
-    if (IsUiThread() && !host.IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())
-        host.RequestFolderPaneRebuild();
+    if (IsUiThread() && !ElementsHost().folderPane.Get().IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())
+        ElementsHost().folderPane.Get().RequestFolderPaneRebuild();
 
     if (!elements_detail::LeaveLiveSet(this)) ASSERT_FAILED();
     CLoadedRolesScope::Forget(this);
@@ -620,7 +621,7 @@ bool CElementData::IsBelow(const CElementData* ancestor) const
 
 bool CElementData::IsBelowRoot() const
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root && IsBelow(root);
 }
 

@@ -186,7 +186,7 @@ void CElementData::SetCheckmark(bool shown)
 bool CElementData::IsInForeignRecycleBin() const
 {
     for (const CElementData* p = m_pParent; p; p = p->m_pParent)
-        if (IsRecycleBinElement(p)) return p != ElementsHost().application.Get().GetRecycleBin();
+        if (IsRecycleBinElement(p)) return p != ElementsHost().recycleBin.Get().GetRecycleBin();
     return false;
 }
 

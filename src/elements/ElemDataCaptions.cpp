@@ -97,7 +97,7 @@ void CElementData::GetCaptionPrefix(std::string& out)
 void CElementData::AddGridHeaderTabs(std::string& text)
 {
     if (AsEMail() || !m_pParent) return;
-    const int tabs = ElementsHost().application.Get().GetGridHeaderTabs(m_pParent, this);
+    const int tabs = ElementsHost().emailGrid.Get().GetGridHeaderTabs(m_pParent, this);
     if (tabs > 0) text.insert(0, size_t(tabs), '\t');
 }
 
@@ -224,7 +224,7 @@ bool CElementData::RenameExternalFile(const std::string& newName, std::string& p
     std::string newPath = GetFolderPart(path);
     if (!newPath.empty() && !IsPathSeparator(newPath.back())) AddBackslash(newPath);
     newPath += newName;
-    IElementHost& host = ElementsHost().application.Get();
+    IElementDiskFiles& host = ElementsHost().diskFiles.Get();
     if (!m_strCaption.empty() && strcasecmp(newPath.c_str(), path.c_str()) != 0) {
         const std::string question =
             "Your disk file will be renamed from " + m_strCaption + " to " + newName + "\nAre you sure?";

@@ -7,6 +7,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
@@ -18,7 +19,7 @@ std::unordered_map<const GUID*, std::vector<CElementData*>> g_groups;
 
 bool LiesInTree(const CElementData* e)
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root && (e == root || e->IsBelow(root));
 }
 

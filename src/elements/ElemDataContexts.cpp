@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -485,8 +486,7 @@ void CElementData::ClearContextIds() { SetContextIDs(nullptr); }
 void CElementData::CaptureContextForFile(bool force, bool markModified)
 {
     if (t_capturing || !m_pParent) return;
-    IElementHost& host = ElementsHost().application.Get();
-    CElementData* root = host.GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root) return;
     if (!force) {
         CContextIDs* rootIds = ElementsHost().dataFiles.Get().GetFileContextIDs(root);

@@ -2,6 +2,7 @@
 // its topic.
 
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
@@ -38,7 +39,7 @@ bool CElementData::IsCurrentForSave()
 void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
 {
     IElementHost& host = ElementsHost().application.Get();
-    CElementData* root = host.GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root || (this != root && !IsBelow(root))) {
         ASSERT_FAILED();
         return;

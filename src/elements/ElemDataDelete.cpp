@@ -21,9 +21,10 @@ constexpr const char* kSuppliedTopicsTitle = "Supplied Topics (double-click here
 bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
 {
     IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
     CDeleteDialogRequest request;
     request.item = this;
-    request.recycleBinPreselected = host.CanUseRecycleBin(this);
+    request.recycleBinPreselected = bins.CanUseRecycleBin(this);
     const bool permanent =
         GetElementOptions().recycleBinIsReadOnly && elements_detail::IsBelowForeignRecycleBin(this);
 
@@ -52,7 +53,7 @@ bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
                          {{"&Yes, remove it", Msg::IdYes, true},
                           {"&No, keep it", Msg::IdCancel, false},
                           {"&Help", Msg::IdHelp, false, 0}});
-    if (answer == Msg::IdYes && request.createRecycleBin) host.CreateRecycleBin(true);
+    if (answer == Msg::IdYes && request.createRecycleBin) bins.CreateRecycleBin(true);
     if (answer == Msg::IdNo) host.PostCommand(ID_REMOVE_LINK);
     return answer == Msg::IdYes;
 }

@@ -60,7 +60,7 @@ bool CElementData::BindExternalFile(const std::string& path, int fileType, bool 
     SetExternalAttached(true);
     SetStateBits(kFailed | kLoading | kChanged, false);
     SetStateBits(kBound, true);
-    const int type = fileType == -2 ? ElementsHost().application.Get().GetFileTypeOfPath(path) : fileType;
+    const int type = fileType == -2 ? ElementsHost().diskFiles.Get().GetFileTypeOfPath(path) : fileType;
     m_nExternalFileType = uint8_t(type < 0 ? EXTERNAL_FILE_NONE : type);
     // With writeNow the body in memory becomes the file's content; else it is read when needed.
     SetStateBits(kLoaded, writeNow);

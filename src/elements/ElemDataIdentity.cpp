@@ -8,6 +8,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
@@ -212,7 +213,7 @@ void CElementData::RemoveLink()
 
 void CElementData::RemoveLinkIfAlone(uint32_t linkId)
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     bool carriedElsewhere = false;
     if (root && linkId != 0) {
         WalkTree(root, [&](CElementData* e) {
@@ -230,7 +231,7 @@ void CElementData::RemoveLinkIfAlone(uint32_t linkId)
 void CElementData::ReleaseLastLinkPartner(int undoKind)
 {
     if (!HasAttr(Attr::Linked)) return;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root) {
         ASSERT_FAILED();
         return;

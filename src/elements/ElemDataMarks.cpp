@@ -4,6 +4,7 @@
 #include <set>
 
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
@@ -215,7 +216,7 @@ CElementData* CElementData::FindBookmarks(bool forward)
     CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, forward) : nullptr;
     if (!found) {
         // Round again: from the top below the root, or upwards from the bottom to the root.
-        CElementData* root = ElementsHost().application.Get().GetRootFile();
+        CElementData* root = CElementModel::GetRootFile();
         if (root) found = forward ? root->FindNextBookmark(root, true) : root->FindNextBookmark(nullptr, false);
     }
     if (!found) {

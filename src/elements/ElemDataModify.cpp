@@ -156,7 +156,7 @@ void CElementData::JournalChange(int kind)
 void CElementData::NoteFolderChange(bool pass)
 {
     (void)pass;
-    IElementHost& host = ElementsHost().application.Get();
+    IElementFolderPaneHost& host = ElementsHost().folderPane.Get();
     if (!IsUiThread() || host.IsFolderPaneRebuildDue()) return;
     if (!IsBelowRoot() || !HasFolders()) return;
     host.RequestFolderPaneRebuild();

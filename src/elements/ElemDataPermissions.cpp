@@ -8,6 +8,7 @@
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
@@ -29,7 +30,7 @@ bool MayRemove(CElementData* e)
 
 bool LiesUnderRoot(CElementData* e)
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root && (e == root || e->IsBelow(root));
 }
 
@@ -168,7 +169,7 @@ bool CElementData::IsOperationAllowed(const COperationQuery& query, bool* answer
             return false;
         return true;
     case Op::SendAsLocalMail:
-        return this != ElementsHost().application.Get().GetRootFile();
+        return this != CElementModel::GetRootFile();
     default:
         return unanswered();
     }

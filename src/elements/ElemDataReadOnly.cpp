@@ -127,7 +127,7 @@ std::string CElementData::GetReadOnlyReason(bool forItemInside)
         if (!text.empty()) return text;
     }
     CElementData* bin = FirstRecycleBinAbove(this);
-    if (bin && bin != ElementsHost().application.Get().GetRecycleBin()) return kReasonRecycleBin;
+    if (bin && bin != ElementsHost().recycleBin.Get().GetRecycleBin()) return kReasonRecycleBin;
     return kReasonProperty;
 }
 

@@ -74,6 +74,7 @@
 #include <memory>
 
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
@@ -101,7 +102,7 @@ bool IsClipboardWork() { return IsCopying() || IsCutting(); }
 bool ArchivingOtherFile()
 {
     const void* file = GetArchivingFile();
-    return file && file != static_cast<const void*>(ElementsHost().application.Get().GetRootFile());
+    return file && file != static_cast<const void*>(CElementModel::GetRootFile());
 }
 
 bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
@@ -110,7 +111,7 @@ bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
 bool IsArchivingOwnFile(CElementData* item)
 {
     return item->AsFile() && static_cast<const void*>(GetArchivingFile()) == item &&
-           item != ElementsHost().application.Get().GetRootFile();
+           item != CElementModel::GetRootFile();
 }
 
 int16_t ClampDeleteLocks(int32_t count)

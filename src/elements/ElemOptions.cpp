@@ -47,7 +47,7 @@ void ExchangeElementOptions(CSettingsIniFile& ini)
     SetElementOptions(options);
 }
 
-bool IElementHost::RenameDiskFile(const std::string& from, const std::string& to)
+bool IElementDiskFiles::RenameDiskFile(const std::string& from, const std::string& to)
 {
     try {
         CFile::Rename(from.c_str(), to.c_str());
@@ -71,7 +71,7 @@ CElementData* FirstRecycleBinAbove(const CElementData* element)
 bool IsBelowForeignRecycleBin(const CElementData* element)
 {
     CElementData* bin = FirstRecycleBinAbove(element);
-    return bin && bin != ElementsHost().application.Get().GetRecycleBin();
+    return bin && bin != ElementsHost().recycleBin.Get().GetRecycleBin();
 }
 
 } // namespace elements_detail

@@ -5,6 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -169,7 +170,7 @@ bool CElementData::SetTicklerTime(const CTime* due)
     if (options.moveWhenSet) MoveToTicklerItems();
 
     IElementHost& host = ElementsHost().application.Get();
-    if (options.calendarTask && host.HasMainCalendar()) {
+    if (options.calendarTask && ElementsHost().calendar.Get().HasMainCalendar()) {
         if (IsReadOnly(false)) {
             host.Beep();
         } else {
@@ -181,7 +182,7 @@ bool CElementData::SetTicklerTime(const CTime* due)
             selector.LockSelectorRedraw(false);
             std::string text = GetDisplayCaption(-1, false);
             if (text.empty()) text = "Selector Tickler";
-            host.AddTicklerTask(this, text, *due, m_dwLinkId);
+            ElementsHost().calendar.Get().AddTicklerTask(this, text, *due, m_dwLinkId);
         }
     }
     return true;
@@ -218,7 +219,7 @@ bool CElementData::FireTicklerVisitor(void* now)
     SetChanged(true, true);
     CElementData* parent = m_pParent;
     if (move && parent && !parent->HasState(State::HoldsLockSlot) && !AsRecord() && !AsField() && !AsColumn()) {
-        if (parent == ElementsHost().application.Get().GetRootFile())
+        if (parent == CElementModel::GetRootFile())
             PlaceToTop(false);
         else
             ElementsHost().makers.Get().MoveToRootTop(this);

@@ -1,8 +1,8 @@
 #pragma once
-// What the element model asks of the folders above it: one slot a concern (the application and
-// main window, the Selector, the item views, the undo records, the data files, the menus, the
-// topics' makers, the note markers, the clock and the desktop), installed by the program
-// (InstallProgramModelHosts, InstallProgramHosts) or by the window or folder that provides it.
+// What the element model asks of the folders above it: one slot a concern, named by who answers it
+// (the main window, Recycle Bins, calendars, Selector, views, undo, data files, menus, ...),
+// installed by the program (InstallProgramModelHosts, InstallProgramHosts) or by the folder that
+// answers it. The root data file is the model's own (elements/ElementModel.h).
 // Every method is a MAY: its stated default holds until a provider is installed, the least
 // behaviour that works without a display. Messages and questions go through the message host
 // (foundation/Messages.h).
@@ -33,14 +33,6 @@ class IElementHost
 public:
     virtual ~IElementHost() = default;
 
-    // MAY: the root data file; by default none (null).
-    virtual CElementData* GetRootFile() { return nullptr; }
-    // MAY: the current Recycle Bin; by default none (null).
-    virtual CElementData* GetRecycleBin() { return nullptr; }
-    // MAY: asks for the folder pane to be built anew; by default nothing to rebuild.
-    virtual void RequestFolderPaneRebuild() {}
-    // MAY: whether a folder pane rebuild is pending; by default not.
-    virtual bool IsFolderPaneRebuildDue() { return false; }
     // MAY: forgets the item's pointer and its place in the pending-items list; by default none
     // is kept.
     virtual void ForgetElement(CElementData*) {}
@@ -87,6 +79,21 @@ public:
     // MAY: the delete confirmation dialog; by default Cancel.
     virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
 
+    // MAY: the width in pixels of a caption; by default 8 a byte.
+    virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+
+private:
+    int m_activePane = 1;
+};
+
+// The Recycle Bin items, answered by the attachments.
+class IElementRecycleBinHost
+{
+public:
+    virtual ~IElementRecycleBinHost() = default;
+
+    // MAY: the current Recycle Bin; by default none (null).
+    virtual CElementData* GetRecycleBin() { return nullptr; }
     // MAY: whether a deleted item goes to a Recycle Bin; by default not.
     virtual bool CanUseRecycleBin(CElementData* /*item*/) { return false; }
     // MAY: the current Recycle Bin, made when asked; by default GetRecycleBin().
@@ -111,15 +118,13 @@ public:
     virtual void PurgeExpiredRecycleBinItems() {}
     // MAY: the caption of a new Recycle Bin by the count of bins; by default it keeps its own.
     virtual void NameNewRecycleBin(CElementData* /*bin*/) {}
-    // MAY: the topic's "E-mail Selector Grid" dialog and its answer applied, false when cancelled;
-    // by default none is shown (false).
-    virtual bool EditEMailGrid(CElementData* /*topic*/) { return false; }
+};
 
-    // MAY: renames a file on disk, false on failure; by default a plain rename.
-    virtual bool RenameDiskFile(const std::string& from, const std::string& to);
-    // MAY: deletes a file through the shell to the system recycle bin (silent: without
-    // confirmation), false on failure or abort; by default it fails (false).
-    virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
+// The main calendar, answered by the calendars.
+class IElementCalendarHost
+{
+public:
+    virtual ~IElementCalendarHost() = default;
 
     // MAY: whether there is a main calendar; by default not.
     virtual bool HasMainCalendar() { return false; }
@@ -132,17 +137,47 @@ public:
                                 uint32_t /*linkId*/)
     {
     }
+};
 
+// The e-mail grid of a topic's children, answered by the grid header's dialog.
+class IElementEMailGridHost
+{
+public:
+    virtual ~IElementEMailGridHost() = default;
+
+    // MAY: the topic's "E-mail Selector Grid" dialog and its answer applied, false when cancelled;
+    // by default none is shown (false).
+    virtual bool EditEMailGrid(CElementData* /*topic*/) { return false; }
     // MAY: the tabs an e-mail grid header puts before a sibling's caption; by default none.
     virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
-    // MAY: the width in pixels of a caption; by default 8 a byte.
-    virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+};
+
+// The files on disk that items name, answered by the application.
+class IElementDiskFiles
+{
+public:
+    virtual ~IElementDiskFiles() = default;
+
+    // MAY: renames a file on disk, false on failure; by default a plain rename.
+    virtual bool RenameDiskFile(const std::string& from, const std::string& to);
+    // MAY: deletes a file through the shell to the system recycle bin (silent: without
+    // confirmation), false on failure or abort; by default it fails (false).
+    virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
     // MAY: the file type code of a path by its extension (0 text, 7 RTF, ...); by default
     // unknown (-2).
     virtual int GetFileTypeOfPath(const std::string& /*path*/) { return -2; }
+};
 
-private:
-    int m_activePane = 1;
+// The smart-folders pane, answered by the Selector's window.
+class IElementFolderPaneHost
+{
+public:
+    virtual ~IElementFolderPaneHost() = default;
+
+    // MAY: asks for the folder pane to be built anew; by default nothing to rebuild.
+    virtual void RequestFolderPaneRebuild() {}
+    // MAY: whether a folder pane rebuild is pending; by default not.
+    virtual bool IsFolderPaneRebuildDue() { return false; }
 };
 
 // The Selector (the outline of items).
@@ -440,6 +475,11 @@ public:
 
 struct CElementsHost {
     CHostSlot<IElementHost> application{"elements: application"};
+    CHostSlot<IElementRecycleBinHost> recycleBin{"elements: recycle bin"};
+    CHostSlot<IElementCalendarHost> calendar{"elements: calendar"};
+    CHostSlot<IElementEMailGridHost> emailGrid{"elements: e-mail grid"};
+    CHostSlot<IElementDiskFiles> diskFiles{"elements: disk files"};
+    CHostSlot<IElementFolderPaneHost> folderPane{"elements: folder pane"};
     CHostSlot<IElementSelectorHost> selector{"elements: selector"};
     CHostSlot<IFindDialogHost> findDialog{"elements: find dialog"};
     CHostSlot<IElementViewHost> views{"elements: views"};

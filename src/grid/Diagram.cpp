@@ -11,13 +11,13 @@
 #include "foundation/UtilNumbers.h"
 #include "grid/CellTextLayout.h"
 #include "grid/DiagramDraw.h"
+#include "grid/GridHost.h"
 
 KV_IMPLEMENT_SERIAL(CDiagramData, CObject, 0)
 KV_IMPLEMENT_SERIAL(CDiagramList, CObject, 0)
 
 namespace {
 
-IDiagramWindowMaker* g_diagramWindowMaker = nullptr;
 
 constexpr double kFlatLimit = 2.220446049250313e-16;
 
@@ -35,8 +35,6 @@ const char* DiagramTypeText(int type)
                                                          "Horizontal Gantt"};
     return type >= 0 && type < kDiagramTypeCount ? texts[type] : "";
 }
-
-void SetDiagramWindowMaker(IDiagramWindowMaker* maker) { g_diagramWindowMaker = maker; }
 
 // ---- CDiagramData ----------------------------------------------------------------------------
 
@@ -160,7 +158,7 @@ void CDiagramData::ReadValues(std::vector<std::vector<double>>& rows, double& mi
             const int column = graph.byRow ? graph.column + j : graph.column;
             std::string text;
             // Formula cells chart their results, which the grid view computes.
-            const bool shown = g_diagramWindowMaker && g_diagramWindowMaker->GetShownCellText(m_pGrid, row, column, text);
+            const bool shown = GridHost().diagramWindows.Get().GetShownCellText(m_pGrid, row, column, text);
             if (!shown && cell.BindToGridCell(m_pGrid, row, column, 0))
                 text = cell.GetShownText();
             StripCommandRuns(text);
@@ -220,7 +218,7 @@ bool CDiagramData::CreateView()
     if (m_pView)
         return true;
     int width = 0, height = 0;
-    if (!m_pGrid || !g_diagramWindowMaker || !g_diagramWindowMaker->GetGridClientSize(m_pGrid, width, height))
+    if (!m_pGrid || !GridHost().diagramWindows.Get().GetGridClientSize(m_pGrid, width, height))
         return false;
     RECT& r = m_rect;
     if (r.right > width) {
@@ -239,7 +237,7 @@ bool CDiagramData::CreateView()
         r.bottom -= r.top;
         r.top = 0;
     }
-    m_pView = g_diagramWindowMaker->CreateDiagramWindow(m_pGrid, this);
+    m_pView = GridHost().diagramWindows.Get().CreateDiagramWindow(m_pGrid, this);
     return m_pView != nullptr;
 }
 
@@ -343,8 +341,8 @@ void CDiagramList::CloseChart(CDiagramData* chart)
     // Without the change mark the closed chart would come back with the next load.
     if (m_pGrid)
         m_pGrid->SetChanged(true, true);
-    if (m_pGrid && g_diagramWindowMaker)
-        g_diagramWindowMaker->RefreshGridView(m_pGrid);
+    if (m_pGrid)
+        GridHost().diagramWindows.Get().RefreshGridView(m_pGrid);
 }
 
 CDiagramData* CDiagramList::GetChart(int index) const
@@ -369,8 +367,8 @@ void CDiagramList::SetCurrent(CDiagramData* chart)
         chart = nullptr;
     }
     m_pCurrent = chart;
-    if (m_pGrid && g_diagramWindowMaker)
-        g_diagramWindowMaker->RefreshGridView(m_pGrid);
+    if (m_pGrid)
+        GridHost().diagramWindows.Get().RefreshGridView(m_pGrid);
 }
 
 CDiagramData* CDiagramList::GetCurrent() const { return IndexOf(m_pCurrent) >= 0 ? m_pCurrent : nullptr; }
@@ -454,20 +452,37 @@ void AppendMovedDiagrams(CDiagramList& target, const CDiagramList& source, int r
     }
 }
 
-void RegisterGridCharts()
+namespace {
+
+class CDiagramListOps final : public IChartListOps
 {
-    CDatabaseData::CChartListOps ops;
-    ops.copy = [](const CObject& list) -> CObject* {
+public:
+    CObject* CopyChartList(const CObject& list) override
+    {
         const auto* charts = dynamic_cast<const CDiagramList*>(&list);
         return charts ? CopyDiagramList(*charts) : nullptr;
-    };
-    ops.appendMoved = [](CObject& target, const CObject& source, int rows) {
+    }
+    void AppendMovedCharts(CObject& target, const CObject& source, int rows) override
+    {
         auto* into = dynamic_cast<CDiagramList*>(&target);
         const auto* from = dynamic_cast<const CDiagramList*>(&source);
         if (into && from)
             AppendMovedDiagrams(*into, *from, rows);
-    };
-    CDatabaseData::SetChartListOps(ops);
+    }
+};
+
+} // namespace
+
+void RegisterGridCharts()
+{
+    static CDiagramListOps ops;
+    DatabaseHost().chartLists.Install(&ops);
+}
+
+CGridHost& GridHost()
+{
+    static CGridHost host;
+    return host;
 }
 
 CDiagramData* MakeDiagramFromRange(int top, int left, int bottom, int right)

@@ -1,7 +1,7 @@
 #pragma once
 // Charts of grid cells: CDiagramData names series of cells, a chart type and the rectangle of
 // its window; CDiagramList holds a database's charts and is stored in its record. The windows
-// are made by the grid window through IDiagramWindowMaker.
+// are made by the grid window through GridHost().diagramWindows.
 
 #include <cstdint>
 #include <string>
@@ -39,24 +39,6 @@ public:
     virtual void SetDiagramTitle(const std::string& title) = 0;
 };
 
-// Registered by the grid window: makes chart windows over a database's grid view.
-class IDiagramWindowMaker
-{
-public:
-    virtual ~IDiagramWindowMaker() = default;
-    // The client size of the database's grid view; false when it is not shown as a grid view.
-    virtual bool GetGridClientSize(CDatabaseData* database, int& width, int& height) = 0;
-    // A new window for the chart at its rectangle; null when none can be made.
-    virtual IDiagramWindow* CreateDiagramWindow(CDatabaseData* database, CDiagramData* chart) = 0;
-    virtual void RefreshGridView(CDatabaseData* database) = 0;
-    // The text the database's grid view shows for a cell (a formula's result); false when it is
-    // not shown as a grid view, and the chart reads the cell's own text.
-    virtual bool GetShownCellText(CDatabaseData* /*database*/, int /*row*/, int /*column*/, std::string& /*text*/)
-    {
-        return false;
-    }
-};
-void SetDiagramWindowMaker(IDiagramWindowMaker* maker);
 
 class CDiagramData : public CObject
 {

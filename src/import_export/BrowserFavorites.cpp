@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "commands/CommandFrame.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -296,7 +297,7 @@ bool ImportBrowserFavorites()
     COurWaitCursor wait("Importing favorites...");
     CElementData* current = GetCurrentTarget();
     if (!current)
-        current = ElementsHost().application.Get().GetRootFile();
+        current = CElementModel::GetRootFile();
     CCollectionData* place = current ? current->GetParent() : nullptr;
     int index = place ? place->IndexOf(current, 1) : 0;
     if (!place) {

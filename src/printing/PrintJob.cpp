@@ -10,21 +10,10 @@
 #include "foundation/FontUtil.h"
 #include "foundation/Messages.h"
 #include "printing/PageHeader.h"
+#include "printing/PrintHost.h"
 #include "printing/PrintEnvironments.h"
 
 namespace {
-
-PrintDialogFactory& DialogFactory()
-{
-    static PrintDialogFactory factory;
-    return factory;
-}
-
-CancelDialogFactory& CancelFactory()
-{
-    static CancelDialogFactory factory;
-    return factory;
-}
 
 int Trunc(int dpi, float inches) { return InchesToDevice(dpi, inches); }
 // A tenth of an inch.
@@ -40,8 +29,11 @@ constexpr const char* kGutterMessage =
 
 } // namespace
 
-void SetPrintDialogFactory(PrintDialogFactory factory) { DialogFactory() = std::move(factory); }
-void SetCancelDialogFactory(CancelDialogFactory factory) { CancelFactory() = std::move(factory); }
+CPrintHost& PrintHost()
+{
+    static CPrintHost host;
+    return host;
+}
 
 CPrintJob::CPrintJob(CPrintEnvironment* environment)
 {
@@ -140,8 +132,8 @@ bool CPrintJob::ComputeMargins(RECT& margins, bool showMessages)
 int CPrintJob::PreparePrinter(bool showDialog)
 {
     for (int attempt = 0;; ++attempt) {
-        if (showDialog && !m_dialog && DialogFactory())
-            m_dialog = DialogFactory()(*this);
+        if (showDialog && !m_dialog)
+            m_dialog = PrintHost().printDialog.Get().NewPrintDialog(*this);
         if (showDialog && m_dialog) {
             if (m_dialog->DoModal() != Msg::IdOk)
                 return 2;
@@ -262,9 +254,9 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
     m_documentName = title && *title ? title : "Korvane";
     RaiseHousekeepingPause();
     m_busy = true;
-    if (!m_previewing && CancelFactory()) {
+    if (!m_previewing && PrintHost().cancelDialog.IsAnswered()) {
         thePrintAbort = false;
-        m_cancelDialog = CancelFactory()();
+        m_cancelDialog = PrintHost().cancelDialog.Get().NewCancelDialog();
     }
     if (m_device->StartDoc(m_documentName) < 0) {
         Release(false);

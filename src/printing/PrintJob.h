@@ -11,7 +11,7 @@
 
 class CPrintJob;
 
-// The print dialog of a job (the program's own dialog, installed by its window code).
+// The print dialog of a job (the program's own dialog, made by PrintHost().printDialog).
 class IPrintDialog
 {
 public:
@@ -20,18 +20,13 @@ public:
     virtual int DoModal() = 0;
     virtual void EnablePrintButton(bool /*enable*/) {}
 };
-using PrintDialogFactory = std::function<std::unique_ptr<IPrintDialog>(CPrintJob& job)>;
-// Without a factory a job that asks for the dialog prints on the environment's printer as it is.
-void SetPrintDialogFactory(PrintDialogFactory factory);
 
-// The modeless "printing..." dialog of a real job, installed by the window code.
+// The modeless "printing..." dialog of a real job, made by PrintHost().cancelDialog.
 class ICancelDialog
 {
 public:
     virtual ~ICancelDialog() = default;
 };
-using CancelDialogFactory = std::function<std::unique_ptr<ICancelDialog>()>;
-void SetCancelDialogFactory(CancelDialogFactory factory);
 
 class CPrintJob : public CPrintContext
 {

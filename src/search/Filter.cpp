@@ -4,6 +4,7 @@
 
 #include "datafiles/AutoClose.h"
 #include "datafiles/FileData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -59,11 +60,9 @@ constexpr CCommandName kFilterCommands[] = {
     {61541, "E-Mails"},
 };
 
-CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
-
 CElementData* FindBase(const GUID& guid, CElementData* scope)
 {
-    CElementData* within = scope ? scope : RootItem();
+    CElementData* within = scope ? scope : CElementModel::GetRootFile();
     if (!within) return nullptr;
     if (IsNullGuid(guid)) return scope ? nullptr : within;
     return within->FindByGuid(guid);
@@ -118,7 +117,7 @@ void CFilterCondition::CaptureFrom(CSearch& search)
     ResetTo(0);
     if (CElementData* base = search.GetBase()) {
         if (IsNullGuid(base->GetGuidRaw())) base->SetGuidRaw(CreateGuid());
-        if (base != RootItem()) m_BaseGuid = base->GetGuidRaw();
+        if (base != CElementModel::GetRootFile()) m_BaseGuid = base->GetGuidRaw();
     }
     uint32_t options = 0;
     if (search.IsBaseFirst()) options |= OPT_BASE_FIRST;
@@ -190,7 +189,7 @@ bool CFilterCondition::Apply(int combine, CElementData* scope)
     CElementData* base = FindBase(m_BaseGuid, scope);
     if (!base) {
         if (scope) return false;
-        base = RootItem();
+        base = CElementModel::GetRootFile();
         if (!base) return false;
     }
     // A condition applied on its own is a search of its own: the earlier answers are forgotten.
@@ -242,7 +241,7 @@ void CFilterCondition::GetDescription(std::string& out) const
         return;
     }
     CElementData* base = FindBase(m_BaseGuid, nullptr);
-    if (!base) base = RootItem();
+    if (!base) base = CElementModel::GetRootFile();
     if (base) out += base->GetCaption();
     out += ": ";
     const bool attributes = m_nStyles != 0 || !m_strFaceName.empty() || m_nColor != -1;

@@ -5,6 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemReplace.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr uint32_t kPollEvery = 64;
 constexpr uint16_t kCounterResult = 0x1;
 constexpr uint16_t kCounterMax = 0x7FFF;
-
-CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
 
 bool EqualText(const std::string& a, const std::string& b, bool caseSensitive)
 {
@@ -74,7 +73,7 @@ CSearch::CSearch(CElementData* base, const char* text)
     m_nFlags = SF_DEFAULT;
     m_dwMask1 = kDefaultMask1;
     m_dwMask2 = kDefaultMask2;
-    m_pBase = base ? base : RootItem();
+    m_pBase = base ? base : CElementModel::GetRootFile();
     SetSearchString(text ? text : "");
     if (!text || !*text) m_bKeyValid = DeriveKey();
     if (m_pBase) m_pBase->AttachSearch(this, true);
@@ -90,7 +89,7 @@ CSearch::~CSearch()
 {
     if (!m_bApplied) ApplyResults(false, true, false);
     m_buffer.clear();
-    if (CElementData* root = RootItem()) {
+    if (CElementData* root = CElementModel::GetRootFile()) {
         std::vector<CElementData*> pending{root};
         while (!pending.empty()) {
             CElementData* item = pending.back();
@@ -188,7 +187,7 @@ void CSearch::SetBase(CElementData* base)
     m_bNarrow = false;
     if (!m_bApplied && m_pBase) m_pBase->ApplyFilter(false, this);
     ResetWalk();
-    m_pBase = base ? base : RootItem();
+    m_pBase = base ? base : CElementModel::GetRootFile();
     m_bRestart = true;
     m_bFullRescan = true;
     if (m_pBase) m_pBase->AttachSearch(this, true);
@@ -808,7 +807,7 @@ void CSearch::ApplyResults(bool apply, bool show, bool keepSiblings)
             if (!keepSiblings)
                 parent->SetLayoutFlagsRaw(parent->GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
         }
-        if (CElementData* root = RootItem()) root->SetFilterMark(true);
+        if (CElementData* root = CElementModel::GetRootFile()) root->SetFilterMark(true);
         ElementsHost().selector.Get().RefreshOutline();
         if (show) {
             SearchHost().filterDisplay.Get().LeaveDisplayItemUnlessMarked();

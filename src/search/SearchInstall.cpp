@@ -28,7 +28,7 @@ public:
     {
         return std::make_unique<CFilterCondition>(command);
     }
-    void RepaintFolderPane(bool) override { ElementsHost().application.Get().RequestFolderPaneRebuild(); }
+    void RepaintFolderPane(bool) override { ElementsHost().folderPane.Get().RequestFolderPaneRebuild(); }
     bool EditFolderProperties(CFolderData& folder, bool isNew) override
     {
         return SelectorHost().folderDialogs.Get().EditFolder(nullptr, folder, isNew);

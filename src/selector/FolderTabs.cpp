@@ -4,6 +4,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ColorUtil.h"
 #include "selector/TabOutline.h"
 #include "topics/CollData.h"
@@ -279,4 +280,21 @@ bool TakeFolderCountsStale()
     const bool stale = g_countsStale;
     g_countsStale = false;
     return stale;
+}
+
+namespace {
+
+class CFolderPaneConcern final : public IElementFolderPaneHost
+{
+public:
+    void RequestFolderPaneRebuild() override { MarkFolderCountsStale(); }
+    bool IsFolderPaneRebuildDue() override { return IsFolderCountsStale(); }
+};
+
+} // namespace
+
+void InstallFolderPaneConcern()
+{
+    static CFolderPaneConcern concern;
+    ElementsHost().folderPane.Install(&concern);
 }

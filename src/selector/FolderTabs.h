@@ -122,3 +122,6 @@ int AddFolderToShownItems(CElementData* root, const std::string& name);
 void MarkFolderCountsStale();
 bool IsFolderCountsStale();
 bool TakeFolderCountsStale();
+// Installs the counts' answer to the element model's folder pane questions: a rebuild marks
+// them stale.
+void InstallFolderPaneConcern();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -275,7 +276,7 @@ bool CSelectorKeys::OnLineMove(const CSelectorKey& key, CElementData* active)
 bool CSelectorKeys::OnHome(const CSelectorKey& key, CElementData* active)
 {
     if (key.ctrl) {
-        MakeCurrent(ElementsHost().application.Get().GetRootFile());
+        MakeCurrent(CElementModel::GetRootFile());
         return true;
     }
     if (key.shift) {

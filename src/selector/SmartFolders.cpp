@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "datafiles/FileData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/RegularExpression.h"
 #include "foundation/AppUtil.h"
@@ -22,8 +23,6 @@ namespace {
 using CListLock = std::lock_guard<std::recursive_mutex>;
 
 ISmartFolderHost& Host() { return SelectorHost().smartFolders.Get(); }
-CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
-
 void RepaintPane(bool recount) { Host().RepaintFolderPane(recount); }
 
 // The location of a folder: the path to the item that was current, with the top and bottom line.
@@ -194,7 +193,7 @@ bool CFolderData::EditProperties(bool isNew)
     const std::string before = m_strName;
     if (!Host().EditFolderProperties(*this, isNew)) return false;
     if (!before.empty() && before != m_strName) {
-        if (CElementData* root = RootItem()) root->RenameFolder(before, m_strName);
+        if (CElementData* root = CElementModel::GetRootFile()) root->RenameFolder(before, m_strName);
         RenameFolderInUndoRecords(m_strName, before);
     }
     return true;
@@ -277,7 +276,7 @@ int DeleteFolder(int index, bool removeFromItems)
         delete folder;
     }
     if (removeFromItems) {
-        if (CElementData* root = RootItem()) root->RemoveFromFolders(name + '\x01');
+        if (CElementData* root = CElementModel::GetRootFile()) root->RemoveFromFolders(name + '\x01');
         RemoveFolderInUndoRecords(name);
     }
     RepaintPane(true);
@@ -293,7 +292,7 @@ void DeleteFolderByName(const std::string& name, bool removeFromItems)
         return;
     }
     if (!removeFromItems) return;
-    if (CElementData* root = RootItem()) root->RemoveFromFolders(name + '\x01');
+    if (CElementData* root = CElementModel::GetRootFile()) root->RemoveFromFolders(name + '\x01');
     RemoveFolderInUndoRecords(name);
     RepaintPane(true);
 }
@@ -378,7 +377,7 @@ bool IsActiveFilterList(const CFolderData* folder)
 void ActivateFolderFilter(CFolderData* folder)
 {
     theActiveFolder = folder;
-    CElementData* root = RootItem();
+    CElementData* root = CElementModel::GetRootFile();
     if (CFileData* file = root ? root->AsFile() : nullptr)
         if (auto* rootFile = dynamic_cast<CRootFileData*>(file)) rootFile->SetContextFolder(folder ? folder->m_strName : "");
 }
@@ -399,7 +398,7 @@ bool ActivateFolder(CFolderData* folder, CElementData* scope)
     } activating;
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
-    CElementData* root = RootItem();
+    CElementData* root = CElementModel::GetRootFile();
     CElementData* start = scope ? scope : root;
     if (start) start->IsInFolderNamed(folder->m_strName, false);
     g_regExpForView.Clear();

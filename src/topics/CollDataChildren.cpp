@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "elements/ElementsHost.h"
+#include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -597,7 +598,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         AddDeleteLockCount(element->GetDeleteLockCount());
 
     // The root itself counts: it is the topic of a fresh data folder's first items.
-    if (makeCurrent && (IsBelowRoot() || this == ElementsHost().application.Get().GetRootFile()))
+    if (makeCurrent && (IsBelowRoot() || this == CElementModel::GetRootFile()))
         element->MakeCurrent(false, false, 0);
 
     SyncOnChildInserted(element);
@@ -681,7 +682,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
     }
     SubtractFromSubtreeCount(SubtreeCountOf(child));
 
-    if ((IsBelowRoot() || this == ElementsHost().application.Get().GetRootFile()) && CElementData::CurrentElement &&
+    if ((IsBelowRoot() || this == CElementModel::GetRootFile()) && CElementData::CurrentElement &&
         (CElementData::CurrentElement == child || CElementData::CurrentElement->IsBelow(child))) {
         int other = GetPrevVisibleChild(index, 2);
         if (other < 0)

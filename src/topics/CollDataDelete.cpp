@@ -47,6 +47,7 @@ uint32_t ExpandedBit()
 int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 {
     IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
     if (!child || child->GetParentElement() != this) {
         ASSERT_FAILED();
         return 0;
@@ -54,7 +55,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 
     // An item inside a folder link stands for a file on disk.
     if (child->IsInsideFolderLink()) {
-        if (!host.DeleteDiskFile(child->GetExternalFileName(), silent)) return 0;
+        if (!ElementsHost().diskFiles.Get().DeleteDiskFile(child->GetExternalFileName(), silent)) return 0;
         RemoveChildWithClones(child, true);
         return 1;
     }
@@ -73,7 +74,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 
     const bool withUndo = UndoSuspendCount == 0 && !child->IsInForeignRecycleBin(false);
     // A cut item is on the clipboard; it does not go to the Recycle Bin as well.
-    const bool toRecycleBin = withUndo && IsCutting() == 0 && host.CanUseRecycleBin(child);
+    const bool toRecycleBin = withUndo && IsCutting() == 0 && bins.CanUseRecycleBin(child);
 
     bool yes = silent;
     if (!silent) {
@@ -91,7 +92,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
     if (withUndo && IsReadOnly(true)) return 0;
 
     CElementData* bin = nullptr;
-    if (toRecycleBin && host.IsAutoRecycleBinOn()) bin = host.CreateRecycleBin(false);
+    if (toRecycleBin && bins.IsAutoRecycleBinOn()) bin = bins.CreateRecycleBin(false);
 
     const bool cutting = IsCutting() != 0;
     child->ReleaseLastLinkPartner(cutting ? kReleaseLinkCut : kReleaseLink);
@@ -108,7 +109,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
     RemoveChildWithClones(child, !withUndo);
     if (CElementData* still = kept.Get()) {
         RemoveFromCloneGroup(still);
-        if (bin) host.TakeIntoRecycleBin(bin, still, this, index);
+        if (bin) bins.TakeIntoRecycleBin(bin, still, this, index);
     }
     return 1;
 }
@@ -116,6 +117,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 int CCollectionData::DeleteWithConfirm(bool silent)
 {
     IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
     if (IsHandheldSyncTarget()) {
         m_dwDisplayState &= ~ExpandedBit();
         return CElementData::DeleteWithConfirm(silent);
@@ -133,7 +135,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
     const ElementOptions& options = GetElementOptions();
     const bool permanent =
         IsInForeignRecycleBin(false) || (options.recycleBinIsReadOnly && FindRecycleBinAncestor() != nullptr);
-    const bool offerRecycleBin = !permanent && host.CanUseRecycleBin(this) && !IsInOrIsRecycleBin() &&
+    const bool offerRecycleBin = !permanent && bins.CanUseRecycleBin(this) && !IsInOrIsRecycleBin() &&
                                  !AsDatabase() && !ShowsAsPlainForm(this) && !IsInForeignRecycleBin(false) &&
                                  !IsInsideFolderLink();
     bool createRecycleBin = false;
@@ -149,8 +151,8 @@ int CCollectionData::DeleteWithConfirm(bool silent)
         createRecycleBin = request.createRecycleBin;
     }
     CElementData* bin = nullptr;
-    if (createRecycleBin) bin = host.CreateRecycleBin(true);
-    if (offerRecycleBin && host.IsAutoRecycleBinOn()) bin = host.CreateRecycleBin(false);
+    if (createRecycleBin) bin = bins.CreateRecycleBin(true);
+    if (offerRecycleBin && bins.IsAutoRecycleBinOn()) bin = bins.CreateRecycleBin(false);
     if (!offerRecycleBin) bin = nullptr;
 
     // The shown children, top down; delete-locked ones (and topics holding one) stay.
@@ -172,14 +174,14 @@ int CCollectionData::DeleteWithConfirm(bool silent)
         if (!child || child->GetParentElement() != this) continue;
         child->ReleaseLastLinkPartner(kReleaseLink);
         const int index = IndexOf(child, 1);
-        CElementData* target = withUndo && bin && host.CanUseRecycleBin(child) ? bin : nullptr;
+        CElementData* target = withUndo && bin && bins.CanUseRecycleBin(child) ? bin : nullptr;
         if (withUndo)
             RecordUndo(child, 1, false, target);
         else
             child->ForgetUndoRecords();
         if (child == m_pGridHeader) m_pGridHeader = nullptr;
         RemoveChildWithClones(child, !withUndo);
-        if (CElementData* still = ref.Get(); still && target) host.TakeIntoRecycleBin(target, still, this, index);
+        if (CElementData* still = ref.Get(); still && target) bins.TakeIntoRecycleBin(target, still, this, index);
         StepStatusProgress(1);
     }
     EndUndoStep();

@@ -156,7 +156,7 @@ void CCollectionData::FreeRecycleInfo()
 
 bool CCollectionData::RemoveInvalidChildren()
 {
-    IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& host = ElementsHost().recycleBin.Get();
     bool removed = false;
     // From the last child down: each removal then shifts no later children.
     for (int i = GetChildCount() - 1; i >= 0; --i) {

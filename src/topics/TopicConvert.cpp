@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "elements/ElementsHost.h"
+#include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -90,7 +91,7 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
             return 0;
         }
         made->SetExpanded(expanded);
-        if (ElementsHost().application.Get().GetRootFile()) made->MakeCurrent(false, false, 0);
+        if (CElementModel::GetRootFile()) made->MakeCurrent(false, false, 0);
         made->SetChanged(true, true);
         made->CaptureContextForFile(true, true);
         PassSpecialRole(this, made);

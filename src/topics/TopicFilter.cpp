@@ -1,5 +1,6 @@
 #include "topics/TopicFilter.h"
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "topics/CollData.h"
@@ -38,7 +39,7 @@ constexpr CKindFilter kKindFilters[] = {
 
 bool HasCloneUnderRoot(CElementData* item)
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!item->IsClone() || !root)
         return false;
     for (CElementData* member : GetCloneGroup(item->GetCloneKey()))
@@ -116,7 +117,7 @@ bool CElementData::CGuidPath::Capture()
 // marked item in filter mode.
 bool CElementData::CGuidPath::Restore() const
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root || guids.empty())
         return false;
     const bool filtering = IsFiltering();
@@ -286,7 +287,7 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
         return;
     TopicsHost().filterMode.Get().NotifyViewsOfFilterMode(ID_VIEW_ENTER_FILTER_MODE);
     host.SetFilterModeFlag(true);
-    CElementData* root = host.GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (root)
         root->SetFilterMark(true);
     ElementsHost().selector.Get().RefreshOutline();
@@ -307,7 +308,7 @@ void LeaveFilterMode(bool keepPosition)
     if (!host.IsFilterModeOn())
         return;
     IElementSelectorHost& selector = ElementsHost().selector.Get();
-    CElementData* root = host.GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         ClearLayoutFlag6Tree(topic, false);
     TopicsHost().filterMode.Get().NotifyViewsOfFilterMode(ID_VIEW_LEAVE_FILTER_MODE);
@@ -336,7 +337,7 @@ void LeaveFilterMode(bool keepPosition)
 
 void ClearFilterAndLeave()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         ClearFilterMarks(topic);
     LeaveFilterMode(true);
@@ -364,7 +365,7 @@ int FirstStepChild(CCollectionData* topic, bool lowest)
 
 CElementData* SelectFirstFilteredItem()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root)
         return nullptr;
     CElementData* at = root;

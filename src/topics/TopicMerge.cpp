@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "elements/ElementsHost.h"
+#include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -392,7 +393,7 @@ void CCollectionData::FindDuplicates()
 {
     LogUserAction("Find duplicates");
     COurWaitCursor wait("Searching for duplicates...");
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (CCollectionData* rootTopic = root ? root->AsCollection() : nullptr) ClearFilterMarks(rootTopic);
     ::LeaveFilterMode(true);
     if (!MarkDuplicates()) {

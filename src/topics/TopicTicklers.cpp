@@ -1,5 +1,6 @@
 #include "topics/TopicTicklers.h"
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -9,7 +10,7 @@ namespace {
 
 CCollectionData* RootTopic()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 

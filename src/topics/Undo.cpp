@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
@@ -112,7 +113,7 @@ bool KeepsRemovedItem(UndoKind kind) { return kind == UndoKind::Deleted || kind 
 
 CCollectionData* RootTopic()
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 
@@ -746,7 +747,7 @@ bool CUndo::RestoreFromBin(CCollectionData*& searchStart)
 {
     if (itemStamp == 0 || binStamp == 0)
         return false;
-    IElementHost& host = ElementsHost().application.Get();
+    IElementRecycleBinHost& host = ElementsHost().recycleBin.Get();
     CElementData* bin = host.FindRecycleBinByStamp(binStamp);
     CCollectionData* binTopic = bin ? bin->AsCollection() : nullptr;
     if (!binTopic)

@@ -5,6 +5,7 @@
 
 #include "elements/BrowseHistory.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/FoundationHost.h"
 #include "views/KeywordColoring.h"
@@ -98,7 +99,7 @@ void CopyFrameToAll(CElementData* item)
 
 void GoToEnd()
 {
-    CElementData* item = ElementsHost().application.Get().GetRootFile();
+    CElementData* item = CElementModel::GetRootFile();
     while (item) {
         CCollectionData* topic = item->AsCollection();
         if (!topic || !topic->IsExpanded())
@@ -180,7 +181,7 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
             {"&Replace", Msg::IdYes, true}, {"&Link Together", Msg::IdNo}, {"&Cancel", Msg::IdCancel}};
         const int answer = FoundationHost().messages.Get().AskWithButtons("The item already belongs to another link chain.", buttons, CMessageOptions{});
         if (answer == Msg::IdNo) {
-            if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+            if (CElementData* root = CElementModel::GetRootFile())
                 root->ReplaceLinkId(target->GetLinkId(), linkId);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "foundation/Messages.h"
@@ -260,7 +261,7 @@ SpellStep CItemSpellCheck::Next()
         }
         // The item becomes the current item once, at the first word shown.
         if (CElementData* item = Item(); !m_madeCurrent && CElementData::CurrentElement != item &&
-                                         (item->IsBelowRoot() || item == ElementsHost().application.Get().GetRootFile()))
+                                         (item->IsBelowRoot() || item == CElementModel::GetRootFile()))
             item->MakeCurrent(false, false, 0);
         m_madeCurrent = true;
         if (range.caption) {

@@ -9,6 +9,7 @@
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "support/ElementHosts.h"
 
 class AppModelTest : public ::testing::Test
 {
@@ -27,8 +28,7 @@ protected:
     class CRootHost : public IElementHost
     {
     public:
-        CElementData* GetRootFile() override { return root; }
-        CElementData* root = nullptr;
+        CTestRootFile root;
     };
 
     void SetUp() override

@@ -120,7 +120,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
 TEST(AppHostsTest, ASelectorTicklerMakesItsTaskInTheMainCalendar)
 {
     InstallProgramModelHosts();
-    IElementHost& host = ElementsHost().application.Get();
+    IElementCalendarHost& host = ElementsHost().calendar.Get();
     EXPECT_FALSE(host.HasMainCalendar()) << "no calendar yet";
     {
         CCalendarData calendar;

@@ -13,14 +13,14 @@
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class AppLogsTest : public AppModelTest

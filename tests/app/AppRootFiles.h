@@ -17,8 +17,7 @@
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 // The test thread becomes the user-interface thread and the data-file kinds are known.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "elements/ElementModel.h"
 #include "foundation/UtilFiles.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
@@ -206,6 +207,31 @@ TEST_F(AppStartupTest, FirstStartCreatesARootFileThatTheNextStartLoads)
     EXPECT_TRUE(second.GetRootFile()->IsLoaded());
     EXPECT_EQ(again.safeModeQuestions, 0);
     EXPECT_TRUE(m_shown.empty()) << m_shown.front();
+}
+
+// The element model's root is the root file of the application object while it is the one.
+TEST_F(AppStartupTest, TheApplicationsRootFileIsTheElementModelsRoot)
+{
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    SetApp(&app);
+    EXPECT_EQ(CElementModel::GetRootFile(), nullptr) << "no root before the start";
+    ASSERT_TRUE(Start(app));
+    ASSERT_NE(app.GetRootFile(), nullptr);
+    EXPECT_EQ(CElementModel::GetRootFile(), app.GetRootFile());
+    app.ClearCrashMarker();
+    m_apps.clear();
+    EXPECT_EQ(GetApp(), nullptr);
+    EXPECT_EQ(CElementModel::GetRootFile(), nullptr) << "the ended application's root is gone";
+
+    CFakeAppUi again;
+    CApp& next = NewApp(again);
+    ASSERT_TRUE(Start(next));
+    EXPECT_EQ(CElementModel::GetRootFile(), nullptr) << "an application that is not the one";
+    SetApp(&next);
+    EXPECT_EQ(CElementModel::GetRootFile(), next.GetRootFile()) << "made the one after its start";
+    SetApp(nullptr);
+    EXPECT_EQ(CElementModel::GetRootFile(), nullptr);
 }
 
 TEST_F(AppStartupTest, SuppliedTopicsComeFromTheResourceFolderOnceAndStayThere)

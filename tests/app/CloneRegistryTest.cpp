@@ -12,6 +12,7 @@
 #include "support/ScopedHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ public:
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     void MirrorClonesOf(CElementData* item) override { PropagateCloneChange(item); }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class CloneRegistryTest : public AppModelTest

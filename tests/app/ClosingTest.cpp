@@ -25,7 +25,7 @@
 namespace {
 
 // The checks' state a test sets, and the stops the accepted questions made.
-class CTestClosingHost : public IClosingHost
+class CTestClosingHost : public IClosingHost, public IMailExitQuestions
 {
 public:
     bool IsMailTransferRunning() override { return mailRunning; }
@@ -56,6 +56,7 @@ protected:
         m_loop = std::make_unique<CTestUiLoop>();
         InstallElementHosts(&m_rootHost);
         AppHost().closing.Install(&m_host);
+        AppHost().mailAtExit.Install(&m_host);
         SetStartupFinished(true);
         ResetCloseDownForTest();
         SetCloseDownLimits({});
@@ -79,6 +80,7 @@ protected:
         m_root->Close(false);
         m_root.reset();
         AppHost().closing.Uninstall();
+        AppHost().mailAtExit.Uninstall();
         RestoreElementHosts();
         ResetCloseDownForTest();
         SetStartupFinished(false);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/AttachmentDirectory.h"
 #include "attachments/AttachmentProcessor.h"
 #include "commands/AttachmentStorage.h"
@@ -48,7 +49,7 @@ protected:
             file->Close(false);
         file.reset();
         DataFilesHost().attachmentFolder.Install(m_previousFolderHost);
-        SetUsedCopyRecorder(nullptr);
+        AttachmentsHost().usedCopies.Uninstall();
         DocumentHost().attachments.Uninstall();
         DataFolderTest::TearDown();
     }

@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/TempFiles.h"
 #include "platform/TempFolder.h"
 #include "platform/DataSource.h"
@@ -26,6 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::pair<CFileData*, std::string>> g_used;
+
+class CUsedCopies : public IUsedCopyRecorder
+{
+public:
+    void RecordUsedCopy(CFileData* file, const std::string& path) override { g_used.emplace_back(file, path); }
+};
 
 std::string Upper(std::string text)
 {
@@ -44,12 +51,12 @@ protected:
         RegisterAttachments();
         theAppSettings.storeAttachmentsOnDisk = 1;
         g_used.clear();
-        SetUsedCopyRecorder([](CFileData* file, const std::string& path) { g_used.emplace_back(file, path); });
+        AttachmentsHost().usedCopies.Install(&m_recorder);
     }
     void TearDown() override
     {
         theAppSettings.storeAttachmentsOnDisk = 0;
-        SetUsedCopyRecorder(nullptr);
+        AttachmentsHost().usedCopies.Uninstall();
         for (auto* file : {&one, &two})
             if (*file)
                 (*file)->Close(false);
@@ -81,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<CFileData> one, two;
+    CUsedCopies m_recorder;
 };
 
 TEST_P(AttachmentMove, TheMovedNoteKeepsItsOwnBytesAndTheOtherFilesCopyStays)

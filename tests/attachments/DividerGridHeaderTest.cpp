@@ -26,8 +26,7 @@ constexpr int kCurrent = 93;
 class CKindsHost : public IElementHost, public CTopicsUndoHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class SmallKindsTest : public ::testing::Test

@@ -244,7 +244,7 @@ TEST_F(FolderLinkTest, ScanCountsTheTreeAndStopsAtLoops)
     struct CEveryType : IFolderItemMaker {
         bool CanShowFileType(int fileType) override { return fileType >= 0; }
     } maker;
-    InstallFolderItemMaker(&maker);
+    AttachmentsHost().folderItems.Install(&maker);
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0700), 0);
     Touch(Path("a.txt"));
     Touch(Path("b.png"));
@@ -261,7 +261,7 @@ TEST_F(FolderLinkTest, ScanCountsTheTreeAndStopsAtLoops)
     EXPECT_EQ(GetScanSearchType("x/a.txt"), 32);
     EXPECT_EQ(GetScanSearchType("x/b.png"), 1024);
     EXPECT_EQ(GetScanSearchType("x/c.bin"), 0x4000);
-    InstallFolderItemMaker(nullptr);
+    AttachmentsHost().folderItems.Uninstall();
 }
 
 // ---- Renaming and deleting on disk ----

@@ -14,6 +14,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/HtmlFieldImages.h"
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocData.h"
 #include "forms/FieldData.h"
@@ -193,7 +194,7 @@ TEST_F(HtmlFieldImages, EncryptionKeepsTheImagesAndWarnsThatTheyStayClear)
         }
         std::string password;
     } host;
-    INotePasswordHost* previous = SetNotePasswordHost(&host);
+    INotePasswordHost* previous = CryptoHost().notePassword.Install(&host);
     CTestMessageHost messages;
 
     CHTMLField field;
@@ -217,7 +218,7 @@ TEST_F(HtmlFieldImages, EncryptionKeepsTheImagesAndWarnsThatTheyStayClear)
     host.password = "owl";
     ASSERT_TRUE(field.DecryptText());
     EXPECT_EQ(field.GetBody(), "<p>Top secret</p><img src=\"cid:p.gif\">") << "the references made before enciphering";
-    SetNotePasswordHost(previous);
+    CryptoHost().notePassword.Install(previous);
 
     // The enciphered field's record with its image topic reads back and writes the same bytes.
     const std::vector<BYTE> bytes = WriteRecordBytes(field, ']');

@@ -27,8 +27,7 @@ constexpr uint32_t kDay = 86400;
 class CBinTestHost : public IElementHost, public CTopicsUndoHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class CFakeClock : public IElementSources
@@ -74,6 +73,7 @@ protected:
     {
         SetThreadContext(&m_context);
         InstallElementHosts(&m_host);
+        InstallRecycleBinConcern();
         ElementsHost().sources.Install(&m_clock);
         TopicsHost().selector.Install(&m_selection);
         FoundationHost().messages.Install(&m_messages);
@@ -172,7 +172,7 @@ protected:
     }
 
     CGlobalData m_context;
-    CRecycleBinHooks<CBinTestHost> m_host;
+    CBinTestHost m_host;
     CFakeClock m_clock;
     CSelectionHost m_selection;
     CTestMessageHost m_messages;

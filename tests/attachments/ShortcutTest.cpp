@@ -23,6 +23,7 @@
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
 #include "support/RecordBytes.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ std::string Position(int32_t index)
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 CDocData* Note(const char* caption)

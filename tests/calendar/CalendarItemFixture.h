@@ -17,9 +17,8 @@
 class CCalendarTestHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return filterMode; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
     bool filterMode = false;
 };
 

@@ -18,10 +18,12 @@
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
-class CMainCommandTestHost : public IElementHost, public CTopicsUndoHost
+class CMainCommandTestHost : public IElementHost,
+                             public CTopicsUndoHost,
+                             public IElementRecycleBinHost,
+                             public IElementEMailGridHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     CElementData* GetRecycleBin() override { return recycleBin; }
     bool IsFilterModeOn() override { return filterMode; }
     void Beep() override { ++beeps; }
@@ -43,7 +45,7 @@ public:
         return true;
     }
 
-    CElementData* root = nullptr;
+    CTestRootFile root;
     CElementData* recycleBin = nullptr;
     bool useRecycleBin = false;
     int recycleBinTakes = 0;

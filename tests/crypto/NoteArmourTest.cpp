@@ -1,3 +1,4 @@
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 
 #include <gtest/gtest.h>
@@ -182,8 +183,8 @@ TEST(ArmourText, EncryptTextWithPasswordTakesCapitals)
 class CTestPasswordHost : public INotePasswordHost
 {
 public:
-    CTestPasswordHost() : m_previous(SetNotePasswordHost(this)) {}
-    ~CTestPasswordHost() override { SetNotePasswordHost(m_previous); }
+    CTestPasswordHost() : m_previous(CryptoHost().notePassword.Install(this)) {}
+    ~CTestPasswordHost() override { CryptoHost().notePassword.Install(m_previous); }
     bool AskNotePassword(CNotePasswordRequest& request) override
     {
         asked.push_back(request);

@@ -1,6 +1,7 @@
 #include "commands/MainCommandFixture.h"
 
 #include "commands/ProtectCommands.h"
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocEncryption.h"
 
@@ -21,8 +22,8 @@ struct CYesToReencryption : INoteQuestions {
 class CFixedNotePassword : public INotePasswordHost
 {
 public:
-    CFixedNotePassword() : m_previous(SetNotePasswordHost(this)) {}
-    ~CFixedNotePassword() override { SetNotePasswordHost(m_previous); }
+    CFixedNotePassword() : m_previous(CryptoHost().notePassword.Install(this)) {}
+    ~CFixedNotePassword() override { CryptoHost().notePassword.Install(m_previous); }
     bool AskNotePassword(CNotePasswordRequest& request) override
     {
         ++asked;

@@ -1,3 +1,4 @@
+#include "crypto/CryptoHost.h"
 #include "crypto/Pgp.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ CGnuPgHome g_bob;   // a correspondent, whose key has none; Alice's public key i
 class CTestPgpHost : public IPgpHost
 {
 public:
-    CTestPgpHost() : m_previous(SetPgpHost(this)) {}
-    ~CTestPgpHost() override { SetPgpHost(m_previous); }
+    CTestPgpHost() : m_previous(CryptoHost().pgp.Install(this)) {}
+    ~CTestPgpHost() override { CryptoHost().pgp.Install(m_previous); }
     bool ChooseRecipients(const std::vector<CPgpKey>& keys, const std::vector<std::string>&,
                           std::vector<std::string>& fingerprints) override
     {
@@ -134,8 +135,8 @@ protected:
 class CPgpChoiceHost : public INotePasswordHost
 {
 public:
-    CPgpChoiceHost() : m_previous(SetNotePasswordHost(this)) {}
-    ~CPgpChoiceHost() override { SetNotePasswordHost(m_previous); }
+    CPgpChoiceHost() : m_previous(CryptoHost().notePassword.Install(this)) {}
+    ~CPgpChoiceHost() override { CryptoHost().notePassword.Install(m_previous); }
     bool AskNotePassword(CNotePasswordRequest&) override { return true; }
 
 private:

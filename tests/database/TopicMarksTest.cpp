@@ -9,7 +9,7 @@
 
 namespace {
 
-class CMarksHost : public CTestTopicHost
+class CMarksHost : public CTestTopicHost, public IElementCalendarHost
 {
 public:
     bool HasMainCalendar() override { return calendar; }

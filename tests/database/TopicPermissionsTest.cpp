@@ -14,7 +14,7 @@
 
 namespace {
 
-class RulesTopicHost : public CTestTopicHost, public IMessageHost
+class RulesTopicHost : public CTestTopicHost, public IMessageHost, public IElementRecycleBinHost
 {
 public:
     CElementData* GetRecycleBin() override { return globalBin; }

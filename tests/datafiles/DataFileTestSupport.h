@@ -28,6 +28,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace datafile_test {
 
@@ -135,11 +136,10 @@ private:
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     void Beep() override { ++beeps; }
     bool IsFilterModeOn() override { return filterMode; }
     void SetFilterModeFlag(bool on) override { filterMode = on; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
     int beeps = 0;
     bool filterMode = false;
 };

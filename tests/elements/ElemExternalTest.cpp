@@ -40,7 +40,7 @@ public:
     bool innerLoadAnswer = true;
 };
 
-class TypeHost : public TestHost
+class TypeHost : public TestHost, public IElementDiskFiles
 {
 public:
     int GetFileTypeOfPath(const std::string& path) override { return path.ends_with(".rtf") ? 7 : 0; }

@@ -81,10 +81,9 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_NOTE; }
 };
 
-class TestHost : public IElementHost, public IElementSelectorHost, public IElementUndoHost
+class TestHost : public IElementHost, public IElementSelectorHost, public IElementUndoHost, public IElementRecycleBinHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     CElementData* GetRecycleBin() override { return recycleBin; }
     bool IsFilterModeOn() override { return filterMode; }
     void RecordUndo(int kind, CElementData* e) override { undo.push_back({kind, e}); }
@@ -92,7 +91,7 @@ public:
     void RefreshSelectorLine(CElementData*) override { ++selectorRefreshes; }
     void Beep() override { ++beeps; }
 
-    CElementData* root = nullptr;
+    CTestRootFile root;
     CElementData* recycleBin = nullptr;
     bool filterMode = false;
     std::vector<std::pair<int, CElementData*>> undo;

@@ -140,7 +140,7 @@ public:
     int* conversions = &ownConversions;
 };
 
-class RulesHost : public TestHost, public IMessageHost
+class RulesHost : public TestHost, public IMessageHost, public IElementEMailGridHost
 {
 public:
     CAnswer Ask(const CQuestion& question) override

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "foundation/FoundationHost.h"
 #include "forms/FormFixture.h"
@@ -62,8 +63,8 @@ protected:
 class CPasswordAnswer : public INotePasswordHost
 {
 public:
-    explicit CPasswordAnswer(std::string password) : m_password(std::move(password)), m_previous(SetNotePasswordHost(this)) {}
-    ~CPasswordAnswer() override { SetNotePasswordHost(m_previous); }
+    explicit CPasswordAnswer(std::string password) : m_password(std::move(password)), m_previous(CryptoHost().notePassword.Install(this)) {}
+    ~CPasswordAnswer() override { CryptoHost().notePassword.Install(m_previous); }
     bool AskNotePassword(CNotePasswordRequest& request) override
     {
         if (m_password.empty())

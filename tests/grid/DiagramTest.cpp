@@ -439,7 +439,7 @@ TEST_F(DiagramGridTest, ACopyOfTheDatabaseCopiesItsCharts)
     EXPECT_EQ(WriteRecordBytes(*copied, 93), WriteRecordBytes(*list, 93));
     list->CloseChart(list->GetChart(0));
     EXPECT_EQ(copied->GetCount(), 2);
-    CDatabaseData::SetChartListOps({});
+    DatabaseHost().chartLists.Uninstall();
 }
 
 TEST_F(DiagramGridTest, AMergeMovesTheOtherDatabasesChartsBelowTheRows)
@@ -460,5 +460,5 @@ TEST_F(DiagramGridTest, AMergeMovesTheOtherDatabasesChartsBelowTheRows)
     EXPECT_EQ(mine->GetChart(1)->GetSeries(0), (Graph{2, 4, 0, 3})) << "rows 1 to 3 become rows 4 to 6";
     EXPECT_TRUE(mine->GetChart(1)->CoversRows({4, 5, 6}));
     EXPECT_EQ(theirs->GetChart(0)->GetSeries(0).row, 1) << "the source keeps its charts";
-    CDatabaseData::SetChartListOps({});
+    DatabaseHost().chartLists.Uninstall();
 }

@@ -19,11 +19,10 @@
 class CSearchTestHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return filterMode; }
     void SetFilterModeFlag(bool on) override { filterMode = on; }
 
-    CElementData* root = nullptr;
+    CTestRootFile root;
     bool filterMode = false;
 };
 

@@ -194,9 +194,8 @@ TEST(FolderTabLayout, DeletingTheCurrentTab)
 class CPaneTestHost : public IElementHost, public ISmartFolderHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return false; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class FolderPaneModelTest : public ::testing::Test

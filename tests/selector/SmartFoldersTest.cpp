@@ -19,7 +19,6 @@ namespace {
 class CFolderTestHost : public IElementHost, public ISmartFolderHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     // The properties dialog gives the folder the scripted name.
     bool EditFolderProperties(CFolderData& folder, bool) override
     {
@@ -29,7 +28,7 @@ public:
     }
     void RepaintFolderPane(bool) override { ++repaints; }
 
-    CElementData* root = nullptr;
+    CTestRootFile root;
     std::string nextName;
     int repaints = 0;
 };

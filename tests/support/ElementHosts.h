@@ -1,9 +1,10 @@
 #pragma once
 // Installs a test's host in every element host slot whose interface it implements, and puts the
-// defaults back.
+// defaults back; and a test host's root data file.
 
 #include <type_traits>
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 
 template <class Host>
@@ -19,6 +20,16 @@ void InstallElementHosts(Host* host)
         ElementsHost().undo.Install(host);
     if constexpr (std::is_base_of_v<IElementDataFileHost, Host>)
         ElementsHost().dataFiles.Install(host);
+    if constexpr (std::is_base_of_v<IElementRecycleBinHost, Host>)
+        ElementsHost().recycleBin.Install(host);
+    if constexpr (std::is_base_of_v<IElementCalendarHost, Host>)
+        ElementsHost().calendar.Install(host);
+    if constexpr (std::is_base_of_v<IElementEMailGridHost, Host>)
+        ElementsHost().emailGrid.Install(host);
+    if constexpr (std::is_base_of_v<IElementDiskFiles, Host>)
+        ElementsHost().diskFiles.Install(host);
+    if constexpr (std::is_base_of_v<IElementFolderPaneHost, Host>)
+        ElementsHost().folderPane.Install(host);
 }
 
 inline void RestoreElementHosts()
@@ -28,4 +39,35 @@ inline void RestoreElementHosts()
     ElementsHost().views.Uninstall();
     ElementsHost().undo.Uninstall();
     ElementsHost().dataFiles.Uninstall();
+    ElementsHost().recycleBin.Uninstall();
+    ElementsHost().calendar.Uninstall();
+    ElementsHost().emailGrid.Uninstall();
+    ElementsHost().diskFiles.Uninstall();
+    ElementsHost().folderPane.Uninstall();
 }
+
+// A test host's root data file: what it is given becomes the element model's root, and the root
+// is none again when the host ends.
+class CTestRootFile
+{
+public:
+    CTestRootFile() = default;
+    CTestRootFile(const CTestRootFile&) = delete;
+    CTestRootFile& operator=(const CTestRootFile&) = delete;
+    ~CTestRootFile()
+    {
+        if (CElementModel::GetRootFile() == m_root)
+            CElementModel::SetRootFile(nullptr);
+    }
+    CTestRootFile& operator=(CElementData* root)
+    {
+        m_root = root;
+        CElementModel::SetRootFile(root);
+        return *this;
+    }
+    operator CElementData*() const { return m_root; }
+    CElementData* operator->() const { return m_root; }
+
+private:
+    CElementData* m_root = nullptr;
+};

@@ -9,6 +9,7 @@
 #include "elements/PrintContext.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/PrintHost.h"
 #include "printing/PrintJob.h"
 #include "printing/PrinterDevice.h"
 #include "printing/PrintingHost.h"
@@ -33,7 +34,7 @@ inline void RemovePdfPrinting()
     ResetPageHeaderSettings();
     SetPrintToFilePath({});
     InstallPrinterSystem(nullptr);
-    SetCancelDialogFactory(nullptr);
+    PrintHost().cancelDialog.Uninstall();
     ElementsHost().printing.Uninstall();
     DocumentHost().editor.Uninstall();
     DocumentHost().viewLink.Uninstall();

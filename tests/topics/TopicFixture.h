@@ -26,10 +26,9 @@
 class CTestTopicHost : public IElementHost, public CTopicsUndoHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return filterMode; }
 
-    CElementData* root = nullptr;
+    CTestRootFile root;
     bool filterMode = false;
 };
 

@@ -16,6 +16,7 @@
 #include "support/RecordingDesktop.h"
 #include "support/RecordingStatusBar.h"
 #include "support/ScopedHost.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -40,13 +41,12 @@ public:
 class Hosts : public IElementHost, public IElementUndoHost, public IMessageHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     int pane = 1;
     std::vector<int> undo;
     std::vector<std::string> questions;
     int answer = Msg::IdOk;
 
-    CElementData* GetRootFile() override { return root; }
     int GetActivePane() override { return pane; }
     void RecordUndo(int kind, CElementData*) override { undo.push_back(kind); }
     CAnswer Ask(const CQuestion& question) override

@@ -15,19 +15,19 @@
 #include "topics/ElementKinds.h"
 #include "views/DocViewHosts.h"
 #include "topics/TopicStandIns.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class EditHosts : public IElementHost, public IElementViewHost, public IMessageHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     int pane = 1;
     int answer = Msg::IdNo;
     std::vector<std::string> questions;
     int entered = 0, left = 0;
 
-    CElementData* GetRootFile() override { return root; }
     int GetActivePane() override { return pane; }
     void SetActivePane(int p) override { pane = p; }
     CAnswer Ask(const CQuestion& question) override

@@ -22,8 +22,7 @@ namespace {
 class CFindTreeHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 // The caption editor and the window state the walk asks of.

@@ -12,6 +12,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -131,7 +132,7 @@ void CMainFrame::RefreshLinkToMenu()
         return;
     CElementView* target = GetCommandTargetView();
     const bool canLink = target ? target->CanCreateLink() : CanCreateLinkHere();
-    if (RebuildLinkToMenu(*linkTo, CElementData::CurrentElement, ElementsHost().application.Get().GetRootFile(), canLink))
+    if (RebuildLinkToMenu(*linkTo, CElementData::CurrentElement, CElementModel::GetRootFile(), canLink))
         RefillShownPopup(*linkTo);
 }
 

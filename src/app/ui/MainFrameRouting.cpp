@@ -7,6 +7,7 @@
 #include "app/ui/MainFRM.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "topics/CollData.h"
@@ -99,7 +100,7 @@ bool CMainFrame::TryBefore(wxEvent& event)
     if (focus == this || !focus || wxGetTopLevelParent(focus) != this)
         focus = nullptr;
     CElementData* current = CElementData::CurrentElement;
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
 
     CWindowTarget contextView(ViewWindowOf(GetContextElement(), false), event);
     CWindowTarget focusTarget(focus, event);

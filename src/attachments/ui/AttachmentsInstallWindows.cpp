@@ -6,6 +6,7 @@
 #include "attachments/ui/AttachmentPictures.h"
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/FileLinkView.h"
+#include "attachments/ui/GridHeaderDlg.h"
 #include "attachments/ui/OleView.h"
 #include "attachments/ui/ShortV.h"
 #include "attachments/ui/SortBinView.h"
@@ -37,8 +38,9 @@ void InstallAttachmentsWindows()
     RegisterFileLinkViews();
     AttachmentsHost().pictures.Install(&attachmentPictures);
     AttachmentPainter().Install(&attachmentPainter);
-    InstallFolderItemMaker(&folderItemMaker);
+    AttachmentsHost().folderItems.Install(&folderItemMaker);
     InstallOleAttachmentPainter();
+    InstallEMailGridDialog();
     RegisterOleViews();
     RegisterShortcutViews();
     RegisterSortingBinViews();

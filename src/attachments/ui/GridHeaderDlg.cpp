@@ -7,6 +7,8 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "app/ui/AppWindowUtil.h"
+#include "elements/ElementsHost.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
 
@@ -100,4 +102,24 @@ bool EditEMailGrid(CCollectionData& topic, wxWindow* parent, bool keepGridOn)
         answer.showAsGrid = true;
     ApplyGridChoice(topic, answer);
     return true;
+}
+
+namespace {
+
+class CEMailGridDialogConcern final : public IElementEMailGridHost
+{
+public:
+    bool EditEMailGrid(CElementData* topic) override
+    {
+        CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
+        return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
+    }
+};
+
+} // namespace
+
+void InstallEMailGridDialog()
+{
+    static CEMailGridDialogConcern concern;
+    ElementsHost().emailGrid.Install(&concern);
 }

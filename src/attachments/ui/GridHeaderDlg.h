@@ -42,3 +42,6 @@ private:
 // The topic's "E-mail Selector Grid" command: the dialog, then its answer applied to the topic;
 // false when cancelled.
 bool EditEMailGrid(CCollectionData& topic, wxWindow* parent, bool keepGridOn);
+
+// Installs the dialog as the answer to the element model's e-mail grid command.
+void InstallEMailGridDialog();

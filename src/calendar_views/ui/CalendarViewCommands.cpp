@@ -24,6 +24,7 @@
 #include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -134,7 +135,7 @@ void CCalendarView::GoToLinkId(std::uint32_t link)
     bool passed = false;
     CElementData* found = calendar->FindNextByLinkId(link, calendar, &passed);
     if (!found)
-        if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+        if (CElementData* root = CElementModel::GetRootFile())
             found = root->FindNextByLinkId(link, nullptr, &passed);
     CElementData::CurrentLinkId = link;
     if (!found) {
@@ -149,7 +150,7 @@ void CCalendarView::GoToLinkId(std::uint32_t link)
 void CCalendarView::GoToLinkText(const std::string& text)
 {
     CCalendarData* calendar = GetCalendar();
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!root || text.empty())
         return;
     COurWaitCursor wait("Looking for link ...");

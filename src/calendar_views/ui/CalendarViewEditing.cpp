@@ -13,6 +13,7 @@
 #include "calendar_views/ui/MonthlyView.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -157,7 +158,7 @@ void CCalendarView::ApplyColumnAction(CTask* task, int action)
 void CCalendarView::JoinLinkChains(std::uint32_t oldId, std::uint32_t newId)
 {
     COurWaitCursor wait("Updating Links ...");
-    if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+    if (CElementData* root = CElementModel::GetRootFile())
         root->ReplaceLinkId(oldId, newId);
     if (CCalendarData* calendar = GetCalendar()) {
         calendar->RemoveTaskItems();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "crypto/CryptoHost.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/Pgp.h"
 #include "crypto/ui/PgpDialogs.h"
@@ -207,6 +208,6 @@ int CNoteEncDecrDlg::DoModal()
 void InstallNoteCipherUi()
 {
     static CWxNotePasswordHost host;
-    SetNotePasswordHost(&host);
+    CryptoHost().notePassword.Install(&host);
     InstallPgpUi();
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "crypto/CryptoHost.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
@@ -164,5 +165,5 @@ std::string CPgpPassphraseDlg::TakePassphrase()
 void InstallPgpUi()
 {
     static CWxPgpHost host;
-    SetPgpHost(&host);
+    CryptoHost().pgp.Install(&host);
 }

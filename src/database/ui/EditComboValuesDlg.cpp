@@ -11,6 +11,7 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "forms/ListField.h"
 #include "foundation/AppUtil.h"
@@ -309,7 +310,7 @@ CSelectLookupField::CSelectLookupField(wxWindow* parent)
     m_databases->InsertColumn(0, "Database name", wxLIST_FORMAT_LEFT, width / 3);
     m_databases->InsertColumn(1, "Database path", wxLIST_FORMAT_LEFT, width - width / 3);
     CCollectionData* root = nullptr;
-    if (CElementData* file = ElementsHost().application.Get().GetRootFile())
+    if (CElementData* file = CElementModel::GetRootFile())
         root = file->AsCollection();
     m_databaseRows = ListLookupDatabases(root);
     for (size_t i = 0; i < m_databaseRows.size(); ++i) {

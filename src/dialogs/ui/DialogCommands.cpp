@@ -12,6 +12,7 @@
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/TimerWnd.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -41,7 +42,7 @@ void InstallDialogCommands(CMainFrame& frame)
         RunSkillLevelDialog(&frame);
     });
     frame.SetCommandHandler(ID_CHANGE_LINK_WIZARD, [] {
-        CChangePathWizard wizard(ElementsHost().application.Get().GetRootFile());
+        CChangePathWizard wizard(CElementModel::GetRootFile());
         wizard.Run();
     });
     // Node 0 of the Options dialog, made each time the dialog opens.

@@ -168,7 +168,7 @@ public:
 
 // The delete confirmation and the main window's commands beside the application's element
 // services.
-class CWxElementHost : public CRecycleBinHooks<CWxItemWindowHost>
+class CWxElementHost : public CWxItemWindowHost
 {
 public:
     void PostCommand(int command) override
@@ -189,15 +189,6 @@ public:
             return answer;
         });
     }
-
-    bool EditEMailGrid(CElementData* topic) override
-    {
-        CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
-        return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
-    }
-    // The smart-folders pane recounts at idle time.
-    void RequestFolderPaneRebuild() override { MarkFolderCountsStale(); }
-    bool IsFolderPaneRebuildDue() override { return IsFolderCountsStale(); }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "commands/CommandsHost.h"
 #include "commands/MapCommands.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/WaitCursor.h"
@@ -62,7 +63,7 @@ bool CMapWindow::CreateMap(wxWindow* parent, const RECT& rect, CElementData* roo
             return false;
     }
     if (!root)
-        root = ElementsHost().application.Get().GetRootFile();
+        root = CElementModel::GetRootFile();
     if (!root)
         return false;
     if (!focus)

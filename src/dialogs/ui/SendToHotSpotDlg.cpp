@@ -11,6 +11,7 @@
 #include "commands/HotSpotCommands.h"
 #include "dialogs/SendToHotSpot.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/SelectorIcons.h"
@@ -25,7 +26,7 @@ constexpr int kListWidth = 300;
 
 CSendToHotSpotDlg::CSendToHotSpotDlg(wxWindow* parent, std::vector<CElementData*> items)
     : wxDialog(parent, IDD, "Select Hot-Spot items ..."), m_items(std::move(items)),
-      m_topics(ListHotSpotTopics(ElementsHost().application.Get().GetRootFile()))
+      m_topics(ListHotSpotTopics(CElementModel::GetRootFile()))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_list = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxSize(kListWidth, 200),

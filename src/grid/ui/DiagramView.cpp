@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "grid/DiagramDraw.h"
+#include "grid/GridHost.h"
 #include "grid/ui/STGridView.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
@@ -327,7 +328,7 @@ void CDiagramView::SetChartType(int type)
 
 void OpenDiagramWindows(CSTGridView* view)
 {
-    SetDiagramWindowMaker(&DiagramWindows());
+    GridHost().diagramWindows.Install(&DiagramWindows());
     if (CDiagramList* list = GetDiagramList(view->GetDatabase(), false))
         list->AttachGrid(view->GetDatabase());
 }
@@ -364,7 +365,7 @@ bool InsertChartFromSelection(CSTGridView* view)
         return false;
     }
     CDiagramData* chart = MakeDiagramFromRange(top, left, bottom, right);
-    SetDiagramWindowMaker(&DiagramWindows());
+    GridHost().diagramWindows.Install(&DiagramWindows());
     CDiagramList* list = GetDiagramList(database, true);
     if (!list) {
         delete chart;
@@ -420,6 +421,16 @@ std::vector<CDatabaseData::CChartPicture> ChartPictures(CDatabaseData& database)
     return pictures;
 }
 
+class CChartPictureMaker final : public IChartPictureMaker
+{
+public:
+    std::vector<CChartPicture> MakeChartPictures(CDatabaseData& database) override { return ChartPictures(database); }
+};
+
 } // namespace
 
-void InstallChartPictures() { CDatabaseData::SetChartPictureMaker(&ChartPictures); }
+void InstallChartPictures()
+{
+    static CChartPictureMaker maker;
+    DatabaseHost().chartPictures.Install(&maker);
+}

@@ -132,14 +132,27 @@ void CGridElementView::RefreshContents()
         m_grid->SyncWithDatabase();
 }
 
+namespace {
+
+// The selected items, when several are, go with the table.
+class CGridTablePrinter final : public IGridTablePrinter
+{
+public:
+    int PrintGridTable(CPrintContext& context, CDatabaseData* database) override
+    {
+        return PrintTableAndCharts(context, database, HasMultiSelection() ? GetSelectedItems() : std::vector<CElementData*>());
+    }
+};
+
+} // namespace
+
 void RegisterGridViews()
 {
+    static CGridTablePrinter tablePrinter;
     InstallChartPictures();
 
     InstallCellPicturePrinting();
-    CDatabaseData::SetGridTablePrinter([](CPrintContext& context, CDatabaseData* database) {
-        return PrintTableAndCharts(context, database, HasMultiSelection() ? GetSelectedItems() : std::vector<CElementData*>());
-    });
+    DatabaseHost().gridTables.Install(&tablePrinter);
     RegisterElementViewMakerFor(ET_DATABASE, [](CElementData* element) -> CElementView* {
         CDatabaseData* database = element->AsDatabase();
         return database && database->IsGrid() ? new CGridElementView : nullptr;

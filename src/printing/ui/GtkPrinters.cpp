@@ -23,6 +23,7 @@
 #include "platform/TempFolder.h"
 #include "platform/ui/WxText.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/PrintHost.h"
 #include "printing/PrintJob.h"
 #include "printing/ui/PageRecorder.h"
 
@@ -431,11 +432,23 @@ void SetPrintToFilePath(const std::string& path) { g_printToFile = path; }
 
 std::string GetPrintToFilePath() { return g_printToFile; }
 
-void InstallGtkPrinting()
+namespace {
+
+class CAbortDialogMaker final : public ICancelDialogMaker
 {
-    InstallPrinterSystem(&GtkPrinters());
-    SetCancelDialogFactory([]() -> std::unique_ptr<ICancelDialog> {
+public:
+    std::unique_ptr<ICancelDialog> NewCancelDialog() override
+    {
         wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         return std::make_unique<CAbortDlg>(main);
-    });
+    }
+};
+
+} // namespace
+
+void InstallGtkPrinting()
+{
+    static CAbortDialogMaker cancelDialogs;
+    InstallPrinterSystem(&GtkPrinters());
+    PrintHost().cancelDialog.Install(&cancelDialogs);
 }

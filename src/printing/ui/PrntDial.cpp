@@ -27,6 +27,7 @@
 #include "printing/LayoutValues.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/PrintHost.h"
 #include "printing/ui/HelpButton.h"
 #include "printing/ui/Margins.h"
 #include "printing/ui/GtkPrinters.h"
@@ -461,11 +462,19 @@ private:
     CPrintDlg* m_shown = nullptr;
 };
 
+class CPrintDialogMaker final : public IPrintDialogMaker
+{
+public:
+    std::unique_ptr<IPrintDialog> NewPrintDialog(CPrintJob& job) override
+    {
+        return std::make_unique<CPrintDialogOfJob>(job);
+    }
+};
+
 } // namespace
 
 void InstallPrintDialog()
 {
-    SetPrintDialogFactory([](CPrintJob& job) -> std::unique_ptr<IPrintDialog> {
-        return std::make_unique<CPrintDialogOfJob>(job);
-    });
+    static CPrintDialogMaker maker;
+    PrintHost().printDialog.Install(&maker);
 }

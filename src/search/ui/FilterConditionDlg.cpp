@@ -7,6 +7,7 @@
 
 #include "datafiles/AutoClose.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
@@ -94,7 +95,7 @@ void CFilterConditionDlg::OnInitDialog()
 
     if (CElementData* active = CElementData::CurrentElement) active->CommitPendingEdit();
     if (!IsNullGuid(m_condition.m_BaseGuid))
-        if (CElementData* root = ElementsHost().application.Get().GetRootFile())
+        if (CElementData* root = CElementModel::GetRootFile())
             if ((m_pStoredBase = root->FindByGuid(m_condition.m_BaseGuid))) d.allTopics = 0;
     if (!StartEngine()) return;
     m_pSearch->SetFileMask(m_strFileName);

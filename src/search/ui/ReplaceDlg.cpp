@@ -18,6 +18,7 @@
 #include "document/DocData.h"
 #include "document/DocFind.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchKey.h"
 #include "foundation/AppUtil.h"
@@ -335,7 +336,7 @@ void CdReplace::SetUpDialog()
     if (m_bSelection) {
         base = active ? active->GetParent() : nullptr;
         if (!base)
-            base = ElementsHost().application.Get().GetRootFile();
+            base = CElementModel::GetRootFile();
     } else {
         base = GetReplaceTarget();
     }

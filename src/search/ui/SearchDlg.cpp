@@ -15,6 +15,7 @@
 
 #include "datafiles/AutoClose.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "document/DocData.h"
@@ -46,8 +47,6 @@ constexpr int kNoColourSelection = 17;
 constexpr int kDialogHeight = 307;
 constexpr int kFrameLeft = 190;
 constexpr int kFrameRight = 365;
-
-CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
 
 constexpr std::size_t kMaxInitialKey = 80;
 
@@ -252,7 +251,7 @@ void CSearchDlg::SetupTips()
 
 CElementData* CSearchDlg::GetStartItem()
 {
-    return CElementData::CurrentElement ? CElementData::CurrentElement : RootItem();
+    return CElementData::CurrentElement ? CElementData::CurrentElement : CElementModel::GetRootFile();
 }
 
 void CSearchDlg::SetupEngine()
@@ -262,7 +261,7 @@ void CSearchDlg::SetupEngine()
     m_pSearch->SetCaseSensitive(s.caseSensitive != 0);
     m_pSearch->SetWholeWords(s.wholeWordsOnly != 0);
     m_pSearch->SetTypeMasks(d.kindWord1, d.kindWord2);
-    m_pSearch->SetBase(GetSearchBase(GetStartItem(), RootItem(), d.allTopics != 0, d.passBarriers != 0));
+    m_pSearch->SetBase(GetSearchBase(GetStartItem(), CElementModel::GetRootFile(), d.allTopics != 0, d.passBarriers != 0));
     m_pSearch->SetBaseFirst(true);
     m_pTree->Fill(d.kindWord1, d.kindWord2);
     if (d.searchType < 0 || d.searchType > 5) d.searchType = 0;
@@ -490,7 +489,7 @@ void CSearchDlg::OnScopeChanged()
 {
     ReadControls();
     const CSearchDlgSettings& d = GetSearchDlgSettings();
-    m_pSearch->SetBase(GetSearchBase(GetStartItem(), RootItem(), d.allTopics != 0, d.passBarriers != 0));
+    m_pSearch->SetBase(GetSearchBase(GetStartItem(), CElementModel::GetRootFile(), d.allTopics != 0, d.passBarriers != 0));
     m_pSearch->SetSearchString(m_strKey);
     if (m_bWithinFilter) {
         m_pSearch->ClearMarks();

@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -52,7 +53,7 @@ CContextPane::CContextPane(wxWindow* parent)
 
 CRootFileData* CContextPane::Root() const
 {
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     CFileData* file = root ? root->AsFile() : nullptr;
     return file && file->IsRoot() ? static_cast<CRootFileData*>(file) : nullptr;
 }

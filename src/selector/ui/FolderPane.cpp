@@ -9,6 +9,7 @@
 
 #include <mutex>
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -48,8 +49,6 @@ int FolderCount()
     CListLock lock(theFolderListLock);
     return int(theFolderList.size());
 }
-
-CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
 
 CElementData* CurrentTarget() { return FolderTargetItem(CElementData::CurrentElement); }
 
@@ -128,7 +127,7 @@ void CFolderPane::CountFolder(int index)
 {
     const int count = FolderCount();
     m_counts.resize(std::size_t(count), 0);
-    if (index >= 0 && index < count) m_counts[std::size_t(index)] = CountFolderMembers(RootItem(), FolderName(index));
+    if (index >= 0 && index < count) m_counts[std::size_t(index)] = CountFolderMembers(CElementModel::GetRootFile(), FolderName(index));
 }
 
 void CFolderPane::CountAll()
@@ -220,7 +219,7 @@ bool CFolderPane::ClearFolderAsked(int index)
                          "which were assigned to Folder manually will be removed.",
                   Msg::IdiQuestion, false, kFolderHelpTopic))
         return false;
-    if (CElementData* root = RootItem()) root->RemoveFromFolders(name + '\x01');
+    if (CElementData* root = CElementModel::GetRootFile()) root->RemoveFromFolders(name + '\x01');
     RemoveFolderInUndoRecords(name);
     m_counts.resize(std::size_t(FolderCount()), 0);
     if (index < int(m_counts.size())) m_counts[std::size_t(index)] = 0;
@@ -254,7 +253,7 @@ void CFolderPane::GoNext()
     const std::string name = FolderName(m_current);
     if (name.empty()) return;
     COurWaitCursor wait("Looking for " + name + " ...");
-    if (CElementData* found = FindNextFolderMember(CurrentTarget(), RootItem(), name))
+    if (CElementData* found = FindNextFolderMember(CurrentTarget(), CElementModel::GetRootFile(), name))
         found->MakeCurrent(false, false, 0);
 }
 
@@ -265,7 +264,7 @@ void CFolderPane::UpdateFolders()
         COurWaitCursor wait("Updating Folder List ...");
         GetFolderNames(names);
         if (!names.empty()) names += '\x01';
-        if (CElementData* root = RootItem()) root->CollectFolders(names);
+        if (CElementData* root = CElementModel::GetRootFile()) root->CollectFolders(names);
     }
     SelectorHost().folderDialogs.Get().UpdateFolders(this, names);
     if (g_pane == this) RecountAndRefresh();
@@ -275,7 +274,7 @@ void CFolderPane::AddFiltered()
 {
     const std::string name = FolderName(m_current);
     if (name.empty()) return;
-    AddFolderToShownItems(RootItem(), name);
+    AddFolderToShownItems(CElementModel::GetRootFile(), name);
     AfterFolderChange(m_current, true);
 }
 
@@ -649,7 +648,7 @@ void CFolderPane::OnChar(wxKeyEvent& event)
             Beep();
             return;
         }
-        CElementData* root = RootItem();
+        CElementData* root = CElementModel::GetRootFile();
         const int members = root && root->AsCollection() ? root->AsCollection()->CountInFolderNamed(name, false) : 0;
         EnterFilterMode(true, true, false);
         if (members > 0)
@@ -674,7 +673,7 @@ void CFolderPane::OnIdle(wxIdleEvent& event)
     event.Skip();
     // The idle routine's part: counts after the tree changed, highlights after the current item did.
     // A root file loaded since the last count brings its items' folder entries.
-    CElementData* root = RootItem();
+    CElementData* root = CElementModel::GetRootFile();
     const bool rootChanged = root != m_lastRoot;
     m_lastRoot = root;
     if (TakeFolderCountsStale() || rootChanged) {

@@ -11,6 +11,7 @@
 
 #include "app/AppSettings.h"
 #include "app/SelectorSize.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -404,7 +405,7 @@ void CSelectorBox::Rebuild()
     wxBusyCursor wait;
     CSelectorLines& lines = m_selector->Lines();
     m_selector->LockRedraw(false);
-    m_builtRoot = ElementsHost().application.Get().GetRootFile();
+    m_builtRoot = CElementModel::GetRootFile();
     lines.Rebuild(m_builtRoot);
     const int line = lines.FindElementLine(CElementData::CurrentElement, 1);
     if (line >= 0) {
@@ -420,7 +421,7 @@ void CSelectorBox::SyncSelection()
 {
     CSelectorLines& lines = m_selector->Lines();
     // A root opened or replaced after the last build is shown too.
-    if (lines.IsRebuildPending() || ElementsHost().application.Get().GetRootFile() != m_builtRoot)
+    if (lines.IsRebuildPending() || CElementModel::GetRootFile() != m_builtRoot)
         Rebuild();
     CElementData* active = CElementData::CurrentElement;
     CElementData* lineItem = lines.GetCurrentElement();

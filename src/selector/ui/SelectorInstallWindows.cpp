@@ -4,6 +4,7 @@
 
 #include "app/AppHost.h"
 #include "foundation/ui/FontDialog.h"
+#include "selector/FolderTabs.h"
 #include "selector/SelectorHost.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ColorOptionsPage.h"
@@ -54,4 +55,5 @@ void InstallSelectorWindows()
     RegisterFontOptionsPage();
     SelectorHost().fontChooser.Install(&fontChooser);
     RegisterColorOptionsPage();
+    InstallFolderPaneConcern();
 }

@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "views/ViewsHost.h"
 #include "views/ui/CollView.h"
@@ -180,7 +181,7 @@ public:
 void UpdateWorkspaceViews()
 {
     wxWindow* workspace = CElementView::GetWorkspaceWindow();
-    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    CElementData* root = CElementModel::GetRootFile();
     if (!workspace || !root || !CCollectionView::IsViewSyncFree())
         return;
     // The selector takes the size the active item wants; it is painted once the views follow.

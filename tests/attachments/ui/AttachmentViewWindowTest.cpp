@@ -31,6 +31,7 @@
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ TEST(AttachmentViewLayout, TheFileIsCentredWhereItIsSmallerThanTheWindow)
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     std::vector<int> posted;
-    CElementData* GetRootFile() override { return root; }
     void PostCommand(int command) override { posted.push_back(command); }
 };
 

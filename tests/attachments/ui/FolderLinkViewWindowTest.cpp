@@ -27,6 +27,7 @@
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ namespace fs = std::filesystem;
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     std::vector<int> panes;
     int focused = 0;
-    CElementData* GetRootFile() override { return root; }
     void SetActivePane(int pane) override
     {
         panes.push_back(pane);

@@ -39,6 +39,7 @@
 #include "views/ItemFrame.h"
 #include "views/ui/CollView.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 

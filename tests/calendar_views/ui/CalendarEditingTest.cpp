@@ -55,6 +55,7 @@
 #include "views/ui/ItemViewTestSupport.h"
 #include "document/DocData.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 

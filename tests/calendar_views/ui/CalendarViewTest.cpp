@@ -53,6 +53,7 @@
 #include "calendar_views/ui/CalendarWindowTest.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 #include <cairo-pdf.h>
 

@@ -23,14 +23,14 @@
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // The main window's side of the bar: the time of its command, and the report of the item's.

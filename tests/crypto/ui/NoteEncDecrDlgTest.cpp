@@ -1,3 +1,4 @@
+#include "crypto/CryptoHost.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
             return Msg::IdOk;
         };
     }
-    void TearDown() override { SetNotePasswordHost(nullptr); }
+    void TearDown() override { CryptoHost().notePassword.Uninstall(); }
 
     CTestMessageHost m_messages;
     std::vector<std::string> shown;
@@ -60,7 +61,7 @@ TEST_P(NoteEncDecrDlgTest, RealKeysAnswerTheDialog)
     bool confirmed = false;
     {
         KeysAtDialog<CNoteEncDecrDlg> keys(c.encryptMode ? "Encrypt" : "Decrypt", c.keys, wxID_CANCEL);
-        confirmed = GetNotePasswordHost().AskNotePassword(request);
+        confirmed = CryptoHost().notePassword.Get().AskNotePassword(request);
         RunEventsFor(100);
         EXPECT_FALSE(keys.Forced());
     }

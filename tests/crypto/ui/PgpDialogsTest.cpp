@@ -1,3 +1,4 @@
+#include "crypto/CryptoHost.h"
 #include "crypto/ui/PgpDialogs.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class PgpDialogsTest : public testing::Test
 {
 protected:
     void SetUp() override { InstallPgpUi(); }
-    void TearDown() override { SetPgpHost(nullptr); }
+    void TearDown() override { CryptoHost().pgp.Uninstall(); }
 };
 
 TEST_F(PgpDialogsTest, RecipientsAreTickedButAKeyThatCannotBeUsedNever)
@@ -50,7 +51,7 @@ TEST_F(PgpDialogsTest, RecipientsAreTickedButAKeyThatCannotBeUsedNever)
         bool confirmed = false;
         {
             KeysAtDialog<CPgpKeysDlg> driver(kPgpRecipientsTitle, c.keys, wxID_CANCEL);
-            confirmed = GetPgpHost().ChooseRecipients(keys, {"CCCC3", "BBBB2"}, chosen);
+            confirmed = CryptoHost().pgp.Get().ChooseRecipients(keys, {"CCCC3", "BBBB2"}, chosen);
             RunEventsFor(100);
             EXPECT_FALSE(driver.Forced()) << c.keys;
         }
@@ -67,7 +68,7 @@ TEST_F(PgpDialogsTest, OneSigningKeyIsChosenByItsLine)
     std::string fingerprint;
     {
         KeysAtDialog<CPgpKeysDlg> driver(kPgpSigningTitle, "Down Return", wxID_CANCEL);
-        EXPECT_TRUE(GetPgpHost().ChooseSigningKey(keys, fingerprint));
+        EXPECT_TRUE(CryptoHost().pgp.Get().ChooseSigningKey(keys, fingerprint));
         RunEventsFor(100);
         EXPECT_FALSE(driver.Forced());
     }
@@ -90,7 +91,7 @@ TEST_F(PgpDialogsTest, ThePassphraseIsTypedMaskedOrCancelled)
         bool confirmed = false;
         {
             KeysAtDialog<CPgpPassphraseDlg> driver(kPgpDecryptionTitle, c.keys, wxID_CANCEL);
-            confirmed = GetPgpHost().AskPassphrase(request, passphrase);
+            confirmed = CryptoHost().pgp.Get().AskPassphrase(request, passphrase);
             RunEventsFor(100);
             EXPECT_FALSE(driver.Forced()) << c.keys;
         }

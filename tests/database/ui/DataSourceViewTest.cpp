@@ -23,6 +23,7 @@
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 

@@ -56,7 +56,6 @@ private:
 class CFolderHosts : public IElementHost, public ISmartFolderHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     std::unique_ptr<CFilterRecord> MakeFilterRecord(unsigned) override
     {
         return std::make_unique<CTestFilterRecord>(&edits);
@@ -65,7 +64,7 @@ public:
     {
         return SelectorHost().folderDialogs.Get().EditFolder(nullptr, folder, isNew);
     }
-    CElementData* root = nullptr;
+    CTestRootFile root;
     int edits = 0;
 };
 

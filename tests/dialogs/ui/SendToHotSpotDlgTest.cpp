@@ -29,8 +29,7 @@ using Dlg = CSendToHotSpotDlg;
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 class SendToHotSpotDlgTest : public ::testing::Test

@@ -28,14 +28,14 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
@@ -187,7 +187,7 @@ TEST_F(DiagramWindow, TheTextFormHoldsAPictureOfEachChart)
     EXPECT_LT(white, 240 * 180 - 1000) << "the chart is drawn";
     if (const char* keep = std::getenv("KV_CHART_PICTURE_PNG"))
         image.SaveFile(keep, wxBITMAP_TYPE_PNG);
-    CDatabaseData::SetChartPictureMaker(nullptr);
+    DatabaseHost().chartPictures.Uninstall();
 }
 
 TEST_F(DiagramWindow, ChartASelectionMoveSizeRetypeCloseAndReopen)

@@ -35,14 +35,14 @@
 #include "document/DocData.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // Runs the wizard while a second thread sends each step's xdotool input once the wizard takes it

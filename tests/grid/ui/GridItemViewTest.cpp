@@ -30,6 +30,7 @@
 #include "topics/ElementFactory.h"
 #include "views/ui/CollView.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 namespace {
 

@@ -51,8 +51,7 @@ namespace {
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // Remembers where a context menu was asked for, and chooses nothing.

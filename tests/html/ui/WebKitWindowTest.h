@@ -25,9 +25,8 @@
 class CWebKitRootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
+    CTestRootFile root;
     bool filter = false;
-    CElementData* GetRootFile() override { return root; }
     bool IsFilterModeOn() override { return filter; }
 };
 

@@ -49,6 +49,16 @@ std::set<int> PagesOf(const std::vector<PdfWord>& words, const std::string& text
     return pages;
 }
 
+// The table printer without the Selector's selection.
+class CTablePrinter : public IGridTablePrinter
+{
+public:
+    int PrintGridTable(CPrintContext& context, CDatabaseData* database) override
+    {
+        return PrintTableAndCharts(context, database);
+    }
+};
+
 class GridTablePdf : public ::testing::Test
 {
 protected:
@@ -60,14 +70,13 @@ protected:
         RegisterDatabases();
         SetThreadContext(&m_context);
         InstallPdfPrinting(Pdf());
-        CDatabaseData::SetGridTablePrinter(
-            [](CPrintContext& context, CDatabaseData* database) { return PrintTableAndCharts(context, database); });
+        DatabaseHost().gridTables.Install(&m_tablePrinter);
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-grid-pdf");
         wxTheApp->SetTopWindow(m_frame);
     }
     void TearDown() override
     {
-        CDatabaseData::SetGridTablePrinter(nullptr);
+        DatabaseHost().gridTables.Uninstall();
         wxTheApp->SetTopWindow(nullptr);
         m_frame->Destroy();
         root.reset();
@@ -103,6 +112,7 @@ protected:
     CGlobalData m_context;
     wxFrame* m_frame = nullptr;
     std::unique_ptr<CCollectionData> root;
+    CTablePrinter m_tablePrinter;
 };
 
 TEST_F(GridTablePdf, FortyColumnsPrintInStripsWithTheHeadingOnEveryBand)

@@ -9,6 +9,7 @@
 
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/PrintHost.h"
 #include "printing/PrintJob.h"
 #include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PageRecorder.h"
@@ -48,7 +49,7 @@ protected:
         ResetPageHeaderSettings();
         SetPrintToFilePath({});
         InstallPrinterSystem(nullptr);
-        SetCancelDialogFactory(nullptr);
+        PrintHost().cancelDialog.Uninstall();
         m_scratch.Remove();
     }
     std::string Pdf(const char* name = "out.pdf") const { return m_scratch.Path() + name; }

@@ -46,14 +46,14 @@
 #include "topics/Undo.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
+#include "support/ElementHosts.h"
 
 namespace {
 
 class RootAnswer : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 using Step = std::function<std::string()>;

@@ -30,8 +30,7 @@ namespace {
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 std::string g_dialogName;

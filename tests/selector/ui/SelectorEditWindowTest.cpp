@@ -47,9 +47,8 @@ namespace {
 class CEditTestHost : public IElementHost, public CTopicsUndoHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
     void Beep() override { ++beeps; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
     int beeps = 0;
 };
 

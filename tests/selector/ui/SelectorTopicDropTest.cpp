@@ -28,8 +28,7 @@ namespace {
 class CDropTestHost : public IElementHost, public CTopicsUndoHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 // root: [0] Target (a window in the workspace), [1] Moving. The selector on the left, the

@@ -36,8 +36,7 @@ wxImage CaptureClient(wxWindow* window, const wxRect& part = wxRect())
 class CRootHost : public IElementHost
 {
 public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
+    CTestRootFile root;
 };
 
 // A tree of 10,000 items: the root with 100 topics of 99 empty topics each, in a selector box.

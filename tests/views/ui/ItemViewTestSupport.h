@@ -20,12 +20,12 @@
 #include "views/ItemFrame.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"
+#include "support/ElementHosts.h"
 
 class RootHost : public IElementHost
 {
 public:
-    CElementData* root = nullptr;
-    CElementData* GetRootFile() override { return root; }
+    CTestRootFile root;
 };
 
 // A shown frame whose child window is the item views' workspace, with the item view hosts and

@@ -1,0 +1,7 @@
+#include "crypto/CryptoHost.h"
+
+CCryptoHost& CryptoHost()
+{
+    static CCryptoHost host;
+    return host;
+}
