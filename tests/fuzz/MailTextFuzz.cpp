@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check(DecodeQuotedPrintable(qp) == text);
 
     std::string name;
-    fuzz::Check(DecodeBinHex(text, &name).size() <= size);
+    // Runs repeat a byte up to 255 times for every two packed bytes.
+    fuzz::Check(DecodeBinHex(text, &name).size() <= size * 96 + 3);
     std::string block = text, bytes;
     if (DecodeUuencodedBlock(block, bytes, &name))
         fuzz::Check(block.size() < size);
