@@ -9,6 +9,7 @@
 #include "FuzzCheck.h"
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/MailDates.h"
+#include "mail_protocols/MimePart.h"
 #include "mail_protocols/MimeCodecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,5 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MailHeaderMap headers;
     ParseOverviewLine(text, headers);
     fuzz::Check(headers.size() <= 6);
+
+    // As a message: what is parsed writes out, and its size estimate stays near the text.
+    CInternetMessagePart message(text, nullptr);
+    std::string wire;
+    message.GetAsText(wire);
+    fuzz::Check(message.EstimateSize() <= wire.size() + size + 64);
     return 0;
 }
