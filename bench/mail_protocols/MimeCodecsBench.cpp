@@ -1,6 +1,8 @@
 // Base64 with line breaks and quoted-printable over 16 MB of body bytes, one core. Targets:
-// base64 encode and decode 400 MB/s, quoted-printable decode 250 MB/s and encode 150 MB/s.
+// base64 encode and decode 400 MB/s, quoted-printable decode 250 MB/s and encode 150 MB/s; a 20 MB
+// message of 100 base64 parts read and split from memory in 40 ms.
 #include "mail_protocols/MimeCodecs.h"
+#include "mail_protocols/MimePart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,8 +69,25 @@ void BM_QuotedPrintableDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+void BM_SplitMessage(benchmark::State& state) {
+    const std::string part = EncodeBase64(BinaryBody().substr(0, 150000), 76);
+    std::string text = "From: a@b\r\nContent-Type: multipart/mixed; boundary=\"=_b\"\r\n\r\npreamble\r\n";
+    for (int i = 0; i < 100; ++i) {
+        text += "--=_b\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+        text += part + "\r\n";
+    }
+    text += "--=_b--\r\n";
+    for (auto _ : state) {
+        CInternetMessagePart message(text, nullptr);
+        if (message.Parts().size() != 100) state.SkipWithError("not split");
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SplitMessage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuotedPrintableEncode)->Unit(benchmark::kMillisecond);
