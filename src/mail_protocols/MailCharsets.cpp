@@ -186,16 +186,29 @@ std::string EncodedWords(const std::u16string& text, int codePage, const std::st
         out += prefix + EncodeBase64(bytes, 0) + "?=";
         bytes.clear();
     };
+    // Words ending on whole base64 groups when one is near: some readers join adjacent words
+    // before decoding and stop at a fill character.
+    std::string aligned;
+    size_t alignedEnd = 0;
     size_t i = 0;
     while (i < text.size()) {
         const size_t next = i + UnitsAt(text, i);
         std::string candidate = Utf16ToCodePage(std::u16string_view(text).substr(start, next - start), ToUint(codePage));
         if (candidate.size() > maxBytes && i > start) {
+            if (alignedEnd > start && aligned.size() * 2 >= maxBytes) {
+                bytes = std::move(aligned);
+                i = alignedEnd;
+            }
             flush();
             start = i;
+            aligned.clear();
             continue;
         }
         bytes = std::move(candidate);
+        if (bytes.size() % 3 == 0) {
+            aligned = bytes;
+            alignedEnd = next;
+        }
         i = next;
     }
     flush();

@@ -98,14 +98,19 @@ std::string DotStuffed(std::string_view text) {
     return out;
 }
 
-// Trimmed of blanks, tabs and line ends; a line break or NUL inside would end the header on the wire.
+// Trimmed of blanks, tabs and line ends. A line break or NUL inside would end the header on the
+// wire and becomes a blank; only a fold (CR LF and a blank or tab) stays.
 std::string CleanHeaderValue(std::string_view value) {
     const auto trimmed = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!value.empty() && trimmed(value.front())) value.remove_prefix(1);
     while (!value.empty() && trimmed(value.back())) value.remove_suffix(1);
     std::string clean(value);
-    for (char& c : clean) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean.compare(i, 2, "\r\n") == 0 && i + 2 < clean.size() && IsBlankOrTab(clean[i + 2])) {
+            i += 2;
+            continue;
+        }
+        if (static_cast<unsigned char>(clean[i]) < 0x20 && clean[i] != '\t') clean[i] = ' ';
     }
     return clean;
 }
@@ -253,8 +258,9 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
         const std::string_view line = text.substr(at, end - at);
         at = end + 2;
         if (line.empty()) break;
+        // Unfolding removes only the line break: the blank that folds the line stays.
         if (IsBlankOrTab(line[0])) {
-            if (havePending) pending.append(line.substr(1));
+            if (havePending) pending.append(line);
             continue;
         }
         storePending();

@@ -101,6 +101,8 @@ TEST(HeaderMap, OneValueANameInHashOrder) {
     EXPECT_EQ(part.GetHeader("X-Bad"), "a  Bcc: victim@x");
     part.SetHeader("X-Tab", "a\tb");
     EXPECT_EQ(part.GetHeader("X-Tab"), "a\tb");
+    part.SetHeader("X-Folded", "a\r\n b\r\n\tc\r\nd\n e\r\n");
+    EXPECT_EQ(part.GetHeader("X-Folded"), "a\r\n b\r\n\tc  d  e");
 
     for (const char* name : {"000Att", "001Att", "003Att"}) part.SetHeader(name, "x");
     part.ReplaceHeader("Att", "new");
@@ -114,7 +116,7 @@ TEST(ParsePart, HeadersAndBodies) {
     CInternetMessagePart folded("Content-type: multipart/mixed;\r\n\tboundary=\"xyz\"\r\nReceived: one\r\nReceived: two\r\n"
                                 "No colon here\r\n\r\n--xyz\r\n\r\nbody\r\n--xyz--\r\n",
                                 nullptr);
-    EXPECT_EQ(folded.GetHeader("Content-Type"), "multipart/mixed;boundary=\"xyz\"");
+    EXPECT_EQ(folded.GetHeader("Content-Type"), "multipart/mixed;\tboundary=\"xyz\"");
     EXPECT_EQ(folded.MainType(), 7);
     EXPECT_EQ(folded.GetHeader("Received"), "two");
     EXPECT_EQ(folded.GetHeader("No colon here"), "");
