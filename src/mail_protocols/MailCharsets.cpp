@@ -1,5 +1,6 @@
 #include "mail_protocols/MailCharsets.h"
 
+#include "foundation/UtilText.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/CodePage.h"
 
@@ -215,8 +216,6 @@ std::string EncodedWords(const std::u16string& text, int codePage, const std::st
     return out;
 }
 
-bool IsFoldingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // Decodes the encoded word starting at "=?" at i; on success sets end past its "?=".
 bool DecodeWordAt(const std::string& text, size_t i, std::string& decoded, size_t& end) {
     const size_t nameStart = i + 2;
@@ -354,7 +353,7 @@ void DecodeEncodedWords(std::string& text, int codePage) {
             anyDecoded = true;
             i = end;
             pendingBlanks = out.size();
-            while (i < text.size() && IsFoldingBlank(text[i])) out += text[i++];
+            while (i < text.size() && IsBlankOrLineBreak(text[i])) out += text[i++];
             continue;
         }
         pendingBlanks = std::string::npos;

@@ -1,5 +1,6 @@
 #include "mail_protocols/MimePart.h"
 
+#include "foundation/UtilText.h"
 #include "mail_protocols/MailCharsets.h"
 #include "platform/CodePage.h"
 
@@ -7,10 +8,6 @@
 #include <cstring>
 
 namespace {
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
 
@@ -63,8 +60,6 @@ int DefaultSubtype(int mainType) {
     }
 }
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 // The boundary parameter's value from at on.
 std::string ReadBoundary(std::string_view value, size_t at) {
     std::string boundary;
@@ -106,7 +101,7 @@ std::string CleanHeaderValue(std::string_view value) {
     while (!value.empty() && trimmed(value.back())) value.remove_suffix(1);
     std::string clean(value);
     for (size_t i = 0; i < clean.size(); ++i) {
-        if (clean.compare(i, 2, "\r\n") == 0 && i + 2 < clean.size() && IsBlankOrTab(clean[i + 2])) {
+        if (clean.compare(i, 2, "\r\n") == 0 && i + 2 < clean.size() && IsSpaceOrTab(clean[i + 2])) {
             i += 2;
             continue;
         }
@@ -176,14 +171,14 @@ int ParseContentType(std::string_view value, int* subtypeOut, std::string* bound
             subtype = MIME_SUB_OTHER;
             const std::string_view after = value.substr(slash + 1);
             for (const SubtypeName& row : kSubtypes) {
-                if (StartsNoCase(after, row.prefix)) {
+                if (StartsWithNoCase(after, row.prefix)) {
                     subtype = row.code;
                     break;
                 }
             }
         }
         for (const MainTypeName& row : kMainTypes) {
-            if (StartsNoCase(value, row.prefix)) mainType = row.code;
+            if (StartsWithNoCase(value, row.prefix)) mainType = row.code;
         }
         if (mainType == 0) {
             if (subtypeOut) *subtypeOut = MIME_SUB_OCTET_STREAM;
@@ -197,13 +192,13 @@ int ParseContentType(std::string_view value, int* subtypeOut, std::string* bound
             size_t at = lower.find("boundary");
             if (at != std::string::npos) {
                 at += 8;
-                while (at < lower.size() && IsBlankOrTab(lower[at])) ++at;
+                while (at < lower.size() && IsSpaceOrTab(lower[at])) ++at;
             }
             if (at == std::string::npos || at >= lower.size() || lower[at] != '=') {
                 mainType = MIME_MAIN_TEXT;
             } else {
                 ++at;
-                while (at < lower.size() && IsBlankOrTab(lower[at])) ++at;
+                while (at < lower.size() && IsSpaceOrTab(lower[at])) ++at;
                 if (boundaryOut) *boundaryOut = ReadBoundary(value, base + at);
             }
         }
@@ -225,7 +220,7 @@ int ParseContentType(std::string_view value, int* subtypeOut, std::string* bound
 int ParseTransferEncoding(std::string_view value) {
     if (value.empty()) return MIME_ENC_7BIT;
     for (const EncodingName& row : kEncodings) {
-        if (StartsNoCase(value, row.prefix)) return row.code;
+        if (StartsWithNoCase(value, row.prefix)) return row.code;
     }
     return MIME_ENC_7BIT;
 }
@@ -259,7 +254,7 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
         at = end + 2;
         if (line.empty()) break;
         // Unfolding removes only the line break: the blank that folds the line stays.
-        if (IsBlankOrTab(line[0])) {
+        if (IsSpaceOrTab(line[0])) {
             if (havePending) pending.append(line);
             continue;
         }
