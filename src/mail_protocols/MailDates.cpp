@@ -1,5 +1,7 @@
 #include "mail_protocols/MailDates.h"
 
+#include "mail_protocols/MimePart.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -145,14 +147,10 @@ std::string StripAddressComments(std::string_view text) {
     return Trim(out, kWhiteSpace);
 }
 
-bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-}
-
-bool ParseOverviewLine(std::string_view line, MailHeaderMap& headers) {
+bool ParseOverviewLine(std::string_view line, CMimeHeaderMap& headers) {
     static constexpr const char* kFields[] = {"Number", "Subject", "From", "Date", "Message-ID", "References"};
     const auto store = [&headers](const char* name, std::string_view value) {
-        headers[name] = Trim(value, kWhiteSpace);
+        headers.Set(name, Trim(value, kWhiteSpace));
     };
     const size_t first = line.find('\t');
     if (first == std::string_view::npos) return false;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <ctime>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +21,8 @@ std::string ParseAddress(std::string_view text, std::string* displayName, std::o
 // The text without its parenthesised comments, trimmed.
 std::string StripAddressComments(std::string_view text);
 
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
-using MailHeaderMap = std::map<std::string, std::string, NoCaseLess>;
+class CMimeHeaderMap;
 
 // Stores the fields of one overview line as Number, Subject, From, Date, Message-ID and
 // References; false when it has fewer than three fields.
-bool ParseOverviewLine(std::string_view line, MailHeaderMap& headers);
+bool ParseOverviewLine(std::string_view line, CMimeHeaderMap& headers);

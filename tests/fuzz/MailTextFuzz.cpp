@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Check(rest->size() < list.size());
         list = *rest;
     }
-    MailHeaderMap headers;
+    CMimeHeaderMap headers;
     ParseOverviewLine(text, headers);
-    fuzz::Check(headers.size() <= 6);
+    fuzz::Check(headers.InWireOrder().size() <= 6);
 
     // As a message: what is parsed writes out, and its size estimate stays near the text.
     CInternetMessagePart message(text, nullptr);

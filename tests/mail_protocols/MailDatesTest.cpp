@@ -1,4 +1,5 @@
 #include "mail_protocols/MailDates.h"
+#include "mail_protocols/MimePart.h"
 
 #include <gtest/gtest.h>
 
@@ -149,37 +150,41 @@ TEST(Addresses, CommentsAreStripped) {
     for (const auto& c : cases) EXPECT_EQ(StripAddressComments(c.text), c.stripped) << c.text;
 }
 
+// The fields stored, as name=value in the order of the names below.
+std::string Stored(const CMimeHeaderMap& headers) {
+    std::string out;
+    for (const char* name : {"Number", "Subject", "From", "Date", "Message-ID", "References", "Xref"}) {
+        if (const std::string* value = headers.Find(name)) out += std::string(name) + "=" + *value + ";";
+    }
+    return out;
+}
+
 TEST(OverviewLine, FieldsAndShortLines) {
     struct Case {
         const char* line;
         bool result;
-        MailHeaderMap headers;
+        const char* stored;
     };
     const std::vector<Case> cases = {
-        {"12345", false, {}},
-        {"12\tHello", false, {{"Number", "12"}}},
-        {"12\tHello\t", false, {{"Number", "12"}, {"Subject", "Hello"}}},
-        {"12\t Hello \tjo@x.y", true, {{"Number", "12"}, {"Subject", "Hello"}, {"From", "jo@x.y"}}},
-        {"12\tS\tF\tD\t<id@x>\t<ref@x>\t345\t10\tXref: a",
-         true,
-         {{"Number", "12"},
-          {"Subject", "S"},
-          {"From", "F"},
-          {"Date", "D"},
-          {"Message-ID", "<id@x>"},
-          {"References", "<ref@x>"}}},
-        {"12\tS\tF\t\t<id@x>", true,
-         {{"Number", "12"}, {"Subject", "S"}, {"From", "F"}, {"Date", ""}, {"Message-ID", "<id@x>"}}},
+        {"12345", false, ""},
+        {"12\tHello", false, "Number=12;"},
+        {"12\tHello\t", false, "Number=12;Subject=Hello;"},
+        {"12\t Hello \tjo@x.y", true, "Number=12;Subject=Hello;From=jo@x.y;"},
+        {"12\tS\tF\tD\t<id@x>\t<ref@x>\t345\t10\tXref: a", true,
+         "Number=12;Subject=S;From=F;Date=D;Message-ID=<id@x>;References=<ref@x>;"},
+        {"12\tS\tF\t\t<id@x>", true, "Number=12;Subject=S;From=F;Date=;Message-ID=<id@x>;"},
     };
     for (const auto& c : cases) {
-        MailHeaderMap headers;
+        CMimeHeaderMap headers;
         EXPECT_EQ(ParseOverviewLine(c.line, headers), c.result) << c.line;
-        EXPECT_EQ(headers, c.headers) << c.line;
+        EXPECT_EQ(Stored(headers), c.stored) << c.line;
     }
-    MailHeaderMap headers = {{"subject", "old"}};
+    CMimeHeaderMap headers;
+    headers.Set("subject", "old");
     ParseOverviewLine("1\tnew\tf", headers);
-    EXPECT_EQ(headers.size(), 3u);
-    EXPECT_EQ(headers["SUBJECT"], "new");
+    EXPECT_EQ(headers.InWireOrder().size(), 3u);
+    ASSERT_NE(headers.Find("SUBJECT"), nullptr);
+    EXPECT_EQ(*headers.Find("SUBJECT"), "new");
 }
 
 }  // namespace
