@@ -40,6 +40,7 @@ table=(
     "clipboard 4096 20000"
     "formula 512 10000"
     "icalendar 4096 5000"
+    "mailtext 4096 20000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

@@ -20,6 +20,21 @@ std::string IconvName(UINT codePage) {
     if (codePage >= 28591 && codePage <= 28606) return "ISO-8859-" + std::to_string(codePage - 28590);
     if (codePage == 20866) return "KOI8-R";
     if (codePage == 21866) return "KOI8-U";
+    // Code pages whose iconv name is not "CP" and the number.
+    switch (codePage) {
+        case 708: return "ASMO-708";
+        case 1200: return "UTF-16LE";
+        case 1201: return "UTF-16BE";
+        case 20127: return "ANSI_X3.4-1968";
+        case 38598: return "ISO-8859-8";
+        case 50220: case 50221: case 50222: return "ISO-2022-JP";
+        case 50225: return "ISO-2022-KR";
+        case 51932: return "EUC-JP";
+        case 51936: return "EUC-CN";
+        case 51949: return "EUC-KR";
+        case 65000: return "UTF-7";
+        default: break;
+    }
     return "CP" + std::to_string(codePage);
 }
 

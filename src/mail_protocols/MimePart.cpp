@@ -1,0 +1,442 @@
+#include "mail_protocols/MimePart.h"
+
+#include "foundation/UtilText.h"
+#include "mail_protocols/MailCharsets.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
+
+struct SubtypeName {
+    const char* prefix;
+    int code;
+};
+
+// In the order of their codes; each compared over its own length.
+constexpr SubtypeName kSubtypes[] = {
+    {"plain", MIME_SUB_PLAIN},           {"enriched", MIME_SUB_ENRICHED},         {"html", MIME_SUB_HTML},
+    {"jpeg", MIME_SUB_JPEG},             {"gif", MIME_SUB_GIF},                   {"bmp", MIME_SUB_BMP},
+    {"x-png", MIME_SUB_PNG},             {"png", MIME_SUB_PNG},                   {"basic", MIME_SUB_BASIC},
+    {"mpeg", MIME_SUB_MPEG},             {"octet-stream", MIME_SUB_OCTET_STREAM}, {"postscript", MIME_SUB_POSTSCRIPT},
+    {"ms-tnef", MIME_SUB_MS_TNEF},       {"mac-binhex40", MIME_SUB_MAC_BINHEX40}, {"x-pkcs7-mi", MIME_SUB_PKCS7_MIME},
+    {"x-pkcs7-signatu", MIME_SUB_PKCS7_SIGNATURE}, {"mixed", MIME_SUB_MIXED}, {"alternative", MIME_SUB_ALTERNATIVE},
+    {"parallel", MIME_SUB_PARALLEL},     {"digest", MIME_SUB_DIGEST},             {"rfc822", MIME_SUB_RFC822},
+    {"partial", MIME_SUB_PARTIAL},       {"external-body", MIME_SUB_EXTERNAL_BODY},
+};
+
+struct MainTypeName {
+    const char* prefix;
+    int code;
+};
+constexpr MainTypeName kMainTypes[] = {{"text", MIME_MAIN_TEXT},   {"image", MIME_MAIN_IMAGE},
+                                       {"audio", MIME_MAIN_AUDIO}, {"video", MIME_MAIN_VIDEO},
+                                       {"application", MIME_MAIN_APPLICATION}, {"message", MIME_MAIN_MESSAGE},
+                                       {"multipart", MIME_MAIN_MULTIPART}};
+
+struct EncodingName {
+    const char* prefix;
+    int code;
+};
+constexpr EncodingName kEncodings[] = {{"7bit", MIME_ENC_7BIT},        {"8bit", MIME_ENC_8BIT},
+                                       {"binary", MIME_ENC_BINARY},    {"quoted-printable", MIME_ENC_QUOTED_PRINTABLE},
+                                       {"base64", MIME_ENC_BASE64},    {"x-uuencode", MIME_ENC_UUENCODE},
+                                       {"x-uue", MIME_ENC_UUENCODE},   {"uuencode", MIME_ENC_UUENCODE},
+                                       {"uue", MIME_ENC_UUENCODE}};
+
+int DefaultSubtype(int mainType) {
+    switch (mainType) {
+        case MIME_MAIN_TEXT: return MIME_SUB_PLAIN;
+        case MIME_MAIN_IMAGE: return MIME_SUB_JPEG;
+        case MIME_MAIN_AUDIO: return MIME_SUB_BASIC;
+        case MIME_MAIN_VIDEO: return MIME_SUB_MPEG;
+        case MIME_MAIN_APPLICATION: return MIME_SUB_OCTET_STREAM;
+        case MIME_MAIN_MULTIPART: return MIME_SUB_MIXED;
+        case MIME_MAIN_MESSAGE: return MIME_SUB_RFC822;
+        default: return MIME_SUB_NONE;
+    }
+}
+
+// The boundary parameter's value from at on.
+std::string ReadBoundary(std::string_view value, size_t at) {
+    std::string boundary;
+    bool quoted = false;
+    if (at < value.size() && value[at] == '"') {
+        quoted = true;
+        ++at;
+    }
+    for (; at < value.size(); ++at) {
+        char c = value[at];
+        if (c == '\\') {
+            if (++at == value.size()) break;
+            c = value[at];
+        }
+        if (quoted ? c == '"' : (c == ' ' || c == '\t' || c == ';')) break;
+        boundary += c;
+    }
+    return boundary;
+}
+
+// Each physical line of the text that begins with "." gets one more in front.
+std::string DotStuffed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && c == '.') out += '.';
+        out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+// Trimmed of blanks, tabs and line ends. A line break or NUL inside would end the header on the
+// wire and becomes a blank; only a fold (CR LF and a blank or tab) stays.
+std::string CleanHeaderValue(std::string_view value) {
+    const auto trimmed = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!value.empty() && trimmed(value.front())) value.remove_prefix(1);
+    while (!value.empty() && trimmed(value.back())) value.remove_suffix(1);
+    std::string clean(value);
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean.compare(i, 2, "\r\n") == 0 && i + 2 < clean.size() && IsSpaceOrTab(clean[i + 2])) {
+            i += 2;
+            continue;
+        }
+        if (static_cast<unsigned char>(clean[i]) < 0x20 && clean[i] != '\t') clean[i] = ' ';
+    }
+    return clean;
+}
+
+bool WriteLine(IMailLineWriter& connection, std::string_view text) { return connection.WriteString(DotStuffed(text)); }
+
+}  // namespace
+
+uint32_t HashHeaderName(std::string_view name) {
+    uint32_t h = 0;
+    for (char c : name) h = h * 33 + static_cast<unsigned char>(UpperCaseByte(c));
+    return h;
+}
+
+void CMimeHeaderMap::Set(std::string_view name, std::string_view value) {
+    auto& bucket = m_buckets[HashHeaderName(name) % kBuckets];
+    for (Entry& entry : bucket) {
+        if (EqualNoCase(entry.name, name)) {
+            entry.value = value;
+            return;
+        }
+    }
+    bucket.push_back({std::string(name), std::string(value)});
+}
+
+const std::string* CMimeHeaderMap::Find(std::string_view name) const {
+    for (const Entry& entry : m_buckets[HashHeaderName(name) % kBuckets]) {
+        if (EqualNoCase(entry.name, name)) return &entry.value;
+    }
+    return nullptr;
+}
+
+bool CMimeHeaderMap::Remove(std::string_view name) {
+    auto& bucket = m_buckets[HashHeaderName(name) % kBuckets];
+    auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Entry& e) { return EqualNoCase(e.name, name); });
+    if (it == bucket.end()) return false;
+    bucket.erase(it);
+    return true;
+}
+
+std::vector<const CMimeHeaderMap::Entry*> CMimeHeaderMap::InWireOrder() const {
+    std::vector<const Entry*> entries;
+    for (const auto& bucket : m_buckets) {
+        for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) entries.push_back(&*it);
+    }
+    return entries;
+}
+
+bool CMimeHeaderMap::Empty() const {
+    return std::all_of(std::begin(m_buckets), std::end(m_buckets), [](const auto& b) { return b.empty(); });
+}
+
+int ParseContentType(std::string_view value, int* subtypeOut, std::string* boundaryOut) {
+    if (boundaryOut) boundaryOut->clear();
+    int subtype = MIME_SUB_NONE;
+    int mainType = 0;
+    if (value.empty()) {
+        mainType = MIME_MAIN_TEXT;
+        subtype = MIME_SUB_PLAIN;
+    } else {
+        const size_t slash = value.find('/');
+        if (slash != std::string_view::npos) {
+            subtype = MIME_SUB_OTHER;
+            const std::string_view after = value.substr(slash + 1);
+            for (const SubtypeName& row : kSubtypes) {
+                if (StartsWithNoCase(after, row.prefix)) {
+                    subtype = row.code;
+                    break;
+                }
+            }
+        }
+        for (const MainTypeName& row : kMainTypes) {
+            if (StartsWithNoCase(value, row.prefix)) mainType = row.code;
+        }
+        if (mainType == 0) {
+            if (subtypeOut) *subtypeOut = MIME_SUB_OCTET_STREAM;
+            return MIME_MAIN_APPLICATION;
+        }
+        if (mainType == MIME_MAIN_MULTIPART) {
+            const size_t base = std::strlen("multipart");
+            std::string lower(value.substr(base));
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            size_t at = lower.find("boundary");
+            if (at != std::string::npos) {
+                at += 8;
+                while (at < lower.size() && IsSpaceOrTab(lower[at])) ++at;
+            }
+            if (at == std::string::npos || at >= lower.size() || lower[at] != '=') {
+                mainType = MIME_MAIN_TEXT;
+            } else {
+                ++at;
+                while (at < lower.size() && IsSpaceOrTab(lower[at])) ++at;
+                if (boundaryOut) *boundaryOut = ReadBoundary(value, base + at);
+            }
+        }
+        if (subtype == MIME_SUB_NONE) {
+            subtype = DefaultSubtype(mainType);
+        } else if (subtype == MIME_SUB_OTHER) {
+            if (mainType == MIME_MAIN_MULTIPART) {
+                subtype = MIME_SUB_MIXED;
+            } else {
+                mainType = MIME_MAIN_APPLICATION;
+                subtype = MIME_SUB_OCTET_STREAM;
+            }
+        }
+    }
+    if (subtypeOut) *subtypeOut = subtype;
+    return mainType;
+}
+
+int ParseTransferEncoding(std::string_view value) {
+    if (value.empty()) return MIME_ENC_7BIT;
+    for (const EncodingName& row : kEncodings) {
+        if (StartsWithNoCase(value, row.prefix)) return row.code;
+    }
+    return MIME_ENC_7BIT;
+}
+
+CInternetMessagePart::CInternetMessagePart(std::string_view text, CInternetMessagePart* parent, int depth)
+    : m_parent(parent) {
+    ParsePart(text, depth);
+}
+
+void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
+    m_mainType = MIME_MAIN_NONE;
+    m_subtype = MIME_SUB_NONE;
+    m_encoding = MIME_ENC_BINARY;
+    ClearMessage();
+
+    CMimeHeaderMap headers;
+    std::string pending;
+    bool havePending = false;
+    auto storePending = [&] {
+        if (!havePending) return;
+        havePending = false;
+        const size_t colon = pending.find(':');
+        if (colon == std::string::npos) return;
+        headers.Set(std::string_view(pending).substr(0, colon), CleanHeaderValue(std::string_view(pending).substr(colon + 1)));
+    };
+    size_t at = 0;
+    while (true) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string_view::npos) return;  // no empty line: nothing is taken
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 2;
+        if (line.empty()) break;
+        // Unfolding removes only the line break: the blank that folds the line stays.
+        if (IsSpaceOrTab(line[0])) {
+            if (havePending) pending.append(line);
+            continue;
+        }
+        storePending();
+        pending.assign(line);
+        havePending = true;
+    }
+    storePending();
+    m_headers = std::move(headers);
+
+    std::string boundary;
+    m_mainType = ParseContentType(GetHeader("Content-type"), &m_subtype, &boundary);
+    m_encoding = ParseTransferEncoding(GetHeader("Content-Transfer-Encoding"));
+    const std::string_view rest = text.substr(at);
+    if (m_mainType == MIME_MAIN_MULTIPART) {
+        if (depth < kMaxNesting) {
+            m_parts = SplitToParts(rest, boundary, depth);
+            return;
+        }
+        m_mainType = MIME_MAIN_TEXT;  // too deep: the text stays as it came
+    }
+    SetBody(std::string(rest));
+}
+
+std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitToParts(std::string_view text,
+                                                                                      const std::string& boundary,
+                                                                                      int depth) {
+    std::vector<std::unique_ptr<CInternetMessagePart>> parts;
+    const std::string atStart = "--" + boundary;
+    const std::string inside = "\r\n--" + boundary;
+    size_t delimiterEnd;
+    if (text.substr(0, atStart.size()) == atStart) {
+        delimiterEnd = atStart.size();
+    } else {
+        const size_t found = text.find(inside);
+        if (found == std::string_view::npos) return parts;
+        delimiterEnd = found + inside.size();
+    }
+    size_t start = std::min(delimiterEnd + 2, text.size());
+    size_t search = delimiterEnd;
+    while (true) {
+        const size_t found = text.find(inside, search);
+        if (found == std::string_view::npos) break;
+        const size_t end = found + inside.size();
+        const std::string_view next = text.substr(end, 2);
+        const bool separator = next == "\r\n", closing = next == "--";
+        if (!separator && !closing) {
+            search = end;
+            continue;
+        }
+        const size_t length = found > start ? found - start : 0;
+        auto part = std::make_unique<CInternetMessagePart>(text.substr(std::min(start, text.size()), length), this,
+                                                           depth + 1);
+        if (m_subtype == MIME_SUB_DIGEST) {
+            part->m_mainType = MIME_MAIN_MESSAGE;
+            part->m_subtype = MIME_SUB_RFC822;
+        }
+        parts.push_back(std::move(part));
+        if (closing) break;
+        start = end + 2;
+        search = end + 2;
+    }
+    return parts;
+}
+
+void CInternetMessagePart::ClearMessage() {
+    m_parts.clear();
+    m_body.clear();
+    m_hasBody = false;
+}
+
+void CInternetMessagePart::SetBody(std::string body) {
+    m_body = std::move(body);
+    m_hasBody = true;
+}
+
+void CInternetMessagePart::AddPart(std::unique_ptr<CInternetMessagePart> part) {
+    part->m_parent = this;
+    m_parts.push_back(std::move(part));
+}
+
+void CInternetMessagePart::SetHeader(std::string_view name, std::string_view value) {
+    m_headers.Set(name, CleanHeaderValue(value));
+}
+
+std::string CInternetMessagePart::GetHeader(std::string_view name) const {
+    const std::string* value = m_headers.Find(name);
+    return value ? *value : std::string();
+}
+
+void CInternetMessagePart::RemoveNumberedHeaders(std::string_view name) {
+    for (int n = 0; n <= 999; ++n) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%03d", n);
+        if (!m_headers.Remove(std::string(number) + std::string(name))) break;
+    }
+}
+
+void CInternetMessagePart::ReplaceHeader(std::string_view name, std::string_view value) {
+    RemoveNumberedHeaders(name);
+    SetHeader(name, value);
+}
+
+std::string CInternetMessagePart::RefreshType() {
+    std::string boundary;
+    m_mainType = ParseContentType(GetHeader("Content-Type"), &m_subtype, &boundary);
+    return boundary;
+}
+
+void CInternetMessagePart::GetAsText(std::string& text) {
+    text.clear();
+    for (const auto* entry : m_headers.InWireOrder()) {
+        if (EqualNoCase(entry->name, "Bcc")) continue;
+        text += entry->name + ": " + entry->value + "\r\n";
+    }
+    text += "\r\n";
+    const std::string boundary = RefreshType();
+    if (m_mainType == MIME_MAIN_MULTIPART && !m_parts.empty()) {
+        if (boundary.empty()) return;
+        text += "This is a multi-part message in MIME format.\r\n";
+        std::string partText;
+        for (const auto& part : m_parts) {
+            part->GetAsText(partText);
+            text += "\r\n--" + boundary + "\r\n" + partText;
+        }
+        text += "\r\n--" + boundary + "--\r\n";
+        return;
+    }
+    // A multipart part left unsplit (nested too deep) keeps its text as its body.
+    if (m_hasBody) text += m_body + "\r\n";
+}
+
+bool CInternetMessagePart::WriteTo(IMailLineWriter* connection, IMailSendProgress* progress) {
+    if (!connection) return false;
+    for (const auto* entry : m_headers.InWireOrder()) {
+        if (EqualNoCase(entry->name, "Bcc")) continue;
+        if (!WriteLine(*connection, entry->name + ": " + entry->value)) return false;
+    }
+    if (!connection->WriteString("")) return false;
+    const std::string boundary = RefreshType();
+    if (m_mainType == MIME_MAIN_MULTIPART && !m_parts.empty()) {
+        if (boundary.empty()) return false;
+        if (!connection->WriteString("This is a multi-part message in MIME format.")) return false;
+        for (const auto& part : m_parts) {
+            if (!WriteLine(*connection, "\r\n--" + boundary) || !part->WriteTo(connection, progress)) return false;
+        }
+        return WriteLine(*connection, "\r\n--" + boundary + "--");
+    }
+    if (m_mainType == MIME_MAIN_MULTIPART && !m_hasBody) return false;
+    if (!m_hasBody) return true;
+    // Pieces end after a line end, so that the CR LF of each call is the body's own.
+    const std::string_view body = m_body;
+    size_t at = 0;
+    while (body.size() - at > kWritePiece) {
+        const size_t lineEnd = body.find("\r\n", at + kWritePiece - 1);
+        if (lineEnd == std::string_view::npos) break;
+        size_t end = lineEnd + 2;
+        while (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n') end += 2;
+        if (end == body.size()) break;
+        if (!WriteLine(*connection, body.substr(at, end - 2 - at))) return false;
+        if (progress) progress->AddBytes(end - at);
+        at = end;
+    }
+    if (!WriteLine(*connection, body.substr(at))) return false;
+    if (progress) progress->AddBytes(body.size() - at);
+    return true;
+}
+
+size_t CInternetMessagePart::EstimateSize() const {
+    size_t size = 0;
+    for (const auto* entry : m_headers.InWireOrder()) size += entry->value.size() + 5;
+    if (m_mainType == MIME_MAIN_MULTIPART && !m_parts.empty()) {
+        for (const auto& part : m_parts) size += part->EstimateSize();
+    } else {
+        size += m_body.size();
+    }
+    return size;
+}
+
+int CInternetMessagePart::GetCharsetCodePage() const { return ::GetCharsetCodePage(GetHeader("Content-Type")); }
+
+int CInternetMessagePart::GetCodePage() const {
+    const int codePage = GetCharsetCodePage();
+    return codePage != 0 || !m_parent ? codePage : m_parent->GetCodePage();
+}

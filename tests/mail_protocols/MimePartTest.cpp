@@ -1,0 +1,297 @@
+#include "mail_protocols/MimePart.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A connection that keeps what is written, each call as one entry.
+class RecordingWriter : public IMailLineWriter {
+public:
+    bool WriteString(std::string_view text) override {
+        if (failAfter >= 0 && static_cast<int>(calls.size()) >= failAfter) return false;
+        calls.emplace_back(text);
+        wire += std::string(text) + "\r\n";
+        return true;
+    }
+    std::vector<std::string> calls;
+    std::string wire;
+    int failAfter = -1;
+};
+
+class CountingProgress : public IMailSendProgress {
+public:
+    void AddBytes(size_t count) override { steps.push_back(count); }
+    std::vector<size_t> steps;
+};
+
+TEST(ContentType, TypesSubtypesAndBoundaries) {
+    struct Case {
+        const char* value;
+        int mainType;
+        int subtype;
+        const char* boundary;
+    };
+    const std::vector<Case> cases = {
+        {"", 2, 9, ""},
+        {"TEXT/HTML", 2, 11, ""},
+        {"text/plainish; charset=x", 2, 9, ""},  // subtypes match by prefix
+        {"text/calendar", 6, 18, ""},            // an unknown text subtype
+        {"audio/x-wav", 6, 18, ""},
+        {"image", 3, 12, ""},
+        {"image/x-png", 3, 15, ""},
+        {"image/png", 3, 15, ""},
+        {"message", 8, 28, ""},
+        {"message/rfc822", 8, 28, ""},
+        {"application/x-pkcs7-mime; smime-type=enveloped-data", 6, 22, ""},
+        {"application/x-pkcs7-signature", 6, 23, ""},
+        {"weird/thing", 6, 18, ""},
+        {"multipart/mixed", 2, 24, ""},  // no boundary: text
+        {"multipart/mixed; charset=x", 2, 24, ""},
+        {"multipart/mixed; boundary=\"a;b\"", 7, 24, "a;b"},
+        {"multipart/alternative; boundary=abc; charset=x", 7, 25, "abc"},
+        {"Multipart/Digest; BOUNDARY = MiXeD", 7, 27, "MiXeD"},
+        {"multipart/unknown; boundary=x", 7, 24, "x"},
+        {"multipart; boundary=x y", 7, 24, "x"},
+        {"multipart/mixed; boundary=\"q\\\"x\"", 7, 24, "q"},  // an escaped quote still ends it
+        {"multipart/mixed; boundary=a\\ b", 7, 24, "a"},
+        {"multipart/mixed; boundary", 2, 24, ""},
+    };
+    for (const auto& c : cases) {
+        int subtype = -1;
+        std::string boundary = "unset";
+        EXPECT_EQ(ParseContentType(c.value, &subtype, &boundary), c.mainType) << c.value;
+        EXPECT_EQ(subtype, c.subtype) << c.value;
+        EXPECT_EQ(boundary, c.boundary) << c.value;
+    }
+}
+
+TEST(ContentType, TransferEncodings) {
+    struct Case {
+        const char* value;
+        int encoding;
+    };
+    const std::vector<Case> cases = {{"7bit", 0},   {"8BIT", 1}, {"8bitmime", 1}, {"binary", 2}, {"Quoted-Printable", 3},
+                                     {"base64", 4}, {"x-uuencode", 5}, {"x-uue", 5}, {"uuencode", 5}, {"uue", 5},
+                                     {"", 0},       {"gzip", 0}, {" base64", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ParseTransferEncoding(c.value), c.encoding) << c.value;
+}
+
+TEST(HeaderMap, OneValueANameInHashOrder) {
+    EXPECT_EQ(HashHeaderName("To"), 2851u);
+    EXPECT_EQ(HashHeaderName("to"), HashHeaderName("TO"));
+    CInternetMessagePart part;
+    for (const char* name : {"From", "To", "Subject", "MIME-Version", "X-A", "Date", "Received"})
+        part.SetHeader(name, std::string("v ") + name);
+    part.SetHeader("SUBJECT", "  second \r\n");
+    std::vector<std::string> order;
+    for (const auto* entry : part.Headers().InWireOrder()) order.push_back(entry->name + "=" + entry->value);
+    // Buckets 0, 6, 6, 10, 12, 16, 16; the newer entry of a bucket first.
+    const std::vector<std::string> expected = {"Subject=second", "X-A=v X-A",  "MIME-Version=v MIME-Version",
+                                               "From=v From",    "To=v To",    "Received=v Received",
+                                               "Date=v Date"};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(part.GetHeader("subject"), "second");
+    EXPECT_EQ(part.GetHeader("Absent"), "");
+
+    part.SetHeader("X-Bad", "a\r\nBcc: victim@x\0y");
+    EXPECT_EQ(part.GetHeader("X-Bad"), "a  Bcc: victim@x");
+    part.SetHeader("X-Tab", "a\tb");
+    EXPECT_EQ(part.GetHeader("X-Tab"), "a\tb");
+    part.SetHeader("X-Folded", "a\r\n b\r\n\tc\r\nd\n e\r\n");
+    EXPECT_EQ(part.GetHeader("X-Folded"), "a\r\n b\r\n\tc  d  e");
+
+    for (const char* name : {"000Att", "001Att", "003Att"}) part.SetHeader(name, "x");
+    part.ReplaceHeader("Att", "new");
+    EXPECT_EQ(part.GetHeader("000Att"), "");
+    EXPECT_EQ(part.GetHeader("001Att"), "");
+    EXPECT_EQ(part.GetHeader("003Att"), "x");  // past the gap
+    EXPECT_EQ(part.GetHeader("Att"), "new");
+}
+
+TEST(ParsePart, HeadersAndBodies) {
+    CInternetMessagePart folded("Content-type: multipart/mixed;\r\n\tboundary=\"xyz\"\r\nReceived: one\r\nReceived: two\r\n"
+                                "No colon here\r\n\r\n--xyz\r\n\r\nbody\r\n--xyz--\r\n",
+                                nullptr);
+    EXPECT_EQ(folded.GetHeader("Content-Type"), "multipart/mixed;\tboundary=\"xyz\"");
+    EXPECT_EQ(folded.MainType(), 7);
+    EXPECT_EQ(folded.GetHeader("Received"), "two");
+    EXPECT_EQ(folded.GetHeader("No colon here"), "");
+    ASSERT_EQ(folded.Parts().size(), 1u);
+    EXPECT_EQ(folded.Parts()[0]->Body(), "body");
+    EXPECT_EQ(folded.Parts()[0]->Parent(), &folded);
+
+    CInternetMessagePart bare("\r\nfirst line\r\nsecond", nullptr);
+    EXPECT_TRUE(bare.Headers().Empty());
+    EXPECT_EQ(bare.MainType(), 2);
+    EXPECT_EQ(bare.Subtype(), 9);
+    EXPECT_EQ(bare.Encoding(), 0);
+    EXPECT_EQ(bare.Body(), "first line\r\nsecond");
+
+    CInternetMessagePart noEnd("Subject: x\r\nFrom: y", nullptr);
+    EXPECT_TRUE(noEnd.Headers().Empty());
+    EXPECT_EQ(noEnd.MainType(), 0);
+    EXPECT_FALSE(noEnd.HasBody());
+
+    CInternetMessagePart noBoundary("Content-Type: multipart/mixed\r\nContent-Transfer-Encoding: base64\r\n\r\n--a\r\nx\r\n",
+                                    nullptr);
+    EXPECT_EQ(noBoundary.MainType(), 2);
+    EXPECT_EQ(noBoundary.Encoding(), 4);
+    EXPECT_EQ(noBoundary.Body(), "--a\r\nx\r\n");
+}
+
+TEST(SplitToParts, Delimiters) {
+    struct Case {
+        const char* body;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"preamble\r\n--abc\r\n\r\none\r\n--abc\r\n\r\ntwo\r\n--abc--\r\nepilogue\r\n--abc\r\n\r\nlost", {"one", "two"}},
+        {"--abc\r\n\r\nline\r\n--abcdef\r\nstill\r\n--abc--", {"line\r\n--abcdef\r\nstill"}},
+        {"--abc\r\n\r\nA\r\n--ABC\r\nB\r\n--abc--", {"A\r\n--ABC\r\nB"}},  // case counts
+        {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed"}},  // the unclosed last part is dropped
+        {"--abc\r\n\r\nonly the first delimiter", {}},
+        {"no delimiter at all", {}},
+        {"--abc\r\n--abc\r\n\r\nx\r\n--abc--", {"(none)", "x"}},  // an empty first part
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("Content-Type: multipart/mixed; boundary=abc\r\n\r\n") + c.body;
+        CInternetMessagePart part(text, nullptr);
+        EXPECT_EQ(part.MainType(), 7) << c.body;
+        std::vector<std::string> bodies;
+        for (const auto& sub : part.Parts()) bodies.push_back(sub->HasBody() ? sub->Body() : "(none)");
+        EXPECT_EQ(bodies, c.parts) << c.body;
+    }
+
+    CInternetMessagePart digest("Content-Type: multipart/digest; boundary=d\r\n\r\n--d\r\nContent-Type: text/plain\r\n\r\n"
+                                "From: a\r\n\r\nhi\r\n--d--\r\n",
+                                nullptr);
+    ASSERT_EQ(digest.Parts().size(), 1u);
+    EXPECT_EQ(digest.Parts()[0]->MainType(), 8);
+    EXPECT_EQ(digest.Parts()[0]->Subtype(), 28);
+}
+
+TEST(SplitToParts, DeepNestingStopsAndKeepsTheText) {
+    std::string text;
+    const int levels = 10000;
+    for (int i = 0; i < levels; ++i) text += "Content-Type: multipart/mixed; boundary=b" + std::to_string(i) + "\r\n\r\n--b" + std::to_string(i) + "\r\n";
+    text += "Content-Type: text/plain\r\n\r\ninnermost";
+    for (int i = levels - 1; i >= 0; --i) text += "\r\n--b" + std::to_string(i) + "--";
+    CInternetMessagePart message(text, nullptr);
+    const CInternetMessagePart* part = &message;
+    int depth = 0;
+    while (!part->Parts().empty()) {
+        ASSERT_EQ(part->Parts().size(), 1u);
+        part = part->Parts()[0].get();
+        ++depth;
+    }
+    EXPECT_EQ(depth, CInternetMessagePart::kMaxNesting);
+    EXPECT_TRUE(part->HasBody());
+    EXPECT_NE(part->Body().find("innermost"), std::string::npos);
+    std::string written;
+    message.GetAsText(written);
+    EXPECT_NE(written.find("innermost"), std::string::npos);
+}
+
+std::unique_ptr<CInternetMessagePart> TextPart(const char* type, const char* encoding, const char* body) {
+    auto part = std::make_unique<CInternetMessagePart>();
+    part->SetHeader("Content-Type", type);
+    part->SetHeader("Content-Transfer-Encoding", encoding);
+    part->SetBody(body);
+    return part;
+}
+
+TEST(WriteTo, MultipartMessageBytes) {
+    CInternetMessagePart message;
+    message.SetHeader("From", "a@example.com");
+    message.SetHeader("To", "b@example.com");
+    message.SetHeader("Bcc", "hidden@example.com");
+    message.SetHeader("Subject", "Golden");
+    message.SetHeader("MIME-Version", "1.0");
+    message.SetHeader("Content-Type", "multipart/mixed; boundary=\"=_sep\"");
+    message.AddPart(TextPart("text/plain; charset=us-ascii", "7bit", "Hello\r\n.\r\n..two"));
+    message.AddPart(TextPart("application/octet-stream", "base64", "AAEC"));
+    const std::string expectedText =
+        "Subject: Golden\r\n"
+        "Content-Type: multipart/mixed; boundary=\"=_sep\"\r\n"
+        "MIME-Version: 1.0\r\n"
+        "From: a@example.com\r\n"
+        "To: b@example.com\r\n"
+        "\r\n"
+        "This is a multi-part message in MIME format.\r\n"
+        "\r\n--=_sep\r\n"
+        "Content-Transfer-Encoding: 7bit\r\n"
+        "Content-Type: text/plain; charset=us-ascii\r\n"
+        "\r\n"
+        "Hello\r\n.\r\n..two\r\n"
+        "\r\n--=_sep\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "Content-Type: application/octet-stream\r\n"
+        "\r\n"
+        "AAEC\r\n"
+        "\r\n--=_sep--\r\n";
+    std::string text;
+    message.GetAsText(text);
+    EXPECT_EQ(text, expectedText);
+    EXPECT_EQ(message.MainType(), 7);
+
+    RecordingWriter writer;
+    ASSERT_TRUE(message.WriteTo(&writer));
+    std::string stuffed = expectedText;
+    stuffed.replace(stuffed.find("\r\n.\r\n..two"), 10, "\r\n..\r\n...two");
+    EXPECT_EQ(writer.wire, stuffed);
+    EXPECT_EQ(writer.calls[0], "Subject: Golden");
+    EXPECT_EQ(writer.calls[5], "");
+
+    // Read back: the same headers, and each body with the line end the text form put after it.
+    CInternetMessagePart back(text, nullptr);
+    ASSERT_EQ(back.Parts().size(), 2u);
+    EXPECT_EQ(back.GetHeader("Bcc"), "");
+    EXPECT_EQ(back.GetHeader("Subject"), "Golden");
+    EXPECT_EQ(back.Parts()[0]->Body(), "Hello\r\n.\r\n..two\r\n");
+    EXPECT_EQ(back.Parts()[1]->Encoding(), 4);
+    EXPECT_EQ(back.Parts()[1]->Body(), "AAEC\r\n");
+    EXPECT_EQ(back.Parts()[0]->GetCodePage(), 1252);
+    EXPECT_EQ(back.Parts()[1]->GetCodePage(), 0);
+}
+
+TEST(WriteTo, FailuresAndEmptyMultiparts) {
+    CInternetMessagePart empty("Content-Type: multipart/mixed; boundary=abc\r\nSubject: s\r\n\r\n--abc\r\nno more", nullptr);
+    ASSERT_TRUE(empty.Parts().empty());
+    RecordingWriter writer;
+    EXPECT_FALSE(empty.WriteTo(&writer));
+    EXPECT_EQ(writer.calls.size(), 3u);  // two headers and the empty line
+    EXPECT_FALSE(empty.WriteTo(nullptr));
+
+    CInternetMessagePart plain;
+    plain.SetHeader("Subject", "x");
+    plain.SetBody("body");
+    RecordingWriter failing;
+    failing.failAfter = 1;
+    EXPECT_FALSE(plain.WriteTo(&failing));
+}
+
+TEST(WriteTo, LongBodyInPiecesWithProgress) {
+    std::string body;
+    while (body.size() < 250000) body += std::string(78, 'x') + "\r\n" + (body.size() % 7 == 0 ? ".dot\r\n" : "");
+    body += "end";
+    CInternetMessagePart part;
+    part.SetHeader("Content-Type", "text/plain");
+    part.SetBody(body);
+    RecordingWriter writer;
+    CountingProgress progress;
+    ASSERT_TRUE(part.WriteTo(&writer, &progress));
+    std::string expected = "Content-Type: text/plain\r\n\r\n" + body + "\r\n";
+    for (size_t at = 0; (at = expected.find("\r\n.", at)) != std::string::npos; at += 4) expected.insert(at + 2, ".");
+    EXPECT_EQ(writer.wire, expected);
+    ASSERT_EQ(progress.steps.size(), 3u);
+    size_t total = 0;
+    for (size_t step : progress.steps) total += step;
+    EXPECT_EQ(total, body.size());
+    EXPECT_EQ(part.EstimateSize(), body.size() + std::string("text/plain").size() + 5);
+}
+
+}  // namespace
