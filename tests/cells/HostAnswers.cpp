@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cells/CellsHost.h"
+#include "support/NoColumnLookups.h"
 
 namespace {
-
-class CNoColumnLookups final : public ICellLookups
-{
-public:
-    CCellProperty* FindLookupProperty(std::uint32_t, std::uint32_t) override { return nullptr; }
-    std::uint32_t GetLookupCellId(std::uint32_t, int) override { return 0; }
-};
 
 class CHostAnswers final : public testing::Environment
 {

@@ -11,6 +11,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "support/NoColumnLookups.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ struct CCellFuzzProcess
     {
         AssertEnabled = false; // damaged input reaches the reporting branches on purpose
         SetThreadContext(&context);
+        CellsHost().lookups.Install(&lookups);
     }
     CGlobalData context;
+    CNoColumnLookups lookups;
 };
 
 std::vector<BYTE> Write(CCellProperty& cell, int version)

@@ -2,37 +2,26 @@
 // kv_program).
 #pragma once
 
-#include "attachments/Attachment.h"
-#include "attachments/AttachmentData.h"
-#include "attachments/DividerData.h"
-#include "attachments/FileLinkData.h"
-#include "attachments/GridHeader.h"
-#include "attachments/RecycleBin.h"
-#include "calendar/CalData.h"
-#include "database/DatabaseData.h"
-#include "forms/FieldData.h"
-#include "grid/Diagram.h"
-#include "grid/EReport.h"
-#include "html/HtmlData.h"
+#include "attachments/AttachmentsInstall.h"
+#include "calendar/CalendarInstall.h"
+#include "database/DatabaseInstall.h"
+#include "forms/FormsInstall.h"
+#include "grid/GridInstall.h"
+#include "html/HtmlInstall.h"
 
 namespace fuzz {
 
-// The kinds beside notes and data files that CFuzzProcess registers, once.
+// The kinds beside notes and data files that CFuzzProcess registers, with the answers their
+// readers need, through the folders' own entries, once.
 inline void RegisterEveryKind()
 {
     static const bool done = [] {
-        RegisterWebPages();
-        RegisterAttachments();
-        RegisterAttachmentItems();
-        RegisterRecycleBins();
-        RegisterDividers();
-        RegisterGridHeaders();
-        RegisterFileLinks();
-        RegisterForms();
-        RegisterDatabases();
-        RegisterReports();
-        RegisterGridCharts();
-        RegisterCalendars();
+        InstallForms();
+        InstallDatabase();
+        InstallGrid();
+        InstallCalendar();
+        InstallAttachments();
+        InstallHtml();
         return true;
     }();
     (void)done;

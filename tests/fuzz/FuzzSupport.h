@@ -19,7 +19,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
-#include "document/DocTextHost.h"
+#include "document/DocumentInstall.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
@@ -55,8 +55,7 @@ struct CFuzzProcess
         TopicsHost().dataFiles.Install(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();
-        RegisterDocumentModel();
-        FoundationHost().documentText.Install(&documentText);
+        InstallDocument();
         folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -80,7 +79,6 @@ struct CFuzzProcess
     CDataFilesElementHost dataFileNotices;
     CTopicsUndoHost undoRecords;
     CDataFilesTopicHost topicHost;
-    CDocumentTextHost documentText;
     fs::path folder;
     fs::path temp;
 };
