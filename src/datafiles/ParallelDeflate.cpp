@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include "datafiles/JobWorkers.h"
 
 namespace {
-
-constexpr std::size_t kWindow = 32 * 1024;
 
 // The two header bytes of a zlib stream with a 32 KB window at the level.
 void ZlibHeader(int level, std::uint8_t out[2])
@@ -37,15 +36,23 @@ unsigned CParallelDeflate::AvailableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// One raw deflate state, reset for every block (as a new one would start), kept by its thread.
+// One compressor, kept by its thread. A block is deflated on its own as a whole buffer; the
+// final-block bit of its last deflate block is then cleared and an empty stored block (what a
+// sync flush writes) put after it, so that the next block follows on a byte boundary. The last
+// block of the stream keeps its final bit.
 class CParallelDeflate::Deflater
 {
 public:
-    explicit Deflater(int level) { m_ready = deflateInit2(&m_z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    explicit Deflater(int level)
+        : m_compressor(libdeflate_alloc_compressor(level < 0 ? 6 : std::min(level, 12)))
+    {
+        m_ready = m_compressor != nullptr && inflateInit2(&m_walk, -15) == Z_OK;
+    }
     ~Deflater()
     {
-        if (m_ready)
-            deflateEnd(&m_z);
+        if (m_compressor != nullptr)
+            libdeflate_free_compressor(m_compressor);
+        inflateEnd(&m_walk);
     }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
@@ -53,48 +60,77 @@ public:
     void Deflate(Job& job);
 
 private:
-    z_stream m_z{};
+    // The bit where the last deflate block of the bytes starts and the bit after its end.
+    bool FindLastBlock(const std::uint8_t* bytes, std::size_t count, std::size_t plain, std::uint64_t& header,
+                       std::uint64_t& end);
+
+    libdeflate_compressor* m_compressor;
+    z_stream m_walk{};
+    std::vector<std::uint8_t> m_scratch;
     bool m_ready = false;
 };
 
+bool CParallelDeflate::Deflater::FindLastBlock(const std::uint8_t* bytes, std::size_t count, std::size_t plain,
+                                               std::uint64_t& header, std::uint64_t& end)
+{
+    if (inflateReset(&m_walk) != Z_OK)
+        return false;
+    m_scratch.resize(plain + 1);
+    m_walk.next_in = const_cast<Bytef*>(bytes);
+    m_walk.avail_in = uInt(count);
+    m_walk.next_out = m_scratch.data();
+    m_walk.avail_out = uInt(m_scratch.size());
+    header = 0;
+    for (;;) {
+        // Z_BLOCK stops before every block header; bit 64 tells that the final block has ended.
+        const int result = inflate(&m_walk, Z_BLOCK);
+        if (result != Z_OK)
+            return false;
+        const std::uint64_t at = std::uint64_t(m_walk.total_in) * 8 - std::uint64_t(m_walk.data_type & 7);
+        if ((m_walk.data_type & 128) != 0) {
+            if ((m_walk.data_type & 64) != 0) {
+                end = at;
+                return m_walk.total_out == plain;
+            }
+            header = at;
+        }
+    }
+}
+
 void CParallelDeflate::Deflater::Deflate(Job& job)
 {
-    job.length = job.input.size();
-    job.adler = adler32(1L, job.input.data(), uInt(job.input.size()));
+    const std::size_t n = job.input.size();
+    job.length = n;
+    job.adler = libdeflate_adler32(1, job.input.data(), n);
     job.outputSize = 0;
     job.failed = true;
-    if (!m_ready || deflateReset(&m_z) != Z_OK)
+    if (!m_ready)
         return;
-    if (!job.dictionary.empty() &&
-        deflateSetDictionary(&m_z, job.dictionary.data(), uInt(job.dictionary.size())) != Z_OK)
-        return;
-    // Room for the worst case and the flush's empty stored block; grown should it not do.
-    const std::size_t room = deflateBound(&m_z, uLong(job.input.size())) + 16;
+    // Room for the worst case and the empty stored block after it.
+    const std::size_t room = libdeflate_deflate_compress_bound(m_compressor, n) + 8;
     if (job.output.size() < room)
         job.output.resize(room);
-    m_z.next_in = job.input.data();
-    m_z.avail_in = uInt(job.input.size());
-    m_z.next_out = job.output.data();
-    m_z.avail_out = uInt(job.output.size());
-    const int flush = job.last ? Z_FINISH : Z_SYNC_FLUSH;
-    bool ok = false;
-    for (;;) {
-        const int result = deflate(&m_z, flush);
-        if (result == Z_STREAM_ERROR)
-            break;
-        if (job.last ? result == Z_STREAM_END : m_z.avail_in == 0 && m_z.avail_out != 0) {
-            ok = true;
-            break;
-        }
-        if (m_z.avail_out != 0)
-            break; // no progress with room left: cannot happen with a sound stream
-        const std::size_t used = m_z.total_out;
-        job.output.resize(job.output.size() * 2);
-        m_z.next_out = job.output.data() + used;
-        m_z.avail_out = uInt(job.output.size() - used);
+    std::size_t size = libdeflate_deflate_compress(m_compressor, job.input.data(), n, job.output.data(), room);
+    if (size == 0)
+        return;
+    if (!job.last) {
+        std::uint64_t header = 0;
+        std::uint64_t end = 0;
+        if (!FindLastBlock(job.output.data(), size, n, header, end) || (end + 7) / 8 != size)
+            return;
+        job.output[header / 8] &= std::uint8_t(~(1u << (header % 8)));
+        // The empty stored block: three zero bits, zeros up to the byte, then its length 0 and ~0.
+        const unsigned used = unsigned(end % 8);
+        if (used != 0)
+            job.output[size - 1] &= std::uint8_t((1u << used) - 1);
+        if (used == 0 || used > 5)
+            job.output[size++] = 0;
+        const std::uint8_t stored[4] = {0x00, 0x00, 0xFF, 0xFF};
+        std::memcpy(job.output.data() + size, stored, sizeof stored);
+        size += sizeof stored;
     }
-    job.outputSize = m_z.total_out;
-    job.failed = !ok;
+    job.outputSize = size;
+    job.failed = false;
 }
 
 namespace {
@@ -161,19 +197,7 @@ std::shared_ptr<CParallelDeflate::Job> CParallelDeflate::TakeJob()
 void CParallelDeflate::SubmitBlock(bool last)
 {
     std::shared_ptr<Job> job = TakeJob();
-    // A restart block and the blocks after it see nothing before it.
-    if (m_blocksSubmitted++ % RestartBlocks == 0)
-        m_window.clear();
-    job->dictionary.assign(m_window.begin(), m_window.end());
     job->last = last;
-    // The next block's dictionary: the last 32 KB of the input so far.
-    if (m_block.size() >= kWindow) {
-        m_window.assign(m_block.end() - kWindow, m_block.end());
-    } else {
-        m_window.insert(m_window.end(), m_block.begin(), m_block.end());
-        if (m_window.size() > kWindow)
-            m_window.erase(m_window.begin(), m_window.end() - kWindow);
-    }
     job->input.swap(m_block); // the block takes the spare's buffer in exchange
     m_block.clear();
     m_block.reserve(m_blockSize);

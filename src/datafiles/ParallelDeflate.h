@@ -1,11 +1,10 @@
 #pragma once
 // Deflate spread over several threads, with output in zlib's own format: the input is cut into
-// blocks, each deflated raw on a worker with the 32 KB before it as its dictionary and ended by a
-// sync flush (the last one finishes the stream); the blocks follow one another behind the zlib
-// header, and the adler32 of the whole input, combined from the blocks' own, ends it. zlib's
-// inflate reads the result like any other zlib stream. Every RestartBlocks-th block starts
-// without a dictionary, so a reader may inflate the stream from there on its own.
-// Each worker keeps one deflate state and blocks keep their buffers for the next blocks; workers
+// blocks, each deflated raw on a worker on its own and ended as a sync flush ends it (the last one
+// finishes the stream); the blocks follow one another behind the zlib header, and the adler32 of
+// the whole input, combined from the blocks' own, ends it. zlib's inflate reads the result like
+// any other zlib stream, and a reader may inflate it from any block on.
+// Each worker keeps one compressor and blocks keep their buffers for the next blocks; workers
 // run as batch threads at the feeder's priority, so that a waking user-interface thread comes first.
 
 #include <condition_variable>
@@ -24,8 +23,7 @@ public:
     // Receives the compressed bytes in order; may throw, which ends the stream.
     using Sink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
 
-    static constexpr std::size_t DefaultBlockSize = 128 * 1024;
-    static constexpr unsigned RestartBlocks = 8;
+    static constexpr std::size_t DefaultBlockSize = 512 * 1024;
 
     // threads 0 or 1: every block is deflated on the calling thread.
     CParallelDeflate(int level, unsigned threads, Sink sink, std::size_t blockSize = DefaultBlockSize);
@@ -47,7 +45,6 @@ private:
     struct Job
     {
         std::vector<std::uint8_t> input;
-        std::vector<std::uint8_t> dictionary;
         std::vector<std::uint8_t> output;
         std::size_t outputSize = 0; // bytes of output in use
         std::size_t length = 0; // of the input
@@ -69,8 +66,6 @@ private:
     Sink m_sink;
     std::size_t m_blockSize;
     std::vector<std::uint8_t> m_block;
-    std::vector<std::uint8_t> m_window; // the last 32 KB of input, the next block's dictionary
-    std::uint64_t m_blocksSubmitted = 0;
     std::deque<std::shared_ptr<Job>> m_inFlight; // in stream order
     std::deque<std::shared_ptr<Job>> m_todo;
     std::vector<std::shared_ptr<Job>> m_spare; // emitted blocks, their buffers kept

@@ -1,8 +1,10 @@
 #include "datafiles/ParallelInflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -19,7 +21,7 @@ constexpr std::size_t kMinRoom = 256 * 1024;
 constexpr std::size_t kProbeOutput = 16 * 1024;
 constexpr std::size_t kProbeInput = 64 * 1024;
 constexpr std::size_t kQueuedChunks = 4;
-constexpr std::size_t kKeptFree = 8;
+constexpr std::size_t kKeptFree = 4;
 const std::uint8_t kSyncMarker[4] = {0x00, 0x00, 0xFF, 0xFF};
 
 // A raw inflate stream.
@@ -35,6 +37,25 @@ struct CRawInflate
     CRawInflate(const CRawInflate&) = delete;
     CRawInflate& operator=(const CRawInflate&) = delete;
 };
+
+// A decompressor of whole buffers, faster than zlib's inflate, for the chunks that start alone.
+struct CWholeInflate
+{
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    CWholeInflate()
+    {
+        if (d == nullptr)
+            throw std::bad_alloc();
+    }
+    ~CWholeInflate() { libdeflate_free_decompressor(d); }
+    CWholeInflate(const CWholeInflate&) = delete;
+    CWholeInflate& operator=(const CWholeInflate&) = delete;
+};
+
+// An empty final stored block: put after a chunk that ends on a byte-aligned block boundary, it
+// ends the chunk as a whole deflate stream of its own.
+const std::uint8_t kFinalEmptyBlock[5] = {0x01, 0x00, 0x00, 0xFF, 0xFF};
+constexpr std::size_t kMaxRatio = 1032;
 
 // The two bytes before the deflate data, checked as zlib's inflate checks them.
 bool IsZlibHeader(std::uint8_t cmf, std::uint8_t flg)
@@ -126,7 +147,7 @@ End InflateBlocks(z_stream& z, const std::vector<std::uint8_t>& in, std::vector<
 
 CParallelInflate::CParallelInflate(Source source, unsigned threads, std::size_t minChunk, std::size_t maxChunk)
     : m_source(std::move(source)), m_minChunk(std::max<std::size_t>(minChunk, 8)),
-      m_maxChunk(std::max(maxChunk, m_minChunk)), m_maxJobs(2 * std::max(threads, 1u) + 1)
+      m_maxChunk(std::max(maxChunk, m_minChunk)), m_maxJobs(std::max(threads, 1u) + 2)
 {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
         m_workers.emplace_back([this] { WorkerLoop(); });
@@ -211,16 +232,61 @@ bool CParallelInflate::WaitFrontDone()
 void CParallelInflate::WorkerLoop()
 {
     CRawInflate stream;
-    ServeJobs(m_mutex, m_work, m_jobDone, m_todo, m_stop, [this, &stream](Job& job) {
+    CWholeInflate whole;
+    ServeJobs(m_mutex, m_work, m_jobDone, m_todo, m_stop, [this, &stream, &whole](Job& job) {
         try {
             job.output = TakeFree();
-            inflateReset(&stream.z);
-            job.end = InflateBlocks<End>(stream.z, job.input, job.output, job.streamEndAt);
-            job.adler = adler32(1L, job.output.data(), uInt(job.output.size()));
+            if (!InflateWhole(whole.d, job)) {
+                job.output.clear();
+                inflateReset(&stream.z);
+                job.end = InflateBlocks<End>(stream.z, job.input, job.output, job.streamEndAt);
+            }
+            job.adler = libdeflate_adler32(1, job.output.data(), job.output.size());
         } catch (const std::bad_alloc&) {
             job.end = End::Error; // the reading thread inflates it again
         }
     });
+}
+
+// Inflates the chunk as one buffer. True with the chunk's end found (a block boundary at its end,
+// or the stream's end inside it); false leaves the chunk to zlib's inflate, which tells the rest.
+bool CParallelInflate::InflateWhole(libdeflate_decompressor* d, Job& job)
+{
+    const std::size_t n = job.input.size();
+    job.input.insert(job.input.end(), std::begin(kFinalEmptyBlock), std::end(kFinalEmptyBlock));
+    struct CutBack
+    {
+        std::vector<std::uint8_t>& input;
+        std::size_t n;
+        ~CutBack() { input.resize(n); }
+    } cutBack{job.input, n};
+    // Room for the plain bytes as the chunks so far expanded, and a margin.
+    std::size_t room = n * m_expansion.load(std::memory_order_relaxed) / 64 + kMinRoom;
+    std::size_t usedIn = 0;
+    std::size_t usedOut = 0;
+    libdeflate_result result = LIBDEFLATE_BAD_DATA;
+    for (;;) {
+        job.output.resize(room);
+        result = libdeflate_deflate_decompress_ex(d, job.input.data(), job.input.size(), job.output.data(), room,
+                                                  &usedIn, &usedOut);
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || room > n * kMaxRatio)
+            break;
+        room *= 2;
+    }
+    if (result != LIBDEFLATE_SUCCESS)
+        return false;
+    if (usedIn == n + sizeof kFinalEmptyBlock) {
+        job.end = End::Clean;
+    } else if (usedIn <= n) {
+        job.end = End::StreamEnd;
+        job.streamEndAt = usedIn;
+    } else {
+        return false; // the stream went on into the added block: the chunk ends inside a block
+    }
+    job.output.resize(usedOut);
+    if (n != 0)
+        m_expansion.store(std::max<std::size_t>(64, usedOut * 64 / n * 5 / 4), std::memory_order_relaxed);
+    return true;
 }
 
 void CParallelInflate::Run()
@@ -276,6 +342,7 @@ void CParallelInflate::Order()
 
     auto submit = [&](std::size_t cut, bool followingAlone) {
         auto job = std::make_shared<Job>();
+        job->input.reserve(cut + sizeof kFinalEmptyBlock);
         job->input.assign(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
         pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
         job->alone = nextAlone;

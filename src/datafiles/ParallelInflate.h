@@ -2,12 +2,14 @@
 // Inflate of a zlib stream spread over several threads, ahead of its reader. A thread of its own
 // reads the stream and cuts it into chunks where a block starts after a sync flush (00 00 FF FF)
 // and a trial inflate from there needs nothing before it; workers inflate such chunks with no
-// dictionary. A chunk's bytes are taken only where the chunk before ended exactly at its start on a
+// dictionary, each as one buffer (zlib's inflate takes over one that does not end on a block
+// boundary). A chunk's bytes are taken only where the chunk before ended exactly at its start on a
 // block boundary, and where it inflated without an error (a match reaching back before the chunk is
 // one), so they are the bytes one inflate would give; any other chunk is inflated in order with the
 // 32 KB before it. The adler32 of the whole is checked at the end. Streams without such points
 // (one deflate call) are read in order at one thread's speed.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+struct libdeflate_decompressor;
 
 class CParallelInflate
 {
@@ -56,6 +60,7 @@ private:
     // Hands plain bytes to the reader; false once stopped.
     bool Hand(std::vector<std::uint8_t>&& bytes);
     bool WaitFrontDone();
+    bool InflateWhole(libdeflate_decompressor* d, Job& job);
 
     Source m_source;
     std::size_t m_minChunk;
@@ -73,6 +78,7 @@ private:
     std::vector<std::vector<std::uint8_t>> m_free;
     std::exception_ptr m_error;
     std::uint64_t m_apart = 0;
+    std::atomic<std::size_t> m_expansion{4 * 64}; // plain bytes per 64 stream bytes, with a margin
     bool m_done = false;
     bool m_stop = false;
     bool m_failed = false;

@@ -418,11 +418,12 @@ UINT CZFileInflator::Read(void* buffer, UINT count)
         ThrowGeneric();
     UINT delivered = 0;
     if (IsCompressed()) {
+        // One processor stays with the reader, which builds the tree from the bytes.
         if (!m_ahead && m_delivered == 0 && m_plainSize >= kAheadMinPlainSize &&
             CParallelDeflate::AvailableCores() > 1)
             m_ahead = std::make_unique<CParallelInflate>(
                 [this](std::uint8_t* bytes, std::size_t n) { return ReadStored(bytes, std::uint32_t(n)); },
-                std::min(CParallelDeflate::AvailableCores(), kAheadMaxThreads));
+                std::min(CParallelDeflate::AvailableCores() - 1, kAheadMaxThreads));
         delivered = m_ahead ? ReadAhead(buffer, count) : InflateInto(buffer, count);
     } else {
         auto* out = static_cast<std::uint8_t*>(buffer);

@@ -12,6 +12,7 @@
 #include "crypto/Des.h"
 #include "platform/Archive.h"
 #include "support/AllocationCap.h"
+#include "support/RandomWords.h"
 
 namespace {
 
@@ -141,6 +142,71 @@ TEST_F(BodyStreamTest, CompressedHeaderStatesBothCountsAndBodyHasExactlyTheFirst
     EXPECT_EQ(image.size(), 4 + 32 + first + 8);
 }
 
+// A compressed body as earlier writers left it: one zlib stream of the body, deflated with a
+// flush of the given kind every `every` bytes (none: a single deflate call).
+std::vector<std::uint8_t> EarlierCompressedImage(const std::vector<std::uint8_t>& body, std::size_t every, int flush)
+{
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint8_t> piece(1 << 16);
+    for (std::size_t at = 0; at < body.size(); at += every) {
+        const std::size_t n = std::min(every, body.size() - at);
+        const int mode = at + n == body.size() ? Z_FINISH : flush;
+        z.next_in = const_cast<Bytef*>(body.data() + at);
+        z.avail_in = uInt(n);
+        do {
+            z.next_out = piece.data();
+            z.avail_out = uInt(piece.size());
+            deflate(&z, mode);
+            stream.insert(stream.end(), piece.begin(), piece.end() - z.avail_out);
+        } while (z.avail_out == 0 || z.avail_in != 0);
+    }
+    deflateEnd(&z);
+    std::vector<std::uint8_t> image(kPrefix, kPrefix + 4);
+    const char tag[] = "Z/Encrypted 7.00";
+    image.insert(image.end(), tag, tag + 16);
+    for (const std::uint32_t size : {std::uint32_t(stream.size()), std::uint32_t(body.size())})
+        for (int i = 0; i < 4; ++i)
+            image.push_back(std::uint8_t(size >> (8 * i)));
+    image.insert(image.end(), 8, 0);
+    image.insert(image.end(), stream.begin(), stream.end());
+    image.insert(image.end(), kTrailer, kTrailer + 8);
+    return image;
+}
+
+// Bodies written before the blocks were deflated on their own still read, small and large (read
+// ahead of the reader), and a body written now is one zlib stream that zlib's inflate reads whole.
+TEST_F(BodyStreamTest, EarlierBodiesReadAndNewBodiesReadAsOneZlibStream)
+{
+    struct Earlier
+    {
+        const char* name;
+        std::size_t every;
+        int flush;
+    };
+    const Earlier kinds[] = {
+        {"one deflate call", ~std::size_t(0) / 2, Z_NO_FLUSH},
+        {"sync flushes every 128 KB", 128 * 1024, Z_SYNC_FLUSH},
+        {"full flushes every 1 MB", 1024 * 1024, Z_FULL_FLUSH},
+    };
+    for (const std::size_t size : {std::size_t(70000), std::size_t(9000001)}) {
+        const auto body = MakeBody(size, true);
+        for (const Earlier& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(size) + " bytes");
+            const auto image = EarlierCompressedImage(body, kind.every, kind.flush);
+            EXPECT_TRUE(ReadBody(image, true, nullptr, false, body.size()) == body);
+        }
+        SCOPED_TRACE("written now, " + std::to_string(size) + " bytes");
+        const auto image = WriteBody(body, true, nullptr, false);
+        std::vector<std::uint8_t> back(body.size() + 16);
+        uLongf length = uLongf(back.size());
+        ASSERT_EQ(uncompress(back.data(), &length, image.data() + 36, uLong(Le32(image, 20))), Z_OK);
+        back.resize(length);
+        EXPECT_TRUE(back == body);
+    }
+}
+
 TEST_F(BodyStreamTest, EncryptedBodiesArePaddedToWholeBlocks)
 {
     // Plain: 20 bytes give sizes of 24 and 24 bytes after the check block.
@@ -207,7 +273,8 @@ TEST_F(BodyStreamTest, DamagedHeadersAreRefused)
 
 TEST_F(BodyStreamTest, DamagedCompressedBodyEndsTheReadEarly)
 {
-    const auto body = MakeBody(50000, true);
+    // Words, so that the middle of the stored body lies inside coded data.
+    const auto body = RandomWords(50000, 1);
     auto image = WriteBody(body, true, nullptr, false);
     const std::uint32_t first = Le32(image, 20);
     for (std::size_t i = 36 + first / 2; i < 36 + first / 2 + 16; ++i)

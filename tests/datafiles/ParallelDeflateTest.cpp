@@ -93,6 +93,56 @@ TEST(ParallelDeflateTest, BlocksOnManyThreadsCostUnderOnePercentOverOneZlibStrea
         << "the same bytes whatever the number of threads";
 }
 
+// A reader may start inflating at any block: each block, after the stream's two header bytes and
+// up to the four check bytes, inflates with nothing before it into its own share of the input and
+// ends on a byte boundary (an empty final block put after it is read as the end).
+TEST(ParallelDeflateTest, EveryBlockInflatesOnItsOwn)
+{
+    constexpr std::size_t block = 20000;
+    auto input = RandomWords(60 * block + 777, 11);
+    // Runs and noise among the words, so that the blocks end at every bit of their last byte.
+    std::mt19937 random(3);
+    for (std::size_t at = 0; at + 3000 < input.size(); at += 7919)
+        for (std::size_t i = 0; i < 1 + random() % 2500; ++i)
+            input[at + i] = (at / 7919) % 2 == 0 ? std::uint8_t('z') : std::uint8_t(random());
+    for (const unsigned threads : {0u, 3u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::vector<std::vector<std::uint8_t>> pieces;
+        CParallelDeflate deflater(Z_DEFAULT_COMPRESSION, threads,
+                                  [&pieces](const std::uint8_t* bytes, std::size_t count) {
+                                      pieces.emplace_back(bytes, bytes + count);
+                                  },
+                                  block);
+        ASSERT_TRUE(deflater.Write(input.data(), input.size()));
+        ASSERT_TRUE(deflater.Finish());
+        const std::size_t blocks = (input.size() + block - 1) / block;
+        ASSERT_EQ(pieces.size(), blocks + 2) << "header, one piece a block, check value";
+        z_stream z{};
+        ASSERT_EQ(inflateInit2(&z, -15), Z_OK);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            SCOPED_TRACE("block " + std::to_string(b));
+            std::vector<std::uint8_t> bytes = pieces[b + 1];
+            const bool last = b + 1 == blocks;
+            if (!last)
+                bytes.insert(bytes.end(), {0x01, 0x00, 0x00, 0xFF, 0xFF});
+            const std::size_t expected = std::min(block, input.size() - b * block);
+            std::vector<std::uint8_t> out(expected + 1);
+            inflateReset(&z);
+            z.next_in = bytes.data();
+            z.avail_in = uInt(bytes.size());
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+            EXPECT_EQ(z.avail_in, 0u) << "the block ends where its bytes end";
+            out.resize(out.size() - z.avail_out);
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), input.begin() + std::ptrdiff_t(b * block),
+                                   input.begin() + std::ptrdiff_t(b * block + expected)) &&
+                        out.size() == expected);
+        }
+        inflateEnd(&z);
+    }
+}
+
 TEST(ParallelDeflateTest, AFailingSinkEndsTheStreamWithItsError)
 {
     const auto input = RandomWords(50000, 9);

@@ -141,12 +141,25 @@ Bytes MatchesAcrossNoise(const Bytes& text)
     return DeflatePieces(pieces);
 }
 
+// Words with long runs between them, in blocks of the parallel deflate: the plain bytes of a chunk
+// are hundreds of times its stream bytes.
+Bytes LongRuns(const Bytes& text)
+{
+    Bytes runs;
+    for (std::size_t at = 0; at + 1000 <= 60000; at += 1000) {
+        runs.insert(runs.end(), text.begin() + std::ptrdiff_t(at), text.begin() + std::ptrdiff_t(at + 1000));
+        runs.insert(runs.end(), 200000, text[at]);
+    }
+    return DeflateInBlocks(runs);
+}
+
 const StreamKind kStreamKinds[] = {
     {"one deflate call", [](const Bytes& t) { return DeflateFlushed(t, t.size(), Z_FINISH); }, false},
     {"sync flushes only", [](const Bytes& t) { return DeflateFlushed(t, 30000, Z_SYNC_FLUSH); }, false},
     {"full flushes", [](const Bytes& t) { return DeflateFlushed(t, 100000, Z_FULL_FLUSH); }, true},
     {"blocks of the parallel deflate", DeflateInBlocks, true},
     {"matches across noise", MatchesAcrossNoise, false},
+    {"long runs", LongRuns, false},
 };
 
 struct Damage

@@ -1,9 +1,13 @@
 // A data file loaded and saved again comes out byte for byte as the program wrote it before its
-// save and load paths were sped up. The fixtures: a tree of topics and notes (short, long and very
+// save and load paths were sped up (a compressed body: byte for byte once inflated). The fixtures: a tree of topics and notes (short, long and very
 // long texts, font commands, a multi-block compressed body) written by that earlier code, and what
 // that code wrote when it loaded the file and saved it again.
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "JournalFixture.h"
 #include "KvTestPaths.h"
@@ -22,6 +26,45 @@ struct SavedBytesCase
 };
 
 void PrintTo(const SavedBytesCase& c, std::ostream* os) { *os << c.name; }
+
+// A file cut where its bytes must be the same: with a compressed body, the header before the
+// body's first size (the count deflate produced, which another deflate may change), the body as
+// zlib's inflate gives it, and what follows the body; else the whole file as the body.
+struct FileParts
+{
+    std::vector<char> head;
+    std::vector<char> body;
+    std::vector<char> tail;
+};
+
+FileParts Split(const std::vector<char>& bytes)
+{
+    const std::string tag("Z/Encrypted 7.00");
+    const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    if (at == bytes.end() || bytes.end() - at < 32)
+        return {{}, bytes, {}};
+    const std::size_t start = std::size_t(at - bytes.begin());
+    auto le32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k)
+            v = v << 8 | std::uint8_t(bytes[i + std::size_t(k)]);
+        return v;
+    };
+    const std::uint32_t stored = le32(start + 16);
+    const std::uint32_t plain = le32(start + 20);
+    FileParts parts;
+    parts.head.assign(bytes.begin(), at + 16);
+    parts.head.insert(parts.head.end(), at + 20, at + 32);
+    EXPECT_LE(start + 32 + stored, bytes.size());
+    parts.body.resize(plain + 1);
+    uLongf length = uLongf(parts.body.size());
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(parts.body.data()), &length,
+                         reinterpret_cast<const Bytef*>(bytes.data()) + start + 32, stored),
+              Z_OK);
+    parts.body.resize(length);
+    parts.tail.assign(bytes.begin() + std::ptrdiff_t(std::min(bytes.size(), start + 32 + stored)), bytes.end());
+    return parts;
+}
 
 class SavedBytes : public DataFolderTest, public testing::WithParamInterface<SavedBytesCase>
 {
@@ -46,9 +89,13 @@ TEST_P(SavedBytes, LoadingAndSavingAgainWritesTheEarlierBytes)
     file->SetFileFlag(FDF_OTHER_CHANGE, true);
     ASSERT_EQ(file->Save(true), 0);
     const auto saved = ReadBytes(Path("tree.kvb"));
-    ASSERT_EQ(saved.size(), expected.size());
-    const auto differ = std::mismatch(saved.begin(), saved.end(), expected.begin());
-    EXPECT_TRUE(differ.first == saved.end()) << "first difference at byte " << (differ.first - saved.begin());
+    const FileParts got = Split(saved);
+    const FileParts want = Split(expected);
+    ASSERT_EQ(got.body.size(), want.body.size());
+    const auto differ = std::mismatch(got.body.begin(), got.body.end(), want.body.begin());
+    EXPECT_TRUE(differ.first == got.body.end()) << "first difference at byte " << (differ.first - got.body.begin());
+    EXPECT_TRUE(got.head == want.head);
+    EXPECT_TRUE(got.tail == want.tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, SavedBytes,
