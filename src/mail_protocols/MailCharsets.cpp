@@ -2,6 +2,7 @@
 
 #include "foundation/UtilText.h"
 #include "mail_protocols/MimeCodecs.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -136,16 +137,6 @@ constexpr int kEncodingMenu[] = {708,   720,   28596, 1256,  -1,    28594, 1257,
                                  1254,  -1,    1258,  -1,    28593, -1,    65000, 65001};
 static_assert(std::size(kEncodingMenu) == 52);
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-int CompareLower(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(Lower(a[i])), y = static_cast<unsigned char>(Lower(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 const SendingCharset* FindSendingCharset(int codePage) {
     auto it = std::lower_bound(std::begin(kSendingCharsets), std::end(kSendingCharsets), codePage,
@@ -225,7 +216,7 @@ bool DecodeWordAt(const std::string& text, size_t i, std::string& decoded, size_
     if (codePage < 0 || !IsCodePageValid(codePage)) return false;
     const size_t encodingAt = text.find('?', nameEnd) + 1;
     if (encodingAt == 0 || encodingAt + 1 >= text.size() || text[encodingAt + 1] != '?') return false;
-    const char encoding = Lower(text[encodingAt]);
+    const char encoding = LowerAscii(text[encodingAt]);
     if (encoding != 'b' && encoding != 'q') return false;
     const size_t dataStart = encodingAt + 2;
     const size_t close = text.find("?=", dataStart);
@@ -254,8 +245,8 @@ int CodePageToCharset(int codePage, std::string* displayName, std::string* mimeN
 
 int CharsetToCodePage(std::string_view name) {
     auto it = std::lower_bound(std::begin(kCharsetNames), std::end(kCharsetNames), name,
-                               [](const CharsetName& row, std::string_view n) { return CompareLower(row.name, n) < 0; });
-    return it != std::end(kCharsetNames) && CompareLower(it->name, name) == 0 ? it->codePage : -1;
+                               [](const CharsetName& row, std::string_view n) { return CompareNoCaseAscii(row.name, n) < 0; });
+    return it != std::end(kCharsetNames) && CompareNoCaseAscii(it->name, name) == 0 ? it->codePage : -1;
 }
 
 bool IsCodePageValid(int codePage) { return codePage > 0 && IsCodePageSupported(ToUint(codePage)); }

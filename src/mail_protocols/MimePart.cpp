@@ -1,6 +1,7 @@
 #include "mail_protocols/MimePart.h"
 
 #include "foundation/UtilText.h"
+#include "platform/AsciiText.h"
 #include "mail_protocols/MailCharsets.h"
 #include "platform/CodePage.h"
 
@@ -96,9 +97,8 @@ std::string DotStuffed(std::string_view text) {
 // Trimmed of blanks, tabs and line ends. A line break or NUL inside would end the header on the
 // wire and becomes a blank; only a fold (CR LF and a blank or tab) stays.
 std::string CleanHeaderValue(std::string_view value) {
-    const auto trimmed = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!value.empty() && trimmed(value.front())) value.remove_prefix(1);
-    while (!value.empty() && trimmed(value.back())) value.remove_suffix(1);
+    while (!value.empty() && IsBlankOrLineBreak(value.front())) value.remove_prefix(1);
+    while (!value.empty() && IsBlankOrLineBreak(value.back())) value.remove_suffix(1);
     std::string clean(value);
     for (size_t i = 0; i < clean.size(); ++i) {
         if (clean.compare(i, 2, "\r\n") == 0 && i + 2 < clean.size() && IsSpaceOrTab(clean[i + 2])) {
@@ -186,9 +186,7 @@ int ParseContentType(std::string_view value, int* subtypeOut, std::string* bound
         }
         if (mainType == MIME_MAIN_MULTIPART) {
             const size_t base = std::strlen("multipart");
-            std::string lower(value.substr(base));
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            const std::string lower = LowerAscii(std::string(value.substr(base)));
             size_t at = lower.find("boundary");
             if (at != std::string::npos) {
                 at += 8;

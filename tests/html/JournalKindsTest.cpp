@@ -10,6 +10,7 @@
 #include "calendar/CalDataTask.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"

@@ -17,16 +17,19 @@
 #include "cells/CellsHost.h"
 #include "commands/CommandsHost.h"
 #include "commands/SearchCommand.h"
+#include "crypto/CryptoHost.h"
 #include "database/DatabaseHost.h"
 #include "datafiles/DataFilesHost.h"
 #include "document/DocumentHost.h"
 #include "elements/ElementsHost.h"
 #include "forms/FormsHost.h"
 #include "foundation/FoundationHost.h"
+#include "grid/GridHost.h"
 #include "html/HtmlExportHost.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/HostSlot.h"
 #include "platform/PlatformHost.h"
+#include "printing/PrintHost.h"
 #include "program/ProgramHosts.h"
 #include "search/SearchHost.h"
 #include "selector/SelectorHost.h"
@@ -42,6 +45,7 @@ void MakeEveryHost()
     AppHost(); AttachmentsHost(); CalendarHost(); CellsHost(); CommandsHost(); SearchCommandHost();
     DatabaseHost(); DataFilesHost(); DocumentHost(); ElementsHost(); FormsHost(); FoundationHost();
     HtmlHost(); ImportExportHost(); PlatformHost(); SearchHost(); SelectorHost(); TopicsHost(); ViewsHost();
+    CryptoHost(); GridHost(); PrintHost();
 }
 
 std::set<std::string> MustSlotNames()
