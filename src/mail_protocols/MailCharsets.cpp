@@ -280,8 +280,7 @@ bool ConvertCodePageInPlace(std::string& text, int targetCodePage, int sourceCod
 }
 
 int GetCharsetCodePage(std::string_view contentType) {
-    std::string lower(contentType);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    const std::string lower = LowerAscii(std::string(contentType));
     const size_t at = lower.find("charset=");
     if (at == std::string::npos) return 0;
     std::string_view value = std::string_view(lower).substr(at + 8);
