@@ -30,7 +30,7 @@
 // The folders in building order (the subsystem numbers).
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
-    crypto, cells, forms, database, grid, calendar, calendar_views, attachments, html, printing,
+    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, attachments, html, printing,
     import_export, dialogs, program
 };
 

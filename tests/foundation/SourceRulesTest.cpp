@@ -206,3 +206,51 @@ TEST(SourceRulesTest, DigitAndBlankTestsHaveOneHome)
 }
 
 } // namespace
+
+namespace {
+
+// The folders of src in building order, as the program's install table lists them.
+std::vector<std::string> BuildingOrder()
+{
+    const std::string table = WithoutComments(ReadText(kSource / "program/InstallTable.h"));
+    std::smatch found;
+    std::vector<std::string> order;
+    if (!std::regex_search(table, found, std::regex(R"(enum class EKvFolder\s*\{([^}]*)\})")))
+        return order;
+    const std::string names = found[1].str();
+    const std::regex name(R"([a-z_]+)");
+    for (std::sregex_iterator it(names.begin(), names.end(), name), end; it != end; ++it)
+        order.push_back(it->str());
+    return order;
+}
+
+} // namespace
+
+// A folder uses only the folders before it; a later one answers it through its host.
+TEST(SourceRulesTest, NoIncludeRunsUpTheBuildingOrder)
+{
+    const std::vector<std::string> order = BuildingOrder();
+    ASSERT_GT(order.size(), 20u) << "the folder order of program/InstallTable.h";
+    std::map<std::string, size_t> rank;
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[order[i]] = i;
+    for (const fs::directory_entry& folder : fs::directory_iterator(kSource))
+        if (folder.is_directory())
+            EXPECT_EQ(rank.count(folder.path().filename().string()), 1u)
+                << "src/" << folder.path().filename().string() << " has no place in the building order";
+    const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        const std::string own = fs::relative(entry.path(), kSource).begin()->string();
+        if (!rank.count(own))
+            continue;
+        std::istringstream lines(ReadText(entry.path()));
+        std::smatch match;
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_search(line, match, include) && rank.count(match[1].str()))
+                EXPECT_LE(rank[match[1].str()], rank[own])
+                    << fs::relative(entry.path(), kSource).string() << " includes a later folder: " << line;
+    }
+}
