@@ -62,6 +62,16 @@ public:
     virtual bool WriteString(std::string_view text) = 0;
 };
 
+// The reading side of a server connection, through which a message is read in.
+class IMailLineReader {
+public:
+    virtual ~IMailLineReader() = default;
+    // One line without its end; false at the end of the stream or on a failure.
+    virtual bool ReadLine(std::string& line) = 0;
+    // Up to size bytes, as soon as some are there; 0 at the end of the stream or on a failure.
+    virtual size_t ReadAvailable(char* buffer, size_t size) = 0;
+};
+
 // Where the characters sent are counted while sending progress is shown.
 class IMailSendProgress {
 public:
