@@ -379,18 +379,24 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
     return !IsCancelled();
 }
 
-bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
+bool CRemoteFileRequest::BeginDownload(const Request& file, int32_t service, const char* invalidUrl,
+                                       CRemoteAddress& address, int64_t& bytes)
 {
     bytes = 0;
     const std::string name = AfterLastSlash(file.m_strURL);
     PostProgress(TP_FILE_NAME, 0, name);
     if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->SetText("Downloading " + name);
-    CRemoteAddress address;
-    if (!address.Parse(file.m_strURL) || address.service != CRemoteAddress::FTP) {
-        Report("Please specify a valid FTP URL");
+    if (!address.Parse(file.m_strURL) || address.service != service) {
+        Report(invalidUrl);
         return false;
     }
-    if (IsCancelled()) return false;
+    return !IsCancelled();
+}
+
+bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
+{
+    CRemoteAddress address;
+    if (!BeginDownload(file, CRemoteAddress::FTP, "Please specify a valid FTP URL", address, bytes)) return false;
     CFtpConnection connection;
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
@@ -447,16 +453,8 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
 
 bool CRemoteFileRequest::DownloadHttp(const Request& file, int64_t& bytes)
 {
-    bytes = 0;
-    const std::string name = AfterLastSlash(file.m_strURL);
-    PostProgress(TP_FILE_NAME, 0, name);
-    if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->SetText("Downloading " + name);
     CRemoteAddress address;
-    if (!address.Parse(file.m_strURL) || address.service != CRemoteAddress::HTTP) {
-        Report("Please specify a valid HTTP URL");
-        return false;
-    }
-    if (IsCancelled()) return false;
+    if (!BeginDownload(file, CRemoteAddress::HTTP, "Please specify a valid HTTP URL", address, bytes)) return false;
     CRemoteLogin login;
     MakeLogin(login, address, address.port, false);
     if (login.user.empty() && !address.user.empty()) {

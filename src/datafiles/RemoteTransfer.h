@@ -119,6 +119,9 @@ private:
     void MakeLogin(CRemoteLogin& login, const struct CRemoteAddress& address, uint16_t port, bool passive) const;
     // Reports a failed step's text unless it is empty (reported already) or the request is cancelled.
     bool ReportFailure(const CProtocolReply& reply);
+    // The start every download shares: progress names the file, and the address must be of the service.
+    bool BeginDownload(const Request& file, int32_t service, const char* invalidUrl, struct CRemoteAddress& address,
+                       int64_t& bytes);
     // The one download loop: runs the protocol's steps into the file's local copy.
     bool Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file, const std::string& path,
                   int64_t& bytes);
