@@ -353,3 +353,9 @@ void DecodeEncodedWords(std::string& text, int codePage) {
     BlankControls(out);
     text = std::move(out);
 }
+
+std::vector<int> GetSendingCharsetCodePages() {
+    std::vector<int> codePages;
+    for (const SendingCharset& row : kSendingCharsets) codePages.push_back(row.codePage);
+    return codePages;
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The code page when the sending-charset table has it (and its names), else -1.
 int CodePageToCharset(int codePage, std::string* displayName = nullptr, std::string* mimeName = nullptr);
@@ -34,3 +35,6 @@ bool EncodeHeaderWord(std::string& text, bool quoteSpecials, int sendingCodePage
 // Decodes the encoded words of a header text into the system code page; a text without one is
 // converted from codePage when it is not 0. Bytes below 0x20 but tab become blanks.
 void DecodeEncodedWords(std::string& text, int codePage);
+
+// The sending-charset table: its code pages in table order, valid on the system or not.
+std::vector<int> GetSendingCharsetCodePages();

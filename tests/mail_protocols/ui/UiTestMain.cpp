@@ -1,0 +1,2 @@
+// The main of the mail window tests.
+#include "support/WxTestMain.h"
