@@ -1013,16 +1013,19 @@ bool CDatabaseData::AddRecords(int count, bool select)
         return false;
     AdjustForRowsInserted(m_nRecordCount, count);
     LockRedraw();
-    for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumn(i)->AddCells(count);
-    m_RecordMap.Append(count);
-    GrowRecordArray(m_Records.size() + size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto* record = new CRecordData(this);
-        record->SetIndexInParent(int(m_Records.size()));
-        m_Records.push_back(record);
+    {
+        CElementAutoLock hold(this);
+        for (int i = 0; i < GetColumnCount(); ++i)
+            GetColumn(i)->AddCells(count);
+        m_RecordMap.Append(count);
+        GrowRecordArray(m_Records.size() + size_t(count));
+        for (int i = 0; i < count; ++i) {
+            auto* record = new CRecordData(this);
+            record->SetIndexInParent(int(m_Records.size()));
+            m_Records.push_back(record);
+        }
+        m_nRecordCount += count;
     }
-    m_nRecordCount += count;
     if (select && m_nRecordCount > 0)
         SetCurrentRecord(m_nRecordCount - 1);
     RenumberCounterColumns();
@@ -1044,11 +1047,6 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
         CElementData::CurrentElement->CommitPendingEdit();
     AdjustForRowsInserted(position, count);
     LockRedraw();
-    for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumn(i)->AddCells(count);
-    m_nRecordCount += count;
-    m_RecordMap.InsertAt(position, count);
-    GrowRecordArray(m_Records.size() + size_t(count));
     const bool filterMode = FilterModeOn();
     std::vector<CRecordData*> made(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -1058,11 +1056,19 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
         record->SetIndexInParent(position + count - 1 - i);
         made[size_t(count - 1 - i)] = record;
     }
-    m_Records.insert(m_Records.begin() + position, made.begin(), made.end());
-    // The records above keep their old indexes until someone asks for them.
-    if (m_nFirstStale < 0 || m_nFirstStale > position + count)
-        m_nFirstStale = position + count;
-    m_RecordMap.SetCurrent(position);
+    {
+        CElementAutoLock hold(this);
+        for (int i = 0; i < GetColumnCount(); ++i)
+            GetColumn(i)->AddCells(count);
+        m_nRecordCount += count;
+        m_RecordMap.InsertAt(position, count);
+        GrowRecordArray(m_Records.size() + size_t(count));
+        m_Records.insert(m_Records.begin() + position, made.begin(), made.end());
+        // The records above keep their old indexes until someone asks for them.
+        if (m_nFirstStale < 0 || m_nFirstStale > position + count)
+            m_nFirstStale = position + count;
+        m_RecordMap.SetCurrent(position);
+    }
     (void)select;
     RenumberCounterColumns();
     UnlockRedraw();
@@ -1093,14 +1099,18 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     if (position < 0)
         return nullptr;
     AdjustForRowRemoved(m_nRecordCount - position, cellIndex);
-    CRecordData* record = m_Records[size_t(position)];
-    m_Records.erase(m_Records.begin() + position);
-    if (m_nFirstStale < 0 || m_nFirstStale > position)
-        m_nFirstStale = position;
-    for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumn(i)->RemoveCell(cellIndex);
-    m_RecordMap.RemoveCell(cellIndex);
-    --m_nRecordCount;
+    CRecordData* record = nullptr;
+    {
+        CElementAutoLock hold(this);
+        record = m_Records[size_t(position)];
+        m_Records.erase(m_Records.begin() + position);
+        if (m_nFirstStale < 0 || m_nFirstStale > position)
+            m_nFirstStale = position;
+        for (int i = 0; i < GetColumnCount(); ++i)
+            GetColumn(i)->RemoveCell(cellIndex);
+        m_RecordMap.RemoveCell(cellIndex);
+        --m_nRecordCount;
+    }
     if (m_pGridObserver)
         m_pGridObserver->OnCellRemoved(cellIndex);
     RenumberCounterColumns();
@@ -1129,20 +1139,23 @@ bool CDatabaseData::MoveRecord(int from, int to)
         return false;
     if (from == to)
         return true;
-    CRecordData* record = m_Records[size_t(from)];
-    const int cell = m_RecordMap.GetAt(from);
-    m_Records.erase(m_Records.begin() + from);
-    m_Records.insert(m_Records.begin() + to, record);
-    if (from < to)
-        for (int p = from; p < to; ++p)
-            m_RecordMap.SetAt(p, m_RecordMap.GetAt(p + 1));
-    else
-        for (int p = from; p > to; --p)
-            m_RecordMap.SetAt(p, m_RecordMap.GetAt(p - 1));
-    m_RecordMap.SetAt(to, cell);
-    const int low = std::min(from, to);
-    if (m_nFirstStale < 0 || m_nFirstStale > low)
-        m_nFirstStale = low;
+    {
+        CElementAutoLock hold(this);
+        CRecordData* record = m_Records[size_t(from)];
+        const int cell = m_RecordMap.GetAt(from);
+        m_Records.erase(m_Records.begin() + from);
+        m_Records.insert(m_Records.begin() + to, record);
+        if (from < to)
+            for (int p = from; p < to; ++p)
+                m_RecordMap.SetAt(p, m_RecordMap.GetAt(p + 1));
+        else
+            for (int p = from; p > to; --p)
+                m_RecordMap.SetAt(p, m_RecordMap.GetAt(p - 1));
+        m_RecordMap.SetAt(to, cell);
+        const int low = std::min(from, to);
+        if (m_nFirstStale < 0 || m_nFirstStale > low)
+            m_nFirstStale = low;
+    }
     for (int c = 0; c < GetColumnCount(); ++c)
         GetColumn(c)->MarkLookupsStale();
     SetChanged(true, true);

@@ -1,5 +1,5 @@
 #pragma once
-// Lock rule: the user-interface thread alone changes m_Records and m_RecordMap, without a lock; saving threads read them.
+// Lock rule: the user-interface thread alone changes m_Records and m_RecordMap, under the database's lock; saving threads read under it.
 // CDatabaseData: a form whose children are columns (CColumnData) holding one cell per record,
 // with the records in an array of its own and a record map from record position to cell index.
 // Records and columns are kept in reverse display order: grid row 1 is the last record, grid

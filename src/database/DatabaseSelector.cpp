@@ -360,7 +360,10 @@ bool CDatabaseData::SortByField(const std::string& caption, bool ascending)
 {
     if (GetColumnCount() == 0 || m_nRecordCount == 0)
         return false;
-    GetRecordMap().Sort(this, caption, ascending);
+    {
+        CElementAutoLock hold(this);
+        GetRecordMap().Sort(this, caption, ascending);
+    }
     Refresh();
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.ChildrenReordered(this);

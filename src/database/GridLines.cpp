@@ -167,12 +167,15 @@ bool CDatabaseData::MoveRowsOrColumns(const std::vector<int>& positions, int tar
             records[size_t(to)] = m_Records[size_t(from)];
             cells[size_t(to)] = m_RecordMap.GetAt(from);
         }
-        m_Records = std::move(records);
-        for (int p = 0; p < count; ++p) {
-            m_RecordMap.SetAt(p, cells[size_t(p)]);
-            m_Records[size_t(p)]->SetChanged(true, false);
+        {
+            CElementAutoLock hold(this);
+            m_Records = std::move(records);
+            for (int p = 0; p < count; ++p)
+                m_RecordMap.SetAt(p, cells[size_t(p)]);
+            m_nFirstStale = 0;
         }
-        m_nFirstStale = 0;
+        for (int p = 0; p < count; ++p)
+            m_Records[size_t(p)]->SetChanged(true, false);
         RenumberRecords();
         m_RecordMap.SetCurrent(std::max(0, GetRecordIndexOfCell(currentCell)));
         for (int c = 0; c < GetColumnCount(); ++c)

@@ -1,5 +1,9 @@
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/DatabaseFixture.h"
@@ -305,6 +309,50 @@ TEST_F(DatabaseTest, RemovingChildrenTakesRecordsWithTheirCells)
     db->RemoveChild(db->GetColumn(0), true);
     EXPECT_EQ(db->GetColumnCount(), 0);
     EXPECT_EQ(db->GetRecordCount(), 0) << "the records go with the last column";
+}
+
+} // namespace
+
+namespace {
+
+// A saving thread reads the records under the database's lock: each change of the records waits
+// until that thread lets go, so the thread never sees them half changed.
+TEST_F(DatabaseTest, RecordChangesWaitForTheThreadHoldingTheDatabase)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDatabaseData*)> change;
+    };
+    const Case cases[] = {
+        {"add", [](CDatabaseData* db) { db->AddRecords(1, false); }},
+        {"insert", [](CDatabaseData* db) { db->InsertRecords(1, 2, false, false); }},
+        {"remove", [](CDatabaseData* db) { delete db->RemoveRecordByCell(db->GetRecordCellIndex(1), false, false); }},
+        {"move", [](CDatabaseData* db) { db->MoveRecord(0, 2); }},
+        {"sort", [](CDatabaseData* db) { db->SortByField("A", false); }},
+        {"move rows", [](CDatabaseData* db) { db->MoveRowsOrColumns({1}, 3, true); }},
+    };
+    for (const Case& c : cases) {
+        CDatabaseData* db = AddDatabase({"A"});
+        Fill(db, {"b", "c", "a"});
+        const std::vector<std::string> before = ShownColumn(db);
+
+        std::promise<void> held;
+        std::promise<void> release;
+        std::vector<std::string> seen;
+        std::thread saver([&] {
+            db->Lock(-1);
+            held.set_value();
+            // Long enough for an unguarded change to be over.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            seen = ShownColumn(db);
+            db->Unlock(true);
+        });
+        held.get_future().wait();
+        c.change(db);
+        saver.join();
+        EXPECT_EQ(seen, before) << c.name;
+        EXPECT_NE(ShownColumn(db), before) << c.name;
+    }
 }
 
 } // namespace
