@@ -20,6 +20,7 @@
 #include "platform/DropFiles.h"
 #include "platform/TempFolder.h"
 #include "selector/RtfWriter.h"
+#include "support/PrivateDataHome.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 
@@ -417,19 +418,9 @@ TEST_F(AttachmentConvertTest, AMovedFileStaysUnlessTheItemHoldsItsBytes)
 
 TEST_F(AttachmentConvertTest, FilesDroppedAsAttachmentsAndMovedGoToTheTrashOnlyOnceHeld)
 {
-    // The desktop's trash of this test: its own home and data folder.
+    // The desktop's trash of this test program, never the user's.
     const fs::path home = fs::path(m_folder) / "home";
-    fs::create_directories(home / "data");
-    struct CEnvironment {
-        std::string home = getenv("HOME") ? getenv("HOME") : "", data = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        ~CEnvironment()
-        {
-            setenv("HOME", home.c_str(), 1);
-            data.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", data.c_str(), 1);
-        }
-    } restore;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    fs::create_directories(home);
     const fs::path copied = home / "copied.txt", moved = home / "moved.txt";
     std::ofstream(copied, std::ios::binary) << "copied bytes";
     std::ofstream(moved, std::ios::binary) << "moved bytes";
@@ -451,7 +442,7 @@ TEST_F(AttachmentConvertTest, FilesDroppedAsAttachmentsAndMovedGoToTheTrashOnlyO
     EXPECT_EQ(*move->AsAttachment()->GetAttachment()->GetBytes(), "moved bytes");
     EXPECT_FALSE(fs::exists(moved)) << "the moved file left its place";
     bool inTrash = false;
-    for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(PrivateDataHome()) / "Trash"))
         inTrash = inTrash || (entry.path().filename() == "moved.txt" && ReadFile(entry.path()) == "moved bytes");
     EXPECT_TRUE(inTrash) << "into the trash, not deleted";
 }
