@@ -70,6 +70,9 @@ protected:
         ASSERT_TRUE(m_scratch.Create("kvoptions"));
         theAppSettings = CAppSettings{};
         theBarSettings = CBarSettings{};
+        // Only the pages named here, whatever other tests of this program registered.
+        for (int page = 0; page < 64; ++page)
+            RegisterOptionsPage(page, {});
         RegisterApplicationOptionsPages();
         RegisterOptionsPage(0, [this](wxWindow* parent) {
             return level = new CFakePage(parent, "Korvane Skill Level", wxSize(200, 150));
