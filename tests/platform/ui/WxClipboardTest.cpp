@@ -15,7 +15,15 @@ namespace {
 class WxClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override { m_previous = PlatformHost().clipboard.Install(&host); }
-    void TearDown() override { PlatformHost().clipboard.Install(m_previous); }
+    void TearDown() override
+    {
+        // What a test offered goes with it.
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+        PlatformHost().clipboard.Install(m_previous);
+    }
 
     CWxClipboardHost host;
     UINT element = RegisterClipboardFormat("Korvane Element");
