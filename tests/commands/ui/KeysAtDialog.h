@@ -1,5 +1,5 @@
 #pragma once
-// Sends an xdotool key sequence to a modal dialog once a window of its title is on screen; a
+// Sends an xdotool key sequence to a modal dialog once it is placed with its title and holds the focus; a
 // dialog the keys did not close is ended with endCode after a while, so that a lost key fails
 // the test instead of hanging it.
 
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/UiBridge.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 template <class Dialog>
@@ -20,9 +21,15 @@ class KeysAtDialog
 public:
     KeysAtDialog(const std::string& title, const std::string& keys, int endCode)
         : m_thread([this, title, keys, endCode] {
-              // The first key can be lost while the dialog is still being shown.
-              XDoTool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ sleep 1 key --delay 80 " + keys +
-                      " >/dev/null 2>&1");
+              // The keys go once the dialog is placed and holds the focus.
+              const DialogStep shown(
+                  [title] {
+                      auto* dialog = dynamic_cast<Dialog*>(TopModalDialog());
+                      return dialog && dialog->GetTitle().utf8_string() == title;
+                  },
+                  [] { return std::string(); });
+              if (WaitForStep(shown))
+                  XDoTool("key --delay 80 " + keys + " >/dev/null 2>&1");
               for (int i = 0; i < 1000 && !*m_answered; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               PostToUiThread([answered = m_answered, forced = m_forced, endCode] {
