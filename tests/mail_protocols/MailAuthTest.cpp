@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sasl/sasl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "mail_protocols/MimeCodecs.h"
+#include "mail_protocols/SmtpConnection.h"
 #include "support/ScratchDataFolder.h"
+#include "support/ScriptServer.h"
 
 namespace {
 
@@ -231,6 +234,66 @@ TEST_F(NtlmExchange, PlainTextMechanismsAreNeverRun) {
             [](CTCPConnection*, unsigned char*, size_t, size_t*) { return true; });
         EXPECT_FALSE(client.Authenticate(nullptr, "", "alice", "s3cret")) << mechanism;
         EXPECT_EQ(sent, 0) << mechanism;
+    }
+}
+
+// The SMTP framing: the first token behind "AUTH NTLM ", each later one on its own line, the
+// server's tokens behind 334, the verdict in the final reply.
+TEST_F(NtlmExchange, SmtpServerTakesTheExchange) {
+    struct Case {
+        const char* user;
+        const char* password;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"CORP\\alice", "s3cret-p\xe4ss", true}, Case{"alice", "wrong", false}}) {
+        std::vector<std::string> received;
+        std::string serverUser;
+        CScriptServer server([&](int fd) {
+            Exchange exchange;
+            CScriptServer::SendText(fd, "220 ntlm test\r\n");
+            for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+                received.push_back(line);
+                const char* out = nullptr;
+                unsigned outLength = 0;
+                int result = SASL_FAIL;
+                if (line.rfind("EHLO", 0) == 0) {
+                    CScriptServer::SendText(fd, "250-ntlm test\r\n250 AUTH NTLM LOGIN\r\n");
+                    continue;
+                } else if (line.rfind("AUTH NTLM ", 0) == 0) {
+                    const std::string token = DecodeBase64(line.substr(10));
+                    result = sasl_server_start(exchange.server, "NTLM", token.data(), unsigned(token.size()), &out,
+                                               &outLength);
+                } else if (line == "QUIT") {
+                    CScriptServer::SendText(fd, "221 bye\r\n");
+                    break;
+                } else {
+                    const std::string token = DecodeBase64(line);
+                    result = sasl_server_step(exchange.server, token.data(), unsigned(token.size()), &out, &outLength);
+                }
+                if (result == SASL_CONTINUE)
+                    CScriptServer::SendText(fd, "334 " + EncodeAuthLine(std::string(out, outLength)) + "\r\n");
+                else if (result == SASL_OK)
+                    serverUser = exchange.ServerUser(), CScriptServer::SendText(fd, "235 2.7.0 ok\r\n");
+                else
+                    CScriptServer::SendText(fd, "535 5.7.8 no\r\n");
+            }
+        });
+        {
+            CSMTPConnection connection;
+            ASSERT_TRUE(connection.Connect("127.0.0.1", server.Port(), 5000)) << connection.GetReply();
+            EXPECT_EQ(connection.AuthSspi(c.user, c.password, "NTLM"), c.accepted) << connection.GetReply();
+            EXPECT_TRUE(connection.IsConnected());
+        }
+        server.Finish();
+        ASSERT_GE(received.size(), 3u) << c.user;
+        EXPECT_EQ(received[1].rfind("AUTH NTLM T", 0), 0u) << received[1];  // "NTLMSSP" behind the prefix
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [](const std::string& line) { return line.rfind("AUTH", 0) == 0; }),
+                  1)
+            << c.user;
+        if (c.accepted) {
+            EXPECT_EQ(serverUser, "alice");
+        }
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(SmtpAgainstServer, AuthenticationRequiredThenLogin) {
     EXPECT_FALSE(connection.SendMessage(*message));
     EXPECT_EQ(GetReplyCode(connection.GetReply()), 530);
     EXPECT_FALSE(connection.Authenticate("ann", "wrong"));
-    EXPECT_TRUE(connection.Authenticate("ann", "p\xe4ss w\xf6rd")) << connection.GetReply();
+    // Secure password authentication falls back to the login when the server offers no NTLM.
+    EXPECT_TRUE(connection.AuthSspi("ann", "p\xe4ss w\xf6rd", "NTLM")) << connection.GetReply();
     EXPECT_TRUE(connection.SendMessage(*message)) << connection.GetReply();
     EXPECT_EQ(Matching(m_server.Envelope(1), "login "), std::vector<std::string>{"login ann"});
     EXPECT_EQ(Matching(m_server.Commands(), "AUTH"), (std::vector<std::string>{"AUTH LOGIN", "AUTH LOGIN"}));
@@ -435,6 +436,22 @@ TEST(SmtpScripted, DropOrCloseDuringTheMessageFails) {
         EXPECT_FALSE(connection.SendMessage(*message)) << sayBye;
         EXPECT_FALSE(connection.IsConnected()) << sayBye;
     }
+}
+
+TEST(SmtpScripted, ServiceClosingReplyEndsTheConnection) {
+    ScriptedReplies script;
+    CScriptServer server([&](int fd) {
+        RunScript(fd, script, [](int fd, const std::string& line) {
+            if (line.rfind("MAIL", 0) == 0) return CScriptServer::SendText(fd, "421 4.7.0 try again later\r\n");
+            return Ok(fd, line);
+        });
+    });
+    CSMTPConnection connection;
+    ASSERT_TRUE(connection.Connect("127.0.0.1", server.Port(), 5000));
+    auto message = MakeMessage("bob@korvane.test");
+    EXPECT_FALSE(connection.SendMessage(*message));
+    EXPECT_EQ(connection.GetReply(), "421 4.7.0 try again later");
+    EXPECT_FALSE(connection.IsConnected());
 }
 
 TEST(SmtpReplyCode, LeadingNumberOrZero) {
