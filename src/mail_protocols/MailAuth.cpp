@@ -15,6 +15,7 @@
 
 #include "foundation/AppUtil.h"
 #include "mail_protocols/MimeCodecs.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ SecurityLibrary& Library() {
 // Never through the secure-password path, whatever the library offers.
 bool IsRefusedMechanism(std::string_view name) {
     for (std::string_view refused : {"PLAIN", "LOGIN", "ANONYMOUS", "EXTERNAL"}) {
-        if (name.size() == refused.size() &&
-            std::equal(name.begin(), name.end(), refused.begin(), [](char a, char b) { return (a & ~0x20) == b; }))
-            return true;
+        if (EqualsNoCaseAscii(name, refused)) return true;
     }
     return false;
 }

@@ -3,27 +3,14 @@
 #include <optional>
 
 #include "foundation/AppUtil.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/MailAuth.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/MimePart.h"
+#include "platform/AsciiText.h"
 
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = UpperAscii(c);
-    return upper;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (UpperAscii(text[i]) != UpperAscii(prefix[i])) return false;
-    return true;
-}
 
 constexpr std::string_view kForwardHeader = "X-Korvane-Forward-To";
 
@@ -69,10 +56,10 @@ private:
 
 int GetReplyCode(std::string_view line) {
     size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && IsSpaceOrTab(line[i])) ++i;
     int code = 0;
     size_t digits = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 9; ++i, ++digits)
+    for (; i < line.size() && IsAsciiDigit(line[i]) && digits < 9; ++i, ++digits)
         code = code * 10 + (line[i] - '0');
     return digits ? code : 0;
 }
@@ -118,8 +105,8 @@ bool CSMTPConnection::ReadEhloReply(int* code) {
             const std::string_view text = std::string_view(m_reply).substr(4);
             const size_t blank = text.find(' ');
             const std::string_view keyword = blank != std::string_view::npos && blank > 0 ? text.substr(0, blank) : text;
-            if (keyword.size() < text.size() && UpperCased(keyword) == "AUTH") m_authText = UpperCased(text.substr(blank));
-            m_extensions.push_back(UpperCased(keyword));
+            if (keyword.size() < text.size() && EqualsNoCaseAscii(keyword, "AUTH")) m_authText = UpperAscii(std::string(text.substr(blank)));
+            m_extensions.push_back(UpperAscii(std::string(keyword)));
         }
         if (last) {
             *code = GetReplyCode(m_reply);
@@ -179,14 +166,14 @@ bool CSMTPConnection::Connect(const std::string& host, uint16_t port, uint32_t t
 
 bool CSMTPConnection::HasExtension(std::string_view word) const {
     if (!m_extended) return false;
-    const std::string upper = UpperCased(word);
+    const std::string upper = UpperAscii(std::string(word));
     for (const std::string& keyword : m_extensions)
         if (keyword == upper) return true;
     return false;
 }
 
 bool CSMTPConnection::HasAuthMechanism(std::string_view name) const {
-    const std::string needle = " " + UpperCased(name);
+    const std::string needle = " " + UpperAscii(std::string(name));
     for (size_t at = m_authText.find(needle); at != std::string::npos; at = m_authText.find(needle, at + 1)) {
         const size_t end = at + needle.size();
         if (end == m_authText.size() || m_authText[end] == ' ') return true;
