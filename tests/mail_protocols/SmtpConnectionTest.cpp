@@ -285,6 +285,24 @@ TEST_F(SmtpAgainstServer, TlsConnectionNeverSendsStartTls) {
     ASSERT_TRUE(connection.SendMessage(*message)) << connection.GetReply();
     EXPECT_FALSE(m_server.HasCommand("STARTTLS"));
     EXPECT_EQ(Matching(m_server.Envelope(1), "tls "), std::vector<std::string>{"tls 1"});
+    // The same object connects again with a handshake of its own.
+    connection.Close();
+    ASSERT_TRUE(Connect(connection, true)) << connection.GetError();
+    ASSERT_TRUE(connection.SendMessage(*message)) << connection.GetReply();
+    EXPECT_EQ(Matching(m_server.Envelope(2), "tls "), std::vector<std::string>{"tls 1"});
+    EXPECT_EQ(Matching(m_server.Commands(), "EHLO").size(), 2u);
+}
+
+TEST_F(SmtpAgainstServer, TlsFlagAgainstAPlainServerFailsInTheHandshake) {
+    Start({});
+    CSMTPConnection connection;
+    EXPECT_FALSE(Connect(connection, true));
+    EXPECT_FALSE(connection.GetError().empty());
+    EXPECT_TRUE(m_server.Commands().empty());
+    // A failed connect leaves the object ready for another.
+    EXPECT_TRUE(Connect(connection, false)) << connection.GetError();
+    auto message = MakeMessage("bob@korvane.test");
+    EXPECT_TRUE(connection.SendMessage(*message)) << connection.GetReply();
 }
 
 TEST_F(SmtpAgainstServer, BadCertificatesFailWithTheirReason) {

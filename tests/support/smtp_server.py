@@ -19,6 +19,7 @@ import argparse
 import asyncio
 import base64
 import hmac
+import logging
 import os
 import secrets
 import ssl
@@ -160,6 +161,8 @@ def main():
     parser.add_argument("--dsn", action="store_true")
     parser.add_argument("--refuse-rcpt", type=int, default=0)
     options = parser.parse_args()
+    # The client under test sends what a server complains about on purpose (a handshake to a plain port).
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 
     recorder = Recorder(options)
     handler = Handler(recorder)
