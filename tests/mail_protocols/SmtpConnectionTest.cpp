@@ -337,9 +337,20 @@ struct ScriptedReplies {
     std::vector<std::string> received;
 };
 
+// One line from the client without CR LF; false at the end of the stream.
+bool ReceiveLine(int fd, std::string& line) {
+    line.clear();
+    char c;
+    while (recv(fd, &c, 1, 0) == 1) {
+        if (c == '\n') return true;
+        if (c != '\r') line += c;
+    }
+    return false;
+}
+
 void RunScript(int fd, ScriptedReplies& script, const std::function<bool(int, const std::string&)>& reply) {
     CScriptServer::SendText(fd, script.greeting);
-    for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+    for (std::string line; ReceiveLine(fd, line);) {
         script.received.push_back(line);
         if (line.rfind("EHLO", 0) == 0) {
             CScriptServer::SendText(fd, script.ehlo);
@@ -354,7 +365,13 @@ bool Ok(int fd, const std::string& line) {
         CScriptServer::SendText(fd, "221 bye\r\n");
         return false;
     }
-    return CScriptServer::SendText(fd, line.rfind("DATA", 0) == 0 ? "354 go\r\n" : "250 ok\r\n");
+    if (line == "DATA") {
+        CScriptServer::SendText(fd, "354 go\r\n");
+        std::string text;
+        while (ReceiveLine(fd, text) && text != ".") continue;
+        return text == "." && CScriptServer::SendText(fd, "250 queued\r\n");
+    }
+    return CScriptServer::SendText(fd, "250 ok\r\n");
 }
 
 TEST(SmtpScripted, MultiLineGreetingIsReadWhole) {
@@ -441,7 +458,8 @@ TEST(SmtpScripted, DropOrCloseDuringTheMessageFails) {
             RunScript(fd, script, [&](int fd, const std::string& line) {
                 if (line != "DATA") return Ok(fd, line);
                 CScriptServer::SendText(fd, "354 go\r\n");
-                CScriptServer::ReceiveLine(fd);
+                std::string first;
+                ReceiveLine(fd, first);
                 if (sayBye) CScriptServer::SendText(fd, "421 4.3.2 shutting down\r\n");
                 shutdown(fd, SHUT_RDWR);
                 return false;
