@@ -158,6 +158,7 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
     m_broken = m_ended = m_timedOut = m_aborted = false;
     m_error.clear();
     m_inBegin = m_inEnd = 0;
+    m_host = host;
 
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
@@ -200,6 +201,30 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
         m_error = error;
         return false;
     }
+    return true;
+}
+
+bool CLineSession::StartTls()
+{
+    if (!IsConnected() || m_ended) return Fail(m_error.empty() ? "Not connected" : m_error);
+    if (m_tls) return Fail("The connection is secure already");
+    // Plain bytes that came behind the server's go-ahead would be read as if they were protected.
+    if (m_inBegin != m_inEnd) return Fail("The server sent plain text where the secure connection should begin");
+    if (!Handshake(m_host, m_options)) {
+        m_tls.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CLineSession::ResumeAfterAbort(uint32_t timeoutMs)
+{
+    if (m_fd < 0 || m_ended || !m_aborted) return IsConnected();
+    m_options.abortGroup.reset();
+    m_options.keepWaiting = nullptr;
+    m_options.timeoutMs = timeoutMs;
+    m_broken = m_aborted = false;
+    m_error.clear();
     return true;
 }
 
@@ -300,6 +325,8 @@ bool CLineSession::ReadLine(std::string& line)
         while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
         line.append(begin, stop);
         m_inBegin = size_t(stop - m_in);
+        if (m_options.maxLineBytes && line.size() > m_options.maxLineBytes)
+            return Fail("The server sent a line longer than " + std::to_string(m_options.maxLineBytes) + " bytes");
         if (stop == end) continue;
         ++m_inBegin;
         if (*stop == '\r') {

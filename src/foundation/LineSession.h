@@ -33,6 +33,7 @@ struct CLineSessionOptions
     std::shared_ptr<CAbortGroup> abortGroup;
     // Asked when a read or write has blocked a whole time-out: true waits one more period.
     std::function<bool()> keepWaiting;
+    size_t maxLineBytes = 0; // a longer line fails the read and ends the connection; 0: no limit
 };
 
 class CLineSession
@@ -57,6 +58,15 @@ public:
     // The bytes (NUL bytes included), then CR LF; they leave at once.
     [[nodiscard]] bool WriteLine(const char* data, size_t size);
     [[nodiscard]] bool WriteLine(const std::string& text) { return WriteLine(text.data(), text.size()); }
+
+    // Turns a connected plain session into TLS (after a STARTTLS reply): the handshake runs now,
+    // verifying the name given to Connect. Bytes the server sent ahead of the handshake fail it.
+    [[nodiscard]] bool StartTls();
+    bool IsTls() const { return m_tls != nullptr; }
+    // After an abort ended the last call on a line that is still open: the session leaves its
+    // group and takes calls again, each timed to timeoutMs without a further period, so that a
+    // closing command can still reach the server. False when the line is gone.
+    [[nodiscard]] bool ResumeAfterAbort(uint32_t timeoutMs);
 
     // Ends the connection; a later Connect may open a new one on the same object.
     void Close();
@@ -84,6 +94,7 @@ private:
     struct Tls;
     int m_fd = -1;
     std::unique_ptr<Tls> m_tls;
+    std::string m_host;
     CLineSessionOptions m_options;
     std::chrono::steady_clock::time_point m_deadline;
     char m_in[4096];

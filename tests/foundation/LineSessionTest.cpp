@@ -18,6 +18,8 @@
 
 #include "foundation/LineSession.h"
 #include "foundation/NetProtocol.h"
+#include "support/ScriptServer.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
@@ -27,51 +29,6 @@ long long MsSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
-
-// A loopback server that accepts one connection and runs a script on it.
-class CScriptServer
-{
-public:
-    using Script = std::function<void(int fd)>;
-    explicit CScriptServer(Script script)
-    {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listen, 1);
-        socklen_t length = sizeof address;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, script] {
-            while (!m_stop) {
-                pollfd entry = {m_listen, POLLIN, 0};
-                if (poll(&entry, 1, 50) <= 0) continue;
-                const int fd = accept(m_listen, nullptr, nullptr);
-                if (fd < 0) continue;
-                script(fd);
-                close(fd);
-                break;
-            }
-        });
-    }
-    ~CScriptServer()
-    {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        close(m_listen);
-    }
-    // Waits for the script to end on its connection.
-    void Finish() { m_thread.join(); }
-    uint16_t Port() const { return m_port; }
-
-private:
-    int m_listen = -1;
-    uint16_t m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 void SendText(int fd, const std::string& text)
 {
@@ -256,56 +213,17 @@ TEST(LineSession, RefusesAConnectionNobodyAccepts)
     EXPECT_FALSE(session.IsConnected());
 }
 
-// A self-signed certificate for "localhost" and its key, made once; the certificate is also
-// written to a scratch file for the sessions that trust it.
+// Scripted TLS servers with the test certificates.
 class LineSessionTls : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_key = EVP_EC_gen("P-256");
-        ASSERT_TRUE(s_key);
-        s_cert = X509_new();
-        X509_set_version(s_cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(s_cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(s_cert), -60);
-        X509_gmtime_adj(X509_getm_notAfter(s_cert), 24 * 3600);
-        X509_set_pubkey(s_cert, s_key);
-        X509_NAME* name = X509_get_subject_name(s_cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(s_cert, name);
-        X509V3_CTX context;
-        X509V3_set_ctx_nodb(&context);
-        X509V3_set_ctx(&context, s_cert, s_cert, nullptr, nullptr, 0);
-        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost"},
-                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-            ASSERT_TRUE(extension);
-            X509_add_ext(s_cert, extension, -1);
-            X509_EXTENSION_free(extension);
-        }
-        ASSERT_GT(X509_sign(s_cert, s_key, EVP_sha256()), 0);
-        s_file = (std::filesystem::temp_directory_path() / ("kvtls" + std::to_string(getpid()) + ".pem")).string();
-        FILE* out = fopen(s_file.c_str(), "w");
-        ASSERT_TRUE(out);
-        PEM_write_X509(out, s_cert);
-        fclose(out);
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove(s_file);
-        X509_free(s_cert);
-        EVP_PKEY_free(s_key);
-    }
-    static const std::string& Cert() { return s_file; }
+    static const std::string& Cert() { return CTestCertificates::Get().CaFile(); }
 
     // Answers "220 ready" over TLS and echoes the first line back.
-    static void TlsScript(int fd)
+    static void TlsScript(int fd) { TlsScriptWith(fd, CTestCertificates::Localhost); }
+    static void TlsScriptWith(int fd, CTestCertificates::Server which)
     {
-        SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(context, s_cert);
-        SSL_CTX_use_PrivateKey(context, s_key);
+        SSL_CTX* context = CTestCertificates::Get().NewServerContext(which);
         SSL* ssl = SSL_new(context);
         SSL_set_fd(ssl, fd);
         if (SSL_accept(ssl) == 1) {
@@ -319,14 +237,7 @@ protected:
         SSL_free(ssl);
         SSL_CTX_free(context);
     }
-
-    static EVP_PKEY* s_key;
-    static X509* s_cert;
-    static std::string s_file;
 };
-EVP_PKEY* LineSessionTls::s_key = nullptr;
-X509* LineSessionTls::s_cert = nullptr;
-std::string LineSessionTls::s_file;
 
 TEST_F(LineSessionTls, TalksToATrustedServer)
 {
@@ -344,22 +255,27 @@ TEST_F(LineSessionTls, TalksToATrustedServer)
     EXPECT_EQ(line, "EHLO " + CLineSession::LocalHostName());
 }
 
-TEST_F(LineSessionTls, RefusesAnUntrustedOrMisnamedCertificate)
+TEST_F(LineSessionTls, RefusesABadCertificateWithItsReason)
 {
     struct Case
     {
         const char* what;
-        const char* host;
+        CTestCertificates::Server server;
         bool trusted;
+        const char* reason;
     };
-    for (const Case& c : {Case{"not trusted", "localhost", false}, Case{"other name", "127.0.0.1", true}}) {
-        CScriptServer server(TlsScript);
+    for (const Case& c : {Case{"not trusted", CTestCertificates::Localhost, false, "local issuer"},
+                          Case{"other name", CTestCertificates::WrongName, true, "hostname mismatch"},
+                          Case{"expired", CTestCertificates::Expired, true, "expired"},
+                          Case{"unknown CA", CTestCertificates::UnknownCa, true, "local issuer"}}) {
+        CScriptServer server([&](int fd) { TlsScriptWith(fd, c.server); });
         CLineSessionOptions options = Quick();
         options.tls = true;
         if (c.trusted) options.trustFile = Cert();
         CLineSession session;
-        EXPECT_FALSE(session.Connect(c.host, server.Port(), options)) << c.what;
+        EXPECT_FALSE(session.Connect("localhost", server.Port(), options)) << c.what;
         EXPECT_NE(session.GetError().find("certificate"), std::string::npos) << c.what << ": " << session.GetError();
+        EXPECT_NE(session.GetError().find(c.reason), std::string::npos) << c.what << ": " << session.GetError();
         EXPECT_FALSE(session.IsConnected()) << c.what;
     }
 }

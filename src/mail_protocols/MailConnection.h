@@ -1,0 +1,89 @@
+#pragma once
+// The client end of one line-oriented conversation with a mail or news server (POP3, SMTP, NNTP,
+// IMAP): plain or TLS from the first byte, or upgraded to TLS after a STARTTLS reply. Every read and
+// write is timed from its own start; an abort of its group (mail or news) ends a blocked call within
+// a second. The protocol clients derive from it and keep the server's last line in the reply line.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/LineSession.h"
+#include "mail_protocols/MimePart.h"
+
+// Set by AbortMailConnections / AbortNewsConnections; the operations that start transfers clear them.
+extern std::atomic<bool> MailAbortRequested;
+extern std::atomic<bool> NewsAbortRequested;
+
+// Cancel every POP3, IMAP and SMTP connection (mail) or every news connection at once. Connections
+// that connect afterwards are not affected. Callable from any thread.
+void AbortMailConnections();
+void AbortNewsConnections();
+
+// Sleeps milliseconds/1000 whole seconds, one at a time; false as soon as MailAbortRequested is set.
+bool WaitSecondsUnlessAborted(uint32_t milliseconds);
+
+class CTCPConnection : public IMailLineReader, public IMailLineWriter
+{
+public:
+    enum Kind { POP3 = 0, SMTP = 1, NNTP = 2, IMAP = 3 };
+    // The longest line a server may send; a longer one fails the read clearly.
+    static constexpr size_t kMaxLineBytes = 1 << 20;
+
+    explicit CTCPConnection(int kind);
+    ~CTCPConnection() override;
+    CTCPConnection(const CTCPConnection&) = delete;
+    CTCPConnection& operator=(const CTCPConnection&) = delete;
+
+    // Opens the connection (TLS from the first byte with the SSL flag, the host name verified).
+    virtual bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs);
+    // Asked when a read or write has blocked a whole time-out period: true waits one more.
+    virtual bool KeepWaiting() { return false; }
+
+    bool ReadLine(std::string& line) override;
+    // Exactly size bytes unless the stream fails, in timed slices of 1000 bytes.
+    size_t ReadBytes(char* buffer, size_t size);
+    size_t ReadAvailable(char* buffer, size_t size) override;
+    // The text (NUL bytes included), then CR LF; the bytes leave at once.
+    bool WriteString(std::string_view text) override;
+    bool WriteString(const char* text) { return WriteString(std::string_view(text)); }
+    bool WriteString(const std::string& text) { return WriteString(std::string_view(text)); }
+
+    // Upgrades a connected plain connection to TLS after the server agreed to STARTTLS or STLS;
+    // false with the reason (the certificate's, when it is the reason) in GetError().
+    bool StartTls();
+    // After an abort cancelled the last call: lets one closing exchange run, each call timed to at
+    // most timeoutMs. False when the line is gone.
+    bool ResumeForGoodbye(uint32_t timeoutMs);
+    // Closes the connection; the object may connect again.
+    void Close();
+
+    void SetSSL(bool ssl) { m_ssl = ssl; }
+    bool GetSSL() const { return m_ssl; }
+    bool IsSecure() const { return m_session.IsTls(); }
+    bool IsConnected() const { return m_session.IsConnected(); }
+    bool TimedOut() const { return m_session.TimedOut(); }
+    bool WasAborted() const { return m_session.WasAborted(); }
+    int GetKind() const { return m_kind; }
+    // Why the last connect, read or write failed.
+    const std::string& GetError() const { return m_session.GetError(); }
+    const std::string& GetReply() const { return m_reply; }
+    const std::string& GetHost() const { return m_host; }
+    uint16_t GetPort() const { return m_port; }
+
+    static const std::string& LocalHostName() { return CLineSession::LocalHostName(); }
+
+protected:
+    // The last line read by the protocol clients.
+    std::string m_reply;
+
+private:
+    int m_kind;
+    bool m_ssl = false;
+    std::string m_host;
+    uint16_t m_port = 0;
+    CLineSession m_session;
+};
