@@ -3,9 +3,11 @@
 #include "foundation/UtilText.h"
 #include "platform/AsciiText.h"
 #include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MimeCodecs.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -458,4 +460,111 @@ int CInternetMessagePart::GetCharsetCodePage() const { return ::GetCharsetCodePa
 int CInternetMessagePart::GetCodePage() const {
     const int codePage = GetCharsetCodePage();
     return codePage != 0 || !m_parent ? codePage : m_parent->GetCodePage();
+}
+
+namespace {
+
+// The counter of generated attachment names, one for the program run.
+std::atomic<int> g_generatedNames{0};
+
+// A parameter's value from at on: quoted to the next quote, else to white space or ";"; a backslash
+// takes the next character as it is.
+std::string ReadParameterValue(std::string_view header, size_t at) {
+    while (at < header.size() && IsBlankOrLineBreak(header[at])) ++at;
+    const bool quoted = at < header.size() && header[at] == '"';
+    if (quoted) ++at;
+    std::string value;
+    for (; at < header.size(); ++at) {
+        char c = header[at];
+        if (c == '\\') {
+            if (++at == header.size()) break;
+            value += header[at];
+            continue;
+        }
+        if (quoted ? c == '"' : (IsBlankOrLineBreak(c) || c == ';')) break;
+        value += c;
+    }
+    return value;
+}
+
+// A name that can be used as it is as a file name in a folder of the user's (at most 255 bytes
+// also as the file system spells it).
+bool IsSafeBaseName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+    if (CodePageToUtf8(name).size() > 255) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    if (name.find_first_not_of(' ') == std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || c == '/' || c == '\\';
+    });
+}
+
+}  // namespace
+
+std::string CInternetMessagePart::GetTypeExtension() const {
+    if (m_mainType == MIME_MAIN_TEXT) return m_subtype == MIME_SUB_HTML ? "HTM" : "TXT";
+    switch (m_subtype) {
+        case MIME_SUB_JPEG: return "JPG";
+        case MIME_SUB_GIF: return "GIF";
+        case MIME_SUB_BMP: return "BMP";
+        case MIME_SUB_PNG: return "PNG";
+        case MIME_SUB_MPEG: return "MPG";
+        default: return "DAT";
+    }
+}
+
+std::string CInternetMessagePart::GetAttachmentName(bool* isInline, bool* generated) const {
+    if (isInline) *isInline = false;
+    if (generated) *generated = false;
+    const std::string disposition = GetHeader("Content-Disposition");
+    std::string name;
+    bool found = false;
+    if (!disposition.empty()) {
+        if (isInline) *isInline = StartsWithNoCase(disposition, "inline");
+        const size_t at = disposition.find("filename=");
+        if (at != std::string::npos) {
+            name = ReadParameterValue(disposition, at + 9);
+            found = true;
+        }
+    }
+    if (!found) {
+        const std::string type = GetHeader("Content-Type");
+        const size_t at = type.find("name=");
+        if (at != std::string::npos) {
+            name = ReadParameterValue(type, at + 5);
+            found = true;
+        }
+    }
+    const std::string extension = GetTypeExtension();
+    if (found) {
+        DecodeEncodedWords(name, GetCodePage());
+        const size_t dot = name.rfind('.');
+        if ((dot == std::string::npos || dot + 1 == name.size()) && extension != "DAT") {
+            if (dot == std::string::npos) name += '.';
+            name += extension;
+        }
+        if (IsSafeBaseName(name)) return name;
+    }
+    if (generated) *generated = true;
+    char generatedName[32];
+    std::snprintf(generatedName, sizeof generatedName, "ATT%.5i.", g_generatedNames.fetch_add(1));
+    return generatedName + extension;
+}
+
+void CInternetMessagePart::MakeAttachment(std::string_view subtype, std::string_view fileName,
+                                          std::string_view description, std::string_view bytes, int sendingCodePage) {
+    ClearMessage();
+    std::string name(fileName);
+    EncodeHeaderWord(name, true, sendingCodePage);
+    SetHeader("Content-Type", "application/" + std::string(subtype) + "; name=" + name);
+    SetHeader("Content-Disposition", "attachment; filename=" + name);
+    if (!description.empty()) {
+        // 8-bit text is not sent raw in a header.
+        std::string text(description);
+        EncodeHeaderWord(text, false, sendingCodePage);
+        SetHeader("Content-Description", text);
+    }
+    SetHeader("Content-Transfer-Encoding", "base64");
+    SetBody(EncodeBase64(bytes, 76));
 }

@@ -145,6 +145,16 @@ public:
     int GetCharsetCodePage() const;
     int GetCodePage() const;
 
+    // A three-letter file extension for the part's type codes.
+    std::string GetTypeExtension() const;
+    // The file name for the part: the Content-Disposition's filename= or the Content-Type's name=,
+    // decoded. A name that is no safe base name (more than 255 bytes, a separator, "..", a leading
+    // dot, a control byte) is replaced by a generated one, "ATT" and a number of the run.
+    std::string GetAttachmentName(bool* isInline = nullptr, bool* generated = nullptr) const;
+    // Makes the part a base64 attachment of type application/subtype.
+    void MakeAttachment(std::string_view subtype, std::string_view fileName, std::string_view description,
+                        std::string_view bytes, int sendingCodePage = 0);
+
     int MainType() const { return m_mainType; }
     int Subtype() const { return m_subtype; }
     int Encoding() const { return m_encoding; }

@@ -1,5 +1,8 @@
 #include "mail_protocols/MimePart.h"
 
+#include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MimeCodecs.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -311,6 +314,113 @@ TEST(WriteTo, LongBodyInPiecesWithProgress) {
     for (size_t step : progress.steps) total += step;
     EXPECT_EQ(total, body.size());
     EXPECT_EQ(part.EstimateSize(), body.size() + std::string("text/plain").size() + 5);
+}
+
+CInternetMessagePart PartWith(const std::string& headers) {
+    return CInternetMessagePart(headers + "\r\n\r\nbody", nullptr);
+}
+
+// The number of a generated name "ATT00012.GIF".
+int GeneratedNumber(const std::string& name) {
+    EXPECT_EQ(name.substr(0, 3), "ATT") << name;
+    return std::stoi(name.substr(3, 5));
+}
+
+TEST(AttachmentName, TypeExtensions) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"text/html", "HTM"},  {"text/plain", "TXT"}, {"text/calendar", "DAT"}, {"image/jpeg", "JPG"},
+        {"image/gif", "GIF"},  {"image/bmp", "BMP"},  {"image/x-png", "PNG"},   {"video/mpeg", "MPG"},
+        {"audio/mpeg", "MPG"}, {"image/tiff", "DAT"}, {"application/pdf", "DAT"},
+    };
+    for (const auto& [type, extension] : cases)
+        EXPECT_EQ(PartWith(std::string("Content-Type: ") + type).GetTypeExtension(), extension) << type;
+}
+
+TEST(AttachmentName, ReceivedNames) {
+    struct Case {
+        const char* headers;
+        const char* name;
+        bool isInline;
+    };
+    const std::vector<Case> cases = {
+        {"Content-Disposition: attachment; filename=\"my report.pdf\"\r\nContent-Type: application/pdf", "my report.pdf", false},
+        {"Content-Disposition: INLINE; filename=pic.gif; size=3\r\nContent-Type: image/gif", "pic.gif", true},
+        {"Content-Type: application/pdf; name=\"x.pdf\"", "x.pdf", false},
+        {"Content-Disposition: attachment\r\nContent-Type: application/pdf; name=  y.pdf", "y.pdf", false},
+        // filename= comes before name=
+        {"Content-Disposition: attachment; filename=a.doc\r\nContent-Type: application/msword; name=b.doc", "a.doc", false},
+        {"Content-Disposition: attachment; filename=\"say \\\"hi\\\".txt\"", "say \"hi\".txt", false},
+        {"Content-Disposition: attachment; filename=readme\r\nContent-Type: text/html", "readme.HTM", false},
+        {"Content-Disposition: attachment; filename=readme\r\nContent-Type: application/octet-stream", "readme", false},
+        {"Content-Disposition: attachment; filename=readme.\r\nContent-Type: text/plain", "readme.TXT", false},
+        {"Content-Disposition: attachment; filename=\"=?utf-8?B?w6ljb2xlLnR4dA==?=\"", "\xe9" "cole.txt", false},
+        {"Content-Type: text/plain; charset=iso-8859-1; name=\"caf\xe9.txt\"", "caf\xe9.txt", false},
+    };
+    for (const Case& c : cases) {
+        bool isInline = !c.isInline, generated = true;
+        EXPECT_EQ(PartWith(c.headers).GetAttachmentName(&isInline, &generated), c.name) << c.headers;
+        EXPECT_EQ(isInline, c.isInline) << c.headers;
+        EXPECT_FALSE(generated) << c.headers;
+    }
+}
+
+TEST(AttachmentName, GeneratedNamesCountAndReplaceUnsafeNames) {
+    bool generated = false;
+    const std::string first = PartWith("Content-Type: image/gif").GetAttachmentName(nullptr, &generated);
+    EXPECT_TRUE(generated);
+    EXPECT_EQ(first.substr(8), ".GIF");
+    const int number = GeneratedNumber(first);
+    EXPECT_EQ(PartWith("Content-Type: application/octet-stream").GetAttachmentName(),
+              "ATT" + std::string(5 - std::to_string(number + 1).size(), '0') + std::to_string(number + 1) + ".DAT");
+
+    // Names that would leave the folder, hide, break a line or exceed a file name's length.
+    const std::vector<std::string> unsafe = {
+        "../../.bashrc", "a/b.txt", "dir\\\\file.txt", ".hidden", "a..b.txt", "tab\there.txt", "\x7f.txt",
+        std::string(252, 'n') + ".txt", std::string(200, '\xe9') + ".txt", "=?utf-8?B?Li4vZXZpbC50eHQ=?=", "\"\"",
+    };
+    int expected = number + 2;
+    for (const std::string& name : unsafe) {
+        generated = false;
+        const std::string made = PartWith("Content-Disposition: attachment; filename=\"" + name +
+                                          "\"\r\nContent-Type: text/plain")
+                                     .GetAttachmentName(nullptr, &generated);
+        EXPECT_TRUE(generated) << name;
+        EXPECT_EQ(GeneratedNumber(made), expected++) << name;
+        EXPECT_EQ(made.substr(8), ".TXT") << name;
+    }
+    // 255 bytes are still a name.
+    const std::string longest = std::string(251, 'n') + ".txt";
+    EXPECT_EQ(PartWith("Content-Type: text/plain; name=" + longest).GetAttachmentName(), longest);
+}
+
+TEST(AttachmentName, MadeAttachmentsReadBack) {
+    CInternetMessagePart part;
+    part.SetHeader("Subject", "dropped");
+    part.SetBody("old");
+    const std::string bytes = "%PDF-1.4 \x01\x02\xff";
+    part.MakeAttachment("octet-stream", "report 1.pdf", "", bytes);
+    EXPECT_EQ(part.GetHeader("Content-Type"), "application/octet-stream; name=\"report 1.pdf\"");
+    EXPECT_EQ(part.GetHeader("Content-Disposition"), "attachment; filename=\"report 1.pdf\"");
+    EXPECT_EQ(part.GetHeader("Content-Transfer-Encoding"), "base64");
+    EXPECT_EQ(part.GetHeader("Subject"), "dropped");  // the headers stay; only the body goes
+    EXPECT_TRUE(part.Headers().Find("Content-Description") == nullptr);
+    EXPECT_EQ(DecodeBase64(part.Body()), bytes);
+
+    // An 8-bit name and description leave as encoded words and come back as they were.
+    CInternetMessagePart accented;
+    accented.MakeAttachment("pdf", "r\xe9sum\xe9.pdf", "Lebenslauf f\xfcr", "x");
+    for (const char* header : {"Content-Type", "Content-Disposition", "Content-Description"}) {
+        for (char c : accented.GetHeader(header)) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << header;
+    }
+    std::string text;
+    accented.GetAsText(text);
+    CInternetMessagePart back(text, nullptr);
+    bool generated = true;
+    EXPECT_EQ(back.GetAttachmentName(nullptr, &generated), "r\xe9sum\xe9.pdf");
+    EXPECT_FALSE(generated);
+    std::string description = back.GetHeader("Content-Description");
+    DecodeEncodedWords(description, 0);
+    EXPECT_EQ(description, "Lebenslauf f\xfcr");
 }
 
 }  // namespace
