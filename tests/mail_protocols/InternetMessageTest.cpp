@@ -291,7 +291,7 @@ TEST_F(InternetMessageTest, TheLastMessageFileIsPrivateAndNeverFollowsALink) {
     EXPECT_NE(ReadFile(path).find("Split"), std::string::npos);
 }
 
-TEST_F(InternetMessageTest, AnUnclosedMultipartKeepsItsPartsWithAnError) {
+TEST_F(InternetMessageTest, BrokenStructureKeepsWhatIsValidWithAnError) {
     const std::string text =
         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\none\r\n"
         "--b\r\nContent-Type: text/plain\r\n\r\ncut off here\r\n";
@@ -309,6 +309,19 @@ TEST_F(InternetMessageTest, AnUnclosedMultipartKeepsItsPartsWithAnError) {
     ASSERT_TRUE(message.ReadFrom(&closed, false, -1));
     EXPECT_EQ(message.Parts().size(), 2u);
     EXPECT_EQ(message.GetErrorText(), "");
+
+    // 10,000 nested multiparts: 32 levels are parts, the rest stays text.
+    std::string nested;
+    for (int i = 0; i < 10000; ++i) nested += "Content-Type: multipart/mixed; boundary=n" + std::to_string(i) + "\r\n\r\n--n" + std::to_string(i) + "\r\n";
+    nested += "Content-Type: text/plain\r\n\r\ninnermost";
+    for (int i = 9999; i >= 0; --i) nested += "\r\n--n" + std::to_string(i) + "--";
+    ScriptedConnection deep;
+    deep.blocks = {OnTheWire(nested + "\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&deep, false, -1));
+    EXPECT_EQ(message.GetErrorText(), "The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
+    const CInternetMessagePart* part = &message;
+    while (!part->Parts().empty()) part = part->Parts().back().get();
+    EXPECT_NE(part->Body().find("innermost"), std::string::npos);
 }
 
 TEST_F(InternetMessageTest, WriteToEndsWithTheMarker) {
