@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,16 +21,14 @@ bool EndsWithMarker(std::string_view text) { return text.ends_with(kEndMarker) |
 
 // Removes the "." that the server put in front of every line beginning with one.
 void RemoveDotStuffing(std::string& text) {
-    size_t out = 0;
-    bool lineStart = true;
-    for (size_t in = 0; in < text.size(); ++in) {
-        const char c = text[in];
-        if (lineStart && c == '.') {
-            lineStart = false;
-            continue;
-        }
-        lineStart = c == '\n' && in > 0 && text[in - 1] == '\r';
-        text[out++] = c;
+    size_t in = text.starts_with('.') ? 1 : 0, out = 0;
+    while (true) {
+        const size_t stuffed = text.find("\r\n.", in);
+        const size_t end = stuffed == std::string::npos ? text.size() : stuffed + 2;
+        if (out != in) std::memmove(text.data() + out, text.data() + in, end - in);
+        out += end - in;
+        if (stuffed == std::string::npos) break;
+        in = end + 1;
     }
     text.resize(out);
 }

@@ -209,6 +209,12 @@ TEST_F(InternetMessageTest, HeadersOnlyTypesAndEndings) {
         EXPECT_TRUE(article.sent.empty());
     }
 
+    ScriptedConnection leading;
+    leading.blocks = {OnTheWire(".X: y\r\n\r\n.\r\n..\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&leading, false, -1));
+    EXPECT_EQ(message.GetHeader(".X"), "y");
+    EXPECT_EQ(message.Body(), ".\r\n..\r\n");
+
     ScriptedConnection named;
     named.blocks = {OnTheWire("From: Ann <ann@example.org>\r\n\r\nhi\r\n")};
     ASSERT_TRUE(message.ReadFrom(&named, false, -1, &progress));
