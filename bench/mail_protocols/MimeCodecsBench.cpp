@@ -103,6 +103,7 @@ public:
         return true;
     }
     bool WriteString(std::string_view) override { return true; }
+    bool AbortRequested() override { return false; }
 
 private:
     const std::string& m_text;

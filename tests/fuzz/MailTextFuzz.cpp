@@ -40,6 +40,7 @@ public:
         return true;
     }
     bool WriteString(std::string_view) override { return true; }
+    bool AbortRequested() override { return false; }
 
 private:
     std::string_view m_text;

@@ -237,6 +237,13 @@ TEST_F(InternetMessageTest, FailuresKeepTheServerCopy) {
     EXPECT_EQ(aborted.asked.size(), 3u);
     EXPECT_TRUE(aborted.sent.empty());
 
+    // A read that an abort ends early is no complete message either.
+    ScriptedConnection cutByAbort;
+    cutByAbort.blocks = {"From: a\r\n\r\nthe first half"};
+    cutByAbort.abortAfter = 1;
+    EXPECT_FALSE(message.ReadFrom(&cutByAbort, false, 1));
+    EXPECT_EQ(message.GetErrorText(), "The transfer was cancelled.");
+
     // A connection that closes in the middle: what arrived is the message.
     ScriptedConnection dropped;
     dropped.blocks = {"Subject: cut\r\n\r\nhalf a li"};

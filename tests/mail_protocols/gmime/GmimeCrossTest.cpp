@@ -83,6 +83,7 @@ public:
         return count;
     }
     bool ReadLine(std::string&) override { return false; }
+    bool AbortRequested() override { return false; }
 
 private:
     std::string m_wire, m_folder;
