@@ -3,6 +3,7 @@
 #include "crypto/Smime.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilText.h"
+#include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
@@ -73,6 +74,8 @@ std::string GetLastMessageFilePath() {
 }
 
 CInternetMessage::CInternetMessage(std::string_view text) { ParsePart(text); }
+
+bool CInternetMessage::ParseOverviewLine(std::string_view line) { return ::ParseOverviewLine(line, m_headers); }
 
 bool CInternetMessage::WriteTo(IMailLineWriter* connection, IMailSendProgress* progress) {
     return CInternetMessagePart::WriteTo(connection, progress) && connection->WriteString(".");

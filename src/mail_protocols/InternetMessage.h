@@ -31,6 +31,9 @@ public:
                         headersOnly, messageNumber, progress);
     }
 
+    // The header map filled from one news overview line; false when it has fewer than three fields.
+    bool ParseOverviewLine(std::string_view line);
+
     // The part's wire form, then the end marker ".".
     bool WriteTo(IMailLineWriter* connection, IMailSendProgress* progress = nullptr) override;
 

@@ -158,6 +158,19 @@ TEST_F(InternetMessageTest, Pop3ResynchronisesWithListAndKeepsLateLines) {
     EXPECT_EQ(connection.sent, std::vector<std::string>{"LIST 7"});
     ExpectTheMessage(message);
 
+    // A response that ends exactly at a block's end: one LIST, and nothing read after the marker.
+    std::string filled = "Subject: full\r\n\r\n";
+    while (filled.size() < 2 * CInternetMessage::kReadBlock - 3 - 80) filled += std::string(78, 'f') + "\r\n";
+    filled += std::string(2 * CInternetMessage::kReadBlock - 3 - filled.size() - 2, 'g') + "\r\n";
+    ScriptedConnection boundary;
+    boundary.blocks = {OnTheWire(filled)};
+    ASSERT_EQ(boundary.blocks[0].size(), 2 * CInternetMessage::kReadBlock);
+    boundary.lines = {"+OK 2 200000"};
+    ASSERT_TRUE(message.ReadFrom(&boundary, false, 2));
+    EXPECT_EQ(boundary.asked.size(), 2u);
+    EXPECT_EQ(boundary.sent, std::vector<std::string>{"LIST 2"});
+    EXPECT_EQ(message.Body(), filled.substr(filled.find("\r\n\r\n") + 4));
+
     // Lines that were still on their way join the message; the marker before them reads as an
     // empty stuffed line.
     ScriptedConnection late;
@@ -335,6 +348,18 @@ TEST_F(InternetMessageTest, BrokenStructureKeepsWhatIsValidWithAnError) {
     const CInternetMessagePart* part = &message;
     while (!part->Parts().empty()) part = part->Parts().back().get();
     EXPECT_NE(part->Body().find("innermost"), std::string::npos);
+}
+
+TEST_F(InternetMessageTest, AnOverviewLineFillsTheHeaders) {
+    CInternetMessage message;
+    ASSERT_TRUE(message.ParseOverviewLine("12\t Hello \tann@example.org\tMon, 3 Feb 2003 14:05:00 +0100\t<a@b>\t<r@s>\t99\t5"));
+    EXPECT_EQ(message.GetHeader("Number"), "12");
+    EXPECT_EQ(message.GetHeader("Subject"), "Hello");
+    EXPECT_EQ(message.GetHeader("References"), "<r@s>");
+    EXPECT_EQ(message.GetHeader("Xref"), "");
+    CInternetMessage partial;
+    EXPECT_FALSE(partial.ParseOverviewLine("12\tonly a subject"));
+    EXPECT_EQ(partial.GetHeader("Number"), "12");
 }
 
 TEST_F(InternetMessageTest, WriteToEndsWithTheMarker) {
