@@ -16,7 +16,7 @@ public:
 
     CInternetMessage() = default;
     // Parsed from a buffer (an IMAP literal), without a parent.
-    CInternetMessage(std::string_view text);
+    explicit CInternetMessage(std::string_view text);
 
     // Reads one multi-line response whose status line the caller has read, up to its end marker.
     // messageNumber is the POP3 number for the LIST resynchronisation, -1 for none. False when
