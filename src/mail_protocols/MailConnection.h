@@ -47,6 +47,11 @@ public:
     // Exactly size bytes unless the stream fails, in timed slices of 1000 bytes.
     size_t ReadBytes(char* buffer, size_t size);
     size_t ReadAvailable(char* buffer, size_t size) override;
+    // This connection's call was aborted, or its group (mail or news) was told to stop.
+    bool AbortRequested() override
+    {
+        return WasAborted() || (m_kind == NNTP ? NewsAbortRequested : MailAbortRequested).load();
+    }
     // The text (NUL bytes included), then CR LF; the bytes leave at once.
     bool WriteString(std::string_view text) override;
     bool WriteString(const char* text) { return WriteString(std::string_view(text)); }

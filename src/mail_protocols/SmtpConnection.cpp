@@ -253,7 +253,7 @@ void CSMTPConnection::ResetTransaction() {
     m_reply = refusal;
 }
 
-bool CSMTPConnection::SendMessage(CInternetMessagePart& message, bool filterForward, IMailSendProgress* progress) {
+bool CSMTPConnection::SendMessage(CInternetMessagePart& message, bool filterForward, IMailProgress* progress) {
     if (!IsConnected()) {
         ReportAssertFailure("CSMTPConnection::SendMessage without a connection", __FILE__, __LINE__);
         return false;

@@ -10,7 +10,7 @@
 #include "mail_protocols/MailConnection.h"
 
 class CInternetMessagePart;
-class IMailSendProgress;
+class IMailProgress;
 
 // The number at the start of a reply line; 0 when there is none.
 int GetReplyCode(std::string_view line);
@@ -37,7 +37,7 @@ public:
     // Sends the message to the addresses of To, Cc and Bcc, or, when filterForward is set (a send
     // entry that an e-mail filter's forward made), to those of "X-Korvane-Forward-To". That header
     // and Bcc never go on the wire. Sets the message's Date.
-    bool SendMessage(CInternetMessagePart& message, bool filterForward = false, IMailSendProgress* progress = nullptr);
+    bool SendMessage(CInternetMessagePart& message, bool filterForward = false, IMailProgress* progress = nullptr);
 
     bool HasExtension(std::string_view word) const;
     bool HasAuthMechanism(std::string_view name) const;
