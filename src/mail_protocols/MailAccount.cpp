@@ -367,7 +367,10 @@ void CMailAccountArray::Replace(std::vector<std::unique_ptr<CMailAccount>> accou
                 placed.push_back(MailAccountPtr(std::move(account)));
                 continue;
             }
+            // The live record knows better when it was last checked than a record just read.
+            const CTime lastCheck = (*match)->m_tLastCheck;
             (*match)->CopySettingsFrom(*account);
+            if (account->m_tLastCheck.GetTime() == 0) (*match)->m_tLastCheck = lastCheck;
             placed.push_back(std::move(*match));
             old.erase(match);
         }

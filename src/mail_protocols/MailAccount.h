@@ -141,8 +141,10 @@ public:
 
     // Puts these records in the array's place, in their order. A new record whose name equals
     // that of a record in the array (each matched once, in order) is copied into it by
-    // CopySettingsFrom and the old record stays; the others join as they are. The records left
-    // over are removed and reported. defaultIndex out of range: the last record is the default.
+    // CopySettingsFrom and the old record stays (with its last check time when the new record
+    // has none); the others join as they are. The records left over are removed and reported.
+    // defaultIndex out of range: the last record is the default. Locks: the array's, then a
+    // record's settings, then its server-copy map.
     void Replace(std::vector<std::unique_ptr<CMailAccount>> accounts, int defaultIndex);
     void Clear() { Replace({}, -1); }
 

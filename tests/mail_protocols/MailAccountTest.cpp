@@ -268,6 +268,7 @@ TEST_F(MailAccountSettings, ReadingAgainKeepsRecordsInPlaceAndReportsRemovedOnes
     work->m_nReceivingFailed = 1;
     work->m_bSending = true;
     work->m_nLastPop3BeforeSmtpLogin = 1234;
+    work->m_tLastCheck = CTime(777);
     g_pMailAccounts.SetObserver(&recorder);
 
     CScratchDataFolder::WriteFile(m_ini, "[MailAccounts]\r\nAccount0=<New>\r\nAccount1=<Work>\r\n"
@@ -280,6 +281,7 @@ TEST_F(MailAccountSettings, ReadingAgainKeepsRecordsInPlaceAndReportsRemovedOnes
     EXPECT_EQ(work->m_nReceivingFailed, 1);
     EXPECT_TRUE(work->m_bSending);
     EXPECT_EQ(work->m_nLastPop3BeforeSmtpLogin, 1234);
+    EXPECT_EQ(work->m_tLastCheck.GetTime(), 777u);
     EXPECT_EQ(g_pMailAccounts[0]->m_strName, "New");
     ASSERT_EQ(recorder.removed.size(), 1u);
     EXPECT_EQ(recorder.removed[0], home);
