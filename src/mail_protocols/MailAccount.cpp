@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "crypto/Des.h"
 #include "datafiles/RemoteTransferSite.h"
@@ -417,7 +418,13 @@ void ExchangeMailAccountsSettings(CSettingsIniFile& file)
             std::string name = accounts[i]->m_strName;
             file.ExchangeString(("Account" + std::to_string(i)).c_str(), name, "");
         }
-        for (const MailAccountPtr& account : accounts) account->ExchangeSettings(file);
+        std::set<std::string> names;
+        for (const MailAccountPtr& account : accounts) {
+            account->ExchangeSettings(file);
+            names.insert(account->m_strName);
+        }
+        // Accounts that are gone (removed or renamed) leave no password behind.
+        CMailPasswordStore(SettingsFolderOf(file), g_strStoredPasswordKey).ForgetAllBut(names);
     } else {
         std::string defaultName;
         file.ExchangeString("Default", defaultName, "");

@@ -2,6 +2,8 @@
 
 #include <libsecret/secret.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -11,12 +13,23 @@
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 
+struct CMailPasswordStore::StoreLine {
+    std::string account;
+    std::string kind;
+    std::string cipher;
+};
+
+using StoreLine = CMailPasswordStore::StoreLine;
+
 namespace {
 
 const SecretSchema kMailPasswordSchema = {
     "org.korvane.MailAccount",
     SECRET_SCHEMA_NONE,
-    {{"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    {{"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 constexpr const char* kStoreFileHeader = "KVPW1";
@@ -30,12 +43,6 @@ std::mutex& StoreLock()
 }
 
 const char* KindName(EMailPasswordKind kind) { return kind == EMailPasswordKind::Incoming ? "incoming" : "outgoing"; }
-
-struct StoreLine {
-    std::string account;
-    std::string kind;
-    std::string cipher;
-};
 
 // Lines "account TAB kind TAB cipher"; the account is what lies before the last two tabs.
 std::vector<StoreLine> ParseStoreFile(const std::string& text)
@@ -79,13 +86,14 @@ bool KeyringAnswers()
     return answers;
 }
 
-bool StoreInKeyring(const std::string& account, EMailPasswordKind kind, const std::string& password)
+bool StoreInKeyring(const std::string& folder, const std::string& account, EMailPasswordKind kind,
+                    const std::string& password)
 {
     GError* error = nullptr;
     const std::string label = "Korvane mail account " + account + " (" + KindName(kind) + ")";
     const gboolean stored = secret_password_store_sync(&kMailPasswordSchema, SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                       password.c_str(), nullptr, &error, "account", account.c_str(),
-                                                       "kind", KindName(kind), nullptr);
+                                                       password.c_str(), nullptr, &error, "folder", folder.c_str(),
+                                                       "account", account.c_str(), "kind", KindName(kind), nullptr);
     if (error) {
         TraceOut("Desktop keyring refused a password: %s\n", error->message);
         g_error_free(error);
@@ -94,11 +102,13 @@ bool StoreInKeyring(const std::string& account, EMailPasswordKind kind, const st
 }
 
 // 1 found, 0 not kept there, -1 the keyring failed.
-int LookupInKeyring(const std::string& account, EMailPasswordKind kind, std::string& password)
+int LookupInKeyring(const std::string& folder, const std::string& account, EMailPasswordKind kind,
+                    std::string& password)
 {
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_nonpageable_sync(&kMailPasswordSchema, nullptr, &error, "account",
-                                                           account.c_str(), "kind", KindName(kind), nullptr);
+    gchar* found = secret_password_lookup_nonpageable_sync(&kMailPasswordSchema, nullptr, &error, "folder",
+                                                           folder.c_str(), "account", account.c_str(), "kind",
+                                                           KindName(kind), nullptr);
     if (error) {
         TraceOut("Desktop keyring lookup failed: %s\n", error->message);
         g_error_free(error);
@@ -110,12 +120,31 @@ int LookupInKeyring(const std::string& account, EMailPasswordKind kind, std::str
     return 1;
 }
 
-void ClearInKeyring(const std::string& account, EMailPasswordKind kind)
+void ClearInKeyring(const std::string& folder, const std::string& account, const char* kind)
 {
     GError* error = nullptr;
-    secret_password_clear_sync(&kMailPasswordSchema, nullptr, &error, "account", account.c_str(), "kind",
-                               KindName(kind), nullptr);
+    secret_password_clear_sync(&kMailPasswordSchema, nullptr, &error, "folder", folder.c_str(), "account",
+                               account.c_str(), "kind", kind, nullptr);
     if (error) g_error_free(error);
+}
+
+// The (account, kind) pairs the keyring keeps for the folder.
+std::vector<std::pair<std::string, std::string>> KeyringEntries(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    GError* error = nullptr;
+    GList* items = secret_password_search_sync(&kMailPasswordSchema, SECRET_SEARCH_ALL, nullptr, &error, "folder",
+                                               folder.c_str(), nullptr);
+    if (error) g_error_free(error);
+    for (GList* at = items; at; at = at->next) {
+        GHashTable* attributes = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(at->data));
+        const char* account = static_cast<const char*>(g_hash_table_lookup(attributes, "account"));
+        const char* kind = static_cast<const char*>(g_hash_table_lookup(attributes, "kind"));
+        if (account && kind) entries.emplace_back(account, kind);
+        g_hash_table_unref(attributes);
+    }
+    g_list_free_full(items, g_object_unref);
+    return entries;
 }
 
 } // namespace
@@ -134,7 +163,7 @@ bool WritePrivateFile(const std::string& path, const std::string& contents)
 }
 
 CMailPasswordStore::CMailPasswordStore(std::string folder, std::string key)
-    : m_filePath(std::move(folder) + kMailPasswordFileName), m_key(key.empty() ? kBuiltInStoredPasswordKey : std::move(key))
+    : m_folder(std::move(folder)), m_filePath(m_folder + kMailPasswordFileName), m_key(key.empty() ? kBuiltInStoredPasswordKey : std::move(key))
 {
 }
 
@@ -151,7 +180,7 @@ bool CMailPasswordStore::Store(const std::string& account, EMailPasswordKind kin
         return true;
     }
     std::lock_guard<std::mutex> hold(StoreLock());
-    if (IsKeyringAvailable() && StoreInKeyring(account, kind, password)) {
+    if (IsKeyringAvailable() && StoreInKeyring(m_folder, account, kind, password)) {
         StoreInFile(account, kind, nullptr);
         return true;
     }
@@ -162,15 +191,32 @@ bool CMailPasswordStore::Lookup(const std::string& account, EMailPasswordKind ki
 {
     WipeSecret(password);
     std::lock_guard<std::mutex> hold(StoreLock());
-    if (IsKeyringAvailable() && LookupInKeyring(account, kind, password) == 1) return true;
+    if (IsKeyringAvailable() && LookupInKeyring(m_folder, account, kind, password) == 1) return true;
     return LookupInFile(account, kind, password);
 }
 
 void CMailPasswordStore::Forget(const std::string& account, EMailPasswordKind kind)
 {
     std::lock_guard<std::mutex> hold(StoreLock());
-    if (IsKeyringAvailable()) ClearInKeyring(account, kind);
+    if (IsKeyringAvailable()) ClearInKeyring(m_folder, account, KindName(kind));
     StoreInFile(account, kind, nullptr);
+}
+
+void CMailPasswordStore::ForgetAllBut(const std::set<std::string>& accounts)
+{
+    std::lock_guard<std::mutex> hold(StoreLock());
+    if (IsKeyringAvailable()) {
+        for (const auto& [account, kind] : KeyringEntries(m_folder))
+            if (!accounts.count(account)) ClearInKeyring(m_folder, account, kind.c_str());
+    }
+    std::string text;
+    if (ReadRegularFile(m_filePath, text, kMaxStoreFile, false) != 0) return;
+    std::vector<StoreLine> lines = ParseStoreFile(text);
+    WipeSecret(text);
+    const std::size_t before = lines.size();
+    std::erase_if(lines, [&](const StoreLine& line) { return !accounts.count(line.account); });
+    if (lines.size() != before) WriteStoreLines(lines);
+    for (StoreLine& line : lines) WipeSecret(line.cipher);
 }
 
 // password null: the account's line of that kind leaves the file. The file is rewritten only
@@ -200,7 +246,12 @@ bool CMailPasswordStore::StoreInFile(const std::string& account, EMailPasswordKi
         if (lines.back().cipher.empty()) return false;
         changed = true;
     }
-    if (!changed) return true;
+    return !changed || WriteStoreLines(lines);
+}
+
+// The file whole, or no file when no line is left.
+bool CMailPasswordStore::WriteStoreLines(const std::vector<StoreLine>& lines)
+{
     if (lines.empty()) return std::remove(m_filePath.c_str()) == 0 || errno == ENOENT;
     std::string contents = std::string(kStoreFileHeader) + "\n";
     for (const StoreLine& line : lines) contents += line.account + '\t' + line.kind + '\t' + line.cipher + '\n';

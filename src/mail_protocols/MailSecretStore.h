@@ -1,9 +1,12 @@
 // Remembered passwords of the mail accounts: the desktop keyring (the Secret Service, through
 // libsecret) when one answers, else the program's own store, the file "MailPasswords.dat" of the
-// settings folder (mode 0600), each password enciphered there under the store's key.
+// settings folder (mode 0600), each password enciphered there under the store's key. Keyring
+// entries name the settings folder too, so that two data folders keep their accounts apart.
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
 // The built-in key of stored passwords (seven decimal digits): the default of the store's key
 // setting, and the key of the passwords that older settings files keep.
@@ -25,16 +28,22 @@ public:
     bool Lookup(const std::string& account, EMailPasswordKind kind, std::string& password);
     // Forgets the password in the keyring and in the file.
     void Forget(const std::string& account, EMailPasswordKind kind);
+    // Forgets the passwords of every account of this folder but these.
+    void ForgetAllBut(const std::set<std::string>& accounts);
 
     // Whether the desktop keyring answers in this process (asked once; the first call decides).
     static bool IsKeyringAvailable();
 
     const std::string& GetFilePath() const { return m_filePath; }
 
+    struct StoreLine;
+
 private:
+    bool WriteStoreLines(const std::vector<StoreLine>& lines);
     bool StoreInFile(const std::string& account, EMailPasswordKind kind, const std::string* password);
     bool LookupInFile(const std::string& account, EMailPasswordKind kind, std::string& password);
 
+    std::string m_folder;
     std::string m_filePath;
     std::string m_key;
 };

@@ -37,13 +37,17 @@ bool IsChild() { return std::getenv("KV_KEYRING_CHILD") != nullptr; }
 const SecretSchema kSchema = {
     "org.korvane.MailAccount",
     SECRET_SCHEMA_NONE,
-    {{"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    {{"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"kind", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-std::string KeyringLookup(const char* account, const char* kind)
+std::string KeyringLookup(const std::string& folder, const char* account, const char* kind)
 {
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(&kSchema, nullptr, &error, "account", account, "kind", kind, nullptr);
+    gchar* found = secret_password_lookup_sync(&kSchema, nullptr, &error, "folder", folder.c_str(), "account", account,
+                                               "kind", kind, nullptr);
     if (error) g_error_free(error);
     std::string text = found ? found : "(none)";
     secret_password_free(found);
@@ -70,9 +74,10 @@ protected:
         g_pMailAccounts.Clear();
         m_folder.Remove();
     }
-    void Write()
+    void Write() { WriteTo(m_ini); }
+    void WriteTo(const std::string& ini)
     {
-        CSettingsIniFile file(true, m_ini.c_str());
+        CSettingsIniFile file(true, ini.c_str());
         ExchangeMailAccountsSettings(file);
         ASSERT_TRUE(file.Save());
     }
@@ -95,8 +100,8 @@ TEST_F(KeyringChild, PasswordsLiveInTheKeyring)
     Write();
     EXPECT_EQ(CScratchDataFolder::ReadFile(m_ini).find("ServerPassword"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(StorePath()));
-    EXPECT_EQ(KeyringLookup("Work Mail", "incoming"), "incoming secret");
-    EXPECT_EQ(KeyringLookup("Work Mail", "outgoing"), "outgoing secret");
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "incoming"), "incoming secret");
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "outgoing"), "outgoing secret");
 
     ReadAfresh();
     EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "incoming secret");
@@ -105,10 +110,25 @@ TEST_F(KeyringChild, PasswordsLiveInTheKeyring)
     // A password no longer remembered leaves the keyring.
     g_pMailAccounts[0]->m_nSMTPRememberPassword = 0;
     Write();
-    EXPECT_EQ(KeyringLookup("Work Mail", "outgoing"), "(none)");
-    EXPECT_EQ(KeyringLookup("Work Mail", "incoming"), "incoming secret");
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "outgoing"), "(none)");
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "incoming"), "incoming secret");
     ReadAfresh();
     EXPECT_EQ(g_pMailAccounts[0]->m_strSMTPServerPassword, "");
+
+    // Another data folder keeps its own account of the same name apart.
+    CScratchDataFolder other;
+    ASSERT_TRUE(other.Create("kv-keyring-other-"));
+    g_pMailAccounts[0]->m_strPOP3ServerPassword = "the other folder's";
+    WriteTo(other.Path() + "KV.INI");
+    EXPECT_EQ(KeyringLookup(other.Path(), "Work Mail", "incoming"), "the other folder's");
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "incoming"), "incoming secret");
+
+    // An account that is gone leaves no password in the keyring.
+    g_pMailAccounts.Clear();
+    Write();
+    EXPECT_EQ(KeyringLookup(m_folder.Path(), "Work Mail", "incoming"), "(none)");
+    EXPECT_EQ(KeyringLookup(other.Path(), "Work Mail", "incoming"), "the other folder's");
+    other.Remove();
 }
 
 TEST_F(KeyringChild, WithoutAKeyringServiceThePrivateStoreKeepsThem)

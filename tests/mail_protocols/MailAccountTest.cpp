@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -350,6 +351,34 @@ TEST_F(MailAccountSettings, NoPasswordEverReachesTheSettingsFile)
     EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "incoming-pw");
     EXPECT_EQ(g_pMailAccounts[0]->m_strSMTPServerPassword, "outgoing-pw");
     EXPECT_EQ(g_pMailAccounts[1]->m_strPOP3ServerPassword, "");
+}
+
+TEST_F(MailAccountSettings, AnAccountThatIsGoneLeavesNoPasswordInTheStore)
+{
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(Named("Stays"));
+    accounts.push_back(Named("Goes\twith a tab"));
+    accounts[0]->m_strPOP3ServerPassword = "kept";
+    accounts[1]->m_strPOP3ServerPassword = "dropped";
+    accounts[1]->m_strSMTPServerPassword = "dropped too";
+    Install(std::move(accounts));
+    Write();
+    const std::string storePath = m_folder.Path() + kMailPasswordFileName;
+    EXPECT_NE(CScratchDataFolder::ReadFile(storePath).find("Goes\twith a tab\toutgoing\t"), std::string::npos);
+
+    std::vector<std::unique_ptr<CMailAccount>> left;
+    left.push_back(Named("Stays"));
+    left[0]->m_strPOP3ServerPassword = "kept";
+    Install(std::move(left));
+    Write();
+    const std::string stored = CScratchDataFolder::ReadFile(storePath);
+    EXPECT_EQ(stored.find("Goes"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Stays\tincoming\t" + EncryptStoredPassword("kept")), std::string::npos) << stored;
+
+    // The last one gone: no store file is left.
+    g_pMailAccounts.Clear();
+    Write();
+    EXPECT_FALSE(std::filesystem::exists(storePath));
 }
 
 TEST_F(MailAccountSettings, APasswordOfAnOlderFileIsReadOnceThenMovesToTheStore)
