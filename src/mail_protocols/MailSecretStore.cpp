@@ -1,9 +1,11 @@
 #include "mail_protocols/MailSecretStore.h"
 
 #include <libsecret/secret.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -69,8 +71,22 @@ std::vector<StoreLine> ParseStoreFile(const std::string& text)
     return lines;
 }
 
+// Without a session bus GLib would launch one of its own (dbus-launch): a keyring there would
+// answer nobody else, so no bus means no keyring.
+bool HasSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 bool KeyringAnswers()
 {
+    if (!HasSessionBus()) {
+        TraceOut("Desktop keyring not available: no session bus\n");
+        return false;
+    }
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (!service) {
