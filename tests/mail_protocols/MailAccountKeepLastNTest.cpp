@@ -94,7 +94,7 @@ public:
     bool WalkReceivedMail(const std::function<bool(const ReceivedMailInfo&)>& offer) override
     {
         ++m_walks;
-        for (std::uintptr_t i = 1; i <= m_count; ++i) {
+        for (std::uintptr_t i = 1; i <= m_count; ++i, ++m_offered) {
             if (!offer({Item(i), CTime(static_cast<DWORD>(i)), "keep@x"})) {
                 m_cut = true;
                 return false;
@@ -106,6 +106,7 @@ public:
     void MoveToRecycleBin(const std::vector<const void*>& items) override
     {
         m_moved = items;
+        m_offeredBeforeMove = m_offered;
         m_movedSignal.set_value();
     }
 
@@ -113,6 +114,8 @@ public:
     std::future<void> Moved() { return m_movedSignal.get_future(); }
 
     std::atomic<int> m_walks{0};
+    std::uintptr_t m_offered = 0;
+    std::uintptr_t m_offeredBeforeMove = 0;
     std::atomic<bool> m_cut{false};
     std::vector<const void*> m_moved;
 
@@ -147,6 +150,8 @@ TEST_F(MailAccountKeepLastNWorker, ARunSendsTheOldestToTheRecycleBin)
     StopKeepLastNWorker(); // joins the worker, which has nothing left to do
     EXPECT_FALSE(IsKeepLastNWorkerRunning());
     EXPECT_EQ(tree.m_moved, (std::vector<const void*>{Item(1), Item(2)}));
+    // Nothing leaves the tree while it is walked, so no item is passed over.
+    EXPECT_EQ(tree.m_offeredBeforeMove, 5u);
 }
 
 TEST_F(MailAccountKeepLastNWorker, WithoutTheRuleTheTreeIsNotWalked)
