@@ -1,0 +1,52 @@
+// Remembered passwords of the mail accounts: the desktop keyring (the Secret Service, through
+// libsecret) when one answers, else the program's own store, the file "MailPasswords.dat" of the
+// settings folder (mode 0600), each password enciphered there under the store's key. Keyring
+// entries name the settings folder too, so that two data folders keep their accounts apart.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+// The built-in key of stored passwords (seven decimal digits): the default of the store's key
+// setting, and the key of the passwords that older settings files keep.
+constexpr const char* kBuiltInStoredPasswordKey = "5308271";
+constexpr const char* kMailPasswordFileName = "MailPasswords.dat";
+
+// The two passwords of one account.
+enum class EMailPasswordKind { Incoming, Outgoing };
+
+class CMailPasswordStore {
+public:
+    // folder: the settings folder, ending in "/"; key: the key of the file store (empty: the
+    // built-in one).
+    CMailPasswordStore(std::string folder, std::string key);
+
+    // Keeps the password of the account; false when neither the keyring nor the file took it.
+    bool Store(const std::string& account, EMailPasswordKind kind, const std::string& password);
+    // The remembered password; false when none is kept (password is then empty).
+    bool Lookup(const std::string& account, EMailPasswordKind kind, std::string& password);
+    // Forgets the password in the keyring and in the file.
+    void Forget(const std::string& account, EMailPasswordKind kind);
+    // Forgets the passwords of every account of this folder but these.
+    void ForgetAllBut(const std::set<std::string>& accounts);
+
+    // Whether the desktop keyring answers in this process (asked once; the first call decides).
+    static bool IsKeyringAvailable();
+
+    const std::string& GetFilePath() const { return m_filePath; }
+
+    struct StoreLine;
+
+private:
+    bool WriteStoreLines(const std::vector<StoreLine>& lines);
+    bool StoreInFile(const std::string& account, EMailPasswordKind kind, const std::string* password);
+    bool LookupInFile(const std::string& account, EMailPasswordKind kind, std::string& password);
+
+    std::string m_folder;
+    std::string m_filePath;
+    std::string m_key;
+};
+
+// Writes the whole file through the safe-file writer with mode 0600; false when it stays as it was.
+bool WritePrivateFile(const std::string& path, const std::string& contents);
