@@ -30,6 +30,12 @@ void ISearchSettings::ExchangeReplaceSettings(CSettingsIniFile& file)
         file.SelectSection("Replace");
 }
 
+void IMailAccountSettings::ExchangeMailAccountSettings(CSettingsIniFile& file)
+{
+    if (file.IsWriteMode())
+        file.SelectSection("MailAccounts");
+}
+
 void IRecycleBinSettings::ExchangeRecycleBinSettings(CSettingsIniFile& file)
 {
     if (file.IsWriteMode())

@@ -82,6 +82,15 @@ public:
     virtual void ExchangeGridHeaderSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The mail accounts' sections ("MailAccounts", "MailAccount_" and a name).
+class IMailAccountSettings
+{
+public:
+    virtual ~IMailAccountSettings() = default;
+    // MAY: reads or writes those sections; by default a file written whole keeps them as they were.
+    virtual void ExchangeMailAccountSettings(CSettingsIniFile& file);
+};
+
 // The calendar keys of the section "Calendar".
 class ICalendarSettings
 {
@@ -150,6 +159,7 @@ struct CAppHost {
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
+    CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};

@@ -711,7 +711,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
 
     x.f.SelectSection("Html Data");
     x.Bool("IncludeHtmlDataIntoFind", &S::includeHtmlDataIntoFind);
-    SelectCarriedSections(x.f, nullptr, {"MailAccounts"});
+    AppHost().mailAccountSettings.Get().ExchangeMailAccountSettings(x.f);
     ExchangeRemoteConnections(theRemoteConnections, x.f);
 
     x.f.SelectSection("Presentation");

@@ -50,69 +50,6 @@ const CScriptName kScriptNames[] = {
     {EditCmd::BulletList, "insertUnorderedList"},
 };
 
-struct CEncodingRow {
-    int32_t codePage;
-    const char* text;
-    const char* charset;
-};
-constexpr int32_t kSeparator = -1;
-const CEncodingRow kEncodings[] = {
-    {708, "Arabic ASMO-708", "ASMO-708"},
-    {720, "Arabic (DOS)", "DOS-720"},
-    {28596, "Arabic (ISO)", "iso-8859-6"},
-    {1256, "Arabic (Windows)", "windows-1256"},
-    {kSeparator, "", ""},
-    {28594, "Baltic (ISO)", "iso-8859-4"},
-    {1257, "Baltic (Windows)", "windows-1257"},
-    {kSeparator, "", ""},
-    {852, "Central European (DOS)", "ibm852"},
-    {28592, "Central European (ISO)", "iso-8859-2"},
-    {1250, "Central European (Windows)", "windows-1250"},
-    {kSeparator, "", ""},
-    {936, "Chinese Simplified (GB2312)", "gb2312"},
-    {52936, "Chinese Simplified (HZ)", "hz-gb-2312"},
-    {kSeparator, "", ""},
-    {950, "Chinese Traditional", "big5"},
-    {kSeparator, "", ""},
-    {866, "Cyrillic (DOS)", "cp866"},
-    {28595, "Cyrillic (ISO)", "iso-8859-5"},
-    {1251, "Cyrillic (Windows)", "windows-1251"},
-    {20866, "Cyrillic (KOI8-R)", "koi8-r"},
-    {21866, "Cyrillic (KOI8-U)", "koi8-u"},
-    {kSeparator, "", ""},
-    {1252, "Western European (ISO)", "iso-8859-1"},
-    {kSeparator, "", ""},
-    {28597, "Greek (ISO)", "iso-8859-7"},
-    {1253, "Greek (Windows)", "Windows-1253"},
-    {kSeparator, "", ""},
-    {862, "Hebrew (DOS)", "DOS-862"},
-    {28598, "Hebrew (ISO)", "iso-8859-8"},
-    {1255, "Hebrew (Windows)", "windows-1255"},
-    {kSeparator, "", ""},
-    {932, "Japanese (Shift-JIS)", "shift_jis"},
-    {50220, "Japanese (JIS)", "iso-2022-jp"},
-    {50221, "Japanese (JIS-Allow 1-byte Kana)", "csISO2022JP"},
-    {50222, "Japanese (JIS-Allow 1-byte Kana - SO/SI)", "iso-2022-jp"},
-    {51932, "Japanese (EUC)", "euc-jp"},
-    {kSeparator, "", ""},
-    {949, "Korean", "ks_c_5601-1987"},
-    {50225, "Korean (ISO)", "iso-2022-kr"},
-    {kSeparator, "", ""},
-    {874, "Thai (Windows)", "iso-8859-11"},
-    {kSeparator, "", ""},
-    {28599, "Turkish (ISO)", "iso-8859-9"},
-    {1254, "Turkish (Windows)", "Windows-1254"},
-    {kSeparator, "", ""},
-    {1258, "Vietnamese (Windows)", "windows-1258"},
-    {kSeparator, "", ""},
-    {28593, "Latin 3 (ISO)", "iso-8859-3"},
-    {kSeparator, "", ""},
-    {65000, "Unicode (UTF-7)", "utf-7"},
-    {65001, "Unicode (UFT-8)", "utf-8"},
-};
-constexpr int kEncodingRows = int(sizeof kEncodings / sizeof kEncodings[0]);
-
-const CEncodingRow* EncodingRow(int row) { return row >= 0 && row < kEncodingRows ? &kEncodings[row] : nullptr; }
 
 std::string CharsetMeta(const std::string& name) { return "=\"text/html; charset=" + name + "\""; }
 
@@ -236,31 +173,11 @@ bool ReadPageFile(const std::string& path, std::string& text)
 
 bool WritePageFile(const std::string& path, const std::string& text) { return WriteWholeFile(path, text); }
 
-int GetEncodingMenuRowCount() { return kEncodingRows; }
-
-int32_t GetEncodingMenuCodePage(int row)
-{
-    const CEncodingRow* entry = EncodingRow(row);
-    return entry ? entry->codePage : kSeparator;
-}
-
-std::string GetEncodingMenuText(int row)
-{
-    const CEncodingRow* entry = EncodingRow(row);
-    return entry ? entry->text : "";
-}
-
-std::string GetEncodingMenuCharset(int row)
-{
-    const CEncodingRow* entry = EncodingRow(row);
-    return entry ? entry->charset : "";
-}
-
 std::string CodePageCharsetName(UINT codePage)
 {
-    for (const CEncodingRow& row : kEncodings)
-        if (row.codePage != kSeparator && UINT(row.codePage) == codePage)
-            return row.charset;
+    for (int row = 0; row < GetEncodingMenuCount(); ++row)
+        if (GetEncodingMenuCodePage(row) >= 0 && UINT(GetEncodingMenuCodePage(row)) == codePage)
+            return GetEncodingMenuCharset(row);
     return std::string();
 }
 

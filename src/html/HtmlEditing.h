@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Types.h"
+#include "mail_protocols/MailCharsets.h"
 
 class CHTMLField;
 
@@ -92,10 +93,6 @@ std::string SaveImageFilter(const std::string& extension);
 
 constexpr int kFirstEncodingCommand = 4010;
 constexpr int kLastEncodingCommand = 4095;
-int GetEncodingMenuRowCount();
-// The Windows code page of a row; -1 for a separator row and rows beyond the table.
-int32_t GetEncodingMenuCodePage(int row);
-std::string GetEncodingMenuText(int row);
-std::string GetEncodingMenuCharset(int row);
-// The charset name of a code page (the table's first row with it); empty for none.
+// The menu's rows are the mail charsets' "Encoding" menu (GetEncodingMenuCount and the others).
+// The charset name of a code page (the menu's first row with it); empty for none.
 std::string CodePageCharsetName(UINT codePage);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "crypto/Des.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -345,16 +346,9 @@ int CMailAccountArray::IndexOf(const CMailAccount* account) const
     return -1;
 }
 
-void CMailAccountArray::SetObserver(IMailAccountsObserver* observer)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_observer = observer;
-}
-
 void CMailAccountArray::Replace(std::vector<std::unique_ptr<CMailAccount>> accounts, int defaultIndex)
 {
     std::vector<MailAccountPtr> removed;
-    IMailAccountsObserver* observer = nullptr;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         std::vector<MailAccountPtr> old = std::move(m_accounts);
@@ -383,11 +377,10 @@ void CMailAccountArray::Replace(std::vector<std::unique_ptr<CMailAccount>> accou
         else
             m_default = m_accounts.back();
         removed = std::move(old);
-        observer = m_observer;
     }
-    if (!observer) return;
-    for (const MailAccountPtr& account : removed) observer->AccountRemoved(account);
-    observer->AccountsReplaced();
+    IMailAccountsObserver& observer = MailProtocolsHost().accounts.Get();
+    for (const MailAccountPtr& account : removed) observer.AccountRemoved(account);
+    observer.AccountsReplaced();
 }
 
 MailAccountPtr FindMailAccountByAddress(const char* address, bool fallBack)

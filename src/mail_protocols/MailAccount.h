@@ -112,14 +112,15 @@ private:
 
 using MailAccountPtr = std::shared_ptr<CMailAccount>;
 
-// What the array tells when it changes (the e-mail menu, the send engine). Called on the thread
-// that changed the array, with no lock of the array held.
+// What the array tells when it changes (the e-mail menu, the send engine), through the folder's
+// host. Called on the thread that changed the array, with no lock of the array held.
 class IMailAccountsObserver {
 public:
     virtual ~IMailAccountsObserver() = default;
-    // An account that left the array; its holders keep it alive as long as they hold it.
+    // MAY: an account that left the array; its holders keep it alive as long as they hold it. By
+    // default nobody else holds accounts, so nothing is done.
     virtual void AccountRemoved(const MailAccountPtr& /*account*/) {}
-    // The array holds its new accounts.
+    // MAY: the array holds its new accounts; by default nothing shows them.
     virtual void AccountsReplaced() {}
 };
 
@@ -148,13 +149,10 @@ public:
     void Replace(std::vector<std::unique_ptr<CMailAccount>> accounts, int defaultIndex);
     void Clear() { Replace({}, -1); }
 
-    void SetObserver(IMailAccountsObserver* observer);
-
 private:
     mutable std::mutex m_lock;
     std::vector<MailAccountPtr> m_accounts;
     MailAccountPtr m_default;
-    IMailAccountsObserver* m_observer = nullptr;
 };
 
 // The account array (the Part's g_pMailAccounts), its count and its default account.

@@ -20,6 +20,7 @@
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
 #include "import_export/ImportExportInstall.h"
+#include "mail_protocols/MailProtocolsInstall.h"
 #include "platform/PlatformInstall.h"
 #include "printing/PrintingInstall.h"
 #include "search/SearchInstall.h"
@@ -39,7 +40,8 @@ enum class EKvFolder {
     X(topics, InstallTopics) X(datafiles, InstallDataFiles) X(document, InstallDocument) X(app, InstallApp) \
     X(search, InstallSearch) X(crypto, InstallCrypto) X(cells, InstallCells) X(forms, InstallForms)     \
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
-    X(calendar_views, InstallCalendarViews) X(attachments, InstallAttachments) X(html, InstallHtml)     \
+    X(calendar_views, InstallCalendarViews) X(mail_protocols, InstallMailProtocols)                      \
+    X(attachments, InstallAttachments) X(html, InstallHtml)                                             \
     X(printing, InstallPrinting) X(import_export, InstallImportExport)
 
 #define KV_WINDOW_INSTALL_ENTRIES(X)                                                                   \

@@ -138,7 +138,7 @@ TEST_F(PageFile, TheCharsetChangeReencodesThePageAndRenamesItsCharset)
 
 TEST(HtmlEncodingMenu, RowsGiveCodePagesTextsAndCharsets)
 {
-    EXPECT_EQ(GetEncodingMenuRowCount(), 52);
+    EXPECT_EQ(GetEncodingMenuCount(), 52);
     struct Case {
         int row;
         int32_t codePage;
@@ -151,7 +151,7 @@ TEST(HtmlEncodingMenu, RowsGiveCodePagesTextsAndCharsets)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetEncodingMenuCodePage(c.row), c.codePage) << c.row;
-        EXPECT_EQ(GetEncodingMenuText(c.row), c.text) << c.row;
+        EXPECT_EQ(GetEncodingMenuName(c.row), c.text) << c.row;
         EXPECT_EQ(GetEncodingMenuCharset(c.row), c.charset) << c.row;
     }
     EXPECT_EQ(CodePageCharsetName(1252), "iso-8859-1");

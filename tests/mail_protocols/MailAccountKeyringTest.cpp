@@ -146,14 +146,16 @@ TEST_F(KeyringChild, WithoutAKeyringServiceThePrivateStoreKeepsThem)
 
 // ---- The parent side ----
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdinFd, int outFd)
+// errFd < 0: the errors go where the output goes.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdinFd, int outFd,
+            int errFd = -1)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
     if (outFd >= 0) {
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-        posix_spawn_file_actions_adddup2(&actions, outFd, 2);
+        posix_spawn_file_actions_adddup2(&actions, errFd >= 0 ? errFd : outFd, 2);
     }
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -196,8 +198,11 @@ protected:
             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         int out[2];
         ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        // Its warnings go to a file: the pipe closes once the address is read.
+        const int busLog = ::open((m_root + "bus.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         m_bus = Spawn({"dbus-daemon", "--config-file=" + m_root + "bus.conf", "--nofork", "--print-address=1"},
-                      Environment(""), -1, out[1]);
+                      Environment(""), -1, out[1], busLog);
+        ::close(busLog);
         ::close(out[1]);
         ASSERT_GT(m_bus, 0) << "dbus-daemon did not start";
         std::string line;

@@ -13,6 +13,7 @@
 
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailSecretStore.h"
 #include "support/ScratchDataFolder.h"
 
@@ -112,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        g_pMailAccounts.SetObserver(nullptr);
+        MailProtocolsHost().accounts.Uninstall();
         g_pMailAccounts.Clear();
         m_folder.Remove();
     }
@@ -270,7 +271,7 @@ TEST_F(MailAccountSettings, ReadingAgainKeepsRecordsInPlaceAndReportsRemovedOnes
     work->m_bSending = true;
     work->m_nLastPop3BeforeSmtpLogin = 1234;
     work->m_tLastCheck = CTime(777);
-    g_pMailAccounts.SetObserver(&recorder);
+    MailProtocolsHost().accounts.Install(&recorder);
 
     CScratchDataFolder::WriteFile(m_ini, "[MailAccounts]\r\nAccount0=<New>\r\nAccount1=<Work>\r\n"
                                          "[MailAccount_Work]\r\nPOP3Server=<new.example.com>\r\n");

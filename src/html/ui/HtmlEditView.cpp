@@ -117,7 +117,7 @@ UINT PageCodePage(const std::string& charset)
     if (charset.empty())
         return GetSystemCodePage();
     int32_t codePage = CharsetToCodePage(charset);
-    for (int row = 0; codePage < 0 && row < GetEncodingMenuRowCount(); ++row)
+    for (int row = 0; codePage < 0 && row < GetEncodingMenuCount(); ++row)
         if (StartsWithNoCase(GetEncodingMenuCharset(row), charset) && GetEncodingMenuCharset(row).size() == charset.size())
             codePage = GetEncodingMenuCodePage(row);
     return codePage < 0 ? GetSystemCodePage() : UINT(codePage);

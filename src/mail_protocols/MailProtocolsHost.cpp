@@ -1,0 +1,7 @@
+#include "mail_protocols/MailProtocolsHost.h"
+
+CMailProtocolsHost& MailProtocolsHost()
+{
+    static CMailProtocolsHost host;
+    return host;
+}
