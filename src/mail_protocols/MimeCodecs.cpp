@@ -210,14 +210,30 @@ std::string DecodeQuotedPrintable(std::string_view text) {
         const void* found = std::memchr(text.data() + i, '=', text.size() - i);
         const size_t at = found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : text.size();
         out.append(text.data() + i, at - i);
-        if (at + 2 >= text.size()) break;  // the end, or "=" without two characters after it
-        const int high = HexValue(text[at + 1]), low = HexValue(text[at + 2]);
+        if (at >= text.size()) break;
+        const int high = at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
+        const int low = at + 2 < text.size() ? HexValue(text[at + 2]) : -1;
         if (high >= 0 && low >= 0) {
             out += static_cast<char>(high * 16 + low);
-        } else if (text[at + 1] != '\r' || text[at + 2] != '\n') {
-            break;
+            i = at + 3;
+            continue;
         }
-        i = at + 3;
+        // A soft break: "=", blanks a sender may have left, then the line end (CR LF or a bare LF)
+        // or the end of the text.
+        size_t next = at + 1;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+        if (next == text.size()) break;
+        if (text[next] == '\n') {
+            i = next + 1;
+            continue;
+        }
+        if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') {
+            i = next + 2;
+            continue;
+        }
+        // Any other "=" is text: the rest of the body is not thrown away for one stray sign.
+        out += '=';
+        i = at + 1;
     }
     return out;
 }

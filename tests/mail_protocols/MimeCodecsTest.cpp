@@ -103,10 +103,11 @@ TEST(QuotedPrintable, RandomTextRoundTripsInLinesOf76) {
     }
 }
 
-TEST(QuotedPrintable, DecoderStopsAtABadEscape) {
+TEST(QuotedPrintable, DecoderKeepsTheTextAfterABadEscape) {
     const std::vector<Vector> cases = {
-        {"AB", "=41=42"}, {"x", "x=4"}, {"=", "=3d"}, {"ab", "a=\r\nb"},
-        {"a", "a=zzb"},   {"a", "a="},  {"a", "a=\nb"}, {"\xff", "=fF"},
+        {"AB", "=41=42"},        {"x=4", "x=4"},   {"=", "=3d"},   {"ab", "a=\r\nb"},
+        {"a=zzb", "a=zzb"},      {"a", "a="},      {"ab", "a=\nb"}, {"\xff", "=fF"},
+        {"ab", "a= \t\r\nb"},   {"a", "a=  "},    {"a=\rb", "a=\rb"}, {"1+1=2 and A", "1+1=2 and =41"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeQuotedPrintable(c.text), c.bytes) << c.text;
 }
