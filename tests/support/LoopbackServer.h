@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "KvTestPaths.h"
+#include "support/PythonServerProcess.h"
 
 #ifndef KV_TEST_SOURCE_DIR
 #define KV_TEST_SOURCE_DIR KV_FIXTURES "/.."
@@ -31,32 +32,12 @@ public:
         std::string pattern = std::filesystem::temp_directory_path().string() + "/kvsiteXXXXXX";
         if (!mkdtemp(pattern.data())) return false;
         m_root = pattern;
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
-        const std::string script = std::string(KV_TEST_SOURCE_DIR) + "/support/loopback_server.py";
-        const std::string drop = std::to_string(dropAfter);
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            if (dropAfter >= 0)
-                execl("/usr/bin/python3", "python3", script.c_str(), kind, m_root.c_str(), "--drop-after",
-                      drop.c_str(), (char*)nullptr);
-            else
-                execl("/usr/bin/python3", "python3", script.c_str(), kind, m_root.c_str(), (char*)nullptr);
-            _exit(127);
+        std::vector<std::string> args = {kind, m_root};
+        if (dropAfter >= 0) {
+            args.push_back("--drop-after");
+            args.push_back(std::to_string(dropAfter));
         }
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_stdin = toChild[1];
-        FILE* out = fdopen(fromChild[0], "r");
-        if (!out) return false;
-        char line[32] = {};
-        const bool ok = fgets(line, sizeof line, out) != nullptr;
-        fclose(out);
-        m_port = ok ? atoi(line) : 0;
+        m_port = m_process.Start(std::string(KV_TEST_SOURCE_DIR) + "/support/loopback_server.py", args);
         return m_port > 0;
     }
 
@@ -64,12 +45,7 @@ public:
 
     void Stop()
     {
-        if (m_pid > 0) {
-            close(m_stdin);
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
+        m_process.Stop();
         if (!m_root.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_root, ec);
@@ -106,8 +82,7 @@ public:
     }
 
 private:
-    pid_t m_pid = -1;
-    int m_stdin = -1;
+    CPythonServerProcess m_process;
     int m_port = 0;
     std::string m_root;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "KvTestPaths.h"
+#include "support/PythonServerProcess.h"
 
 #ifndef KV_TEST_SOURCE_DIR
 #define KV_TEST_SOURCE_DIR KV_FIXTURES "/.."
@@ -42,8 +43,7 @@ public:
         std::string pattern = std::filesystem::temp_directory_path().string() + "/kvsmtpXXXXXX";
         if (!mkdtemp(pattern.data())) return false;
         m_folder = pattern;
-        std::vector<std::string> args = {"python3", std::string(KV_TEST_SOURCE_DIR) + "/support/smtp_server.py",
-                                         m_folder};
+        std::vector<std::string> args = {m_folder};
         if (options.security != Options::Plain) {
             args.push_back(options.security == Options::Tls ? "--tls" : "--starttls");
             args.push_back(options.certFile);
@@ -66,34 +66,7 @@ public:
             args.push_back("--refuse-rcpt");
             args.push_back(std::to_string(options.refuseRcpt));
         }
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0) return false;
-        if (pipe(fromChild) != 0) {
-            close(toChild[0]);
-            close(toChild[1]);
-            return false;
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            std::vector<char*> argv;
-            for (std::string& arg : args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv("/usr/bin/python3", argv.data());
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_stdin = toChild[1];
-        FILE* out = fdopen(fromChild[0], "r");
-        if (!out) return false;
-        char line[32] = {};
-        const bool ok = fgets(line, sizeof line, out) != nullptr;
-        fclose(out);
-        m_port = ok ? atoi(line) : 0;
+        m_port = m_process.Start(std::string(KV_TEST_SOURCE_DIR) + "/support/smtp_server.py", args);
         return m_port > 0;
     }
 
@@ -101,12 +74,7 @@ public:
 
     void Stop()
     {
-        if (m_pid > 0) {
-            close(m_stdin);
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
+        m_process.Stop();
         if (!m_folder.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_folder, ec);
@@ -157,7 +125,6 @@ private:
     }
 
     std::string m_folder;
-    pid_t m_pid = -1;
-    int m_stdin = -1;
+    CPythonServerProcess m_process;
     int m_port = 0;
 };
