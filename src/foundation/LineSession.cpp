@@ -219,7 +219,7 @@ bool CLineSession::StartTls()
 
 bool CLineSession::ResumeAfterAbort(uint32_t timeoutMs)
 {
-    if (m_fd < 0 || m_ended || !m_aborted) return IsConnected();
+    if (m_fd < 0 || m_ended || (m_broken && !m_aborted)) return false;
     m_options.abortGroup.reset();
     m_options.keepWaiting = nullptr;
     m_options.timeoutMs = timeoutMs;

@@ -21,7 +21,7 @@ long long MsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-void TrustTestCa() { setenv("SSL_CERT_FILE", CTestCertificates::Get().CaFile().c_str(), 1); }
+void TrustTestCa() { CTestCertificates::Get().TrustInThisProcess(); }
 
 // Counts the periods it is asked about and waits as many more as it was told to.
 class CPatientConnection : public CTCPConnection

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mail_protocols/ImapConnection.h"
+#include "mail_protocols/Pop3Connection.h"
+#include "support/ScriptServer.h"
+#include "support/TestCertificates.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A POP3 server that greets, then answers each command line by the table (the reply of the first
+// command prefix that matches; "-ERR" for any other) and keeps the lines it received.
+class CPop3Script
+{
+public:
+    using Answer = std::function<std::string(const std::string& line)>;
+    CPop3Script(std::string greeting, Answer answer)
+        : m_server([this, greeting, answer](int fd) {
+              CScriptServer::SendText(fd, greeting);
+              bool silent = false; // once silent, lines are kept and never answered
+              for (;;) {
+                  const std::string line = CScriptServer::ReceiveLine(fd);
+                  if (line.empty()) return;
+                  {
+                      std::lock_guard<std::mutex> hold(m_lock);
+                      m_received.push_back(line);
+                  }
+                  const std::string reply = silent ? "" : answer(line);
+                  if (reply == "<silent>") silent = true;
+                  if (silent) continue;
+                  CScriptServer::SendText(fd, reply);
+                  if (line == "QUIT") return;
+              }
+          })
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    void Finish() { m_server.Finish(); }
+    std::vector<std::string> Received()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_received;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_received;
+    CScriptServer m_server;
+};
+
+std::string Standard(const std::string& line)
+{
+    if (line == "CAPA") return "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+    if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0) return "+ok\r\n";
+    if (line == "STAT") return "+OK 2 320\r\n";
+    if (line == "UIDL 1") return "+OK 1 abc\r\n";
+    if (line == "LIST 2") return "+OK 2 200\r\n";
+    if (line == "DELE 2") return "+OK deleted\r\n";
+    if (line == "QUIT") return "+OK bye\r\n";
+    return "-ERR unknown\r\n";
+}
+
+TEST(Pop3, LogsInCountsKeysAndSizes)
+{
+    CPop3Script server("+ok lower-case greeting\r\n", Standard);
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000)) << pop3.GetFailure();
+    ASSERT_TRUE(pop3.Login("u", "pw"));
+    EXPECT_EQ(pop3.GetMessageCount(), 2);
+    EXPECT_EQ(pop3.GetTotalSize(), 320);
+    std::string key;
+    ASSERT_TRUE(pop3.GetUID(1, key));
+    EXPECT_EQ(key, "abc|127.0.0.1:" + std::to_string(server.Port()) + "|u");
+    EXPECT_EQ(pop3.GetSize(2), 200);
+    EXPECT_EQ(pop3.GetSize(1), -1);
+    EXPECT_TRUE(pop3.Delete(2));
+    EXPECT_FALSE(pop3.Delete(1));
+    EXPECT_TRUE(pop3.Quit());
+    EXPECT_FALSE(pop3.IsConnected());
+    server.Finish();
+    const std::vector<std::string> expected = {"CAPA", "USER u", "PASS pw", "STAT", "UIDL 1", "LIST 2",
+                                               "LIST 1", "DELE 2",  "DELE 1", "QUIT"};
+    EXPECT_EQ(server.Received(), expected);
+}
+
+TEST(Pop3, NumbersAndIdsOutOfBoundsFailTheCommand)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"count over 32 bits", "STAT", "+OK 99999999999999999999 5\r\n"},
+        {"negative size", "STAT", "+OK 3 -5\r\n"},
+        {"missing size", "STAT", "+OK 3\r\n"},
+        {"long unique id", "UIDL 1", "+OK 1 " + std::string(300, 'u') + "\r\n"},
+        {"no unique id", "UIDL 1", "+OK 1\r\n"},
+        {"size beyond int", "LIST 1", "+OK 1 4294967296\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string& reply = c.reply;
+        CPop3Script server("+OK\r\n", [&](const std::string& line) {
+            return line == c.command ? reply : line == "STAT" ? "+OK 1 10\r\n" : Standard(line);
+        });
+        CPOP3Connection pop3;
+        ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000)) << c.what;
+        const bool loggedIn = pop3.Login("u", "pw");
+        if (std::string(c.command) == "STAT") {
+            EXPECT_FALSE(loggedIn) << c.what;
+        } else if (std::string(c.command) == "UIDL 1") {
+            std::string key;
+            EXPECT_FALSE(pop3.GetUID(1, key)) << c.what << ": " << key;
+        } else {
+            EXPECT_EQ(pop3.GetSize(1), -1) << c.what;
+        }
+        (void)pop3.Quit();
+    }
+}
+
+TEST(Pop3, AQuitAfterAnAbortStillReachesTheServerWithinTwoSeconds)
+{
+    MailAbortRequested = false;
+    CPop3Script server("+OK\r\n", [](const std::string& line) {
+        if (line == "LIST 1") return std::string("<silent>");
+        return Standard(line);
+    });
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 60000));
+    ASSERT_TRUE(pop3.Login("u", "pw"));
+    std::thread aborter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the LIST blocks meanwhile
+        AbortMailConnections();
+    });
+    auto start = Clock::now();
+    EXPECT_EQ(pop3.GetSize(1), -1);
+    aborter.join();
+    EXPECT_LT(MsSince(start), 1300);
+    EXPECT_TRUE(pop3.WasAborted());
+    start = Clock::now();
+    EXPECT_FALSE(pop3.Quit()); // the silent server never answers
+    EXPECT_LT(MsSince(start), 2600);
+    EXPECT_GE(MsSince(start), 1900);
+    MailAbortRequested = false;
+    server.Finish();
+    EXPECT_EQ(server.Received().back(), "QUIT");
+}
+
+// A plain greeting and CAPA offering STLS; after "+OK" to STLS the conversation goes on in TLS
+// with the given certificate; plain lines and TLS lines are kept apart.
+struct CStlsServer
+{
+    explicit CStlsServer(CTestCertificates::Server certificate)
+        : server([this, certificate](int fd) {
+              CScriptServer::SendText(fd, "+OK plain\r\n");
+              for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+                  plain.push_back(line);
+                  if (line == "CAPA") CScriptServer::SendText(fd, "+OK\r\nSTLS\r\nUSER\r\n.\r\n");
+                  else if (line == "STLS") break;
+                  else CScriptServer::SendText(fd, "+OK\r\n");
+              }
+              CScriptServer::SendText(fd, "+OK begin TLS\r\n");
+              SSL_CTX* context = CTestCertificates::Get().NewServerContext(certificate);
+              SSL* ssl = SSL_new(context);
+              SSL_set_fd(ssl, fd);
+              if (SSL_accept(ssl) == 1) {
+                  std::string pending;
+                  char buffer[512];
+                  for (int n; (n = SSL_read(ssl, buffer, sizeof buffer)) > 0;) {
+                      pending.append(buffer, size_t(n));
+                      for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
+                          const std::string line = pending.substr(0, end);
+                          pending.erase(0, end + 2);
+                          secure.push_back(line);
+                          const std::string reply = Standard(line);
+                          SSL_write(ssl, reply.data(), int(reply.size()));
+                      }
+                  }
+              }
+              SSL_free(ssl);
+              SSL_CTX_free(context);
+          })
+    {
+    }
+    std::vector<std::string> plain, secure;
+    CScriptServer server;
+};
+
+TEST(Pop3, UpgradesByStlsBeforeAnyName)
+{
+    CTestCertificates::Get().TrustInThisProcess();
+    CStlsServer stls(CTestCertificates::Localhost);
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("localhost", stls.server.Port(), 5000)) << pop3.GetFailure();
+    EXPECT_TRUE(pop3.IsSecure());
+    ASSERT_TRUE(pop3.Login("u", "pw"));
+    EXPECT_TRUE(pop3.Quit());
+    stls.server.Finish();
+    EXPECT_EQ(stls.plain, (std::vector<std::string>{"CAPA", "STLS"}));
+    EXPECT_EQ(stls.secure, (std::vector<std::string>{"USER u", "PASS pw", "STAT", "QUIT"}));
+}
+
+TEST(Pop3, AFailedStlsUpgradeSendsNoNameAndSaysWhy)
+{
+    CTestCertificates::Get().TrustInThisProcess();
+    for (const auto& [certificate, reason] : {std::pair{CTestCertificates::WrongName, "hostname mismatch"},
+                                              std::pair{CTestCertificates::Expired, "expired"},
+                                              std::pair{CTestCertificates::UnknownCa, "issuer"}}) {
+        CStlsServer stls(certificate);
+        CPOP3Connection pop3;
+        EXPECT_FALSE(pop3.Connect("localhost", stls.server.Port(), 5000));
+        EXPECT_NE(pop3.GetFailure().find(reason), std::string::npos) << pop3.GetFailure();
+        EXPECT_FALSE(pop3.IsConnected());
+        stls.server.Finish();
+        EXPECT_EQ(stls.plain, (std::vector<std::string>{"CAPA", "STLS"}));
+        EXPECT_TRUE(stls.secure.empty());
+    }
+}
+
+TEST(Pop3, MakesTheConnectionOfTheProtocol)
+{
+    EXPECT_EQ(CreateIncomingConnection(0)->GetKind(), CTCPConnection::POP3);
+    EXPECT_NE(dynamic_cast<CPOP3Connection*>(CreateIncomingConnection(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CIMAPConnection*>(CreateIncomingConnection(3).get()), nullptr);
+    for (int protocol : {1, 2, 4, -1}) EXPECT_EQ(CreateIncomingConnection(protocol), nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* domain;
+        const char* user;
+    };
+    for (const Case& c : {Case{"CORP\\anna", "CORP", "anna"}, Case{"CORP/anna", "CORP", "anna"},
+                          Case{"a\\b/c", "a", "b/c"}, Case{"anna", "", "anna"}}) {
+        const CDomainUser split = SplitDomainUser(c.name);
+        EXPECT_EQ(split.domain, c.domain) << c.name;
+        EXPECT_EQ(split.user, c.user) << c.name;
+    }
+}
+
+} // namespace
