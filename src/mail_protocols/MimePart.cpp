@@ -232,6 +232,7 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
     m_mainType = MIME_MAIN_NONE;
     m_subtype = MIME_SUB_NONE;
     m_encoding = MIME_ENC_BINARY;
+    m_parseProblem.clear();
     ClearMessage();
 
     CMimeHeaderMap headers;
@@ -270,9 +271,17 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
     if (m_mainType == MIME_MAIN_MULTIPART) {
         if (depth < kMaxNesting) {
             m_parts = SplitToParts(rest, boundary, depth);
+            const bool anyDelimiter = rest.substr(0, boundary.size() + 2) == "--" + boundary ||
+                                      rest.find("\r\n--" + boundary) != std::string_view::npos;
+            if (anyDelimiter || rest.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+            // Not one delimiter: the text is all there is, kept as the body.
+            m_mainType = MIME_MAIN_TEXT;
+            NoteProblem("The boundary \"" + boundary + "\" of a multipart part never appears; its text is kept as it is.");
+            SetBody(std::string(rest));
             return;
         }
         m_mainType = MIME_MAIN_TEXT;  // too deep: the text stays as it came
+        NoteProblem("The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
     }
     SetBody(std::string(rest));
 }
@@ -293,9 +302,24 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
     }
     size_t start = std::min(delimiterEnd + 2, text.size());
     size_t search = delimiterEnd;
+    auto addPart = [&](size_t partStart, size_t length) {
+        auto part = std::make_unique<CInternetMessagePart>(text.substr(partStart, length), this, depth + 1);
+        if (m_subtype == MIME_SUB_DIGEST) {
+            part->m_mainType = MIME_MAIN_MESSAGE;
+            part->m_subtype = MIME_SUB_RFC822;
+        }
+        if (!part->m_parseProblem.empty()) NoteProblem(part->m_parseProblem);
+        parts.push_back(std::move(part));
+    };
     while (true) {
         const size_t found = text.find(inside, search);
-        if (found == std::string_view::npos) break;
+        if (found == std::string_view::npos) {
+            // A text cut short (a dropped connection, a truncated file): its last part is kept.
+            NoteProblem("The message ends inside a part: the closing boundary \"--" + boundary +
+                        "--\" is missing.");
+            if (text.find_first_not_of("\r\n", start) != std::string_view::npos) addPart(start, text.size() - start);
+            break;
+        }
         const size_t end = found + inside.size();
         const std::string_view next = text.substr(end, 2);
         const bool separator = next == "\r\n", closing = next == "--";
@@ -303,19 +327,16 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
             search = end;
             continue;
         }
-        const size_t length = found > start ? found - start : 0;
-        auto part = std::make_unique<CInternetMessagePart>(text.substr(std::min(start, text.size()), length), this,
-                                                           depth + 1);
-        if (m_subtype == MIME_SUB_DIGEST) {
-            part->m_mainType = MIME_MAIN_MESSAGE;
-            part->m_subtype = MIME_SUB_RFC822;
-        }
-        parts.push_back(std::move(part));
+        addPart(start, found > start ? found - start : 0);
         if (closing) break;
         start = end + 2;
         search = end + 2;
     }
     return parts;
+}
+
+void CInternetMessagePart::NoteProblem(const std::string& problem) {
+    if (m_parseProblem.empty()) m_parseProblem = problem;
 }
 
 void CInternetMessagePart::ClearMessage() {

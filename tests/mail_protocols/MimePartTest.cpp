@@ -147,15 +147,17 @@ TEST(SplitToParts, Delimiters) {
     struct Case {
         const char* body;
         std::vector<std::string> parts;
+        bool closed;
     };
     const std::vector<Case> cases = {
-        {"preamble\r\n--abc\r\n\r\none\r\n--abc\r\n\r\ntwo\r\n--abc--\r\nepilogue\r\n--abc\r\n\r\nlost", {"one", "two"}},
-        {"--abc\r\n\r\nline\r\n--abcdef\r\nstill\r\n--abc--", {"line\r\n--abcdef\r\nstill"}},
-        {"--abc\r\n\r\nA\r\n--ABC\r\nB\r\n--abc--", {"A\r\n--ABC\r\nB"}},  // case counts
-        {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed"}},  // the unclosed last part is dropped
-        {"--abc\r\n\r\nonly the first delimiter", {}},
-        {"no delimiter at all", {}},
-        {"--abc\r\n--abc\r\n\r\nx\r\n--abc--", {"(none)", "x"}},  // an empty first part
+        {"preamble\r\n--abc\r\n\r\none\r\n--abc\r\n\r\ntwo\r\n--abc--\r\nepilogue\r\n--abc\r\n\r\nlost", {"one", "two"}, true},
+        {"--abc\r\n\r\nline\r\n--abcdef\r\nstill\r\n--abc--", {"line\r\n--abcdef\r\nstill"}, true},
+        {"--abc\r\n\r\nA\r\n--ABC\r\nB\r\n--abc--", {"A\r\n--ABC\r\nB"}, true},  // case counts
+        {"--abc\r\n--abc\r\n\r\nx\r\n--abc--", {"(none)", "x"}, true},  // an empty first part
+        // Cut short: what is there is kept, and the part says what is missing.
+        {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed", "rest"}, false},
+        {"--abc\r\n\r\nonly the first delimiter", {"only the first delimiter"}, false},
+        {"--abc\r\n", {}, false},
     };
     for (const auto& c : cases) {
         const std::string text = std::string("Content-Type: multipart/mixed; boundary=abc\r\n\r\n") + c.body;
@@ -164,7 +166,23 @@ TEST(SplitToParts, Delimiters) {
         std::vector<std::string> bodies;
         for (const auto& sub : part.Parts()) bodies.push_back(sub->HasBody() ? sub->Body() : "(none)");
         EXPECT_EQ(bodies, c.parts) << c.body;
+        EXPECT_EQ(part.ParseProblem(),
+                  c.closed ? "" : "The message ends inside a part: the closing boundary \"--abc--\" is missing.")
+            << c.body;
     }
+
+    // Without one delimiter the text stays the body; a sub-part's problem is the message's.
+    CInternetMessagePart none("Content-Type: multipart/mixed; boundary=abc\r\n\r\nno delimiter at all", nullptr);
+    EXPECT_EQ(none.MainType(), 2);
+    EXPECT_EQ(none.Body(), "no delimiter at all");
+    EXPECT_EQ(none.ParseProblem(), "The boundary \"abc\" of a multipart part never appears; its text is kept as it is.");
+    CInternetMessagePart outer("Content-Type: multipart/mixed; boundary=o\r\n\r\n--o\r\n"
+                               "Content-Type: multipart/mixed; boundary=i\r\n\r\n--i\r\n\r\ncut\r\n--o--\r\n",
+                               nullptr);
+    ASSERT_EQ(outer.Parts().size(), 1u);
+    ASSERT_EQ(outer.Parts()[0]->Parts().size(), 1u);
+    EXPECT_EQ(outer.Parts()[0]->Parts()[0]->Body(), "cut");
+    EXPECT_EQ(outer.ParseProblem(), "The message ends inside a part: the closing boundary \"--i--\" is missing.");
 
     CInternetMessagePart digest("Content-Type: multipart/digest; boundary=d\r\n\r\n--d\r\nContent-Type: text/plain\r\n\r\n"
                                 "From: a\r\n\r\nhi\r\n--d--\r\n",
@@ -189,6 +207,7 @@ TEST(SplitToParts, DeepNestingStopsAndKeepsTheText) {
         ++depth;
     }
     EXPECT_EQ(depth, CInternetMessagePart::kMaxNesting);
+    EXPECT_EQ(message.ParseProblem(), "The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
     EXPECT_TRUE(part->HasBody());
     EXPECT_NE(part->Body().find("innermost"), std::string::npos);
     std::string written;
@@ -259,7 +278,7 @@ TEST(WriteTo, MultipartMessageBytes) {
 }
 
 TEST(WriteTo, FailuresAndEmptyMultiparts) {
-    CInternetMessagePart empty("Content-Type: multipart/mixed; boundary=abc\r\nSubject: s\r\n\r\n--abc\r\nno more", nullptr);
+    CInternetMessagePart empty("Content-Type: multipart/mixed; boundary=abc\r\nSubject: s\r\n\r\n--abc\r\n", nullptr);
     ASSERT_TRUE(empty.Parts().empty());
     RecordingWriter writer;
     EXPECT_FALSE(empty.WriteTo(&writer));
