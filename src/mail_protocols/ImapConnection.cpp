@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "mail_protocols/InternetMessage.h"
+
 namespace {
 
 constexpr size_t kMaxUidBytes = 20;        // a UID is a 32-bit number
@@ -171,6 +173,35 @@ bool CIMAPConnection::Login(const std::string& user, const std::string& password
     return Select("INBOX");
 }
 
+bool CIMAPConnection::LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism)
+{
+    if (!m_loggedIn) {
+        if (!m_imap4) {
+            m_reply = "The server is no IMAP4 server";
+            return false;
+        }
+        CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
+        std::vector<std::string> offered;
+        size_t at = 0;
+        while (at < m_capabilities.size()) {
+            const size_t end = std::min(m_capabilities.find(' ', at), m_capabilities.size());
+            const std::string_view word = std::string_view(m_capabilities).substr(at, end - at);
+            if (StartsNoCase(word, "AUTH=")) offered.emplace_back(word.substr(5));
+            at = end + 1;
+        }
+        const std::string chosen = ChooseSecureMechanism(offered, true, mechanism);
+        if (chosen.empty()) {
+            m_reply = "The server offers no secure login this program can use";
+            return false;
+        }
+        if (!SendTagged("AUTHENTICATE " + chosen) || !RunSecureExchange(chosen, "imap", user, password) ||
+            !ReplyLoop())
+            return false;
+    }
+    m_loggedIn = true;
+    return Select("INBOX");
+}
+
 bool CIMAPConnection::OnSelectResponse(int code)
 {
     if (code == IMAP_EXISTS) {
@@ -232,6 +263,8 @@ bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
     if (rest.empty() || rest.front() != '{') return false;
     rest.remove_prefix(1);
     if (!TakeBoundedNumber(rest, 0, kMaxLiteralBytes, size) || rest != "}") {
+        // The bytes it would send cannot be told from the responses behind them.
+        Close();
         m_reply = "The server announced a literal outside 0 to " + std::to_string(kMaxLiteralBytes) + " bytes";
         return false;
     }
@@ -302,6 +335,26 @@ bool CIMAPConnection::FetchItem(int n, const char* item)
 {
     if (!Record(n)) return false;
     return SendTagged("FETCH " + std::to_string(n) + " (" + item + ")") && ReplyLoop(&CIMAPConnection::OnFetchResponse);
+}
+
+std::unique_ptr<CInternetMessage> CIMAPConnection::Retrieve(int n)
+{
+    if (!FetchItem(n, "RFC822")) return nullptr;
+    CIMAPMessageData& record = *Record(n);
+    if (!record.hasBody) return nullptr;
+    auto message = std::make_unique<CInternetMessage>(record.body);
+    record.body = std::string();
+    record.hasBody = false;
+    return message;
+}
+
+std::unique_ptr<CInternetMessage> CIMAPConnection::RetrieveTop(int n, unsigned)
+{
+    if (!FetchItem(n, "RFC822.HEADER")) return nullptr;
+    CIMAPMessageData& record = *Record(n);
+    auto message = std::make_unique<CInternetMessage>(record.header);
+    record.header = std::string();
+    return message;
 }
 
 bool CIMAPConnection::GetUID(int n, std::string& key)

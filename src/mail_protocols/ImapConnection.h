@@ -43,7 +43,7 @@ class CIMAPConnection : public CPOP3ConnectionBase
 {
 public:
     // The largest literal accepted from a server (a header or a whole message).
-    static constexpr long long kMaxLiteralBytes = 256ll << 20;
+    static constexpr long long kMaxLiteralBytes = 256ll << 20; // as a whole message
     // The most messages one mailbox may report.
     static constexpr long long kMaxMessages = 1 << 24;
 
@@ -51,6 +51,9 @@ public:
 
     bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) override;
     bool Login(const std::string& user, const std::string& password) override;
+    bool LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism) override;
+    std::unique_ptr<CInternetMessage> Retrieve(int n) override;
+    std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
     bool GetUID(int n, std::string& key) override;
     bool Quit() override;
     int GetSize(int n) override;

@@ -1,6 +1,11 @@
 #include "mail_protocols/IncomingConnection.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailAuth.h"
+#include "mail_protocols/MimeCodecs.h"
 
 #include "mail_protocols/ImapConnection.h"
 #include "mail_protocols/Pop3Connection.h"
@@ -28,7 +33,64 @@ bool CPOP3ConnectionBase::LoginSecure(const std::string& user, const std::string
     return true;
 }
 
-bool CPOP3ConnectionBase::GetUID(int, std::string&) { return false; }
+// Without a server id the key comes from the message: its X-UIDL, else its Message-Id.
+bool CPOP3ConnectionBase::GetUID(int n, std::string& key)
+{
+    const std::unique_ptr<CInternetMessage> top = RetrieveTop(n, 0);
+    if (!top) return false;
+    std::string id;
+    for (const char* name : {"X-UIDL", "Message-Id"})
+        if (id = top->GetHeader(name); !id.empty()) break;
+    if (id.empty()) return false;
+    key = MakeKey(id);
+    return true;
+}
+
+std::string CPOP3ConnectionBase::ChooseSecureMechanism(const std::vector<std::string>& offered, bool offerKnown,
+                                                       const std::string& wanted)
+{
+    const bool wantedOffered = std::find(offered.begin(), offered.end(), wanted) != offered.end();
+    if ((!offerKnown || wantedOffered) && IsSecurityPackageAvailable(wanted)) return wanted;
+    for (const std::string& name : offered)
+        if (IsSecurityPackageAvailable(name)) return name;
+    if (std::find(offered.begin(), offered.end(), kCramMd5) != offered.end()) return kCramMd5;
+    return std::string();
+}
+
+bool CPOP3ConnectionBase::RunSecureExchange(const std::string& mechanism, const char* service,
+                                            const std::string& accountUser, const std::string& password)
+{
+    // A server token: a line "+ base64"; what was read stays in the reply line.
+    auto readToken = [this](std::string& token) {
+        if (!ReadLine(m_reply) || m_reply.empty() || m_reply[0] != '+') return false;
+        std::string_view text(m_reply);
+        text.remove_prefix(text.size() > 1 && text[1] == ' ' ? 2 : 1);
+        token = DecodeBase64(text);
+        return true;
+    };
+    if (mechanism == kCramMd5) {
+        std::string challenge;
+        return readToken(challenge) && WriteString(EncodeAuthLine(CramMd5Answer(challenge, accountUser, password)));
+    }
+    std::string goAhead;
+    if (!readToken(goAhead)) return false;
+    std::string domain, user;
+    SplitDomainUser(accountUser, domain, user);
+    CSspiClient client(
+        mechanism,
+        [](CTCPConnection* connection, const unsigned char* bytes, size_t length) {
+            return connection->WriteString(EncodeAuthLine(std::string_view(reinterpret_cast<const char*>(bytes), length)));
+        },
+        [readToken](CTCPConnection*, unsigned char* buffer, size_t capacity, size_t* received) {
+            std::string token;
+            if (!readToken(token)) return false;
+            *received = std::min(capacity, token.size());
+            std::copy_n(token.data(), *received, buffer);
+            return true;
+        });
+    client.SetServer(service, GetHost());
+    return client.Authenticate(this, domain, user, password);
+}
 
 std::string CPOP3ConnectionBase::GetFailure() const
 {
@@ -58,14 +120,6 @@ std::unique_ptr<CPOP3ConnectionBase> CreateIncomingConnection(int protocol)
     case CTCPConnection::IMAP: return std::make_unique<CIMAPConnection>();
     default: return nullptr;
     }
-}
-
-CDomainUser SplitDomainUser(const std::string& name)
-{
-    size_t split = name.find('\\');
-    if (split == std::string::npos) split = name.find('/');
-    if (split == std::string::npos) return {std::string(), name};
-    return {name.substr(0, split), name.substr(split + 1)};
 }
 
 bool TakeBoundedNumber(std::string_view& text, long long low, long long high, long long& value)

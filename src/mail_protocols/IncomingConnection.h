@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail_protocols/MailConnection.h"
+
+class CInternetMessage;
 
 class CPOP3ConnectionBase : public CTCPConnection
 {
@@ -24,6 +27,9 @@ public:
     virtual bool LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism);
     virtual bool GetUID(int n, std::string& key);
     virtual bool Quit() { return false; }
+    // The whole message n, or its header only; null on a failure. The caller owns it.
+    virtual std::unique_ptr<CInternetMessage> Retrieve(int n) = 0;
+    virtual std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) = 0;
     // The size of message n in bytes; -1 when it is not known.
     virtual int GetSize(int n) = 0;
     virtual bool Delete(int n) = 0;
@@ -37,6 +43,17 @@ public:
     std::string MakeKey(std::string_view uid) const;
 
 protected:
+    // Picks the mechanism of a secure login: the account's when the server offers it (or did not
+    // say what it offers), else the first offered that the security library has; CRAM-MD5, which
+    // this code answers itself, when the server offers it and nothing better. Empty: none fits.
+    static std::string ChooseSecureMechanism(const std::vector<std::string>& offered, bool offerKnown,
+                                             const std::string& wanted);
+    static constexpr const char* kCramMd5 = "CRAM-MD5";
+    // The secure exchange after the server's go-ahead to AUTH/AUTHENTICATE mechanism: tokens as
+    // base64 lines, server tokens on "+ " lines. The caller reads the final reply.
+    bool RunSecureExchange(const std::string& mechanism, const char* service, const std::string& accountUser,
+                           const std::string& password);
+
     // Lets the closing exchange reach the server after an abort cancelled the last call; each of
     // its calls then waits 2 s at most.
     void PrepareGoodbye();
@@ -49,14 +66,6 @@ protected:
 
 // 0: POP3, 3: IMAP; null for any other protocol code.
 std::unique_ptr<CPOP3ConnectionBase> CreateIncomingConnection(int protocol);
-
-// A domain\user (or domain/user) name split at the first backslash, else the first slash.
-struct CDomainUser
-{
-    std::string domain;
-    std::string user;
-};
-CDomainUser SplitDomainUser(const std::string& name);
 
 // Reads a decimal number in [low, high] at the start of text (after blanks); moves text behind it.
 bool TakeBoundedNumber(std::string_view& text, long long low, long long high, long long& value);

@@ -1,6 +1,9 @@
 #include "mail_protocols/Pop3Connection.h"
 
 #include <climits>
+#include <vector>
+
+#include "mail_protocols/InternetMessage.h"
 #include <strings.h>
 
 namespace {
@@ -74,6 +77,57 @@ bool CPOP3Connection::Login(const std::string& user, const std::string& password
     CPOP3ConnectionBase::Login(user, password);
     m_loggedIn = Command("USER " + user) && Command("PASS " + password) && ReadStat();
     return m_loggedIn;
+}
+
+// The server's list of mechanisms ("AUTH" answered by lines up to "."), the one chosen, then the
+// exchange; plain-text mechanisms are never among those chosen.
+bool CPOP3Connection::LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism)
+{
+    CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
+    m_loggedIn = false;
+    std::vector<std::string> offered;
+    const bool listed = Command("AUTH");
+    if (listed) {
+        std::string line;
+        for (int count = 0;; ++count) {
+            if (count == kMaxListLines || !ReadLine(line)) return false;
+            if (line == ".") break;
+            offered.push_back(line);
+        }
+    } else if (!IsConnected()) {
+        return false;
+    }
+    const std::string chosen = ChooseSecureMechanism(offered, listed, mechanism);
+    if (chosen.empty()) {
+        m_reply = "The server offers no secure login this program can use";
+        return false;
+    }
+    if (!WriteString("AUTH " + chosen)) return false;
+    m_loggedIn = RunSecureExchange(chosen, "pop", user, password) && ReadLine(m_reply) &&
+                 IsPositivePop3Reply(m_reply) && ReadStat();
+    return m_loggedIn;
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::ReadMessage(bool headersOnly, int n)
+{
+    auto message = std::make_unique<CInternetMessage>();
+    if (!message->ReadFrom(this, headersOnly, n)) {
+        m_reply = message->GetErrorText();
+        return nullptr;
+    }
+    return message;
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::Retrieve(int n)
+{
+    if (GetSize(n) < 0 || !Command("RETR " + std::to_string(n))) return nullptr;
+    return ReadMessage(false, n);
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::RetrieveTop(int n, unsigned lines)
+{
+    if (!Command("TOP " + std::to_string(n) + " " + std::to_string(lines))) return nullptr;
+    return ReadMessage(true, n);
 }
 
 bool CPOP3Connection::GetUID(int n, std::string& key)

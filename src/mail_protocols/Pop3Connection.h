@@ -14,6 +14,9 @@ public:
 
     bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) override;
     bool Login(const std::string& user, const std::string& password) override;
+    bool LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism) override;
+    std::unique_ptr<CInternetMessage> Retrieve(int n) override;
+    std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
     bool GetUID(int n, std::string& key) override;
     bool Quit() override;
     int GetSize(int n) override;
@@ -26,6 +29,7 @@ private:
     bool Command(const std::string& text);
     bool UpgradeByStls();
     bool ReadStat();
+    std::unique_ptr<CInternetMessage> ReadMessage(bool headersOnly, int n);
 
     bool m_loggedIn = false;
 };

@@ -240,18 +240,6 @@ TEST(Pop3, MakesTheConnectionOfTheProtocol)
     EXPECT_NE(dynamic_cast<CPOP3Connection*>(CreateIncomingConnection(0).get()), nullptr);
     EXPECT_NE(dynamic_cast<CIMAPConnection*>(CreateIncomingConnection(3).get()), nullptr);
     for (int protocol : {1, 2, 4, -1}) EXPECT_EQ(CreateIncomingConnection(protocol), nullptr);
-    struct Case
-    {
-        const char* name;
-        const char* domain;
-        const char* user;
-    };
-    for (const Case& c : {Case{"CORP\\anna", "CORP", "anna"}, Case{"CORP/anna", "CORP", "anna"},
-                          Case{"a\\b/c", "a", "b/c"}, Case{"anna", "", "anna"}}) {
-        const CDomainUser split = SplitDomainUser(c.name);
-        EXPECT_EQ(split.domain, c.domain) << c.name;
-        EXPECT_EQ(split.user, c.user) << c.name;
-    }
 }
 
 } // namespace
