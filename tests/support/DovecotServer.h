@@ -49,12 +49,15 @@ public:
         m_root = pattern;
         chmod(m_root.c_str(), 0755); // the login and mail processes run as other users when root
         if (!ChooseOwner()) return false;
-        std::ostringstream passwd;
+        std::ostringstream userLines;
         for (const User& user : users) {
-            passwd << user.name << ":{PLAIN}" << user.password << "::::::\n";
+            // The lookup key comes with its backslashes escaped.
+            std::string key;
+            for (char c : user.name) key += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            userLines << key << ":{PLAIN}" << user.password << "::::::\n";
             for (const char* sub : {"cur", "new", "tmp"}) std::filesystem::create_directories(Maildir(user.name) + "/" + sub);
         }
-        std::ofstream(m_root + "/users") << passwd.str();
+        std::ofstream(m_root + "/users") << userLines.str();
         for (int i = 0; i < ListenerCount; ++i)
             if (!(m_ports[i] = FreePort())) return Fail("no free port");
         const CTestCertificates& certificates = CTestCertificates::Get();
@@ -71,6 +74,8 @@ public:
              << "auth_mechanisms = plain login cram-md5\n"
              << "auth_username_chars =\n" // domain\user names too
              << "first_valid_uid = 1\n"
+             << "auth_verbose = yes\nauth_failure_delay = 0\n"
+             << "auth_username_format = %u\n"
              << "mail_location = maildir:~/Maildir\n"
              << "pop3_uidl_format = %08Xu%08Xv\n"
              << "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " << m_root << "/users\n}\n"
