@@ -92,9 +92,6 @@ TEST_F(Pop3Dovecot, LogsInPlainAndSecurelyOverTlsAndAfterStls)
         EXPECT_EQ(pop3->GetMessageCount(), c.messages) << what;
         EXPECT_TRUE(pop3->Quit()) << what;
     }
-    auto pop3 = Connected(false);
-    EXPECT_FALSE(pop3->Login("alice", "wrong"));
-    EXPECT_FALSE(pop3->LoginSecure("alice", "wrong", "NTLM"));
     const std::string log = s_server->Log();
     int secureLogins = 0;
     for (size_t at = 0; (at = log.find("Login: user=<", at)) != std::string::npos; ++at)
@@ -169,6 +166,21 @@ TEST_F(Pop3Dovecot, DeletedMessagesLeaveTheMaildirAtQuit)
     const std::vector<std::string> left = s_server->Messages("dave");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].find("Subject: keep"), std::string::npos);
+}
+
+// Failed logins slow later ones down (dovecot's penalty): a server of their own.
+TEST(Pop3DovecotRefusal, AWrongPasswordFailsEveryLogin)
+{
+    if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+    CTestCertificates::Get().TrustInThisProcess();
+    CDovecotServer server;
+    ASSERT_TRUE(server.Start({{"alice", "secret"}})) << server.Error();
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("localhost", server.Port(CDovecotServer::Pop3), 10000));
+    EXPECT_FALSE(pop3.Login("alice", "wrong"));
+    EXPECT_FALSE(pop3.IsLoggedIn());
+    EXPECT_FALSE(pop3.LoginSecure("alice", "wrong", "NTLM"));
+    EXPECT_NE(pop3.GetReply().find("-ERR"), std::string::npos) << pop3.GetReply();
 }
 
 TEST(Pop3DovecotTls, BadCertificatesFailWithTheirReason)
