@@ -269,7 +269,10 @@ bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
         return false;
     }
     into.assign(size_t(size), '\0');
-    if (ReadBytes(into.data(), into.size()) != into.size()) return false;
+    if (ReadBytes(into.data(), into.size()) != into.size()) {
+        Close();
+        return false;
+    }
     return ReadLine(m_reply);
 }
 

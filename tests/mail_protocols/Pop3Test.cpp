@@ -24,45 +24,7 @@ long long MsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// A POP3 server that greets, then answers each command line by the table (the reply of the first
-// command prefix that matches; "-ERR" for any other) and keeps the lines it received.
-class CPop3Script
-{
-public:
-    using Answer = std::function<std::string(const std::string& line)>;
-    CPop3Script(std::string greeting, Answer answer)
-        : m_server([this, greeting, answer](int fd) {
-              CScriptServer::SendText(fd, greeting);
-              bool silent = false; // once silent, lines are kept and never answered
-              for (;;) {
-                  const std::string line = CScriptServer::ReceiveLine(fd);
-                  if (line.empty()) return;
-                  {
-                      std::lock_guard<std::mutex> hold(m_lock);
-                      m_received.push_back(line);
-                  }
-                  const std::string reply = silent ? "" : answer(line);
-                  if (reply == "<silent>") silent = true;
-                  if (silent) continue;
-                  CScriptServer::SendText(fd, reply);
-                  if (line == "QUIT") return;
-              }
-          })
-    {
-    }
-    uint16_t Port() const { return m_server.Port(); }
-    void Finish() { m_server.Finish(); }
-    std::vector<std::string> Received()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_received;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_received;
-    CScriptServer m_server;
-};
+using CPop3Script = CDialogueServer;
 
 std::string Standard(const std::string& line)
 {
