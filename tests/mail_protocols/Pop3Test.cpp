@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "mail_protocols/ImapConnection.h"
+#include "mail_protocols/MailAuth.h"
+#include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/Pop3Connection.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
@@ -193,6 +195,88 @@ TEST(Pop3, AFailedStlsUpgradeSendsNoNameAndSaysWhy)
         stls.server.Finish();
         EXPECT_EQ(stls.plain, (std::vector<std::string>{"CAPA", "STLS"}));
         EXPECT_TRUE(stls.secure.empty());
+    }
+}
+
+// A hand-made NTLM challenge (type 2): Unicode and NTLM flags, an 8-byte challenge, no target.
+std::string NtlmChallenge()
+{
+    std::string message("NTLMSSP\0", 8);
+    auto put32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i) message += char((value >> (8 * i)) & 0xFF);
+    };
+    put32(2);
+    put32(0);  // target name: length, capacity
+    put32(48); // its offset
+    put32(0x00000201);
+    message += std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8);
+    message += std::string(8, '\0');
+    return message;
+}
+
+std::string Utf16(const std::string& ascii)
+{
+    std::string wide;
+    for (char c : ascii) wide += std::string{c, '\0'};
+    return wide;
+}
+
+// The account's NTLM goes first when the server offers it, or when the server will not say what
+// it offers; the user part of "CORP\\carol" travels in the NTLM answer, the password never.
+TEST(Pop3, SecureLoginRunsNtlmThroughTheSaslClient)
+{
+    if (!IsSecurityPackageAvailable("NTLM")) GTEST_SKIP() << "no NTLM in the SASL library";
+    for (const bool listed : {true, false}) {
+        std::string negotiate, answer;
+        int step = 0;
+        CPop3Script server("+OK\r\n", [&](const std::string& line) -> std::string {
+            if (line == "AUTH") return listed ? "+OK\r\nCRAM-MD5\r\nNTLM\r\n.\r\n" : "-ERR no list\r\n";
+            if (line == "AUTH NTLM") return "+ \r\n";
+            if (line == "STAT") return "+OK 4 400\r\n";
+            if (line == "QUIT") return "+OK\r\n";
+            if (line == "CAPA") return "-ERR\r\n";
+            if (step == 0) {
+                ++step;
+                negotiate = DecodeBase64(line);
+                return "+ " + EncodeAuthLine(NtlmChallenge()) + "\r\n";
+            }
+            answer = DecodeBase64(line);
+            return "+OK welcome\r\n";
+        });
+        CPOP3Connection pop3;
+        ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000));
+        ASSERT_TRUE(pop3.LoginSecure("CORP\\carol", "pw", "NTLM")) << pop3.GetFailure();
+        EXPECT_EQ(pop3.GetMessageCount(), 4);
+        EXPECT_TRUE(pop3.Quit());
+        server.Finish();
+        EXPECT_EQ(negotiate.substr(0, 9), std::string("NTLMSSP\0\x01", 9));
+        ASSERT_GE(answer.size(), 12u);
+        EXPECT_EQ(answer.substr(0, 9), std::string("NTLMSSP\0\x03", 9));
+        EXPECT_NE(answer.find(Utf16("carol")), std::string::npos);
+        EXPECT_EQ(answer.find(Utf16("CORP\\carol")), std::string::npos); // the name goes without its domain
+        EXPECT_EQ(answer.find("pw"), std::string::npos);
+        const std::vector<std::string> received = server.Received();
+        EXPECT_EQ(received.at(2), "AUTH NTLM");
+        EXPECT_EQ(pop3.GetUser(), "CORP\\carol");
+    }
+}
+
+TEST(Pop3, SecureLoginNeverFallsBackToPlainText)
+{
+    for (const char* list : {"+OK\r\nPLAIN\r\nLOGIN\r\nANONYMOUS\r\n.\r\n", "+OK\r\n.\r\n"}) {
+        CPop3Script server("+OK\r\n", [&](const std::string& line) -> std::string {
+            if (line == "AUTH") return list;
+            if (line == "CAPA") return "-ERR\r\n";
+            return "-ERR\r\n";
+        });
+        CPOP3Connection pop3;
+        ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000));
+        // The account's mechanism is no secure one the library has, and the server offers none.
+        EXPECT_FALSE(pop3.LoginSecure("u", "pw", "MSN"));
+        EXPECT_NE(pop3.GetFailure().find("no secure login"), std::string::npos) << pop3.GetFailure();
+        pop3.Close();
+        server.Finish();
+        for (const std::string& line : server.Received()) EXPECT_EQ(line.find("AUTH "), std::string::npos) << line;
     }
 }
 
