@@ -137,3 +137,36 @@ bool TakeBoundedNumber(std::string_view& text, long long low, long long high, lo
     text.remove_prefix(end);
     return true;
 }
+
+void FillIncomingOps(CPOP3ConnectionBase& connection, CIncomingMailOps& ops)
+{
+    CPOP3ConnectionBase* c = &connection;
+    auto failure = [c] { return CProtocolReply::Failure(c->GetFailure()); };
+    ops.connect = [c, failure](const CIncomingEndpoint& endpoint) {
+        c->SetSSL(endpoint.ssl);
+        if (!c->Connect(endpoint.host, endpoint.port, endpoint.timeoutMs)) return failure();
+        return CProtocolReply::Success(0, c->GetReply());
+    };
+    ops.login = [c, failure](const CIncomingEndpoint& endpoint) {
+        const bool in = endpoint.secureLogin ? c->LoginSecure(endpoint.user, endpoint.password, endpoint.mechanism)
+                                             : c->Login(endpoint.user, endpoint.password);
+        return in ? CProtocolReply::Success(0, c->GetReply()) : failure();
+    };
+    ops.done = [c, failure] { return c->Quit() ? CProtocolReply::Success(0, c->GetReply()) : failure(); };
+    ops.disconnect = [c] { c->Close(); };
+    ops.list = [c](int& count, int& totalSize) {
+        count = c->GetMessageCount();
+        totalSize = c->GetTotalSize();
+        return CProtocolReply::Success();
+    };
+    ops.key = [c, failure](int n, std::string& key) { return c->GetUID(n, key) ? CProtocolReply::Success() : failure(); };
+    ops.size = [c, failure](int n, int& size) {
+        size = c->GetSize(n);
+        return size >= 0 ? CProtocolReply::Success() : failure();
+    };
+    ops.retrieve = [c, failure](int n, bool headersOnly, std::unique_ptr<CInternetMessage>& message) {
+        message = headersOnly ? c->RetrieveTop(n, 0) : c->Retrieve(n);
+        return message ? CProtocolReply::Success() : failure();
+    };
+    ops.remove = [c, failure](int n) { return c->Delete(n) ? CProtocolReply::Success() : failure(); };
+}

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/NetProtocol.h"
 #include "mail_protocols/MailConnection.h"
 
 class CInternetMessage;
@@ -69,3 +70,31 @@ std::unique_ptr<CPOP3ConnectionBase> CreateIncomingConnection(int protocol);
 
 // Reads a decimal number in [low, high] at the start of text (after blanks); moves text behind it.
 bool TakeBoundedNumber(std::string_view& text, long long low, long long high, long long& value);
+
+// What an incoming connection needs to open and log in.
+struct CIncomingEndpoint
+{
+    std::string host;
+    uint16_t port = 110;
+    uint32_t timeoutMs = 60000;
+    bool ssl = false;
+    std::string user;
+    std::string password;
+    bool secureLogin = false;      // LoginSecure with the mechanism below, else Login
+    std::string mechanism = "NTLM";
+};
+
+// The incoming protocols as steps: connect, login, done (QUIT or CLOSE and LOGOUT), disconnect,
+// and the steps of one receive over the messages 1 to count.
+struct CIncomingMailOps : CProtocolOps<CIncomingEndpoint>
+{
+    CMust<CProtocolReply(int& count, int& totalSize)> list{this, "list"};
+    CMust<CProtocolReply(int n, std::string& key)> key{this, "key"};
+    CMust<CProtocolReply(int n, int& size)> size{this, "size"};
+    CMust<CProtocolReply(int n, bool headersOnly, std::unique_ptr<CInternetMessage>& message)> retrieve{this,
+                                                                                                      "retrieve"};
+    CMust<CProtocolReply(int n)> remove{this, "remove"};
+};
+
+// Answers every slot with the operations of the connection, which outlives the operations.
+void FillIncomingOps(CPOP3ConnectionBase& connection, CIncomingMailOps& ops);

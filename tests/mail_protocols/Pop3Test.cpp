@@ -280,6 +280,39 @@ TEST(Pop3, SecureLoginNeverFallsBackToPlainText)
     }
 }
 
+TEST(Pop3, RunsAsTheStepsOfAProtocol)
+{
+    CPop3Script server("+OK\r\n", Standard);
+    const std::unique_ptr<CPOP3ConnectionBase> connection = CreateIncomingConnection(0);
+    CIncomingMailOps ops;
+    FillIncomingOps(*connection, ops);
+    EXPECT_TRUE(ops.Unanswered().empty());
+    CIncomingEndpoint endpoint;
+    endpoint.host = "127.0.0.1";
+    endpoint.port = server.Port();
+    endpoint.user = "u";
+    endpoint.password = "pw";
+    {
+        CProtocolRun<CIncomingMailOps> run(ops);
+        ASSERT_TRUE(run.Open(endpoint));
+        int count = 0, total = 0;
+        ASSERT_TRUE(ops.list(count, total));
+        EXPECT_EQ(count, 2);
+        std::string key;
+        ASSERT_TRUE(ops.key(1, key));
+        EXPECT_EQ(key.substr(0, 4), "abc|");
+        int size = 0;
+        EXPECT_TRUE(ops.size(2, size));
+        EXPECT_EQ(size, 200);
+        const CProtocolReply refused = ops.remove(1);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.text, "-ERR unknown");
+        EXPECT_TRUE(run.Finish());
+    }
+    server.Finish();
+    EXPECT_EQ(server.Received().back(), "QUIT");
+}
+
 TEST(Pop3, MakesTheConnectionOfTheProtocol)
 {
     EXPECT_EQ(CreateIncomingConnection(0)->GetKind(), CTCPConnection::POP3);
