@@ -149,7 +149,7 @@ public:
             Maildir(user) + "/new/" + std::to_string(1700000000 + m_added) + ".M" + std::to_string(m_added) + "P1.kvtest";
         ++m_added;
         std::ofstream(path, std::ios::binary) << text;
-        OwnMail();
+        if (geteuid() == 0) chown(path.c_str(), m_uid, m_gid);
     }
 
     // The texts of the messages in the user's Maildir (new and cur), sorted.
