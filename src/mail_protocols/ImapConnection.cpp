@@ -396,7 +396,7 @@ bool CIMAPConnection::Quit()
 {
     PrepareGoodbye();
     if (m_selected) (void)CloseMailbox();
-    const bool ok = SendTagged("LOGOUT") && ReplyLoop(nullptr, true);
+    const bool ok = GoodbyeStep() && SendTagged("LOGOUT") && ReplyLoop(nullptr, true);
     m_selected = m_loggedIn = false;
     Close();
     return ok;

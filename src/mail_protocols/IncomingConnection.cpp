@@ -110,7 +110,21 @@ std::string CPOP3ConnectionBase::MakeKey(std::string_view uid) const
 
 void CPOP3ConnectionBase::PrepareGoodbye()
 {
-    if (WasAborted() || MailAbortRequested) (void)ResumeForGoodbye(kGoodbyeMs);
+    m_goodbyeUntil = {};
+    if (!WasAborted() && !MailAbortRequested) return;
+    m_goodbyeUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoodbyeMs);
+    (void)ResumeForGoodbye(kGoodbyeMs);
+}
+
+bool CPOP3ConnectionBase::GoodbyeStep()
+{
+    if (m_goodbyeUntil == std::chrono::steady_clock::time_point{}) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_goodbyeUntil - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        Close();
+        return false;
+    }
+    return ResumeForGoodbye(uint32_t(left.count()));
 }
 
 std::unique_ptr<CPOP3ConnectionBase> CreateIncomingConnection(int protocol)

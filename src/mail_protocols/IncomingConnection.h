@@ -4,6 +4,7 @@
 // message, delete it, quit. A message key is the server's id of the message, "|", host:port, "|",
 // the user.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,14 +56,19 @@ protected:
     bool RunSecureExchange(const std::string& mechanism, const char* service, const std::string& accountUser,
                            const std::string& password);
 
-    // Lets the closing exchange reach the server after an abort cancelled the last call; each of
-    // its calls then waits 2 s at most.
+    // Lets the closing exchange reach the server after an abort cancelled the last call: all its
+    // commands together then wait 2 s at most. GoodbyeStep before each command of it gives the
+    // command what is left of the 2 s; false when nothing is.
     void PrepareGoodbye();
+    bool GoodbyeStep();
 
     std::string m_serverKey;
     std::string m_user;
     int m_messageCount = 0;
     int m_totalSize = 0;
+
+private:
+    std::chrono::steady_clock::time_point m_goodbyeUntil{};
 };
 
 // 0: POP3, 3: IMAP; null for any other protocol code.

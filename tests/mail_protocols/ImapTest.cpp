@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mail_protocols/ImapConnection.h"
@@ -219,6 +220,36 @@ TEST(Imap, BadLiteralsByeAndADroppedLineFailTheCommand)
         EXPECT_EQ(imap.IsConnected(), c.connectedAfter) << c.what;
         imap.Close();
     }
+}
+
+TEST(Imap, AQuitAfterAnAbortTakesTwoSecondsAtMost)
+{
+    MailAbortRequested = false;
+    CImapScript::Table table = Mailbox();
+    table["FETCH 1 (RFC822)"] = "<silent>";
+    CImapScript server(kGreeting, table);
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 60000));
+    ASSERT_TRUE(imap.Login("u", "p"));
+    std::thread aborter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the FETCH blocks meanwhile
+        AbortMailConnections();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(imap.Retrieve(1), nullptr);
+    aborter.join();
+    auto ms = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_LT(ms(), 1300);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(imap.Quit()); // CLOSE goes out, nothing answers, and no time is left for LOGOUT
+    EXPECT_LT(ms(), 2600);
+    EXPECT_FALSE(imap.IsConnected());
+    MailAbortRequested = false;
+    server.Finish();
+    const std::vector<std::string> received = server.Received();
+    EXPECT_EQ(received.back().substr(5), "CLOSE");
 }
 
 void TlsImapPart(int fd, CTestCertificates::Server which, std::vector<std::string>& secure)
