@@ -89,6 +89,8 @@ private:
     size_t TakeAvailable(char* buffer, size_t size);
     bool SendAll(const char* data, size_t size);
     bool Handshake(const std::string& host, const CLineSessionOptions& options);
+    // The server's addresses; an abort or the time-out ends the wait (the lookup runs on).
+    bool Resolve(const std::string& host, const std::string& service, struct addrinfo** found);
     bool Fail(const std::string& error);
 
     struct Tls;

@@ -131,7 +131,9 @@ TEST_F(ImapDovecot, StoreAndCloseRemoveTheMarkedMessages)
     for (int n = 1; n <= 3; ++n) {
         const std::unique_ptr<CInternetMessage> top = imap->RetrieveTop(n, 0);
         ASSERT_TRUE(top);
-        if (top->GetHeader("Subject") == "remove") EXPECT_TRUE(imap->Delete(n));
+        if (top->GetHeader("Subject") == "remove") {
+            EXPECT_TRUE(imap->Delete(n));
+        }
     }
     EXPECT_EQ(s_server->Messages("erin").size(), 3u); // marked, not yet removed
     EXPECT_TRUE(imap->Quit());                        // CLOSE, then LOGOUT

@@ -216,7 +216,9 @@ TEST(Imap, BadLiteralsByeAndADroppedLineFailTheCommand)
         ASSERT_TRUE(imap.Login("u", "p")) << c.what;
         EXPECT_EQ(imap.Retrieve(1), nullptr) << c.what;
         // A conversation that cannot go on fails the next command at once.
-        if (!c.connectedAfter) EXPECT_FALSE(imap.Delete(2)) << c.what;
+        if (!c.connectedAfter) {
+            EXPECT_FALSE(imap.Delete(2)) << c.what;
+        }
         EXPECT_EQ(imap.IsConnected(), c.connectedAfter) << c.what;
         imap.Close();
     }
@@ -318,7 +320,9 @@ TEST(Imap, StartTlsBeforeTheLoginAndNeverPlainTextBehindIt)
         imap.Close();
         server.Finish();
         EXPECT_EQ(plain, (std::vector<std::string>{"A000 CAPABILITY", "A001 STARTTLS"})) << c.what;
-        if (connected) EXPECT_EQ(secure.at(1).substr(0, 10), "A003 LOGIN") << c.what;
+        if (connected) {
+            EXPECT_EQ(secure.at(1).substr(0, 10), "A003 LOGIN") << c.what;
+        }
     }
 }
 
