@@ -283,7 +283,9 @@ bool CIMAPConnection::ParseFetch(const std::string& line)
     if (!TakeBoundedNumber(rest, 1, m_messageCount, n)) return false;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     rest.remove_prefix(std::min(rest.size(), size_t(5))); // FETCH
-    CIMAPMessageData& record = *Record(int(n));
+    CIMAPMessageData* found = Record(int(n));
+    if (!found) return false;
+    CIMAPMessageData& record = *found;
     std::string current; // the line being walked, once a literal replaced the first
     int depth = 0;
     while (!rest.empty()) {

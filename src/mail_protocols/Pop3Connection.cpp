@@ -75,6 +75,11 @@ bool CPOP3Connection::ReadStat()
 bool CPOP3Connection::Login(const std::string& user, const std::string& password)
 {
     CPOP3ConnectionBase::Login(user, password);
+    // A line end inside either would send a command of its own.
+    if ((user + password).find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+        m_reply = "The user name or the password holds a line end or a NUL";
+        return m_loggedIn = false;
+    }
     m_loggedIn = Command("USER " + user) && Command("PASS " + password) && ReadStat();
     return m_loggedIn;
 }

@@ -99,6 +99,22 @@ TEST(Pop3, NumbersAndIdsOutOfBoundsFailTheCommand)
     }
 }
 
+TEST(Pop3, ANameOrPasswordWithALineEndSendsNothing)
+{
+    for (const auto& [user, password] : {std::pair<std::string, std::string>{"u\r\nDELE 1", "pw"},
+                                         std::pair<std::string, std::string>{"u", "pw\nQUIT"},
+                                         std::pair<std::string, std::string>{"u", std::string("p\0w", 3)}}) {
+        CPop3Script server("+OK\r\n", Standard);
+        CPOP3Connection pop3;
+        ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000));
+        EXPECT_FALSE(pop3.Login(user, password));
+        EXPECT_NE(pop3.GetFailure().find("line end"), std::string::npos) << pop3.GetFailure();
+        pop3.Close();
+        server.Finish();
+        EXPECT_EQ(server.Received(), std::vector<std::string>{"CAPA"});
+    }
+}
+
 TEST(Pop3, AQuitAfterAnAbortStillReachesTheServerWithinTwoSeconds)
 {
     MailAbortRequested = false;
