@@ -167,6 +167,17 @@ TEST(Imap, PreauthSkipsLoginAndAnEmptyMailboxAsksNoFetch)
                                                            "A003 LOGOUT"}));
 }
 
+TEST(Imap, AGreetingOfTwoLinesIsOneGreeting)
+{
+    CImapScript server("* OK Waiting for authentication process to respond..\r\n* OK [CAPABILITY IMAP4rev1] ready\r\n",
+                       Mailbox());
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(imap.Login("u", "p")) << imap.GetFailure();
+    EXPECT_EQ(imap.GetMessageCount(), 2);
+    EXPECT_TRUE(imap.Quit());
+}
+
 TEST(Imap, WithoutIMAP4TheKeysComeFromTheHeaders)
 {
     CImapScript::Table table = Mailbox();
