@@ -14,7 +14,9 @@
 #include <openssl/x509v3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/AppUtil.h"
 
@@ -85,6 +87,83 @@ struct CLineSession::Tls
         if (context) SSL_CTX_free(context);
     }
 };
+
+namespace {
+
+// One name lookup in the C library's own thread. The session waits for it in slices and may leave
+// it (an abort, the time-out); a lookup left behind frees itself when it completes.
+struct CLookup
+{
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    std::string name, service;
+    addrinfo hints = {};
+    gaicb request = {};
+
+    static void Notify(sigval value)
+    {
+        auto* lookup = static_cast<CLookup*>(value.sival_ptr);
+        std::unique_lock<std::mutex> hold(lookup->lock);
+        lookup->done = true;
+        if (lookup->abandoned) {
+            hold.unlock();
+            if (lookup->request.ar_result) freeaddrinfo(lookup->request.ar_result);
+            delete lookup;
+            return;
+        }
+        lookup->finished.notify_all();
+    }
+};
+
+} // namespace
+
+bool CLineSession::Resolve(const std::string& host, const std::string& service, addrinfo** found)
+{
+    auto* lookup = new CLookup;
+    lookup->name = host;
+    lookup->service = service;
+    lookup->hints.ai_family = AF_UNSPEC;
+    lookup->hints.ai_socktype = SOCK_STREAM;
+    lookup->request.ar_name = lookup->name.c_str();
+    lookup->request.ar_service = lookup->service.c_str();
+    lookup->request.ar_request = &lookup->hints;
+    sigevent notify = {};
+    notify.sigev_notify = SIGEV_THREAD;
+    notify.sigev_notify_function = &CLookup::Notify;
+    notify.sigev_value.sival_ptr = lookup;
+    gaicb* requests[1] = {&lookup->request};
+    if (const int started = getaddrinfo_a(GAI_NOWAIT, requests, 1, &notify); started != 0) {
+        delete lookup;
+        m_error = "Cannot find the server " + host + ": " + gai_strerror(started);
+        return false;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_options.timeoutMs);
+    std::unique_lock<std::mutex> hold(lookup->lock);
+    while (!lookup->done) {
+        const bool aborted = m_options.abortGroup && m_options.abortGroup->IsAborted();
+        if (aborted || Clock::now() >= deadline) {
+            lookup->abandoned = true;
+            m_aborted = aborted;
+            m_timedOut = !aborted;
+            m_error = aborted ? "The connection was aborted" : "Timeout expired";
+            return false;
+        }
+        lookup->finished.wait_for(hold, std::chrono::milliseconds(kSliceMs));
+    }
+    hold.unlock();
+    const int resolved = gai_error(&lookup->request);
+    *found = lookup->request.ar_result;
+    delete lookup;
+    if (resolved != 0) {
+        if (*found) freeaddrinfo(*found);
+        *found = nullptr;
+        m_error = "Cannot find the server " + host + ": " + gai_strerror(resolved);
+        return false;
+    }
+    return true;
+}
 
 CLineSession::CLineSession() = default;
 
@@ -160,16 +239,8 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
     m_inBegin = m_inEnd = 0;
     m_host = host;
 
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    const int resolved = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (resolved != 0) {
-        m_error = "Cannot find the server " + host + ": " + gai_strerror(resolved);
-        return false;
-    }
+    if (!Resolve(host, std::to_string(port), &found)) return false;
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
     for (addrinfo* a = found; a; a = a->ai_next) {
         if (!BeginOperation()) return false;
@@ -219,7 +290,7 @@ bool CLineSession::StartTls()
 
 bool CLineSession::ResumeAfterAbort(uint32_t timeoutMs)
 {
-    if (m_fd < 0 || m_ended || !m_aborted) return IsConnected();
+    if (m_fd < 0 || m_ended || (m_broken && !m_aborted)) return false;
     m_options.abortGroup.reset();
     m_options.keepWaiting = nullptr;
     m_options.timeoutMs = timeoutMs;

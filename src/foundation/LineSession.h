@@ -63,9 +63,9 @@ public:
     // verifying the name given to Connect. Bytes the server sent ahead of the handshake fail it.
     [[nodiscard]] bool StartTls();
     bool IsTls() const { return m_tls != nullptr; }
-    // After an abort ended the last call on a line that is still open: the session leaves its
-    // group and takes calls again, each timed to timeoutMs without a further period, so that a
-    // closing command can still reach the server. False when the line is gone.
+    // For a closing command, also after an abort ended the last call: while the line is still
+    // open the session leaves its group and takes calls again, each timed to timeoutMs without a
+    // further period. False when the line is gone or failed otherwise.
     [[nodiscard]] bool ResumeAfterAbort(uint32_t timeoutMs);
 
     // Ends the connection; a later Connect may open a new one on the same object.
@@ -89,6 +89,8 @@ private:
     size_t TakeAvailable(char* buffer, size_t size);
     bool SendAll(const char* data, size_t size);
     bool Handshake(const std::string& host, const CLineSessionOptions& options);
+    // The server's addresses; an abort or the time-out ends the wait (the lookup runs on).
+    bool Resolve(const std::string& host, const std::string& service, struct addrinfo** found);
     bool Fail(const std::string& error);
 
     struct Tls;

@@ -200,6 +200,21 @@ TEST(LineSession, AnAbortEndsItsGroupWithinASecondAndSparesOthers)
     EXPECT_FALSE(newsSession.IsConnected());
 }
 
+TEST(LineSession, AnAbortedGroupConnectsNoMore)
+{
+    CScriptServer server([](int fd) { SendText(fd, "+OK\r\n"); });
+    auto group = std::make_shared<CAbortGroup>();
+    group->Abort();
+    CLineSessionOptions options = Quick();
+    options.abortGroup = group;
+    CLineSession session;
+    EXPECT_FALSE(session.Connect("localhost", server.Port(), options));
+    EXPECT_TRUE(session.WasAborted());
+    group->Clear();
+    EXPECT_TRUE(session.Connect("localhost", server.Port(), options)) << session.GetError();
+    session.Close();
+}
+
 TEST(LineSession, RefusesAConnectionNobodyAccepts)
 {
     uint16_t port = 0;

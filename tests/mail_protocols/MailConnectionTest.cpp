@@ -21,7 +21,7 @@ long long MsSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-void TrustTestCa() { setenv("SSL_CERT_FILE", CTestCertificates::Get().CaFile().c_str(), 1); }
+void TrustTestCa() { CTestCertificates::Get().TrustInThisProcess(); }
 
 // Counts the periods it is asked about and waits as many more as it was told to.
 class CPatientConnection : public CTCPConnection
@@ -282,11 +282,12 @@ TEST(MailConnection, TlsFromTheFirstByteVerifiesTheServer)
         bool ok;
         const char* reason;
     };
+    // One object throughout: each connect runs a handshake of its own.
+    CTCPConnection connection(CTCPConnection::IMAP);
+    connection.SetSSL(true);
     for (const Case& c : {Case{CTestCertificates::Localhost, true, ""}, Case{CTestCertificates::UnknownCa, false, "issuer"},
-                          Case{CTestCertificates::Expired, false, "expired"}}) {
+                          Case{CTestCertificates::Expired, false, "expired"}, Case{CTestCertificates::Localhost, true, ""}}) {
         CScriptServer server([&](int fd) { TlsEcho(fd, c.server); });
-        CTCPConnection connection(CTCPConnection::IMAP);
-        connection.SetSSL(true);
         EXPECT_EQ(connection.Connect("localhost", server.Port(), 5000), c.ok) << connection.GetError();
         EXPECT_NE(connection.GetError().find(c.reason), std::string::npos) << connection.GetError();
         if (c.ok) {

@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CScriptServer
 {
@@ -81,4 +83,48 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+};
+
+// A line server that greets, then answers each line the client sends by a function, and keeps the
+// lines it received. An answer "<silent>" answers nothing from then on (the lines are still kept);
+// an answer ending in "<close>" sends what comes before it and hangs up.
+class CDialogueServer
+{
+public:
+    using Answer = std::function<std::string(const std::string& line)>;
+    CDialogueServer(std::string greeting, Answer answer)
+        : m_server([this, greeting, answer](int fd) {
+              CScriptServer::SendText(fd, greeting);
+              bool silent = false;
+              for (;;) {
+                  const std::string line = CScriptServer::ReceiveLine(fd);
+                  if (line.empty()) return;
+                  {
+                      std::lock_guard<std::mutex> hold(m_lock);
+                      m_received.push_back(line);
+                  }
+                  std::string reply = silent ? std::string() : answer(line);
+                  if (reply == "<silent>") silent = true;
+                  if (silent) continue;
+                  const size_t close = reply.rfind("<close>");
+                  const bool hangUp = close != std::string::npos && close + 7 == reply.size();
+                  if (hangUp) reply.erase(close);
+                  CScriptServer::SendText(fd, reply);
+                  if (hangUp) return;
+              }
+          })
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    void Finish() { m_server.Finish(); }
+    std::vector<std::string> Received()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_received;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_received;
+    CScriptServer m_server;
 };

@@ -29,6 +29,8 @@ public:
     }
 
     const std::string& CaFile() const { return m_caFile; }
+    // Makes every TLS client of this process trust the test CA (besides nothing else).
+    void TrustInThisProcess() const { setenv("SSL_CERT_FILE", m_caFile.c_str(), 1); }
     const std::string& CertFile(Server which) const { return m_servers[which].certFile; }
     const std::string& KeyFile(Server which) const { return m_servers[which].keyFile; }
     X509* Cert(Server which) const { return m_servers[which].cert; }

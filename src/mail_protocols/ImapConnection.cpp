@@ -1,0 +1,405 @@
+#include "mail_protocols/ImapConnection.h"
+
+#include <climits>
+#include <cstdio>
+#include <strings.h>
+
+#include "mail_protocols/InternetMessage.h"
+
+namespace {
+
+constexpr size_t kMaxUidBytes = 20;        // a UID is a 32-bit number
+constexpr size_t kMaxUidValidityBytes = 20;
+
+bool StartsNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// "number blanks WORD": the word behind a message number.
+bool NumberThenWord(std::string_view text, std::string_view word)
+{
+    size_t at = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == 0 || at == text.size() || text[at] != ' ') return false;
+    while (at < text.size() && text[at] == ' ') ++at;
+    return StartsNoCase(text.substr(at), word);
+}
+
+} // namespace
+
+int ClassifyIMAPResponse(std::string_view text)
+{
+    if (StartsNoCase(text, "OK")) {
+        const size_t bracket = text.find('[');
+        if (bracket != std::string_view::npos && StartsNoCase(text.substr(bracket + 1), "UIDVALIDITY"))
+            return IMAP_OK_UIDVALIDITY;
+        return IMAP_OK;
+    }
+    static const struct
+    {
+        const char* word;
+        int code;
+    } words[] = {{"NO", IMAP_NO}, {"BAD", IMAP_BAD}, {"BYE", IMAP_BYE}, {"PREAUTH", IMAP_PREAUTH},
+                 {"CAPABILITY", IMAP_CAPABILITY}};
+    for (const auto& entry : words)
+        if (StartsNoCase(text, entry.word)) return entry.code;
+    static const struct
+    {
+        const char* word;
+        int code;
+    } counted[] = {{"EXISTS", IMAP_EXISTS}, {"RECENT", IMAP_RECENT}, {"FETCH", IMAP_FETCH}};
+    for (const auto& entry : counted)
+        if (NumberThenWord(text, entry.word)) return entry.code;
+    return IMAP_OTHER;
+}
+
+std::string MakeIMAPTag(uint32_t counter)
+{
+    char tag[16];
+    if (counter < 0x1A000)
+        snprintf(tag, sizeof tag, "%c%03X", char(65 + counter / 4096), counter % 4096);
+    else
+        snprintf(tag, sizeof tag, "%c%04X", char(64 + counter / 65536), counter & 0xFFFF);
+    return tag;
+}
+
+CIMAPConnection::ResponseCode CIMAPConnection::ReadResponse(const std::string& tag, bool byeAllowed)
+{
+    ResponseCode result;
+    if (!ReadLine(m_reply)) return result;
+    if (m_reply.compare(0, 2, "* ") == 0) {
+        result.kind = Response::Untagged;
+        result.code = ClassifyIMAPResponse(std::string_view(m_reply).substr(2));
+        if (result.code == IMAP_BYE && !byeAllowed) Close();
+        return result;
+    }
+    if (tag.empty()) return result;
+    if (m_reply.size() > tag.size() && StartsNoCase(m_reply, tag) && m_reply[tag.size()] == ' ') {
+        result.kind = Response::Tagged;
+        const int code = ClassifyIMAPResponse(std::string_view(m_reply).substr(tag.size() + 1));
+        result.code = code == IMAP_OK || code == IMAP_NO || code == IMAP_BAD ? code : IMAP_OTHER;
+    }
+    return result;
+}
+
+bool CIMAPConnection::SendTagged(const std::string& command)
+{
+    m_tag = MakeIMAPTag(m_tagCounter++);
+    return WriteString(m_tag + " " + command);
+}
+
+bool CIMAPConnection::ReplyLoop(bool (CIMAPConnection::*untagged)(int code), bool byeAllowed)
+{
+    for (;;) {
+        const ResponseCode response = ReadResponse(m_tag, byeAllowed);
+        switch (response.kind) {
+        case Response::Tagged: return response.code == IMAP_OK;
+        case Response::Neither: return false;
+        case Response::Untagged:
+            if (response.code == IMAP_BAD) return false;
+            if (!IsConnected()) return false; // a BYE ended the conversation
+            if (untagged && !(this->*untagged)(response.code)) return false;
+            break;
+        }
+    }
+}
+
+bool CIMAPConnection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
+{
+    m_loggedIn = m_selected = m_imap4 = false;
+    m_capabilities.clear();
+    m_messages.clear();
+    m_uidValidity.clear();
+    if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
+    const ResponseCode greeting = ReadResponse(std::string(), false);
+    if (greeting.kind != Response::Untagged || (greeting.code != IMAP_OK && greeting.code != IMAP_PREAUTH)) {
+        Close();
+        return false;
+    }
+    m_loggedIn = greeting.code == IMAP_PREAUTH;
+    (void)Capability();
+    // A server that logged the user in already takes no STARTTLS (RFC 3501).
+    if (!IsSecure() && !m_loggedIn && !UpgradeByStartTls()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CIMAPConnection::OnCapabilityResponse(int code)
+{
+    if (code == IMAP_CAPABILITY) {
+        m_capabilities = m_reply.size() > 13 ? m_reply.substr(13) : std::string();
+        m_imap4 = m_capabilities.compare(0, 5, "IMAP4") == 0;
+    }
+    return true;
+}
+
+bool CIMAPConnection::Capability()
+{
+    m_capabilities.clear();
+    m_imap4 = false;
+    return SendTagged("CAPABILITY") && ReplyLoop(&CIMAPConnection::OnCapabilityResponse);
+}
+
+bool CIMAPConnection::UpgradeByStartTls()
+{
+    const std::string words = " " + m_capabilities + " ";
+    bool offered = false;
+    for (size_t at = 0; (at = words.find(' ', at)) != std::string::npos; ++at)
+        if (StartsNoCase(std::string_view(words).substr(at + 1), "STARTTLS ")) offered = true;
+    if (!offered) return true;
+    if (!SendTagged("STARTTLS") || !ReplyLoop() || !StartTls()) return false;
+    // What the server offered before the upgrade is not to be trusted (RFC 3501).
+    return Capability();
+}
+
+bool CIMAPConnection::Continuation()
+{
+    return ReadLine(m_reply) && !m_reply.empty() && m_reply[0] == '+';
+}
+
+bool CIMAPConnection::Login(const std::string& user, const std::string& password)
+{
+    if (!m_loggedIn) {
+        CPOP3ConnectionBase::Login(user, password);
+        if (!SendTagged("LOGIN {" + std::to_string(user.size()) + "}") || !Continuation() ||
+            !WriteString(user + " {" + std::to_string(password.size()) + "}") || !Continuation() ||
+            !WriteString(password) || !ReplyLoop())
+            return false;
+    }
+    m_loggedIn = true;
+    return Select("INBOX");
+}
+
+bool CIMAPConnection::LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism)
+{
+    if (!m_loggedIn) {
+        if (!m_imap4) {
+            m_reply = "The server is no IMAP4 server";
+            return false;
+        }
+        CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
+        std::vector<std::string> offered;
+        size_t at = 0;
+        while (at < m_capabilities.size()) {
+            const size_t end = std::min(m_capabilities.find(' ', at), m_capabilities.size());
+            const std::string_view word = std::string_view(m_capabilities).substr(at, end - at);
+            if (StartsNoCase(word, "AUTH=")) offered.emplace_back(word.substr(5));
+            at = end + 1;
+        }
+        const std::string chosen = ChooseSecureMechanism(offered, true, mechanism);
+        if (chosen.empty()) {
+            m_reply = "The server offers no secure login this program can use";
+            return false;
+        }
+        if (!SendTagged("AUTHENTICATE " + chosen) || !RunSecureExchange(chosen, "imap", user, password) ||
+            !ReplyLoop())
+            return false;
+    }
+    m_loggedIn = true;
+    return Select("INBOX");
+}
+
+bool CIMAPConnection::OnSelectResponse(int code)
+{
+    if (code == IMAP_EXISTS) {
+        std::string_view rest = std::string_view(m_reply).substr(2);
+        long long count = 0;
+        if (!TakeBoundedNumber(rest, 0, kMaxMessages, count)) return false;
+        m_existsCount = int(count);
+    } else if (code == IMAP_OK_UIDVALIDITY) {
+        const size_t begin = m_reply.find("[");
+        size_t at = m_reply.find(' ', begin);
+        const size_t end = m_reply.find(']', begin);
+        if (at == std::string::npos || end == std::string::npos || end < at) return false;
+        while (at < end && m_reply[at] == ' ') ++at;
+        if (end - at > kMaxUidValidityBytes) return false;
+        m_uidValidity = m_reply.substr(at, end - at);
+    }
+    return true;
+}
+
+bool CIMAPConnection::Select(const std::string& mailbox)
+{
+    if (m_selected) (void)CloseMailbox();
+    m_existsCount = 0;
+    m_selected = SendTagged("SELECT " + mailbox) && ReplyLoop(&CIMAPConnection::OnSelectResponse);
+    m_messageCount = m_selected ? m_existsCount : 0;
+    m_totalSize = 0;
+    if (!m_selected || m_messageCount == 0) return m_selected;
+    m_messages.assign(size_t(m_messageCount), CIMAPMessageData());
+    const bool fetched = SendTagged(m_imap4 ? "FETCH 1:* (FLAGS RFC822.SIZE UID)" : "FETCH 1:* (FLAGS RFC822.SIZE)") &&
+                         ReplyLoop(&CIMAPConnection::OnFetchResponse);
+    if (!fetched) {
+        m_messages.clear();
+        m_selected = false;
+        return false;
+    }
+    long long total = 0;
+    for (const CIMAPMessageData& message : m_messages) total += message.size > 0 ? message.size : 0;
+    m_totalSize = int(std::min<long long>(total, INT_MAX));
+    return true;
+}
+
+bool CIMAPConnection::OnFetchResponse(int code) { return code != IMAP_FETCH || ParseFetch(m_reply); }
+
+CIMAPMessageData* CIMAPConnection::Record(int n)
+{
+    return n >= 1 && size_t(n) <= m_messages.size() ? &m_messages[size_t(n - 1)] : nullptr;
+}
+
+const CIMAPMessageData* CIMAPConnection::GetMessageData(int n) const
+{
+    return n >= 1 && size_t(n) <= m_messages.size() ? &m_messages[size_t(n - 1)] : nullptr;
+}
+
+// "{n}" at the end of the line: n bytes follow, 0 up to the cap; then the rest of the response.
+bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
+{
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    long long size = -1;
+    if (rest.empty() || rest.front() != '{') return false;
+    rest.remove_prefix(1);
+    if (!TakeBoundedNumber(rest, 0, kMaxLiteralBytes, size) || rest != "}") {
+        // The bytes it would send cannot be told from the responses behind them.
+        Close();
+        m_reply = "The server announced a literal outside 0 to " + std::to_string(kMaxLiteralBytes) + " bytes";
+        return false;
+    }
+    into.assign(size_t(size), '\0');
+    if (ReadBytes(into.data(), into.size()) != into.size()) {
+        Close();
+        return false;
+    }
+    return ReadLine(m_reply);
+}
+
+bool CIMAPConnection::ParseFetch(const std::string& line)
+{
+    std::string_view rest = std::string_view(line).substr(2);
+    long long n = 0;
+    if (!TakeBoundedNumber(rest, 1, m_messageCount, n)) return false;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    rest.remove_prefix(std::min(rest.size(), size_t(5))); // FETCH
+    CIMAPMessageData* found = Record(int(n));
+    if (!found) return false;
+    CIMAPMessageData& record = *found;
+    std::string current; // the line being walked, once a literal replaced the first
+    int depth = 0;
+    while (!rest.empty()) {
+        const char c = rest.front();
+        if (depth <= 1 && c != ' ' && c != '(' && c != ')') {
+            if (StartsNoCase(rest, "FLAGS ")) {
+                const size_t close = rest.find(')');
+                if (close == std::string_view::npos) return false;
+                rest.remove_prefix(close + 1);
+                continue;
+            }
+            if (StartsNoCase(rest, "RFC822.SIZE ")) {
+                rest.remove_prefix(12);
+                long long size = 0;
+                if (!TakeBoundedNumber(rest, 0, INT_MAX, size)) return false;
+                record.size = int(size);
+                continue;
+            }
+            if (StartsNoCase(rest, "UID ")) {
+                rest.remove_prefix(4);
+                while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+                const size_t end = std::min(rest.find_first_of(" )"), rest.size());
+                if (end == 0 || end > kMaxUidBytes) return false;
+                record.uid = std::string(rest.substr(0, end));
+                rest.remove_prefix(end);
+                continue;
+            }
+            const bool header = StartsNoCase(rest, "RFC822.HEADER ");
+            if (header || StartsNoCase(rest, "RFC822 ")) {
+                rest.remove_prefix(header ? 14 : 7);
+                std::string literal;
+                if (!ReadLiteral(rest, literal)) return false;
+                if (header) {
+                    record.header = std::move(literal);
+                } else {
+                    record.body = std::move(literal);
+                    record.hasBody = true;
+                }
+                current = m_reply;
+                rest = current;
+                continue;
+            }
+        }
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        rest.remove_prefix(1);
+    }
+    return true;
+}
+
+bool CIMAPConnection::FetchItem(int n, const char* item)
+{
+    if (!Record(n)) return false;
+    return SendTagged("FETCH " + std::to_string(n) + " (" + item + ")") && ReplyLoop(&CIMAPConnection::OnFetchResponse);
+}
+
+std::unique_ptr<CInternetMessage> CIMAPConnection::Retrieve(int n)
+{
+    if (!FetchItem(n, "RFC822")) return nullptr;
+    CIMAPMessageData& record = *Record(n);
+    if (!record.hasBody) return nullptr;
+    auto message = std::make_unique<CInternetMessage>(record.body);
+    record.body = std::string();
+    record.hasBody = false;
+    return message;
+}
+
+std::unique_ptr<CInternetMessage> CIMAPConnection::RetrieveTop(int n, unsigned)
+{
+    if (!FetchItem(n, "RFC822.HEADER")) return nullptr;
+    CIMAPMessageData& record = *Record(n);
+    auto message = std::make_unique<CInternetMessage>(record.header);
+    record.header = std::string();
+    return message;
+}
+
+bool CIMAPConnection::GetUID(int n, std::string& key)
+{
+    const CIMAPMessageData* record = Record(n);
+    if (!record) return false;
+    if (record->uid.empty()) return CPOP3ConnectionBase::GetUID(n, key);
+    key = MakeKey(record->uid + ":" + m_uidValidity);
+    return true;
+}
+
+int CIMAPConnection::GetSize(int n)
+{
+    const CIMAPMessageData* record = Record(n);
+    return record ? record->size : -1;
+}
+
+bool CIMAPConnection::Delete(int n)
+{
+    if (!Record(n)) return false;
+    return SendTagged("STORE " + std::to_string(n) + " +FLAGS (\\Deleted)") &&
+           ReplyLoop(&CIMAPConnection::OnFetchResponse);
+}
+
+bool CIMAPConnection::CloseMailbox()
+{
+    if (!m_selected) return false;
+    const bool ok = SendTagged("CLOSE") && ReplyLoop();
+    m_messages.clear();
+    m_uidValidity.clear();
+    m_selected = false;
+    return ok;
+}
+
+bool CIMAPConnection::Quit()
+{
+    PrepareGoodbye();
+    if (m_selected) (void)CloseMailbox();
+    const bool ok = GoodbyeStep() && SendTagged("LOGOUT") && ReplyLoop(nullptr, true);
+    m_selected = m_loggedIn = false;
+    Close();
+    return ok;
+}

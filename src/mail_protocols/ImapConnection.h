@@ -1,0 +1,111 @@
+#pragma once
+// The IMAP4 client behind the incoming-mail interface: LOGIN with literals or AUTHENTICATE,
+// SELECT "INBOX" with one FETCH of all sizes and UIDs, FETCH of headers and whole messages as
+// literals, STORE \Deleted, CLOSE and LOGOUT. A plain connection upgrades by STARTTLS when the
+// server offers it, before any password.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mail_protocols/IncomingConnection.h"
+
+// The meaning of a response text behind "* " or behind the tag and a blank.
+enum IMAP_RESPONSE {
+    IMAP_OTHER = 0,
+    IMAP_OK = 1,
+    IMAP_NO = 2,
+    IMAP_BAD = 3,
+    IMAP_BYE = 4,
+    IMAP_PREAUTH = 5,
+    IMAP_CAPABILITY = 6,
+    IMAP_EXISTS = 7,
+    IMAP_RECENT = 8,
+    IMAP_FETCH = 9,
+    IMAP_OK_UIDVALIDITY = 10,
+};
+int ClassifyIMAPResponse(std::string_view text);
+
+// The tag of the command with counter value c: A000..ZFFF, then a letter and four hex digits.
+std::string MakeIMAPTag(uint32_t counter);
+
+struct CIMAPMessageData
+{
+    int size = -1;
+    std::string uid;
+    std::string header;
+    std::string body;
+    bool hasBody = false;
+};
+
+class CIMAPConnection : public CPOP3ConnectionBase
+{
+public:
+    // The largest literal accepted from a server (a header or a whole message).
+    static constexpr long long kMaxLiteralBytes = 256ll << 20; // as a whole message
+    // The most messages one mailbox may report.
+    static constexpr long long kMaxMessages = 1 << 24;
+
+    CIMAPConnection() : CPOP3ConnectionBase(IMAP) {}
+
+    bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) override;
+    bool Login(const std::string& user, const std::string& password) override;
+    bool LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism) override;
+    std::unique_ptr<CInternetMessage> Retrieve(int n) override;
+    std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
+    bool GetUID(int n, std::string& key) override;
+    bool Quit() override;
+    int GetSize(int n) override;
+    bool Delete(int n) override;
+
+    enum class Response { Untagged, Tagged, Neither };
+    struct ResponseCode
+    {
+        Response kind = Response::Neither;
+        int code = IMAP_OTHER;
+    };
+    // Reads one response line into the reply line; tag empty: untagged ones only.
+    ResponseCode ReadResponse(const std::string& tag, bool byeAllowed);
+    bool Capability();
+    bool Select(const std::string& mailbox);
+    bool CloseMailbox();
+    // One untagged FETCH line (and the literals it announces) into its message's record.
+    bool ParseFetch(const std::string& line);
+
+    bool IsLoggedIn() const { return m_loggedIn; }
+    bool IsSelected() const { return m_selected; }
+    bool IsIMAP4() const { return m_imap4; }
+    const std::string& GetCapabilities() const { return m_capabilities; }
+    const std::string& GetUidValidity() const { return m_uidValidity; }
+    const std::string& GetLastTag() const { return m_tag; }
+    const CIMAPMessageData* GetMessageData(int n) const;
+
+protected:
+    // Issues the next tag and sends it with the command.
+    bool SendTagged(const std::string& command);
+    // Reads responses for the last tag: untagged ones go to the handler (false fails the
+    // command); an untagged BAD or a line of neither kind fails it.
+    bool ReplyLoop(bool (CIMAPConnection::*untagged)(int code) = nullptr, bool byeAllowed = false);
+    // The body or header of message n, fetched by the item name.
+    bool FetchItem(int n, const char* item);
+    CIMAPMessageData* Record(int n);
+
+private:
+    bool OnSelectResponse(int code);
+    bool OnCapabilityResponse(int code);
+    bool OnFetchResponse(int code);
+    bool UpgradeByStartTls();
+    bool ReadLiteral(std::string_view& rest, std::string& into);
+    bool Continuation();
+
+    uint32_t m_tagCounter = 0;
+    std::string m_tag;
+    bool m_loggedIn = false;
+    bool m_selected = false;
+    std::string m_capabilities;
+    bool m_imap4 = false;
+    std::vector<CIMAPMessageData> m_messages;
+    std::string m_uidValidity;
+    int m_existsCount = 0;
+};

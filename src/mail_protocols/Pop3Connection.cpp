@@ -1,0 +1,169 @@
+#include "mail_protocols/Pop3Connection.h"
+
+#include <climits>
+#include <vector>
+
+#include "mail_protocols/InternetMessage.h"
+#include <strings.h>
+
+namespace {
+
+// No CAPA list or multi-line answer runs longer than this many lines.
+constexpr int kMaxListLines = 10000;
+// RFC 1939 allows 70 characters; a little more is tolerated.
+constexpr size_t kMaxUniqueIdBytes = 256;
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// "+OK a b": the two numbers, each within [0, INT_MAX].
+bool ReadTwoNumbers(std::string_view reply, long long& first, long long& second)
+{
+    if (!IsPositivePop3Reply(reply)) return false;
+    reply.remove_prefix(3);
+    return TakeBoundedNumber(reply, 0, INT_MAX, first) && TakeBoundedNumber(reply, 0, INT_MAX, second);
+}
+
+} // namespace
+
+bool IsPositivePop3Reply(std::string_view reply) { return reply.size() >= 3 && EqualsNoCase(reply.substr(0, 3), "+OK"); }
+
+bool CPOP3Connection::Command(const std::string& text)
+{
+    m_reply.clear();
+    return WriteString(text) && ReadLine(m_reply) && IsPositivePop3Reply(m_reply);
+}
+
+bool CPOP3Connection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
+{
+    m_loggedIn = false;
+    if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
+    if (!ReadLine(m_reply) || !IsPositivePop3Reply(m_reply) || (!IsSecure() && !UpgradeByStls())) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+// A plain connection asks for the server's capabilities; when it offers STLS the connection
+// becomes TLS, verified, before a name or password is sent.
+bool CPOP3Connection::UpgradeByStls()
+{
+    if (!Command("CAPA")) return IsConnected(); // a server without CAPA offers no STLS
+    bool offered = false;
+    std::string line;
+    for (int count = 0;; ++count) {
+        if (count == kMaxListLines || !ReadLine(line)) return false;
+        if (line == ".") break;
+        if (EqualsNoCase(line, "STLS")) offered = true;
+    }
+    if (!offered) return true;
+    return Command("STLS") && StartTls();
+}
+
+bool CPOP3Connection::ReadStat()
+{
+    long long count = 0, size = 0;
+    if (!Command("STAT") || !ReadTwoNumbers(m_reply, count, size)) return false;
+    m_messageCount = int(count);
+    m_totalSize = int(size);
+    return true;
+}
+
+bool CPOP3Connection::Login(const std::string& user, const std::string& password)
+{
+    CPOP3ConnectionBase::Login(user, password);
+    // A line end inside either would send a command of its own.
+    if ((user + password).find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+        m_reply = "The user name or the password holds a line end or a NUL";
+        return m_loggedIn = false;
+    }
+    m_loggedIn = Command("USER " + user) && Command("PASS " + password) && ReadStat();
+    return m_loggedIn;
+}
+
+// The server's list of mechanisms ("AUTH" answered by lines up to "."), the one chosen, then the
+// exchange; plain-text mechanisms are never among those chosen.
+bool CPOP3Connection::LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism)
+{
+    CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
+    m_loggedIn = false;
+    std::vector<std::string> offered;
+    const bool listed = Command("AUTH");
+    if (listed) {
+        std::string line;
+        for (int count = 0;; ++count) {
+            if (count == kMaxListLines || !ReadLine(line)) return false;
+            if (line == ".") break;
+            offered.push_back(line);
+        }
+    } else if (!IsConnected()) {
+        return false;
+    }
+    const std::string chosen = ChooseSecureMechanism(offered, listed, mechanism);
+    if (chosen.empty()) {
+        m_reply = "The server offers no secure login this program can use";
+        return false;
+    }
+    if (!WriteString("AUTH " + chosen)) return false;
+    m_loggedIn = RunSecureExchange(chosen, "pop", user, password) && ReadLine(m_reply) &&
+                 IsPositivePop3Reply(m_reply) && ReadStat();
+    return m_loggedIn;
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::ReadMessage(bool headersOnly, int n)
+{
+    auto message = std::make_unique<CInternetMessage>();
+    if (!message->ReadFrom(this, headersOnly, n)) {
+        m_reply = message->GetErrorText();
+        return nullptr;
+    }
+    return message;
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::Retrieve(int n)
+{
+    if (GetSize(n) < 0 || !Command("RETR " + std::to_string(n))) return nullptr;
+    return ReadMessage(false, n);
+}
+
+std::unique_ptr<CInternetMessage> CPOP3Connection::RetrieveTop(int n, unsigned lines)
+{
+    if (!Command("TOP " + std::to_string(n) + " " + std::to_string(lines))) return nullptr;
+    return ReadMessage(true, n);
+}
+
+bool CPOP3Connection::GetUID(int n, std::string& key)
+{
+    if (!Command("UIDL " + std::to_string(n))) return CPOP3ConnectionBase::GetUID(n, key);
+    std::string_view rest(m_reply);
+    rest.remove_prefix(3);
+    long long number = 0;
+    if (!TakeBoundedNumber(rest, 1, INT_MAX, number)) return false;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const size_t end = rest.find_first_of(" \t");
+    const std::string_view uid = rest.substr(0, end);
+    if (uid.empty() || uid.size() > kMaxUniqueIdBytes) return false;
+    key = MakeKey(uid);
+    return true;
+}
+
+int CPOP3Connection::GetSize(int n)
+{
+    long long number = 0, size = 0;
+    if (!Command("LIST " + std::to_string(n)) || !ReadTwoNumbers(m_reply, number, size)) return -1;
+    return int(size);
+}
+
+bool CPOP3Connection::Delete(int n) { return Command("DELE " + std::to_string(n)); }
+
+bool CPOP3Connection::Quit()
+{
+    PrepareGoodbye();
+    const bool ok = Command("QUIT");
+    m_loggedIn = false;
+    Close();
+    return ok;
+}

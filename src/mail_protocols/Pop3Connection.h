@@ -1,0 +1,35 @@
+#pragma once
+// The POP3 client: USER/PASS or AUTH logins, STAT, UIDL keys, LIST sizes, DELE, QUIT. A plain
+// connection upgrades to TLS by STLS when the server's CAPA offers it, before any password.
+
+#include "mail_protocols/IncomingConnection.h"
+
+// A POP3 reply is positive when it begins with "+OK" in any case.
+bool IsPositivePop3Reply(std::string_view reply);
+
+class CPOP3Connection : public CPOP3ConnectionBase
+{
+public:
+    CPOP3Connection() : CPOP3ConnectionBase(POP3) {}
+
+    bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) override;
+    bool Login(const std::string& user, const std::string& password) override;
+    bool LoginSecure(const std::string& user, const std::string& password, const std::string& mechanism) override;
+    std::unique_ptr<CInternetMessage> Retrieve(int n) override;
+    std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
+    bool GetUID(int n, std::string& key) override;
+    bool Quit() override;
+    int GetSize(int n) override;
+    bool Delete(int n) override;
+
+    bool IsLoggedIn() const { return m_loggedIn; }
+
+private:
+    // Sends the command and reads one reply line; true when it is positive.
+    bool Command(const std::string& text);
+    bool UpgradeByStls();
+    bool ReadStat();
+    std::unique_ptr<CInternetMessage> ReadMessage(bool headersOnly, int n);
+
+    bool m_loggedIn = false;
+};

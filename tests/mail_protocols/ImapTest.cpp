@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <openssl/ssl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mail_protocols/ImapConnection.h"
+#include "mail_protocols/InternetMessage.h"
+#include "support/ScriptServer.h"
+#include "support/TestCertificates.h"
+
+namespace {
+
+TEST(Imap, TagsRunFromA000ThroughZFFFThenTakeFourDigits)
+{
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "A000"},       {1, "A001"},       {4095, "AFFF"},    {4096, "B000"},
+        {0x19FFF, "ZFFF"}, {0x1A000, "AA000"}, {0x1A001, "AA001"}, {0x20000, "B0000"},
+    };
+    for (const auto& [counter, tag] : cases) EXPECT_EQ(MakeIMAPTag(counter), tag) << counter;
+    EXPECT_EQ(MakeIMAPTag(106496), "AA000"); // the 106497th command
+}
+
+TEST(Imap, ClassifiesResponsesInTableOrder)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"OK [UIDVALIDITY 42] UIDs valid", IMAP_OK_UIDVALIDITY},
+        {"ok [uidvalidity 42]", IMAP_OK_UIDVALIDITY},
+        {"OK [UIDNEXT 5] next", IMAP_OK},
+        {"OK done", IMAP_OK},
+        {"NO denied", IMAP_NO},
+        {"BAD syntax", IMAP_BAD},
+        {"BYE server going down", IMAP_BYE},
+        {"PREAUTH welcome", IMAP_PREAUTH},
+        {"CAPABILITY IMAP4rev1", IMAP_CAPABILITY},
+        {"12 EXISTS", IMAP_EXISTS},
+        {"3   recent", IMAP_RECENT},
+        {"1 FETCH (UID 5)", IMAP_FETCH},
+        {"2 EXPUNGE", IMAP_OTHER},
+        {"FLAGS (\\Seen)", IMAP_OTHER},
+        {"EXISTS 12", IMAP_OTHER},
+        {"", IMAP_OTHER},
+    };
+    for (const auto& [text, code] : cases) EXPECT_EQ(ClassifyIMAPResponse(text), code) << text;
+}
+
+// An IMAP server by a table of commands (the text behind the tag) to untagged lines; each command
+// gets its untagged lines, then "<tag> OK done". A literal announced at the end of a line gets "+ go".
+class CImapScript
+{
+public:
+    using Table = std::map<std::string, std::string>;
+    CImapScript(const std::string& greeting, Table table)
+        : m_table(std::move(table)), m_server(greeting, [this](const std::string& line) { return Answer(line); })
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    std::vector<std::string> Received() { return m_server.Received(); }
+    void Finish() { m_server.Finish(); }
+
+private:
+    std::string Answer(const std::string& line)
+    {
+        if (!m_pending.empty()) {
+            m_pending += " " + line;
+            if (line.empty() || line.back() != '}') {
+                const std::string command = m_pending;
+                m_pending.clear();
+                return Reply(command);
+            }
+            return "+ go\r\n";
+        }
+        if (!line.empty() && line.back() == '}') {
+            m_pending = line;
+            return "+ go\r\n";
+        }
+        return Reply(line);
+    }
+    std::string Reply(const std::string& line)
+    {
+        const size_t blank = line.find(' ');
+        const std::string tag = line.substr(0, blank);
+        const std::string command = blank == std::string::npos ? "" : line.substr(blank + 1);
+        std::string untagged;
+        for (const auto& [prefix, lines] : m_table)
+            if (command.compare(0, prefix.size(), prefix) == 0) untagged = lines;
+        if (untagged.find("<close>") != std::string::npos || untagged == "<silent>") return untagged;
+        return untagged + tag + " OK done\r\n";
+    }
+    Table m_table;
+    std::string m_pending;
+    CDialogueServer m_server;
+};
+
+const char* const kGreeting = "* OK [CAPABILITY IMAP4rev1 AUTH=CRAM-MD5] ready\r\n";
+
+CImapScript::Table Mailbox()
+{
+    return {
+        {"CAPABILITY", "* CAPABILITY IMAP4rev1 AUTH=CRAM-MD5\r\n"},
+        {"SELECT INBOX", "* 2 EXISTS\r\n* 0 RECENT\r\n* OK [UIDVALIDITY 42] UIDs valid\r\n* 1 EXPUNGE\r\n"},
+        {"FETCH 1:*", "* 1 FETCH (FLAGS (\\Seen) RFC822.SIZE 120 UID 17)\r\n* 2 FETCH (UID 18 RFC822.SIZE 7 FLAGS ())\r\n"},
+        {"FETCH 1 (RFC822)", "* 1 FETCH (RFC822 {21}\r\nSubject: hi\r\n\r\nbody\r\n FLAGS (\\Seen))\r\n"},
+        {"FETCH 2 (RFC822.HEADER)", "* 2 FETCH (RFC822.HEADER {14}\r\nSubject: x\r\n\r\n)\r\n"},
+        {"STORE 2", "* 2 FETCH (FLAGS (\\Deleted))\r\n"},
+        {"LOGOUT", "* BYE bye\r\n"},
+    };
+}
+
+TEST(Imap, LogsInWithByteCountedLiteralsAndLearnsTheMailbox)
+{
+    CImapScript server(kGreeting, Mailbox());
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000)) << imap.GetFailure();
+    EXPECT_TRUE(imap.IsIMAP4());
+    const std::string user = "j\xc3\xbcrgen", password = "p\xc3\xa4ss\xe2\x9c\x93";
+    ASSERT_TRUE(imap.Login(user, password)) << imap.GetFailure();
+    EXPECT_EQ(imap.GetMessageCount(), 2);
+    EXPECT_EQ(imap.GetTotalSize(), 127);
+    EXPECT_EQ(imap.GetSize(1), 120);
+    EXPECT_EQ(imap.GetSize(3), -1);
+    std::string key;
+    ASSERT_TRUE(imap.GetUID(1, key));
+    EXPECT_EQ(key, "17:42|127.0.0.1:" + std::to_string(server.Port()) + "|" + user);
+    const std::unique_ptr<CInternetMessage> message = imap.Retrieve(1);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->GetHeader("Subject"), "hi");
+    const std::unique_ptr<CInternetMessage> top = imap.RetrieveTop(2, 0);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetHeader("Subject"), "x");
+    EXPECT_TRUE(imap.Delete(2));
+    EXPECT_TRUE(imap.Quit());
+    server.Finish();
+    const std::vector<std::string> expected = {
+        "A000 CAPABILITY",
+        "A001 LOGIN {" + std::to_string(user.size()) + "}",
+        user + " {" + std::to_string(password.size()) + "}",
+        password,
+        "A002 SELECT INBOX",
+        "A003 FETCH 1:* (FLAGS RFC822.SIZE UID)",
+        "A004 FETCH 1 (RFC822)",
+        "A005 FETCH 2 (RFC822.HEADER)",
+        "A006 STORE 2 +FLAGS (\\Deleted)",
+        "A007 CLOSE",
+        "A008 LOGOUT",
+    };
+    EXPECT_EQ(server.Received(), expected);
+}
+
+TEST(Imap, PreauthSkipsLoginAndAnEmptyMailboxAsksNoFetch)
+{
+    CImapScript::Table table = Mailbox();
+    table["SELECT INBOX"] = "* 0 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n";
+    CImapScript server("* PREAUTH [CAPABILITY IMAP4rev1] hello\r\n", table);
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(imap.Login("ignored", "ignored"));
+    EXPECT_EQ(imap.GetMessageCount(), 0);
+    EXPECT_TRUE(imap.GetUser().empty());
+    EXPECT_TRUE(imap.Quit());
+    server.Finish();
+    EXPECT_EQ(server.Received(), (std::vector<std::string>{"A000 CAPABILITY", "A001 SELECT INBOX", "A002 CLOSE",
+                                                           "A003 LOGOUT"}));
+}
+
+TEST(Imap, AGreetingOfTwoLinesIsOneGreeting)
+{
+    CImapScript server("* OK Waiting for authentication process to respond..\r\n* OK [CAPABILITY IMAP4rev1] ready\r\n",
+                       Mailbox());
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(imap.Login("u", "p")) << imap.GetFailure();
+    EXPECT_EQ(imap.GetMessageCount(), 2);
+    EXPECT_TRUE(imap.Quit());
+}
+
+TEST(Imap, WithoutIMAP4TheKeysComeFromTheHeaders)
+{
+    CImapScript::Table table = Mailbox();
+    table["CAPABILITY"] = "* CAPABILITY XIMAP IMAP4rev1\r\n";
+    table["FETCH 1:*"] = "* 1 FETCH (RFC822.SIZE 120)\r\n* 2 FETCH (RFC822.SIZE 7)\r\n";
+    table["FETCH 1 (RFC822.HEADER)"] = "* 1 FETCH (RFC822.HEADER {27}\r\nMessage-Id: <m@x>\r\nA: b\r\n\r\n)\r\n";
+    table["FETCH 2 (RFC822.HEADER)"] = "* 2 FETCH (RFC822.HEADER {8}\r\nA: b\r\n\r\n)\r\n";
+    CImapScript server(kGreeting, table);
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+    EXPECT_FALSE(imap.IsIMAP4());
+    EXPECT_FALSE(imap.LoginSecure("u", "p", "NTLM")); // only with an IMAP4 server
+    ASSERT_TRUE(imap.Login("u", "p"));
+    std::string key;
+    ASSERT_TRUE(imap.GetUID(1, key));
+    EXPECT_EQ(key, "<m@x>|127.0.0.1:" + std::to_string(server.Port()) + "|u");
+    EXPECT_FALSE(imap.GetUID(2, key));
+    (void)imap.Quit();
+    server.Finish();
+    EXPECT_EQ(server.Received().at(5), "A003 FETCH 1:* (FLAGS RFC822.SIZE)");
+}
+
+TEST(Imap, BadLiteralsByeAndADroppedLineFailTheCommand)
+{
+    struct Case
+    {
+        const char* what;
+        std::string fetch;
+        bool connectedAfter;
+    };
+    const Case cases[] = {
+        {"literal of -1", "* 1 FETCH (RFC822 {-1}\r\n", false},
+        {"literal of 2^32", "* 1 FETCH (RFC822 {4294967296}\r\n", false},
+        {"literal over the cap", "* 1 FETCH (RFC822 {" + std::to_string(CIMAPConnection::kMaxLiteralBytes + 1) + "}\r\n",
+         false},
+        {"message number out of range", "* 9 FETCH (RFC822 {4}\r\nabcd)\r\n", true},
+        {"BYE in the middle", "* BYE shutting down\r\n", false},
+        {"drop inside the literal", "* 1 FETCH (RFC822 {1000}\r\n" + std::string(500, 'x') + "<close>", false},
+        {"drop inside a line", "* 1 FETCH (FLAGS (\\Seen<close>", false},
+    };
+    for (const Case& c : cases) {
+        CImapScript::Table table = Mailbox();
+        table["FETCH 1 (RFC822)"] = c.fetch;
+        CImapScript server(kGreeting, table);
+        CIMAPConnection imap;
+        ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000)) << c.what;
+        ASSERT_TRUE(imap.Login("u", "p")) << c.what;
+        EXPECT_EQ(imap.Retrieve(1), nullptr) << c.what;
+        // A conversation that cannot go on fails the next command at once.
+        if (!c.connectedAfter) {
+            EXPECT_FALSE(imap.Delete(2)) << c.what;
+        }
+        EXPECT_EQ(imap.IsConnected(), c.connectedAfter) << c.what;
+        imap.Close();
+    }
+}
+
+TEST(Imap, AQuitAfterAnAbortTakesTwoSecondsAtMost)
+{
+    MailAbortRequested = false;
+    CImapScript::Table table = Mailbox();
+    table["FETCH 1 (RFC822)"] = "<silent>";
+    CImapScript server(kGreeting, table);
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 60000));
+    ASSERT_TRUE(imap.Login("u", "p"));
+    std::thread aborter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the FETCH blocks meanwhile
+        AbortMailConnections();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(imap.Retrieve(1), nullptr);
+    aborter.join();
+    auto ms = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_LT(ms(), 1300);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(imap.Quit()); // CLOSE goes out, nothing answers, and no time is left for LOGOUT
+    EXPECT_LT(ms(), 2600);
+    EXPECT_FALSE(imap.IsConnected());
+    MailAbortRequested = false;
+    server.Finish();
+    const std::vector<std::string> received = server.Received();
+    EXPECT_EQ(received.back().substr(5), "CLOSE");
+}
+
+void TlsImapPart(int fd, CTestCertificates::Server which, std::vector<std::string>& secure)
+{
+    SSL_CTX* context = CTestCertificates::Get().NewServerContext(which);
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    if (SSL_accept(ssl) == 1) {
+        std::string pending;
+        char buffer[512];
+        for (int n; (n = SSL_read(ssl, buffer, sizeof buffer)) > 0;) {
+            pending.append(buffer, size_t(n));
+            for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 2);
+                secure.push_back(line);
+                const std::string tag = line.substr(0, line.find(' '));
+                const std::string reply = line.find("CAPABILITY") != std::string::npos
+                                              ? "* CAPABILITY IMAP4rev1 AUTH=PLAIN\r\n" + tag + " OK\r\n"
+                                              : tag + " NO not here\r\n";
+                SSL_write(ssl, reply.data(), int(reply.size()));
+            }
+        }
+    }
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+}
+
+TEST(Imap, StartTlsBeforeTheLoginAndNeverPlainTextBehindIt)
+{
+    CTestCertificates::Get().TrustInThisProcess();
+    struct Case
+    {
+        const char* what;
+        CTestCertificates::Server certificate;
+        bool injected;
+        const char* reason; // empty: the upgrade succeeds
+    };
+    for (const Case& c : {Case{"upgrade", CTestCertificates::Localhost, false, ""},
+                          Case{"wrong name", CTestCertificates::WrongName, false, "hostname mismatch"},
+                          Case{"plain text after STARTTLS", CTestCertificates::Localhost, true, "plain text"}}) {
+        std::vector<std::string> plain, secure;
+        CScriptServer server([&](int fd) {
+            CScriptServer::SendText(fd, "* OK ready\r\n");
+            for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+                plain.push_back(line);
+                const std::string tag = line.substr(0, line.find(' '));
+                if (line.find("STARTTLS") != std::string::npos) {
+                    CScriptServer::SendText(fd, tag + " OK begin\r\n" + (c.injected ? "* OK injected\r\n" : ""));
+                    break;
+                }
+                CScriptServer::SendText(fd, "* CAPABILITY IMAP4rev1 STARTTLS LOGINDISABLED\r\n" + tag + " OK\r\n");
+            }
+            TlsImapPart(fd, c.certificate, secure);
+        });
+        CIMAPConnection imap;
+        const bool connected = imap.Connect("localhost", server.Port(), 5000);
+        EXPECT_EQ(connected, !*c.reason) << c.what << ": " << imap.GetFailure();
+        if (connected) {
+            EXPECT_TRUE(imap.IsSecure());
+            EXPECT_EQ(imap.GetCapabilities(), "IMAP4rev1 AUTH=PLAIN"); // asked again behind TLS
+            EXPECT_FALSE(imap.Login("u", "p"));
+        } else {
+            EXPECT_NE(imap.GetFailure().find(c.reason), std::string::npos) << c.what << ": " << imap.GetFailure();
+        }
+        imap.Close();
+        server.Finish();
+        EXPECT_EQ(plain, (std::vector<std::string>{"A000 CAPABILITY", "A001 STARTTLS"})) << c.what;
+        if (connected) {
+            EXPECT_EQ(secure.at(1).substr(0, 10), "A003 LOGIN") << c.what;
+        }
+    }
+}
+
+} // namespace
