@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailConnection.h"
+#include "mail_protocols/MailProtocolsHost.h"
+#include "mail_protocols/MailReceive.h"
+#include "platform/UiBridge.h"
+#include "support/DovecotServer.h"
+#include "support/ScopedHost.h"
+#include "support/ScriptServer.h"
+#include "support/TestCertificates.h"
+#include "support/TestMessageHost.h"
+
+namespace {
+
+// Files every message it is given, once per key, into a list of its own.
+class CRecordingStore : public IReceivedMailStore
+{
+public:
+    CReceivedMailFiling FileReceivedMessage(CMailAccount& account, const std::string& key, CTime receivedAt,
+                                            CInternetMessage& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        filed.push_back({account.m_strName, key, message.GetHeader("Subject"), receivedAt});
+        CReceivedMailFiling filing;
+        filing.received = filing.intoInBox = true;
+        return filing;
+    }
+    struct Filed
+    {
+        std::string account, key, subject;
+        CTime receivedAt;
+    };
+    std::vector<Filed> Filings()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return filed;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Filed> filed;
+};
+
+class CTestClock : public IMailReceiveSettings
+{
+public:
+    CTime Now() override { return CTime(now.load()); }
+    std::atomic<DWORD> now{1800000000};
+};
+
+class CRecordingEvents : public IMailReceiveEvents
+{
+public:
+    void ReceiveEnded(bool error) override
+    {
+        ended = true;
+        endedWithError = error;
+    }
+    void SetCurrentMessage(int, uint32_t, const std::string&, const std::string&) override { ++current; }
+    std::atomic<bool> ended{false};
+    std::atomic<bool> endedWithError{false};
+    std::atomic<int> current{0};
+};
+
+// Answers the server-error dialog from a list of choices (Cancel once it is used up).
+class CScriptedPrompts : public IMailPrompts
+{
+public:
+    bool RunEMailErrorDialog(CMailServerError& error) override
+    {
+        errors.push_back(error);
+        if (choices.empty()) {
+            error.choice = EMailErrorChoice::Skip;
+            return false;
+        }
+        auto [choice, server] = choices.front();
+        choices.erase(choices.begin());
+        error.choice = choice;
+        if (choice == EMailErrorChoice::Wait)
+            error.timeoutMs = 1000;
+        if (choice == EMailErrorChoice::OtherServer)
+            error.server = server;
+        return true;
+    }
+    std::vector<std::pair<EMailErrorChoice, std::string>> choices;
+    std::vector<CMailServerError> errors;
+};
+
+int MaildirCount(const CDovecotServer& server, const std::string& user)
+{
+    int count = 0;
+    for (const char* sub : {"/new", "/cur"})
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(server.Maildir(user) + sub))
+            ++count;
+    return count;
+}
+
+class MailReceive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+        ASSERT_TRUE(m_server.Start({{"alice", "secret"}, {"bob", "secret"}, {"carol", "secret"}})) << m_server.Error();
+        CTestCertificates::Get().TrustInThisProcess(); // dovecot offers STLS
+    }
+    void TearDown() override { g_pMailAccounts.Clear(); }
+
+    std::unique_ptr<CMailAccount> Account(const std::string& name, const std::string& user, int protocol)
+    {
+        auto account = std::make_unique<CMailAccount>();
+        account->m_strName = name;
+        account->m_strPOP3Server = "localhost";
+        account->m_nPOProtocol = protocol;
+        account->m_nPOP3Port = m_server.Port(protocol == 3 ? CDovecotServer::Imap : CDovecotServer::Pop3);
+        account->m_strPOP3ServerUser = user;
+        account->m_strPOP3ServerPassword = "secret";
+        account->m_nPOP3RememberPassword = 1;
+        account->m_nTimeout = 10000;
+        return account;
+    }
+    void UseAccounts(std::vector<std::unique_ptr<CMailAccount>> accounts)
+    {
+        g_pMailAccounts.Replace(std::move(accounts), 0);
+    }
+    // One run to its end; the user-interface calls run meanwhile.
+    void Receive(int request, bool receiveAll)
+    {
+        m_events.ended = false;
+        StartReceiveMessages(request, false, receiveAll);
+        ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 60000));
+        JoinReceiveThread();
+    }
+    std::vector<std::string> Subjects()
+    {
+        std::vector<std::string> subjects;
+        for (const auto& filed : m_store.Filings()) subjects.push_back(filed.subject);
+        return subjects;
+    }
+    int NoMessagesNotes() const
+    {
+        int count = 0;
+        for (const std::string& text : m_shown) count += text == "You have no messages.";
+        return count;
+    }
+
+    CDovecotServer m_server;
+    CTestUiLoop m_loop;
+    CRecordingStore m_store;
+    CTestClock m_clock;
+    CRecordingEvents m_events;
+    CScriptedPrompts m_prompts;
+    CTestMessageHost m_messages;
+    std::vector<std::string> m_shown;
+    CScopedHost<IReceivedMailStore> m_storeScope{MailProtocolsHost().receivedMail, &m_store};
+    CScopedHost<IMailReceiveSettings> m_clockScope{MailProtocolsHost().receiveSettings, &m_clock};
+    CScopedHost<IMailReceiveEvents> m_eventsScope{MailProtocolsHost().receiveEvents, &m_events};
+    CScopedHost<IMailPrompts> m_promptsScope{MailProtocolsHost().prompts, &m_prompts};
+    bool m_hooked = [this] {
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            m_shown.push_back(text);
+            return 1;
+        };
+        return true;
+    }();
+};
+
+TEST_F(MailReceive, ReceiveAllFilesEachMessageOnceOverPop3AndImapAndEmptiesTheServers)
+{
+    for (const char* subject : {"p1", "p2", "p3"})
+        m_server.AddMessage("alice", std::string("From: a@example.org\nSubject: ") + subject + "\n\nbody\n");
+    for (const char* subject : {"i1", "i2"})
+        m_server.AddMessage("bob", std::string("From: b@example.org\nSubject: ") + subject + "\n\nbody\n");
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(Account("Pop", "alice", 0));
+    accounts.push_back(Account("Imap", "bob", 3));
+    UseAccounts(std::move(accounts));
+
+    Receive(kReceiveAllAccounts, true);
+    EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown[0]) << (m_prompts.errors.empty() ? std::string() : m_prompts.errors[0].text);
+    EXPECT_EQ(Subjects(), (std::vector<std::string>{"p1", "p2", "p3", "i1", "i2"}));
+    std::set<std::string> keys;
+    for (const auto& filed : m_store.Filings()) keys.insert(filed.key);
+    EXPECT_EQ(keys.size(), 5u);
+    EXPECT_EQ(MaildirCount(m_server, "alice"), 0);
+    EXPECT_EQ(MaildirCount(m_server, "bob"), 0);
+    EXPECT_EQ(NoMessagesNotes(), 0);
+
+    Receive(kReceiveAllAccounts, true);
+    EXPECT_EQ(m_store.Filings().size(), 5u);
+    EXPECT_EQ(NoMessagesNotes(), 0) << "a Receive All leaves the note to the main window";
+}
+
+TEST_F(MailReceive, LeaveOnServerKeepsCopiesAndTheSecondRunFetchesNothing)
+{
+    for (int protocol : {0, 3}) {
+        SCOPED_TRACE(protocol);
+        const std::string user = protocol ? "bob" : "alice";
+        m_server.AddMessage(user, "Subject: kept 1\n\nbody\n");
+        m_server.AddMessage(user, "Subject: kept 2\n\nbody\n");
+        auto account = Account("Leave", user, protocol);
+        account->m_nLeaveOnServer = 1;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        const int notesBefore = NoMessagesNotes();
+
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_EQ(m_store.Filings().size(), before + 2);
+        EXPECT_EQ(MaildirCount(m_server, user), 2);
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 2u);
+        EXPECT_EQ(NoMessagesNotes(), notesBefore);
+
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_EQ(m_store.Filings().size(), before + 2);
+        EXPECT_EQ(MaildirCount(m_server, user), 2);
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 2u);
+        EXPECT_EQ(NoMessagesNotes(), notesBefore + 1) << "one account's manual run with nothing new";
+    }
+}
+
+TEST_F(MailReceive, RemoveFromServerCountsWholeDaysOfTheInjectedClock)
+{
+    m_server.AddMessage("carol", "Subject: old\n\nbody\n");
+    auto account = Account("Days", "carol", 0);
+    account->m_nLeaveOnServer = 1;
+    account->m_nRemoveFromServer = 1;
+    account->m_nPeriodToKeepMessages = 7;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+    const DWORD first = m_clock.now;
+
+    Receive(kReceiveFirstAccount, true);
+    ASSERT_EQ(m_store.Filings().size(), 1u);
+
+    m_clock.now = first + 7 * 86400 - 3600; // 6 days 23 hours
+    Receive(kReceiveFirstAccount, true);
+    EXPECT_EQ(MaildirCount(m_server, "carol"), 1);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 1u);
+
+    m_clock.now = first + 7 * 86400;
+    Receive(kReceiveFirstAccount, true);
+    EXPECT_EQ(MaildirCount(m_server, "carol"), 0);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 0u);
+    EXPECT_EQ(m_store.Filings().size(), 1u) << "never downloaded again";
+}
+
+// The host 127.0.0.2 has no server on the port; dovecot listens on 127.0.0.1 (localhost) only.
+TEST_F(MailReceive, AServerDownAsksOnceAHostAndFollowsTheChoice)
+{
+    m_server.AddMessage("alice", "Subject: late\n\nbody\n");
+    struct Case
+    {
+        std::vector<std::pair<EMailErrorChoice, std::string>> choices;
+        size_t dialogs;
+        size_t filed;
+        bool error;
+        uint32_t timeoutAfter;
+    };
+    const Case cases[] = {
+        {{}, 1, 0, true, 10000},                                                       // Cancel
+        {{{EMailErrorChoice::Skip, ""}}, 1, 0, true, 10000},                            // skip this time
+        {{{EMailErrorChoice::Wait, ""}}, 2, 0, true, 1000},                             // wait, fails again
+        {{{EMailErrorChoice::TryAgain, ""}}, 2, 0, true, 10000},                        // again at once
+        {{{EMailErrorChoice::OtherServer, "localhost"}}, 1, 1, true, 10000},            // the right host
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialogs * 10 + c.filed);
+        m_prompts.errors.clear();
+        m_prompts.choices = c.choices;
+        // Two accounts on the same dead host: the second gives up without a dialog.
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        for (const char* name : {"First", "Second"}) {
+            auto account = Account(name, "alice", 0);
+            account->m_strPOP3Server = "127.0.0.2";
+            account->m_nLeaveOnServer = 1;
+            accounts.push_back(std::move(account));
+        }
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveAllAccounts, true);
+        ASSERT_EQ(m_prompts.errors.size(), c.dialogs);
+        EXPECT_EQ(m_prompts.errors[0].text.rfind("Korvane was unable to connect to incoming mail server 127.0.0.2\r\n", 0), 0u)
+            << m_prompts.errors[0].text;
+        EXPECT_EQ(m_store.Filings().size() - before, c.filed);
+        EXPECT_EQ(m_events.endedWithError.load(), c.error) << "the second account always fails";
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_nTimeout, c.timeoutAfter);
+        if (c.filed)
+            EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_strPOP3Server, "localhost");
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, AnAbortDuringALargeDownloadEndsTheRunWithinASecond)
+{
+    const std::string head = "+OK\r\nSubject: big\r\n\r\n" + std::string(1 << 20, 'x') + "\r\n";
+    CDialogueServer server("+OK ready\r\n", [&](const std::string& line) -> std::string {
+        if (line == "CAPA") return "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+        if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0) return "+OK\r\n";
+        if (line == "STAT") return "+OK 1 52428800\r\n";
+        if (line == "UIDL 1") return "+OK 1 big\r\n";
+        if (line == "LIST 1") return "+OK 1 52428800\r\n";
+        if (line.rfind("TOP 1", 0) == 0) return "+OK\r\nSubject: big\r\n\r\n.\r\n";
+        if (line == "RETR 1") return head; // the rest never comes
+        if (line == "QUIT") return "+OK bye\r\n<close>";
+        return "-ERR unknown\r\n";
+    });
+    auto account = Account("Big", "u", 0);
+    account->m_nPOP3Port = server.Port();
+    account->m_nTimeout = 60000;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveFirstAccount, false, false);
+    auto retrieving = [&] {
+        for (const std::string& line : server.Received())
+            if (line == "RETR 1") return true;
+        return false;
+    };
+    ASSERT_TRUE(m_loop.RunUntil(retrieving, 30000));
+    const auto aborted = std::chrono::steady_clock::now();
+    AbortMailConnections();
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 10000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - aborted);
+    JoinReceiveThread();
+    EXPECT_LT(took.count(), 1000);
+    EXPECT_TRUE(m_store.Filings().empty());
+    EXPECT_TRUE(m_shown.empty()) << "an abort shows nothing";
+}
+
+} // namespace
