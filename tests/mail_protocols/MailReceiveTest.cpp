@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/SavingThreads.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailConnection.h"
 #include "mail_protocols/MailProtocolsHost.h"
@@ -55,7 +56,9 @@ class CTestClock : public IMailReceiveSettings
 {
 public:
     CTime Now() override { return CTime(now.load()); }
+    CMailReceiveOptions GetOptions() override { return options; }
     std::atomic<DWORD> now{1800000000};
+    CMailReceiveOptions options;
 };
 
 class CRecordingEvents : public IMailReceiveEvents
@@ -92,9 +95,63 @@ public:
             error.server = server;
         return true;
     }
+    bool AskUserAndPassword(CMailPasswordQuestion& question) override
+    {
+        // The receive thread gave the save lock back while it waits for this answer.
+        saveLockFree.push_back(GetSaveLock().Lock(2000));
+        if (saveLockFree.back())
+            GetSaveLock().Unlock();
+        passwordPrompts.push_back(question.prompt);
+        if (passwords.empty())
+            return false;
+        question.password = passwords.front();
+        passwords.erase(passwords.begin());
+        question.remember = true;
+        return true;
+    }
+    void ShowEMailList(const std::shared_ptr<CAskEMailListInfo>& info) override
+    {
+        lists.push_back(info);
+        if (cancelLists)
+            info->Answer(0);
+    }
     std::vector<std::pair<EMailErrorChoice, std::string>> choices;
     std::vector<CMailServerError> errors;
+    std::vector<std::string> passwords;
+    std::vector<std::string> passwordPrompts;
+    std::vector<bool> saveLockFree;
+    std::vector<std::shared_ptr<CAskEMailListInfo>> lists;
+    bool cancelLists = true;
 };
+
+// A POP3 server of messages with the given sizes (the texts are short), for one connection.
+std::unique_ptr<CDialogueServer> Pop3Of(std::vector<int> sizes)
+{
+    return std::make_unique<CDialogueServer>("+OK ready\r\n", [sizes](const std::string& line) -> std::string {
+        if (line == "CAPA") return "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+        if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0) return "+OK\r\n";
+        int total = 0;
+        for (int size : sizes) total += size;
+        if (line == "STAT") return "+OK " + std::to_string(sizes.size()) + " " + std::to_string(total) + "\r\n";
+        if (line == "NOOP" || line.rfind("DELE ", 0) == 0) return "+OK\r\n";
+        if (line == "QUIT") return "+OK bye\r\n<close>";
+        for (size_t i = 1; i <= sizes.size(); ++i) {
+            const std::string n = std::to_string(i);
+            if (line == "UIDL " + n) return "+OK " + n + " id" + n + "\r\n";
+            if (line == "LIST " + n) return "+OK " + n + " " + std::to_string(sizes[i - 1]) + "\r\n";
+            if (line.rfind("TOP " + n + " ", 0) == 0) return "+OK\r\nFrom: s@example.org\r\nSubject: m" + n + "\r\n\r\n.\r\n";
+            if (line == "RETR " + n) return "+OK\r\nSubject: m" + n + "\r\n\r\nbody\r\n.\r\n";
+        }
+        return "-ERR unknown\r\n";
+    });
+}
+
+int CountLines(CDialogueServer& server, const std::string& wanted)
+{
+    int count = 0;
+    for (const std::string& line : server.Received()) count += line == wanted;
+    return count;
+}
 
 int MaildirCount(const CDovecotServer& server, const std::string& user)
 {
@@ -340,6 +397,129 @@ TEST_F(MailReceive, AnAbortDuringALargeDownloadEndsTheRunWithinASecond)
     EXPECT_LT(took.count(), 1000);
     EXPECT_TRUE(m_store.Filings().empty());
     EXPECT_TRUE(m_shown.empty()) << "an abort shows nothing";
+}
+
+TEST_F(MailReceive, ALoginFailureAsksAgainWithTheSaveLockGivenBack)
+{
+    m_server.AddMessage("alice", "Subject: after login\n\nbody\n");
+    struct Case
+    {
+        bool remembered;
+        std::vector<std::string> passwords; // the user's answers, then Cancel
+        std::vector<std::string> prompts;
+        size_t filed;
+    };
+    const Case cases[] = {
+        {true, {"secret"}, {"Please enter user name and password."}, 1},
+        {true, {"wrong"}, {"Please enter user name and password.",
+                           "Korvane was unable to login to incoming mail server localhost.\n"}, 0},
+        {false, {}, {"Please enter user name and password to login to Login."}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompts.size() * 10 + c.filed);
+        m_prompts.passwords = c.passwords;
+        m_prompts.passwordPrompts.clear();
+        m_prompts.saveLockFree.clear();
+        auto account = Account("Login", "alice", 0);
+        account->m_strPOP3ServerPassword = c.remembered ? "stale" : "";
+        account->m_nPOP3RememberPassword = c.remembered;
+        account->m_nLeaveOnServer = 1;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveFirstAccount, false);
+        ASSERT_EQ(m_prompts.passwordPrompts.size(), c.prompts.size());
+        for (size_t i = 0; i < c.prompts.size(); ++i)
+            EXPECT_EQ(m_prompts.passwordPrompts[i].rfind(c.prompts[i], 0), 0u) << m_prompts.passwordPrompts[i];
+        EXPECT_EQ(m_prompts.saveLockFree, std::vector<bool>(c.prompts.size(), true));
+        EXPECT_EQ(m_store.Filings().size() - before, c.filed);
+        const MailAccountPtr used = g_pMailAccounts.GetAt(0);
+        if (c.filed) {
+            EXPECT_EQ(used->m_strPOP3ServerPassword, "secret");
+            EXPECT_FALSE(m_events.endedWithError);
+        } else {
+            EXPECT_TRUE(m_events.endedWithError);
+            EXPECT_EQ(used->m_tLastCheck, CTime(m_clock.now.load()));
+        }
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, TheLoginOnlyReceiveAnswersWhetherTheLoginWorked)
+{
+    m_loop.RunPending();
+    auto good = Account("Good", "alice", 0);
+    EXPECT_EQ(good->ReceiveMessages(true, 0), 1);
+    g_bReceiveError = false;
+    auto bad = Account("Bad", "alice", 3);
+    bad->m_strPOP3ServerPassword = "wrong";
+    EXPECT_EQ(bad->ReceiveMessages(true, 0), 0);
+    EXPECT_TRUE(g_bReceiveError);
+}
+
+TEST_F(MailReceive, TheChoiceListShowsForMessagesOverTheThreshold)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    m_clock.options.listAllMessagesBeforeDownloading = true;
+    m_clock.options.showHeaderForBigMessages = true;
+    m_clock.options.messageSizeToShowTitle = 1000;
+    for (int largest : {1024000, 1025024}) {
+        SCOPED_TRACE(largest);
+        auto server = Pop3Of({100, largest});
+        auto account = Account("List", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server->Port();
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        m_prompts.lists.clear();
+        m_shown.clear();
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveFirstAccount, false);
+        const bool listed = largest > 1024000;
+        EXPECT_EQ(m_prompts.lists.size(), listed ? 1u : 0u);
+        EXPECT_EQ(m_store.Filings().size() - before, listed ? 0u : 2u);
+        EXPECT_EQ(NoMessagesNotes(), 0) << "a cancelled list is no empty mailbox";
+        EXPECT_EQ(CountLines(*server, "DELE 1") + CountLines(*server, "DELE 2"), listed ? 0 : 2);
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, TheChoiceListKeepsTheLineOpenAndDoesTheUsersActions)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    m_clock.options.listAllMessagesBeforeDownloading = true;
+    m_prompts.cancelLists = false;
+    SetEMailListWaitSlice(20);
+    auto server = Pop3Of({100, 200, 300});
+    auto account = Account("List", "u", 0);
+    account->m_strPOP3Server = "127.0.0.1";
+    account->m_nPOP3Port = server->Port();
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveFirstAccount, false, false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !m_prompts.lists.empty() && CountLines(*server, "NOOP") >= 3; }, 30000));
+    const std::shared_ptr<CAskEMailListInfo> info = m_prompts.lists[0];
+    CEMInfoList list = info->GetList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].subject, "m2");
+    EXPECT_EQ(list[1].size, 200u);
+    list[0].action = EMailMessageInfo::Skip;
+    list[1].action = EMailMessageInfo::RemoveFromServer;
+    info->Answer(1, list);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 30000));
+    JoinReceiveThread();
+    SetEMailListWaitSlice(20000);
+
+    EXPECT_EQ(Subjects(), std::vector<std::string>{"m3"});
+    EXPECT_EQ(CountLines(*server, "DELE 2"), 1);
+    EXPECT_EQ(CountLines(*server, "DELE 3"), 1);
+    EXPECT_EQ(CountLines(*server, "RETR 1") + CountLines(*server, "RETR 2") + CountLines(*server, "DELE 1"), 0);
+    EXPECT_FALSE(m_events.endedWithError);
 }
 
 } // namespace
