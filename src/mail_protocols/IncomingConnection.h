@@ -51,8 +51,9 @@ protected:
     static std::string ChooseSecureMechanism(const std::vector<std::string>& offered, bool offerKnown,
                                              const std::string& wanted);
     static constexpr const char* kCramMd5 = "CRAM-MD5";
-    // The secure exchange after the server's go-ahead to AUTH/AUTHENTICATE mechanism: tokens as
-    // base64 lines, server tokens on "+ " lines. The caller reads the final reply.
+    // The secure exchange once "AUTH mechanism" (or AUTHENTICATE) is sent: the server's go-ahead
+    // (for CRAM-MD5 its challenge), then tokens as base64 lines, the server's on "+ " lines. The
+    // caller reads the final reply.
     bool RunSecureExchange(const std::string& mechanism, const char* service, const std::string& accountUser,
                            const std::string& password);
 

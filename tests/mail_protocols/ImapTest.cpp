@@ -10,6 +10,9 @@
 
 #include "mail_protocols/ImapConnection.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailAuth.h"
+#include "mail_protocols/MimeCodecs.h"
+#include "support/NtlmChallenge.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
 
@@ -263,6 +266,37 @@ TEST(Imap, AQuitAfterAnAbortTakesTwoSecondsAtMost)
     server.Finish();
     const std::vector<std::string> received = server.Received();
     EXPECT_EQ(received.back().substr(5), "CLOSE");
+}
+
+// AUTHENTICATE with the account's NTLM (offered beside CRAM-MD5), through the SASL client.
+TEST(Imap, SecureLoginAuthenticatesWithNtlm)
+{
+    if (!IsSecurityPackageAvailable("NTLM")) GTEST_SKIP() << "no NTLM in the SASL library";
+    std::string answer;
+    int step = 0;
+    CDialogueServer server("* OK [CAPABILITY IMAP4rev1 AUTH=CRAM-MD5 AUTH=NTLM AUTH=PLAIN] ready\r\n",
+                           [&](const std::string& line) -> std::string {
+                               const std::string tag = line.substr(0, line.find(' '));
+                               if (line == "A000 CAPABILITY")
+                                   return "* CAPABILITY IMAP4rev1 AUTH=CRAM-MD5 AUTH=NTLM AUTH=PLAIN\r\nA000 OK\r\n";
+                               if (line == "A001 AUTHENTICATE NTLM") return "+ \r\n";
+                               if (line.find("SELECT") != std::string::npos)
+                                   return "* 0 EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n" + tag + " OK\r\n";
+                               if (line.find("CLOSE") != std::string::npos || line.find("LOGOUT") != std::string::npos)
+                                   return tag + " OK\r\n";
+                               if (step++ == 0) return "+ " + EncodeAuthLine(NtlmChallenge()) + "\r\n";
+                               answer = DecodeBase64(line);
+                               return "A001 OK authenticated\r\n";
+                           });
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(imap.LoginSecure("CORP\\dora", "pw", "NTLM")) << imap.GetFailure();
+    EXPECT_TRUE(imap.IsSelected());
+    EXPECT_TRUE(imap.Quit());
+    server.Finish();
+    EXPECT_EQ(answer.substr(0, 9), std::string("NTLMSSP\0\x03", 9));
+    EXPECT_NE(answer.find(Utf16("dora")), std::string::npos);
+    EXPECT_EQ(server.Received().at(1), "A001 AUTHENTICATE NTLM");
 }
 
 void TlsImapPart(int fd, CTestCertificates::Server which, std::vector<std::string>& secure)

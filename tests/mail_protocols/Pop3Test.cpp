@@ -14,6 +14,7 @@
 #include "mail_protocols/MailAuth.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/Pop3Connection.h"
+#include "support/NtlmChallenge.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
 
@@ -212,29 +213,6 @@ TEST(Pop3, AFailedStlsUpgradeSendsNoNameAndSaysWhy)
         EXPECT_EQ(stls.plain, (std::vector<std::string>{"CAPA", "STLS"}));
         EXPECT_TRUE(stls.secure.empty());
     }
-}
-
-// A hand-made NTLM challenge (type 2): Unicode and NTLM flags, an 8-byte challenge, no target.
-std::string NtlmChallenge()
-{
-    std::string message("NTLMSSP\0", 8);
-    auto put32 = [&](uint32_t value) {
-        for (int i = 0; i < 4; ++i) message += char((value >> (8 * i)) & 0xFF);
-    };
-    put32(2);
-    put32(0);  // target name: length, capacity
-    put32(48); // its offset
-    put32(0x00000201);
-    message += std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8);
-    message += std::string(8, '\0');
-    return message;
-}
-
-std::string Utf16(const std::string& ascii)
-{
-    std::string wide;
-    for (char c : ascii) wide += std::string{c, '\0'};
-    return wide;
 }
 
 // The account's NTLM goes first when the server offers it, or when the server will not say what
