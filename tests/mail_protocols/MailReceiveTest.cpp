@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,10 +33,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         filed.push_back({account.m_strName, key, message.GetHeader("Subject"), receivedAt});
+        onReceiveThread = onReceiveThread && IsOnMailReceiveThread();
         CReceivedMailFiling filing;
         filing.received = filing.intoInBox = true;
         return filing;
     }
+    std::atomic<bool> onReceiveThread{true};
     struct Filed
     {
         std::string account, key, subject;
@@ -102,6 +105,8 @@ public:
         if (saveLockFree.back())
             GetSaveLock().Unlock();
         passwordPrompts.push_back(question.prompt);
+        if (duringPrompt)
+            duringPrompt();
         if (passwords.empty())
             return false;
         question.password = passwords.front();
@@ -122,6 +127,7 @@ public:
     std::vector<bool> saveLockFree;
     std::vector<std::shared_ptr<CAskEMailListInfo>> lists;
     bool cancelLists = true;
+    std::function<void()> duringPrompt;
 };
 
 // A POP3 server of messages with the given sizes (the texts are short), for one connection.
@@ -249,6 +255,8 @@ TEST_F(MailReceive, ReceiveAllFilesEachMessageOnceOverPop3AndImapAndEmptiesTheSe
     std::set<std::string> keys;
     for (const auto& filed : m_store.Filings()) keys.insert(filed.key);
     EXPECT_EQ(keys.size(), 5u);
+    EXPECT_TRUE(m_store.onReceiveThread);
+    EXPECT_FALSE(IsOnMailReceiveThread());
     EXPECT_EQ(MaildirCount(m_server, "alice"), 0);
     EXPECT_EQ(MaildirCount(m_server, "bob"), 0);
     EXPECT_EQ(NoMessagesNotes(), 0);
@@ -520,6 +528,105 @@ TEST_F(MailReceive, TheChoiceListKeepsTheLineOpenAndDoesTheUsersActions)
     EXPECT_EQ(CountLines(*server, "DELE 3"), 1);
     EXPECT_EQ(CountLines(*server, "RETR 1") + CountLines(*server, "RETR 2") + CountLines(*server, "DELE 1"), 0);
     EXPECT_FALSE(m_events.endedWithError);
+}
+
+TEST_F(MailReceive, AnAutomaticCheckPostsItsFailureAndSkipsAccountsNotDue)
+{
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    for (const char* name : {"Due", "Off", "Recent"}) {
+        auto account = Account(name, "alice", 0);
+        account->m_strPOP3Server = std::string("127.0.0.") + (name[0] == 'D' ? "2" : name[0] == 'O' ? "3" : "4");
+        accounts.push_back(std::move(account));
+    }
+    accounts[1]->m_nAutoCheck = 0;
+    accounts[2]->m_tLastCheck = CTime(m_clock.now.load() - 29 * 60); // due after 30 minutes
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveAllAccounts, true, false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 60000));
+    JoinReceiveThread();
+    EXPECT_TRUE(m_prompts.errors.empty()) << "an automatic check opens no dialog";
+    EXPECT_TRUE(m_shown.empty());
+    ASSERT_EQ(m_messages.notices.size(), 1u);
+    EXPECT_EQ(m_messages.notices[0].second.rfind("Account \"Due\". Korvane was unable to connect to incoming mail "
+                                                 "server 127.0.0.2\n", 0), 0u) << m_messages.notices[0].second;
+    EXPECT_TRUE(m_events.endedWithError);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_tLastCheck, CTime(m_clock.now.load()));
+}
+
+TEST_F(MailReceive, EachDownloadIsConfirmedUntilOkToAll)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    struct Case
+    {
+        std::vector<int> answers; // per question: 1 OK, 2 Skip, 6 OK to All e-mail, 7 Skip && Remove
+        size_t questions;
+        std::vector<std::string> filed;
+        std::vector<std::string> deleted;
+        int noMessagesNotes;
+    };
+    const Case cases[] = {
+        {{1, 2, 1}, 3, {"m1", "m3"}, {"DELE 1", "DELE 3"}, 0},
+        {{6}, 1, {"m1", "m2", "m3"}, {"DELE 1", "DELE 2", "DELE 3"}, 0},
+        {{7, 2, 2}, 3, {}, {"DELE 1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.questions * 10 + c.filed.size());
+        auto server = Pop3Of({100, 1024, 300});
+        auto account = Account("Ask", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server->Port();
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        std::vector<std::string> questions;
+        size_t answer = 0;
+        m_messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+            questions.push_back(text);
+            return answer < c.answers.size() ? c.answers[answer++] : 2;
+        };
+        const size_t before = m_store.Filings().size();
+        m_shown.clear();
+        Receive(kReceiveFirstAccount, false);
+        ASSERT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(questions[0], "Please confirm loading of message.\nFrom: s@example.org\nSubject: m1\nSize: 100 bytes");
+        if (c.questions > 1)
+            EXPECT_EQ(questions[1], "Please confirm loading of message.\nFrom: s@example.org\nSubject: m2\nSize: 1 K");
+        std::vector<std::string> filed;
+        for (size_t i = before; i < m_store.Filings().size(); ++i) filed.push_back(m_store.Filings()[i].subject);
+        EXPECT_EQ(filed, c.filed);
+        std::vector<std::string> deleted;
+        for (const std::string& line : server->Received())
+            if (line.rfind("DELE ", 0) == 0) deleted.push_back(line);
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(NoMessagesNotes(), c.noMessagesNotes);
+        g_pMailAccounts.Clear();
+    }
+    m_messages.askWithButtons = nullptr;
+}
+
+TEST_F(MailReceive, ASecondReceiveDuringAQuestionIsRefusedWithoutADeadlock)
+{
+    m_server.AddMessage("alice", "Subject: once\n\nbody\n");
+    auto account = Account("Once", "alice", 0);
+    account->m_strPOP3ServerPassword.clear();
+    account->m_nPOP3RememberPassword = 0;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+    m_prompts.passwords = {"secret"};
+    bool secondEnded = false;
+    m_prompts.duringPrompt = [&] {
+        m_prompts.duringPrompt = nullptr;
+        StartReceiveMessages(kReceiveAllAccounts, false, true);
+        // The second run takes the save lock the first gave back, sees the first and ends.
+        for (int i = 0; i < 500 && GetRunningWorkerCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        secondEnded = GetRunningWorkerCount() == 1;
+    };
+    Receive(kReceiveFirstAccount, false);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_EQ(Subjects(), std::vector<std::string>{"once"});
 }
 
 } // namespace
