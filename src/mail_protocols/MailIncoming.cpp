@@ -1,5 +1,6 @@
 #include "mail_protocols/MailIncoming.h"
 
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <strings.h>
@@ -67,6 +68,23 @@ std::string FormatServerError(const CTCPConnection& connection, const std::strin
     if (!text.empty())
         text += "\r\n";
     return text + kServerErrorAdvice;
+}
+
+bool LogInBeforeSmtp(CMailAccount& account)
+{
+    if (account.m_nSMTPAuth != 1 || g_pReceivingAccount.load() == &account)
+        return true;
+    using namespace std::chrono;
+    const auto nowMs = [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); };
+    const int64_t last = account.m_nLastPop3BeforeSmtpLogin.load();
+    if (last >= 0 && nowMs() - last < 180000)
+        return true;
+    if (!account.ReceiveMessages(true, 0)) {
+        account.m_nLastPop3BeforeSmtpLogin = -1;
+        return false;
+    }
+    account.m_nLastPop3BeforeSmtpLogin = nowMs();
+    return true;
 }
 
 bool IsOnMailReceiveThread()

@@ -55,5 +55,10 @@ struct CMailServerError
     bool receiving = true;
 };
 
+// The send engine's "POP3 before SMTP" (SMTPAuth 1): a login-only receive unless one succeeded less
+// than 180 s ago or the receive thread is receiving this account now. True when sending may go on;
+// a failed login forgets the last one.
+bool LogInBeforeSmtp(CMailAccount& account);
+
 // True when the calling thread is a receive thread (never the user-interface thread).
 bool IsOnMailReceiveThread();

@@ -466,6 +466,26 @@ TEST_F(MailReceive, TheLoginOnlyReceiveAnswersWhetherTheLoginWorked)
     EXPECT_TRUE(g_bReceiveError);
 }
 
+TEST_F(MailReceive, Pop3BeforeSmtpLogsInOnceWithin180Seconds)
+{
+    m_loop.RunPending();
+    auto server = Pop3Of({});
+    auto account = Account("Before", "u", 0);
+    account->m_strPOP3Server = "127.0.0.1";
+    account->m_nPOP3Port = server->Port(); // serves one connection: a second login would fail
+    account->m_nTimeout = 1000;
+    account->m_nSMTPAuth = 1;
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+    server->Finish();
+    EXPECT_EQ(CountLines(*server, "PASS secret"), 1);
+    account->m_nLastPop3BeforeSmtpLogin -= 180000;
+    EXPECT_FALSE(LogInBeforeSmtp(*account)) << "180 s later it logs in again";
+    EXPECT_EQ(account->m_nLastPop3BeforeSmtpLogin.load(), -1);
+    account->m_nSMTPAuth = 0;
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+}
+
 TEST_F(MailReceive, TheChoiceListShowsForMessagesOverTheThreshold)
 {
     m_clock.options.showHeaderBeforeDownloading = true;
