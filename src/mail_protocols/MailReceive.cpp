@@ -8,6 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/ProgressCtrl.h"
+#include "foundation/WaitCursor.h"
 #include "mail_protocols/IncomingConnection.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailCharsets.h"
@@ -379,6 +380,8 @@ int CAccountReceive::Run()
             SafeMessageBox(AccountErrorText(m_account, failure.text), Msg::IconStop);
     }
     m_store.EndAccountReceive(m_account, received > 0 && m_anyIntoInBox);
+    if (!ThreadStopRequested())
+        PostToUiThread([] { MailProtocolsHost().receiveEvents.Get().AccountDownloadsEnded(); });
     m_account.m_tLastCheck = Now();
     return received;
 }
@@ -402,6 +405,8 @@ private:
 };
 
 } // namespace
+
+void IMailReceiveEvents::AccountDownloadsEnded() { RestoreStatusText(); }
 
 void SetEMailListWaitSlice(uint32_t milliseconds) { g_emailListSliceMs = milliseconds; }
 

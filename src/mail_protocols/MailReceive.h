@@ -159,6 +159,9 @@ public:
     virtual void SetCurrentMessage(int /*number*/, uint32_t /*size*/, const std::string& /*sender*/,
                                    const std::string& /*subject*/) {}
     virtual void EndCurrentMessage() {}
+    // MAY: an account's downloads ended; the status line shows what it showed before. By default
+    // the status line's own text ("Ready" without a wait cursor).
+    virtual void AccountDownloadsEnded();
 };
 
 // Starts the receive thread (request 20480 all accounts, 20481 + i account i). An automatic

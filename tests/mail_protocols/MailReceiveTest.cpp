@@ -73,6 +73,8 @@ public:
         endedWithError = error;
     }
     void SetCurrentMessage(int, uint32_t, const std::string&, const std::string&) override { ++current; }
+    void AccountDownloadsEnded() override { ++downloadsEnded; }
+    std::atomic<int> downloadsEnded{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> endedWithError{false};
     std::atomic<int> current{0};
@@ -281,11 +283,13 @@ TEST_F(MailReceive, LeaveOnServerKeepsCopiesAndTheSecondRunFetchesNothing)
         const size_t before = m_store.Filings().size();
         const int notesBefore = NoMessagesNotes();
 
+        m_events.downloadsEnded = 0;
         Receive(kReceiveFirstAccount, false);
         EXPECT_EQ(m_store.Filings().size(), before + 2);
         EXPECT_EQ(MaildirCount(m_server, user), 2);
         EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 2u);
         EXPECT_EQ(NoMessagesNotes(), notesBefore);
+        EXPECT_EQ(m_events.downloadsEnded, 1);
 
         Receive(kReceiveFirstAccount, false);
         EXPECT_EQ(m_store.Filings().size(), before + 2);
