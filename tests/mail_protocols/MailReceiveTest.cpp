@@ -653,4 +653,30 @@ TEST_F(MailReceive, ASecondReceiveDuringAQuestionIsRefusedWithoutADeadlock)
     EXPECT_EQ(Subjects(), std::vector<std::string>{"once"});
 }
 
+class CRepliedConnection : public CTCPConnection
+{
+public:
+    explicit CRepliedConnection(const std::string& reply) : CTCPConnection(POP3) { m_reply = reply; }
+};
+
+TEST(MailServerError, NamesTheServersDescriptionAndEndsWithTheAdvice)
+{
+    const std::string advice = FormatServerError(CRepliedConnection(""), "h");
+    EXPECT_EQ(advice.rfind("If this error appears often, try to increase the Timeout", 0), 0u) << advice;
+    const struct
+    {
+        const char* reply;
+        std::string text;
+    } cases[] = {
+        {"-ERR [AUTH] bad", "h provides the following error description:  [AUTH] bad\r\n"},
+        {"-err x", "h provides the following error description:  x\r\n"},
+        {"+OK Begin TLS", "+OK Begin TLS\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatServerError(CRepliedConnection(c.reply), "h"), c.text + advice) << c.reply;
+    auto account = std::make_unique<CMailAccount>();
+    account->m_strName = "Home";
+    EXPECT_EQ(AccountErrorText(*account, "text"), "Account \"Home\". text");
+}
+
 } // namespace
