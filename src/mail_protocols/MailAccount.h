@@ -13,6 +13,8 @@
 #include "platform/Time.h"
 
 class CSettingsIniFile;
+class CPOP3ConnectionBase;
+class XProgressCtrl;
 
 constexpr const char* kNoDialUpConnection = "Local Area Network";
 constexpr const char* kDeletedMessagesLogName = "DeletedEMail.log";
@@ -56,6 +58,13 @@ public:
     std::size_t GetUidCount() const;
 
     bool IsAutoCheckDue(CTime now = CTime::GetCurrentTime()) const;
+
+    // Connects the incoming connection and logs in, asking the user as the failures need; false
+    // (last check now, g_bReceiveError set) when it gives up. In MailIncoming.cpp.
+    bool ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtrl* progress);
+    // The account's receive: messages received; with loginOnly 1 when the login succeeded. In
+    // MailReceive.cpp.
+    int ReceiveMessages(bool loginOnly, int depth);
 
     // Held while a field is changed or read on another thread than the user interface's; the
     // copy constructor and CopySettingsFrom take it.

@@ -1,0 +1,236 @@
+#include "mail_protocols/MailIncoming.h"
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <strings.h>
+
+#include "datafiles/RemoteTransferSite.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/ProgressCtrl.h"
+#include "foundation/Threads.h"
+#include "mail_protocols/IncomingConnection.h"
+#include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailProtocolsHost.h"
+#include "platform/UiBridge.h"
+
+std::atomic<bool> g_bReceivingMail{false};
+std::atomic<CMailAccount*> g_pReceivingAccount{nullptr};
+std::atomic<bool> g_bReceiveError{false};
+std::atomic<bool> g_bMessagesSkipped{false};
+std::atomic<bool> g_bConfirmationQueued{false};
+std::atomic<bool> g_bHangUpPending{false};
+std::atomic<bool> g_bNewMailArrived{false};
+std::atomic<bool> g_bEncryptedNotDecrypted{false};
+
+namespace {
+
+std::mutex g_failedServersLock;
+std::set<std::string> g_failedServers;
+
+constexpr const char* kServerErrorAdvice =
+    "If this error appears often, try to increase the Timeout in the Tools | Options | E-mail | E-mail Accounts | "
+    "Properties | Advanced dialog to maximum, check that the e-mail address in the \"To\" field of the outgoing "
+    "e-mail is correct, and check that your firewall settings allow Korvane to send/receive e-mail (if you are "
+    "behind a firewall).";
+
+} // namespace
+
+void ClearFailedServers()
+{
+    std::lock_guard<std::mutex> lock(g_failedServersLock);
+    g_failedServers.clear();
+}
+
+bool AddFailedServer(const std::string& host)
+{
+    std::lock_guard<std::mutex> lock(g_failedServersLock);
+    return g_failedServers.insert(host).second;
+}
+
+bool IsFailedServer(const std::string& host)
+{
+    std::lock_guard<std::mutex> lock(g_failedServersLock);
+    return g_failedServers.count(host) != 0;
+}
+
+std::string AccountErrorText(const CMailAccount& account, const std::string& message)
+{
+    return "Account \"" + account.m_strName + "\". " + message;
+}
+
+std::string FormatServerError(const CTCPConnection& connection, const std::string& serverName)
+{
+    std::string text = connection.GetReply();
+    if (text.size() >= 4 && strncasecmp(text.c_str(), "-ERR", 4) == 0)
+        text = serverName + " provides the following error description: " + text.substr(4);
+    if (!text.empty())
+        text += "\r\n";
+    return text + kServerErrorAdvice;
+}
+
+bool LogInBeforeSmtp(CMailAccount& account)
+{
+    if (account.m_nSMTPAuth != 1 || g_pReceivingAccount.load() == &account)
+        return true;
+    using namespace std::chrono;
+    const auto nowMs = [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); };
+    const int64_t last = account.m_nLastPop3BeforeSmtpLogin.load();
+    if (last >= 0 && nowMs() - last < 180000)
+        return true;
+    if (!account.ReceiveMessages(true, 0)) {
+        account.m_nLastPop3BeforeSmtpLogin = -1;
+        return false;
+    }
+    account.m_nLastPop3BeforeSmtpLogin = nowMs();
+    return true;
+}
+
+bool IsOnMailReceiveThread()
+{
+    return !IsUiThread() && dynamic_cast<ThReceiveMessages*>(GetThreadContext()) != nullptr;
+}
+
+namespace {
+
+void ShowAccountError(const CMailAccount& account, const std::string& message)
+{
+    SafeMessageBox(AccountErrorText(account, message), Msg::IconStop);
+}
+
+bool AskPassword(CMailPasswordQuestion& question)
+{
+    CSaveLockGiveBack giveBack;
+    return AskOnUiThread(question.prompt, [&] { return MailProtocolsHost().prompts.Get().AskUserAndPassword(question) ? 1 : 0; }) == 1;
+}
+
+bool AskServerError(CMailServerError& error)
+{
+    CSaveLockGiveBack giveBack;
+    const int answer = AskOnUiThread(error.text, [&] { return MailProtocolsHost().prompts.Get().RunEMailErrorDialog(error) ? 1 : 2; });
+    if (answer != 1)
+        error.choice = EMailErrorChoice::Skip;
+    return answer == 1;
+}
+
+// Step 3: after a failed connect, until connected (true) or given up.
+bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::string& host, uint16_t port)
+{
+    WriteLogText("not connected\n");
+    if (!AddFailedServer(host))
+        return false;
+    const std::string cause = "Korvane was unable to connect to incoming mail server ";
+    CMailServerError error;
+    for (;;) {
+        if (MailAbortRequested)
+            return false;
+        if (IsPostingThread()) {
+            ShowAccountError(account, cause + host + "\n" + FormatServerError(connection, host));
+            return false;
+        }
+        error.text = cause + host + "\r\n" + FormatServerError(connection, host);
+        error.server = host;
+        error.timeoutMs = account.m_nTimeout;
+        error.receiving = true;
+        if (!AskServerError(error) || error.choice == EMailErrorChoice::Skip)
+            return false;
+        connection.Close();
+        std::string tryHost = host;
+        if (error.choice == EMailErrorChoice::Wait) {
+            account.m_nTimeout = error.timeoutMs;
+            if (!WaitSecondsUnlessAborted(error.timeoutMs))
+                return false;
+        } else if (error.choice == EMailErrorChoice::OtherServer && !error.server.empty()) {
+            tryHost = error.server;
+        }
+        if (connection.Connect(tryHost, port, account.m_nTimeout)) {
+            host = tryHost;
+            auto lock = account.LockSettings();
+            account.m_strPOP3Server = tryHost;
+            return true;
+        }
+        WriteLogText("not connected\n");
+    }
+}
+
+} // namespace
+
+bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtrl* progress)
+{
+    std::string host, user, password;
+    bool remember;
+    uint16_t port;
+    bool secure;
+    {
+        auto lock = LockSettings();
+        host = m_strPOP3Server;
+        port = m_nPOP3Port;
+        user = m_strPOP3ServerUser;
+        password = m_strPOP3ServerPassword;
+        remember = m_nPOP3RememberPassword != 0;
+        secure = m_nUseSPA != 0;
+    }
+    auto giveUp = [&] {
+        WipeSecret(password);
+        m_tLastCheck = MailProtocolsHost().receiveSettings.Get().Now();
+        g_bReceiveError = true;
+        return false;
+    };
+    bool firstRetry = true;
+    for (;;) {
+        if (progress)
+            progress->SetText("Connecting to " + m_strName + "...");
+        if (!connection.Connect(host, port, m_nTimeout) && !RetryConnect(*this, connection, host, port))
+            return giveUp();
+
+        if (!remember) {
+            CMailPasswordQuestion question;
+            question.prompt = "Please enter user name and password to login to " + m_strName + ".";
+            question.user = user;
+            question.password = password;
+            question.remember = remember;
+            const bool ok = AskPassword(question);
+            user = question.user;
+            password = question.password;
+            remember = question.remember;
+            WipeSecret(question.password);
+            if (!ok)
+                return giveUp();
+        }
+        const bool loggedIn = secure ? connection.LoginSecure(user, password, "NTLM") : connection.Login(user, password);
+        if (loggedIn) {
+            auto lock = LockSettings();
+            m_strPOP3ServerUser = user;
+            m_nPOP3RememberPassword = remember ? 1 : 0;
+            if (remember) {
+                WipeSecret(m_strPOP3ServerPassword);
+                m_strPOP3ServerPassword = password;
+            }
+            WipeSecret(password);
+            return true;
+        }
+        if (MailAbortRequested)
+            return giveUp();
+        const std::string failure = "Korvane was unable to login to incoming mail server " + host;
+        if (IsPostingThread() || !remember) {
+            ShowAccountError(*this, failure + "\n" + FormatServerError(connection, host));
+            return giveUp();
+        }
+        CMailPasswordQuestion question;
+        question.prompt = firstRetry ? std::string("Please enter user name and password.")
+                                     : failure + ".\n" + FormatServerError(connection, host);
+        firstRetry = false;
+        question.user = user;
+        question.password = password;
+        question.remember = remember;
+        const bool ok = AskPassword(question);
+        user = question.user;
+        password = question.password;
+        remember = question.remember;
+        WipeSecret(question.password);
+        if (!ok)
+            return giveUp();
+        connection.Close();
+    }
+}

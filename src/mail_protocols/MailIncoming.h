@@ -1,0 +1,64 @@
+#pragma once
+// What receiving, filing and the send engine's "POP3 before SMTP" login share: the process-wide
+// receive state, the questions a mail worker asks the user (through the folder's host, each asked
+// on the user-interface thread while the worker waits) and the account error text.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class CMailAccount;
+class CTCPConnection;
+
+// The receive state of the process.
+extern std::atomic<bool> g_bReceivingMail;
+extern std::atomic<CMailAccount*> g_pReceivingAccount;
+extern std::atomic<bool> g_bReceiveError;
+extern std::atomic<bool> g_bMessagesSkipped;
+extern std::atomic<bool> g_bConfirmationQueued;
+extern std::atomic<bool> g_bHangUpPending;
+extern std::atomic<bool> g_bNewMailArrived;
+extern std::atomic<bool> g_bEncryptedNotDecrypted;
+
+// Host names whose connection failed in this receive run.
+void ClearFailedServers();
+// Adds host; false when it was in the list already.
+bool AddFailedServer(const std::string& host);
+bool IsFailedServer(const std::string& host);
+
+// "Account \"name\". " and the message.
+std::string AccountErrorText(const CMailAccount& account, const std::string& message);
+// The connection's reply line ("-ERR" replies named as the server's description), a line break
+// when there is one, and the advice on time-outs and firewalls.
+std::string FormatServerError(const CTCPConnection& connection, const std::string& serverName);
+
+// The user name and password question of a mail server.
+struct CMailPasswordQuestion
+{
+    std::string prompt;
+    std::string userLabel = "&User:";
+    std::string passwordLabel = "&Password:";
+    std::string user;
+    std::string password;
+    bool remember = false;
+    int helpTopic = 0;
+};
+
+// The choices of the server-error dialog.
+enum class EMailErrorChoice { Wait = 0, TryAgain = 1, OtherServer = 2, Skip = 3 };
+struct CMailServerError
+{
+    std::string text; // the dialog's error text (the caller's text, a line break, FormatServerError)
+    std::string server;
+    uint32_t timeoutMs = 30000;
+    EMailErrorChoice choice = EMailErrorChoice::Wait;
+    bool receiving = true;
+};
+
+// The send engine's "POP3 before SMTP" (SMTPAuth 1): a login-only receive unless one succeeded less
+// than 180 s ago or the receive thread is receiving this account now. True when sending may go on;
+// a failed login forgets the last one.
+bool LogInBeforeSmtp(CMailAccount& account);
+
+// True when the calling thread is a receive thread (never the user-interface thread).
+bool IsOnMailReceiveThread();

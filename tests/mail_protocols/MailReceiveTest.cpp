@@ -1,0 +1,682 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datafiles/SavingThreads.h"
+#include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailConnection.h"
+#include "mail_protocols/MailProtocolsHost.h"
+#include "mail_protocols/MailReceive.h"
+#include "platform/UiBridge.h"
+#include "support/DovecotServer.h"
+#include "support/ScopedHost.h"
+#include "support/ScriptServer.h"
+#include "support/TestCertificates.h"
+#include "support/TestMessageHost.h"
+
+namespace {
+
+// Files every message it is given, once per key, into a list of its own.
+class CRecordingStore : public IReceivedMailStore
+{
+public:
+    CReceivedMailFiling FileReceivedMessage(CMailAccount& account, const std::string& key, CTime receivedAt,
+                                            CInternetMessage& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        filed.push_back({account.m_strName, key, message.GetHeader("Subject"), receivedAt});
+        onReceiveThread = onReceiveThread && IsOnMailReceiveThread();
+        CReceivedMailFiling filing;
+        filing.received = filing.intoInBox = true;
+        return filing;
+    }
+    std::atomic<bool> onReceiveThread{true};
+    struct Filed
+    {
+        std::string account, key, subject;
+        CTime receivedAt;
+    };
+    std::vector<Filed> Filings()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return filed;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Filed> filed;
+};
+
+class CTestClock : public IMailReceiveSettings
+{
+public:
+    CTime Now() override { return CTime(now.load()); }
+    CMailReceiveOptions GetOptions() override { return options; }
+    std::atomic<DWORD> now{1800000000};
+    CMailReceiveOptions options;
+};
+
+class CRecordingEvents : public IMailReceiveEvents
+{
+public:
+    void ReceiveEnded(bool error) override
+    {
+        ended = true;
+        endedWithError = error;
+    }
+    void SetCurrentMessage(int, uint32_t, const std::string&, const std::string&) override { ++current; }
+    void AccountDownloadsEnded() override { ++downloadsEnded; }
+    std::atomic<int> downloadsEnded{0};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> endedWithError{false};
+    std::atomic<int> current{0};
+};
+
+// Answers the server-error dialog from a list of choices (Cancel once it is used up).
+class CScriptedPrompts : public IMailPrompts
+{
+public:
+    bool RunEMailErrorDialog(CMailServerError& error) override
+    {
+        errors.push_back(error);
+        if (choices.empty()) {
+            error.choice = EMailErrorChoice::Skip;
+            return false;
+        }
+        auto [choice, server] = choices.front();
+        choices.erase(choices.begin());
+        error.choice = choice;
+        if (choice == EMailErrorChoice::Wait)
+            error.timeoutMs = 1000;
+        if (choice == EMailErrorChoice::OtherServer)
+            error.server = server;
+        return true;
+    }
+    bool AskUserAndPassword(CMailPasswordQuestion& question) override
+    {
+        // The receive thread gave the save lock back while it waits for this answer.
+        saveLockFree.push_back(GetSaveLock().Lock(2000));
+        if (saveLockFree.back())
+            GetSaveLock().Unlock();
+        passwordPrompts.push_back(question.prompt);
+        if (duringPrompt)
+            duringPrompt();
+        if (passwords.empty())
+            return false;
+        question.password = passwords.front();
+        passwords.erase(passwords.begin());
+        question.remember = true;
+        return true;
+    }
+    void ShowEMailList(const std::shared_ptr<CAskEMailListInfo>& info) override
+    {
+        lists.push_back(info);
+        if (cancelLists)
+            info->Answer(0);
+    }
+    std::vector<std::pair<EMailErrorChoice, std::string>> choices;
+    std::vector<CMailServerError> errors;
+    std::vector<std::string> passwords;
+    std::vector<std::string> passwordPrompts;
+    std::vector<bool> saveLockFree;
+    std::vector<std::shared_ptr<CAskEMailListInfo>> lists;
+    bool cancelLists = true;
+    std::function<void()> duringPrompt;
+};
+
+// A POP3 server of messages with the given sizes (the texts are short), for one connection.
+std::unique_ptr<CDialogueServer> Pop3Of(std::vector<int> sizes)
+{
+    return std::make_unique<CDialogueServer>("+OK ready\r\n", [sizes](const std::string& line) -> std::string {
+        if (line == "CAPA") return "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+        if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0) return "+OK\r\n";
+        int total = 0;
+        for (int size : sizes) total += size;
+        if (line == "STAT") return "+OK " + std::to_string(sizes.size()) + " " + std::to_string(total) + "\r\n";
+        if (line == "NOOP" || line.rfind("DELE ", 0) == 0) return "+OK\r\n";
+        if (line == "QUIT") return "+OK bye\r\n<close>";
+        for (size_t i = 1; i <= sizes.size(); ++i) {
+            const std::string n = std::to_string(i);
+            if (line == "UIDL " + n) return "+OK " + n + " id" + n + "\r\n";
+            if (line == "LIST " + n) return "+OK " + n + " " + std::to_string(sizes[i - 1]) + "\r\n";
+            if (line.rfind("TOP " + n + " ", 0) == 0) return "+OK\r\nFrom: s@example.org\r\nSubject: m" + n + "\r\n\r\n.\r\n";
+            if (line == "RETR " + n) return "+OK\r\nSubject: m" + n + "\r\n\r\nbody\r\n.\r\n";
+        }
+        return "-ERR unknown\r\n";
+    });
+}
+
+int CountLines(CDialogueServer& server, const std::string& wanted)
+{
+    int count = 0;
+    for (const std::string& line : server.Received()) count += line == wanted;
+    return count;
+}
+
+int MaildirCount(const CDovecotServer& server, const std::string& user)
+{
+    int count = 0;
+    for (const char* sub : {"/new", "/cur"})
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(server.Maildir(user) + sub))
+            ++count;
+    return count;
+}
+
+class MailReceive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+        ASSERT_TRUE(m_server.Start({{"alice", "secret"}, {"bob", "secret"}, {"carol", "secret"}})) << m_server.Error();
+        CTestCertificates::Get().TrustInThisProcess(); // dovecot offers STLS
+    }
+    void TearDown() override { g_pMailAccounts.Clear(); }
+
+    std::unique_ptr<CMailAccount> Account(const std::string& name, const std::string& user, int protocol)
+    {
+        auto account = std::make_unique<CMailAccount>();
+        account->m_strName = name;
+        account->m_strPOP3Server = "localhost";
+        account->m_nPOProtocol = protocol;
+        account->m_nPOP3Port = m_server.Port(protocol == 3 ? CDovecotServer::Imap : CDovecotServer::Pop3);
+        account->m_strPOP3ServerUser = user;
+        account->m_strPOP3ServerPassword = "secret";
+        account->m_nPOP3RememberPassword = 1;
+        account->m_nTimeout = 10000;
+        return account;
+    }
+    void UseAccounts(std::vector<std::unique_ptr<CMailAccount>> accounts)
+    {
+        g_pMailAccounts.Replace(std::move(accounts), 0);
+    }
+    // One run to its end; the user-interface calls run meanwhile.
+    void Receive(int request, bool receiveAll)
+    {
+        m_events.ended = false;
+        StartReceiveMessages(request, false, receiveAll);
+        ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 60000));
+        JoinReceiveThread();
+    }
+    std::vector<std::string> Subjects()
+    {
+        std::vector<std::string> subjects;
+        for (const auto& filed : m_store.Filings()) subjects.push_back(filed.subject);
+        return subjects;
+    }
+    int NoMessagesNotes() const
+    {
+        int count = 0;
+        for (const std::string& text : m_shown) count += text == "You have no messages.";
+        return count;
+    }
+
+    CDovecotServer m_server;
+    CTestUiLoop m_loop;
+    CRecordingStore m_store;
+    CTestClock m_clock;
+    CRecordingEvents m_events;
+    CScriptedPrompts m_prompts;
+    CTestMessageHost m_messages;
+    std::vector<std::string> m_shown;
+    CScopedHost<IReceivedMailStore> m_storeScope{MailProtocolsHost().receivedMail, &m_store};
+    CScopedHost<IMailReceiveSettings> m_clockScope{MailProtocolsHost().receiveSettings, &m_clock};
+    CScopedHost<IMailReceiveEvents> m_eventsScope{MailProtocolsHost().receiveEvents, &m_events};
+    CScopedHost<IMailPrompts> m_promptsScope{MailProtocolsHost().prompts, &m_prompts};
+    bool m_hooked = [this] {
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            m_shown.push_back(text);
+            return 1;
+        };
+        return true;
+    }();
+};
+
+TEST_F(MailReceive, ReceiveAllFilesEachMessageOnceOverPop3AndImapAndEmptiesTheServers)
+{
+    for (const char* subject : {"p1", "p2", "p3"})
+        m_server.AddMessage("alice", std::string("From: a@example.org\nSubject: ") + subject + "\n\nbody\n");
+    for (const char* subject : {"i1", "i2"})
+        m_server.AddMessage("bob", std::string("From: b@example.org\nSubject: ") + subject + "\n\nbody\n");
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(Account("Pop", "alice", 0));
+    accounts.push_back(Account("Imap", "bob", 3));
+    UseAccounts(std::move(accounts));
+
+    Receive(kReceiveAllAccounts, true);
+    EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown[0]) << (m_prompts.errors.empty() ? std::string() : m_prompts.errors[0].text);
+    EXPECT_EQ(Subjects(), (std::vector<std::string>{"p1", "p2", "p3", "i1", "i2"}));
+    std::set<std::string> keys;
+    for (const auto& filed : m_store.Filings()) keys.insert(filed.key);
+    EXPECT_EQ(keys.size(), 5u);
+    EXPECT_TRUE(m_store.onReceiveThread);
+    EXPECT_FALSE(IsOnMailReceiveThread());
+    EXPECT_EQ(MaildirCount(m_server, "alice"), 0);
+    EXPECT_EQ(MaildirCount(m_server, "bob"), 0);
+    EXPECT_EQ(NoMessagesNotes(), 0);
+
+    Receive(kReceiveAllAccounts, true);
+    EXPECT_EQ(m_store.Filings().size(), 5u);
+    EXPECT_EQ(NoMessagesNotes(), 0) << "a Receive All leaves the note to the main window";
+}
+
+TEST_F(MailReceive, LeaveOnServerKeepsCopiesAndTheSecondRunFetchesNothing)
+{
+    for (int protocol : {0, 3}) {
+        SCOPED_TRACE(protocol);
+        const std::string user = protocol ? "bob" : "alice";
+        m_server.AddMessage(user, "Subject: kept 1\n\nbody\n");
+        m_server.AddMessage(user, "Subject: kept 2\n\nbody\n");
+        auto account = Account("Leave", user, protocol);
+        account->m_nLeaveOnServer = 1;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        const int notesBefore = NoMessagesNotes();
+
+        m_events.downloadsEnded = 0;
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_EQ(m_store.Filings().size(), before + 2);
+        EXPECT_EQ(MaildirCount(m_server, user), 2);
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 2u);
+        EXPECT_EQ(NoMessagesNotes(), notesBefore);
+        EXPECT_EQ(m_events.downloadsEnded, 1);
+
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_EQ(m_store.Filings().size(), before + 2);
+        EXPECT_EQ(MaildirCount(m_server, user), 2);
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 2u);
+        EXPECT_EQ(NoMessagesNotes(), notesBefore + 1) << "one account's manual run with nothing new";
+    }
+}
+
+TEST_F(MailReceive, RemoveFromServerCountsWholeDaysOfTheInjectedClock)
+{
+    m_server.AddMessage("carol", "Subject: old\n\nbody\n");
+    auto account = Account("Days", "carol", 0);
+    account->m_nLeaveOnServer = 1;
+    account->m_nRemoveFromServer = 1;
+    account->m_nPeriodToKeepMessages = 7;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+    const DWORD first = m_clock.now;
+
+    Receive(kReceiveFirstAccount, true);
+    ASSERT_EQ(m_store.Filings().size(), 1u);
+
+    m_clock.now = first + 7 * 86400 - 3600; // 6 days 23 hours
+    Receive(kReceiveFirstAccount, true);
+    EXPECT_EQ(MaildirCount(m_server, "carol"), 1);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 1u);
+
+    m_clock.now = first + 7 * 86400;
+    Receive(kReceiveFirstAccount, true);
+    EXPECT_EQ(MaildirCount(m_server, "carol"), 0);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 0u);
+    EXPECT_EQ(m_store.Filings().size(), 1u) << "never downloaded again";
+}
+
+// The host 127.0.0.2 has no server on the port; dovecot listens on 127.0.0.1 (localhost) only.
+TEST_F(MailReceive, AServerDownAsksOnceAHostAndFollowsTheChoice)
+{
+    m_server.AddMessage("alice", "Subject: late\n\nbody\n");
+    struct Case
+    {
+        std::vector<std::pair<EMailErrorChoice, std::string>> choices;
+        size_t dialogs;
+        size_t filed;
+        bool error;
+        uint32_t timeoutAfter;
+    };
+    const Case cases[] = {
+        {{}, 1, 0, true, 10000},                                                       // Cancel
+        {{{EMailErrorChoice::Skip, ""}}, 1, 0, true, 10000},                            // skip this time
+        {{{EMailErrorChoice::Wait, ""}}, 2, 0, true, 1000},                             // wait, fails again
+        {{{EMailErrorChoice::TryAgain, ""}}, 2, 0, true, 10000},                        // again at once
+        {{{EMailErrorChoice::OtherServer, "localhost"}}, 1, 1, true, 10000},            // the right host
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialogs * 10 + c.filed);
+        m_prompts.errors.clear();
+        m_prompts.choices = c.choices;
+        // Two accounts on the same dead host: the second gives up without a dialog.
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        for (const char* name : {"First", "Second"}) {
+            auto account = Account(name, "alice", 0);
+            account->m_strPOP3Server = "127.0.0.2";
+            account->m_nLeaveOnServer = 1;
+            accounts.push_back(std::move(account));
+        }
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveAllAccounts, true);
+        ASSERT_EQ(m_prompts.errors.size(), c.dialogs);
+        EXPECT_EQ(m_prompts.errors[0].text.rfind("Korvane was unable to connect to incoming mail server 127.0.0.2\r\n", 0), 0u)
+            << m_prompts.errors[0].text;
+        EXPECT_EQ(m_store.Filings().size() - before, c.filed);
+        EXPECT_EQ(m_events.endedWithError.load(), c.error) << "the second account always fails";
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_nTimeout, c.timeoutAfter);
+        if (c.filed)
+            EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_strPOP3Server, "localhost");
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, AnAbortDuringALargeDownloadEndsTheRunWithinASecond)
+{
+    const std::string head = "+OK\r\nSubject: big\r\n\r\n" + std::string(1 << 20, 'x') + "\r\n";
+    CDialogueServer server("+OK ready\r\n", [&](const std::string& line) -> std::string {
+        if (line == "CAPA") return "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+        if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0) return "+OK\r\n";
+        if (line == "STAT") return "+OK 1 52428800\r\n";
+        if (line == "UIDL 1") return "+OK 1 big\r\n";
+        if (line == "LIST 1") return "+OK 1 52428800\r\n";
+        if (line.rfind("TOP 1", 0) == 0) return "+OK\r\nSubject: big\r\n\r\n.\r\n";
+        if (line == "RETR 1") return head; // the rest never comes
+        if (line == "QUIT") return "+OK bye\r\n<close>";
+        return "-ERR unknown\r\n";
+    });
+    auto account = Account("Big", "u", 0);
+    account->m_nPOP3Port = server.Port();
+    account->m_nTimeout = 60000;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveFirstAccount, false, false);
+    auto retrieving = [&] {
+        for (const std::string& line : server.Received())
+            if (line == "RETR 1") return true;
+        return false;
+    };
+    ASSERT_TRUE(m_loop.RunUntil(retrieving, 30000));
+    const auto aborted = std::chrono::steady_clock::now();
+    AbortMailConnections();
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 10000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - aborted);
+    JoinReceiveThread();
+    EXPECT_LT(took.count(), 1000);
+    EXPECT_TRUE(m_store.Filings().empty());
+    EXPECT_TRUE(m_shown.empty()) << "an abort shows nothing";
+}
+
+TEST_F(MailReceive, ALoginFailureAsksAgainWithTheSaveLockGivenBack)
+{
+    m_server.AddMessage("alice", "Subject: after login\n\nbody\n");
+    struct Case
+    {
+        bool remembered;
+        std::vector<std::string> passwords; // the user's answers, then Cancel
+        std::vector<std::string> prompts;
+        size_t filed;
+    };
+    const Case cases[] = {
+        {true, {"secret"}, {"Please enter user name and password."}, 1},
+        {true, {"wrong"}, {"Please enter user name and password.",
+                           "Korvane was unable to login to incoming mail server localhost.\n"}, 0},
+        {false, {}, {"Please enter user name and password to login to Login."}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompts.size() * 10 + c.filed);
+        m_prompts.passwords = c.passwords;
+        m_prompts.passwordPrompts.clear();
+        m_prompts.saveLockFree.clear();
+        auto account = Account("Login", "alice", 0);
+        account->m_strPOP3ServerPassword = c.remembered ? "stale" : "";
+        account->m_nPOP3RememberPassword = c.remembered;
+        account->m_nLeaveOnServer = 1;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveFirstAccount, false);
+        ASSERT_EQ(m_prompts.passwordPrompts.size(), c.prompts.size());
+        for (size_t i = 0; i < c.prompts.size(); ++i)
+            EXPECT_EQ(m_prompts.passwordPrompts[i].rfind(c.prompts[i], 0), 0u) << m_prompts.passwordPrompts[i];
+        EXPECT_EQ(m_prompts.saveLockFree, std::vector<bool>(c.prompts.size(), true));
+        EXPECT_EQ(m_store.Filings().size() - before, c.filed);
+        const MailAccountPtr used = g_pMailAccounts.GetAt(0);
+        if (c.filed) {
+            EXPECT_EQ(used->m_strPOP3ServerPassword, "secret");
+            EXPECT_FALSE(m_events.endedWithError);
+        } else {
+            EXPECT_TRUE(m_events.endedWithError);
+            EXPECT_EQ(used->m_tLastCheck, CTime(m_clock.now.load()));
+        }
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, TheLoginOnlyReceiveAnswersWhetherTheLoginWorked)
+{
+    m_loop.RunPending();
+    auto good = Account("Good", "alice", 0);
+    EXPECT_EQ(good->ReceiveMessages(true, 0), 1);
+    g_bReceiveError = false;
+    auto bad = Account("Bad", "alice", 3);
+    bad->m_strPOP3ServerPassword = "wrong";
+    EXPECT_EQ(bad->ReceiveMessages(true, 0), 0);
+    EXPECT_TRUE(g_bReceiveError);
+}
+
+TEST_F(MailReceive, Pop3BeforeSmtpLogsInOnceWithin180Seconds)
+{
+    m_loop.RunPending();
+    auto server = Pop3Of({});
+    auto account = Account("Before", "u", 0);
+    account->m_strPOP3Server = "127.0.0.1";
+    account->m_nPOP3Port = server->Port(); // serves one connection: a second login would fail
+    account->m_nTimeout = 1000;
+    account->m_nSMTPAuth = 1;
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+    server->Finish();
+    EXPECT_EQ(CountLines(*server, "PASS secret"), 1);
+    account->m_nLastPop3BeforeSmtpLogin -= 180000;
+    EXPECT_FALSE(LogInBeforeSmtp(*account)) << "180 s later it logs in again";
+    EXPECT_EQ(account->m_nLastPop3BeforeSmtpLogin.load(), -1);
+    account->m_nSMTPAuth = 0;
+    EXPECT_TRUE(LogInBeforeSmtp(*account));
+}
+
+TEST_F(MailReceive, TheChoiceListShowsForMessagesOverTheThreshold)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    m_clock.options.listAllMessagesBeforeDownloading = true;
+    m_clock.options.showHeaderForBigMessages = true;
+    m_clock.options.messageSizeToShowTitle = 1000;
+    for (int largest : {1024000, 1025024}) {
+        SCOPED_TRACE(largest);
+        auto server = Pop3Of({100, largest});
+        auto account = Account("List", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server->Port();
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        m_prompts.lists.clear();
+        m_shown.clear();
+        const size_t before = m_store.Filings().size();
+        Receive(kReceiveFirstAccount, false);
+        const bool listed = largest > 1024000;
+        EXPECT_EQ(m_prompts.lists.size(), listed ? 1u : 0u);
+        EXPECT_EQ(m_store.Filings().size() - before, listed ? 0u : 2u);
+        EXPECT_EQ(NoMessagesNotes(), 0) << "a cancelled list is no empty mailbox";
+        EXPECT_EQ(CountLines(*server, "DELE 1") + CountLines(*server, "DELE 2"), listed ? 0 : 2);
+        g_pMailAccounts.Clear();
+    }
+}
+
+TEST_F(MailReceive, TheChoiceListKeepsTheLineOpenAndDoesTheUsersActions)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    m_clock.options.listAllMessagesBeforeDownloading = true;
+    m_prompts.cancelLists = false;
+    SetEMailListWaitSlice(20);
+    auto server = Pop3Of({100, 200, 300});
+    auto account = Account("List", "u", 0);
+    account->m_strPOP3Server = "127.0.0.1";
+    account->m_nPOP3Port = server->Port();
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveFirstAccount, false, false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return !m_prompts.lists.empty() && CountLines(*server, "NOOP") >= 3; }, 30000));
+    const std::shared_ptr<CAskEMailListInfo> info = m_prompts.lists[0];
+    CEMInfoList list = info->GetList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].subject, "m2");
+    EXPECT_EQ(list[1].size, 200u);
+    list[0].action = EMailMessageInfo::Skip;
+    list[1].action = EMailMessageInfo::RemoveFromServer;
+    info->Answer(1, list);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 30000));
+    JoinReceiveThread();
+    SetEMailListWaitSlice(20000);
+
+    EXPECT_EQ(Subjects(), std::vector<std::string>{"m3"});
+    EXPECT_EQ(CountLines(*server, "DELE 2"), 1);
+    EXPECT_EQ(CountLines(*server, "DELE 3"), 1);
+    EXPECT_EQ(CountLines(*server, "RETR 1") + CountLines(*server, "RETR 2") + CountLines(*server, "DELE 1"), 0);
+    EXPECT_FALSE(m_events.endedWithError);
+}
+
+TEST_F(MailReceive, AnAutomaticCheckPostsItsFailureAndSkipsAccountsNotDue)
+{
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    for (const char* name : {"Due", "Off", "Recent"}) {
+        auto account = Account(name, "alice", 0);
+        account->m_strPOP3Server = std::string("127.0.0.") + (name[0] == 'D' ? "2" : name[0] == 'O' ? "3" : "4");
+        accounts.push_back(std::move(account));
+    }
+    accounts[1]->m_nAutoCheck = 0;
+    accounts[2]->m_tLastCheck = CTime(m_clock.now.load() - 29 * 60); // due after 30 minutes
+    UseAccounts(std::move(accounts));
+
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveAllAccounts, true, false);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_events.ended.load(); }, 60000));
+    JoinReceiveThread();
+    EXPECT_TRUE(m_prompts.errors.empty()) << "an automatic check opens no dialog";
+    EXPECT_TRUE(m_shown.empty());
+    ASSERT_EQ(m_messages.notices.size(), 1u);
+    EXPECT_EQ(m_messages.notices[0].second.rfind("Account \"Due\". Korvane was unable to connect to incoming mail "
+                                                 "server 127.0.0.2\n", 0), 0u) << m_messages.notices[0].second;
+    EXPECT_TRUE(m_events.endedWithError);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->m_tLastCheck, CTime(m_clock.now.load()));
+}
+
+TEST_F(MailReceive, EachDownloadIsConfirmedUntilOkToAll)
+{
+    m_clock.options.showHeaderBeforeDownloading = true;
+    struct Case
+    {
+        std::vector<int> answers; // per question: 1 OK, 2 Skip, 6 OK to All e-mail, 7 Skip && Remove
+        size_t questions;
+        std::vector<std::string> filed;
+        std::vector<std::string> deleted;
+        int noMessagesNotes;
+    };
+    const Case cases[] = {
+        {{1, 2, 1}, 3, {"m1", "m3"}, {"DELE 1", "DELE 3"}, 0},
+        {{6}, 1, {"m1", "m2", "m3"}, {"DELE 1", "DELE 2", "DELE 3"}, 0},
+        {{7, 2, 2}, 3, {}, {"DELE 1"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.questions * 10 + c.filed.size());
+        auto server = Pop3Of({100, 1024, 300});
+        auto account = Account("Ask", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server->Port();
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        std::vector<std::string> questions;
+        size_t answer = 0;
+        m_messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+            questions.push_back(text);
+            return answer < c.answers.size() ? c.answers[answer++] : 2;
+        };
+        const size_t before = m_store.Filings().size();
+        m_shown.clear();
+        Receive(kReceiveFirstAccount, false);
+        ASSERT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(questions[0], "Please confirm loading of message.\nFrom: s@example.org\nSubject: m1\nSize: 100 bytes");
+        if (c.questions > 1)
+            EXPECT_EQ(questions[1], "Please confirm loading of message.\nFrom: s@example.org\nSubject: m2\nSize: 1 K");
+        std::vector<std::string> filed;
+        for (size_t i = before; i < m_store.Filings().size(); ++i) filed.push_back(m_store.Filings()[i].subject);
+        EXPECT_EQ(filed, c.filed);
+        std::vector<std::string> deleted;
+        for (const std::string& line : server->Received())
+            if (line.rfind("DELE ", 0) == 0) deleted.push_back(line);
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(NoMessagesNotes(), c.noMessagesNotes);
+        g_pMailAccounts.Clear();
+    }
+    m_messages.askWithButtons = nullptr;
+}
+
+TEST_F(MailReceive, ASecondReceiveDuringAQuestionIsRefusedWithoutADeadlock)
+{
+    m_server.AddMessage("alice", "Subject: once\n\nbody\n");
+    auto account = Account("Once", "alice", 0);
+    account->m_strPOP3ServerPassword.clear();
+    account->m_nPOP3RememberPassword = 0;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    UseAccounts(std::move(accounts));
+    m_prompts.passwords = {"secret"};
+    bool secondEnded = false;
+    m_prompts.duringPrompt = [&] {
+        m_prompts.duringPrompt = nullptr;
+        StartReceiveMessages(kReceiveAllAccounts, false, true);
+        // The second run takes the save lock the first gave back, sees the first and ends.
+        for (int i = 0; i < 500 && GetRunningWorkerCount() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        secondEnded = GetRunningWorkerCount() == 1;
+    };
+    Receive(kReceiveFirstAccount, false);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_EQ(Subjects(), std::vector<std::string>{"once"});
+}
+
+class CRepliedConnection : public CTCPConnection
+{
+public:
+    explicit CRepliedConnection(const std::string& reply) : CTCPConnection(POP3) { m_reply = reply; }
+};
+
+TEST(MailServerError, NamesTheServersDescriptionAndEndsWithTheAdvice)
+{
+    const std::string advice = FormatServerError(CRepliedConnection(""), "h");
+    EXPECT_EQ(advice.rfind("If this error appears often, try to increase the Timeout", 0), 0u) << advice;
+    const struct
+    {
+        const char* reply;
+        std::string text;
+    } cases[] = {
+        {"-ERR [AUTH] bad", "h provides the following error description:  [AUTH] bad\r\n"},
+        {"-err x", "h provides the following error description:  x\r\n"},
+        {"+OK Begin TLS", "+OK Begin TLS\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatServerError(CRepliedConnection(c.reply), "h"), c.text + advice) << c.reply;
+    auto account = std::make_unique<CMailAccount>();
+    account->m_strName = "Home";
+    EXPECT_EQ(AccountErrorText(*account, "text"), "Account \"Home\". text");
+}
+
+} // namespace
