@@ -13,6 +13,7 @@
 #include "crypto/CryptoInstall.h"
 #include "database/DatabaseInstall.h"
 #include "datafiles/DataFilesInstall.h"
+#include "deliveries_news/DeliveriesNewsInstall.h"
 #include "dialogs/DialogsInstall.h"
 #include "document/DocumentInstall.h"
 #include "email/EMailInstall.h"
@@ -31,8 +32,8 @@
 // The folders in building order (the subsystem numbers).
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
-    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, attachments, html, printing,
-    import_export, dialogs, program
+    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, deliveries_news, attachments, html,
+    printing, import_export, dialogs, program
 };
 
 // X(folder, entry): the model entries, then the window entries, each in building order.
@@ -40,7 +41,8 @@ enum class EKvFolder {
     X(topics, InstallTopics) X(datafiles, InstallDataFiles) X(document, InstallDocument) X(app, InstallApp) \
     X(search, InstallSearch) X(crypto, InstallCrypto) X(cells, InstallCells) X(forms, InstallForms)     \
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
-    X(calendar_views, InstallCalendarViews) X(email, InstallEMail) X(attachments, InstallAttachments)  \
+    X(calendar_views, InstallCalendarViews) X(email, InstallEMail) X(deliveries_news, InstallDeliveriesNews)  \
+    X(attachments, InstallAttachments)                                                                 \
     X(html, InstallHtml)                                                                               \
     X(printing, InstallPrinting) X(import_export, InstallImportExport)
 

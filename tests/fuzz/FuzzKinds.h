@@ -5,6 +5,7 @@
 #include "attachments/AttachmentsInstall.h"
 #include "calendar/CalendarInstall.h"
 #include "database/DatabaseInstall.h"
+#include "deliveries_news/DeliveriesNewsInstall.h"
 #include "email/EMailInstall.h"
 #include "forms/FormsInstall.h"
 #include "grid/GridInstall.h"
@@ -22,6 +23,7 @@ inline void RegisterEveryKind()
         InstallGrid();
         InstallCalendar();
         InstallEMail();
+        InstallDeliveriesNews();
         InstallAttachments();
         InstallHtml();
         return true;
