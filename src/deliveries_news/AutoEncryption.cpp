@@ -1,0 +1,98 @@
+#include "deliveries_news/AutoEncryption.h"
+
+#include "foundation/Threads.h"
+#include "platform/Archive.h"
+#include "platform/CompactInt.h"
+
+namespace {
+
+constexpr uint32_t kMaxRecipientKeys = 100000;
+
+int32_t StringSize(const std::string& text) { return int32_t(ArchiveStringSize(text)); }
+
+} // namespace
+
+void WipeText(std::string& text)
+{
+    volatile char* bytes = text.data();
+    for (size_t i = 0; i < text.size(); ++i)
+        bytes[i] = 0;
+    text.clear();
+}
+
+bool WritesStoredPasswords() { return IsSavingDataFile() && !IsCopying() && !IsArchivingElement(); }
+
+CAutoEncryptionSettings::~CAutoEncryptionSettings()
+{
+    WipeText(m_password);
+    WipeText(m_decryptPassphrase);
+    WipeText(m_signingPassphrase);
+}
+
+void CAutoEncryptionSettings::CopyFrom(const CAutoEncryptionSettings& other)
+{
+    m_kind = other.m_kind;
+    m_sign = other.m_sign;
+    m_password = other.m_password;
+    m_decryptPassphrase = other.m_decryptPassphrase;
+    m_recipientKeys = other.m_recipientKeys;
+    m_signingKey = other.m_signingKey;
+    m_signingPassphrase = other.m_signingPassphrase;
+}
+
+bool CAutoEncryptionSettings::operator==(const CAutoEncryptionSettings& other) const
+{
+    return m_kind == other.m_kind && m_sign == other.m_sign && m_password == other.m_password &&
+           m_decryptPassphrase == other.m_decryptPassphrase && m_signingKey == other.m_signingKey &&
+           m_signingPassphrase == other.m_signingPassphrase && m_recipientKeys == other.m_recipientKeys;
+}
+
+void CAutoEncryptionSettings::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_kind << m_sign;
+        ar << (WritesStoredPasswords() ? m_password : std::string());
+        ar << std::string() << std::string(); // the passphrases: the agent keeps them
+        ar << m_signingKey;
+        ar << int32_t(m_recipientKeys.size());
+        for (const std::string& key : m_recipientKeys)
+            ar << key;
+        return;
+    }
+    ar >> m_kind >> m_sign;
+    ar >> m_password;
+    std::string passphrase;
+    ar >> passphrase;
+    WipeText(passphrase);
+    ar >> passphrase;
+    WipeText(passphrase);
+    WipeText(m_decryptPassphrase);
+    WipeText(m_signingPassphrase);
+    ar >> m_signingKey;
+    int32_t stored = 0;
+    ar >> stored;
+    const uint32_t count = uint32_t(stored);
+    if (stored < 0 || count > kMaxRecipientKeys)
+        ar.ThrowArchive(CArchiveException::generic);
+    ar.EnsureAvailable(count); // each key takes at least its length byte
+    m_recipientKeys.assign(count, std::string());
+    for (std::string& key : m_recipientKeys)
+        ar >> key;
+}
+
+int32_t CAutoEncryptionSettings::GetArchiveSize() const
+{
+    int32_t size = 12 + StringSize(m_password) + StringSize(m_decryptPassphrase) + StringSize(m_signingKey) +
+                   StringSize(m_signingPassphrase);
+    for (const std::string& key : m_recipientKeys)
+        size += StringSize(key);
+    return size;
+}
+
+int32_t CAutoEncryptionSettings::GetMemorySize(bool countSelf) const
+{
+    int32_t size = int32_t(m_password.size() + m_decryptPassphrase.size() + m_signingKey.size() + m_signingPassphrase.size());
+    for (const std::string& key : m_recipientKeys)
+        size += int32_t(key.size());
+    return size + (countSelf ? 44 : 0);
+}
