@@ -13,6 +13,7 @@
 #include "mail_protocols/MailDates.h"
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
+#include "platform/CompactInt.h"
 #include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CDeliveryData, CCollectionData, VERSIONABLE_SCHEMA | kDeliverySchema)
@@ -300,6 +301,42 @@ bool CDeliveryData::HasAddress(const std::string& text) const
     return false;
 }
 
+int32_t CDeliveryData::GetArchiveSize()
+{
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    const int32_t topic = CCollectionData::GetArchiveSize();
+    if (topic == 0)
+        return 0;
+    size_t size = size_t(topic) + 23 + 4;
+    for (const std::string* text : {&m_strSoundFile, &m_accountName, &m_greetingBefore, &m_greetingAfter, &m_notes,
+                                    &m_title, &m_lastName, &m_firstName})
+        size += ArchiveStringSize(*text);
+    size += 3 * ArchiveStringSize(std::string());
+    size += ArchiveStringSize(EncryptStoredPassword(m_legacyPassword)) + ArchiveStringSize(GetDefaultAddress());
+    const std::vector<std::string>* addresses = GetAddresses();
+    size += size_t(ArchiveCountSize(DWORD(addresses ? addresses->size() : 0)));
+    size += size_t(m_encryption.GetArchiveSize());
+    if (addresses)
+        for (const std::string& address : *addresses)
+            size += ArchiveStringSize(address);
+    return int32_t(size);
+}
+
+int32_t CDeliveryData::GetMemorySize(bool countSelf)
+{
+    size_t size = 28 + (countSelf ? 468 : 0);
+    for (const std::string* text : {&m_title, &m_firstName, &m_lastName, &m_reserved, &m_legacyPassword, &m_notes,
+                                    &m_greetingBefore, &m_greetingAfter, &m_accountName, &m_strSoundFile})
+        size += text->size();
+    size += size_t(m_encryption.GetMemorySize(false)) + size_t(CCollectionData::GetMemorySize(false));
+    if (const std::vector<std::string>* addresses = GetAddresses())
+        for (const std::string& address : *addresses)
+            size += address.size();
+    return int32_t(size);
+}
+
 // ---- The record -----------------------------------------------------------------------------
 
 void CDeliveryData::Serialize(CArchive& ar)
@@ -519,6 +556,19 @@ void CGroupDeliveryData::CopyAttributes(CElementData* other)
         CopyGroupFields(*group);
         m_recipients = group->m_recipients;
     }
+}
+
+int32_t CGroupDeliveryData::GetArchiveSize()
+{
+    const int32_t delivery = CDeliveryData::GetArchiveSize();
+    if (delivery == 0)
+        return 0;
+    return delivery + int32_t(ArchiveStringSize(m_recipients)) + 4;
+}
+
+int32_t CGroupDeliveryData::GetMemorySize(bool countSelf)
+{
+    return CDeliveryData::GetMemorySize(false) + int32_t(m_recipients.size()) + (countSelf ? 476 : 0);
 }
 
 void CGroupDeliveryData::Serialize(CArchive& ar)

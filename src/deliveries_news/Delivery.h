@@ -45,6 +45,8 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_DELIVERY; }
     void ResetContents() override;
     void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
 
     void CopyDeliveryFields(const CDeliveryData& source);
     std::string GetFullName() const;
@@ -107,6 +109,8 @@ public:
     int GetTypeCode() const override { return ET_GROUP_DELIVERY; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_GROUP_DELIVERY; }
     void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
 
     std::string GetDefaultAddress() const override { return {}; }
     void SetDefaultAddress(const std::string& text) override { (void)text; }

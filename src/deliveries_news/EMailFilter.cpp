@@ -8,6 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/CompactInt.h"
 
 KV_IMPLEMENT_SERIAL(CEMailFilterData, CCollectionData, VERSIONABLE_SCHEMA | kEMailFilterSchema)
 
@@ -124,6 +125,25 @@ bool CEMailFilterData::IsSameAs(CElementData* other)
 void CEMailFilterData::GetSearchText(std::string& out)
 {
     out = m_strCondition + "\n" + m_strReplyText + "\n" + m_strForwardTo + "\n" + m_strSoundFile;
+}
+
+int32_t CEMailFilterData::GetArchiveSize()
+{
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    size_t size = size_t(CCollectionData::GetArchiveSize()) + 4 + 26;
+    for (const std::string* text : {&m_strCondition, &m_strReplyText, &m_strForwardTo, &m_strSoundFile})
+        size += ArchiveStringSize(*text);
+    return int32_t(size);
+}
+
+int32_t CEMailFilterData::GetMemorySize(bool countSelf)
+{
+    size_t size = size_t(CCollectionData::GetMemorySize(false)) + (countSelf ? 396 : 0);
+    for (const std::string* text : {&m_strCondition, &m_strReplyText, &m_strForwardTo, &m_strSoundFile})
+        size += text->size();
+    return int32_t(size);
 }
 
 void CEMailFilterData::Serialize(CArchive& ar)

@@ -31,6 +31,8 @@ public:
     bool IsSameAs(CElementData* other) override;
     void GetSearchText(std::string& out) override;
     void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
 
     void CopyFrom(const CEMailFilterData& other);
     // Whether the filter takes the e-mail item (its fields are children captioned by header name).

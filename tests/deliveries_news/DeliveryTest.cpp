@@ -553,3 +553,68 @@ TEST_F(DeliveryTest, DeliveriesInATopicRoundTripAndADamagedOneKeepsTheItemsBefor
 }
 
 } // namespace
+
+namespace {
+
+// The estimates follow the fields: each address, text and key counts its archived size.
+TEST_F(DeliveryTest, SizeEstimatesGrowWithTheFields)
+{
+    CDeliveryData* d = AddDelivery("Ann", "ann@x.org");
+    const int32_t archive = d->GetArchiveSize();
+    const int32_t memory = d->GetMemorySize(true);
+    EXPECT_GT(archive, CCollectionData().GetArchiveSize() + 27);
+    d->SetOtherAddresses({"0123456789"});
+    d->m_notes = std::string(300, 'n');
+    d->m_encryption.m_recipientKeys = {"key"};
+    EXPECT_EQ(d->GetArchiveSize(), archive + 11 + 302 + 4);
+    EXPECT_EQ(d->GetMemorySize(true), memory + 10 + 300 + 3);
+    EXPECT_EQ(d->GetMemorySize(true) - d->GetMemorySize(false), 468);
+
+    auto* g = new CGroupDeliveryData("Ann");
+    ASSERT_GE(root->AppendChild(g), 0);
+    g->m_recipients = "a@b.c";
+    EXPECT_EQ(g->GetArchiveSize(), static_cast<CDeliveryData*>(g)->CDeliveryData::GetArchiveSize() + 6 + 4);
+    EXPECT_EQ(g->GetMemorySize(true), g->CDeliveryData::GetMemorySize(false) + 5 + 476);
+}
+
+} // namespace
+
+namespace {
+
+// Damaged bytes anywhere in a record's own part (after the topic's) end its reading with an
+// archive or file error, or read as some record that writes and reads back; nothing else.
+TEST_F(DeliveryTest, DamagedBytesAnywhereAreAnErrorOrARecordThatReadsBack)
+{
+    CDeliveryData* delivery = AddFullDelivery();
+    auto* group = new CGroupDeliveryData("Friends");
+    group->m_recipients = "a@x.org";
+    ASSERT_GE(root->AppendChild(group), 0);
+    auto* filter = static_cast<CCollectionData*>(CreateElementOfType(ET_EMAIL_FILTER));
+    ASSERT_GE(root->AppendChild(filter), 0);
+    for (CCollectionData* item : {static_cast<CCollectionData*>(delivery), static_cast<CCollectionData*>(group), filter}) {
+        for (int version : {'O', ']'}) {
+            const Bytes good = WriteRecordBytes(*item, version);
+            int errors = 0;
+            for (size_t at = TopicPart(*item, version).size(); at < good.size(); ++at) {
+                for (BYTE flip : {BYTE(0xFF), BYTE(0x80)}) {
+                    Bytes bad = good;
+                    bad[at] ^= flip;
+                    std::unique_ptr<CElementData> back(item->CreateSameType());
+                    try {
+                        ReadRecordBytes(*back, bad, version);
+                    } catch (const CException&) {
+                        ++errors;
+                        continue;
+                    }
+                    const Bytes again = WriteRecordBytes(*back, version);
+                    std::unique_ptr<CElementData> twice(item->CreateSameType());
+                    ReadRecordBytes(*twice, again, version);
+                    EXPECT_EQ(WriteRecordBytes(*twice, version), again) << item->GetTypeName() << " byte " << at;
+                }
+            }
+            EXPECT_GT(errors, 0) << item->GetTypeName();
+        }
+    }
+}
+
+} // namespace

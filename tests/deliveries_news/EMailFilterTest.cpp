@@ -259,6 +259,19 @@ TEST_F(EMailFilterTest, HeaderTextsSearchTheFiveHeaderFieldsButNotTheMessage)
     }
 }
 
+TEST_F(EMailFilterTest, SizeEstimatesCountTheTextsAndTheFixedPart)
+{
+    CEMailFilterData* f = AddFilter("f");
+    const int32_t archive = f->GetArchiveSize();
+    const int32_t memory = f->GetMemorySize(false);
+    EXPECT_EQ(archive, CCollectionData(*f).GetArchiveSize() + 4 + 30);
+    f->m_strCondition = "abc";
+    f->m_strForwardTo = std::string(256, 'x');
+    EXPECT_EQ(f->GetArchiveSize(), archive + 3 + 258);
+    EXPECT_EQ(f->GetMemorySize(false), memory + 3 + 256);
+    EXPECT_EQ(f->GetMemorySize(true), f->GetMemorySize(false) + 396);
+}
+
 TEST_F(EMailFilterTest, CopiesKeepTheSettingsButNotFlagBitTwo)
 {
     CEMailFilterData* f = AddFullFilter();
