@@ -43,6 +43,7 @@ public:
     int GetTypeCode() const override { return ET_DELIVERY; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_DELIVERY; }
+    int GetSearchType() const override { return int(0x80100000u); }
     void ResetContents() override;
     void CopyAttributes(CElementData* other) override;
     int32_t GetArchiveSize() override;
@@ -108,6 +109,7 @@ public:
     std::string GetTypeName() const override { return "Group Delivery"; }
     int GetTypeCode() const override { return ET_GROUP_DELIVERY; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_GROUP_DELIVERY; }
+    int GetSearchType() const override { return int(0x80200000u); }
     void CopyAttributes(CElementData* other) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;

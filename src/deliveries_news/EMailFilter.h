@@ -27,6 +27,7 @@ public:
     int GetTypeCode() const override { return ET_EMAIL_FILTER; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_EMAIL_FILTER; }
+    int GetSearchType() const override { return int(0x80400000u); }
     void ResetContents() override;
     bool IsSameAs(CElementData* other) override;
     void GetSearchText(std::string& out) override;

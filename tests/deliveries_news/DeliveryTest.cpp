@@ -463,6 +463,29 @@ TEST_F(DeliveryTest, EncryptionSettingsSizesAndCopies)
     EXPECT_TRUE(copy == settings);
 }
 
+TEST_F(DeliveryTest, TheFactoryMakesEachKindWithItsTypeAnswers)
+{
+    const struct {
+        int code;
+        const char* name;
+        unsigned searchType;
+        int templateIndex;
+    } kinds[] = {{ET_DELIVERY, "Delivery", 0x80100000u, DEFTPL_DELIVERY},
+                 {ET_GROUP_DELIVERY, "Group Delivery", 0x80200000u, DEFTPL_GROUP_DELIVERY},
+                 {ET_EMAIL_FILTER, "EMail Filter", 0x80400000u, DEFTPL_EMAIL_FILTER}};
+    for (const auto& k : kinds) {
+        std::unique_ptr<CElementData> item(CreateElementOfType(k.code));
+        ASSERT_NE(item, nullptr) << k.name;
+        EXPECT_EQ(item->GetTypeCode(), k.code);
+        EXPECT_EQ(item->GetTypeName(), k.name);
+        EXPECT_EQ(unsigned(item->GetSearchType()), k.searchType);
+        EXPECT_EQ(item->GetDefaultTemplateIndex(), k.templateIndex);
+        EXPECT_EQ(item->AsDelivery() != nullptr, k.code != ET_EMAIL_FILTER);
+        EXPECT_EQ(item->AsEMailFilter() != nullptr, k.code == ET_EMAIL_FILTER);
+        EXPECT_EQ(std::unique_ptr<CElementData>(item->Clone())->GetTypeCode(), k.code);
+    }
+}
+
 TEST_F(DeliveryTest, CopiesTakeEveryFieldButReservedBitSevenAndTheRunTimeOnes)
 {
     CDeliveryData* d = AddFullDelivery();

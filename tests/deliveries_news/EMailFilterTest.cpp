@@ -225,6 +225,18 @@ TEST_F(EMailFilterTest, MatchesOverTheChosenFieldsOfAnEMail)
     filter->m_nFlags |= CEMailFilterData::FlagCaseSensitive;
     EXPECT_FALSE(filter->Matches(daemon));
 
+    // "CC" finds the e-mail's "Cc" field; the body is searched only when chosen.
+    SetFieldTextOf(returned, "Cc", "office@example.org");
+    SetFieldTextOf(returned, "Message", "Please pay the invoice");
+    CEMailFilterData* office = AddFilter("office");
+    office->m_strCondition = "office OR invoice";
+    office->m_nFields = CEMailFilterData::FieldCc;
+    EXPECT_TRUE(office->Matches(returned));
+    office->m_strCondition = "invoice";
+    EXPECT_FALSE(office->Matches(returned));
+    office->m_nFields |= CEMailFilterData::FieldMessage;
+    EXPECT_TRUE(office->Matches(returned));
+
     // "Doesn't contain" takes a message whose fields are empty, and one "!x" cannot select.
     CEMailFilterData* other = AddFilter("other");
     other->m_nMatchMode = 1;
