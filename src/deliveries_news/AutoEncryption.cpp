@@ -3,6 +3,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
+#include "platform/Odbc.h"
 
 namespace {
 
@@ -11,14 +12,6 @@ constexpr uint32_t kMaxRecipientKeys = 100000;
 int32_t StringSize(const std::string& text) { return int32_t(ArchiveStringSize(text)); }
 
 } // namespace
-
-void WipeText(std::string& text)
-{
-    volatile char* bytes = text.data();
-    for (size_t i = 0; i < text.size(); ++i)
-        bytes[i] = 0;
-    text.clear();
-}
 
 bool WritesStoredPasswords() { return IsSavingDataFile() && !IsCopying() && !IsArchivingElement(); }
 

@@ -34,6 +34,3 @@ public:
 // Whether passwords go into the record being written: only while a data file is saved, not
 // while items are copied to the clipboard or archived to be sent or exported.
 bool WritesStoredPasswords();
-
-// Overwrites the text's bytes before it is emptied.
-void WipeText(std::string& text);

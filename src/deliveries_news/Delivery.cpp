@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 #include "platform/CompactInt.h"
+#include "platform/Odbc.h"
 #include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CDeliveryData, CCollectionData, VERSIONABLE_SCHEMA | kDeliverySchema)
