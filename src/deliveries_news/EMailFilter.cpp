@@ -214,7 +214,7 @@ bool CEMailFilterData::MatchesTexts(const std::vector<std::string>& texts) const
     bool any = false;
     for (const std::string& text : texts)
         any = any || !text.empty();
-    const bool value = any && EvaluateFilterCondition(m_strCondition, texts, (m_nFlags & FlagCaseSensitive) != 0);
+    const bool value = any && mailfilter::EvaluateFilterCondition(m_strCondition, texts, (m_nFlags & FlagCaseSensitive) != 0);
     return m_nMatchMode == 1 ? !value : value;
 }
 

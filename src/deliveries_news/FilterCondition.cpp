@@ -4,7 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/UtilText.h"
 #include "platform/CodePage.h"
+
+namespace mailfilter {
 
 namespace {
 
@@ -16,8 +19,6 @@ FilterStep Operator(int op)
     step.op = op;
     return step;
 }
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // Occurrences of word in text, overlapping ones included.
 int CountOccurrences(const std::string& text, const std::string& word)
@@ -75,7 +76,7 @@ void CFilterCondition::Tokenize()
     const std::string& s = m_condition;
     const size_t n = s.size();
     for (;;) {
-        while (m_scan < n && IsSpace(s[m_scan]))
+        while (m_scan < n && IsAsciiSpace(s[m_scan]))
             ++m_scan;
         if (m_scan >= n)
             return;
@@ -267,3 +268,5 @@ bool EvaluateFilterCondition(const std::string& condition, const std::vector<std
     CFilterCondition filter(caseSensitive ? condition : UpperCaseText(condition), std::move(searched));
     return filter.Evaluate();
 }
+
+} // namespace mailfilter

@@ -1,10 +1,12 @@
 #pragma once
 // The condition language of e-mail filters: a text such as "invoice AND NOT (reminder > 2)" split
 // into tokens, parsed into a postfix program and evaluated over the searched texts. Nothing is
-// kept between evaluations.
+// kept between evaluations. The namespace keeps these apart from the search filters' condition.
 
 #include <string>
 #include <vector>
+
+namespace mailfilter {
 
 struct FilterToken {
     std::string text;
@@ -55,3 +57,5 @@ private:
 // The filter's test over its searched texts: empty texts add nothing; with none left, false.
 // Unless case-sensitive, the texts and the condition are upper-cased first.
 bool EvaluateFilterCondition(const std::string& condition, const std::vector<std::string>& texts, bool caseSensitive);
+
+} // namespace mailfilter

@@ -7,6 +7,10 @@
 
 namespace {
 
+using mailfilter::CFilterCondition;
+using mailfilter::EvaluateFilterCondition;
+using mailfilter::FilterToken;
+
 struct ConditionCase {
     const char* condition;
     std::vector<std::string> texts;
