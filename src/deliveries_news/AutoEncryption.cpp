@@ -1,7 +1,10 @@
 #include "deliveries_news/AutoEncryption.h"
 
+#include "crypto/NoteArmour.h"
+#include "crypto/Pgp.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/CodePage.h"
 #include "platform/CompactInt.h"
 #include "platform/Odbc.h"
 
@@ -20,6 +23,59 @@ CAutoEncryptionSettings::~CAutoEncryptionSettings()
     WipeText(m_password);
     WipeText(m_decryptPassphrase);
     WipeText(m_signingPassphrase);
+}
+
+bool CAutoEncryptionSettings::EncryptText(std::string& text, std::string& error) const
+{
+    if (m_kind == KindNone)
+        return false;
+    if (m_kind == KindPassword) {
+        if (m_password.empty())
+            return false;
+        std::string password = m_password; // the armour upper-cases its copy
+        const bool done = EncryptTextWithPassword(text, password);
+        WipeText(password);
+        return done;
+    }
+    // Automatic encryption never warns about a missing own key.
+    SetPgpOwnKeyCheck(false);
+    return PgpEncryptString(text, m_recipientKeys, m_sign != 0, m_signingKey, error);
+}
+
+bool CAutoEncryptionSettings::DecryptDocument(CDocData* document) const
+{
+    if (!document || m_kind == KindNone)
+        return false;
+    if (m_kind == KindPassword) {
+        if (m_password.empty())
+            return false;
+        // Sealing takes the password in capitals, so opening does too. One passage each time; a
+        // document holds far fewer than this.
+        std::string password = UpperCaseText(m_password);
+        constexpr int kMaxPassages = 10000;
+        int passages = 0;
+        while (passages < kMaxPassages && DecryptDocumentWithPassword(*document, password))
+            ++passages;
+        WipeText(password);
+        return passages > 0;
+    }
+    PgpDecryptDocument(*document);
+    return true;
+}
+
+bool CAutoEncryptionSettings::EncryptBuffer(const std::string& bytes, std::string& out, std::string& error) const
+{
+    out.clear();
+    if (m_kind != KindPgp)
+        return false;
+    SetPgpOwnKeyCheck(false);
+    return PgpEncryptBuffer(m_recipientKeys, m_sign != 0, m_signingKey, bytes, out, error, false);
+}
+
+bool CAutoEncryptionSettings::DecryptBuffer(const std::string& bytes, std::string& out) const
+{
+    out.clear();
+    return m_kind == KindPgp && PgpDecryptBuffer(bytes, out);
 }
 
 void CAutoEncryptionSettings::CopyFrom(const CAutoEncryptionSettings& other)

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CArchive;
+class CDocData;
 
 class CAutoEncryptionSettings
 {
@@ -13,6 +14,14 @@ public:
     enum Kind { KindPassword = 0, KindPgp = 1, KindNone = 2, KindSmime = 3 };
 
     ~CAutoEncryptionSettings();
+
+    // Kind 2 does nothing, kind 0 is the program's password encryption, any other kind PGP (whose
+    // passphrases the agent asks for). False, with the text unchanged, when nothing was done.
+    bool EncryptText(std::string& text, std::string& error) const;
+    bool DecryptDocument(CDocData* document) const;
+    // PGP only: the encrypted or clear bytes, false when none.
+    bool EncryptBuffer(const std::string& bytes, std::string& out, std::string& error) const;
+    bool DecryptBuffer(const std::string& bytes, std::string& out) const;
 
     void CopyFrom(const CAutoEncryptionSettings& other);
     // The PGP passphrases are written empty (the agent keeps them) and dropped when read; the

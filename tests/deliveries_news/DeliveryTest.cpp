@@ -10,6 +10,8 @@
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/StoredPassword.h"
 #include "deliveries_news/StringList.h"
+#include "crypto/NoteArmour.h"
+#include "document/DocumentHost.h"
 #include "forms/FieldData.h"
 #include "support/RecordBytes.h"
 
@@ -448,6 +450,47 @@ TEST_F(DeliveryTest, PasswordsStayOutOfCopiesAndPassphrasesOutOfEveryRecord)
     ReadRecordBytes(fromClipboard, copied, ']');
     EXPECT_EQ(fromClipboard.m_encryption.m_password, "");
     EXPECT_EQ(fromClipboard.m_encryption.m_kind, CAutoEncryptionSettings::KindPassword);
+}
+
+// Kind 2 does nothing, kind 0 seals with the password and opens every sealed passage, PGP
+// without keys refuses with its own message.
+TEST_F(DeliveryTest, EncryptionSettingsEncryptAndDecryptByKind)
+{
+    RegisterNoteCipher();
+    CAutoEncryptionSettings settings;
+    // Texts come as the fields hold them, with their end mark.
+    std::string text = "Meet at noon\x17";
+    std::string error;
+    CDocData note;
+    note.SetText("plain", false);
+    EXPECT_FALSE(settings.EncryptText(text, error));
+    EXPECT_FALSE(settings.DecryptDocument(&note));
+    std::string out;
+    EXPECT_FALSE(settings.EncryptBuffer("bytes", out, error));
+
+    settings.m_kind = CAutoEncryptionSettings::KindPassword;
+    EXPECT_FALSE(settings.EncryptText(text, error)) << "no password";
+    EXPECT_EQ(text, "Meet at noon\x17");
+    settings.m_password = "Harbour";
+    ASSERT_TRUE(settings.EncryptText(text, error));
+    EXPECT_EQ(text.find("noon"), std::string::npos);
+    EXPECT_EQ(settings.m_password, "Harbour") << "the settings keep their own spelling";
+    std::string second = "and bring the map\x17";
+    ASSERT_TRUE(settings.EncryptText(second, error));
+    note.SetText(text + "\r" + second, false);
+    EXPECT_TRUE(settings.DecryptDocument(&note));
+    EXPECT_NE(note.GetTextRef().find("Meet at noon"), std::string::npos);
+    EXPECT_NE(note.GetTextRef().find("and bring the map"), std::string::npos);
+    EXPECT_FALSE(settings.DecryptDocument(&note)) << "nothing sealed is left";
+    EXPECT_FALSE(settings.DecryptDocument(nullptr));
+    EXPECT_FALSE(settings.EncryptBuffer("bytes", out, error)) << "buffers are PGP's only";
+
+    settings.m_kind = CAutoEncryptionSettings::KindPgp;
+    std::string pgp = "secret";
+    EXPECT_FALSE(settings.EncryptText(pgp, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(pgp, "secret");
+    DocumentHost().cipher.Uninstall();
 }
 
 TEST_F(DeliveryTest, EncryptionSettingsSizesAndCopies)
