@@ -200,7 +200,7 @@ std::string EncryptStoredPassword(const std::string& password, const char* key)
     return text;
 }
 
-std::string DecryptStoredPassword(const std::string& text, const char* key)
+std::string DecryptStoredPassword(const std::string& text, const char* key, bool requireText)
 {
     if (text.empty() || text.size() % 16 != 0) return {};
     if (!key || !*key) key = kBuiltInStoredPasswordKey;
@@ -214,6 +214,14 @@ std::string DecryptStoredPassword(const std::string& text, const char* key)
     std::string plain(cipher.size(), '\0');
     if (!DesDecryptBuffer(cipher.data(), plain.data(), cipher.size(), key)) return {};
     std::string password(plain.c_str());
+    if (requireText) {
+        const bool text = std::all_of(password.begin(), password.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x20 || c == '\t'; }) &&
+                          std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(password.size()), plain.end(),
+                                      [](char c) { return c == '\0'; });
+        if (!text) WipeSecret(password);
+        if (!text) password.clear();
+    }
     WipeSecret(plain);
     return password;
 }

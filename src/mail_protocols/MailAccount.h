@@ -184,8 +184,9 @@ void ExchangeMailAccountsSettings(CSettingsIniFile& file);
 // password's bytes, filled with zero bytes to whole blocks of 8, enciphered and written as letters
 // "A" to "P"; empty for an empty password or when enciphering fails.
 std::string EncryptStoredPassword(const std::string& password, const char* key = nullptr);
-// The password of a stored text; empty when it does not decipher.
-std::string DecryptStoredPassword(const std::string& text, const char* key = nullptr);
+// The password of a stored text; empty when it does not decipher, and with requireText also when
+// it deciphers to no text (control bytes, or bytes after the zero fill: another program's key).
+std::string DecryptStoredPassword(const std::string& text, const char* key = nullptr, bool requireText = false);
 
 // "DeletedEMail.log" of the folder (ending in "/"): the server-copy maps of the array's accounts
 // with LeaveOnServer. Reading empties every map first; a missing file is no error.

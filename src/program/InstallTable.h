@@ -13,8 +13,10 @@
 #include "crypto/CryptoInstall.h"
 #include "database/DatabaseInstall.h"
 #include "datafiles/DataFilesInstall.h"
+#include "deliveries_news/DeliveriesNewsInstall.h"
 #include "dialogs/DialogsInstall.h"
 #include "document/DocumentInstall.h"
+#include "email/EMailInstall.h"
 #include "forms/FormsInstall.h"
 #include "foundation/FoundationInstall.h"
 #include "grid/GridInstall.h"
@@ -31,8 +33,8 @@
 // The folders in building order (the subsystem numbers).
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
-    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, attachments, html, printing,
-    import_export, dialogs, program
+    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, deliveries_news, attachments, html,
+    printing, import_export, dialogs, program
 };
 
 // X(folder, entry): the model entries, then the window entries, each in building order.
@@ -40,8 +42,8 @@ enum class EKvFolder {
     X(topics, InstallTopics) X(datafiles, InstallDataFiles) X(document, InstallDocument) X(app, InstallApp) \
     X(search, InstallSearch) X(crypto, InstallCrypto) X(cells, InstallCells) X(forms, InstallForms)     \
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
-    X(calendar_views, InstallCalendarViews) X(mail_protocols, InstallMailProtocols)                      \
-    X(attachments, InstallAttachments) X(html, InstallHtml)                                             \
+    X(calendar_views, InstallCalendarViews) X(mail_protocols, InstallMailProtocols) X(email, InstallEMail)  \
+    X(deliveries_news, InstallDeliveriesNews) X(attachments, InstallAttachments) X(html, InstallHtml)   \
     X(printing, InstallPrinting) X(import_export, InstallImportExport)
 
 #define KV_WINDOW_INSTALL_ENTRIES(X)                                                                   \
@@ -50,7 +52,8 @@ enum class EKvFolder {
     X(selector, InstallSelectorWindows) X(commands, InstallCommandsWindows)                             \
     X(search, InstallSearchWindows) X(crypto, InstallCryptoWindows) X(forms, InstallFormsWindows)       \
     X(database, InstallDatabaseWindows) X(grid, InstallGridWindows) X(calendar, InstallCalendarWindows) \
-    X(calendar_views, InstallCalendarViewsWindows) X(attachments, InstallAttachmentsWindows)            \
+    X(calendar_views, InstallCalendarViewsWindows) X(email, InstallEMailWindows)                        \
+    X(attachments, InstallAttachmentsWindows)                                                          \
     X(html, InstallHtmlWindows) X(printing, InstallPrintingWindows) X(dialogs, InstallDialogsWindows)
 
 // The model entries of the folders before `folder`; only those are named, so a test links

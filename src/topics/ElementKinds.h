@@ -36,18 +36,12 @@
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
 
-#define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
-#define KV_PLACEHOLDER_CAST_CEMailFilterData CEMailFilterData* AsEMailFilter() override { return this; }
 #define KV_PLACEHOLDER_CAST_CImageData CImageData* AsImage() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
-#define KV_PLACEHOLDER_CAST_CGroupDeliveryData
 #define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
-KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail Filter", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CNewsgroupData, CCollectionData, ET_NEWSGROUP, "Newsgroup", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

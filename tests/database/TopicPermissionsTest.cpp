@@ -7,7 +7,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "database/DatabaseData.h"
-#include "forms/FormKinds.h"
+#include "email/EMailKinds.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"
 #include "support/ElementOptionsSetter.h"
@@ -67,7 +67,7 @@ protected:
         // Kinds of later subsystems, creatable for these tests only.
         RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CStandInRecycleBin); });
         RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CWorkgroupSyncBase); });
-        RegisterElementCreator(ET_DELIVERY, [] { return static_cast<CElementData*>(new CDeliveryData); });
+        RegisterElementCreator(ET_DELIVERY, [] { return static_cast<CElementData*>(new CStandInDelivery); });
         RegisterElementCreator(ET_DATABASE, [] { return static_cast<CElementData*>(new CDatabaseData); });
         RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CTestFolderLink); });
     }
@@ -140,7 +140,7 @@ TEST_F(TopicRulesTest, ChangeIntoByTargetForTopics)
     Add<CFileLinkData>(topic, "line");
     EXPECT_FALSE(Allowed(topic, Op::ChangeInto, ET_WEB_PAGE)); // not empty
     EXPECT_TRUE(Allowed(topic, Op::ChangeInto, ET_EMAIL));
-    EXPECT_FALSE(Allowed(Add<CDeliveryData>(root, "d"), Op::ChangeInto, ET_EMAIL));
+    EXPECT_FALSE(Allowed(Add<CStandInDelivery>(root, "d"), Op::ChangeInto, ET_EMAIL));
     EXPECT_TRUE(Allowed(topic, Op::ChangeInto, 58));
     EXPECT_FALSE(Allowed(syncbase, Op::ChangeInto, 58));
 

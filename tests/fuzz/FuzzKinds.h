@@ -5,6 +5,8 @@
 #include "attachments/AttachmentsInstall.h"
 #include "calendar/CalendarInstall.h"
 #include "database/DatabaseInstall.h"
+#include "deliveries_news/DeliveriesNewsInstall.h"
+#include "email/EMailInstall.h"
 #include "forms/FormsInstall.h"
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
@@ -20,6 +22,8 @@ inline void RegisterEveryKind()
         InstallDatabase();
         InstallGrid();
         InstallCalendar();
+        InstallEMail();
+        InstallDeliveriesNews();
         InstallAttachments();
         InstallHtml();
         return true;

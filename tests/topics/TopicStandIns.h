@@ -21,6 +21,13 @@ public:
     int GetTypeCode() const override { return ET_EMAIL_GRID_HEADER; }
 };
 
+class CStandInDelivery : public CCollectionData
+{
+public:
+    std::string GetTypeName() const override { return "Delivery"; }
+    int GetTypeCode() const override { return ET_DELIVERY; }
+};
+
 // The folder links answer the kind cast, the type code and whether it is a file manager.
 class CTestFolderLink : public CCollectionData
 {

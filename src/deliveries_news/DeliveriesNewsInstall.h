@@ -1,0 +1,5 @@
+#pragma once
+// The folder's install entries, run from the program's table in building order: the model entry
+// registers the kinds of deliveries and e-mail filters.
+
+void InstallDeliveriesNews();

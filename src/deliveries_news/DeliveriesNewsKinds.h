@@ -1,0 +1,4 @@
+#pragma once
+// The item kinds of deliveries and e-mail filters with the element factory.
+
+void RegisterDeliveriesNewsKinds();

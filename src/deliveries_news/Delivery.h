@@ -1,0 +1,133 @@
+#pragma once
+// The delivery item (type code 20): a topic bound to one correspondent, with the person's names,
+// addresses, the rules for new messages filed into it and the automatic-encryption settings;
+// and the group delivery (31), a mailing list built on it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deliveries_news/AutoEncryption.h"
+#include "deliveries_news/MailSorterParts.h"
+#include "topics/CollData.h"
+
+class CSerialStringList;
+
+class CDeliveryData : public CCollectionData, public CAutoConfirmDelivery, public CSoundConfirmation
+{
+    KV_DECLARE_SERIAL(CDeliveryData)
+
+public:
+    enum FlagBit : uint32_t {
+        FlagReserved0 = 1u << 0,
+        FlagAddressBook = 1u << 1,
+        FlagHtmlAsAttachments = 1u << 2,
+        FlagConfirmDelivery = 1u << 3,
+        FlagSendAsHtml = 1u << 4,
+        FlagCreatedAutomatically = 1u << 5,
+        FlagRemoveOpeningLines = 1u << 6,
+        FlagReserved7 = 1u << 7,
+        FlagJoinEMails = 1u << 8,
+    };
+
+    CDeliveryData();
+    CDeliveryData(const char* name, const char* address, bool addressBook);
+    CDeliveryData(const CDeliveryData& source);
+    ~CDeliveryData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CDeliveryData(*this); }
+    CElementData* CreateSameType() const override;
+    CDeliveryData* AsDelivery() override { return this; }
+    std::string GetTypeName() const override { return "Delivery"; }
+    int GetTypeCode() const override { return ET_DELIVERY; }
+    int GetTypeGroup() const override { return EG_CONTAINER; }
+    int GetDefaultTemplateIndex() const override { return DEFTPL_DELIVERY; }
+    int GetSearchType() const override { return int(0x80100000u); }
+    void ResetContents() override;
+    void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+
+    void CopyDeliveryFields(const CDeliveryData& source);
+    std::string GetFullName() const;
+    void ParseName(const char* text);
+    bool GuessNamesFromAddress();
+
+    virtual std::string GetDefaultAddress() const;
+    virtual void SetDefaultAddress(const std::string& text);
+    virtual int GetOtherAddresses(std::vector<std::string>& out) const;
+    virtual void SetOtherAddresses(const std::vector<std::string>& addresses);
+    virtual bool IsGroup() const { return false; }
+    bool HasAddress(const std::string& text) const;
+    const std::vector<std::string>* GetAddresses() const;
+
+    std::string m_firstName;
+    std::string m_lastName;
+    std::string m_title;
+    std::string m_reserved;
+    std::string m_legacyPassword;
+    std::string m_notes;
+    int32_t m_priority = 5;
+    CAutoEncryptionSettings m_encryption;
+    std::string m_greetingBefore;
+    std::string m_greetingAfter;
+    int32_t m_waitHours = 0;
+    int32_t m_waitCountdown = 0;
+    int32_t m_newMessageAction = 0;
+    int32_t m_confirmRequests = 1;
+    std::string m_accountName;
+    uint32_t m_key = 0;
+    uint8_t m_headerFields = 0xFF;
+    uint32_t m_flags = FlagReserved0;
+
+protected:
+    std::unique_ptr<CSerialStringList> m_addresses;
+    int m_defaultAddress = -1; // index into m_addresses, -1 for none
+
+private:
+    void SetDefaults();
+    void EnsureAddressList();
+    void WriteRecord(CArchive& ar);
+    void ReadRecord(CArchive& ar, int version, unsigned schema);
+    void ReadOldForm(CArchive& ar);
+    void ReadVersionedTail(CArchive& ar, int version, bool timeBlock);
+};
+
+class CGroupDeliveryData : public CDeliveryData
+{
+    KV_DECLARE_SERIAL(CGroupDeliveryData)
+
+public:
+    CGroupDeliveryData();
+    explicit CGroupDeliveryData(const char* name);
+    CGroupDeliveryData(const CGroupDeliveryData& source);
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CGroupDeliveryData(*this); }
+    CElementData* CreateSameType() const override;
+    std::string GetTypeName() const override { return "Group Delivery"; }
+    int GetTypeCode() const override { return ET_GROUP_DELIVERY; }
+    int GetDefaultTemplateIndex() const override { return DEFTPL_GROUP_DELIVERY; }
+    int GetSearchType() const override { return int(0x80200000u); }
+    void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+
+    std::string GetDefaultAddress() const override { return {}; }
+    void SetDefaultAddress(const std::string& text) override { (void)text; }
+    bool IsGroup() const override { return true; }
+    void CopyGroupFields(const CGroupDeliveryData& source);
+
+    std::string m_recipients;
+    int32_t m_sendToAll = 0;
+
+private:
+    void EnsureGroupList();
+};
+
+// The schema of the delivery's class record.
+constexpr unsigned kDeliverySchema = 7;
+
+// The option word of the record for the delivery's settings.
+uint32_t EncodeDeliveryOptionWord(const CDeliveryData& delivery);

@@ -1,0 +1,251 @@
+#include "deliveries_news/EMailFilter.h"
+
+#include <vector>
+
+#include "deliveries_news/FilterCondition.h"
+#include "document/DocData.h"
+#include "forms/HtmlField.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/Archive.h"
+#include "platform/CompactInt.h"
+
+KV_IMPLEMENT_SERIAL(CEMailFilterData, CCollectionData, VERSIONABLE_SCHEMA | kEMailFilterSchema)
+
+namespace {
+
+constexpr int kVersionWaitOnly = 'O';
+constexpr int kVersionWithoutWait = 'P';
+constexpr int kVersionAction = 'Q';
+constexpr int kVersionConfirm = 'R';
+
+enum PackedBit : uint16_t {
+    PackedMatchMode = 0x00FF,
+    PackedCaseSensitive = 1u << 8,
+    PackedShowTodo = 1u << 9,
+    PackedPriorityShift = 10,
+    PackedPriority = 0xFu << PackedPriorityShift,
+    PackedFlag1 = 1u << 14,
+    PackedDelete = 1u << 15,
+};
+
+bool HasWaitHours(int version) { return version == kVersionWaitOnly || version >= kVersionAction; }
+
+// The stored text of a field child: a text field's text, an HTML field's HTML.
+std::string FieldText(CCollectionData* email, const char* caption)
+{
+    CElementData* field = email->FindChildByCaption(caption, 0, 1, true);
+    if (!field)
+        return {};
+    if (CDocData* document = field->AsDocument())
+        return document->GetTextRef();
+    if (auto* html = dynamic_cast<CHTMLField*>(field))
+        return html->GetHtml();
+    return {};
+}
+
+} // namespace
+
+CEMailFilterData::CEMailFilterData() { SetDefaults(); }
+
+CEMailFilterData::CEMailFilterData(const CEMailFilterData& source)
+    : CCollectionData(source), CAutoConfirmDelivery(source), CSoundConfirmation(source)
+{
+    CopyFrom(source);
+}
+
+void CEMailFilterData::SetDefaults()
+{
+    m_nMatchMode = 0;
+    m_nFields = 0;
+    m_nActions = 0;
+    m_nPriority = 5;
+    m_nNewMessageAction = DefaultNewMessageAction();
+    m_nWaitHours = 0;
+    m_nHoursLeft = 0;
+    m_nConfirmRequests = DeliveriesNewsHost().options.Get().ConfirmRequestsAnswer();
+    m_strCondition.clear();
+    m_strReplyText.clear();
+    m_strForwardTo.clear();
+    m_nFlags = 0;
+    m_nAutoConfirm = 0;
+}
+
+void CEMailFilterData::ResetContents()
+{
+    CCollectionData::ResetContents();
+    SetDefaults();
+}
+
+CElementData* CEMailFilterData::CreateSameType() const
+{
+    auto* filter = new CEMailFilterData;
+    filter->CopyFrom(*this);
+    return filter;
+}
+
+void CEMailFilterData::CopyFrom(const CEMailFilterData& other)
+{
+    m_nMatchMode = other.m_nMatchMode;
+    m_nFields = other.m_nFields;
+    m_nFlags = (m_nFlags & ~uint32_t(FlagCaseSensitive | FlagBit1)) | (other.m_nFlags & (FlagCaseSensitive | FlagBit1));
+    m_nActions = other.m_nActions;
+    m_nPriority = other.m_nPriority;
+    m_strCondition = other.m_strCondition;
+    m_strReplyText = other.m_strReplyText;
+    m_strForwardTo = other.m_strForwardTo;
+    m_nNewMessageAction = other.m_nNewMessageAction;
+    m_nWaitHours = other.m_nWaitHours;
+    m_nConfirmRequests = other.m_nConfirmRequests;
+    m_nAutoConfirm = other.m_nAutoConfirm;
+}
+
+void CEMailFilterData::CopyAttributes(CElementData* other)
+{
+    CCollectionData::CopyAttributes(other);
+    CEMailFilterData* filter = other ? other->AsEMailFilter() : nullptr;
+    ASSERT(filter != nullptr);
+    if (filter)
+        CopyFrom(*filter);
+}
+
+bool CEMailFilterData::IsSameAs(CElementData* other)
+{
+    if (!CCollectionData::IsSameAs(other))
+        return false;
+    CEMailFilterData* filter = other->AsEMailFilter();
+    return filter && m_strCondition == filter->m_strCondition && m_nMatchMode == filter->m_nMatchMode &&
+           m_nFields == filter->m_nFields &&
+           (m_nFlags & FlagCaseSensitive) == (filter->m_nFlags & FlagCaseSensitive) &&
+           m_nActions == filter->m_nActions && m_strReplyText == filter->m_strReplyText &&
+           m_strForwardTo == filter->m_strForwardTo && m_nNewMessageAction == filter->m_nNewMessageAction &&
+           m_nPriority == filter->m_nPriority;
+}
+
+void CEMailFilterData::GetSearchText(std::string& out)
+{
+    out = m_strCondition + "\n" + m_strReplyText + "\n" + m_strForwardTo + "\n" + m_strSoundFile;
+}
+
+int32_t CEMailFilterData::GetArchiveSize()
+{
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    size_t size = size_t(CCollectionData::GetArchiveSize()) + 4 + 26;
+    for (const std::string* text : {&m_strCondition, &m_strReplyText, &m_strForwardTo, &m_strSoundFile})
+        size += ArchiveStringSize(*text);
+    return int32_t(size);
+}
+
+int32_t CEMailFilterData::GetMemorySize(bool countSelf)
+{
+    size_t size = size_t(CCollectionData::GetMemorySize(false)) + (countSelf ? 396 : 0);
+    for (const std::string* text : {&m_strCondition, &m_strReplyText, &m_strForwardTo, &m_strSoundFile})
+        size += text->size();
+    return int32_t(size);
+}
+
+void CEMailFilterData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CCollectionData::Serialize(ar);
+        const int version = GetWriteVersion();
+        ar << m_nFields;
+        uint16_t packed = uint16_t(m_nMatchMode & PackedMatchMode);
+        if (m_nFlags & FlagCaseSensitive)
+            packed |= PackedCaseSensitive;
+        if (m_nNewMessageAction == 0)
+            packed |= PackedShowTodo;
+        packed |= uint16_t((m_nPriority & 0xF) << PackedPriorityShift);
+        if (m_nFlags & FlagBit1)
+            packed |= PackedFlag1;
+        if (m_nNewMessageAction == 3)
+            packed |= PackedDelete;
+        ar << packed << m_strCondition;
+        ar << m_nActions << m_strReplyText << m_strForwardTo;
+        if (version >= kVersionAction)
+            WriteInt32(ar, m_nNewMessageAction);
+        if (HasWaitHours(version)) {
+            WriteInt32(ar, (m_nFlags & FlagBit2) ? 1 : 0);
+            WriteInt32(ar, m_nWaitHours);
+        }
+        if (version >= kVersionConfirm)
+            WriteInt32(ar, m_nConfirmRequests);
+        SerializeAutoConfirm(ar, version);
+        SerializeSound(ar, version);
+        return;
+    }
+
+    const int version = RecordReadVersion();
+    // The class record's schema, taken before the children's records replace it.
+    const UINT stored = ar.GetObjectSchema();
+    const unsigned schema = (version >= KvbFirstTypeCodeVersion || stored == UINT(-1)) ? kEMailFilterSchema : stored;
+    CCollectionData::Serialize(ar);
+    ar >> m_nFields;
+    uint16_t packed = 0;
+    ar >> packed >> m_strCondition;
+    m_nMatchMode = packed & PackedMatchMode;
+    m_nFlags = (packed & PackedCaseSensitive) ? (m_nFlags | FlagCaseSensitive) : (m_nFlags & ~uint32_t(FlagCaseSensitive));
+    if (schema >= 2) {
+        m_nNewMessageAction = (packed & PackedShowTodo) ? 0 : (packed & PackedDelete) ? 3 : 2;
+        m_nFlags = (packed & PackedFlag1) ? (m_nFlags | FlagBit1) : (m_nFlags & ~uint32_t(FlagBit1));
+    }
+    if (schema >= 3)
+        m_nPriority = (packed & PackedPriority) >> PackedPriorityShift;
+    ar >> m_nActions >> m_strReplyText;
+    if (schema > 0)
+        ar >> m_strForwardTo;
+    if (version >= kVersionAction)
+        m_nNewMessageAction = ReadInt32(ar);
+    if (HasWaitHours(version)) {
+        m_nFlags = ReadInt32(ar) ? (m_nFlags | FlagBit2) : (m_nFlags & ~uint32_t(FlagBit2));
+        m_nWaitHours = ReadInt32(ar);
+        m_nHoursLeft = m_nWaitHours;
+    }
+    if (version >= kVersionConfirm)
+        m_nConfirmRequests = ReadInt32(ar);
+    SerializeAutoConfirm(ar, version);
+    SerializeSound(ar, version);
+}
+
+bool CEMailFilterData::MatchesTexts(const std::vector<std::string>& texts) const
+{
+    bool any = false;
+    for (const std::string& text : texts)
+        any = any || !text.empty();
+    const bool value = any && mailfilter::EvaluateFilterCondition(m_strCondition, texts, (m_nFlags & FlagCaseSensitive) != 0);
+    return m_nMatchMode == 1 ? !value : value;
+}
+
+bool CEMailFilterData::Matches(CCollectionData* email)
+{
+    static const struct {
+        uint32_t bit;
+        const char* caption;
+    } fields[] = {{FieldTo, "To"},   {FieldFrom, "From"},         {FieldSubject, "Subject"},
+                  {FieldCc, "CC"},   {FieldReplyTo, "Reply To"}, {FieldMessage, "Message"}};
+    std::vector<std::string> texts;
+    if (email)
+        for (const auto& field : fields)
+            if (m_nFields & field.bit)
+                texts.push_back(FieldText(email, field.caption));
+    return MatchesTexts(texts);
+}
+
+bool CEMailFilterData::MatchesHeaderTexts(const std::string& from, const std::string& to, const std::string& subject,
+                                          const std::string& cc, const std::string& replyTo)
+{
+    std::vector<std::string> texts;
+    if (m_nFields & FieldTo)
+        texts.push_back(to);
+    if (m_nFields & FieldFrom)
+        texts.push_back(from);
+    if (m_nFields & FieldSubject)
+        texts.push_back(subject);
+    if (m_nFields & FieldCc)
+        texts.push_back(cc);
+    if (m_nFields & FieldReplyTo)
+        texts.push_back(replyTo);
+    return MatchesTexts(texts);
+}

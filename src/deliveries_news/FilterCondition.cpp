@@ -1,0 +1,272 @@
+#include "deliveries_news/FilterCondition.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "foundation/UtilText.h"
+#include "platform/CodePage.h"
+
+namespace mailfilter {
+
+namespace {
+
+enum Kind { Word = 0, And = 1, Or = 2, Not = 3, Open = 4, Close = 5, FirstComparison = 6, LastComparison = 11 };
+
+FilterStep Operator(int op)
+{
+    FilterStep step;
+    step.op = op;
+    return step;
+}
+
+// Occurrences of word in text, overlapping ones included.
+int CountOccurrences(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+bool Compare(int n, int comparison, int count)
+{
+    switch (comparison) {
+    case 1: return n < count;
+    case 2: return n > count;
+    case 3: return n == count;
+    case 4: return n != count;
+    case 5: return n <= count;
+    case 6: return n >= count;
+    default: return false;
+    }
+}
+
+} // namespace
+
+CFilterCondition::CFilterCondition(std::string condition, std::vector<std::string> texts)
+    : m_condition(std::move(condition)), m_texts(std::move(texts))
+{
+}
+
+int CFilterCondition::ClassifyToken(const std::string& text)
+{
+    static const struct {
+        const char* text;
+        int kind;
+    } table[] = {{"AND", 1}, {"OR", 2}, {"NOT", 3}, {"(", 4}, {")", 5}, {"=", 6}, {"==", 6},
+                 {"!=", 7},  {"<=", 8}, {">=", 9},  {"<", 10}, {">", 11}};
+    for (const auto& entry : table)
+        if (text.size() == std::strlen(entry.text) && strncasecmp(text.c_str(), entry.text, text.size()) == 0)
+            return entry.kind;
+    return Word;
+}
+
+void CFilterCondition::AddToken(std::string text)
+{
+    const int kind = ClassifyToken(text);
+    // Adjacent words must all occur.
+    if (kind == Word && !m_tokens.empty() && m_tokens.back().kind == Word)
+        m_tokens.push_back({"and", And});
+    m_tokens.push_back({std::move(text), kind});
+}
+
+void CFilterCondition::Tokenize()
+{
+    const std::string& s = m_condition;
+    const size_t n = s.size();
+    for (;;) {
+        while (m_scan < n && IsAsciiSpace(s[m_scan]))
+            ++m_scan;
+        if (m_scan >= n)
+            return;
+        const char c = s[m_scan];
+        if (std::strchr("=<>!", c)) {
+            std::string op(1, c);
+            ++m_scan;
+            if (c == '!') {
+                if (m_scan >= n || s[m_scan] != '=')
+                    return; // a lone "!" ends the condition
+                op += '=';
+                ++m_scan;
+            } else if (m_scan < n && s[m_scan] == '=') {
+                op += '=';
+                ++m_scan;
+            }
+            AddToken(std::move(op));
+            continue;
+        }
+        std::string word;
+        if (c == '"' || c == '\'') {
+            const size_t end = s.find(c, m_scan + 1);
+            if (end == std::string::npos) {
+                word = s.substr(m_scan + 1);
+                m_scan = n;
+            } else {
+                word = s.substr(m_scan + 1, end - m_scan - 1);
+                m_scan = end + 1;
+            }
+        } else if (c == '(' || c == ')') {
+            word = c;
+            ++m_scan;
+        } else {
+            while (m_scan < n) {
+                const char d = s[m_scan];
+                if (d == ' ' || d == '\t' || d == '\n') {
+                    ++m_scan;
+                    break;
+                }
+                if (std::strchr("!=<>()", d))
+                    break;
+                word += d;
+                ++m_scan;
+            }
+        }
+        if (word.empty())
+            return;
+        AddToken(std::move(word));
+    }
+}
+
+const FilterToken* CFilterCondition::Peek() const { return m_read < m_tokens.size() ? &m_tokens[m_read] : nullptr; }
+
+void CFilterCondition::ParseExpression()
+{
+    ParseFirstOperand();
+    ParseAndOperands();
+    while (const FilterToken* token = Peek()) {
+        if (token->kind != Or)
+            return;
+        ++m_read;
+        ParseFirstOperand();
+        ParseAndOperands();
+        m_steps.push_back(Operator(Or));
+    }
+}
+
+void CFilterCondition::ParseAndOperands()
+{
+    while (const FilterToken* token = Peek()) {
+        if (token->kind != And)
+            return;
+        ++m_read;
+        ParseAndChain();
+        ParseAndOperands();
+        m_steps.push_back(Operator(And));
+    }
+}
+
+void CFilterCondition::ParseFirstOperand()
+{
+    int nots = 0;
+    while (Peek() && Peek()->kind == Not) {
+        ++m_read;
+        ++nots;
+    }
+    if (!Peek())
+        return;
+    ParsePrimary();
+    for (int i = 0; i < nots; ++i)
+        m_steps.push_back(Operator(Not));
+}
+
+void CFilterCondition::ParseAndChain() { ParseFirstOperand(); }
+
+void CFilterCondition::ParsePrimary()
+{
+    const FilterToken* token = Peek();
+    if (!token)
+        return;
+    ++m_read;
+    if (token->kind == Word) {
+        FilterStep term;
+        term.word = token->text;
+        const FilterToken* op = Peek();
+        if (op && op->kind >= FirstComparison && op->kind <= LastComparison) {
+            ++m_read;
+            const FilterToken* number = Peek();
+            if (number && number->kind == Word) {
+                ++m_read;
+                int count = 0;
+                if (std::sscanf(number->text.c_str(), "%d", &count) == 1) {
+                    static const int codes[] = {3, 4, 5, 6, 1, 2}; // = != <= >= < >
+                    term.comparison = codes[op->kind - FirstComparison];
+                    term.count = count;
+                }
+            }
+        }
+        m_steps.push_back(std::move(term));
+        return;
+    }
+    if (token->kind == Open) {
+        ParseExpression();
+        if (Peek())
+            ++m_read;
+    }
+}
+
+bool CFilterCondition::EvaluateTerm(const std::string& word, int comparison, int count) const
+{
+    if (count == 1 && comparison == 3) {
+        for (const std::string& text : m_texts)
+            if (text.find(word) != std::string::npos)
+                return true;
+        return false;
+    }
+    for (const std::string& text : m_texts)
+        if (Compare(CountOccurrences(text, word), comparison, count))
+            return true;
+    return false;
+}
+
+void CFilterCondition::ApplyOperator(int op)
+{
+    // An operator without a first operand (as in "NOT ()") yields nothing, so an unusable
+    // condition never matches.
+    if (m_stack.empty())
+        return;
+    const bool first = m_stack.back();
+    m_stack.pop_back();
+    if (op == Not) {
+        m_stack.push_back(!first);
+        return;
+    }
+    bool second = false;
+    if (!m_stack.empty()) {
+        second = m_stack.back();
+        m_stack.pop_back();
+    }
+    m_stack.push_back(op == And ? (first && second) : (first || second));
+}
+
+bool CFilterCondition::Evaluate()
+{
+    m_scan = 0;
+    m_tokens.clear();
+    m_read = 0;
+    m_steps.clear();
+    m_stack.clear();
+    Tokenize();
+    ParseExpression();
+    for (const FilterStep& step : m_steps) {
+        if (step.op == 0)
+            m_stack.push_back(EvaluateTerm(step.word, step.comparison, step.count));
+        else
+            ApplyOperator(step.op);
+    }
+    return !m_stack.empty() && m_stack.back();
+}
+
+bool EvaluateFilterCondition(const std::string& condition, const std::vector<std::string>& texts, bool caseSensitive)
+{
+    std::vector<std::string> searched;
+    for (const std::string& text : texts)
+        if (!text.empty())
+            searched.push_back(caseSensitive ? text : UpperCaseText(text));
+    if (searched.empty())
+        return false;
+    CFilterCondition filter(caseSensitive ? condition : UpperCaseText(condition), std::move(searched));
+    return filter.Evaluate();
+}
+
+} // namespace mailfilter

@@ -1,0 +1,61 @@
+#pragma once
+// The condition language of e-mail filters: a text such as "invoice AND NOT (reminder > 2)" split
+// into tokens, parsed into a postfix program and evaluated over the searched texts. Nothing is
+// kept between evaluations. The namespace keeps these apart from the search filters' condition.
+
+#include <string>
+#include <vector>
+
+namespace mailfilter {
+
+struct FilterToken {
+    std::string text;
+    int kind = 0; // 0 word, 1 AND, 2 OR, 3 NOT, 4 "(", 5 ")", 6 "=", 7 "!=", 8 "<=", 9 ">=", 10 "<", 11 ">"
+};
+
+struct FilterStep {
+    int op = 0;         // 0 term, 1 AND, 2 OR, 3 NOT
+    std::string word;   // a term's word
+    int comparison = 3; // 1 <, 2 >, 3 =, 4 !=, 5 <=, 6 >=
+    int count = 1;
+};
+
+class CFilterCondition
+{
+public:
+    CFilterCondition(std::string condition, std::vector<std::string> texts);
+
+    // The condition's value over the texts: tokenize, parse, evaluate.
+    bool Evaluate();
+
+    static int ClassifyToken(const std::string& text);
+    void Tokenize();
+    void ParseExpression();
+    bool EvaluateTerm(const std::string& word, int comparison, int count) const;
+    void ApplyOperator(int op);
+
+    const std::vector<FilterToken>& GetTokens() const { return m_tokens; }
+    const std::vector<FilterStep>& GetSteps() const { return m_steps; }
+
+private:
+    void AddToken(std::string text);
+    const FilterToken* Peek() const;
+    void ParseAndOperands();
+    void ParseFirstOperand();
+    void ParseAndChain();
+    void ParsePrimary();
+
+    std::string m_condition;
+    size_t m_scan = 0;
+    std::vector<FilterToken> m_tokens;
+    size_t m_read = 0;
+    std::vector<FilterStep> m_steps;
+    std::vector<bool> m_stack;
+    std::vector<std::string> m_texts;
+};
+
+// The filter's test over its searched texts: empty texts add nothing; with none left, false.
+// Unless case-sensitive, the texts and the condition are upper-cased first.
+bool EvaluateFilterCondition(const std::string& condition, const std::vector<std::string>& texts, bool caseSensitive);
+
+} // namespace mailfilter
