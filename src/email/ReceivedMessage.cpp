@@ -1,0 +1,497 @@
+#include "email/ReceivedMessage.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "email/Tnef.h"
+#include "foundation/AppUtil.h"
+#include "foundation/HtmlSanitiser.h"
+#include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MailDates.h"
+#include "mail_protocols/MimeCodecs.h"
+#include "mail_protocols/MimePart.h"
+#include "platform/AsciiText.h"
+#include "platform/CodePage.h"
+
+// ---- the body document -------------------------------------------------------------------------
+
+void CReceivedDocument::SetText(std::string text)
+{
+    m_pieces.clear();
+    if (!text.empty()) m_pieces.push_back({-1, std::move(text)});
+    m_caret = 0;
+}
+
+void CReceivedDocument::Insert(Piece piece)
+{
+    m_pieces.insert(m_pieces.begin() + static_cast<std::ptrdiff_t>(m_caret), std::move(piece));
+    ++m_caret;
+}
+
+void CReceivedDocument::InsertMarker(size_t attachment) { Insert({static_cast<int>(attachment), {}}); }
+
+void CReceivedDocument::InsertText(std::string text)
+{
+    if (!text.empty()) Insert({-1, std::move(text)});
+}
+
+void CReceivedDocument::AppendParagraph(std::string text) { m_pieces.push_back({-1, "\r" + std::move(text)}); }
+
+std::string CReceivedDocument::Picture() const
+{
+    std::string picture;
+    for (const Piece& piece : m_pieces)
+        picture += piece.attachment >= 0 ? "[" + std::to_string(piece.attachment) + "]" : piece.text;
+    return picture;
+}
+
+namespace {
+
+bool StartsNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// A part without a Content-Type is text/plain.
+bool IsPlainText(const CInternetMessagePart& part)
+{
+    return part.MainType() == MIME_MAIN_NONE || (part.MainType() == MIME_MAIN_TEXT && part.Subtype() == MIME_SUB_PLAIN);
+}
+
+bool IsHtml(const CInternetMessagePart& part)
+{
+    return part.MainType() == MIME_MAIN_TEXT && part.Subtype() == MIME_SUB_HTML;
+}
+
+std::string TypeExtension(const CInternetMessagePart& part)
+{
+    if (part.MainType() == MIME_MAIN_TEXT || part.MainType() == MIME_MAIN_NONE)
+        return part.Subtype() == MIME_SUB_HTML ? "HTM" : "TXT";
+    switch (part.Subtype()) {
+    case MIME_SUB_JPEG: return "JPG";
+    case MIME_SUB_GIF: return "GIF";
+    case MIME_SUB_BMP: return "BMP";
+    case MIME_SUB_PNG: return "PNG";
+    case MIME_SUB_MPEG: return "MPG";
+    default: return "DAT";
+    }
+}
+
+// The value of a "filename=" or "name=" parameter as received: quoted up to the next quote, else
+// to white space or ";"; a backslash takes the next character as it is.
+std::optional<std::string> FindParameter(std::string_view header, std::string_view name)
+{
+    size_t at = 0;
+    while ((at = header.find(name, at)) != std::string_view::npos) {
+        // "filename=" holds "name=": take a name only where a parameter starts.
+        if (at > 0 && !(header[at - 1] == ';' || header[at - 1] == ' ' || header[at - 1] == '\t')) {
+            at += name.size();
+            continue;
+        }
+        at += name.size();
+        while (at < header.size() && (header[at] == ' ' || header[at] == '\t')) ++at;
+        std::string value;
+        const bool quoted = at < header.size() && header[at] == '"';
+        if (quoted) ++at;
+        for (; at < header.size(); ++at) {
+            const char c = header[at];
+            if (quoted ? c == '"' : (c == ' ' || c == '\t' || c == ';')) break;
+            if (c == '\\' && at + 1 < header.size()) ++at;
+            value += header[at];
+        }
+        return value;
+    }
+    return std::nullopt;
+}
+
+bool HasFileName(const CInternetMessagePart& part)
+{
+    return FindParameter(part.GetHeader("Content-Disposition"), "filename=") ||
+           FindParameter(part.GetHeader("Content-Type"), "name=");
+}
+
+std::string StripAngles(std::string id)
+{
+    const auto first = id.find_first_not_of(" \t<");
+    const auto last = id.find_last_not_of(" \t>");
+    return first == std::string::npos ? std::string() : id.substr(first, last - first + 1);
+}
+
+void CollectContentIds(const CInternetMessagePart& part, std::vector<std::string>& ids)
+{
+    const std::string id = StripAngles(part.GetHeader("Content-ID"));
+    if (!id.empty()) ids.push_back(id);
+    for (const auto& sub : part.Parts()) CollectContentIds(*sub, ids);
+}
+
+int DepthOf(const CInternetMessagePart& part)
+{
+    int depth = 0;
+    for (const CInternetMessagePart* up = part.Parent(); up; up = up->Parent()) ++depth;
+    return depth;
+}
+
+std::vector<CReceivedAddress> ReadAddresses(const std::string& header, int codePage)
+{
+    std::vector<CReceivedAddress> list;
+    std::string_view rest = header;
+    // Each step takes at least one byte of the list, so the walk ends.
+    while (!rest.empty()) {
+        std::string name;
+        std::optional<std::string_view> next;
+        std::string address = ParseAddress(rest, &name, &next, true);
+        if (!address.empty()) {
+            DecodeEncodedWords(name, codePage);
+            const auto first = name.find_first_not_of(" \t\"");
+            const auto last = name.find_last_not_of(" \t\"");
+            name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+            list.push_back({name.empty() ? address : name, address});
+        }
+        if (!next || next->size() >= rest.size()) break;
+        rest = *next;
+    }
+    return list;
+}
+
+// The reading of one message: its unnamed-attachment counter and body choice.
+class CMessageReader {
+public:
+    CMessageReader(const CReceivedSettings& settings, CReceivedMessage& out) : m_settings(settings), m_out(out)
+    {
+    }
+
+    bool FillMessageBody(const CInternetMessagePart& message)
+    {
+        m_unnamed = 0;
+        CollectContentIds(message, m_contentIds);
+        if (IsPlainText(message)) return FillPlainTextBody(message);
+        if (IsHtml(message) && !m_settings.processHtmlAsAttachment) {
+            if (!FillHtmlBody(message)) AttachWhole(message);
+            return true;
+        }
+        if (message.MainType() == MIME_MAIN_MULTIPART) return GetMultiPartBody(message, true);
+        AttachWhole(message);
+        return true;
+    }
+
+private:
+    void AttachWhole(const CInternetMessagePart& part)
+    {
+        if (const auto index = GetMailAttachment(part)) m_out.document.InsertMarker(*index);
+    }
+
+    std::string ToSystem(std::string text, int codePage)
+    {
+        if (codePage != 0) ConvertCodePageInPlace(text, 0, codePage);
+        return text;
+    }
+
+    size_t AddAttachment(CReceivedAttachment attachment)
+    {
+        m_out.attachments.push_back(std::move(attachment));
+        return m_out.attachments.size() - 1;
+    }
+
+    bool FillPlainTextBody(const CInternetMessagePart& part)
+    {
+        if (!part.HasBody()) return false;
+        const int codePage = part.GetCodePage();
+        if (part.Encoding() == MIME_ENC_BASE64 || part.Encoding() == MIME_ENC_QUOTED_PRINTABLE) {
+            const std::string decoded = part.Encoding() == MIME_ENC_BASE64 ? DecodeBase64(part.Body())
+                                                                          : DecodeQuotedPrintable(part.Body());
+            m_out.document.SetText(ToSystem(decoded, codePage));
+            return true;
+        }
+        std::string text = ToSystem(part.Body(), codePage);
+        std::vector<size_t> blocks;
+        std::string bytes, name;
+        while (DecodeUuencodedBlock(text, bytes, &name)) {
+            CReceivedAttachment file;
+            file.fileName = MendReceivedFileName(ToSystem(name, codePage), m_unnamed);
+            file.bytes = std::move(bytes);
+            blocks.push_back(AddAttachment(std::move(file)));
+            bytes.clear();
+            name.clear();
+        }
+        m_out.document.SetText(std::move(text));
+        for (size_t index : blocks) m_out.document.InsertMarker(index);
+        if (!blocks.empty()) m_out.document.InsertText("\r");
+        return true;
+    }
+
+    bool FillHtmlBody(const CInternetMessagePart& part)
+    {
+        if (!part.HasBody()) return false;
+        const int codePage = part.GetCodePage();
+        std::string html;
+        if (part.Encoding() == MIME_ENC_BASE64)
+            html = ToSystem(DecodeBase64(part.Body()), codePage);
+        else if (part.Encoding() == MIME_ENC_QUOTED_PRINTABLE)
+            html = ToSystem(DecodeQuotedPrintable(part.Body()), codePage);
+        else
+            html = ToSystem(part.Body(), codePage);
+        for (size_t at = 0; (at = html.find("\r\n", at)) != std::string::npos;) html.replace(at, 2, " ");
+        CHtmlSanitiseOptions options;
+        options.showExternalImages = true;  // the field's own switch holds them back when shown
+        options.ownContentIds = m_contentIds;
+        std::string clean = SanitiseHtml(html, options);
+        if (clean.empty() && !html.empty()) return false;
+        m_out.htmlBody = true;
+        m_out.html = std::move(clean);
+        return true;
+    }
+
+    struct LevelChoice {
+        const CInternetMessagePart* text = nullptr;
+        const CInternetMessagePart* html = nullptr;
+    };
+
+    bool GetMultiPartBody(const CInternetMessagePart& part, bool topLevel)
+    {
+        try {
+            return ReadMultiPart(part, topLevel);
+        } catch (const std::exception&) {
+            TraceOut("catch in CEMailData::GetMultiPartBody\n");
+            return false;
+        }
+    }
+
+    void AddName(const CReceivedAttachment& attachment)
+    {
+        if (!m_settings.includeAttachmentAsText || attachment.fileName.empty()) return;
+        if (m_namesHaveOne) m_names += ", ";
+        m_names += attachment.fileName;
+        m_namesHaveOne = true;
+    }
+
+    bool ReadMultiPart(const CInternetMessagePart& part, bool topLevel)
+    {
+        const auto& parts = part.Parts();
+        if (topLevel) {
+            m_chosenText = m_chosenHtml = nullptr;
+            m_mainAttachment.reset();
+        }
+        const CInternetMessagePart* mainPart = nullptr;
+        const bool alternative = part.Subtype() == MIME_SUB_ALTERNATIVE;
+        if (topLevel || (!m_chosenText && !m_chosenHtml)) {
+            for (const auto& sub : parts) {
+                const bool text = IsPlainText(*sub), html = IsHtml(*sub);
+                if ((!text && !html) || HasFileName(*sub)) continue;
+                const CInternetMessagePart*& chosen = text ? m_chosenText : m_chosenHtml;
+                if (!chosen || StartsNoCase(sub->GetHeader("Content-Disposition"), "inline")) chosen = sub.get();
+            }
+            if (m_chosenHtml) {
+                // The text part stays the body beside the attached HTML.
+                if (m_settings.processHtmlAsAttachment) {
+                    mainPart = m_chosenHtml;
+                    m_chosenHtml = nullptr;
+                } else if (FillHtmlBody(*m_chosenHtml)) {
+                    if (alternative) return true;
+                    m_chosenText = nullptr;
+                } else {
+                    m_chosenHtml = nullptr;
+                }
+            }
+            if (m_chosenText) {
+                FillPlainTextBody(*m_chosenText);
+                if (alternative && !mainPart) return true;
+                m_chosenHtml = nullptr;
+            }
+        }
+        if (topLevel && m_settings.includeAttachmentAsText) {
+            m_names = "\rAttachments: ";
+            m_namesHaveOne = false;
+        }
+        if (mainPart) {
+            if (const auto index = GetMailAttachment(*mainPart)) {
+                m_mainAttachment = *index;
+                m_out.document.InsertMarker(*index);
+                AddName(m_out.attachments[*index]);
+            }
+        }
+        bool readData = false;
+        for (const auto& owned : parts) {
+            const CInternetMessagePart& sub = *owned;
+            if (&sub == m_chosenText || &sub == m_chosenHtml || &sub == mainPart) continue;
+            if (sub.MainType() == MIME_MAIN_MULTIPART) {
+                GetMultiPartBody(sub, false);
+                continue;
+            }
+            if (!readData && (!sub.GetHeader("X-Korvane-Data").empty() || !sub.GetHeader("X-Korvane-Data-PGP").empty())) {
+                if (GetMsgBodyKorvaneData(sub)) {
+                    readData = true;
+                    continue;
+                }
+            }
+            if (sub.MainType() == MIME_MAIN_APPLICATION && sub.Subtype() == MIME_SUB_MS_TNEF && GetTnefAttachments(sub))
+                continue;
+            const auto index = GetMailAttachment(sub);
+            if (!index) continue;
+            CReceivedAttachment& attachment = m_out.attachments[*index];
+            if (m_mainAttachment && !attachment.contentId.empty()) {
+                m_out.attachments[*m_mainAttachment].related.push_back(*index);
+            } else {
+                m_out.document.InsertMarker(*index);
+                AddName(m_out.attachments[*index]);
+            }
+        }
+        m_out.document.InsertText("\r");
+        if (!topLevel) return true;
+        if (m_settings.includeAttachmentAsText && m_namesHaveOne) {
+            m_out.document.AppendParagraph(m_names.substr(1));
+            m_names.clear();
+            m_namesHaveOne = false;
+        }
+        return true;
+    }
+
+    // A TNEF stream that cannot be read is kept as the attachment it came as.
+    bool GetTnefAttachments(const CInternetMessagePart& part)
+    {
+        std::vector<CTnefFile> files;
+        if (!GetTnefFiles(part, files, m_unnamed)) return false;
+        for (CTnefFile& file : files) {
+            CReceivedAttachment attachment;
+            attachment.fileName = std::move(file.name);
+            attachment.bytes = std::move(file.bytes);
+            m_out.document.InsertMarker(AddAttachment(std::move(attachment)));
+        }
+        return true;
+    }
+
+    bool GetMsgBodyKorvaneData(const CInternetMessagePart& part)
+    {
+        // Encrypted data parts need the sender's settings, which no Delivery gives yet.
+        if (part.Encoding() != MIME_ENC_BASE64 || !part.GetHeader("X-Korvane-Data-PGP").empty()) return false;
+        if (part.Body().size() / 4 * 3 > CReceivedMessage::kMaxEmbeddedData + 3) return false;
+        std::string bytes = DecodeBase64(part.Body());
+        if (bytes.empty() || bytes.size() > CReceivedMessage::kMaxEmbeddedData) return false;
+        m_out.embeddedData.push_back(std::move(bytes));
+        return true;
+    }
+
+    std::string AttachmentName(const CInternetMessagePart& part, bool& isInline, bool& generated)
+    {
+        const std::string disposition = part.GetHeader("Content-Disposition");
+        isInline = StartsNoCase(disposition, "inline");
+        std::optional<std::string> value;
+        if (!disposition.empty()) value = FindParameter(disposition, "filename=");
+        if (!value) value = FindParameter(part.GetHeader("Content-Type"), "name=");
+        const std::string extension = TypeExtension(part);
+        std::string name;
+        if (value) {
+            name = *value;
+            DecodeEncodedWords(name, part.GetCodePage());
+            const size_t dot = name.rfind('.');
+            if ((dot == std::string::npos || dot + 1 == name.size()) && extension != "DAT") {
+                if (dot == std::string::npos) name += '.';
+                name += extension;
+            }
+        }
+        const int before = m_unnamed;
+        name = MendReceivedFileName(name, m_unnamed, extension);
+        generated = m_unnamed != before;
+        return name;
+    }
+
+    std::optional<size_t> GetMailAttachment(const CInternetMessagePart& part)
+    {
+        if (part.MainType() == MIME_MAIN_MULTIPART || !part.HasBody()) return std::nullopt;
+        try {
+            return ReadAttachment(part);
+        } catch (const std::exception&) {
+            TraceOut("catch in CEMailData::GetMailAttachment; Type=%i, SubType=%i\n", part.MainType(), part.Subtype());
+            return KeepRaw(part);
+        }
+    }
+
+    size_t KeepRaw(const CInternetMessagePart& part)
+    {
+        CReceivedAttachment raw;
+        raw.fileName = AttachmentName(part, raw.isInline, raw.generatedName);
+        raw.isInline = false;
+        raw.rawPart = true;
+        for (const CMimeHeaderMap::Entry* entry : part.Headers().InWireOrder())
+            raw.bytes += entry->name + ": " + entry->value + "\r\n";
+        raw.bytes += "\r\n" + part.Body();
+        return AddAttachment(std::move(raw));
+    }
+
+    std::optional<size_t> ReadAttachment(const CInternetMessagePart& part)
+    {
+        if (part.MainType() == MIME_MAIN_APPLICATION && part.Subtype() == MIME_SUB_MAC_BINHEX40) {
+            CReceivedAttachment file;
+            std::string name;
+            file.bytes = DecodeBinHex(part.Body(), &name);
+            if (file.bytes.empty() && name.empty()) return KeepRaw(part);  // cut short: nothing lost
+            file.fileName = MendReceivedFileName(ToSystem(name, part.GetCodePage()), m_unnamed);
+            return AddAttachment(std::move(file));
+        }
+        if (part.MainType() == MIME_MAIN_MESSAGE && part.Subtype() == MIME_SUB_RFC822) {
+            // The nested message's parts count their levels through this part.
+            const int depth = DepthOf(part) + 1;
+            if (depth >= CInternetMessagePart::kMaxNesting) return KeepRaw(part);
+            CInternetMessagePart nested(part.Body(), const_cast<CInternetMessagePart*>(&part), depth);
+            CReceivedMessage child;
+            if (ReadMessage(nested, child, m_settings)) {
+                TraceOut("Message in message");
+                m_out.children.push_back(std::move(child));
+            }
+            return std::nullopt;
+        }
+        CReceivedAttachment file;
+        file.fileName = AttachmentName(part, file.isInline, file.generatedName);
+        switch (part.Encoding()) {
+        case MIME_ENC_BASE64: file.bytes = DecodeBase64(part.Body()); break;
+        case MIME_ENC_QUOTED_PRINTABLE: file.bytes = DecodeQuotedPrintable(part.Body()); break;
+        case MIME_ENC_UUENCODE: {
+            std::string text = part.Body();
+            if (!DecodeUuencodedBlock(text, file.bytes)) file.bytes = part.Body();
+            break;
+        }
+        default: file.bytes = part.Body(); break;
+        }
+        file.contentId = part.GetHeader("Content-ID");
+        return AddAttachment(std::move(file));
+    }
+
+public:
+    static bool ReadMessage(const CInternetMessagePart& message, CReceivedMessage& out,
+                            const CReceivedSettings& settings)
+    {
+        const int codePage = message.GetCodePage();
+        out.to = ReadAddresses(message.GetHeader("To"), codePage);
+        out.cc = ReadAddresses(message.GetHeader("Cc"), codePage);
+        out.bcc = ReadAddresses(message.GetHeader("Bcc"), codePage);
+        out.from = ReadAddresses(message.GetHeader("From"), codePage);
+        const std::string replyTo = message.GetHeader("Reply-To");
+        out.hasReplyTo = !replyTo.empty();
+        out.replyTo = ReadAddresses(replyTo, codePage);
+        if (!ParseRfc822Date(message.GetHeader("Date"), out.time)) out.time = std::time(nullptr);
+        out.subject = message.GetHeader("Subject");
+        DecodeEncodedWords(out.subject, codePage);
+        std::erase_if(out.subject, [](char c) { return c >= 1 && c <= 31; });
+        out.receiptTo = message.GetHeader("Disposition-Notification-To");
+        CMessageReader reader(settings, out);
+        return reader.FillMessageBody(message);
+    }
+
+private:
+    const CReceivedSettings& m_settings;
+    CReceivedMessage& m_out;
+    int m_unnamed = 0;
+    std::vector<std::string> m_contentIds;
+    const CInternetMessagePart* m_chosenText = nullptr;
+    const CInternetMessagePart* m_chosenHtml = nullptr;
+    std::optional<size_t> m_mainAttachment;
+    std::string m_names;
+    bool m_namesHaveOne = false;
+};
+
+}  // namespace
+
+bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& out, const CReceivedSettings& settings)
+{
+    return CMessageReader::ReadMessage(message, out, settings);
+}

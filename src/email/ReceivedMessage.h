@@ -1,0 +1,86 @@
+// A received MIME tree read into what an e-mail item holds: the address lists, subject, time and
+// receipt request, the body as plain text with attachment markers or as cleaned HTML, the file
+// attachments of every MIME form (named parts, uuencoded blocks, BinHex, TNEF, raw parts), nested
+// messages as child messages and the program's own embedded data parts. Plain model data: the
+// e-mail item is filled from it.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CInternetMessagePart;
+
+struct CReceivedSettings {
+    // Keep an HTML body as an attached ".htm" file ("ProcessHTMLAsAttachment").
+    bool processHtmlAsAttachment = false;
+    // List the attachment names as a last paragraph ("IncludeAttachmentAsText").
+    bool includeAttachmentAsText = false;
+};
+
+struct CReceivedAttachment {
+    std::string fileName;  // a base name (see MendReceivedFileName)
+    std::string bytes;
+    std::string contentId;  // the part's "Content-ID" header as received
+    bool isInline = false;
+    bool generatedName = false;
+    // The part could not be read: bytes are its header lines, an empty line and its body text.
+    bool rawPart = false;
+    // For the main HTML attachment: the attachments that are its related files.
+    std::vector<size_t> related;
+};
+
+// The body document: text pieces and attachment markers in order, with a caret that insertions
+// follow, as the reading inserts markers "at the caret".
+class CReceivedDocument {
+public:
+    struct Piece {
+        int attachment = -1;  // an index into the message's attachments, or -1 for text
+        std::string text;
+    };
+    // The text as a whole; the caret goes to its start.
+    void SetText(std::string text);
+    void InsertMarker(size_t attachment);
+    void InsertText(std::string text);
+    void AppendParagraph(std::string text);
+    const std::vector<Piece>& Pieces() const { return m_pieces; }
+    // The text with every marker written as "[n]", n the attachment's index (for tests and logs).
+    std::string Picture() const;
+
+private:
+    void Insert(Piece piece);
+
+    std::vector<Piece> m_pieces;
+    size_t m_caret = 0;  // in pieces
+};
+
+struct CReceivedAddress {
+    std::string name;  // decoded and trimmed; the address when the header gave no name
+    std::string address;
+};
+
+struct CReceivedMessage {
+    static constexpr size_t kMaxEmbeddedData = 64u << 20;  // decoded bytes
+
+    std::vector<CReceivedAddress> to, cc, bcc, from, replyTo;
+    bool hasReplyTo = false;  // an empty Reply-To header removes the field
+    std::string subject;      // decoded, without control characters
+    std::time_t time = 0;     // of the Date header; the time of reading when it does not parse
+    std::string receiptTo;    // "Disposition-Notification-To"
+
+    bool htmlBody = false;
+    std::string html;           // cleaned by the sanitiser, in the system code page
+    CReceivedDocument document;  // the text body, or the attachment markers of an HTML body
+    std::vector<CReceivedAttachment> attachments;
+    std::vector<CReceivedMessage> children;  // message/rfc822 parts
+    // Decoded embedded data parts ("X-Korvane-Data"), each a whole data file.
+    std::vector<std::string> embeddedData;
+};
+
+// Reads message into out; false when the body could not be read. Nested messages deeper than
+// CInternetMessagePart::kMaxNesting levels (counted with the multiparts around them) stay raw
+// attachments.
+bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& out,
+                         const CReceivedSettings& settings = {});
