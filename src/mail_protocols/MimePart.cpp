@@ -3,9 +3,11 @@
 #include "foundation/UtilText.h"
 #include "platform/AsciiText.h"
 #include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MimeCodecs.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -232,6 +234,7 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
     m_mainType = MIME_MAIN_NONE;
     m_subtype = MIME_SUB_NONE;
     m_encoding = MIME_ENC_BINARY;
+    m_parseProblem.clear();
     ClearMessage();
 
     CMimeHeaderMap headers;
@@ -270,9 +273,17 @@ void CInternetMessagePart::ParsePart(std::string_view text, int depth) {
     if (m_mainType == MIME_MAIN_MULTIPART) {
         if (depth < kMaxNesting) {
             m_parts = SplitToParts(rest, boundary, depth);
+            const bool anyDelimiter = rest.substr(0, boundary.size() + 2) == "--" + boundary ||
+                                      rest.find("\r\n--" + boundary) != std::string_view::npos;
+            if (anyDelimiter || rest.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+            // Not one delimiter: the text is all there is, kept as the body.
+            m_mainType = MIME_MAIN_TEXT;
+            NoteProblem("The boundary \"" + boundary + "\" of a multipart part never appears; its text is kept as it is.");
+            SetBody(std::string(rest));
             return;
         }
         m_mainType = MIME_MAIN_TEXT;  // too deep: the text stays as it came
+        NoteProblem("The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
     }
     SetBody(std::string(rest));
 }
@@ -293,9 +304,24 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
     }
     size_t start = std::min(delimiterEnd + 2, text.size());
     size_t search = delimiterEnd;
+    auto addPart = [&](size_t partStart, size_t length) {
+        auto part = std::make_unique<CInternetMessagePart>(text.substr(partStart, length), this, depth + 1);
+        if (m_subtype == MIME_SUB_DIGEST) {
+            part->m_mainType = MIME_MAIN_MESSAGE;
+            part->m_subtype = MIME_SUB_RFC822;
+        }
+        if (!part->m_parseProblem.empty()) NoteProblem(part->m_parseProblem);
+        parts.push_back(std::move(part));
+    };
     while (true) {
         const size_t found = text.find(inside, search);
-        if (found == std::string_view::npos) break;
+        if (found == std::string_view::npos) {
+            // A text cut short (a dropped connection, a truncated file): its last part is kept.
+            NoteProblem("The message ends inside a part: the closing boundary \"--" + boundary +
+                        "--\" is missing.");
+            if (text.find_first_not_of("\r\n", start) != std::string_view::npos) addPart(start, text.size() - start);
+            break;
+        }
         const size_t end = found + inside.size();
         const std::string_view next = text.substr(end, 2);
         const bool separator = next == "\r\n", closing = next == "--";
@@ -303,19 +329,16 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
             search = end;
             continue;
         }
-        const size_t length = found > start ? found - start : 0;
-        auto part = std::make_unique<CInternetMessagePart>(text.substr(std::min(start, text.size()), length), this,
-                                                           depth + 1);
-        if (m_subtype == MIME_SUB_DIGEST) {
-            part->m_mainType = MIME_MAIN_MESSAGE;
-            part->m_subtype = MIME_SUB_RFC822;
-        }
-        parts.push_back(std::move(part));
+        addPart(start, found > start ? found - start : 0);
         if (closing) break;
         start = end + 2;
         search = end + 2;
     }
     return parts;
+}
+
+void CInternetMessagePart::NoteProblem(const std::string& problem) {
+    if (m_parseProblem.empty()) m_parseProblem = problem;
 }
 
 void CInternetMessagePart::ClearMessage() {
@@ -437,4 +460,111 @@ int CInternetMessagePart::GetCharsetCodePage() const { return ::GetCharsetCodePa
 int CInternetMessagePart::GetCodePage() const {
     const int codePage = GetCharsetCodePage();
     return codePage != 0 || !m_parent ? codePage : m_parent->GetCodePage();
+}
+
+namespace {
+
+// The counter of generated attachment names, one for the program run.
+std::atomic<int> g_generatedNames{0};
+
+// A parameter's value from at on: quoted to the next quote, else to white space or ";"; a backslash
+// takes the next character as it is.
+std::string ReadParameterValue(std::string_view header, size_t at) {
+    while (at < header.size() && IsBlankOrLineBreak(header[at])) ++at;
+    const bool quoted = at < header.size() && header[at] == '"';
+    if (quoted) ++at;
+    std::string value;
+    for (; at < header.size(); ++at) {
+        char c = header[at];
+        if (c == '\\') {
+            if (++at == header.size()) break;
+            value += header[at];
+            continue;
+        }
+        if (quoted ? c == '"' : (IsBlankOrLineBreak(c) || c == ';')) break;
+        value += c;
+    }
+    return value;
+}
+
+// A name that can be used as it is as a file name in a folder of the user's (at most 255 bytes
+// also as the file system spells it).
+bool IsSafeBaseName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
+    if (CodePageToUtf8(name).size() > 255) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    if (name.find_first_not_of(' ') == std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || c == '/' || c == '\\';
+    });
+}
+
+}  // namespace
+
+std::string CInternetMessagePart::GetTypeExtension() const {
+    if (m_mainType == MIME_MAIN_TEXT) return m_subtype == MIME_SUB_HTML ? "HTM" : "TXT";
+    switch (m_subtype) {
+        case MIME_SUB_JPEG: return "JPG";
+        case MIME_SUB_GIF: return "GIF";
+        case MIME_SUB_BMP: return "BMP";
+        case MIME_SUB_PNG: return "PNG";
+        case MIME_SUB_MPEG: return "MPG";
+        default: return "DAT";
+    }
+}
+
+std::string CInternetMessagePart::GetAttachmentName(bool* isInline, bool* generated) const {
+    if (isInline) *isInline = false;
+    if (generated) *generated = false;
+    const std::string disposition = GetHeader("Content-Disposition");
+    std::string name;
+    bool found = false;
+    if (!disposition.empty()) {
+        if (isInline) *isInline = StartsWithNoCase(disposition, "inline");
+        const size_t at = disposition.find("filename=");
+        if (at != std::string::npos) {
+            name = ReadParameterValue(disposition, at + 9);
+            found = true;
+        }
+    }
+    if (!found) {
+        const std::string type = GetHeader("Content-Type");
+        const size_t at = type.find("name=");
+        if (at != std::string::npos) {
+            name = ReadParameterValue(type, at + 5);
+            found = true;
+        }
+    }
+    const std::string extension = GetTypeExtension();
+    if (found) {
+        DecodeEncodedWords(name, GetCodePage());
+        const size_t dot = name.rfind('.');
+        if ((dot == std::string::npos || dot + 1 == name.size()) && extension != "DAT") {
+            if (dot == std::string::npos) name += '.';
+            name += extension;
+        }
+        if (IsSafeBaseName(name)) return name;
+    }
+    if (generated) *generated = true;
+    char generatedName[32];
+    std::snprintf(generatedName, sizeof generatedName, "ATT%.5i.", g_generatedNames.fetch_add(1));
+    return generatedName + extension;
+}
+
+void CInternetMessagePart::MakeAttachment(std::string_view subtype, std::string_view fileName,
+                                          std::string_view description, std::string_view bytes, int sendingCodePage) {
+    ClearMessage();
+    std::string name(fileName);
+    EncodeHeaderWord(name, true, sendingCodePage);
+    SetHeader("Content-Type", "application/" + std::string(subtype) + "; name=" + name);
+    SetHeader("Content-Disposition", "attachment; filename=" + name);
+    if (!description.empty()) {
+        // 8-bit text is not sent raw in a header.
+        std::string text(description);
+        EncodeHeaderWord(text, false, sendingCodePage);
+        SetHeader("Content-Description", text);
+    }
+    SetHeader("Content-Transfer-Encoding", "base64");
+    SetBody(EncodeBase64(bytes, 76));
 }

@@ -70,14 +70,20 @@ public:
     virtual bool ReadLine(std::string& line) = 0;
     // Up to size bytes, as soon as some are there; 0 at the end of the stream or on a failure.
     virtual size_t ReadAvailable(char* buffer, size_t size) = 0;
+    // Whether the transfer group of the connection was told to stop (a connection answers with its
+    // group's flag: the mail or the news abort).
+    virtual bool AbortRequested() { return false; }
 };
 
-// Where the characters sent are counted while sending progress is shown.
-class IMailSendProgress {
+// The mail engine's progress while a message is sent or received: the characters that went by,
+// and the status text. Worker threads call it; the engine takes the texts to the window.
+class IMailProgress {
 public:
-    virtual ~IMailSendProgress() = default;
+    virtual ~IMailProgress() = default;
     virtual void AddBytes(size_t count) = 0;
+    virtual void SetStatusText(const std::string& /*text*/) {}
 };
+using IMailSendProgress = IMailProgress;
 
 // Header fields in 17 buckets by HashHeaderName, walked bucket by bucket, newest entry first.
 // Names compare without regard to case; one name holds one value and keeps its first spelling.
@@ -139,6 +145,16 @@ public:
     int GetCharsetCodePage() const;
     int GetCodePage() const;
 
+    // A three-letter file extension for the part's type codes.
+    std::string GetTypeExtension() const;
+    // The file name for the part: the Content-Disposition's filename= or the Content-Type's name=,
+    // decoded. A name that is no safe base name (more than 255 bytes, a separator, "..", a leading
+    // dot, a control byte) is replaced by a generated one, "ATT" and a number of the run.
+    std::string GetAttachmentName(bool* isInline = nullptr, bool* generated = nullptr) const;
+    // Makes the part a base64 attachment of type application/subtype.
+    void MakeAttachment(std::string_view subtype, std::string_view fileName, std::string_view description,
+                        std::string_view bytes, int sendingCodePage = 0);
+
     int MainType() const { return m_mainType; }
     int Subtype() const { return m_subtype; }
     int Encoding() const { return m_encoding; }
@@ -147,9 +163,13 @@ public:
     const std::vector<std::unique_ptr<CInternetMessagePart>>& Parts() const { return m_parts; }
     CInternetMessagePart* Parent() const { return m_parent; }
     const CMimeHeaderMap& Headers() const { return m_headers; }
+    // What was wrong with the text this part was parsed from (a part that never closed, nesting
+    // too deep), found here or in a sub-part; empty when nothing was. What was valid is kept.
+    const std::string& ParseProblem() const { return m_parseProblem; }
 
-private:
+protected:
     std::string RefreshType();
+    void NoteProblem(const std::string& problem);
 
     CMimeHeaderMap m_headers;
     int m_mainType = MIME_MAIN_NONE;
@@ -159,4 +179,5 @@ private:
     std::string m_body;
     std::vector<std::unique_ptr<CInternetMessagePart>> m_parts;
     CInternetMessagePart* m_parent = nullptr;
+    std::string m_parseProblem;
 };

@@ -1,5 +1,8 @@
 #include "mail_protocols/MimePart.h"
 
+#include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MimeCodecs.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,15 +150,17 @@ TEST(SplitToParts, Delimiters) {
     struct Case {
         const char* body;
         std::vector<std::string> parts;
+        bool closed;
     };
     const std::vector<Case> cases = {
-        {"preamble\r\n--abc\r\n\r\none\r\n--abc\r\n\r\ntwo\r\n--abc--\r\nepilogue\r\n--abc\r\n\r\nlost", {"one", "two"}},
-        {"--abc\r\n\r\nline\r\n--abcdef\r\nstill\r\n--abc--", {"line\r\n--abcdef\r\nstill"}},
-        {"--abc\r\n\r\nA\r\n--ABC\r\nB\r\n--abc--", {"A\r\n--ABC\r\nB"}},  // case counts
-        {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed"}},  // the unclosed last part is dropped
-        {"--abc\r\n\r\nonly the first delimiter", {}},
-        {"no delimiter at all", {}},
-        {"--abc\r\n--abc\r\n\r\nx\r\n--abc--", {"(none)", "x"}},  // an empty first part
+        {"preamble\r\n--abc\r\n\r\none\r\n--abc\r\n\r\ntwo\r\n--abc--\r\nepilogue\r\n--abc\r\n\r\nlost", {"one", "two"}, true},
+        {"--abc\r\n\r\nline\r\n--abcdef\r\nstill\r\n--abc--", {"line\r\n--abcdef\r\nstill"}, true},
+        {"--abc\r\n\r\nA\r\n--ABC\r\nB\r\n--abc--", {"A\r\n--ABC\r\nB"}, true},  // case counts
+        {"--abc\r\n--abc\r\n\r\nx\r\n--abc--", {"(none)", "x"}, true},  // an empty first part
+        // Cut short: what is there is kept, and the part says what is missing.
+        {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed", "rest"}, false},
+        {"--abc\r\n\r\nonly the first delimiter", {"only the first delimiter"}, false},
+        {"--abc\r\n", {}, false},
     };
     for (const auto& c : cases) {
         const std::string text = std::string("Content-Type: multipart/mixed; boundary=abc\r\n\r\n") + c.body;
@@ -164,7 +169,23 @@ TEST(SplitToParts, Delimiters) {
         std::vector<std::string> bodies;
         for (const auto& sub : part.Parts()) bodies.push_back(sub->HasBody() ? sub->Body() : "(none)");
         EXPECT_EQ(bodies, c.parts) << c.body;
+        EXPECT_EQ(part.ParseProblem(),
+                  c.closed ? "" : "The message ends inside a part: the closing boundary \"--abc--\" is missing.")
+            << c.body;
     }
+
+    // Without one delimiter the text stays the body; a sub-part's problem is the message's.
+    CInternetMessagePart none("Content-Type: multipart/mixed; boundary=abc\r\n\r\nno delimiter at all", nullptr);
+    EXPECT_EQ(none.MainType(), 2);
+    EXPECT_EQ(none.Body(), "no delimiter at all");
+    EXPECT_EQ(none.ParseProblem(), "The boundary \"abc\" of a multipart part never appears; its text is kept as it is.");
+    CInternetMessagePart outer("Content-Type: multipart/mixed; boundary=o\r\n\r\n--o\r\n"
+                               "Content-Type: multipart/mixed; boundary=i\r\n\r\n--i\r\n\r\ncut\r\n--o--\r\n",
+                               nullptr);
+    ASSERT_EQ(outer.Parts().size(), 1u);
+    ASSERT_EQ(outer.Parts()[0]->Parts().size(), 1u);
+    EXPECT_EQ(outer.Parts()[0]->Parts()[0]->Body(), "cut");
+    EXPECT_EQ(outer.ParseProblem(), "The message ends inside a part: the closing boundary \"--i--\" is missing.");
 
     CInternetMessagePart digest("Content-Type: multipart/digest; boundary=d\r\n\r\n--d\r\nContent-Type: text/plain\r\n\r\n"
                                 "From: a\r\n\r\nhi\r\n--d--\r\n",
@@ -189,6 +210,7 @@ TEST(SplitToParts, DeepNestingStopsAndKeepsTheText) {
         ++depth;
     }
     EXPECT_EQ(depth, CInternetMessagePart::kMaxNesting);
+    EXPECT_EQ(message.ParseProblem(), "The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
     EXPECT_TRUE(part->HasBody());
     EXPECT_NE(part->Body().find("innermost"), std::string::npos);
     std::string written;
@@ -259,7 +281,7 @@ TEST(WriteTo, MultipartMessageBytes) {
 }
 
 TEST(WriteTo, FailuresAndEmptyMultiparts) {
-    CInternetMessagePart empty("Content-Type: multipart/mixed; boundary=abc\r\nSubject: s\r\n\r\n--abc\r\nno more", nullptr);
+    CInternetMessagePart empty("Content-Type: multipart/mixed; boundary=abc\r\nSubject: s\r\n\r\n--abc\r\n", nullptr);
     ASSERT_TRUE(empty.Parts().empty());
     RecordingWriter writer;
     EXPECT_FALSE(empty.WriteTo(&writer));
@@ -292,6 +314,113 @@ TEST(WriteTo, LongBodyInPiecesWithProgress) {
     for (size_t step : progress.steps) total += step;
     EXPECT_EQ(total, body.size());
     EXPECT_EQ(part.EstimateSize(), body.size() + std::string("text/plain").size() + 5);
+}
+
+CInternetMessagePart PartWith(const std::string& headers) {
+    return CInternetMessagePart(headers + "\r\n\r\nbody", nullptr);
+}
+
+// The number of a generated name "ATT00012.GIF".
+int GeneratedNumber(const std::string& name) {
+    EXPECT_EQ(name.substr(0, 3), "ATT") << name;
+    return std::stoi(name.substr(3, 5));
+}
+
+TEST(AttachmentName, TypeExtensions) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"text/html", "HTM"},  {"text/plain", "TXT"}, {"text/calendar", "DAT"}, {"image/jpeg", "JPG"},
+        {"image/gif", "GIF"},  {"image/bmp", "BMP"},  {"image/x-png", "PNG"},   {"video/mpeg", "MPG"},
+        {"audio/mpeg", "MPG"}, {"image/tiff", "DAT"}, {"application/pdf", "DAT"},
+    };
+    for (const auto& [type, extension] : cases)
+        EXPECT_EQ(PartWith(std::string("Content-Type: ") + type).GetTypeExtension(), extension) << type;
+}
+
+TEST(AttachmentName, ReceivedNames) {
+    struct Case {
+        const char* headers;
+        const char* name;
+        bool isInline;
+    };
+    const std::vector<Case> cases = {
+        {"Content-Disposition: attachment; filename=\"my report.pdf\"\r\nContent-Type: application/pdf", "my report.pdf", false},
+        {"Content-Disposition: INLINE; filename=pic.gif; size=3\r\nContent-Type: image/gif", "pic.gif", true},
+        {"Content-Type: application/pdf; name=\"x.pdf\"", "x.pdf", false},
+        {"Content-Disposition: attachment\r\nContent-Type: application/pdf; name=  y.pdf", "y.pdf", false},
+        // filename= comes before name=
+        {"Content-Disposition: attachment; filename=a.doc\r\nContent-Type: application/msword; name=b.doc", "a.doc", false},
+        {"Content-Disposition: attachment; filename=\"say \\\"hi\\\".txt\"", "say \"hi\".txt", false},
+        {"Content-Disposition: attachment; filename=readme\r\nContent-Type: text/html", "readme.HTM", false},
+        {"Content-Disposition: attachment; filename=readme\r\nContent-Type: application/octet-stream", "readme", false},
+        {"Content-Disposition: attachment; filename=readme.\r\nContent-Type: text/plain", "readme.TXT", false},
+        {"Content-Disposition: attachment; filename=\"=?utf-8?B?w6ljb2xlLnR4dA==?=\"", "\xe9" "cole.txt", false},
+        {"Content-Type: text/plain; charset=iso-8859-1; name=\"caf\xe9.txt\"", "caf\xe9.txt", false},
+    };
+    for (const Case& c : cases) {
+        bool isInline = !c.isInline, generated = true;
+        EXPECT_EQ(PartWith(c.headers).GetAttachmentName(&isInline, &generated), c.name) << c.headers;
+        EXPECT_EQ(isInline, c.isInline) << c.headers;
+        EXPECT_FALSE(generated) << c.headers;
+    }
+}
+
+TEST(AttachmentName, GeneratedNamesCountAndReplaceUnsafeNames) {
+    bool generated = false;
+    const std::string first = PartWith("Content-Type: image/gif").GetAttachmentName(nullptr, &generated);
+    EXPECT_TRUE(generated);
+    EXPECT_EQ(first.substr(8), ".GIF");
+    const int number = GeneratedNumber(first);
+    EXPECT_EQ(PartWith("Content-Type: application/octet-stream").GetAttachmentName(),
+              "ATT" + std::string(5 - std::to_string(number + 1).size(), '0') + std::to_string(number + 1) + ".DAT");
+
+    // Names that would leave the folder, hide, break a line or exceed a file name's length.
+    const std::vector<std::string> unsafe = {
+        "../../.bashrc", "a/b.txt", "dir\\\\file.txt", ".hidden", "a..b.txt", "tab\there.txt", "\x7f.txt",
+        std::string(252, 'n') + ".txt", std::string(200, '\xe9') + ".txt", "=?utf-8?B?Li4vZXZpbC50eHQ=?=", "\"\"",
+    };
+    int expected = number + 2;
+    for (const std::string& name : unsafe) {
+        generated = false;
+        const std::string made = PartWith("Content-Disposition: attachment; filename=\"" + name +
+                                          "\"\r\nContent-Type: text/plain")
+                                     .GetAttachmentName(nullptr, &generated);
+        EXPECT_TRUE(generated) << name;
+        EXPECT_EQ(GeneratedNumber(made), expected++) << name;
+        EXPECT_EQ(made.substr(8), ".TXT") << name;
+    }
+    // 255 bytes are still a name.
+    const std::string longest = std::string(251, 'n') + ".txt";
+    EXPECT_EQ(PartWith("Content-Type: text/plain; name=" + longest).GetAttachmentName(), longest);
+}
+
+TEST(AttachmentName, MadeAttachmentsReadBack) {
+    CInternetMessagePart part;
+    part.SetHeader("Subject", "dropped");
+    part.SetBody("old");
+    const std::string bytes = "%PDF-1.4 \x01\x02\xff";
+    part.MakeAttachment("octet-stream", "report 1.pdf", "", bytes);
+    EXPECT_EQ(part.GetHeader("Content-Type"), "application/octet-stream; name=\"report 1.pdf\"");
+    EXPECT_EQ(part.GetHeader("Content-Disposition"), "attachment; filename=\"report 1.pdf\"");
+    EXPECT_EQ(part.GetHeader("Content-Transfer-Encoding"), "base64");
+    EXPECT_EQ(part.GetHeader("Subject"), "dropped");  // the headers stay; only the body goes
+    EXPECT_TRUE(part.Headers().Find("Content-Description") == nullptr);
+    EXPECT_EQ(DecodeBase64(part.Body()), bytes);
+
+    // An 8-bit name and description leave as encoded words and come back as they were.
+    CInternetMessagePart accented;
+    accented.MakeAttachment("pdf", "r\xe9sum\xe9.pdf", "Lebenslauf f\xfcr", "x");
+    for (const char* header : {"Content-Type", "Content-Disposition", "Content-Description"}) {
+        for (char c : accented.GetHeader(header)) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << header;
+    }
+    std::string text;
+    accented.GetAsText(text);
+    CInternetMessagePart back(text, nullptr);
+    bool generated = true;
+    EXPECT_EQ(back.GetAttachmentName(nullptr, &generated), "r\xe9sum\xe9.pdf");
+    EXPECT_FALSE(generated);
+    std::string description = back.GetHeader("Content-Description");
+    DecodeEncodedWords(description, 0);
+    EXPECT_EQ(description, "Lebenslauf f\xfcr");
 }
 
 }  // namespace

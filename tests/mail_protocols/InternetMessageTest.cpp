@@ -1,0 +1,409 @@
+#include "mail_protocols/InternetMessage.h"
+
+#include "crypto/Smime.h"
+#include "mail_protocols/MimeCodecs.h"
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A server connection that hands out its blocks one a read (cut to the size asked for), then
+// its lines; what the program sends is kept.
+class ScriptedConnection : public IMailLineReader, public IMailLineWriter {
+public:
+    size_t ReadAvailable(char* buffer, size_t size) override {
+        asked.push_back(size);
+        if (abortAfter >= 0 && static_cast<int>(asked.size()) > abortAfter) aborted = true;
+        std::string* block = nullptr;
+        while (next < blocks.size() && blocks[next].empty()) ++next;
+        if (next < blocks.size()) block = &blocks[next];
+        if (!block) {
+            if (generate) return generate(buffer, size);
+            ++readsPastTheEnd;
+            return 0;
+        }
+        const size_t count = std::min(size, block->size());
+        std::memcpy(buffer, block->data(), count);
+        block->erase(0, count);
+        return count;
+    }
+    bool ReadLine(std::string& line) override {
+        if (lines.empty()) return false;
+        line = lines.front();
+        lines.erase(lines.begin());
+        return true;
+    }
+    bool AbortRequested() override { return aborted; }
+    bool WriteString(std::string_view text) override {
+        sent.emplace_back(text);
+        return true;
+    }
+
+    std::vector<std::string> blocks;
+    size_t next = 0;
+    std::vector<std::string> lines;
+    std::vector<std::string> sent;
+    std::vector<size_t> asked;
+    std::function<size_t(char*, size_t)> generate;  // after the blocks, when set
+    int abortAfter = -1;
+    bool aborted = false;
+    int readsPastTheEnd = 0;
+};
+
+class Progress : public IMailProgress {
+public:
+    void AddBytes(size_t count) override { total += count; }
+    void SetStatusText(const std::string& text) override { status = text; }
+    size_t total = 0;
+    std::string status;
+};
+
+// The private temporary folder is one of the test's own.
+class InternetMessageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kv-message-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_base = pattern;
+        SetPrivateTempFolder((m_base / "private").string());
+    }
+    void TearDown() override {
+        SetPrivateTempFolder({});
+        std::error_code ignored;
+        fs::remove_all(m_base, ignored);
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    fs::path m_base;
+};
+
+const std::string kMessage =
+    "From: Ann <ann@example.org>\r\n"
+    "Subject: Split\r\n"
+    " across lines\r\n"
+    "\r\n"
+    "first\r\n"
+    ".stuffed\r\n"
+    "..\r\n"
+    "last\r\n";
+
+// The message as a server sends it: each line beginning with "." gets another, then the end marker.
+std::string OnTheWire(const std::string& text) {
+    std::string wire;
+    bool lineStart = true;
+    for (char c : text) {
+        if (lineStart && c == '.') wire += '.';
+        wire += c;
+        lineStart = c == '\n';
+    }
+    return wire + ".\r\n";
+}
+
+void ExpectTheMessage(const CInternetMessage& message) {
+    EXPECT_EQ(message.GetHeader("Subject"), "Split across lines");
+    EXPECT_EQ(message.GetHeaderText(), "From: Ann <ann@example.org>\r\nSubject: Split\r\n across lines\r\n");
+    EXPECT_EQ(message.Body(), "first\r\n.stuffed\r\n..\r\nlast\r\n");
+}
+
+TEST_F(InternetMessageTest, TheEndMarkerIsFoundWhereverTheBlocksSplitIt) {
+    const std::string wire = OnTheWire(kMessage);
+    // Two blocks cut anywhere, and three with both cuts in the last line and the marker.
+    std::vector<std::pair<size_t, size_t>> cuts;
+    for (size_t cut = 1; cut < wire.size(); ++cut) cuts.emplace_back(cut, cut);
+    for (size_t cut = wire.size() - 8; cut < wire.size(); ++cut) {
+        for (size_t second = cut + 1; second < wire.size(); ++second) cuts.emplace_back(cut, second);
+    }
+    for (const auto& [cut, second] : cuts) {
+        ScriptedConnection connection;
+        connection.blocks = {wire.substr(0, cut), wire.substr(cut, second - cut), wire.substr(second)};
+        CInternetMessage message;
+        Progress progress;
+        ASSERT_TRUE(message.ReadFrom(&connection, false, -1, &progress)) << cut << " " << second;
+        ExpectTheMessage(message);
+        // Nothing more is asked for once the marker is there: a server would leave the read waiting.
+        EXPECT_EQ(connection.readsPastTheEnd, 0) << cut << " " << second;
+        EXPECT_EQ(progress.total, wire.size());
+        for (size_t asked : connection.asked) EXPECT_EQ(asked, CInternetMessage::kReadBlock);
+    }
+}
+
+TEST_F(InternetMessageTest, Pop3ResynchronisesWithListAndKeepsLateLines) {
+    const std::string wire = OnTheWire(kMessage);
+    ScriptedConnection connection;
+    connection.blocks = {wire};
+    connection.lines = {"+ok 7 120"};
+    CInternetMessage message;
+    ASSERT_TRUE(message.ReadFrom(&connection, false, 7));
+    EXPECT_EQ(connection.sent, std::vector<std::string>{"LIST 7"});
+    ExpectTheMessage(message);
+
+    // Lines that were still on their way join the message; the marker before them reads as an
+    // empty stuffed line.
+    ScriptedConnection late;
+    late.blocks = {wire};
+    late.lines = {"late line", "-ERR no such message"};
+    ASSERT_TRUE(message.ReadFrom(&late, false, 3));
+    EXPECT_EQ(message.Body(), "first\r\n.stuffed\r\n..\r\nlast\r\n\r\nlate line\r\n");
+
+    ScriptedConnection broken;
+    broken.blocks = {wire};
+    EXPECT_FALSE(message.ReadFrom(&broken, false, 3));
+    EXPECT_EQ(message.GetErrorText(), "The connection failed after the message was read.");
+}
+
+TEST_F(InternetMessageTest, HeadersOnlyTypesAndEndings) {
+    ScriptedConnection top;
+    top.blocks = {"Subject: s\r\nFrom: a@b\r\n\r\n.\r\n"};
+    top.lines = {"+OK"};
+    CInternetMessage message;
+    Progress progress;
+    ASSERT_TRUE(message.ReadFrom(&top, true, 1, &progress));
+    EXPECT_EQ(message.GetHeader("From"), "a@b");
+    EXPECT_EQ(message.GetHeaderText(), "Subject: s\r\nFrom: a@b\r\n");
+    EXPECT_FALSE(message.HasBody());
+    EXPECT_EQ(progress.total, 0u);
+    EXPECT_EQ(progress.status, "");
+
+    struct Case {
+        const char* text;
+        int mainType, subtype, encoding;
+        const char* body;
+    };
+    const std::vector<Case> cases = {
+        {"From: a@b\r\n\r\nplain\r\n", 2, 9, 1, "plain\r\n"},  // no Content-Type: text/plain 8bit
+        {"Content-Type: text/html\r\n\r\n<p>\r\n", 2, 11, 1, "<p>\r\n"},
+        {"Content-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\n\r\nR0lG\r\n", 3, 13, 4, "R0lG\r\n"},
+        {"Content-Transfer-Encoding: base64\r\n\r\nx\r\n", 2, 9, 1, "x\r\n"},
+        {"Subject: no body\r\n", 2, 9, 1, ""},  // headers never ended
+        {"", 2, 9, 1, ""},                      // an empty response: only the marker
+    };
+    for (const Case& c : cases) {
+        ScriptedConnection article;
+        article.blocks = {OnTheWire(c.text)};
+        ASSERT_TRUE(message.ReadFrom(&article, false, -1)) << c.text;
+        EXPECT_EQ(message.MainType(), c.mainType) << c.text;
+        EXPECT_EQ(message.Subtype(), c.subtype) << c.text;
+        EXPECT_EQ(message.Encoding(), c.encoding) << c.text;
+        EXPECT_EQ(message.Body(), c.body) << c.text;
+        EXPECT_TRUE(article.sent.empty());
+    }
+
+    ScriptedConnection named;
+    named.blocks = {OnTheWire("From: Ann <ann@example.org>\r\n\r\nhi\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&named, false, -1, &progress));
+    EXPECT_EQ(progress.status, "Message from:Ann <ann@example.org>");
+}
+
+TEST_F(InternetMessageTest, FailuresKeepTheServerCopy) {
+    CInternetMessage message;
+    ScriptedConnection silent;
+    EXPECT_FALSE(message.ReadFrom(&silent, false, 1));
+    EXPECT_EQ(message.GetErrorText(), "The server sent no message text.");
+    EXPECT_TRUE(silent.sent.empty());
+
+    // Aborted after the block in progress.
+    ScriptedConnection aborted;
+    aborted.blocks = {"From: a\r\n\r\n", std::string(1000, 'x'), "\r\n", "more\r\n.\r\n"};
+    aborted.abortAfter = 2;
+    EXPECT_FALSE(message.ReadFrom(&aborted, false, 1));
+    EXPECT_EQ(message.GetErrorText(), "The transfer was cancelled.");
+    EXPECT_EQ(aborted.asked.size(), 3u);
+    EXPECT_TRUE(aborted.sent.empty());
+
+    // A connection that closes in the middle: what arrived is the message.
+    ScriptedConnection dropped;
+    dropped.blocks = {"Subject: cut\r\n\r\nhalf a li"};
+    ASSERT_TRUE(message.ReadFrom(&dropped, false, 2));
+    EXPECT_EQ(message.Body(), "half a li");
+    EXPECT_TRUE(dropped.sent.empty());
+}
+
+TEST_F(InternetMessageTest, AStreamPastTheLimitIsReadToItsEndAndRefused) {
+    // 300 MB made as it is read, ending with the marker; then the next response must still be in step.
+    const size_t total = size_t(300) << 20;
+    size_t produced = 0;
+    ScriptedConnection connection;
+    connection.blocks = {"Subject: huge\r\n\r\n"};
+    connection.generate = [&](char* buffer, size_t size) -> size_t {
+        if (produced >= total) return 0;
+        const size_t count = std::min(size, total - produced);
+        std::memset(buffer, 'A', count);
+        for (size_t i = 0; i + 1 < count; i += 78) buffer[i] = '\r', buffer[i + 1] = '\n';
+        produced += count;
+        if (produced == total) std::memcpy(buffer + count - 5, "\r\n.\r\n", 5);
+        return count;
+    };
+    connection.lines = {"+OK 1 314572800"};
+    CInternetMessage message;
+    EXPECT_FALSE(message.ReadFrom(&connection, false, 1));
+    EXPECT_EQ(message.GetErrorText(), "The message is larger than 256 MB and was not read; it stays on the server.");
+    EXPECT_EQ(produced, total);
+    EXPECT_EQ(connection.sent, std::vector<std::string>{"LIST 1"});
+    EXPECT_TRUE(connection.lines.empty());
+    EXPECT_FALSE(message.HasBody());
+}
+
+TEST_F(InternetMessageTest, TheLastMessageFileIsPrivateAndNeverFollowsALink) {
+    const std::string wire = OnTheWire(kMessage);
+    const fs::path outside = m_base / "outside.txt";
+    std::ofstream(outside) << "keep";
+    const std::string path = GetLastMessageFilePath();
+    ASSERT_EQ(path, (m_base / "private" / "kvlm.txt").string());
+    ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+
+    ScriptedConnection connection;
+    connection.blocks = {wire};
+    CInternetMessage message;
+    ASSERT_TRUE(message.ReadFrom(&connection, false, -1));
+    EXPECT_EQ(ReadFile(outside), "keep");
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFile(path), "From: Ann <ann@example.org>\r\nSubject: Split\r\n across lines\r\n\r\n"
+                              "first\r\n.stuffed\r\n..\r\nlast\r\n");
+
+    // Headers only leave the file as it was.
+    ScriptedConnection top;
+    top.blocks = {"Subject: t\r\n\r\n.\r\n"};
+    ASSERT_TRUE(message.ReadFrom(&top, true, -1));
+    EXPECT_NE(ReadFile(path).find("Split"), std::string::npos);
+}
+
+TEST_F(InternetMessageTest, AnUnclosedMultipartKeepsItsPartsWithAnError) {
+    const std::string text =
+        "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\none\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\ncut off here\r\n";
+    ScriptedConnection connection;
+    connection.blocks = {OnTheWire(text)};
+    CInternetMessage message;
+    ASSERT_TRUE(message.ReadFrom(&connection, false, -1));
+    ASSERT_EQ(message.Parts().size(), 2u);
+    EXPECT_EQ(message.Parts()[0]->Body(), "one");
+    EXPECT_EQ(message.Parts()[1]->Body(), "cut off here\r\n");
+    EXPECT_EQ(message.GetErrorText(), "The message ends inside a part: the closing boundary \"--b--\" is missing.");
+
+    ScriptedConnection closed;
+    closed.blocks = {OnTheWire(text + "--b--\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&closed, false, -1));
+    EXPECT_EQ(message.Parts().size(), 2u);
+    EXPECT_EQ(message.GetErrorText(), "");
+}
+
+TEST_F(InternetMessageTest, WriteToEndsWithTheMarker) {
+    CInternetMessage message("Subject: s\r\n\r\n.one\r\n");
+    std::vector<std::string> sent;
+    struct Writer : IMailLineWriter {
+        std::vector<std::string>* sent;
+        bool WriteString(std::string_view text) override {
+            sent->emplace_back(text);
+            return true;
+        }
+    } writer;
+    writer.sent = &sent;
+    ASSERT_TRUE(message.WriteTo(&writer));
+    EXPECT_EQ(sent, (std::vector<std::string>{"Subject: s", "", "..one\r\n", "."}));
+    EXPECT_FALSE(message.WriteTo(nullptr));
+}
+
+// An enveloped message for a certificate of the user's own (a file without a password).
+class EncryptedMessageTest : public InternetMessageTest {
+protected:
+    void SetUp() override {
+        InternetMessageTest::SetUp();
+        const fs::path folder = m_base / "certificates";
+        SetCertificateFolder(folder.string());
+        ASSERT_EQ(GetCertificateFolder(), folder.string() + "/");
+        EVP_PKEY* key = EVP_RSA_gen(2048);
+        m_certificate = X509_new();
+        X509_set_version(m_certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(m_certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(m_certificate), -86400);
+        X509_gmtime_adj(X509_getm_notAfter(m_certificate), 86400);
+        X509_set_pubkey(m_certificate, key);
+        X509_NAME* name = X509_get_subject_name(m_certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("me"), -1, -1, 0);
+        X509_set_issuer_name(m_certificate, name);
+        X509_sign(m_certificate, key, EVP_sha256());
+        PKCS12* bundle = PKCS12_create("", "own", key, m_certificate, nullptr, 0, 0, 0, 0, 0);
+        BIO* file = BIO_new_file((folder / "own.p12").c_str(), "wb");
+        i2d_PKCS12_bio(file, bundle);
+        BIO_free(file);
+        PKCS12_free(bundle);
+        EVP_PKEY_free(key);
+        ForgetCertificateKeys();
+    }
+    void TearDown() override {
+        X509_free(m_certificate);
+        ForgetCertificateKeys();
+        SetCertificateFolder({});
+        InternetMessageTest::TearDown();
+    }
+    std::string Envelope(const std::string& entity) {
+        STACK_OF(X509)* recipients = sk_X509_new_null();
+        sk_X509_push(recipients, m_certificate);
+        BIO* in = BIO_new_mem_buf(entity.data(), static_cast<int>(entity.size()));
+        CMS_ContentInfo* cms = CMS_encrypt(recipients, in, EVP_aes_256_cbc(), CMS_BINARY);
+        BIO* out = BIO_new(BIO_s_mem());
+        i2d_CMS_bio(out, cms);
+        char* bytes = nullptr;
+        const long size = BIO_get_mem_data(out, &bytes);
+        std::string der(bytes, static_cast<size_t>(size));
+        BIO_free(out);
+        BIO_free(in);
+        CMS_ContentInfo_free(cms);
+        sk_X509_free(recipients);
+        return der;
+    }
+    X509* m_certificate = nullptr;
+};
+
+TEST_F(EncryptedMessageTest, TheDecryptedEntityReplacesTheOuterOne) {
+    const std::string inner = "Content-Type: multipart/mixed; boundary=in\nSubject: inner\n\n--in\n"
+                              "Content-Type: text/plain\n\nsecret text\n--in--\n";
+    const std::string outer = "From: ann@example.org\r\nSubject: outer\r\nX-Outer: kept\r\n"
+                              "Content-Type: application/x-pkcs7-mime; smime-type=enveloped-data\r\n"
+                              "Content-Transfer-Encoding: base64\r\n\r\n" +
+                              EncodeBase64(Envelope(inner), 76) + "\r\n";
+    ScriptedConnection connection;
+    connection.blocks = {OnTheWire(outer)};
+    CInternetMessage message;
+    ASSERT_TRUE(message.ReadFrom(&connection, false, -1));
+    EXPECT_EQ(message.MainType(), 7);
+    ASSERT_EQ(message.Parts().size(), 1u);
+    EXPECT_EQ(message.Parts()[0]->Body(), "secret text");
+    EXPECT_EQ(message.GetHeader("Subject"), "inner");
+    EXPECT_EQ(message.GetHeader("X-Outer"), "kept");
+    EXPECT_EQ(message.GetHeader("From"), "ann@example.org");
+
+    // Not for this user: the message stays as it came.
+    ScriptedConnection damaged;
+    damaged.blocks = {OnTheWire("Content-Type: application/x-pkcs7-mime\r\nContent-Transfer-Encoding: base64\r\n"
+                                "\r\nAAECAwQ=\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&damaged, false, -1));
+    EXPECT_EQ(message.Subtype(), MIME_SUB_PKCS7_MIME);
+    EXPECT_EQ(message.Body(), "AAECAwQ=\r\n");
+}
+
+}  // namespace
