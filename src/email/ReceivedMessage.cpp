@@ -64,51 +64,11 @@ bool IsHtml(const CInternetMessagePart& part)
     return part.MainType() == MIME_MAIN_TEXT && part.Subtype() == MIME_SUB_HTML;
 }
 
-std::string TypeExtension(const CInternetMessagePart& part)
-{
-    if (part.MainType() == MIME_MAIN_TEXT || part.MainType() == MIME_MAIN_NONE)
-        return part.Subtype() == MIME_SUB_HTML ? "HTM" : "TXT";
-    switch (part.Subtype()) {
-    case MIME_SUB_JPEG: return "JPG";
-    case MIME_SUB_GIF: return "GIF";
-    case MIME_SUB_BMP: return "BMP";
-    case MIME_SUB_PNG: return "PNG";
-    case MIME_SUB_MPEG: return "MPG";
-    default: return "DAT";
-    }
-}
-
-// The value of a "filename=" or "name=" parameter as received: quoted up to the next quote, else
-// to white space or ";"; a backslash takes the next character as it is.
-std::optional<std::string> FindParameter(std::string_view header, std::string_view name)
-{
-    size_t at = 0;
-    while ((at = header.find(name, at)) != std::string_view::npos) {
-        // "filename=" holds "name=": take a name only where a parameter starts.
-        if (at > 0 && !(header[at - 1] == ';' || header[at - 1] == ' ' || header[at - 1] == '\t')) {
-            at += name.size();
-            continue;
-        }
-        at += name.size();
-        while (at < header.size() && (header[at] == ' ' || header[at] == '\t')) ++at;
-        std::string value;
-        const bool quoted = at < header.size() && header[at] == '"';
-        if (quoted) ++at;
-        for (; at < header.size(); ++at) {
-            const char c = header[at];
-            if (quoted ? c == '"' : (c == ' ' || c == '\t' || c == ';')) break;
-            if (c == '\\' && at + 1 < header.size()) ++at;
-            value += header[at];
-        }
-        return value;
-    }
-    return std::nullopt;
-}
-
+// As the attachment name is found: "filename=" in the Content-Disposition, "name=" in the Content-Type.
 bool HasFileName(const CInternetMessagePart& part)
 {
-    return FindParameter(part.GetHeader("Content-Disposition"), "filename=") ||
-           FindParameter(part.GetHeader("Content-Type"), "name=");
+    return part.GetHeader("Content-Disposition").find("filename=") != std::string::npos ||
+           part.GetHeader("Content-Type").find("name=") != std::string::npos;
 }
 
 std::string StripAngles(std::string id)
@@ -371,28 +331,11 @@ private:
         return true;
     }
 
+    // The part's own name, or one numbered in this message.
     std::string AttachmentName(const CInternetMessagePart& part, bool& isInline, bool& generated)
     {
-        const std::string disposition = part.GetHeader("Content-Disposition");
-        isInline = StartsNoCase(disposition, "inline");
-        std::optional<std::string> value;
-        if (!disposition.empty()) value = FindParameter(disposition, "filename=");
-        if (!value) value = FindParameter(part.GetHeader("Content-Type"), "name=");
-        const std::string extension = TypeExtension(part);
-        std::string name;
-        if (value) {
-            name = *value;
-            DecodeEncodedWords(name, part.GetCodePage());
-            const size_t dot = name.rfind('.');
-            if ((dot == std::string::npos || dot + 1 == name.size()) && extension != "DAT") {
-                if (dot == std::string::npos) name += '.';
-                name += extension;
-            }
-        }
-        const int before = m_unnamed;
-        name = MendReceivedFileName(name, m_unnamed, extension);
-        generated = m_unnamed != before;
-        return name;
+        const std::string name = part.GetAttachmentName(&isInline, &generated);
+        return generated ? MendReceivedFileName("", m_unnamed, part.GetTypeExtension()) : name;
     }
 
     std::optional<size_t> GetMailAttachment(const CInternetMessagePart& part)

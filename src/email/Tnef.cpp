@@ -6,6 +6,7 @@
 #include "foundation/AppUtil.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/MimePart.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ uint32_t ReadLe32(std::string_view bytes, size_t at)
 bool IsSafeBaseName(std::string_view name)
 {
     if (name.empty() || name.size() > kMaxBaseName || name.front() == '.') return false;
-    if (name.find("..") != std::string_view::npos) return false;
+    if (CodePageToUtf8(name).size() > kMaxBaseName) return false;  // as the file system spells it
+    if (name.find("..") != std::string_view::npos || name.find_first_not_of(' ') == std::string_view::npos)
+        return false;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') return false;

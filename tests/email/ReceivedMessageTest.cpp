@@ -88,6 +88,7 @@ TEST(ReceivedMessageTest, MessagesOfEveryShapeGiveTheirBodyAttachmentsAndChildre
         {"binhex_part", false, "[0]\rA Mac file.", {"ReadMe.txt"}, 0},
         // Broken ones keep what can be read.
         {"broken_bare_lf", true, "", {}, 0},
+        {"broken_no_end_boundary", false, "[0]\rFirst part", {"a.bin"}, 0},
         {"broken_tnef_cut", false, "[0]\rCut", {"whole.txt"}, 0},
         {"broken_binhex_cut", false, "[0]\rCut.", {"x.txt"}, 0},
         {"broken_bad_base64", false, "[0]\rHello world", {"x.png"}, 0},

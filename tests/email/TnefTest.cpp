@@ -166,14 +166,14 @@ TEST(TnefTest, TitlesThatAreNoBaseNamesGetNumberedNames)
     const std::string longName = std::string(252, 'n') + ".txt";
     CTnefBuilder stream;
     for (const char* title : {"../../.bashrc", "dir/file.txt", "C:\\Windows\\evil.exe", ".hidden", "..", "",
-                              "tab\there.txt", "del\x7F.txt", "ok.txt"})
+                              "tab\there.txt", "del\x7F.txt", "   ", "ok.txt"})
         stream.File(title, title);
     stream.File(longName, "long").File(longName.substr(1), "just fits");
     const std::map<std::string, std::string> expected = {
         {"ATT00000.DAT", "../../.bashrc"}, {"ATT00001.DAT", "dir/file.txt"},
         {"ATT00002.DAT", "C:\\Windows\\evil.exe"}, {"ATT00003.DAT", ".hidden"}, {"ATT00004.DAT", ".."},
         {"ATT00005.DAT", ""}, {"ATT00006.DAT", "tab\there.txt"}, {"ATT00007.DAT", "del\x7F.txt"},
-        {"ok.txt", "ok.txt"}, {"ATT00008.DAT", "long"}, {longName.substr(1), "just fits"}};
+        {"ATT00008.DAT", "   "}, {"ok.txt", "ok.txt"}, {"ATT00009.DAT", "long"}, {longName.substr(1), "just fits"}};
     EXPECT_EQ(Read(stream.Bytes()), expected);
 }
 
