@@ -1,0 +1,64 @@
+// Random bytes as a received message read into an e-mail's contents, with each setting, and as a
+// TNEF stream: every marker names an attachment, every name is a base name, nesting stays bounded
+// and the HTML that is kept holds no script.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "email/ReceivedMessage.h"
+#include "email/Tnef.h"
+#include "mail_protocols/InternetMessage.h"
+
+namespace {
+
+bool IsBaseName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255 || name[0] == '.' || name.find("..") != std::string::npos) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\') return false;
+    return true;
+}
+
+void CheckMessage(const CReceivedMessage& message, int depth)
+{
+    fuzz::Check(depth < CInternetMessagePart::kMaxNesting);
+    for (const auto& piece : message.document.Pieces())
+        fuzz::Check(piece.attachment < static_cast<int>(message.attachments.size()));
+    for (const auto& attachment : message.attachments) {
+        fuzz::Check(IsBaseName(attachment.fileName));
+        for (size_t related : attachment.related) fuzz::Check(related < message.attachments.size());
+    }
+    if (message.htmlBody) fuzz::Check(message.html.find("<script") == std::string::npos);
+    for (const auto& data : message.embeddedData) fuzz::Check(data.size() <= CReceivedMessage::kMaxEmbeddedData);
+    for (const auto& child : message.children) CheckMessage(child, depth + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Begin(data, size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const CInternetMessage message(text);
+    for (int setting = 0; setting < 4; ++setting) {
+        CReceivedSettings settings;
+        settings.processHtmlAsAttachment = (setting & 1) != 0;
+        settings.includeAttachmentAsText = (setting & 2) != 0;
+        CReceivedMessage out;
+        (void)ReadReceivedMessage(message, out, settings);
+        CheckMessage(out, 0);
+    }
+
+    std::vector<CTnefFile> files;
+    int unnamed = 0;
+    if (!ReadTnefFiles(text, files, unnamed)) fuzz::Check(files.empty());
+    size_t bytes = 0;
+    for (const auto& file : files) {
+        fuzz::Check(IsBaseName(file.name));
+        bytes += file.bytes.size();
+    }
+    fuzz::Check(bytes <= size);
+    return 0;
+}
