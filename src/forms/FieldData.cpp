@@ -10,6 +10,7 @@
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/AsciiText.h"
 #include "platform/CompactInt.h"
 #include "topics/ElementFactory.h"
 
@@ -107,6 +108,16 @@ bool CFieldData::IsInEMail() const
 {
     CCollectionData* parent = GetParent();
     return parent && parent->AsEMail();
+}
+
+bool IsEMailHeaderCaption(const std::string& caption)
+{
+    static const char* const kHeaders[] = {"to",       "from",     "cc",   "bcc",  "subject",
+                                           "message",  "reply-to", "reply to", "time", "sent"};
+    for (const char* header : kHeaders)
+        if (EqualsNoCaseAscii(caption, header))
+            return true;
+    return false;
 }
 
 bool CFieldData::FormTakesKey(int character, const CDocKeyState& keys)

@@ -37,6 +37,8 @@ public:
     int GetSearchType() const override { return int(0x80040000u); }
     bool HasDefaultTemplate() const override { return false; }
     int32_t GetArchiveSize() override;
+    // Every field of an e-mail is one of its header fields.
+    bool IsEMailHeaderField() const override { return IsInEMail(); }
 
     // Enter in a field of a form is swallowed: a field holds one line.
     void OnChar(int character, const CDocKeyState& keys = {}) override;
@@ -173,3 +175,7 @@ private:
 void RegisterForms();
 // The check-box and list field kinds; RegisterForms runs it.
 void RegisterCellFields();
+
+// Whether a caption names a header of an e-mail ("To", "Reply To", "Message", ...; any case):
+// HTML and list fields so captioned are header fields of their e-mail.
+bool IsEMailHeaderCaption(const std::string& caption);

@@ -237,6 +237,12 @@ void CHTMLField::CopyAttributes(CElementData* other)
     CopyImagesFrom(other);
 }
 
+bool CHTMLField::IsEMailHeaderField() const
+{
+    CCollectionData* parent = GetParent();
+    return parent && parent->AsEMail() && IsEMailHeaderCaption(GetCaption());
+}
+
 int CHTMLField::GetKindIcon() { return IsEMailHeaderField() ? kIconEMailField : kIconField; }
 
 int CHTMLField::GetSearchType() const

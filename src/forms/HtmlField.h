@@ -42,6 +42,7 @@ public:
     bool HasEditMode() const override { return true; }
     bool BuildContextMenu(CKorvaneMenu* menu) override;
     int GetKindIcon() override;
+    bool IsEMailHeaderField() const override;
     int GetSearchType() const override;
     int GetItemToolbarButtonCount() override;
     const CItemToolbarButton* GetItemToolbarButton(int index) override;

@@ -100,6 +100,12 @@ CComboBoxField::CComboBoxField(const CElementData& source, const CCellProperty& 
 
 CComboBoxField::~CComboBoxField() = default;
 
+bool CComboBoxField::IsEMailHeaderField() const
+{
+    CCollectionData* parent = GetParent();
+    return parent && parent->AsEMail() && IsEMailHeaderCaption(GetCaption());
+}
+
 void CComboBoxField::ResetListSetup()
 {
     SetAttributesRaw(GetAttributes() & ~(Attr::HotSpot | Attr::Todo));

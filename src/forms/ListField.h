@@ -39,6 +39,7 @@ public:
     int GetSettingsType() const override { return ET_LIST_FIELD; }
     int GetSearchType() const override;
     CComboBoxField* AsListField() override { return this; }
+    bool IsEMailHeaderField() const override;
 
     // The buttons, the font boxes and the palette whose colour the colour command applies.
     int GetItemToolbarFlags() override { return (m_flags & LF_IN_GRID_EDITOR) ? 0 : 0x19 | ITB_PALETTE; }

@@ -15,6 +15,7 @@
 #include "datafiles/DataFilesInstall.h"
 #include "dialogs/DialogsInstall.h"
 #include "document/DocumentInstall.h"
+#include "email/EMailInstall.h"
 #include "forms/FormsInstall.h"
 #include "foundation/FoundationInstall.h"
 #include "grid/GridInstall.h"
@@ -30,7 +31,7 @@
 // The folders in building order (the subsystem numbers).
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
-    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, attachments, html, printing,
+    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, attachments, html, printing,
     import_export, dialogs, program
 };
 
@@ -39,7 +40,8 @@ enum class EKvFolder {
     X(topics, InstallTopics) X(datafiles, InstallDataFiles) X(document, InstallDocument) X(app, InstallApp) \
     X(search, InstallSearch) X(crypto, InstallCrypto) X(cells, InstallCells) X(forms, InstallForms)     \
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
-    X(calendar_views, InstallCalendarViews) X(attachments, InstallAttachments) X(html, InstallHtml)     \
+    X(calendar_views, InstallCalendarViews) X(email, InstallEMail) X(attachments, InstallAttachments)  \
+    X(html, InstallHtml)                                                                               \
     X(printing, InstallPrinting) X(import_export, InstallImportExport)
 
 #define KV_WINDOW_INSTALL_ENTRIES(X)                                                                   \
@@ -48,7 +50,8 @@ enum class EKvFolder {
     X(selector, InstallSelectorWindows) X(commands, InstallCommandsWindows)                             \
     X(search, InstallSearchWindows) X(crypto, InstallCryptoWindows) X(forms, InstallFormsWindows)       \
     X(database, InstallDatabaseWindows) X(grid, InstallGridWindows) X(calendar, InstallCalendarWindows) \
-    X(calendar_views, InstallCalendarViewsWindows) X(attachments, InstallAttachmentsWindows)            \
+    X(calendar_views, InstallCalendarViewsWindows) X(email, InstallEMailWindows)                        \
+    X(attachments, InstallAttachmentsWindows)                                                          \
     X(html, InstallHtmlWindows) X(printing, InstallPrintingWindows) X(dialogs, InstallDialogsWindows)
 
 // The model entries of the folders before `folder`; only those are named, so a test links

@@ -7,7 +7,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "database/DatabaseData.h"
-#include "forms/FormKinds.h"
+#include "email/EMailKinds.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"
 #include "support/ElementOptionsSetter.h"

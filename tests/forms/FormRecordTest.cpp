@@ -5,7 +5,7 @@
 
 #include "forms/FormFixture.h"
 #include "document/DocText.h"
-#include "forms/FormKinds.h"
+#include "email/EMailKinds.h"
 #include "topics/CollData.h"
 #include "support/RecordBytes.h"
 

@@ -2,7 +2,7 @@
 
 #include "commands/ViewCommands.h"
 #include "topics/ElementFactory.h"
-#include "forms/FormKinds.h"
+#include "email/EMailKinds.h"
 #include "topics/ElementKinds.h"
 
 namespace {

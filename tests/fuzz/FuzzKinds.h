@@ -5,6 +5,7 @@
 #include "attachments/AttachmentsInstall.h"
 #include "calendar/CalendarInstall.h"
 #include "database/DatabaseInstall.h"
+#include "email/EMailInstall.h"
 #include "forms/FormsInstall.h"
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
@@ -20,6 +21,7 @@ inline void RegisterEveryKind()
         InstallDatabase();
         InstallGrid();
         InstallCalendar();
+        InstallEMail();
         InstallAttachments();
         InstallHtml();
         return true;

@@ -1,0 +1,130 @@
+#pragma once
+// CEMailData: one Internet message kept in the tree, a form whose header lines and body are its
+// child fields, with the message attributes (flag word, server identity, charset, raw header
+// block, receipt address, time of receipt, one-by-one counters, sending-queue link); the
+// identity map, the InBox lookup and the header-field predicates.
+
+#include <cstdint>
+#include <string>
+
+#include "forms/FormData.h"
+#include "platform/Time.h"
+
+class CEMailData : public CFormData
+{
+    KV_DECLARE_SERIAL(CEMailData)
+
+public:
+    // The flag word's bits.
+    enum : uint32_t {
+        EF_READ = 1u << 0,
+        EF_SENT = 1u << 1,
+        EF_MOVE_AFTER_SENDING = 1u << 2,
+        EF_DELIVERY_CONFIRMATION = 1u << 3,
+        EF_RECEIVED_ENCRYPTED = 1u << 4,
+        EF_SENT_ENCRYPTED = 1u << 5,
+        EF_RECEIVED = 1u << 6,
+        EF_QUEUE_NOTICE_SHOWN = 1u << 7,
+        EF_FORWARD = 1u << 8,
+        EF_EDIT_PROTECTED = 1u << 9,
+        EF_REENCRYPT_ON_LEAVE = 1u << 10,
+        EF_SENDING_FAILED = 1u << 11,
+        EF_ALL = (1u << 12) - 1,
+    };
+
+    CEMailData();
+    CEMailData(const CEMailData& source);
+    ~CEMailData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CEMailData(*this); }
+    CElementData* CreateSameType() const override;
+    CEMailData* AsEMail() override { return this; }
+    std::string GetTypeName() const override { return "E-mail"; }
+    int GetTypeCode() const override { return ET_EMAIL; }
+    int GetTypeGroup() const override { return EG_MESSAGE; }
+    int GetDefaultTemplateIndex() const override { return DEFTPL_EMAIL; }
+    int GetSettingsType() const override { return ET_EMAIL; }
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    void ResetContents() override;
+    bool IsEmpty() override { return HasOnlyStructure(); }
+    bool PrepareForDeletion(bool reentering = false) override;
+    // A child without layout flag 2 takes flag 5, as reading an e-mail's children gives it.
+    int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
+                    uint8_t markChanged = 1, int* outIndex = nullptr) override;
+    std::string GetInfoText() override;
+    void CopyAttributes(CElementData* other) override;
+
+    // Rebuilds the children as the standard fields of an outgoing or an incoming message.
+    void CreateStandardFields(bool incoming);
+    // Refills every "From" list field from the mail accounts; address null or empty keeps each
+    // field's own choice.
+    void FillFromAccounts(const char* address);
+    bool HasHtmlBody();
+    CEMailData* GetFieldsTopic(bool unused) { (void)unused; return this; }
+    bool HasOnlyStructure();
+    int CountExtraItems();
+
+    uint32_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint32_t bits) const { return (m_flags & bits) != 0; }
+    void SetFlag(uint32_t bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+    bool IsRead() const { return HasFlag(EF_READ); }
+    bool IsSent() const { return HasFlag(EF_SENT); }
+    bool IsReceived() const { return HasFlag(EF_RECEIVED); }
+
+    const std::string& GetMessageId() const { return m_messageId; }
+    // Replaces the identity in the map (the old one only when this item owns it); null clears it.
+    void SetMessageId(const char* id);
+    const std::string& GetCharsetName() const { return m_charsetName; }
+    void SetCharsetName(const std::string& name) { m_charsetName = name; }
+    const std::string& GetReceiptRequestAddress() const { return m_receiptAddress; }
+    void SetReceiptRequestAddress(const std::string& address) { m_receiptAddress = address; }
+    const std::string& GetRawHeader() const { return m_rawHeader; }
+    void SetRawHeader(const std::string& header) { m_rawHeader = header; }
+    CTime GetTime() const { return m_time; }
+    void SetTime(CTime time) { m_time = time; }
+    int32_t GetRemainingCount() const { return m_remaining; }
+    int32_t GetTotalCount() const { return m_total; }
+    void SetCounts(int32_t remaining, int32_t total) { m_remaining = remaining, m_total = total; }
+    // The queue entry's reference to this e-mail; written null when the e-mail goes.
+    CEMailData** GetSendingQueueEntry() const { return m_queueEntry; }
+    void SetSendingQueueLink(CEMailData** entry) { m_queueEntry = entry; }
+
+    // The newest unread received e-mail, which the new-mail indicator opens; not owned.
+    static CEMailData* NewestUnread;
+
+private:
+    void RegisterIdentity();
+    void UnregisterIdentity();
+
+    std::string m_messageId;
+    std::string m_charsetName;
+    std::string m_receiptAddress;
+    int32_t m_remaining = 0;
+    int32_t m_total = 0;
+    CEMailData** m_queueEntry = nullptr;
+    std::string m_rawHeader;
+    CTime m_time;
+    uint32_t m_flags = EF_READ | EF_EDIT_PROTECTED;
+};
+
+// The e-mail that holds the server key, or null.
+CEMailData* FindEMailByMessageId(const std::string& id);
+
+// The topic incoming mail is filed into: the InBox, created on a Yes when missing and asking is
+// allowed (a No is kept until the program ends), else the root topic. index, when given,
+// receives where to insert.
+CCollectionData* GetInBox(int* index, bool mayAsk);
+// Forgets a declined InBox question (tests).
+void ResetInBoxQuestion();
+
+// The parts of an e-mail: its header fields, the structure topics "To", "Errors" and "Done",
+// the extra items, the "Message" field.
+bool IsEMailHeaderField(const CElementData* element);
+bool IsEMailStructureTopic(const CElementData* element);
+bool IsEMailExtraItem(const CElementData* element);
+bool IsEMailMessageField(const CElementData* element);
+
+// Registers the e-mail kinds with the element factory.
+void RegisterEMail();

@@ -1,0 +1,7 @@
+#include "email/EMailHost.h"
+
+CEMailHost& EMailHost()
+{
+    static CEMailHost host;
+    return host;
+}

@@ -1,0 +1,5 @@
+#include "email/EMailInstall.h"
+
+#include "email/EMailData.h"
+
+void InstallEMail() { RegisterEMail(); }

@@ -1,0 +1,48 @@
+#pragma once
+// Recipient texts of e-mail fields: the recipient reference (an in-text command with a display
+// name, an address and an entry identifier), the header form of a recipients list (entries
+// joined by ",\r\n "), the normalised form (entries joined by "; "), entry identifiers in hex.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CElementData;
+
+// An address-book entry identifier: its bytes (the count is their number).
+using CEntryId = std::vector<uint8_t>;
+
+// The reference text: the name trimmed of blanks (the address when empty, one pair of single
+// quotes removed), then the address after "type:" when a type is given, then the entry
+// identifier in hex when given.
+std::string BuildRecipientReference(const std::string& name, const std::string& addressType,
+                                    const std::string& address, const CEntryId* entryId);
+
+// The text of a field item with commands and without its end marker.
+std::string GetFieldText(CElementData* field);
+
+// The next token of text from position on, which it advances: delimiters before it are
+// skipped, a delimiter inside an in-text command (0x01 to the next 0x02) does not end it. False
+// when no token is left. The caller keeps the position, so walks may run side by side.
+bool NextRecipientToken(std::string_view text, size_t& position, std::string_view delimiters, std::string& token);
+
+// The header form of a recipients text.
+std::string FormatRecipientList(const std::string& text);
+// Rewrites text as its distinct entries joined by "; " (references kept as they stand); with
+// dropOwnAddress the default account's address goes too.
+void NormalizeRecipientList(std::string& text, bool dropOwnAddress);
+// The header form of the "To", "Cc" and "Bcc" fields of an item.
+std::string GetRecipientAddresses(CElementData* item);
+// The reference of the first account whose address occurs in the "From" field's text; empty
+// when none does.
+std::string GetAccountSenderReference(CElementData* fromField);
+
+// The 8 digits of the count, least significant byte first, then 2 digits a byte (upper case).
+std::string EntryIdToHex(const CEntryId& id);
+// False, id empty, unless text is exactly 8 + 2 × count hex digits.
+bool EntryIdFromHex(std::string_view text, CEntryId& id);
+std::string BytesToHex(const std::vector<uint8_t>& bytes);
+// False unless text is an even number of hex digits.
+bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes);

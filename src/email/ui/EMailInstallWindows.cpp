@@ -1,0 +1,3 @@
+#include "email/EMailInstall.h"
+
+void InstallEMailWindows() {}
