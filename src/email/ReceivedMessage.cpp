@@ -4,9 +4,19 @@
 #include <exception>
 #include <optional>
 
+#include "app/AppSettings.h"
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "email/Recipients.h"
 #include "email/Tnef.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CalDate.h"
+#include "foundation/DateUtil.h"
 #include "foundation/HtmlSanitiser.h"
+#include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimeCodecs.h"
@@ -437,4 +447,242 @@ private:
 bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& out, const CReceivedSettings& settings)
 {
     return CMessageReader::ReadMessage(message, out, settings);
+}
+
+// ---- the e-mail item ------------------------------------------------------------------------------
+
+CReceivedMessageHost& ReceivedMessageHost()
+{
+    static CReceivedMessageHost host;
+    return host;
+}
+
+CReceivedSettings GetReceivedSettings()
+{
+    CReceivedSettings settings;
+    settings.processHtmlAsAttachment = theAppSettings.processHtmlAsAttachment != 0;
+    settings.includeAttachmentAsText = theAppSettings.includeAttachmentAsText != 0;
+    return settings;
+}
+
+namespace {
+
+bool IsTextField(CElementData* child)
+{
+    CFieldData* field = child ? child->AsField() : nullptr;
+    return field && field->GetKind() == FK_TEXT;
+}
+
+bool CaptionIs(const CElementData* child, std::string_view caption)
+{
+    return child->GetCaption().size() == caption.size() && CompareNoCase(child->GetCaption(), caption) == 0;
+}
+
+CElementData* FindMessageChild(CEMailData& email)
+{
+    for (int i = email.GetChildCount() - 1; i >= 0; --i)
+        if (CElementData* child = email.GetChildAt(i); child && CaptionIs(child, "message")) return child;
+    return nullptr;
+}
+
+std::string RecipientText(const std::vector<CReceivedAddress>& list)
+{
+    std::string text;
+    for (const CReceivedAddress& entry : list) {
+        if (!text.empty()) text += "; ";
+        text += BuildRecipientReference(entry.name, "", entry.address, nullptr);
+    }
+    return text;
+}
+
+std::string TimeText(std::time_t time, const std::string& picture)
+{
+    if (!picture.empty()) {
+        std::tm local{};
+        localtime_r(&time, &local);
+        char buffer[256];
+        const size_t length = std::strftime(buffer, sizeof buffer, picture.c_str(), &local);
+        if (length > 0) return std::string(buffer, length);
+    }
+    CCalDate date;
+    date.SetFromTime(time);
+    return FormatDate(date, false) + " at " + FormatTimeOfDay(time);
+}
+
+// The document's text with a marker for every attachment the list takes; a note holds at most
+// 99, further files are logged and left out.
+void FillDocument(CDocData& document, const CReceivedMessage& message, std::vector<bool>* taken = nullptr)
+{
+    std::string text;
+    for (const auto& piece : message.document.Pieces()) {
+        if (piece.attachment < 0) {
+            text += piece.text;
+            continue;
+        }
+        const CReceivedAttachment& file = message.attachments[static_cast<size_t>(piece.attachment)];
+        IDocAttachmentList* list = document.EnsureAttachments();
+        const int number = list ? list->AddVirtualFile(file.fileName, file.bytes, file.isInline) : 0;
+        if (number <= 0 || number > kMaxNoteAttachments) {
+            TraceOut("Received attachment not kept: %s\n", file.fileName.c_str());
+            continue;
+        }
+        text += FormatAttachmentCommand(number);
+        if (taken) (*taken)[static_cast<size_t>(piece.attachment)] = true;
+    }
+    document.SetText(text, true);
+}
+
+void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const CReceivedSettings& settings);
+
+// The HTML body: the field takes the text; the files become attachment items where the program
+// makes them (pictures with a content id go into the field), the others stay in "Attachments".
+void FillHtmlMessage(CEMailData& email, const CReceivedMessage& message)
+{
+    CHTMLField* field = MakeMessageField(email, true);
+    if (!field) return;
+    field->SetHtml(message.html);
+    CElementData* holder = email.FindChildByCaption("Attachments", 0, 1, true);
+    CReceivedMessage rest = message;
+    rest.document = CReceivedDocument();
+    std::vector<CReceivedDocument::Piece> kept;
+    for (const auto& piece : message.document.Pieces()) {
+        if (piece.attachment >= 0) {
+            const CReceivedAttachment& file = message.attachments[static_cast<size_t>(piece.attachment)];
+            if (CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(file)) {
+                if (!file.contentId.empty())
+                    field->GetImageTopic().AppendChild(item);
+                else
+                    email.InsertChildWithClones(0, item);
+                continue;
+            }
+        }
+        kept.push_back(piece);
+    }
+    bool anyFile = false;
+    for (const auto& piece : kept) {
+        if (piece.attachment >= 0) {
+            rest.document.InsertMarker(static_cast<size_t>(piece.attachment));
+            anyFile = true;
+        } else {
+            rest.document.InsertText(piece.text);
+        }
+    }
+    if (!holder) return;
+    if (!anyFile) {
+        email.RemoveChildWithClones(holder, true);
+        return;
+    }
+    if (CDocData* document = holder->AsDocument()) FillDocument(*document, rest);
+}
+
+void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const CReceivedSettings& settings)
+{
+    for (int i = email.GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = email.GetChildAt(i);
+        if (!IsTextField(child)) continue;
+        CDocData* document = child->AsDocument();
+        if (CaptionIs(child, "Reply To") && !message.hasReplyTo) {
+            email.RemoveChildWithClones(child, true);
+            continue;
+        }
+        const std::vector<CReceivedAddress>* list = CaptionIs(child, "To")         ? &message.to
+                                                    : CaptionIs(child, "Cc")       ? &message.cc
+                                                    : CaptionIs(child, "Bcc")      ? &message.bcc
+                                                    : CaptionIs(child, "From")     ? &message.from
+                                                    : CaptionIs(child, "Reply To") ? &message.replyTo
+                                                                                   : nullptr;
+        if (list) {
+            document->SetText(RecipientText(*list), false);
+        } else if (CaptionIs(child, "Time")) {
+            if (message.time != 0 && message.time != -1)
+                document->SetText(TimeText(message.time, GetFieldText(child)), false);
+        } else if (CaptionIs(child, "Subject")) {
+            document->SetText(message.subject, false);
+        } else if (CaptionIs(child, "Message")) {
+            document->ClearText();
+            if (message.htmlBody)
+                FillHtmlMessage(email, message);
+            else
+                FillDocument(*document, message);
+        }
+    }
+    for (const CReceivedMessage& inner : message.children) {
+        auto* child = new CEMailData;
+        child->CreateStandardFields(true);
+        child->SetFlag(CEMailData::EF_RECEIVED, true);
+        FillFromReceived(*child, inner, settings);
+        email.AppendChildWithClones(child);
+    }
+    email.SetReceiptRequestAddress(message.receiptTo);
+    email.SetFlag(CEMailData::EF_READ, false);
+    email.SetTodo(true);
+}
+
+}  // namespace
+
+CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* copy)
+{
+    CElementData* message = FindMessageChild(email);
+    if (!message) return nullptr;
+    const int index = email.IndexOfChild(message);
+    if (!html) {
+        if (message->GetTypeCode() != ET_HTML_FIELD) return nullptr;
+        auto* htmlField = static_cast<CHTMLField*>(message);
+        auto* text = new CStringField;
+        htmlField->CopyTextToDocument(*text, 0, 0);
+        text->CopyAttributes(htmlField);
+        text->SetTodo(false);
+        text->SetLayoutFlagsRaw((text->GetLayoutFlags() & ~LayoutFlag::RoundUnits) |
+                                (htmlField->GetLayoutFlags() & LayoutFlag::RoundUnits));
+        text->SetCaptionPosition(0);
+        text->SetCaption("Message");
+        email.RemoveChildWithClones(htmlField, true);
+        email.InsertChildWithClones(index, text);
+        return nullptr;
+    }
+    if (message->GetTypeCode() == ET_HTML_FIELD) return static_cast<CHTMLField*>(message);
+    if (!IsTextField(message)) return nullptr;
+    message->SetCaption("Attachments");
+    message->SetLayoutFlagsRaw(message->GetLayoutFlags() & ~LayoutFlag::RoundUnits);
+    message->SetCaptionPosition(2);
+    auto* field = copy ? new CHTMLField(*copy) : new CHTMLField;
+    field->SetCaption("Message");
+    field->SetLayoutFlagsRaw(field->GetLayoutFlags() | LayoutFlag::RoundUnits);
+    field->SetCaptionPosition(0);
+    field->SetRectRaw(message->GetRect());
+    email.InsertChildWithClones(index, field);
+    return field;
+}
+
+bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message, const CReceivedSettings& settings)
+{
+    MakeMessageField(email, false);
+    if (const auto* whole = dynamic_cast<const CInternetMessage*>(&message)) {
+        std::string header = whole->GetHeaderText();
+        if (header.empty())
+            for (const CMimeHeaderMap::Entry* entry : message.Headers().InWireOrder())
+                header += entry->name + ": " + entry->value + "\r\n";
+        email.SetRawHeader(header);
+    }
+    CReceivedMessage received;
+    const bool read = ReadReceivedMessage(message, received, settings);
+    // Embedded data parts are kept as files: they are not loaded as items.
+    for (std::string& data : received.embeddedData) {
+        CReceivedAttachment file;
+        int unnamed = static_cast<int>(received.attachments.size());
+        file.fileName = MendReceivedFileName("", unnamed, "KVB");
+        file.bytes = std::move(data);
+        received.attachments.push_back(std::move(file));
+        received.document.AppendParagraph("");
+        received.document.InsertMarker(received.attachments.size() - 1);
+    }
+    if (!read) {
+        // The fields before the body (walking from the last child) are filled; the body is not.
+        received.document = CReceivedDocument();
+        received.attachments.clear();
+        received.htmlBody = false;
+        received.children.clear();
+    }
+    FillFromReceived(email, received, settings);
+    return read;
 }

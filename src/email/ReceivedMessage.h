@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostSlot.h"
+
 class CInternetMessagePart;
 
 struct CReceivedSettings {
@@ -84,3 +86,38 @@ struct CReceivedMessage {
 // attachments.
 bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& out,
                          const CReceivedSettings& settings = {});
+
+class CEMailData;
+class CElementData;
+class CHTMLField;
+
+// Items of folders above this one that a received message makes.
+class IReceivedItemMaker
+{
+public:
+    virtual ~IReceivedItemMaker() = default;
+    // MAY: an attachment item holding the file; null keeps the file as an attachment of the
+    // "Attachments" field (the default).
+    virtual CElementData* NewAttachmentItem(const CReceivedAttachment& file)
+    {
+        (void)file;
+        return nullptr;
+    }
+};
+
+struct CReceivedMessageHost {
+    CHostSlot<IReceivedItemMaker> items{"email: received attachment items"};
+};
+CReceivedMessageHost& ReceivedMessageHost();
+
+// The settings of the "EMail" section that reading uses.
+CReceivedSettings GetReceivedSettings();
+
+// The child captioned "Message" made an HTML field (the text field becomes "Attachments"), or
+// made a text field again (the answer is then null); copy, when given, is the HTML field copied.
+CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* copy = nullptr);
+
+// Fills the e-mail's standard fields, body, attachments and nested messages from the message and
+// marks it unread and to do; false, with the fields read before the body kept, when the body
+// cannot be read.
+bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message, const CReceivedSettings& settings);

@@ -99,8 +99,12 @@ TEST(ReceivedMessageTest, MessagesOfEveryShapeGiveTheirBodyAttachmentsAndChildre
         const CReceivedMessage message = Read(LoadMessage(c.fixture), {}, &ok);
         EXPECT_TRUE(ok);
         EXPECT_EQ(message.htmlBody, c.html);
-        if (c.picture) EXPECT_EQ(message.document.Picture(), c.picture);
-        if (c.html) EXPECT_NE(message.html.find("<body>"), std::string::npos);
+        if (c.picture) {
+            EXPECT_EQ(message.document.Picture(), c.picture);
+        }
+        if (c.html) {
+            EXPECT_NE(message.html.find("<body>"), std::string::npos);
+        }
         EXPECT_EQ(Names(message), c.names);
         EXPECT_EQ(message.children.size(), c.children);
     }

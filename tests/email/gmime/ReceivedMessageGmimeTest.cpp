@@ -108,8 +108,9 @@ public:
     {
         std::string subject = ours.GetHeader("Subject");
         DecodeEncodedWords(subject, ours.GetCodePage());
-        if (Compared("subject") || depth > 0)
+        if (Compared("subject") || depth > 0) {
             EXPECT_EQ(subject, Utf8ToCodePage(Text(g_mime_message_get_subject(theirs)))) << Where();
+        }
         InternetAddressList* from = g_mime_message_get_from(theirs);
         if (from && internet_address_list_length(from) > 0) {
             InternetAddress* address = internet_address_list_get_address(from, 0);
@@ -117,8 +118,9 @@ public:
             std::optional<std::string_view> rest;
             const std::string ourAddress = ParseAddress(ours.GetHeader("From"), &name, &rest, true);
             DecodeEncodedWords(name, ours.GetCodePage());
-            if (INTERNET_ADDRESS_IS_MAILBOX(address))
+            if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
                 EXPECT_EQ(ourAddress, Text(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address)))) << Where();
+            }
             const auto first = name.find_first_not_of(" \t\"");
             const auto last = name.find_last_not_of(" \t\"");
             name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
@@ -140,11 +142,15 @@ public:
         const int mainType = ParseContentType(typeText + "; boundary=b", &subtype, &boundary);
         // A part without a Content-Type is text/plain in both.
         EXPECT_EQ(ours.MainType() == MIME_MAIN_NONE ? MIME_MAIN_TEXT : ours.MainType(), mainType) << Where() << typeText;
-        if (ours.MainType() != MIME_MAIN_NONE) EXPECT_EQ(ours.Subtype(), subtype) << Where() << typeText;
+        if (ours.MainType() != MIME_MAIN_NONE) {
+            EXPECT_EQ(ours.Subtype(), subtype) << Where() << typeText;
+        }
 
         const std::string charset = Text(g_mime_content_type_get_parameter(type, "charset"));
         const int codePage = charset.empty() ? -1 : CharsetToCodePage(charset);
-        if (codePage > 0) EXPECT_EQ(ours.GetCharsetCodePage(), codePage) << Where() << charset;
+        if (codePage > 0) {
+            EXPECT_EQ(ours.GetCharsetCodePage(), codePage) << Where() << charset;
+        }
 
         EXPECT_EQ(StripAngles(ours.GetHeader("Content-ID")), Text(g_mime_object_get_content_id(theirs))) << Where();
 
@@ -165,13 +171,17 @@ public:
         ASSERT_TRUE(GMIME_IS_PART(theirs)) << Where();
         GMimePart* leaf = GMIME_PART(theirs);
         const std::string decoded = OurDecoded(ours);
-        if (Compared("body")) EXPECT_EQ(decoded, GmimeDecoded(leaf)) << Where() << typeText;
+        if (Compared("body")) {
+            EXPECT_EQ(decoded, GmimeDecoded(leaf)) << Where() << typeText;
+        }
         const char* theirName = g_mime_part_get_filename(leaf);
         bool generated = false;
         const std::string ourName = ours.GetAttachmentName(nullptr, &generated);
         if (theirName) {
             const std::string name = Utf8ToCodePage(theirName);
-            if (!generated) EXPECT_EQ(ourName.substr(0, name.size()), name) << Where();
+            if (!generated) {
+                EXPECT_EQ(ourName.substr(0, name.size()), name) << Where();
+            }
         } else {
             EXPECT_TRUE(generated) << Where() << ourName;
         }
