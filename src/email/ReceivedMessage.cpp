@@ -485,6 +485,17 @@ CElementData* FindMessageChild(CEMailData& email)
     return nullptr;
 }
 
+// Inserts the new item (at the end for index -1); deleted when the topic does not take it.
+bool InsertOwned(CCollectionData& topic, int index, CElementData* item)
+{
+    const int answer = index < 0 ? topic.AppendChildWithClones(item) : topic.InsertChildWithClones(index, item);
+    if (answer < INSERT_NO_SELECTOR_ROOM && !item->GetParentElement()) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
 std::string RecipientText(const std::vector<CReceivedAddress>& list)
 {
     std::string text;
@@ -548,13 +559,10 @@ void FillHtmlMessage(CEMailData& email, const CReceivedMessage& message)
     for (const auto& piece : message.document.Pieces()) {
         if (piece.attachment >= 0) {
             const CReceivedAttachment& file = message.attachments[static_cast<size_t>(piece.attachment)];
-            if (CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(file)) {
-                if (!file.contentId.empty())
-                    field->GetImageTopic().AppendChild(item);
-                else
-                    email.InsertChildWithClones(0, item);
+            CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(file);
+            if (item && InsertOwned(file.contentId.empty() ? static_cast<CCollectionData&>(email) : field->GetImageTopic(),
+                                    file.contentId.empty() ? 0 : -1, item))
                 continue;
-            }
         }
         kept.push_back(piece);
     }
@@ -611,7 +619,7 @@ void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const 
         child->CreateStandardFields(true);
         child->SetFlag(CEMailData::EF_RECEIVED, true);
         FillFromReceived(*child, inner, settings);
-        email.AppendChildWithClones(child);
+        InsertOwned(email, -1, child);
     }
     email.SetReceiptRequestAddress(message.receiptTo);
     email.SetFlag(CEMailData::EF_READ, false);
@@ -637,7 +645,7 @@ CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* cop
         text->SetCaptionPosition(0);
         text->SetCaption("Message");
         email.RemoveChildWithClones(htmlField, true);
-        email.InsertChildWithClones(index, text);
+        InsertOwned(email, index, text);
         return nullptr;
     }
     if (message->GetTypeCode() == ET_HTML_FIELD) return static_cast<CHTMLField*>(message);
@@ -650,8 +658,7 @@ CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* cop
     field->SetLayoutFlagsRaw(field->GetLayoutFlags() | LayoutFlag::RoundUnits);
     field->SetCaptionPosition(0);
     field->SetRectRaw(message->GetRect());
-    email.InsertChildWithClones(index, field);
-    return field;
+    return InsertOwned(email, index, field) ? field : nullptr;
 }
 
 bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message, const CReceivedSettings& settings)
