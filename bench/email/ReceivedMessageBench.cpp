@@ -1,5 +1,5 @@
 // 10,000 stored messages (60 MB of mail text, a fifth with attachments, the others plain, HTML
-// alternatives and mixed) parsed by the message model and read into e-mail contents, on one core.
+// alternatives and mixed) parsed by the message model and read into e-mail items, on one core.
 // Targets: all of it under 1 s (Release), the parse at most 0.4 s of it. Exits 1 when missed.
 #include <chrono>
 #include <cstdio>
@@ -8,13 +8,54 @@
 #include <string>
 #include <vector>
 
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
+#include "email/EMailData.h"
 #include "email/ReceivedMessage.h"
+#include "forms/FieldData.h"
+#include "foundation/Threads.h"
+#include "topics/CollData.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MimeCodecs.h"
 
 namespace {
 
 constexpr int kMessages = 10000;
+
+// The files of a note kept in memory, as the attachments folder keeps them in the program.
+class CBenchFiles final : public IDocAttachmentList
+{
+public:
+    int GetCount() const override { return static_cast<int>(m_files.size()); }
+    bool Contains(int number) const override { return number >= 1 && number <= GetCount(); }
+    bool HasData(int number) const override { return Contains(number); }
+    void Delete(int) override {}
+    bool GetFileName(int number, std::string& name) const override
+    {
+        if (!Contains(number)) return false;
+        name = m_files[static_cast<size_t>(number - 1)].first;
+        return true;
+    }
+    bool IsModified(bool) const override { return false; }
+    IDocAttachmentList* Clone() const override { return new CBenchFiles(*this); }
+    void SetOwner(CDocData*) override {}
+    void Serialize(CArchive&) override {}
+    int AddVirtualFile(const std::string& name, const std::string& bytes, bool) override
+    {
+        m_files.emplace_back(name, bytes);
+        return GetCount();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_files;
+};
+
+class CBenchFilesHost final : public IDocAttachmentHost
+{
+public:
+    IDocAttachmentList* NewAttachmentList(CDocData*) override { return new CBenchFiles; }
+};
 
 std::string Words(std::mt19937& random, size_t bytes)
 {
@@ -86,6 +127,13 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 int main()
 {
+    static CGlobalData context;
+    SetThreadContext(&context);
+    RegisterDocumentModel();
+    RegisterForms();
+    RegisterEMail();
+    CBenchFilesHost files;
+    DocumentHost().attachments.Install(&files);
     const std::vector<std::string> messages = MakeMessages();
     size_t bytes = 0;
     for (const auto& message : messages) bytes += message.size();
@@ -97,18 +145,33 @@ int main()
         const auto start = std::chrono::steady_clock::now();
         for (const auto& text : messages) parsed.push_back(std::make_unique<CInternetMessage>(text));
         const auto afterParse = std::chrono::steady_clock::now();
-        size_t attachments = 0;
+        std::vector<std::unique_ptr<CEMailData>> items;
+        items.reserve(parsed.size());
         for (const auto& message : parsed) {
-            CReceivedMessage out;
-            if (!ReadReceivedMessage(*message, out)) return 2;
-            attachments += out.attachments.size();
+            auto mail = std::make_unique<CEMailData>();
+            mail->CreateStandardFields(true);
+            if (!FillEMailFromMessage(*mail, *message, {})) {
+                std::fprintf(stderr, "a message was not read\n");
+                return 2;
+            }
+            items.push_back(std::move(mail));
         }
         const auto end = std::chrono::steady_clock::now();
+        size_t attachments = 0;
+        for (const auto& mail : items) {
+            CElementData* body = mail->FindChildByCaption("Message", 0, 1, true);
+            if (body && body->AsDocument() && body->AsDocument()->GetAttachments())
+                attachments += static_cast<size_t>(body->AsDocument()->GetAttachments()->GetCount());
+        }
         bestParse = std::min(bestParse, Seconds(afterParse - start));
         bestTotal = std::min(bestTotal, Seconds(end - start));
-        if (attachments < static_cast<size_t>(kMessages / 5)) return 2;
+        if (attachments < static_cast<size_t>(kMessages / 5)) {
+            std::fprintf(stderr, "only %zu attachments were kept\n", attachments);
+            return 2;
+        }
     }
-    std::printf("%d messages, %.1f MB: parse %.3f s, parse and read %.3f s (targets 0.4 s and 1 s)\n", kMessages,
+    DocumentHost().attachments.Uninstall();
+    std::printf("%d messages, %.1f MB: parse %.3f s, parse and read into items %.3f s (targets 0.4 s and 1 s)\n", kMessages,
                 bytes / 1e6, bestParse, bestTotal);
     return bestParse <= 0.4 && bestTotal <= 1.0 ? 0 : 1;
 }
