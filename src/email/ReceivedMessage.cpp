@@ -48,6 +48,8 @@ void CReceivedDocument::InsertText(std::string text)
 
 void CReceivedDocument::AppendParagraph(std::string text) { m_pieces.push_back({-1, "\r" + std::move(text)}); }
 
+void CReceivedDocument::AppendMarker(size_t attachment) { m_pieces.push_back({static_cast<int>(attachment), {}}); }
+
 std::string CReceivedDocument::Picture() const
 {
     std::string picture;
@@ -681,7 +683,7 @@ bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message
         file.bytes = std::move(data);
         received.attachments.push_back(std::move(file));
         received.document.AppendParagraph("");
-        received.document.InsertMarker(received.attachments.size() - 1);
+        received.document.AppendMarker(received.attachments.size() - 1);
     }
     if (!read) {
         // The fields before the body (walking from the last child) are filled; the body is not.

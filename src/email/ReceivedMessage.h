@@ -47,6 +47,7 @@ public:
     void InsertMarker(size_t attachment);
     void InsertText(std::string text);
     void AppendParagraph(std::string text);
+    void AppendMarker(size_t attachment);
     const std::vector<Piece>& Pieces() const { return m_pieces; }
     // The text with every marker written as "[n]", n the attachment's index (for tests and logs).
     std::string Picture() const;

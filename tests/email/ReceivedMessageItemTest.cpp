@@ -13,6 +13,7 @@
 #include "email/Recipients.h"
 #include "forms/HtmlField.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MimeCodecs.h"
 
 namespace {
 
@@ -162,6 +163,24 @@ TEST_F(ReceivedMessageItemTest, ForwardedMessagesBecomeChildEMails)
         if (CEMailData* child = second->GetChildAt(i)->AsEMail()) third = child;
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(Text(third, "Message"), "The innermost message.\r");
+}
+
+// The embedded data part is not loaded: its bytes stay a file at the end of the body.
+TEST_F(ReceivedMessageItemTest, AnEmbeddedDataPartStaysAFileAtTheEnd)
+{
+    const std::string text = "Subject: data\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                             "Content-Type: text/plain\r\n\r\nBody\r\n--b\r\nContent-Type: application/octet-stream\r\n"
+                             "X-Korvane-Data: 1\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                             EncodeBase64("file bytes", 76) + "\r\n--b--\r\n";
+    CEMailData* mail = AddEMail(true);
+    ASSERT_TRUE(FillEMailFromMessage(*mail, CInternetMessage(text), {}));
+    EXPECT_EQ(Text(mail, "Message"), "\rBody\r" + Marker(1));
+    auto* list = dynamic_cast<CReceivedFilesList*>(Child(mail, "Message")->AsDocument()->GetAttachments());
+    ASSERT_NE(list, nullptr);
+    std::string name;
+    ASSERT_TRUE(list->GetFileName(1, name));
+    EXPECT_EQ(name, "ATT00000.KVB");
+    EXPECT_EQ(list->Bytes(1), "file bytes");
 }
 
 TEST_F(ReceivedMessageItemTest, AMessageWithoutABodyKeepsItsFieldsAndAnswersFalse)
