@@ -214,11 +214,6 @@ private:
         return true;
     }
 
-    struct LevelChoice {
-        const CInternetMessagePart* text = nullptr;
-        const CInternetMessagePart* html = nullptr;
-    };
-
     bool GetMultiPartBody(const CInternetMessagePart& part, bool topLevel)
     {
         try {
