@@ -3,6 +3,7 @@
 #include "crypto/Smime.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilText.h"
+#include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,16 +22,14 @@ bool EndsWithMarker(std::string_view text) { return text.ends_with(kEndMarker) |
 
 // Removes the "." that the server put in front of every line beginning with one.
 void RemoveDotStuffing(std::string& text) {
-    size_t out = 0;
-    bool lineStart = true;
-    for (size_t in = 0; in < text.size(); ++in) {
-        const char c = text[in];
-        if (lineStart && c == '.') {
-            lineStart = false;
-            continue;
-        }
-        lineStart = c == '\n' && in > 0 && text[in - 1] == '\r';
-        text[out++] = c;
+    size_t in = text.starts_with('.') ? 1 : 0, out = 0;
+    while (true) {
+        const size_t stuffed = text.find("\r\n.", in);
+        const size_t end = stuffed == std::string::npos ? text.size() : stuffed + 2;
+        if (out != in) std::memmove(text.data() + out, text.data() + in, end - in);
+        out += end - in;
+        if (stuffed == std::string::npos) break;
+        in = end + 1;
     }
     text.resize(out);
 }
@@ -74,6 +74,8 @@ std::string GetLastMessageFilePath() {
 }
 
 CInternetMessage::CInternetMessage(std::string_view text) { ParsePart(text); }
+
+bool CInternetMessage::ParseOverviewLine(std::string_view line) { return ::ParseOverviewLine(line, m_headers); }
 
 bool CInternetMessage::WriteTo(IMailLineWriter* connection, IMailSendProgress* progress) {
     return CInternetMessagePart::WriteTo(connection, progress) && connection->WriteString(".");

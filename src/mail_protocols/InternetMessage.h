@@ -16,7 +16,7 @@ public:
 
     CInternetMessage() = default;
     // Parsed from a buffer (an IMAP literal), without a parent.
-    CInternetMessage(std::string_view text);
+    explicit CInternetMessage(std::string_view text);
 
     // Reads one multi-line response whose status line the caller has read, up to its end marker.
     // messageNumber is the POP3 number for the LIST resynchronisation, -1 for none. False when
@@ -30,6 +30,9 @@ public:
         return ReadFrom(static_cast<IMailLineReader*>(connection), static_cast<IMailLineWriter*>(connection),
                         headersOnly, messageNumber, progress);
     }
+
+    // The header map filled from one news overview line; false when it has fewer than three fields.
+    bool ParseOverviewLine(std::string_view line);
 
     // The part's wire form, then the end marker ".".
     bool WriteTo(IMailLineWriter* connection, IMailSendProgress* progress = nullptr) override;

@@ -27,7 +27,12 @@ constexpr DecodeTable kBinHexTable = MakeTable(kBinHexAlphabet, ':');
 
 // Four-character groups of six-bit values to bytes; the end character in place k of a group keeps
 // k - 1 bytes of it (none in the first two places) and ends the data.
-std::string DecodeSixBitGroups(std::string_view text, const DecodeTable& table) {
+struct SixBitDamage {
+    size_t foreign = 0;  // skipped bytes that are not line ends or blanks
+    int leftover = 0;    // characters of a group the text ended in
+};
+
+std::string DecodeSixBitGroups(std::string_view text, const DecodeTable& table, SixBitDamage* damage = nullptr) {
     std::string out;
     out.resize(text.size() / 4 * 3 + 3);
     char* dst = out.data();
@@ -50,11 +55,16 @@ std::string DecodeSixBitGroups(std::string_view text, const DecodeTable& table) 
             }
             if (p == end) break;
         }
-        unsigned char v = table[*p++];
-        if (v == kSkip) continue;
+        const unsigned char byte = *p++;
+        unsigned char v = table[byte];
+        if (v == kSkip) {
+            if (damage && byte != '\r' && byte != '\n' && byte != ' ' && byte != '\t') ++damage->foreign;
+            continue;
+        }
         if (v == kEnd) {
             if (have >= 2) *dst++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
             if (have >= 3) *dst++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
+            have = have == 1 ? 1 : 0;  // one character before the fill holds no whole byte
             break;
         }
         group[have++] = v;
@@ -67,6 +77,7 @@ std::string DecodeSixBitGroups(std::string_view text, const DecodeTable& table) 
             have = 0;
         }
     }
+    if (damage) damage->leftover = have;
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
@@ -124,6 +135,19 @@ std::string EncodeBase64(std::string_view bytes, int lineLength) {
 }
 
 std::string DecodeBase64(std::string_view text) { return DecodeSixBitGroups(text, kBase64Table); }
+
+std::string DecodeBase64(std::string_view text, std::string& problem) {
+    SixBitDamage damage;
+    std::string bytes = DecodeSixBitGroups(text, kBase64Table, &damage);
+    problem.clear();
+    if (damage.foreign) {
+        problem = "The base64 text holds " + std::to_string(damage.foreign) +
+                  " characters outside its alphabet; they were skipped.";
+    } else if (damage.leftover) {
+        problem = "The base64 text ends inside a group of four characters; that group was dropped.";
+    }
+    return bytes;
+}
 
 std::string EncodeQuotedPrintable(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -198,8 +222,9 @@ std::string DecodeQuotedPrintable(std::string_view text) {
     return out;
 }
 
-std::string DecodeBinHex(std::string_view text, std::string* fileName) {
+std::string DecodeBinHex(std::string_view text, std::string* fileName, std::string* problem) {
     if (fileName) fileName->clear();
+    if (problem) problem->clear();
     size_t start = std::string_view::npos;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ':' && (i == 0 || text[i - 1] == '\n')) {
@@ -227,12 +252,18 @@ std::string DecodeBinHex(std::string_view text, std::string* fileName) {
         }
     }
 
-    if (stream.empty()) return {};
-    const size_t nameLength = static_cast<unsigned char>(stream[0]);
+    const size_t nameLength = stream.empty() ? 0 : static_cast<unsigned char>(stream[0]);
     const size_t dataStart = nameLength + 22;
-    if (stream.size() < dataStart) return {};
+    if (stream.size() < dataStart) {
+        if (problem) *problem = "The BinHex text ends inside its header; it holds no file.";
+        return {};
+    }
     if (fileName) fileName->assign(stream, 1, nameLength);
     const size_t dataLength = ReadBigEndian32(stream, nameLength + 12);
+    if (problem && stream.size() - dataStart < dataLength) {
+        *problem = "The BinHex data fork is cut short: " + std::to_string(stream.size() - dataStart) + " of " +
+                   std::to_string(dataLength) + " bytes are there.";
+    }
     return stream.substr(dataStart, dataLength);
 }
 

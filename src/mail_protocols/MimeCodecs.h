@@ -9,6 +9,9 @@
 std::string EncodeBase64(std::string_view bytes, int lineLength);
 // Skips bytes outside the alphabet; "=" ends the data.
 std::string DecodeBase64(std::string_view text);
+// The same; problem says what was wrong with the text (characters other than line ends and blanks
+// skipped, a last group cut short), empty when nothing was.
+std::string DecodeBase64(std::string_view text, std::string& problem);
 
 // Soft breaks keep every line at 76 characters or less; CR LF pairs stay hard line ends.
 std::string EncodeQuotedPrintable(std::string_view text);
@@ -16,8 +19,8 @@ std::string EncodeQuotedPrintable(std::string_view text);
 std::string DecodeQuotedPrintable(std::string_view text);
 
 // The data fork of a BinHex 4.0 text and its file name; nothing when the header is cut short,
-// the bytes that are there when the data fork is.
-std::string DecodeBinHex(std::string_view text, std::string* fileName = nullptr);
+// the bytes that are there when the data fork is, and problem says so.
+std::string DecodeBinHex(std::string_view text, std::string* fileName = nullptr, std::string* problem = nullptr);
 
 // Finds the first complete uuencoded block, cuts it out of text and sets data to its bytes;
 // false (text unchanged) when there is none.

@@ -70,9 +70,9 @@ public:
     virtual bool ReadLine(std::string& line) = 0;
     // Up to size bytes, as soon as some are there; 0 at the end of the stream or on a failure.
     virtual size_t ReadAvailable(char* buffer, size_t size) = 0;
-    // Whether the transfer group of the connection was told to stop (a connection answers with its
-    // group's flag: the mail or the news abort).
-    virtual bool AbortRequested() { return false; }
+    // Whether the transfer group of the connection was told to stop (the mail or the news abort,
+    // by the connection's kind). A read ended by an abort must not pass for a complete message.
+    virtual bool AbortRequested() = 0;
 };
 
 // The mail engine's progress while a message is sent or received: the characters that went by,

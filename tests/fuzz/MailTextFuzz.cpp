@@ -1,16 +1,70 @@
 // Random bytes as the mail texts the codecs and header readers take: bodies in base64,
-// quoted-printable, BinHex and uuencoding, header words, dates, address lists and overview lines.
+// quoted-printable, BinHex and uuencoding, header words, dates, address lists and overview lines;
+// and as a server's response read into a whole message, in blocks of random sizes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "FuzzCheck.h"
+#include "crypto/Smime.h"
+#include "platform/TempFolder.h"
+#include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimePart.h"
 #include "mail_protocols/MimeCodecs.h"
+
+namespace {
+
+// The response in blocks whose sizes follow the bytes; the LIST reply ends resynchronisation.
+class BlockReader : public IMailLineReader, public IMailLineWriter {
+public:
+    explicit BlockReader(std::string_view text) : m_text(text) {}
+    size_t ReadAvailable(char* buffer, size_t size) override {
+        if (m_at == m_text.size()) return 0;
+        const size_t want = 1 + static_cast<unsigned char>(m_text[m_at]) % 97;
+        const size_t count = std::min({size, want, m_text.size() - m_at});
+        std::memcpy(buffer, m_text.data() + m_at, count);
+        m_at += count;
+        return count;
+    }
+    bool ReadLine(std::string& line) override {
+        line = "+OK";
+        return true;
+    }
+    bool WriteString(std::string_view) override { return true; }
+    bool AbortRequested() override { return false; }
+
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+};
+
+// The last-message file and the certificate folder in a folder of the run's own, in memory
+// where there is one, removed at the end.
+std::string g_scratch;
+
+void UseScratchFolders() {
+    if (!g_scratch.empty()) return;
+    g_scratch = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/kv-mailfuzz-") +
+                std::to_string(getpid());
+    std::filesystem::create_directories(g_scratch);
+    SetPrivateTempFolder(g_scratch + "/private");
+    SetCertificateFolder(g_scratch + "/certificates");
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_scratch, ignored);
+    });
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -54,6 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMimeHeaderMap headers;
     ParseOverviewLine(text, headers);
     fuzz::Check(headers.InWireOrder().size() <= 6);
+
+    UseScratchFolders();
+    CInternetMessage received;
+    BlockReader reader(text);
+    const bool read = received.ReadFrom(&reader, size % 3 == 0, size % 2 ? 1 : -1);
+    fuzz::Check(read == (size > 0));
+    fuzz::Check(received.GetHeaderText().size() <= size + 2 && received.Body().size() <= size);
+    std::string receivedText;
+    received.GetAsText(receivedText);
 
     // As a message: what is parsed writes out, and its size estimate stays near the text.
     CInternetMessagePart message(text, nullptr);

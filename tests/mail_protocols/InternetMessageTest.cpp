@@ -158,6 +158,19 @@ TEST_F(InternetMessageTest, Pop3ResynchronisesWithListAndKeepsLateLines) {
     EXPECT_EQ(connection.sent, std::vector<std::string>{"LIST 7"});
     ExpectTheMessage(message);
 
+    // A response that ends exactly at a block's end: one LIST, and nothing read after the marker.
+    std::string filled = "Subject: full\r\n\r\n";
+    while (filled.size() < 2 * CInternetMessage::kReadBlock - 3 - 80) filled += std::string(78, 'f') + "\r\n";
+    filled += std::string(2 * CInternetMessage::kReadBlock - 3 - filled.size() - 2, 'g') + "\r\n";
+    ScriptedConnection boundary;
+    boundary.blocks = {OnTheWire(filled)};
+    ASSERT_EQ(boundary.blocks[0].size(), 2 * CInternetMessage::kReadBlock);
+    boundary.lines = {"+OK 2 200000"};
+    ASSERT_TRUE(message.ReadFrom(&boundary, false, 2));
+    EXPECT_EQ(boundary.asked.size(), 2u);
+    EXPECT_EQ(boundary.sent, std::vector<std::string>{"LIST 2"});
+    EXPECT_EQ(message.Body(), filled.substr(filled.find("\r\n\r\n") + 4));
+
     // Lines that were still on their way join the message; the marker before them reads as an
     // empty stuffed line.
     ScriptedConnection late;
@@ -209,6 +222,12 @@ TEST_F(InternetMessageTest, HeadersOnlyTypesAndEndings) {
         EXPECT_TRUE(article.sent.empty());
     }
 
+    ScriptedConnection leading;
+    leading.blocks = {OnTheWire(".X: y\r\n\r\n.\r\n..\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&leading, false, -1));
+    EXPECT_EQ(message.GetHeader(".X"), "y");
+    EXPECT_EQ(message.Body(), ".\r\n..\r\n");
+
     ScriptedConnection named;
     named.blocks = {OnTheWire("From: Ann <ann@example.org>\r\n\r\nhi\r\n")};
     ASSERT_TRUE(message.ReadFrom(&named, false, -1, &progress));
@@ -230,6 +249,13 @@ TEST_F(InternetMessageTest, FailuresKeepTheServerCopy) {
     EXPECT_EQ(message.GetErrorText(), "The transfer was cancelled.");
     EXPECT_EQ(aborted.asked.size(), 3u);
     EXPECT_TRUE(aborted.sent.empty());
+
+    // A read that an abort ends early is no complete message either.
+    ScriptedConnection cutByAbort;
+    cutByAbort.blocks = {"From: a\r\n\r\nthe first half"};
+    cutByAbort.abortAfter = 1;
+    EXPECT_FALSE(message.ReadFrom(&cutByAbort, false, 1));
+    EXPECT_EQ(message.GetErrorText(), "The transfer was cancelled.");
 
     // A connection that closes in the middle: what arrived is the message.
     ScriptedConnection dropped;
@@ -291,7 +317,7 @@ TEST_F(InternetMessageTest, TheLastMessageFileIsPrivateAndNeverFollowsALink) {
     EXPECT_NE(ReadFile(path).find("Split"), std::string::npos);
 }
 
-TEST_F(InternetMessageTest, AnUnclosedMultipartKeepsItsPartsWithAnError) {
+TEST_F(InternetMessageTest, BrokenStructureKeepsWhatIsValidWithAnError) {
     const std::string text =
         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\none\r\n"
         "--b\r\nContent-Type: text/plain\r\n\r\ncut off here\r\n";
@@ -309,6 +335,31 @@ TEST_F(InternetMessageTest, AnUnclosedMultipartKeepsItsPartsWithAnError) {
     ASSERT_TRUE(message.ReadFrom(&closed, false, -1));
     EXPECT_EQ(message.Parts().size(), 2u);
     EXPECT_EQ(message.GetErrorText(), "");
+
+    // 10,000 nested multiparts: 32 levels are parts, the rest stays text.
+    std::string nested;
+    for (int i = 0; i < 10000; ++i) nested += "Content-Type: multipart/mixed; boundary=n" + std::to_string(i) + "\r\n\r\n--n" + std::to_string(i) + "\r\n";
+    nested += "Content-Type: text/plain\r\n\r\ninnermost";
+    for (int i = 9999; i >= 0; --i) nested += "\r\n--n" + std::to_string(i) + "--";
+    ScriptedConnection deep;
+    deep.blocks = {OnTheWire(nested + "\r\n")};
+    ASSERT_TRUE(message.ReadFrom(&deep, false, -1));
+    EXPECT_EQ(message.GetErrorText(), "The message nests parts more than 32 levels deep; the deeper parts are kept as text.");
+    const CInternetMessagePart* part = &message;
+    while (!part->Parts().empty()) part = part->Parts().back().get();
+    EXPECT_NE(part->Body().find("innermost"), std::string::npos);
+}
+
+TEST_F(InternetMessageTest, AnOverviewLineFillsTheHeaders) {
+    CInternetMessage message;
+    ASSERT_TRUE(message.ParseOverviewLine("12\t Hello \tann@example.org\tMon, 3 Feb 2003 14:05:00 +0100\t<a@b>\t<r@s>\t99\t5"));
+    EXPECT_EQ(message.GetHeader("Number"), "12");
+    EXPECT_EQ(message.GetHeader("Subject"), "Hello");
+    EXPECT_EQ(message.GetHeader("References"), "<r@s>");
+    EXPECT_EQ(message.GetHeader("Xref"), "");
+    CInternetMessage partial;
+    EXPECT_FALSE(partial.ParseOverviewLine("12\tonly a subject"));
+    EXPECT_EQ(partial.GetHeader("Number"), "12");
 }
 
 TEST_F(InternetMessageTest, WriteToEndsWithTheMarker) {

@@ -37,16 +37,27 @@ TEST(Base64, BreaksAfterTheGroupThatReachesTheLineLength) {
 }
 
 TEST(Base64, DecoderSkipsForeignBytesAndStopsAtFill) {
-    const std::vector<Vector> cases = {
-        {"foobar", "Zm9v\r\nYm Fy"},        // a break and a blank inside a group
-        {"foobar", "Zm9v\xc3\xa9\x80YmFy"},  // 8-bit bytes between groups
-        {"f", "Zg==Zm9v"},                  // nothing after "=" is read
-        {"fo", "Zm8=Zm9v"},
-        {"foo", "Zm9vZ==="},                // "=" in the second place: the group gives nothing
-        {"foo", "Zm9vYm"},                  // a group cut by the end is dropped
-        {"", "!!!"},
+    const std::string foreign = "The base64 text holds 3 characters outside its alphabet; they were skipped.";
+    const std::string cut = "The base64 text ends inside a group of four characters; that group was dropped.";
+    struct Case {
+        std::string bytes, text, problem;
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeBase64(c.text), c.bytes) << c.text;
+    const std::vector<Case> cases = {
+        {"foobar", "Zm9v\r\nYm Fy\t", ""},     // a break and a blank inside a group
+        {"foobar", "Zm9v\xc3\xa9\x80YmFy", foreign},  // 8-bit bytes between groups
+        {"foobar", "Zm9v!*YmF~y", foreign},
+        {"f", "Zg==Zm9v", ""},                  // nothing after "=" is read
+        {"fo", "Zm8=Zm9v", ""},
+        {"foo", "Zm9vZ===", cut},               // "=" in the second place: the group gives nothing
+        {"foo", "Zm9vYm", cut},                 // a group cut by the end is dropped
+        {"", "!!!", foreign},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeBase64(c.text), c.bytes) << c.text;
+        std::string problem = "unset";
+        EXPECT_EQ(DecodeBase64(c.text, problem), c.bytes) << c.text;
+        EXPECT_EQ(problem, c.problem) << c.text;
+    }
 }
 
 TEST(Base64, RandomBytesRoundTripWithLinesOfTheLength) {
@@ -134,19 +145,23 @@ TEST(BinHex, DataForkRunsAndShortStreams) {
         std::string stream;
         std::string fork;
         std::string name;
+        std::string problem;
     };
     const std::vector<Case> cases = {
-        {BinHexStream("a.txt", "hello", 5), "hello", "a.txt"},
-        {BinHexStream("r", std::string("\x41\x90\x04", 3), 4), "AAAA", "r"},
-        {BinHexStream("z", std::string("\x90\x00\x42", 3), 2), "\x90" "B", "z"},
-        {BinHexStream("s", "abc", 10), "abc", "s"},  // a short data fork gives what is there
-        {BinHexStream("s", "", 0).substr(0, 20), "", ""},  // cut inside the header
-        {std::string("\x90\x05", 2) + BinHexStream("m", "q", 1), "q", "m"},  // leading marker dropped
+        {BinHexStream("a.txt", "hello", 5), "hello", "a.txt", ""},
+        {BinHexStream("r", std::string("\x41\x90\x04", 3), 4), "AAAA", "r", ""},
+        {BinHexStream("z", std::string("\x90\x00\x42", 3), 2), "\x90" "B", "z", ""},
+        // A short data fork gives what is there; a header cut short gives nothing.
+        {BinHexStream("s", "abc", 10), "abc", "s", "The BinHex data fork is cut short: 3 of 10 bytes are there."},
+        {BinHexStream("s", "", 0).substr(0, 20), "", "", "The BinHex text ends inside its header; it holds no file."},
+        {"", "", "", "The BinHex text ends inside its header; it holds no file."},
+        {std::string("\x90\x05", 2) + BinHexStream("m", "q", 1), "q", "m", ""},  // leading marker dropped
     };
     for (const auto& c : cases) {
-        std::string name = "unset";
-        EXPECT_EQ(DecodeBinHex(BinHexText(c.stream), &name), c.fork);
+        std::string name = "unset", problem = "unset";
+        EXPECT_EQ(DecodeBinHex(BinHexText(c.stream), &name, &problem), c.fork);
         EXPECT_EQ(name, c.name);
+        EXPECT_EQ(problem, c.problem);
     }
     EXPECT_EQ(DecodeBinHex("no colon at a line start: " + BinHexText(BinHexStream("a", "x", 1)).substr(47)), "");
 }

@@ -1,13 +1,19 @@
 // Messages written by an independent MIME library read the same here, and what this code writes
 // reads there to the same headers and bodies.
+#include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/MimePart.h"
 #include "platform/CodePage.h"
+#include "platform/TempFolder.h"
 
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +54,41 @@ GMimeTextPart* TextPart(const char* subtype, const std::string& text, GMimeConte
     g_mime_part_set_content_encoding(GMIME_PART(part), encoding);
     return part;
 }
+
+// A server's response: every line beginning with "." stuffed, the end marker after it, handed out
+// in blocks of 4096 bytes; the last-message file goes to a folder of the test's own.
+class StuffedResponse : public IMailLineReader {
+public:
+    explicit StuffedResponse(const std::string& text) {
+        bool lineStart = true;
+        for (char c : text) {
+            if (lineStart && c == '.') m_wire += '.';
+            m_wire += c;
+            lineStart = c == '\n';
+        }
+        m_wire += ".\r\n";
+        std::string folder = (std::filesystem::temp_directory_path() / "kv-gmime-XXXXXX").string();
+        if (::mkdtemp(folder.data())) m_folder = folder;
+        SetPrivateTempFolder(m_folder + "/private");
+    }
+    ~StuffedResponse() override {
+        SetPrivateTempFolder({});
+        std::error_code ignored;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+    }
+    size_t ReadAvailable(char* buffer, size_t size) override {
+        const size_t count = std::min({size, size_t(4096), m_wire.size() - m_at});
+        std::memcpy(buffer, m_wire.data() + m_at, count);
+        m_at += count;
+        return count;
+    }
+    bool ReadLine(std::string&) override { return false; }
+    bool AbortRequested() override { return false; }
+
+private:
+    std::string m_wire, m_folder;
+    size_t m_at = 0;
+};
 
 const std::string kLatinSubject = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, \xc3\xa0 bient\xc3\xb4t: ";
 
@@ -112,6 +153,20 @@ TEST(GmimeCross, ItsMessageReadsTheSameHere) {
     EXPECT_EQ(CodePageToUtf8(htmlBody, static_cast<UINT>(alt.Parts()[1]->GetCodePage())).substr(0, 13), "<p>caf\xc3\xa9</p>\n");
     EXPECT_EQ(DecodedBody(*ours.Parts()[1]), binary);
     EXPECT_EQ(ours.Parts()[1]->Parent(), &ours);
+    EXPECT_EQ(ours.Parts()[1]->GetAttachmentName(), "data.bin");
+
+    // Received from a server, the same text gives the same headers and parts.
+    StuffedResponse response(text);
+    CInternetMessage received;
+    ASSERT_TRUE(received.ReadFrom(&response, nullptr, false, -1));
+    EXPECT_EQ(received.GetErrorText(), "");
+    EXPECT_EQ(received.GetHeader("Subject"), ours.GetHeader("Subject"));
+    EXPECT_EQ(received.GetHeader("From"), ours.GetHeader("From"));
+    ASSERT_EQ(received.Parts().size(), 2u);
+    ASSERT_EQ(received.Parts()[0]->Parts().size(), 2u);
+    EXPECT_EQ(received.Parts()[0]->Parts()[0]->Body(), alt.Parts()[0]->Body());
+    EXPECT_EQ(received.Parts()[0]->Parts()[1]->Body(), alt.Parts()[1]->Body());
+    EXPECT_EQ(DecodedBody(*received.Parts()[1]), binary);
 }
 
 TEST(GmimeCross, OurMessageReadsTheSameThere) {
@@ -137,9 +192,7 @@ TEST(GmimeCross, OurMessageReadsTheSameThere) {
         auto nested = std::make_unique<CInternetMessagePart>();
         nested->SetHeader("Content-Type", "multipart/alternative; boundary=inner");
         auto data = std::make_unique<CInternetMessagePart>();
-        data->SetHeader("Content-Type", "application/octet-stream");
-        data->SetHeader("Content-Transfer-Encoding", "base64");
-        data->SetBody(EncodeBase64(binary, 76));
+        data->MakeAttachment("octet-stream", Utf8ToCodePage("r\xc3\xa9sum\xc3\xa9 1.pdf", CP_ACP), "", binary, sending);
         nested->AddPart(std::move(data));
         message.AddPart(std::move(text));
         message.AddPart(std::move(nested));
@@ -164,7 +217,10 @@ TEST(GmimeCross, OurMessageReadsTheSameThere) {
         GMimeObject* inner = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
         ASSERT_TRUE(GMIME_IS_MULTIPART(inner));
         ASSERT_EQ(g_mime_multipart_get_count(GMIME_MULTIPART(inner)), 1);
-        EXPECT_EQ(DecodedContent(GMIME_PART(g_mime_multipart_get_part(GMIME_MULTIPART(inner), 0))), binary);
+        GMimePart* attachment = GMIME_PART(g_mime_multipart_get_part(GMIME_MULTIPART(inner), 0));
+        EXPECT_EQ(DecodedContent(attachment), binary);
+        const char* name = g_mime_part_get_filename(attachment);
+        EXPECT_STREQ(name ? name : "(none)", "r\xc3\xa9sum\xc3\xa9 1.pdf") << sending;
     }
 }
 
