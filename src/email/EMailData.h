@@ -10,6 +10,8 @@
 #include "forms/FormData.h"
 #include "platform/Time.h"
 
+struct CDocKeyState;
+
 class CEMailData : public CFormData
 {
     KV_DECLARE_SERIAL(CEMailData)
@@ -55,6 +57,42 @@ public:
                     uint8_t markChanged = 1, int* outIndex = nullptr) override;
     std::string GetInfoText() override;
     void CopyAttributes(CElementData* other) override;
+
+    // In the selector and the views (EMailSelector.cpp).
+    int GetKindIcon() override;
+    void AppendKindStatusIcons(std::string& line) override;
+    int GetIconCount() override;
+    int GetTextStyleMask() override;
+    void GetCaptionText(std::string& out, int maxLength, bool decorated) override;
+    std::string GetSelectorCaption() override;
+    std::string GetCaptionCopy() override;
+    int GetSearchType() const override;
+    CElementView* CreateView() override;
+    bool EnterEditMode() override;
+    void UpdateCollapse() override;
+    bool ActivateTopic() override;
+    bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
+    CElementData* ResolveGridChild(CElementData* child) override;
+    // The plain or HTML icon of a message being written, sent or received.
+    int GetItemIcon();
+    // The row of the parent's e-mail grid header: cells joined by tabs (row form) or "column: "
+    // lines; false when the parent has none.
+    bool GetGridCaption(std::string& out, int maxLength, bool rowForm);
+    // Sets the read flag, takes the parent's to-do mark state anew and redraws the line.
+    void MarkRead();
+
+    // Editing rules (EMailEditing.cpp).
+    // Whether element (or the e-mail) may change now; prepare runs the gate first.
+    bool CanEdit(CElementData* element, bool prepare);
+    // The gate before an edit: may tell or ask; clears the edit protection when editing starts.
+    bool PrepareForEdit();
+    bool CanEditInEMail() override { return CanEdit(nullptr, false); }
+    bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    std::string CheckStructureChange(CElementData* element, int position);
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    bool CanAcceptChild(CElementData* element) override;
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
 
     // Rebuilds the children as the standard fields of an outgoing or an incoming message.
     void CreateStandardFields(bool incoming);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "email/EMailHost.h"
 #include "foundation/AppUtil.h"
@@ -95,6 +96,26 @@ void EncodeDisplayName(std::string& name)
     EncodeHeaderWord(name, !eightBit, 0);
 }
 
+// Every C-family command becomes an entry of its own: ";" before it and after its end.
+std::string WithCommentCommandsApart(const std::string& text)
+{
+    std::string marked;
+    marked.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kStart && i + 1 < text.size() && text[i + 1] == 'C') {
+            const size_t end = text.find(kEnd, i);
+            const size_t stop = end == std::string::npos ? text.size() : end + 1;
+            marked += ';';
+            marked.append(text, i, stop - i);
+            marked += ';';
+            i = stop - 1;
+        } else {
+            marked += text[i];
+        }
+    }
+    return marked;
+}
+
 const char kHexDigits[] = "0123456789ABCDEF";
 
 int HexValue(char c)
@@ -175,21 +196,7 @@ bool NextRecipientToken(std::string_view text, size_t& position, std::string_vie
 
 std::string FormatRecipientList(const std::string& text)
 {
-    // Every C-family command becomes an entry of its own.
-    std::string marked;
-    marked.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == kStart && i + 1 < text.size() && text[i + 1] == 'C') {
-            const size_t end = text.find(kEnd, i);
-            const size_t stop = end == std::string::npos ? text.size() : end + 1;
-            marked += ';';
-            marked.append(text, i, stop - i);
-            marked += ';';
-            i = stop - 1;
-        } else {
-            marked += text[i];
-        }
-    }
+    const std::string marked = WithCommentCommandsApart(text);
     std::string result;
     std::string token;
     for (size_t position = 0; NextRecipientToken(marked, position, ";", token);) {
@@ -342,4 +349,22 @@ bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes)
         bytes.push_back(uint8_t(high << 4 | low));
     }
     return true;
+}
+
+std::string GetRecipientDisplayNames(const std::string& text)
+{
+    const std::string marked = WithCommentCommandsApart(text);
+    std::string result, token;
+    for (size_t position = 0; NextRecipientToken(marked, position, ";", token);) {
+        const size_t p = SkipBlanksAndCommands(token, 0, IsCFamily);
+        if (p + 2 >= token.size() || token[p] != kStart || (token[p + 2] != 'H' && token[p + 2] != 'R'))
+            continue;
+        const std::string shown = CCommentCmd(std::string_view(token).substr(p), -1).GetDisplayText(false);
+        if (shown.empty())
+            continue;
+        if (!result.empty())
+            result += ", ";
+        result += shown;
+    }
+    return result;
 }

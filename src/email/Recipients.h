@@ -46,3 +46,7 @@ bool EntryIdFromHex(std::string_view text, CEntryId& id);
 std::string BytesToHex(const std::vector<uint8_t>& bytes);
 // False unless text is an even number of hex digits.
 bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes);
+
+// The display texts of the recipient references and hyperlinks of a recipients text, joined by
+// ", "; plain entries give nothing.
+std::string GetRecipientDisplayNames(const std::string& text);

@@ -47,7 +47,7 @@ public:
     void OnMovedToRecycleBin() override;
 
     // Tab and Enter typed into a field of this form; true when the form took the key.
-    bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);
+    virtual bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);
     bool BuildContextMenu(CKorvaneMenu* menu) override;
     int ConvertInto(int typeCode, int arg) override;
     int ConvertToTopic();

@@ -238,7 +238,7 @@ bool WritePageFile(const std::string& path, const std::string& text) { return Wr
 
 int GetEncodingMenuRowCount() { return kEncodingRows; }
 
-int32_t GetEncodingMenuCodePage(int row)
+int32_t GetHtmlEncodingCodePage(int row)
 {
     const CEncodingRow* entry = EncodingRow(row);
     return entry ? entry->codePage : kSeparator;
@@ -250,7 +250,7 @@ std::string GetEncodingMenuText(int row)
     return entry ? entry->text : "";
 }
 
-std::string GetEncodingMenuCharset(int row)
+std::string GetHtmlEncodingCharset(int row)
 {
     const CEncodingRow* entry = EncodingRow(row);
     return entry ? entry->charset : "";

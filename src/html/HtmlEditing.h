@@ -94,8 +94,8 @@ constexpr int kFirstEncodingCommand = 4010;
 constexpr int kLastEncodingCommand = 4095;
 int GetEncodingMenuRowCount();
 // The Windows code page of a row; -1 for a separator row and rows beyond the table.
-int32_t GetEncodingMenuCodePage(int row);
+int32_t GetHtmlEncodingCodePage(int row);
 std::string GetEncodingMenuText(int row);
-std::string GetEncodingMenuCharset(int row);
+std::string GetHtmlEncodingCharset(int row);
 // The charset name of a code page (the table's first row with it); empty for none.
 std::string CodePageCharsetName(UINT codePage);

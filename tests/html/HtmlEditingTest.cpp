@@ -150,9 +150,9 @@ TEST(HtmlEncodingMenu, RowsGiveCodePagesTextsAndCharsets)
         {51, 65001, "Unicode (UFT-8)", "utf-8"}, {52, -1, "", ""}, {85, -1, "", ""}, {-1, -1, "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetEncodingMenuCodePage(c.row), c.codePage) << c.row;
+        EXPECT_EQ(GetHtmlEncodingCodePage(c.row), c.codePage) << c.row;
         EXPECT_EQ(GetEncodingMenuText(c.row), c.text) << c.row;
-        EXPECT_EQ(GetEncodingMenuCharset(c.row), c.charset) << c.row;
+        EXPECT_EQ(GetHtmlEncodingCharset(c.row), c.charset) << c.row;
     }
     EXPECT_EQ(CodePageCharsetName(1252), "iso-8859-1");
     EXPECT_EQ(CodePageCharsetName(50220), "iso-2022-jp");

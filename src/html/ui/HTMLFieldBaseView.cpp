@@ -411,7 +411,7 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
     }
     if (command >= kFirstEncodingCommand && command <= kLastEncodingCommand) {
         event.Enable(true);
-        const int32_t codePage = GetEncodingMenuCodePage(command - kFirstEncodingCommand);
+        const int32_t codePage = GetHtmlEncodingCodePage(command - kFirstEncodingCommand);
         event.Check(codePage >= 0 && UINT(codePage) == m_editor->GetCodePage());
         return true;
     }

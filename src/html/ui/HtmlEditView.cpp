@@ -118,8 +118,8 @@ UINT PageCodePage(const std::string& charset)
         return GetSystemCodePage();
     int32_t codePage = CharsetToCodePage(charset);
     for (int row = 0; codePage < 0 && row < GetEncodingMenuRowCount(); ++row)
-        if (StartsWithNoCase(GetEncodingMenuCharset(row), charset) && GetEncodingMenuCharset(row).size() == charset.size())
-            codePage = GetEncodingMenuCodePage(row);
+        if (StartsWithNoCase(GetHtmlEncodingCharset(row), charset) && GetHtmlEncodingCharset(row).size() == charset.size())
+            codePage = GetHtmlEncodingCodePage(row);
     return codePage < 0 ? GetSystemCodePage() : UINT(codePage);
 }
 
@@ -696,18 +696,18 @@ bool CHtmlEditView::SplitReplyQuote()
 
 bool CHtmlEditView::ChangeCharset(int row)
 {
-    const int32_t codePage = GetEncodingMenuCodePage(row);
+    const int32_t codePage = GetHtmlEncodingCodePage(row);
     if (!m_site || !m_field || codePage < 0)
         return false;
     Save(true);
     std::string page;
     if (!ReadPageFile(m_pagePath, page))
         return false;
-    if (!ChangePageCharset(page, m_charset, m_codePage, GetEncodingMenuCharset(row), UINT(codePage)))
+    if (!ChangePageCharset(page, m_charset, m_codePage, GetHtmlEncodingCharset(row), UINT(codePage)))
         return false;
     if (!WritePageFile(m_pagePath, page))
         return false;
-    m_charset = GetEncodingMenuCharset(row);
+    m_charset = GetHtmlEncodingCharset(row);
     m_codePage = UINT(codePage);
     m_namedCharset = true;
     m_site->SetCharset(m_charset, m_codePage);

@@ -68,8 +68,80 @@ void Check(wxDC& dc, bool checked)
     }
 }
 
+// A closed envelope; an HTML body shows a coloured corner.
+void Envelope(wxDC& dc, const wxColour& paper, bool html)
+{
+    dc.SetPen(wxPen(wxColour(70, 70, 90)));
+    dc.SetBrush(wxBrush(paper));
+    dc.DrawRectangle(1, 3, 14, 10);
+    dc.DrawLine(1, 3, 8, 9);
+    dc.DrawLine(8, 9, 15, 3);
+    if (html) {
+        dc.SetPen(wxPen(wxColour(200, 90, 0)));
+        dc.SetBrush(wxBrush(wxColour(240, 130, 20)));
+        dc.DrawRectangle(10, 9, 5, 5);
+    }
+}
+
+void Arrow(wxDC& dc, const wxColour& colour, bool down)
+{
+    dc.SetPen(wxPen(colour, 2));
+    if (down) {
+        dc.DrawLine(4, 9, 4, 15);
+        dc.DrawLine(2, 13, 4, 15);
+        dc.DrawLine(6, 13, 4, 15);
+    } else {
+        dc.DrawLine(1, 13, 7, 13);
+        dc.DrawLine(5, 11, 7, 13);
+        dc.DrawLine(5, 15, 7, 13);
+    }
+}
+
+// The e-mail icons and marks; false for another icon.
+bool DrawEMailIcon(wxDC& dc, int icon)
+{
+    const wxColour white(255, 255, 255), received(255, 240, 170), failed(255, 215, 215);
+    switch (icon) {
+    case 34: Envelope(dc, white, false); return true;
+    case 95: Envelope(dc, white, true); return true;
+    case 36: Envelope(dc, white, false); Arrow(dc, wxColour(20, 140, 40), false); return true;
+    case 96: Envelope(dc, white, true); Arrow(dc, wxColour(20, 140, 40), false); return true;
+    case 113: Envelope(dc, received, false); Arrow(dc, wxColour(30, 80, 200), true); return true;
+    case 114: Envelope(dc, received, true); Arrow(dc, wxColour(30, 80, 200), true); return true;
+    case 112:
+        Envelope(dc, failed, false);
+        dc.SetPen(wxPen(wxColour(200, 20, 20), 2));
+        dc.DrawLine(2, 8, 8, 14);
+        dc.DrawLine(8, 8, 2, 14);
+        return true;
+    case 44: Envelope(dc, white, false); Arrow(dc, wxColour(30, 80, 200), false); return true;
+    case 56:
+        dc.SetPen(wxPen(wxColour(90, 90, 110), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(5, 1, 6, 14, 3);
+        dc.DrawLine(8, 4, 8, 11);
+        return true;
+    case 63:
+        dc.SetPen(wxPen(wxColour(20, 140, 40), 2));
+        dc.DrawLine(3, 8, 7, 12);
+        dc.DrawLine(7, 12, 13, 3);
+        return true;
+    case 64:
+        dc.SetPen(wxPen(wxColour(120, 100, 20), 2));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawArc(11, 7, 5, 7, 8, 7);
+        dc.SetPen(wxPen(wxColour(120, 100, 20)));
+        dc.SetBrush(wxBrush(wxColour(230, 190, 50)));
+        dc.DrawRectangle(4, 7, 9, 7);
+        return true;
+    default: return false;
+    }
+}
+
 void Draw(wxDC& dc, int icon)
 {
+    if (DrawEMailIcon(dc, icon))
+        return;
     switch (icon) {
     case 2: Folder(dc, false, true); Sign(dc, true); return;
     case 9: Folder(dc, true, true); Sign(dc, false); return;

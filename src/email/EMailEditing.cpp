@@ -1,0 +1,211 @@
+// The editing rules of an e-mail: whether it may change, the gate that asks before a sent or
+// received message changes, the keys typed into its fields, its structural answers and its
+// clipboard copy.
+
+#include "email/EMailData.h"
+
+#include "app/AppSettings.h"
+#include "document/DocData.h"
+#include "document/DocKeyState.h"
+#include "elements/ElementsHost.h"
+#include "email/HeaderVisibility.h"
+#include "email/Recipients.h"
+#include "forms/FieldData.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
+#include "foundation/CommandIds.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "platform/AsciiText.h"
+
+namespace {
+
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kSendCommand = 860;
+
+const char kQueueNotice[] =
+    "This e-mail message is being sent.\nIf you want to edit the message choose E-mail | Remove From Sending List";
+const char kEditQuestion[] = "This e-mail message was Sent or Received. Are you sure you want to edit it?\nTo avoid "
+                             "this message enable Tools | Options | Allow to edit Sent and Received E-Mails.";
+
+bool MayEditSentAndReceived() { return theAppSettings.editSentAndReceived != 0; }
+
+CHTMLField* HtmlMessage(CEMailData& mail) { return dynamic_cast<CHTMLField*>(GetMessageField(&mail)); }
+
+bool IsRecipientField(const CElementData& field)
+{
+    const std::string& caption = field.GetCaption();
+    return EqualsNoCaseAscii(caption, "To") || EqualsNoCaseAscii(caption, "Cc") || EqualsNoCaseAscii(caption, "Bcc");
+}
+
+// The entries of text that hold something other than blanks, each ending at its ";" (or the
+// end); in-text commands are taken whole.
+std::vector<size_t> EntryEnds(const std::string& text)
+{
+    std::vector<size_t> ends;
+    bool filled = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ';') {
+            if (filled)
+                ends.push_back(i);
+            filled = false;
+        } else if (text[i] == '\x01') {
+            const size_t end = text.find('\x02', i);
+            i = end == std::string::npos ? text.size() - 1 : end;
+            filled = true;
+        } else if (text[i] != ' ' && text[i] != '\t' && text[i] != '\x17') {
+            filled = true;
+        }
+    }
+    return ends;
+}
+
+// The number of entries that start before the caret.
+size_t EntriesBefore(const std::string& text, size_t caret)
+{
+    const std::string head = text.substr(0, std::min(caret, text.size()));
+    return EntryEnds(head).size();
+}
+
+} // namespace
+
+bool CEMailData::CanEdit(CElementData* element, bool prepare)
+{
+    (void)element;
+    if (prepare)
+        PrepareForEdit();
+    if (m_queueEntry)
+        return false;
+    if (!HasFlag(EF_EDIT_PROTECTED))
+        return true;
+    if (CHTMLField* html = HtmlMessage(*this)) {
+        if (IsReceived())
+            return false;
+        if (GetCurrentChild(3) == html)
+            return FormsHost().htmlWindows.Get().IsEditing(*html);
+    }
+    if ((IsSent() || IsReceived()) && !MayEditSentAndReceived())
+        return false;
+    return true;
+}
+
+bool CEMailData::PrepareForEdit()
+{
+    if (!HasFlag(EF_EDIT_PROTECTED))
+        return m_queueEntry == nullptr;
+    if (m_queueEntry) {
+        if (HasFlag(EF_QUEUE_NOTICE_SHOWN))
+            return false;
+        SafeMessageBox(kQueueNotice, Msg::Ok);
+        SetFlag(EF_QUEUE_NOTICE_SHOWN, true);
+        return false;
+    }
+    if (!IsSent() && !IsReceived()) {
+        SetFlag(EF_EDIT_PROTECTED, false);
+        return true;
+    }
+    if (CanEdit(nullptr, false))
+        return true;
+    if (MayEditSentAndReceived()) {
+        if (HtmlMessage(*this) && IsReceived()) {
+            SetFlag(EF_EDIT_PROTECTED, false);
+            return true;
+        }
+        return false;
+    }
+    if (SafeMessageBox(kEditQuestion, Msg::YesNo | Msg::IconStop) == Msg::IdYes) {
+        SetFlag(EF_EDIT_PROTECTED, false);
+        return true;
+    }
+    return false;
+}
+
+bool CEMailData::OnChildKey(int key, const CDocKeyState& keys, CElementData* child)
+{
+    ASSERT(child && child->GetParent() == this);
+    CDocData* document = child ? child->AsDocument() : nullptr;
+    if (!document)
+        return CFormData::OnChildKey(key, keys, child);
+    const bool navigation = key == kTab && (child->GetCaption() == "Message" ? keys.ctrl : !keys.ctrl);
+    const bool passes = key == kEscape || navigation;
+    if (!passes) {
+        // The gate runs before any change: a new message loses its protection on the first key.
+        const bool editable = CanEdit(child, false);
+        if (!PrepareForEdit() && !editable)
+            return true;
+    }
+    if (key == kEnter && keys.ctrl) {
+        if (theAppSettings.ctrlEnterEmailSending)
+            ElementsHost().application.Get().PostCommand(kSendCommand);
+        return true;
+    }
+    if (key == kEnter && IsRecipientField(*child) && !child->GetReadOnlySource()) {
+        const std::string text = GetFieldText(child);
+        const size_t counted = EntriesBefore(text, size_t(std::max(0, document->GetCaret())));
+        // No address book resolves the names yet: the text stays as typed.
+        const std::vector<size_t> ends = EntryEnds(text);
+        size_t caret = 0;
+        if (counted > 0 && !ends.empty())
+            caret = ends[std::min(counted, ends.size()) - 1];
+        document->SetCaret(int32_t(caret));
+        return true;
+    }
+    return CFormData::OnChildKey(key, keys, child);
+}
+
+bool CEMailData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool formAnswer = CFormData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(formAnswer))
+        return false;
+    switch (query.action) {
+    case Op::ChildChangeType:
+        if (!CanEdit(nullptr, false))
+            return false;
+        return query.item ? answer(false) : formAnswer;
+    case Op::HoldChildType:
+        return CanEdit(nullptr, false) ? formAnswer : false;
+    case Op::MoveCheck2:
+        if (!CanEdit(nullptr, false))
+            return false;
+        [[fallthrough]];
+    case Op::MoveCheck:
+        return query.item ? answer(!IsFormField(query.item)) : formAnswer;
+    case Op::PasteCheck:
+        return CanEdit(nullptr, false) ? answer(true) : false;
+    default:
+        return formAnswer;
+    }
+}
+
+std::string CEMailData::CheckStructureChange(CElementData* element, int position)
+{
+    if (position < 0 && element && (element->IsFieldLike() || element->IsFormFieldKind()))
+        return "Cannot change E-mail structure";
+    return CCollectionData::GetDropRefusal(element, position);
+}
+
+std::string CEMailData::GetDropRefusal(CElementData* dropped, int dropCode) { return CheckStructureChange(dropped, dropCode); }
+
+bool CEMailData::CanAcceptChild(CElementData* element)
+{
+    if (!element || element->AsColumn())
+        return false;
+    return IsFormField(element) || CFormData::CanAcceptChild(element);
+}
+
+bool CEMailData::RenderClipboardData(COleDataSource& source, UINT format)
+{
+    if (IsCutting())
+        return CFormData::RenderClipboardData(source, format);
+    // A copy is a new message: not sent, not received, not encrypted on the way.
+    const uint32_t kept = m_flags;
+    SetFlag(EF_SENT | EF_RECEIVED_ENCRYPTED | EF_SENT_ENCRYPTED | EF_RECEIVED, false);
+    const bool rendered = CFormData::RenderClipboardData(source, format);
+    m_flags = kept;
+    return rendered;
+}

@@ -1,0 +1,293 @@
+// The e-mail in the selector and the views: its icons, bold while unread, its caption and grid
+// row, its read state, the show-only filters and its search type.
+
+#include "email/EMailData.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "elements/ElementsHost.h"
+#include "email/HeaderVisibility.h"
+#include "email/Recipients.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
+#include "foundation/CommandIds.h"
+#include "foundation/DisplayLine.h"
+#include "foundation/RtfString.h"
+#include "platform/AsciiText.h"
+
+namespace {
+
+constexpr int kIconFailed = 112;
+constexpr int kIconBeingSent = 44;
+constexpr int kIconExtraItems = 56;
+constexpr int kIconConfirmation = 63;
+constexpr int kIconAutoEncrypted = 64;
+
+bool IsRecipientColumn(const std::string& column)
+{
+    for (const char* name : {"To", "Cc", "Bcc", "From", "ReplyTo"})
+        if (column == name)
+            return true;
+    return false;
+}
+
+// A child's text as the selector shows it: no commands, no end marker.
+std::string DisplayTextOf(CElementData* child)
+{
+    std::string text = child->GetText();
+    StripFormatting(text);
+    while (!text.empty() && text.back() == '\x17')
+        text.pop_back();
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    return text;
+}
+
+std::vector<std::string> SplitAtTabs(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\t', start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+bool AutoEncrypted(const CEMailData& mail)
+{
+    return (mail.IsSent() && mail.HasFlag(CEMailData::EF_SENT_ENCRYPTED)) ||
+           (mail.IsReceived() && mail.HasFlag(CEMailData::EF_RECEIVED_ENCRYPTED));
+}
+
+} // namespace
+
+int CEMailData::GetItemIcon()
+{
+    const bool html = HasHtmlBody();
+    if (IsSent())
+        return html ? 96 : 36;
+    if (IsReceived())
+        return html ? 114 : 113;
+    return html ? 95 : 34;
+}
+
+int CEMailData::GetKindIcon()
+{
+    if (HasFlag(EF_SENDING_FAILED))
+        return kIconFailed;
+    if (m_queueEntry)
+        return kIconBeingSent;
+    return GetItemIcon();
+}
+
+void CEMailData::AppendKindStatusIcons(std::string& line)
+{
+    if (!HasOnlyStructure())
+        DisplayLine::AppendIcon(line, kIconExtraItems);
+    if (HasFlag(EF_DELIVERY_CONFIRMATION))
+        DisplayLine::AppendIcon(line, kIconConfirmation);
+    if (AutoEncrypted(*this))
+        DisplayLine::AppendIcon(line, kIconAutoEncrypted);
+    CFormData::AppendKindStatusIcons(line);
+}
+
+int CEMailData::GetIconCount()
+{
+    int count = CFormData::GetIconCount();
+    if (!HasOnlyStructure())
+        ++count;
+    if (HasFlag(EF_DELIVERY_CONFIRMATION))
+        ++count;
+    if (AutoEncrypted(*this))
+        ++count;
+    return count;
+}
+
+int CEMailData::GetTextStyleMask()
+{
+    const int mask = CFormData::GetTextStyleMask();
+    return IsRead() ? mask : mask | DLF_BOLD;
+}
+
+void CEMailData::GetCaptionText(std::string& out, int maxLength, bool decorated)
+{
+    std::string text;
+    if (m_total != 0) {
+        text = m_remaining != 0 ? "(" + std::to_string(m_total - m_remaining + 1) + "/" + std::to_string(m_total) + ") "
+                                : std::string("(done) ");
+        if (CElementData* subject = FindChildByCaption("Subject", 0, 1, true))
+            text += "\"" + DisplayTextOf(subject) + "\" ";
+    } else if (!GetGridCaption(text, maxLength, true)) {
+        CFormData::GetCaptionText(out, maxLength, decorated);
+        return;
+    }
+    std::string prefix;
+    GetCaptionPrefix(prefix);
+    out = prefix + text;
+    if (maxLength >= 0 && int(out.size()) > maxLength)
+        out.resize(size_t(maxLength));
+}
+
+bool CEMailData::GetGridCaption(std::string& out, int maxLength, bool rowForm)
+{
+    (void)maxLength;
+    CCollectionData* parent = GetParent();
+    if (!parent || !parent->FindGridHeader())
+        return false;
+    const std::vector<std::string> columns = SplitAtTabs(parent->GetGridHeaderText());
+    const int cellLimit = parent->GetGridHeaderValue();
+    std::vector<std::string> pieces;
+    for (const std::string& column : columns) {
+        std::string cell;
+        if (CElementData* child = FindChildByCaption(column, 0, 1, true)) {
+            if (IsRecipientColumn(column) && child->AsField())
+                cell = GetRecipientDisplayNames(child->GetText());
+            else
+                cell = DisplayTextOf(child);
+        }
+        if (cellLimit > 0 && int(cell.size()) > cellLimit)
+            cell = cell.substr(0, size_t(cellLimit)) + "...";
+        pieces.push_back(rowForm ? cell : column + ": " + cell);
+    }
+    // The caption pattern's own pieces, but those naming a field the e-mail has.
+    bool pattern = false;
+    for (const std::string& piece : SplitAtTabs(GetCaption())) {
+        pattern = pattern || piece.find("::") != std::string::npos;
+        const size_t open = piece.rfind('<');
+        if (pattern && !piece.empty() && piece.back() == '>' && open != std::string::npos &&
+            FindChildByCaption(piece.substr(open + 1, piece.size() - open - 2), 0, 1, true))
+            continue;
+        if (!piece.empty())
+            pieces.push_back(piece);
+    }
+    if (rowForm && pieces.size() < columns.size())
+        pieces.resize(columns.size());
+    out.clear();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        out += (i ? std::string(1, rowForm ? '\t' : '\n') : std::string()) + pieces[i];
+    while (!rowForm && !out.empty() && out.back() == '\n')
+        out.pop_back();
+    return true;
+}
+
+std::string CEMailData::GetSelectorCaption()
+{
+    std::string text;
+    if (GetGridCaption(text, -1, false))
+        return text;
+    return GetDisplayCaption(-1, false);
+}
+
+std::string CEMailData::GetCaptionCopy() { return GetDisplayCaption(-1, false); }
+
+int CEMailData::GetSearchType() const
+{
+    if (IsReceived())
+        return IsRead() ? 0x8000000 : 0x4000000;
+    if (IsSent())
+        return 0x10000000;
+    return 0x20000000;
+}
+
+void CEMailData::MarkRead()
+{
+    if (IsRead())
+        return;
+    SetFlag(EF_READ, true);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    if (CCollectionData* parent = GetParent())
+        parent->SetContainsMarked(false);
+    SetModified(true);
+}
+
+CElementView* CEMailData::CreateView()
+{
+    CElementView* view = CFormData::CreateView();
+    if (!view)
+        return nullptr;
+    FillFromAccounts(nullptr);
+    MarkRead();
+    return view;
+}
+
+bool CEMailData::EnterEditMode()
+{
+    if (m_queueEntry)
+        SetFlag(EF_QUEUE_NOTICE_SHOWN, false);
+    CElementData* target = nullptr;
+    const int current = GetCurrentChildIndex(3);
+    if (current >= 0) {
+        target = GetChild(current, 3);
+    } else {
+        CElementData* subject = IsSent() ? nullptr : FindChildByCaption("Subject", 0, 1, true);
+        if (subject && DisplayTextOf(subject).empty())
+            target = subject;
+        else if (CElementData* message = FindChildByCaption("Message", 0, 1, true))
+            target = message;
+        else if (const int last = GetLastVisibleChild(3); last >= 0)
+            target = GetChild(last, 3);
+    }
+    if (!target)
+        return false;
+    MarkRead();
+    return target->EnterEditMode();
+}
+
+bool CEMailData::ActivateTopic()
+{
+    // Activation alone leaves the message unread.
+    if (!IsRead() && NewestUnread == this)
+        NewestUnread = nullptr;
+    return CFormData::ActivateTopic();
+}
+
+void CEMailData::UpdateCollapse()
+{
+    if (!IsRead()) {
+        if (NewestUnread == this)
+            NewestUnread = nullptr;
+        MarkRead();
+    }
+    CFormData::UpdateCollapse();
+}
+
+bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result)
+{
+    bool passes = false;
+    switch (command) {
+    case ID_VIEW_UNREAD_EMAIL:
+    case ID_VIEW_TODO: passes = HasAttr(Attr::Todo); break;
+    case ID_VIEW_RECEIVED_EMAIL: passes = IsReceived(); break;
+    case ID_VIEW_SENT_EMAIL: passes = IsSent(); break;
+    case ID_VIEW_READY_EMAIL: passes = !IsReceived() && !IsSent(); break;
+    case ID_VIEW_UNSENT_EMAIL: passes = HasFlag(EF_SENDING_FAILED); break;
+    case ID_VIEW_ALL_EMAIL: passes = true; break;
+    default: return CFormData::ApplyOwnViewFilter(command, onlyMarked, invert, keepMarked, result);
+    }
+    if (onlyMarked && !IsFilterMarked()) {
+        SetLayoutFlagsRaw(GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
+        result = false;
+        return true;
+    }
+    if (keepMarked && IsFilterMarked()) {
+        result = true;
+        return true;
+    }
+    result = passes != invert;
+    SetFilterMark(result);
+    SetDisplayState(GetDisplayState() & ~(1u << 1));
+    const uint32_t flags = GetLayoutFlags();
+    SetLayoutFlagsRaw(result ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
+    return true;
+}
+
+CElementData* CEMailData::ResolveGridChild(CElementData* child)
+{
+    if (IsExpandedInCurrentMode() && !::IsEMailHeaderField(child))
+        return child;
+    return this;
+}

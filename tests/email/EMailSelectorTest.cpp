@@ -1,0 +1,204 @@
+// The e-mail in the selector: icons and status marks, bold while unread, the caption with the
+// one-by-one prefix and the grid row, the read state, the show-only filters, the search type.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "email/EMailFixture.h"
+#include "email/Recipients.h"
+#include "forms/HtmlField.h"
+#include "foundation/CommandIds.h"
+#include "foundation/DisplayLine.h"
+#include "topics/TopicFilter.h"
+
+namespace {
+
+class EMailSelectorTest : public EMailTest
+{
+protected:
+    // The "Message" text field replaced by an HTML field.
+    static void MakeHtmlBody(CEMailData* mail)
+    {
+        mail->RemoveChild(Child(mail, "Message"), true);
+        auto* html = new CHTMLField;
+        html->SetCaption("Message");
+        ASSERT_GE(mail->InsertChild(0, html), 0);
+    }
+    static std::string Icons(std::initializer_list<int> icons)
+    {
+        std::string line;
+        for (int icon : icons)
+            DisplayLine::AppendIcon(line, icon);
+        return line;
+    }
+    static std::string KindMarks(CEMailData* mail)
+    {
+        std::string line;
+        mail->AppendKindStatusIcons(line);
+        return line;
+    }
+};
+
+} // namespace
+
+TEST_F(EMailSelectorTest, TheItemIconFollowsTheStateAndTheBody)
+{
+    using F = CEMailData;
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool queued;
+        int plain, html;
+    } const cases[] = {
+        {"being written", 0, false, 34, 95},
+        {"sent", F::EF_SENT, false, 36, 96},
+        {"received", F::EF_RECEIVED, false, 113, 114},
+        {"sent wins over received", F::EF_SENT | F::EF_RECEIVED, false, 36, 96},
+        {"in the sending queue", 0, true, 44, 44},
+        {"failed, even while queued", F::EF_SENDING_FAILED, true, 112, 112},
+    };
+    for (const Case& c : cases) {
+        for (bool html : {false, true}) {
+            CEMailData* mail = AddEMail(false);
+            if (html)
+                MakeHtmlBody(mail);
+            mail->SetFlag(c.flags, true);
+            CEMailData* entry = mail;
+            if (c.queued)
+                mail->SetSendingQueueLink(&entry);
+            EXPECT_EQ(mail->GetKindIcon(), html ? c.html : c.plain) << c.what << " html " << html;
+            mail->SetSendingQueueLink(nullptr);
+        }
+    }
+}
+
+TEST_F(EMailSelectorTest, StatusMarksStandInTheirOrderAndCountAsIcons)
+{
+    CEMailData* mail = AddEMail(false);
+    const int bare = mail->GetIconCount();
+    EXPECT_EQ(KindMarks(mail), "");
+    mail->SetFlag(CEMailData::EF_SENT | CEMailData::EF_SENT_ENCRYPTED | CEMailData::EF_DELIVERY_CONFIRMATION, true);
+    auto* note = new CDocData;
+    note->SetCaption("notes");
+    ASSERT_GE(mail->AppendChild(note), 0);
+    EXPECT_EQ(KindMarks(mail).substr(0, Icons({56, 63, 64}).size()), Icons({56, 63, 64}));
+    EXPECT_EQ(mail->GetIconCount(), bare + 3);
+
+    // Encrypted on the way in counts only for a received message.
+    CEMailData* received = AddEMail(true);
+    received->SetFlag(CEMailData::EF_SENT_ENCRYPTED, true);
+    EXPECT_EQ(KindMarks(received), "");
+    received->SetFlag(CEMailData::EF_RECEIVED | CEMailData::EF_RECEIVED_ENCRYPTED, true);
+    EXPECT_EQ(KindMarks(received), Icons({64}));
+}
+
+// An unread received message is bold; selecting it ends the bold, the to-do mark stays.
+TEST_F(EMailSelectorTest, SelectingSetsReadAndKeepsTheToDoMark)
+{
+    CEMailData* mail = AddEMail(true, "News");
+    mail->SetFlag(CEMailData::EF_RECEIVED, true);
+    mail->SetFlag(CEMailData::EF_READ, false);
+    mail->SetTodo(true);
+    EXPECT_NE(mail->GetTextStyleMask() & DLF_BOLD, 0);
+    EXPECT_EQ(mail->GetSearchType(), 0x4000000);
+
+    // A field of the message made current activates the e-mail only: it stays unread.
+    Child(mail, "Subject")->MakeCurrent(false, false, 0);
+    EXPECT_FALSE(mail->IsRead());
+
+    mail->MakeCurrent(false, false, 0);
+    EXPECT_TRUE(mail->IsRead());
+    EXPECT_EQ(mail->GetTextStyleMask() & DLF_BOLD, 0);
+    EXPECT_TRUE(mail->HasAttr(Attr::Todo));
+    EXPECT_EQ(mail->GetSearchType(), 0x8000000);
+}
+
+TEST_F(EMailSelectorTest, EnteringEditModeSetsRead)
+{
+    CEMailData* mail = AddEMail(true, "Re: plans");
+    mail->SetFlag(CEMailData::EF_RECEIVED, true);
+    mail->SetFlag(CEMailData::EF_READ, false);
+    mail->EnterEditMode();
+    EXPECT_TRUE(mail->IsRead());
+}
+
+TEST_F(EMailSelectorTest, AOneByOneRunShowsItsProgressBeforeTheSubject)
+{
+    CEMailData* mail = AddEMail(false, "Invitation");
+    std::string caption;
+    mail->SetCounts(3, 10);
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "(8/10) \"Invitation\" ");
+    mail->SetCounts(0, 10);
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "(done) \"Invitation\" ");
+    mail->GetCaptionText(caption, 4, false);
+    EXPECT_EQ(caption, "(don");
+    mail->SetCounts(0, 0);
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "Invitation");
+}
+
+TEST_F(EMailSelectorTest, UnderAGridHeaderTheCaptionIsTheRowOfCells)
+{
+    CCollectionData* topic = NewTopic("Mail");
+    ASSERT_GE(root->AppendChild(topic), 0);
+    CCollectionData* header = NewTopic("header"); // stands for the grid header
+    ASSERT_GE(topic->AppendChild(header), 0);
+    topic->SetGridHeaderCache(header);
+    topic->SetGridHeaderCopies("From\tSubject\tTime", 0);
+    auto* mail = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+    ASSERT_GE(topic->AppendChild(mail), 0);
+    mail->CreateStandardFields(true);
+    SetFieldTextOf(mail, "From", BuildRecipientReference("Anne Smith", "SMTP", "anne@x.org", nullptr));
+    SetFieldTextOf(mail, "Subject", "Quarterly figures");
+    SetFieldTextOf(mail, "Time", "1/2/2026");
+    std::string caption;
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "Anne Smith\tQuarterly figures\t1/2/2026");
+    EXPECT_EQ(mail->GetSelectorCaption(), "From: Anne Smith\nSubject: Quarterly figures\nTime: 1/2/2026");
+
+    topic->SetGridHeaderCopies("Subject\tCc", 5);
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "Quart...\t") << "cut to the cell width, an empty cell for Cc";
+}
+
+TEST_F(EMailSelectorTest, RecipientDisplayNamesComeFromReferencesAndLinks)
+{
+    const std::string text = "plain@x.org; " + BuildRecipientReference("Anne", "SMTP", "a@x.org", nullptr) +
+                             "\x01" "CH:Bee\x03mailto:b@x.org\x02";
+    EXPECT_EQ(GetRecipientDisplayNames(text), "Anne, Bee");
+    EXPECT_EQ(GetRecipientDisplayNames("only@plain.org"), "");
+}
+
+TEST_F(EMailSelectorTest, ShowOnlyFiltersPassTheirKindOfMessage)
+{
+    CEMailData* fresh = AddEMail(false);
+    CEMailData* sent = AddEMail(false);
+    sent->SetFlag(CEMailData::EF_SENT, true);
+    CEMailData* received = AddEMail(true);
+    received->SetFlag(CEMailData::EF_RECEIVED, true);
+    received->SetTodo(true);
+    CEMailData* failed = AddEMail(false);
+    failed->SetFlag(CEMailData::EF_SENDING_FAILED, true);
+    struct Case {
+        int command;
+        bool fresh, sent, received, failed;
+    } const cases[] = {
+        {ID_VIEW_READY_EMAIL, true, false, false, true},  {ID_VIEW_SENT_EMAIL, false, true, false, false},
+        {ID_VIEW_RECEIVED_EMAIL, false, false, true, false}, {ID_VIEW_UNSENT_EMAIL, false, false, false, true},
+        {ID_VIEW_UNREAD_EMAIL, false, false, true, false}, {ID_VIEW_ALL_EMAIL, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ApplyViewFilter(fresh, c.command, false, false, false), c.fresh) << c.command;
+        EXPECT_EQ(ApplyViewFilter(sent, c.command, false, false, false), c.sent) << c.command;
+        EXPECT_EQ(ApplyViewFilter(received, c.command, false, false, false), c.received) << c.command;
+        EXPECT_EQ(ApplyViewFilter(failed, c.command, false, false, false), c.failed) << c.command;
+        EXPECT_EQ(fresh->IsFilterMarked(), c.fresh) << c.command;
+        EXPECT_EQ(ApplyViewFilter(fresh, c.command, false, true, false), !c.fresh) << "inverted " << c.command;
+    }
+    EXPECT_EQ(fresh->GetSearchType(), 0x20000000);
+    EXPECT_EQ(sent->GetSearchType(), 0x10000000);
+}
