@@ -73,6 +73,10 @@ public:
     bool ActivateTopic() override;
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
     CElementData* ResolveGridChild(CElementData* child) override;
+    int GetItemToolbarButtonCount() override;
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
+    // A click on the extra-items mark shows the last of them.
+    bool OnSelectorKey(int key) override;
     // The plain or HTML icon of a message being written, sent or received.
     int GetItemIcon();
     // The row of the parent's e-mail grid header: cells joined by tabs (row form) or "column: "

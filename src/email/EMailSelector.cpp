@@ -4,6 +4,7 @@
 #include "email/EMailData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "elements/ElementsHost.h"
@@ -23,6 +24,19 @@ constexpr int kIconBeingSent = 44;
 constexpr int kIconExtraItems = 56;
 constexpr int kIconConfirmation = 63;
 constexpr int kIconAutoEncrypted = 64;
+
+// The buttons an e-mail adds to the item toolbar: command, image, name, 0, the toolbar's kind.
+const CItemToolbarButton kEMailButtons[] = {
+    {860, 71, "Send", 0, 3},
+    {61668, 59, "Resend", 0, 3},
+    {863, 69, "Reply", 0, 3},
+    {867, 70, "Forward E-Mail", 0, 5},
+    {0, -1, "---- Separator", 0, 0},
+    {919, 65, "View Address Book", 0, 5},
+    {859, 106, "Filter Unread E-Mail", 0, 5},
+    {1160, 53, "Encrypt E-Mail", 0, 5},
+    {1203, 54, "Decrypt Unread E-Mail", 0, 5},
+};
 
 bool IsRecipientColumn(const std::string& column)
 {
@@ -282,6 +296,29 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     SetDisplayState(GetDisplayState() & ~(1u << 1));
     const uint32_t flags = GetLayoutFlags();
     SetLayoutFlagsRaw(result ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
+    return true;
+}
+
+int CEMailData::GetItemToolbarButtonCount() { return int(std::size(kEMailButtons)); }
+
+const CItemToolbarButton* CEMailData::GetItemToolbarButton(int index)
+{
+    return index >= 0 && index < int(std::size(kEMailButtons)) ? &kEMailButtons[index] : nullptr;
+}
+
+bool CEMailData::OnSelectorKey(int key)
+{
+    if (key != kIconExtraItems || HasOnlyStructure())
+        return CFormData::OnSelectorKey(key);
+    SetExpanded(true);
+    const int last = GetLastVisibleChild(2);
+    CElementData* child = last >= 0 ? GetChild(last, 2) : nullptr;
+    if (!child)
+        return true;
+    if (CCollectionData* topic = child->AsCollection())
+        topic->SetExpanded(true);
+    child->MakeCurrent(false, false, 0);
+    child->ShowInSelector();
     return true;
 }
 

@@ -153,7 +153,8 @@ TEST_F(EMailEditingTest, EnterInARecipientsFieldPutsTheCaretAfterTheCountedEntry
         EXPECT_EQ(to->GetCaret(), c.expected) << c.caret;
         EXPECT_EQ(GetFieldTextByCaption(mail, "To", false), text);
     }
-    // In another field Enter goes to the form.
+    // The body takes Enter as a line break; another field leaves it to the form.
+    EXPECT_FALSE(Type(mail, "Message", '\r'));
     SetFieldTextOf(mail, "Subject", "a; b");
     CDocData* subject = Child(mail, "Subject")->AsDocument();
     subject->SetCaret(1);

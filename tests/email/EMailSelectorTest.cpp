@@ -202,3 +202,20 @@ TEST_F(EMailSelectorTest, ShowOnlyFiltersPassTheirKindOfMessage)
     EXPECT_EQ(fresh->GetSearchType(), 0x20000000);
     EXPECT_EQ(sent->GetSearchType(), 0x10000000);
 }
+
+TEST_F(EMailSelectorTest, AClickOnTheExtraItemsMarkShowsTheLastOfThem)
+{
+    CEMailData* mail = AddEMail(false);
+    EXPECT_FALSE(mail->OnSelectorKey(56)) << "no extra items: the topic's answer";
+    auto* first = new CDocData;
+    first->SetCaption("first");
+    auto* notes = NewTopic("notes");
+    ASSERT_GE(mail->AppendChild(first), 0);
+    ASSERT_GE(mail->AppendChild(notes), 0);
+    EXPECT_TRUE(mail->OnSelectorKey(56));
+    EXPECT_TRUE(mail->IsExpanded());
+    EXPECT_EQ(CElementData::CurrentElement, mail->GetChild(mail->GetLastVisibleChild(2), 2));
+    EXPECT_EQ(mail->GetItemToolbarButtonCount(), 9);
+    EXPECT_STREQ(mail->GetItemToolbarButton(3)->name, "Forward E-Mail");
+    EXPECT_EQ(mail->GetItemToolbarButton(9), nullptr);
+}

@@ -1,0 +1,82 @@
+#include "EMailProgramFiles.h"
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "email/HeaderVisibility.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
+#include "foundation/Threads.h"
+#include "topics/ElementFactory.h"
+
+namespace program_test {
+
+namespace {
+
+void PrepareEMailModel()
+{
+    static CGlobalData context;
+    SetThreadContext(&context);
+    static const bool registered = [] {
+        RegisterDataFileKinds();
+        RegisterDocumentModel();
+        RegisterForms();
+        RegisterEMail();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+bool AppendEMailToFile(const std::string& path, EMailKind kind, const std::string& subject, bool unread)
+{
+    PrepareEMailModel();
+    const bool received = kind == EMailKind::Received || kind == EMailKind::ReceivedHtml;
+    CEMailData mail;
+    mail.CreateStandardFields(received);
+    SetFieldTextByCaption(&mail, "Subject", subject);
+    SetFieldTextByCaption(&mail, received ? "From" : "To", "anne@example.org");
+    SetFieldTextByCaption(&mail, "Message", subject + " body");
+    if (kind == EMailKind::ReceivedHtml) {
+        mail.RemoveChild(GetMessageField(&mail), true);
+        auto* html = new CHTMLField;
+        html->SetCaption("Message");
+        if (mail.InsertChild(0, html) < 0) {
+            delete html;
+            return false;
+        }
+    }
+    mail.SetFlag(CEMailData::EF_RECEIVED, received);
+    mail.SetFlag(CEMailData::EF_SENT, kind == EMailKind::Sent);
+    mail.SetFlag(CEMailData::EF_SENDING_FAILED, kind == EMailKind::Failed);
+    mail.SetFlag(CEMailData::EF_READ, !unread);
+    if (unread)
+        mail.SetTodo(true);
+    return AppendElementToFile(path, &mail) == 0;
+}
+
+bool ReadEMailState(const std::string& path, const std::string& subjectStart, bool& read, std::string& message)
+{
+    PrepareEMailModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail || found)
+            continue;
+        if (GetFieldTextByCaption(mail, "Subject", true).rfind(subjectStart, 0) != 0)
+            continue;
+        found = true;
+        read = mail->IsRead();
+        message = GetFieldTextByCaption(mail, "Message", true);
+    }
+    file.Close(false);
+    return found;
+}
+
+}  // namespace program_test
