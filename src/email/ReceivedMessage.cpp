@@ -8,6 +8,9 @@
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
+#include "crypto/Smime.h"
+#include "datafiles/FileData.h"
+#include "email/EmbeddedData.h"
 #include "email/Recipients.h"
 #include "email/Tnef.h"
 #include "forms/FieldData.h"
@@ -136,6 +139,87 @@ public:
     bool FillMessageBody(const CInternetMessagePart& message)
     {
         m_unnamed = 0;
+        m_decryption = SenderDecryption(message);
+        if (m_decryption.Method() == AutoEncryptionSettings::kPassword) m_out.dataPassword = m_decryption.Password();
+        if (WasOpenedByModel(message)) m_out.receivedEncrypted = true;
+        // An envelope the model did not open (a message read from a file) is opened here.
+        if (IsEnvelope(message)) {
+            std::string entity = OpenEnvelope(message);
+            if (!entity.empty()) {
+                CInternetMessagePart inner(entity, const_cast<CInternetMessagePart*>(&message), DepthOf(message) + 1);
+                m_out.receivedEncrypted = true;
+                return ReadBody(inner);
+            }
+        }
+        return ReadBody(message);
+    }
+
+private:
+    static CDecryptionContext SenderDecryption(const CInternetMessagePart& message)
+    {
+        const std::string from = message.GetHeader("From");
+        if (from.empty()) return {};
+        std::string name;
+        std::optional<std::string_view> next;
+        const std::string address = ParseAddress(from, &name, &next, true);
+        if (address.empty()) return {};
+        return CDecryptionContext(ReceivedMessageHost().encryption.Get().FindAutoEncryptionOfAddress(address));
+    }
+
+    static bool IsEnvelope(const CInternetMessagePart& part)
+    {
+        return part.MainType() == MIME_MAIN_APPLICATION && part.Subtype() == MIME_SUB_PKCS7_MIME && part.HasBody();
+    }
+
+    // The envelope's entity with CR LF line ends; empty when it is not for this user.
+    static std::string OpenEnvelope(const CInternetMessagePart& part)
+    {
+        std::string bytes;
+        switch (part.Encoding()) {
+        case MIME_ENC_BASE64: bytes = DecodeBase64(part.Body()); break;
+        case MIME_ENC_QUOTED_PRINTABLE: bytes = DecodeQuotedPrintable(part.Body()); break;
+        default: bytes = part.Body(); break;
+        }
+        const std::string clear = SmimeDecrypt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        std::string entity;
+        entity.reserve(clear.size() + clear.size() / 32);
+        for (size_t i = 0; i < clear.size(); ++i) {
+            if (clear[i] == '\n' && (i == 0 || clear[i - 1] != '\r')) entity += '\r';
+            entity += clear[i];
+        }
+        if (!entity.starts_with("\r\n") && entity.find("\r\n\r\n") == std::string::npos) return {};
+        return entity;
+    }
+
+    // A whole message whose received Content-Type was an S/MIME envelope that the model replaced
+    // by the entity inside it.
+    static bool WasOpenedByModel(const CInternetMessagePart& message)
+    {
+        const auto* whole = dynamic_cast<const CInternetMessage*>(&message);
+        if (!whole || message.Subtype() == MIME_SUB_PKCS7_MIME) return false;
+        const std::string& header = whole->GetHeaderText();
+        for (size_t at = 0; at < header.size();) {
+            size_t end = header.find("\r\n", at);
+            if (end == std::string::npos) end = header.size();
+            std::string_view line(header.data() + at, end - at);
+            at = end + 2;
+            if (!StartsNoCase(line, "Content-Type:")) continue;
+            std::string value(line.substr(13));
+            // Folded continuation lines belong to the value.
+            while (at < header.size() && (header[at] == ' ' || header[at] == '\t')) {
+                end = header.find("\r\n", at);
+                if (end == std::string::npos) end = header.size();
+                value.append(header, at, end - at);
+                at = end + 2;
+            }
+            int subtype = MIME_SUB_NONE;
+            return ParseContentType(value, &subtype, nullptr) == MIME_MAIN_APPLICATION && subtype == MIME_SUB_PKCS7_MIME;
+        }
+        return false;
+    }
+
+    bool ReadBody(const CInternetMessagePart& message)
+    {
         CollectContentIds(message, m_contentIds);
         if (IsPlainText(message)) return FillPlainTextBody(message);
         if (IsHtml(message) && !m_settings.processHtmlAsAttachment) {
@@ -147,7 +231,7 @@ public:
         return true;
     }
 
-private:
+    void Decrypted() { m_out.receivedEncrypted = true; }
     void AttachWhole(const CInternetMessagePart& part)
     {
         if (const auto index = GetMailAttachment(part)) m_out.document.InsertMarker(*index);
@@ -172,7 +256,9 @@ private:
         if (part.Encoding() == MIME_ENC_BASE64 || part.Encoding() == MIME_ENC_QUOTED_PRINTABLE) {
             const std::string decoded = part.Encoding() == MIME_ENC_BASE64 ? DecodeBase64(part.Body())
                                                                           : DecodeQuotedPrintable(part.Body());
-            m_out.document.SetText(ToSystem(decoded, codePage));
+            std::string text = ToSystem(decoded, codePage);
+            if (m_decryption.DecryptDocumentText(text)) Decrypted();
+            m_out.document.SetText(std::move(text));
             return true;
         }
         std::string text = ToSystem(part.Body(), codePage);
@@ -186,6 +272,7 @@ private:
             bytes.clear();
             name.clear();
         }
+        if (m_decryption.DecryptDocumentText(text)) Decrypted();
         m_out.document.SetText(std::move(text));
         for (size_t index : blocks) m_out.document.InsertMarker(index);
         if (!blocks.empty()) m_out.document.InsertText("\r");
@@ -203,6 +290,7 @@ private:
             html = ToSystem(DecodeQuotedPrintable(part.Body()), codePage);
         else
             html = ToSystem(part.Body(), codePage);
+        if (m_decryption.DecryptHtml(html)) Decrypted();
         for (size_t at = 0; (at = html.find("\r\n", at)) != std::string::npos;) html.replace(at, 2, " ");
         CHtmlSanitiseOptions options;
         options.showExternalImages = true;  // the field's own switch holds them back when shown
@@ -329,13 +417,40 @@ private:
 
     bool GetMsgBodyKorvaneData(const CInternetMessagePart& part)
     {
-        // Encrypted data parts need the sender's settings, which no Delivery gives yet.
-        if (part.Encoding() != MIME_ENC_BASE64 || !part.GetHeader("X-Korvane-Data-PGP").empty()) return false;
+        if (part.Encoding() != MIME_ENC_BASE64) return false;
         if (part.Body().size() / 4 * 3 > CReceivedMessage::kMaxEmbeddedData + 3) return false;
         std::string bytes = DecodeBase64(part.Body());
         if (bytes.empty() || bytes.size() > CReceivedMessage::kMaxEmbeddedData) return false;
-        m_out.embeddedData.push_back(std::move(bytes));
+        // PGP-encrypted bytes need the sender's PGP settings.
+        if (!part.GetHeader("X-Korvane-Data-PGP").empty()) {
+            if (m_decryption.Method() != AutoEncryptionSettings::kPgp || !m_decryption.DecryptBytes(bytes)) return false;
+            if (bytes.empty() || bytes.size() > CReceivedMessage::kMaxEmbeddedData) return false;
+            Decrypted();
+        }
+        bool isInline = false, generated = false;
+        std::string name = part.GetAttachmentName(&isInline, &generated);
+        if (generated) name = MendReceivedFileName("", m_unnamed, "KVB");
+        DropEncryptedExtension(name);
+        m_out.embeddedData.push_back({std::move(name), std::move(bytes)});
         return true;
+    }
+
+    static void DropEncryptedExtension(std::string& name)
+    {
+        if (name.size() > 4 && (EndsNoCase(name, ".pgp") || EndsNoCase(name, ".asc"))) name.resize(name.size() - 4);
+    }
+
+    static bool EndsNoCase(std::string_view text, std::string_view suffix)
+    {
+        return text.size() >= suffix.size() && CompareNoCase(text.substr(text.size() - suffix.size()), suffix) == 0;
+    }
+
+    // A file deciphered in place by the sender's settings loses its ".pgp" or ".asc".
+    void DecryptFile(CReceivedAttachment& file)
+    {
+        if (!m_decryption.DecryptFileAttachment(file.bytes)) return;
+        Decrypted();
+        DropEncryptedExtension(file.fileName);
     }
 
     // The part's own name, or one numbered in this message.
@@ -376,6 +491,7 @@ private:
             file.bytes = DecodeBinHex(part.Body(), &name);
             if (file.bytes.empty() && name.empty()) return KeepRaw(part);  // cut short: nothing lost
             file.fileName = MendReceivedFileName(ToSystem(name, part.GetCodePage()), m_unnamed);
+            DecryptFile(file);
             return AddAttachment(std::move(file));
         }
         if (part.MainType() == MIME_MAIN_MESSAGE && part.Subtype() == MIME_SUB_RFC822) {
@@ -402,6 +518,7 @@ private:
         }
         default: file.bytes = part.Body(); break;
         }
+        DecryptFile(file);
         file.contentId = part.GetHeader("Content-ID");
         return AddAttachment(std::move(file));
     }
@@ -431,6 +548,7 @@ private:
     const CReceivedSettings& m_settings;
     CReceivedMessage& m_out;
     int m_unnamed = 0;
+    CDecryptionContext m_decryption;
     std::vector<std::string> m_contentIds;
     const CInternetMessagePart* m_chosenText = nullptr;
     const CInternetMessagePart* m_chosenHtml = nullptr;
@@ -447,6 +565,12 @@ bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& 
 }
 
 // ---- the e-mail item ------------------------------------------------------------------------------
+
+std::string IReceivedItemMaker::LinkedPath(CElementData& item)
+{
+    if (CFileData* file = item.AsFile()) return file->GetPathString();
+    return item.GetExternalFileName();
+}
 
 CReceivedMessageHost& ReceivedMessageHost()
 {
@@ -542,6 +666,38 @@ void FillDocument(CDocData& document, const CReceivedMessage& message, std::vect
 
 void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const CReceivedSettings& settings);
 
+std::string LinkedPathOfItem(CElementData& item) { return ReceivedMessageHost().items.Get().LinkedPath(item); }
+
+// The embedded data parts loaded as items, made inert; a part that does not load stays a file
+// after the body's last paragraph.
+std::vector<std::unique_ptr<CElementData>> TakeEmbeddedData(CReceivedMessage& message)
+{
+    std::vector<std::unique_ptr<CElementData>> taken;
+    for (CReceivedData& data : message.embeddedData) {
+        std::vector<std::unique_ptr<CElementData>> items;
+        if (LoadEmbeddedDataItems(data.bytes, message.dataPassword, items, LinkedPathOfItem)) {
+            for (auto& item : items) taken.push_back(std::move(item));
+            continue;
+        }
+        CReceivedAttachment file;
+        int unnamed = static_cast<int>(message.attachments.size());
+        file.fileName = MendReceivedFileName(data.fileName, unnamed, "KVB");
+        file.bytes = std::move(data.bytes);
+        message.attachments.push_back(std::move(file));
+        message.document.AppendParagraph("");
+        message.document.AppendMarker(message.attachments.size() - 1);
+    }
+    message.embeddedData.clear();
+    std::fill(message.dataPassword.begin(), message.dataPassword.end(), '\0');
+    return taken;
+}
+
+void AppendItems(CEMailData& email, std::vector<std::unique_ptr<CElementData>>& items)
+{
+    for (auto& item : items) InsertOwned(email, -1, item.release());
+    items.clear();
+}
+
 // The HTML body: the field takes the text; the files become attachment items where the program
 // makes them (pictures with a content id go into the field), the others stay in "Attachments".
 void FillHtmlMessage(CEMailData& email, const CReceivedMessage& message)
@@ -615,9 +771,13 @@ void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const 
         auto* child = new CEMailData;
         child->CreateStandardFields(true);
         child->SetFlag(CEMailData::EF_RECEIVED, true);
-        FillFromReceived(*child, inner, settings);
+        CReceivedMessage taken = inner;
+        auto items = TakeEmbeddedData(taken);
+        FillFromReceived(*child, taken, settings);
+        AppendItems(*child, items);
         InsertOwned(email, -1, child);
     }
+    if (message.receivedEncrypted) email.SetFlag(CEMailData::EF_RECEIVED_ENCRYPTED, true);
     email.SetReceiptRequestAddress(message.receiptTo);
     email.SetFlag(CEMailData::EF_READ, false);
     email.SetTodo(true);
@@ -670,23 +830,16 @@ bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message
     }
     CReceivedMessage received;
     const bool read = ReadReceivedMessage(message, received, settings);
-    // Embedded data parts are kept as files: they are not loaded as items.
-    for (std::string& data : received.embeddedData) {
-        CReceivedAttachment file;
-        int unnamed = static_cast<int>(received.attachments.size());
-        file.fileName = MendReceivedFileName("", unnamed, "KVB");
-        file.bytes = std::move(data);
-        received.attachments.push_back(std::move(file));
-        received.document.AppendParagraph("");
-        received.document.AppendMarker(received.attachments.size() - 1);
-    }
     if (!read) {
         // The fields before the body (walking from the last child) are filled; the body is not.
         received.document = CReceivedDocument();
         received.attachments.clear();
         received.htmlBody = false;
         received.children.clear();
+        received.embeddedData.clear();
     }
+    auto items = TakeEmbeddedData(received);
     FillFromReceived(email, received, settings);
+    AppendItems(email, items);
     return read;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "email/ReceivedDecryption.h"
 #include "platform/HostSlot.h"
 
 class CInternetMessagePart;
@@ -64,6 +65,14 @@ struct CReceivedAddress {
     std::string address;
 };
 
+// An embedded data part: its decoded (and deciphered) bytes, a whole data file, and the name it
+// is kept under when it does not load.
+struct CReceivedData {
+    std::string fileName;
+    std::string bytes;
+    bool operator==(const CReceivedData&) const = default;
+};
+
 struct CReceivedMessage {
     static constexpr size_t kMaxEmbeddedData = 64u << 20;  // decoded bytes
 
@@ -78,8 +87,12 @@ struct CReceivedMessage {
     CReceivedDocument document;  // the text body, or the attachment markers of an HTML body
     std::vector<CReceivedAttachment> attachments;
     std::vector<CReceivedMessage> children;  // message/rfc822 parts
-    // Decoded embedded data parts ("X-Korvane-Data"), each a whole data file.
-    std::vector<std::string> embeddedData;
+    // Embedded data parts ("X-Korvane-Data", "X-Korvane-Data-PGP").
+    std::vector<CReceivedData> embeddedData;
+    // Something was decrypted: an S/MIME envelope, armoured text or HTML, a file, a data part.
+    bool receivedEncrypted = false;
+    // The password of the sender's own method, for an encrypted data file.
+    std::string dataPassword;
 };
 
 // Reads message into out; false when the body could not be read. Nested messages deeper than
@@ -92,7 +105,7 @@ class CEMailData;
 class CElementData;
 class CHTMLField;
 
-// Items of folders above this one that a received message makes.
+// Items of folders above this one that a received message makes, and what it asks of them.
 class IReceivedItemMaker
 {
 public:
@@ -104,10 +117,14 @@ public:
         (void)file;
         return nullptr;
     }
+    // MAY: the path a file link, folder link, file manager or data-file item names; by default
+    // the item's external file name.
+    virtual std::string LinkedPath(CElementData& item);
 };
 
 struct CReceivedMessageHost {
     CHostSlot<IReceivedItemMaker> items{"email: received attachment items"};
+    CHostSlot<IReceivedEncryptionLookup> encryption{"email: sender's automatic encryption"};
 };
 CReceivedMessageHost& ReceivedMessageHost();
 

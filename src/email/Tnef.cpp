@@ -6,11 +6,9 @@
 #include "foundation/AppUtil.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/MimePart.h"
-#include "platform/CodePage.h"
 
 namespace {
 
-constexpr size_t kMaxBaseName = 255;
 constexpr size_t kAttributeHead = 9;  // level byte, id, length
 constexpr size_t kChecksumSize = 2;
 
@@ -20,19 +18,6 @@ uint32_t ReadLe32(std::string_view bytes, size_t at)
            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-}
-
-bool IsSafeBaseName(std::string_view name)
-{
-    if (name.empty() || name.size() > kMaxBaseName || name.front() == '.') return false;
-    if (CodePageToUtf8(name).size() > kMaxBaseName) return false;  // as the file system spells it
-    if (name.find("..") != std::string_view::npos || name.find_first_not_of(' ') == std::string_view::npos)
-        return false;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') return false;
-    }
-    return true;
 }
 
 // A title is a string attribute that ends with a zero byte.

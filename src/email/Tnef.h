@@ -19,9 +19,8 @@ inline constexpr uint32_t kTnefAttachData = 0x0006800F;
 inline constexpr uint32_t kTnefAttachTitle = 0x00018010;
 inline constexpr uint8_t kTnefLevelAttachment = 2;
 
-// The name as it stands when it is a safe base name by the rule of received attachment names
-// (at most 255 bytes, no separators, "..", leading dot, control bytes or blanks only); else
-// "ATT%.5i." with the counter (then raised) and the extension.
+// The name as it stands when it is a safe base name by the message model's rule for filename=
+// and name= (IsSafeBaseName); else "ATT%.5i." with the counter (then raised) and the extension.
 std::string MendReceivedFileName(std::string_view name, int& unnamedCounter, std::string_view extension = "DAT");
 
 // Walks the attributes of decoded TNEF bytes from offset 6; every attachment whose title and data

@@ -165,7 +165,7 @@ TEST_F(ReceivedMessageItemTest, ForwardedMessagesBecomeChildEMails)
     EXPECT_EQ(Text(third, "Message"), "The innermost message.\r");
 }
 
-// The embedded data part is not loaded: its bytes stay a file at the end of the body.
+// An embedded data part that is no data file is not loaded: its bytes stay a file at the end of the body.
 TEST_F(ReceivedMessageItemTest, AnEmbeddedDataPartStaysAFileAtTheEnd)
 {
     const std::string text = "Subject: data\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"

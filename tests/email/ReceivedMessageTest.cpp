@@ -293,16 +293,16 @@ TEST(ReceivedMessageTest, EmbeddedDataPartsAreTakenUpToTheirLimit)
     const std::string base64 = "Content-Transfer-Encoding: base64\r\n";
     // Only the first data part of a level is taken; the second is attached.
     const CReceivedMessage taken = Read(message("X-Korvane-Data: 1\r\n" + base64, EncodeBase64("file bytes", 76)));
-    EXPECT_EQ(taken.embeddedData, std::vector<std::string>{"file bytes"});
+    EXPECT_EQ(taken.embeddedData, (std::vector<CReceivedData>{{"data.kvb", "file bytes"}}));
     EXPECT_EQ(Names(taken), std::vector<std::string>{"second.kvb"});
     for (const std::string& headers : {std::string("X-Korvane-Data: 1\r\n"), "X-Korvane-Data-PGP: 1\r\n" + base64}) {
         const CReceivedMessage kept = Read(message(headers, EncodeBase64("file bytes", 76)));
-        EXPECT_EQ(kept.embeddedData, std::vector<std::string>{"second"}) << headers;
+        EXPECT_EQ(kept.embeddedData, (std::vector<CReceivedData>{{"second.kvb", "second"}})) << headers;
         EXPECT_EQ(Names(kept), (std::vector<std::string>{"data.kvb"})) << headers;
     }
     const std::string tooLarge = EncodeBase64(std::string(CReceivedMessage::kMaxEmbeddedData + 1, 'x'), 76);
     const CReceivedMessage large = Read(message("X-Korvane-Data: 1\r\n" + base64, tooLarge));
-    EXPECT_EQ(large.embeddedData, std::vector<std::string>{"second"});
+    EXPECT_EQ(large.embeddedData, (std::vector<CReceivedData>{{"second.kvb", "second"}}));
     ASSERT_EQ(Names(large), std::vector<std::string>{"data.kvb"});
     EXPECT_EQ(large.attachments[0].bytes.size(), CReceivedMessage::kMaxEmbeddedData + 1);
 }

@@ -1,0 +1,143 @@
+#include "email/EmbeddedData.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
+#include "calendar/Exec.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "platform/TempFolder.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+
+namespace {
+
+bool ClearExec(CTask* task)
+{
+    if (!task || !task->GetExec()) return false;
+    task->SetExec(nullptr);
+    return true;
+}
+
+// A note captioned as the item, its text the path the item named.
+CElementData* PathNote(CElementData& item, const std::string& path)
+{
+    CElementData* note = CreateElementOfType(ET_NOTE);
+    if (!note || !note->AsDocument()) {
+        delete note;
+        return nullptr;
+    }
+    note->SetCaption(item.GetCaption());
+    note->AsDocument()->SetText(path, true);
+    return note;
+}
+
+// The bytes in a new 0600 file of the private temporary folder; its path, empty on failure.
+std::string WritePrivateFile(const std::string& bytes)
+{
+    const std::string folder = GetPrivateTempFolder();
+    if (folder.empty()) return {};
+    const std::string path = CreateExclusiveFile(folder, "KV.KVB");
+    if (path.empty()) return {};
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    bool written = fd >= 0;
+    for (size_t at = 0; written && at < bytes.size();) {
+        const ssize_t count = write(fd, bytes.data() + at, bytes.size() - at);
+        if (count < 0 && errno == EINTR) continue;
+        written = count > 0;
+        if (written) at += static_cast<size_t>(count);
+    }
+    if (fd >= 0 && close(fd) != 0) written = false;
+    if (!written) {
+        unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
+
+struct CRemovedFile {
+    std::string path;
+    ~CRemovedFile()
+    {
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+}  // namespace
+
+void MakeEmbeddedItemsInert(CCollectionData& topic, CInertCounts& counts, LinkedPathOf linkedPath)
+{
+    for (int i = 0; i < topic.GetChildCount(); ++i) {
+        CElementData* child = topic.GetChildAt(i);
+        if (!child) continue;
+        const int code = child->GetTypeCode();
+        if (code == ET_FILE_LINK || code == ET_FILE) {
+            CElementData* note = PathNote(*child, linkedPath(*child));
+            (code == ET_FILE ? counts.dataFiles : counts.links)++;
+            topic.RemoveChildAt(i, true);
+            if (note && topic.InsertChild(i, note) < 0) {
+                delete note;
+                --i;
+            } else if (!note) {
+                --i;
+            }
+            continue;
+        }
+        if (CCalendarData* calendar = child->AsCalendar())
+            for (CTask* task : calendar->GetTaskList().Tasks())
+                if (ClearExec(task)) ++counts.executableEvents;
+        if (CCalTaskData* item = child->AsCalTask())
+            if (ClearExec(item->GetTask())) ++counts.executableEvents;
+        if (CCollectionData* inner = child->AsCollection()) MakeEmbeddedItemsInert(*inner, counts, linkedPath);
+    }
+}
+
+bool LoadEmbeddedDataItems(const std::string& bytes, const std::string& password,
+                           std::vector<std::unique_ptr<CElementData>>& items, LinkedPathOf linkedPath)
+{
+    items.clear();
+    CRemovedFile file{WritePrivateFile(bytes)};
+    if (file.path.empty()) {
+        TraceOut("Embedded data not loaded: no private temporary file\n");
+        return false;
+    }
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    CCollectionData holder;
+    {
+        CFileData data;
+        data.SetPath(file.path);
+        data.SetFileFlag(FDF_MAIL_TRANSPORT, true);
+        if (!password.empty()) data.SetPassword(password.c_str());
+        const FileResult code = data.LoadWithProgress(OF_NO_CREATE);
+        if (code < 0 || data.IsPartlyLoaded()) {
+            TraceOut("Embedded data not loaded: error %lx\n", static_cast<unsigned long>(uint32_t(code)));
+            data.Close(false);
+            return false;
+        }
+        while (data.GetChildCount() > 0) {
+            CElementData* child = data.GetChildAt(0);
+            data.RemoveChildAt(0, false);
+            if (child && holder.AppendChild(child) < 0) delete child;
+        }
+        data.Close(false);
+    }
+    CInertCounts counts;
+    MakeEmbeddedItemsInert(holder, counts, linkedPath);
+    TraceOut("Embedded data: %d items; %d executable events cleared, %d file and folder links and %d data-file "
+             "items made text\n",
+             holder.GetChildCount(), counts.executableEvents, counts.links, counts.dataFiles);
+    while (holder.GetChildCount() > 0) {
+        CElementData* child = holder.GetChildAt(0);
+        holder.RemoveChildAt(0, false);
+        if (child) items.emplace_back(child);
+    }
+    return true;
+}
