@@ -307,6 +307,31 @@ TEST(ReceivedMessageTest, EmbeddedDataPartsAreTakenUpToTheirLimit)
     EXPECT_EQ(large.attachments[0].bytes.size(), CReceivedMessage::kMaxEmbeddedData + 1);
 }
 
+// TNEF titles, uuencoded and BinHex names keep a name exactly when the model keeps the same
+// name given as filename=.
+TEST(ReceivedMessageTest, ReceivedNamesFollowTheModelsBaseNameRule)
+{
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"report.pdf", true},      {"two words.txt", true},  {"\xFC" "ber.txt", true},
+        {"../etc/passwd", false},  {"a/b.txt", false},       {"a\\b.txt", false},
+        {".profile", false},       {"   ", false},           {"x\x01y", false},
+        {"x\x7Fy", false},         {std::string(255, 'n'), true}, {std::string(256, 'n'), false},
+    };
+    for (const auto& [name, safe] : names) {
+        EXPECT_EQ(IsSafeBaseName(name), safe) << name;
+        int counter = 3;
+        EXPECT_EQ(MendReceivedFileName(name, counter) == name, safe) << name;
+        EXPECT_EQ(counter, safe ? 3 : 4) << name;
+        // A quoted header value takes "\\" as an escape and drops control bytes itself.
+        if (name.find_first_of("\\\x01\x7F") != std::string::npos) continue;
+        CInternetMessagePart part("Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                                  "filename=\"" + name + "\"\r\n\r\nx", nullptr, 0);
+        bool generated = false;
+        part.GetAttachmentName(nullptr, &generated);
+        EXPECT_EQ(generated, !safe) << name;
+    }
+}
+
 TEST(ReceivedMessageTest, AMessageWithoutABodyCannotBeRead)
 {
     bool ok = true;
