@@ -212,8 +212,10 @@ private:
                 value.append(header, at, end - at);
                 at = end + 2;
             }
+            value.erase(0, value.find_first_not_of(" \t"));
             int subtype = MIME_SUB_NONE;
-            return ParseContentType(value, &subtype, nullptr) == MIME_MAIN_APPLICATION && subtype == MIME_SUB_PKCS7_MIME;
+            std::string boundary;
+            return ParseContentType(value, &subtype, &boundary) == MIME_MAIN_APPLICATION && subtype == MIME_SUB_PKCS7_MIME;
         }
         return false;
     }
