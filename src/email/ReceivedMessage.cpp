@@ -439,7 +439,9 @@ private:
 
     static void DropEncryptedExtension(std::string& name)
     {
-        if (name.size() > 4 && (EndsNoCase(name, ".pgp") || EndsNoCase(name, ".asc"))) name.resize(name.size() - 4);
+        if (name.size() > 4 && (EndsNoCase(name, ".pgp") || EndsNoCase(name, ".asc")) &&
+            IsSafeBaseName(std::string_view(name).substr(0, name.size() - 4)))
+            name.resize(name.size() - 4);
     }
 
     static bool EndsNoCase(std::string_view text, std::string_view suffix)

@@ -31,7 +31,10 @@ void CheckMessage(const CReceivedMessage& message, int depth)
         for (size_t related : attachment.related) fuzz::Check(related < message.attachments.size());
     }
     if (message.htmlBody) fuzz::Check(message.html.find("<script") == std::string::npos);
-    for (const auto& data : message.embeddedData) fuzz::Check(data.bytes.size() <= CReceivedMessage::kMaxEmbeddedData);
+    for (const auto& data : message.embeddedData) {
+        fuzz::Check(data.bytes.size() <= CReceivedMessage::kMaxEmbeddedData);
+        fuzz::Check(IsBaseName(data.fileName));
+    }
     for (const auto& child : message.children) CheckMessage(child, depth + 1);
 }
 
