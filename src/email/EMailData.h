@@ -131,7 +131,8 @@ public:
     void SetCounts(int32_t remaining, int32_t total) { m_remaining = remaining, m_total = total; }
     // The queue entry's reference to this e-mail; written null when the e-mail goes.
     CEMailData** GetSendingQueueEntry() const { return m_queueEntry; }
-    void SetSendingQueueLink(CEMailData** entry) { m_queueEntry = entry; }
+    // Set while the e-mail waits in the sending queue; the e-mail has a parent.
+    void SetSendingQueueEntry(CEMailData** entry);
 
     // The newest unread received e-mail, which the new-mail indicator opens; not owned.
     static CEMailData* NewestUnread;

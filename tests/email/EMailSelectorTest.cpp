@@ -67,9 +67,9 @@ TEST_F(EMailSelectorTest, TheItemIconFollowsTheStateAndTheBody)
             mail->SetFlag(c.flags, true);
             CEMailData* entry = mail;
             if (c.queued)
-                mail->SetSendingQueueLink(&entry);
+                mail->SetSendingQueueEntry(&entry);
             EXPECT_EQ(mail->GetKindIcon(), html ? c.html : c.plain) << c.what << " html " << html;
-            mail->SetSendingQueueLink(nullptr);
+            mail->SetSendingQueueEntry(nullptr);
         }
     }
 }
