@@ -122,10 +122,15 @@ bool LoadEmbeddedDataItems(const std::string& bytes, const std::string& password
             data.Close(false);
             return false;
         }
-        while (data.GetChildCount() > 0) {
-            CElementData* child = data.GetChildAt(0);
-            data.RemoveChildAt(0, false);
-            if (child && holder.AppendChild(child) < 0) delete child;
+        {
+            // The file is in the open-file list while loaded: others see it only under its lock.
+            CElementLocker lock(&data);
+            lock.Lock();
+            while (data.GetChildCount() > 0) {
+                CElementData* child = data.GetChildAt(0);
+                data.RemoveChildAt(0, false);
+                if (child && holder.AppendChild(child) < 0) delete child;
+            }
         }
         data.Close(false);
     }
