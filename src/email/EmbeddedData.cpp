@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <cerrno>
+#include <cstring>
 
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
@@ -11,6 +14,8 @@
 #include "calendar/Exec.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
+#include "datafiles/FileFormat.h"
+#include "datafiles/compression.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "platform/TempFolder.h"
@@ -70,7 +75,49 @@ struct CRemovedFile {
     }
 };
 
+uint32_t Le32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    return value;
+}
+
 }  // namespace
+
+bool DataFileInflatesWithin(const std::string& bytes, std::uint64_t limit)
+{
+    if (bytes.size() < KvbHeader::Flags.End() || std::memcmp(bytes.data(), KvbHeaderTag, KvbHeaderTagSize) != 0)
+        return true;
+    const auto version = static_cast<int32_t>(Le32(bytes, KvbHeader::Version.offset));
+    if (version < KvbFirstFlagsVersion) return true;
+    const auto flags = static_cast<uint8_t>(bytes[KvbHeader::Flags.offset]);
+    if (!(flags & KVB_FLAG_COMPRESSED) || (flags & KVB_FLAG_ENCRYPTED)) return true;
+    size_t at = KvbHeader::BodyOffset(true, (flags & KVB_FLAG_COUNTER) != 0);
+    constexpr size_t kBodyHeader = 32;  // the tag and the size block
+    if (bytes.size() < at + kBodyHeader || std::memcmp(bytes.data() + at, ZFileHeaderTag, 16) != 0) return true;
+    at += kBodyHeader;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::vector<Bytef> out(1 << 16);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at));
+    z.avail_in = static_cast<uInt>(bytes.size() - at);
+    std::uint64_t total = 0;
+    bool within = true;
+    for (;;) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        const int result = inflate(&z, Z_NO_FLUSH);
+        total += out.size() - z.avail_out;
+        if (total > limit) {
+            within = false;
+            break;
+        }
+        if (result != Z_OK) break;  // the end, or damage the reader meets itself
+        if (z.avail_in == 0 && z.avail_out != 0) break;
+    }
+    inflateEnd(&z);
+    return within;
+}
 
 void MakeEmbeddedItemsInert(CCollectionData& topic, CInertCounts& counts, LinkedPathOf linkedPath)
 {
@@ -103,6 +150,11 @@ bool LoadEmbeddedDataItems(const std::string& bytes, const std::string& password
                            std::vector<std::unique_ptr<CElementData>>& items, LinkedPathOf linkedPath)
 {
     items.clear();
+    if (!DataFileInflatesWithin(bytes, kMaxEmbeddedPlainSize)) {
+        TraceOut("Embedded data not loaded: its body inflates past %llu bytes\n",
+                 static_cast<unsigned long long>(kMaxEmbeddedPlainSize));
+        return false;
+    }
     CRemovedFile file{WritePrivateFile(bytes)};
     if (file.path.empty()) {
         TraceOut("Embedded data not loaded: no private temporary file\n");

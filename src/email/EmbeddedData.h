@@ -4,6 +4,7 @@
 // cleared, file and folder links and data-file items become notes naming their path.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,15 @@ using LinkedPathOf = std::string (*)(CElementData& item);
 // The subtree made inert in place (see above), the changes counted.
 void MakeEmbeddedItemsInert(CCollectionData& topic, CInertCounts& counts, LinkedPathOf linkedPath);
 
+// Whether bytes, a data file, holds no compressed body that inflates past limit bytes (counted by
+// inflating it once, the output dropped); an encrypted or damaged body is left to the reader.
+bool DataFileInflatesWithin(const std::string& bytes, std::uint64_t limit);
+
+// The most a compressed data part may inflate to.
+inline constexpr std::uint64_t kMaxEmbeddedPlainSize = std::uint64_t(256) << 20;
+
 // The items of the top topic of bytes, a whole data file (password: the file password of an
 // encrypted body, empty for none), made inert; the caller owns them. False, with items empty,
-// when the bytes are no data file that loads whole. One log line counts what was made inert.
+// when the bytes are no data file that loads whole or inflate past kMaxEmbeddedPlainSize. One log line counts what was made inert.
 bool LoadEmbeddedDataItems(const std::string& bytes, const std::string& password,
                            std::vector<std::unique_ptr<CElementData>>& items, LinkedPathOf linkedPath);

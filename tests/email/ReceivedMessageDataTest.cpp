@@ -16,6 +16,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/ItemArchiver.h"
 #include "document/DocAttachmentDouble.h"
+#include "email/EmbeddedData.h"
 #include "email/ReceivedMessage.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MimeCodecs.h"
@@ -76,6 +77,25 @@ protected:
         std::unique_ptr<CFileData> file = WriteArchiveFile(content, "Data", path, code);
         EXPECT_GE(code, 0);
         file->Close(false);
+        std::string bytes = CScratchDataFolder::ReadFile(path);
+        fs::remove(path);
+        return bytes;
+    }
+
+    // The same with a compressed body.
+    std::string CompressedDataFileOf(CElementData* content)
+    {
+        const std::string path = m_folder + "sent.kvb";
+        {
+            CFileData file;
+            file.SetCaption("Data");
+            EXPECT_GE(file.CreateNew(true, path), 0);
+            file.SetFileFlag(FDF_COMPRESSED, true);
+            EXPECT_GE(file.AppendChild(content), 0);
+            file.SetChanged(true, false);
+            EXPECT_GE(file.Save(true), 0);
+            file.Close(false);
+        }
         std::string bytes = CScratchDataFolder::ReadFile(path);
         fs::remove(path);
         return bytes;
@@ -230,6 +250,24 @@ TEST_F(ReceivedMessageDataTest, ADamagedOrTooLargeDataPartStaysAFile)
         EXPECT_TRUE(PrivateFolderIsEmpty());
         root->RemoveChild(mail, true);
     }
+}
+
+// A compressed body is measured by inflating it before it is loaded: a small part that would
+// inflate to a large tree is refused.
+TEST_F(ReceivedMessageDataTest, ACompressedBodyIsMeasuredBeforeItLoads)
+{
+    const std::string text(2 << 20, 'a');
+    const std::string compressed = CompressedDataFileOf(Note("Plan", text));
+    ASSERT_GT(compressed.size(), 20u);
+    ASSERT_NE(compressed[14] & 0x10, 0);  // the compressed bit of the flags byte
+    EXPECT_LT(compressed.size(), text.size() / 10);
+    EXPECT_TRUE(DataFileInflatesWithin(compressed, 4 << 20));
+    EXPECT_FALSE(DataFileInflatesWithin(compressed, 1 << 20));
+    EXPECT_TRUE(DataFileInflatesWithin(DataFileOf(Note("Plan", text)), 1 << 20));  // not compressed
+
+    CEMailData* mail = Receive(MessageWithDataPart(compressed));
+    ASSERT_NE(Child(mail, "Plan"), nullptr);
+    EXPECT_EQ(NoteText(Child(mail, "Plan")).size(), text.size());
 }
 
 }  // namespace
