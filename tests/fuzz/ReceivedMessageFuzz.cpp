@@ -1,12 +1,18 @@
 // Random bytes as a received message read into an e-mail's contents, with each setting, and as a
 // TNEF stream: every marker names an attachment, every name is a base name, nesting stays bounded
-// and the HTML that is kept holds no script.
+// and the HTML that is kept holds no script. Embedded data parts (and the input itself) load as
+// inert items: no link, data-file item or executable event is left.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzSupport.h"
+#include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
+#include "email/EmbeddedData.h"
 #include "email/ReceivedMessage.h"
 #include "email/Tnef.h"
 #include "mail_protocols/InternetMessage.h"
@@ -21,7 +27,32 @@ bool IsBaseName(const std::string& name)
     return true;
 }
 
-void CheckMessage(const CReceivedMessage& message, int depth)
+struct CReceivedFuzz : fuzz::CFuzzProcess
+{
+    CReceivedFuzz() : fuzz::CFuzzProcess("kv_receivedmessage_fuzz") { RegisterCalendars(); }
+};
+
+std::string NoPath(CElementData&) { return "path"; }
+
+void CheckInert(CElementData& item)
+{
+    fuzz::Check(item.GetTypeCode() != ET_FILE_LINK && item.GetTypeCode() != ET_FILE);
+    if (CCalendarData* calendar = item.AsCalendar())
+        for (const CTask* task : calendar->GetTaskList().Tasks()) fuzz::Check(task && !task->GetExec());
+    if (CCalTaskData* task = item.AsCalTask()) fuzz::Check(!task->GetTask() || !task->GetTask()->GetExec());
+    for (int i = 0; i < item.GetChildCount(); ++i)
+        if (CElementData* child = item.GetChildAt(i)) CheckInert(*child);
+}
+
+void LoadInert(const std::string& bytes)
+{
+    static CReceivedFuzz process;
+    std::vector<std::unique_ptr<CElementData>> items;
+    if (!LoadEmbeddedDataItems(bytes, "", items, NoPath)) fuzz::Check(items.empty());
+    for (const auto& item : items) CheckInert(*item);
+}
+
+void CheckMessage(const CReceivedMessage& message, int depth, bool load)
 {
     fuzz::Check(depth < CInternetMessagePart::kMaxNesting);
     for (const auto& piece : message.document.Pieces())
@@ -34,8 +65,9 @@ void CheckMessage(const CReceivedMessage& message, int depth)
     for (const auto& data : message.embeddedData) {
         fuzz::Check(data.bytes.size() <= CReceivedMessage::kMaxEmbeddedData);
         fuzz::Check(IsBaseName(data.fileName));
+        if (load) LoadInert(data.bytes);
     }
-    for (const auto& child : message.children) CheckMessage(child, depth + 1);
+    for (const auto& child : message.children) CheckMessage(child, depth + 1, load);
 }
 
 }  // namespace
@@ -51,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         settings.includeAttachmentAsText = (setting & 2) != 0;
         CReceivedMessage out;
         (void)ReadReceivedMessage(message, out, settings);
-        CheckMessage(out, 0);
+        CheckMessage(out, 0, setting == 0);
     }
+
+    if (size >= 10 && text.compare(0, 10, "KVW KVB.00") == 0) LoadInert(text);
 
     std::vector<CTnefFile> files;
     int unnamed = 0;
