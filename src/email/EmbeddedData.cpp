@@ -1,11 +1,10 @@
 #include "email/EmbeddedData.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <zlib.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "calendar/CalData.h"
@@ -18,6 +17,7 @@
 #include "datafiles/compression.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -51,16 +51,17 @@ std::string WritePrivateFile(const std::string& bytes)
     if (folder.empty()) return {};
     const std::string path = CreateExclusiveFile(folder, "KV.KVB");
     if (path.empty()) return {};
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    bool written = fd >= 0;
-    for (size_t at = 0; written && at < bytes.size();) {
-        const ssize_t count = write(fd, bytes.data() + at, bytes.size() - at);
-        if (count < 0 && errno == EINTR) continue;
-        written = count > 0;
-        if (written) at += static_cast<size_t>(count);
+    CSafeFile file(path);
+    file.SetMode(0600);
+    bool written = file.Create();
+    try {
+        constexpr size_t kBlock = size_t(1) << 20;
+        for (size_t at = 0; written && at < bytes.size(); at += kBlock)
+            file.File().Write(bytes.data() + at, static_cast<UINT>(std::min(kBlock, bytes.size() - at)));
+    } catch (const CFileException&) {
+        written = false;
     }
-    if (fd >= 0 && close(fd) != 0) written = false;
-    if (!written) {
+    if (!written || !file.Commit()) {
         unlink(path.c_str());
         return {};
     }
