@@ -35,8 +35,8 @@ TEST(ProgramEMail, IconsShowTheKindAndAClickEndsTheBoldAndAKeyAsksFirst)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-email-");
-    // Sent and received messages are not edited without a question.
-    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[EMail]\r\nEditSentNReceived=0\r\n";
+    // Sent and received messages are not edited without a question; received ones show no Bcc.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[EMail]\r\nEditSentNReceived=0\r\nIncomingEMail_Bcc=0\r\n";
     ASSERT_TRUE(run.Start() && run.Close());
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     // The last one appended is the top line.
