@@ -75,6 +75,8 @@ public:
     CElementData* ResolveGridChild(CElementData* child) override;
     int GetItemToolbarButtonCount() override;
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
+    // The e-mail's entries before the form's: the message commands, or the queue's.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     // A click on the extra-items mark shows the last of them.
     bool OnSelectorKey(int key) override;
     // The plain or HTML icon of a message being written, sent or received.

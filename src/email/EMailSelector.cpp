@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/AppSettings.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
@@ -297,6 +299,52 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     const uint32_t flags = GetLayoutFlags();
     SetLayoutFlagsRaw(result ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
     return true;
+}
+
+bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return CFormData::BuildContextMenu(menu);
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
+    const int settingsType = GetSettingsType();
+    auto add = [&](const std::string& text, int command) {
+        if (host.IsContextCommandShown(settingsType, command))
+            menu->AppendItem(text, command);
+    };
+    // Entries named as the main window's menu names them, and only when it holds them.
+    auto addFromMenu = [&](int command) {
+        if (const std::string text = host.GetMainMenuText(command); !text.empty())
+            add(text, command);
+    };
+    menu->AppendSeparator();
+    if (m_queueEntry) {
+        add("Remove from Sending &List", 1357);
+    } else {
+        if (CanEdit(nullptr, false) && !host.GetMainMenuText(919).empty())
+            add("&Select Recipients...", 919);
+        for (int command : {863, 1240, 867, 860})
+            addFromMenu(command);
+        if (!theAppSettings.alwaysSendAndStay)
+            addFromMenu(1242);
+        if (IsSent())
+            addFromMenu(61668);
+        menu->AppendSeparator();
+        addFromMenu(1483);
+        addFromMenu(1484);
+        if (!IsReceived())
+            add("&Confirm Delivery", 1207);
+        add("&Mark as Read", 65);
+    }
+    if (IsReceived() && HasHtmlBody()) {
+        menu->AppendSeparator();
+        add("Show Externally Referenced Images", 61554);
+    }
+    if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
+        menu->AppendSeparator();
+        addFromMenu(1160);
+        addFromMenu(1203);
+    }
+    return CFormData::BuildContextMenu(menu);
 }
 
 int CEMailData::GetItemToolbarButtonCount() { return int(std::size(kEMailButtons)); }

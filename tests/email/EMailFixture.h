@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppHost.h"
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
 #include "email/EMailInstall.h"
@@ -34,6 +35,7 @@ protected:
     {
         EMailHost().accounts.Install(m_previousAccounts);
         TopicsHost().emailHeaders.Uninstall();
+        AppHost().emailItemSettings.Uninstall();
         FormTest::TearDown();
     }
 
