@@ -573,6 +573,8 @@ bool ReadReceivedMessage(const CInternetMessagePart& message, CReceivedMessage& 
 std::string IReceivedItemMaker::LinkedPath(CElementData& item)
 {
     if (CFileData* file = item.AsFile()) return file->GetPathString();
+    // A folder link's tip for an icon of no kind of its own is its folder path.
+    if (item.AsFolderLink()) return item.GetIconTip(-1);
     return item.GetExternalFileName();
 }
 

@@ -118,7 +118,7 @@ public:
         return nullptr;
     }
     // MAY: the path a file link, folder link, file manager or data-file item names; by default
-    // the item's external file name.
+    // the data file's stored path, a folder link's icon tip, else the external file name.
     virtual std::string LinkedPath(CElementData& item);
 };
 
