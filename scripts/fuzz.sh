@@ -41,6 +41,7 @@ table=(
     "formula 512 10000"
     "icalendar 4096 5000"
     "mailtext 4096 20000"
+    "receivedmessage 8192 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

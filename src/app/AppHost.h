@@ -73,6 +73,15 @@ public:
     virtual void ExchangeRecycleBinSettings(CSettingsIniFile& file);
 };
 
+// The keys of the section "EMail" that the e-mail items keep (which header fields are shown).
+class IEMailItemSettings
+{
+public:
+    virtual ~IEMailItemSettings() = default;
+    // MAY: reads or writes those keys in the selected section; by default they are left alone.
+    virtual void ExchangeEMailItemSettings(CSettingsIniFile& /*file*/) {}
+};
+
 // The keys "EMailGridHeader" and "MaxColumnLen" of the section "EMail" that the grid headers keep.
 class IGridHeaderSettings
 {
@@ -157,6 +166,7 @@ struct CAppHost {
     CHostSlot<ISearchSettings> searchSettings{"app: search settings"};
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
+    CHostSlot<IEMailItemSettings> emailItemSettings{"app: e-mail item settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};

@@ -587,6 +587,7 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Bool("MoveSentMessage", &S::moveSentMessage);
     x.Int("ListAllMessagesBeforeDownloading", &S::listAllMessagesBeforeDownloading);
     AppHost().gridHeaderSettings.Get().ExchangeGridHeaderSettings(x.f);
+    AppHost().emailItemSettings.Get().ExchangeEMailItemSettings(x.f);
 }
 
 void ExchangeColorsAndBars(CExchanger& x)

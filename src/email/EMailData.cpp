@@ -6,10 +6,12 @@
 
 #include "document/DocData.h"
 #include "elements/ElementModel.h"
+#include "elements/ElementsHost.h"
 #include "email/EMailHost.h"
 #include "forms/FieldData.h"
 #include "forms/HtmlField.h"
 #include "forms/ListField.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -137,6 +139,13 @@ void CEMailData::SetMessageId(const char* id)
     SetModified(true);
 }
 
+void CEMailData::SetSendingQueueEntry(CEMailData** entry)
+{
+    ASSERT(GetParent() != nullptr);
+    m_queueEntry = entry;
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+}
+
 CEMailData* FindEMailByMessageId(const std::string& id)
 {
     CIdentityMap& map = IdentityMap();
@@ -147,11 +156,16 @@ CEMailData* FindEMailByMessageId(const std::string& id)
 
 bool CEMailData::PrepareForDeletion(bool reentering)
 {
-    if (reentering)
+    if (!CFormData::PrepareForDeletion(reentering))
+        return false;
+    if (reentering) {
         RegisterIdentity();
-    else
+    } else {
+        if (NewestUnread == this)
+            NewestUnread = nullptr;
         UnregisterIdentity();
-    return CFormData::PrepareForDeletion(reentering);
+    }
+    return true;
 }
 
 int CEMailData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t notifyMap, uint8_t markChanged,

@@ -73,6 +73,12 @@ public:
     bool ActivateTopic() override;
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
     CElementData* ResolveGridChild(CElementData* child) override;
+    int GetItemToolbarButtonCount() override;
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
+    // The e-mail's entries before the form's: the message commands, or the queue's.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // A click on the extra-items mark shows the last of them.
+    bool OnSelectorKey(int key) override;
     // The plain or HTML icon of a message being written, sent or received.
     int GetItemIcon();
     // The row of the parent's e-mail grid header: cells joined by tabs (row form) or "column: "
@@ -127,7 +133,8 @@ public:
     void SetCounts(int32_t remaining, int32_t total) { m_remaining = remaining, m_total = total; }
     // The queue entry's reference to this e-mail; written null when the e-mail goes.
     CEMailData** GetSendingQueueEntry() const { return m_queueEntry; }
-    void SetSendingQueueLink(CEMailData** entry) { m_queueEntry = entry; }
+    // Set while the e-mail waits in the sending queue; the e-mail has a parent.
+    void SetSendingQueueEntry(CEMailData** entry);
 
     // The newest unread received e-mail, which the new-mail indicator opens; not owned.
     static CEMailData* NewestUnread;

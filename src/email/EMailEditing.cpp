@@ -153,6 +153,9 @@ bool CEMailData::OnChildKey(int key, const CDocKeyState& keys, CElementData* chi
         document->SetCaret(int32_t(caret));
         return true;
     }
+    // The body holds lines: Enter breaks them there, unlike in the one-line fields.
+    if (key == kEnter && IsEMailMessageField(child))
+        return false;
     return CFormData::OnChildKey(key, keys, child);
 }
 

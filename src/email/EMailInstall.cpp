@@ -1,5 +1,31 @@
 #include "email/EMailInstall.h"
 
+#include "app/AppHost.h"
 #include "email/EMailData.h"
+#include "email/HeaderVisibility.h"
+#include "topics/TopicsHost.h"
 
-void InstallEMail() { RegisterEMail(); }
+namespace {
+
+class CEMailHeaderAnswers final : public ITopicEMailHeaders
+{
+public:
+    bool IsHeaderShown(CElementData& field) override { return IsEMailHeaderShown(field); }
+};
+
+class CEMailItemSettings final : public IEMailItemSettings
+{
+public:
+    void ExchangeEMailItemSettings(CSettingsIniFile& file) override { ExchangeEMailHeaderKeys(file); }
+};
+
+} // namespace
+
+void InstallEMail()
+{
+    static CEMailHeaderAnswers headers;
+    static CEMailItemSettings settings;
+    TopicsHost().emailHeaders.Install(&headers);
+    AppHost().emailItemSettings.Install(&settings);
+    RegisterEMail();
+}

@@ -4,8 +4,11 @@
 #include "email/EMailData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "app/AppSettings.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
@@ -23,6 +26,19 @@ constexpr int kIconBeingSent = 44;
 constexpr int kIconExtraItems = 56;
 constexpr int kIconConfirmation = 63;
 constexpr int kIconAutoEncrypted = 64;
+
+// The buttons an e-mail adds to the item toolbar: command, image, name, 0, the toolbar's kind.
+const CItemToolbarButton kEMailButtons[] = {
+    {860, 71, "Send", 0, 3},
+    {61668, 59, "Resend", 0, 3},
+    {863, 69, "Reply", 0, 3},
+    {867, 70, "Forward E-Mail", 0, 5},
+    {0, -1, "---- Separator", 0, 0},
+    {919, 65, "View Address Book", 0, 5},
+    {859, 106, "Filter Unread E-Mail", 0, 5},
+    {1160, 53, "Encrypt E-Mail", 0, 5},
+    {1203, 54, "Decrypt Unread E-Mail", 0, 5},
+};
 
 bool IsRecipientColumn(const std::string& column)
 {
@@ -282,6 +298,75 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     SetDisplayState(GetDisplayState() & ~(1u << 1));
     const uint32_t flags = GetLayoutFlags();
     SetLayoutFlagsRaw(result ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
+    return true;
+}
+
+bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (!menu)
+        return CFormData::BuildContextMenu(menu);
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
+    const int settingsType = GetSettingsType();
+    auto add = [&](const std::string& text, int command) {
+        if (host.IsContextCommandShown(settingsType, command))
+            menu->AppendItem(text, command);
+    };
+    // Entries named as the main window's menu names them, and only when it holds them.
+    auto addFromMenu = [&](int command) {
+        if (const std::string text = host.GetMainMenuText(command); !text.empty())
+            add(text, command);
+    };
+    menu->AppendSeparator();
+    if (m_queueEntry) {
+        add("Remove from Sending &List", 1357);
+    } else {
+        if (CanEdit(nullptr, false) && !host.GetMainMenuText(919).empty())
+            add("&Select Recipients...", 919);
+        for (int command : {863, 1240, 867, 860})
+            addFromMenu(command);
+        if (!theAppSettings.alwaysSendAndStay)
+            addFromMenu(1242);
+        if (IsSent())
+            addFromMenu(61668);
+        menu->AppendSeparator();
+        addFromMenu(1483);
+        addFromMenu(1484);
+        if (!IsReceived())
+            add("&Confirm Delivery", 1207);
+        add("&Mark as Read", 65);
+    }
+    if (IsReceived() && HasHtmlBody()) {
+        menu->AppendSeparator();
+        add("Show Externally Referenced Images", 61554);
+    }
+    if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
+        menu->AppendSeparator();
+        addFromMenu(1160);
+        addFromMenu(1203);
+    }
+    return CFormData::BuildContextMenu(menu);
+}
+
+int CEMailData::GetItemToolbarButtonCount() { return int(std::size(kEMailButtons)); }
+
+const CItemToolbarButton* CEMailData::GetItemToolbarButton(int index)
+{
+    return index >= 0 && index < int(std::size(kEMailButtons)) ? &kEMailButtons[index] : nullptr;
+}
+
+bool CEMailData::OnSelectorKey(int key)
+{
+    if (key != kIconExtraItems || HasOnlyStructure())
+        return CFormData::OnSelectorKey(key);
+    SetExpanded(true);
+    const int last = GetLastVisibleChild(2);
+    CElementData* child = last >= 0 ? GetChild(last, 2) : nullptr;
+    if (!child)
+        return true;
+    if (CCollectionData* topic = child->AsCollection())
+        topic->SetExpanded(true);
+    child->MakeCurrent(false, false, 0);
+    child->ShowInSelector();
     return true;
 }
 

@@ -82,6 +82,11 @@ EMailHeaderVisibility& OutgoingEMailHeaders()
 void ExchangeEMailHeaderVisibility(CSettingsIniFile& settings)
 {
     settings.SelectSection("EMail");
+    ExchangeEMailHeaderKeys(settings);
+}
+
+void ExchangeEMailHeaderKeys(CSettingsIniFile& settings)
+{
     NewEMailHeaders().Exchange(settings, "NewEMail");
     IncomingEMailHeaders().Exchange(settings, "IncomingEMail");
     OutgoingEMailHeaders().Exchange(settings, "OutgoingEMail");

@@ -31,6 +31,8 @@ EMailHeaderVisibility& IncomingEMailHeaders();
 EMailHeaderVisibility& OutgoingEMailHeaders();
 // The three records under "NewEMail", "IncomingEMail" and "OutgoingEMail" in section "EMail".
 void ExchangeEMailHeaderVisibility(CSettingsIniFile& settings);
+// The same in the section already selected.
+void ExchangeEMailHeaderKeys(CSettingsIniFile& settings);
 
 // Whether a child of an e-mail is shown by its header record (chosen by the e-mail's received
 // and sent flags); anything that is no header field of an e-mail is shown.

@@ -487,8 +487,8 @@ std::string ReadParameterValue(std::string_view header, size_t at) {
     return value;
 }
 
-// A name that can be used as it is as a file name in a folder of the user's (at most 255 bytes
-// also as the file system spells it).
+}  // namespace
+
 bool IsSafeBaseName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;
     if (CodePageToUtf8(name).size() > 255) return false;
@@ -499,8 +499,6 @@ bool IsSafeBaseName(std::string_view name) {
         return b < 0x20 || b == 0x7F || c == '/' || c == '\\';
     });
 }
-
-}  // namespace
 
 std::string CInternetMessagePart::GetTypeExtension() const {
     if (m_mainType == MIME_MAIN_TEXT) return m_subtype == MIME_SUB_HTML ? "HTM" : "TXT";

@@ -109,6 +109,10 @@ uint32_t HashHeaderName(std::string_view name);
 // The main type of a Content-Type value, its subtype and (for multipart) its boundary.
 int ParseContentType(std::string_view value, int* subtype, std::string* boundary);
 int ParseTransferEncoding(std::string_view value);
+// A name a sender chose that can be used as it is as a file name in a folder of the user's: at
+// most 255 bytes (also as the file system spells it), no separator, "..", leading dot, control
+// byte, and not blanks only. The rule for filename=, name= and every other received name.
+bool IsSafeBaseName(std::string_view name);
 
 class CInternetMessagePart {
 public:

@@ -24,8 +24,10 @@ bool CCollectionData::IsChildShown(int index, int mode)
     }
     const bool filterPasses = !IsFilterModeOn() || child->IsFilterMarked() ||
                               (mode == 3 && TopicsHost().selector.Get().IsInPinnedUpWindow(this));
-    // Header fields of an e-mail are hidden in the view and Selector modes.
-    const bool hiddenField = (mode == 2 || mode == 3) && child->IsEMailHeaderField();
+    // Header fields of an e-mail are hidden in the Selector mode; the view shows those its header
+    // record shows.
+    const bool hiddenField = child->IsEMailHeaderField() &&
+                             (mode == 2 || (mode == 3 && !TopicsHost().emailHeaders.Get().IsHeaderShown(*child)));
     return filterPasses && !hiddenField;
 }
 

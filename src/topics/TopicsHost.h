@@ -108,6 +108,15 @@ public:
     virtual CElementData* CloneLoadedFile(CElementData* file);
 };
 
+// Which header fields of an e-mail its view shows, answered by the e-mail folder.
+class ITopicEMailHeaders
+{
+public:
+    virtual ~ITopicEMailHeaders() = default;
+    // MAY: whether the header field shows in its e-mail's view; by default every one does.
+    virtual bool IsHeaderShown(CElementData& /*field*/) { return true; }
+};
+
 // What the kinds of higher folders add to the children archive and the sorting.
 class ITopicKinds
 {
@@ -327,6 +336,7 @@ public:
 struct CTopicsHost {
     CHostSlot<ITopicDataFiles> dataFiles{"topics: data files"};
     CHostSlot<ITopicKinds> kinds{"topics: kinds"};
+    CHostSlot<ITopicEMailHeaders> emailHeaders{"topics: e-mail headers"};
     CHostSlot<ITopicNotes> notes{"topics: notes"};
     CHostSlot<ITopicNoteMaking> noteMaking{"topics: note making"};
     CHostSlot<ITopicTables> tables{"topics: tables"};

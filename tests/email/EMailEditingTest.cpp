@@ -114,7 +114,7 @@ TEST_F(EMailEditingTest, AQueuedMessageTellsOncePerStayAndEditModeTellsAgain)
 {
     CEMailData* mail = AddEMail(false, "Queued");
     CEMailData* entry = mail;
-    mail->SetSendingQueueLink(&entry);
+    mail->SetSendingQueueEntry(&entry);
     EXPECT_FALSE(mail->CanEdit(nullptr, false));
     EXPECT_TRUE(Type(mail, "Subject", 'a'));
     EXPECT_TRUE(Type(mail, "Subject", 'b'));
@@ -123,14 +123,14 @@ TEST_F(EMailEditingTest, AQueuedMessageTellsOncePerStayAndEditModeTellsAgain)
     mail->EnterEditMode();
     EXPECT_TRUE(Type(mail, "Subject", 'c'));
     EXPECT_EQ(asked.size(), 2u);
-    mail->SetSendingQueueLink(nullptr);
+    mail->SetSendingQueueEntry(nullptr);
 }
 
 TEST_F(EMailEditingTest, TheQueueEntryForgetsADeletedEMail)
 {
     CEMailData* mail = AddEMail(false);
     CEMailData* entry = mail;
-    mail->SetSendingQueueLink(&entry);
+    mail->SetSendingQueueEntry(&entry);
     root->RemoveChild(mail, true);
     EXPECT_EQ(entry, nullptr);
 }
@@ -153,7 +153,8 @@ TEST_F(EMailEditingTest, EnterInARecipientsFieldPutsTheCaretAfterTheCountedEntry
         EXPECT_EQ(to->GetCaret(), c.expected) << c.caret;
         EXPECT_EQ(GetFieldTextByCaption(mail, "To", false), text);
     }
-    // In another field Enter goes to the form.
+    // The body takes Enter as a line break; another field leaves it to the form.
+    EXPECT_FALSE(Type(mail, "Message", '\r'));
     SetFieldTextOf(mail, "Subject", "a; b");
     CDocData* subject = Child(mail, "Subject")->AsDocument();
     subject->SetCaret(1);

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppHost.h"
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
+#include "email/EMailInstall.h"
 #include "forms/FormFixture.h"
-#include "support/ScopedHost.h"
+#include "topics/TopicsHost.h"
 
 class CTestMailAccounts : public IMailAccountList
 {
@@ -26,12 +28,14 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        RegisterEMail();
+        InstallEMail();
         m_previousAccounts = EMailHost().accounts.Install(&accounts);
     }
     void TearDown() override
     {
         EMailHost().accounts.Install(m_previousAccounts);
+        TopicsHost().emailHeaders.Uninstall();
+        AppHost().emailItemSettings.Uninstall();
         FormTest::TearDown();
     }
 

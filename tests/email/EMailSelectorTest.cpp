@@ -2,7 +2,9 @@
 // one-by-one prefix and the grid row, the read state, the show-only filters, the search type.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/DisplayLine.h"
+#include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "topics/TopicFilter.h"
 
 namespace {
@@ -67,9 +71,9 @@ TEST_F(EMailSelectorTest, TheItemIconFollowsTheStateAndTheBody)
             mail->SetFlag(c.flags, true);
             CEMailData* entry = mail;
             if (c.queued)
-                mail->SetSendingQueueLink(&entry);
+                mail->SetSendingQueueEntry(&entry);
             EXPECT_EQ(mail->GetKindIcon(), html ? c.html : c.plain) << c.what << " html " << html;
-            mail->SetSendingQueueLink(nullptr);
+            mail->SetSendingQueueEntry(nullptr);
         }
     }
 }
@@ -201,4 +205,95 @@ TEST_F(EMailSelectorTest, ShowOnlyFiltersPassTheirKindOfMessage)
     }
     EXPECT_EQ(fresh->GetSearchType(), 0x20000000);
     EXPECT_EQ(sent->GetSearchType(), 0x10000000);
+}
+
+TEST_F(EMailSelectorTest, AClickOnTheExtraItemsMarkShowsTheLastOfThem)
+{
+    CEMailData* mail = AddEMail(false);
+    EXPECT_FALSE(mail->OnSelectorKey(56)) << "no extra items: the topic's answer";
+    auto* first = new CDocData;
+    first->SetCaption("first");
+    auto* notes = NewTopic("notes");
+    ASSERT_GE(mail->AppendChild(first), 0);
+    ASSERT_GE(mail->AppendChild(notes), 0);
+    EXPECT_TRUE(mail->OnSelectorKey(56));
+    EXPECT_TRUE(mail->IsExpanded());
+    EXPECT_EQ(CElementData::CurrentElement, mail->GetChild(mail->GetLastVisibleChild(2), 2));
+    EXPECT_EQ(mail->GetItemToolbarButtonCount(), 9);
+    EXPECT_STREQ(mail->GetItemToolbarButton(3)->name, "Forward E-Mail");
+    EXPECT_EQ(mail->GetItemToolbarButton(9), nullptr);
+}
+
+namespace {
+
+// The main window's menus hold the reply, send and format commands; the configured menu of
+// e-mails may let only some commands through.
+class CMenuTexts : public IContextMenuHost
+{
+public:
+    bool IsContextCommandShown(int, int command) override { return allowed.empty() || allowed.count(command); }
+    std::string GetMainMenuText(int command) override
+    {
+        const auto found = texts.find(command);
+        return found == texts.end() ? std::string() : found->second;
+    }
+    std::map<int, std::string> texts = {{863, "&Reply"}, {1240, "Reply to &All"}, {867, "&Forward"},
+                                        {860, "&Send"},  {1242, "Send and S&tay"}, {61668, "R&esend"},
+                                        {1483, "Change to &HTML"}, {1484, "Change to &Plain Text"}};
+    std::set<int> allowed;
+};
+
+std::vector<int> CommandsOf(const CKorvaneMenu& menu)
+{
+    std::vector<int> commands;
+    for (const CKorvaneMenu::CEntry& entry : menu.Entries())
+        if (entry.command)
+            commands.push_back(entry.command);
+    return commands;
+}
+
+} // namespace
+
+TEST_F(EMailSelectorTest, TheItemMenuOffersTheMessageCommandsBeforeTheForms)
+{
+    CMenuTexts texts;
+    IContextMenuHost* previous = ElementsHost().contextMenu.Install(&texts);
+    CEMailData* fresh = AddEMail(false);
+    CKorvaneMenu menu;
+    fresh->BuildContextMenu(&menu);
+    const std::vector<int> commands = CommandsOf(menu);
+    const std::vector<int> head = {863, 1240, 867, 860, 1242, 1483, 1484, 1207, 65};
+    ASSERT_GE(commands.size(), head.size());
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + long(head.size())), head);
+
+    CEMailData* sent = AddEMail(false);
+    sent->SetFlag(CEMailData::EF_SENT, true);
+    CKorvaneMenu sentMenu;
+    sent->BuildContextMenu(&sentMenu);
+    EXPECT_TRUE(sentMenu.HasCommand(61668)) << "a sent message can be sent again";
+    CEMailData* received = AddEMail(true);
+    received->SetFlag(CEMailData::EF_RECEIVED, true);
+    CKorvaneMenu receivedMenu;
+    received->BuildContextMenu(&receivedMenu);
+    EXPECT_FALSE(receivedMenu.HasCommand(1207)) << "no delivery confirmation for a received one";
+
+    // With the configured menu letting only Send through.
+    texts.allowed = {860};
+    CKorvaneMenu onlySend;
+    fresh->BuildContextMenu(&onlySend);
+    EXPECT_TRUE(onlySend.HasCommand(860));
+    for (int command : head)
+        if (command != 860)
+            EXPECT_FALSE(onlySend.HasCommand(command)) << command;
+
+    // Waiting in the queue: only the way out of it.
+    texts.allowed.clear();
+    CEMailData* entry = fresh;
+    fresh->SetSendingQueueEntry(&entry);
+    CKorvaneMenu queued;
+    fresh->BuildContextMenu(&queued);
+    EXPECT_TRUE(queued.HasCommand(1357));
+    EXPECT_FALSE(queued.HasCommand(860));
+    fresh->SetSendingQueueEntry(nullptr);
+    ElementsHost().contextMenu.Install(previous);
 }

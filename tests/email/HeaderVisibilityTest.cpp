@@ -107,6 +107,12 @@ TEST_F(HeaderVisibilityTest, TheRecordFollowsTheEMailsFlagsAndTheCaption)
     EXPECT_TRUE(IsEMailHeaderShown(*Child(sent, "Bcc")));
     EXPECT_FALSE(IsEMailHeaderShown(*Child(sent, "Reply To")));
     EXPECT_TRUE(IsEMailHeaderShown(*Child(received, "Message"))) << "no flag of its own";
+    // The view shows the fields its record shows; the selector none of them.
+    const int bcc = received->IndexOf(Child(received, "Bcc"), 3);
+    const int subject = received->IndexOf(Child(received, "Subject"), 3);
+    EXPECT_FALSE(received->IsChildShown(bcc, 3));
+    EXPECT_TRUE(received->IsChildShown(subject, 3));
+    EXPECT_FALSE(received->IsChildShown(subject, 2));
     EXPECT_EQ(EMailHeaderVisibility::BitOfCaption("reply-to"), 5);
     EXPECT_EQ(EMailHeaderVisibility::BitOfCaption("SENT"), 7);
     EXPECT_EQ(EMailHeaderVisibility::BitOfCaption("Message"), -1);

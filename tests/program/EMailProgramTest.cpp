@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "EMailProgramFiles.h"
 #include "ProgramDriver.h"
@@ -34,8 +35,8 @@ TEST(ProgramEMail, IconsShowTheKindAndAClickEndsTheBoldAndAKeyAsksFirst)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-email-");
-    // Sent and received messages are not edited without a question.
-    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[EMail]\r\nEditSentNReceived=0\r\n";
+    // Sent and received messages are not edited without a question; received ones show no Bcc.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[EMail]\r\nEditSentNReceived=0\r\nIncomingEMail_Bcc=0\r\n";
     ASSERT_TRUE(run.Start() && run.Close());
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     // The last one appended is the top line.
@@ -80,6 +81,16 @@ TEST(ProgramEMail, IconsShowTheKindAndAClickEndsTheBoldAndAKeyAsksFirst)
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, question, std::chrono::seconds(10)));
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_EMAIL_AFTER", run.display, main);
+
+    // The sent message's menu opens on a right click (a look at its message commands).
+    EXPECT_TRUE(RunXDo(at(70, LineY(3)) + " click 3"));
+    WaitForQuiet(run.pid);
+    const std::vector<Window> popups = OpenPopups(run.display, run.pid);
+    EXPECT_FALSE(popups.empty()) << "the right click opens the e-mail's menu";
+    for (Window menu : popups)
+        SaveWindowShot("KV_SHOT_EMAIL_MENU", menu);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet(run.pid);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     bool read = false;
