@@ -839,7 +839,7 @@ void CCollectionData::MarkChildrenChanged(bool markAncestors)
 {
     m_dwTopicFlags |= TF_CHILDREN_CHANGED;
     if (CModificationLocker::GetDepth() == 0)
-        m_ModifiedTime = CTime::GetCurrentTime();
+        m_ModifiedTime = CTime(ElementsHost().sources.Get().CurrentSeconds());
     ResetLayoutArrays();
     ClearSizeCacheUp();
     if (markAncestors && !HasAttr(Attr::Changed)) {

@@ -318,3 +318,17 @@ TEST_F(TopicChildrenTest, ARemovedItemsViewClosesWhileTheRemovalIsUnderWay)
     EXPECT_FALSE(IsTopicRemovingChild());
     delete kept;
 }
+
+TEST_F(TopicChildrenTest, AChangedChildListStampsTheTopicByTheElementsClock)
+{
+    struct CStillClock final : IElementSources {
+        uint32_t CurrentSeconds() override { return 1700000000u; }
+    } clock;
+    ElementsHost().sources.Install(&clock);
+    CCollectionData* topic = NewTopic("a");
+    ASSERT_EQ(root->AppendChild(topic), INSERT_OK);
+    topic->AppendChild(NewLink("x"));
+    topic->MarkChildrenChanged(false);
+    EXPECT_EQ(topic->GetModifiedTime().GetTime(), 1700000000);
+    ElementsHost().sources.Uninstall();
+}
