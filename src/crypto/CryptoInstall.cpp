@@ -26,6 +26,6 @@ void InstallCrypto()
     static CCryptoPrivacySettings privacySettings;
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    LoadPgpLibraries();
+    StartLoadingPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
 }

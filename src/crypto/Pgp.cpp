@@ -7,11 +7,13 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 #include "crypto/CryptoHost.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
+#include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/AsciiText.h"
 #include "foundation/UtilText.h"
@@ -36,6 +38,56 @@ bool g_pgpAvailable = false;
 bool g_ownKeyCheck = true;
 std::string g_gpgPath;
 std::string g_gpgHome;
+
+// Whether the engine answers; it runs gpgconf and gpg several times (tens of milliseconds).
+bool CheckEngine(const std::string& gpgPath, const std::string& homeFolder)
+{
+    gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, gpgPath.empty() ? nullptr : gpgPath.c_str(),
+                          homeFolder.empty() ? nullptr : homeFolder.c_str());
+    return gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
+}
+
+// The engine's check of the start-up, on its worker; every use of the engine waits for it.
+class ThPgpLoad : public ThKvw
+{
+public:
+    ThPgpLoad(std::string gpgPath, std::string homeFolder) : m_gpgPath(std::move(gpgPath)), m_homeFolder(std::move(homeFolder)) {}
+    ~ThPgpLoad() override { Join(); }
+
+protected:
+    int Run() override
+    {
+        g_pgpAvailable = CheckEngine(m_gpgPath, m_homeFolder);
+        return 0;
+    }
+
+private:
+    const std::string m_gpgPath, m_homeFolder;
+};
+
+std::mutex g_pgpLoadMutex;
+std::unique_ptr<ThPgpLoad> g_pgpLoad; // guarded by g_pgpLoadMutex
+
+void WaitForPgpLoad()
+{
+    std::lock_guard lock(g_pgpLoadMutex);
+    g_pgpLoad.reset(); // joins a check still running
+}
+
+bool PgpReady()
+{
+    WaitForPgpLoad();
+    return g_pgpAvailable;
+}
+
+// The library's start; false when it is unusable.
+bool StartLibrary()
+{
+    if (!gpgme_check_version(nullptr))
+        return false;
+    gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
+    return true;
+}
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
@@ -472,23 +524,37 @@ std::string PgpKeyStateText(const CPgpKey& key)
 
 bool LoadPgpLibraries()
 {
-    if (g_pgpAvailable)
+    if (PgpReady())
         return true;
-    if (!gpgme_check_version(nullptr))
+    if (!StartLibrary())
         return false;
-    gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
-    gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, g_gpgPath.empty() ? nullptr : g_gpgPath.c_str(),
-                          g_gpgHome.empty() ? nullptr : g_gpgHome.c_str());
-    g_pgpAvailable = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
+    g_pgpAvailable = CheckEngine(g_gpgPath, g_gpgHome);
     return g_pgpAvailable;
 }
 
-void UnloadPgpLibraries() { g_pgpAvailable = false; }
+void StartLoadingPgpLibraries()
+{
+    if (PgpReady() || !StartLibrary())
+        return;
+    auto load = std::make_unique<ThPgpLoad>(g_gpgPath, g_gpgHome);
+    std::lock_guard lock(g_pgpLoadMutex);
+    if (load->Start())
+        g_pgpLoad = std::move(load);
+    else
+        g_pgpAvailable = CheckEngine(g_gpgPath, g_gpgHome);
+}
 
-bool IsPgpAvailable() { return g_pgpAvailable; }
+void UnloadPgpLibraries()
+{
+    WaitForPgpLoad();
+    g_pgpAvailable = false;
+}
+
+bool IsPgpAvailable() { return PgpReady(); }
 
 void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 {
+    WaitForPgpLoad();
     g_gpgPath = gpgPath;
     g_gpgHome = homeFolder;
 }
@@ -496,7 +562,7 @@ void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 bool ListPgpKeys(bool secretOnly, std::vector<CPgpKey>& keys, std::string& error)
 {
     keys.clear();
-    if (!g_pgpAvailable) {
+    if (!PgpReady()) {
         error = "PGP was not initialized";
         return false;
     }
@@ -549,7 +615,7 @@ bool PgpEncode(const std::string& data, bool binary, bool encrypt, const std::ve
                bool sign, const std::string& signer, bool armour, std::string& out, std::string& error)
 {
     out.clear();
-    if (!g_pgpAvailable) {
+    if (!PgpReady()) {
         error = "PGP was not initialized";
         return false;
     }
@@ -658,7 +724,7 @@ PgpAnswer PgpDecodeText(const std::string& text, std::string& result, CPgpDecode
     if (!NextBlock(text, 0, block))
         return PgpAnswer::NotTaken;
     info.pgpFound = true;
-    if (!g_pgpAvailable)
+    if (!PgpReady())
         return PgpAnswer::NotTaken;
     std::string out;
     std::size_t from = 0;
@@ -693,7 +759,7 @@ bool PgpEncryptBuffer(const std::vector<std::string>& recipients, bool sign, con
                       const std::string& data, std::string& out, std::string& error, bool armour)
 {
     out.clear();
-    if (!g_pgpAvailable) {
+    if (!PgpReady()) {
         error = "PGP was not initialized";
         return false;
     }
@@ -750,7 +816,7 @@ bool PgpEncryptString(std::string& text, const std::vector<std::string>& recipie
 bool PgpDecryptBuffer(const std::string& data, std::string& out)
 {
     out.clear();
-    if (!g_pgpAvailable)
+    if (!PgpReady())
         return false;
     CPgpJob job;
     std::string error;
@@ -772,7 +838,7 @@ bool PgpDecryptBuffer(const std::string& data, std::string& out)
 
 bool PgpDecryptMessageBlocks(std::string& text)
 {
-    if (!g_pgpAvailable)
+    if (!PgpReady())
         return false;
     std::string result;
     std::size_t from = 0;
@@ -843,7 +909,7 @@ std::vector<std::string> PgpFingerprintsOfKeyIds(const std::vector<std::string>&
 {
     std::vector<std::string> fingerprints;
     std::string error;
-    CContext ctx = g_pgpAvailable ? NewContext(nullptr, error) : nullptr;
+    CContext ctx = PgpReady() ? NewContext(nullptr, error) : nullptr;
     if (!ctx)
         return fingerprints;
     for (const std::string& id : keyIds) {
