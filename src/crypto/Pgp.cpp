@@ -1,6 +1,8 @@
 #include "crypto/Pgp.h"
 
 #include <gpgme.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -57,6 +59,8 @@ public:
 protected:
     int Run() override
     {
+        // The check and the programs it runs give way to the user-interface thread.
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
         g_pgpAvailable = CheckEngine(m_gpgPath, m_homeFolder);
         return 0;
     }
