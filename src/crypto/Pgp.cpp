@@ -8,14 +8,15 @@
 #include <clocale>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "crypto/CryptoHost.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
-#include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/AsciiText.h"
 #include "foundation/UtilText.h"
@@ -49,33 +50,15 @@ bool CheckEngine(const std::string& gpgPath, const std::string& homeFolder)
     return gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
 }
 
-// The engine's check of the start-up, on its worker; every use of the engine waits for it.
-class ThPgpLoad : public ThKvw
-{
-public:
-    ThPgpLoad(std::string gpgPath, std::string homeFolder) : m_gpgPath(std::move(gpgPath)), m_homeFolder(std::move(homeFolder)) {}
-    ~ThPgpLoad() override { Join(); }
-
-protected:
-    int Run() override
-    {
-        // The check and the programs it runs give way to the user-interface thread.
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-        g_pgpAvailable = CheckEngine(m_gpgPath, m_homeFolder);
-        return 0;
-    }
-
-private:
-    const std::string m_gpgPath, m_homeFolder;
-};
-
+// The engine's check of the start-up, on its own thread; every use of the engine waits for it.
 std::mutex g_pgpLoadMutex;
-std::unique_ptr<ThPgpLoad> g_pgpLoad; // guarded by g_pgpLoadMutex
+std::future<bool> g_pgpLoad; // guarded by g_pgpLoadMutex
 
 void WaitForPgpLoad()
 {
     std::lock_guard lock(g_pgpLoadMutex);
-    g_pgpLoad.reset(); // joins a check still running
+    if (g_pgpLoad.valid())
+        g_pgpAvailable = g_pgpLoad.get();
 }
 
 bool PgpReady()
@@ -540,12 +523,16 @@ void StartLoadingPgpLibraries()
 {
     if (PgpReady() || !StartLibrary())
         return;
-    auto load = std::make_unique<ThPgpLoad>(g_gpgPath, g_gpgHome);
     std::lock_guard lock(g_pgpLoadMutex);
-    if (load->Start())
-        g_pgpLoad = std::move(load);
-    else
+    try {
+        g_pgpLoad = std::async(std::launch::async, [gpgPath = g_gpgPath, homeFolder = g_gpgHome] {
+            // The check and the programs it runs give way to the user-interface thread.
+            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+            return CheckEngine(gpgPath, homeFolder);
+        });
+    } catch (const std::system_error&) {
         g_pgpAvailable = CheckEngine(g_gpgPath, g_gpgHome);
+    }
 }
 
 void UnloadPgpLibraries()

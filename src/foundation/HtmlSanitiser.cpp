@@ -29,7 +29,7 @@ std::string_view TrimmedView(std::string_view text)
 
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
-// Byte tables: a test a byte, once for every byte of a page.
+// Byte tests made into tables once, then looked up for every byte of a page.
 using CByteTable = std::array<bool, 256>;
 template <class Test>
 CByteTable MakeByteTable(Test test)
