@@ -26,6 +26,6 @@ void InstallCrypto()
     static CCryptoPrivacySettings privacySettings;
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    StartLoadingPgpLibraries();
+    LoadPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
 }

@@ -1,17 +1,12 @@
 #include "crypto/Pgp.h"
 
 #include <gpgme.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <ctime>
-#include <future>
 #include <memory>
-#include <mutex>
-#include <system_error>
 
 #include "crypto/CryptoHost.h"
 #include "foundation/CalDate.h"
@@ -41,40 +36,6 @@ bool g_pgpAvailable = false;
 bool g_ownKeyCheck = true;
 std::string g_gpgPath;
 std::string g_gpgHome;
-
-// Whether the engine answers; it runs gpgconf and gpg several times (tens of milliseconds).
-bool CheckEngine(const std::string& gpgPath, const std::string& homeFolder)
-{
-    gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, gpgPath.empty() ? nullptr : gpgPath.c_str(),
-                          homeFolder.empty() ? nullptr : homeFolder.c_str());
-    return gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
-}
-
-// The engine's check of the start-up, on its own thread; every use of the engine waits for it.
-std::mutex g_pgpLoadMutex;
-std::future<bool> g_pgpLoad; // guarded by g_pgpLoadMutex
-
-void WaitForPgpLoad()
-{
-    std::lock_guard lock(g_pgpLoadMutex);
-    if (g_pgpLoad.valid())
-        g_pgpAvailable = g_pgpLoad.get();
-}
-
-bool PgpReady()
-{
-    WaitForPgpLoad();
-    return g_pgpAvailable;
-}
-
-// The library's start; false when it is unusable.
-bool StartLibrary()
-{
-    if (!gpgme_check_version(nullptr))
-        return false;
-    gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
-    return true;
-}
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
@@ -511,41 +472,23 @@ std::string PgpKeyStateText(const CPgpKey& key)
 
 bool LoadPgpLibraries()
 {
-    if (PgpReady())
+    if (g_pgpAvailable)
         return true;
-    if (!StartLibrary())
+    if (!gpgme_check_version(nullptr))
         return false;
-    g_pgpAvailable = CheckEngine(g_gpgPath, g_gpgHome);
+    gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
+    gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, g_gpgPath.empty() ? nullptr : g_gpgPath.c_str(),
+                          g_gpgHome.empty() ? nullptr : g_gpgHome.c_str());
+    g_pgpAvailable = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
     return g_pgpAvailable;
 }
 
-void StartLoadingPgpLibraries()
-{
-    if (PgpReady() || !StartLibrary())
-        return;
-    std::lock_guard lock(g_pgpLoadMutex);
-    try {
-        g_pgpLoad = std::async(std::launch::async, [gpgPath = g_gpgPath, homeFolder = g_gpgHome] {
-            // The check and the programs it runs give way to the user-interface thread.
-            (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-            return CheckEngine(gpgPath, homeFolder);
-        });
-    } catch (const std::system_error&) {
-        g_pgpAvailable = CheckEngine(g_gpgPath, g_gpgHome);
-    }
-}
+void UnloadPgpLibraries() { g_pgpAvailable = false; }
 
-void UnloadPgpLibraries()
-{
-    WaitForPgpLoad();
-    g_pgpAvailable = false;
-}
-
-bool IsPgpAvailable() { return PgpReady(); }
+bool IsPgpAvailable() { return g_pgpAvailable; }
 
 void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 {
-    WaitForPgpLoad();
     g_gpgPath = gpgPath;
     g_gpgHome = homeFolder;
 }
@@ -553,7 +496,7 @@ void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 bool ListPgpKeys(bool secretOnly, std::vector<CPgpKey>& keys, std::string& error)
 {
     keys.clear();
-    if (!PgpReady()) {
+    if (!g_pgpAvailable) {
         error = "PGP was not initialized";
         return false;
     }
@@ -606,7 +549,7 @@ bool PgpEncode(const std::string& data, bool binary, bool encrypt, const std::ve
                bool sign, const std::string& signer, bool armour, std::string& out, std::string& error)
 {
     out.clear();
-    if (!PgpReady()) {
+    if (!g_pgpAvailable) {
         error = "PGP was not initialized";
         return false;
     }
@@ -715,7 +658,7 @@ PgpAnswer PgpDecodeText(const std::string& text, std::string& result, CPgpDecode
     if (!NextBlock(text, 0, block))
         return PgpAnswer::NotTaken;
     info.pgpFound = true;
-    if (!PgpReady())
+    if (!g_pgpAvailable)
         return PgpAnswer::NotTaken;
     std::string out;
     std::size_t from = 0;
@@ -750,7 +693,7 @@ bool PgpEncryptBuffer(const std::vector<std::string>& recipients, bool sign, con
                       const std::string& data, std::string& out, std::string& error, bool armour)
 {
     out.clear();
-    if (!PgpReady()) {
+    if (!g_pgpAvailable) {
         error = "PGP was not initialized";
         return false;
     }
@@ -807,7 +750,7 @@ bool PgpEncryptString(std::string& text, const std::vector<std::string>& recipie
 bool PgpDecryptBuffer(const std::string& data, std::string& out)
 {
     out.clear();
-    if (!PgpReady())
+    if (!g_pgpAvailable)
         return false;
     CPgpJob job;
     std::string error;
@@ -829,7 +772,7 @@ bool PgpDecryptBuffer(const std::string& data, std::string& out)
 
 bool PgpDecryptMessageBlocks(std::string& text)
 {
-    if (!PgpReady())
+    if (!g_pgpAvailable)
         return false;
     std::string result;
     std::size_t from = 0;
@@ -900,7 +843,7 @@ std::vector<std::string> PgpFingerprintsOfKeyIds(const std::vector<std::string>&
 {
     std::vector<std::string> fingerprints;
     std::string error;
-    CContext ctx = PgpReady() ? NewContext(nullptr, error) : nullptr;
+    CContext ctx = g_pgpAvailable ? NewContext(nullptr, error) : nullptr;
     if (!ctx)
         return fingerprints;
     for (const std::string& id : keyIds) {

@@ -81,8 +81,6 @@ extern const char kPgpOwnKeyNotice[];
 // The engine: available when GPGME finds a working OpenPGP engine. Loading again after
 // unloading checks anew.
 bool LoadPgpLibraries();
-// The same on a worker, for the start-up; every later call of the engine waits for it.
-void StartLoadingPgpLibraries();
 void UnloadPgpLibraries();
 bool IsPgpAvailable();
 // The gpg program and GnuPG home that every later operation uses (empty: GnuPG's defaults);
