@@ -1,8 +1,10 @@
 #include "foundation/HtmlSanitiser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/HtmlTidy.h"
 #include "platform/AsciiText.h"
@@ -15,40 +17,101 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string Trimmed(std::string_view text)
+std::string_view TrimmedView(std::string_view text)
 {
     size_t start = 0, end = text.size();
     while (start < end && static_cast<unsigned char>(text[start]) <= ' ')
         ++start;
     while (end > start && static_cast<unsigned char>(text[end - 1]) <= ' ')
         --end;
-    return std::string(text.substr(start, end - start));
+    return text.substr(start, end - start);
 }
 
-// Elements dropped with everything inside them.
-bool IsDroppedWhole(const std::string& name)
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
+
+// Byte tests made into tables once, then looked up for every byte of a page.
+using CByteTable = std::array<bool, 256>;
+template <class Test>
+CByteTable MakeByteTable(Test test)
 {
-    return OneOf(name, {"script", "style", "iframe", "frame", "frameset", "noframes", "object", "embed", "applet",
-                        "param", "meta", "link", "base", "svg", "math", "noscript", "noembed", "template", "audio",
-                        "video", "source", "track", "canvas", "input", "button", "select", "textarea", "option",
-                        "optgroup", "keygen", "isindex", "xml", "portal", "dialog"});
+    CByteTable table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = test(static_cast<char>(c));
+    return table;
+}
+bool InTable(const CByteTable& table, char c) { return table[static_cast<unsigned char>(c)]; }
+
+const CByteTable& BlankBytes()
+{
+    static const CByteTable kBlanks = MakeByteTable(IsBlankOrLineBreak);
+    return kBlanks;
 }
 
-bool IsAllowedElement(const std::string& name)
+// The bytes a text keeps: control bytes other than blanks and line breaks are no text of a page.
+const CByteTable& TextBytes()
 {
-    return OneOf(name, {"html", "head", "title", "body", "div", "span", "p", "br", "hr", "b", "i", "u", "s",
-                        "strike", "em", "strong", "small", "big", "sub", "sup", "font", "blockquote", "pre", "code",
-                        "tt", "kbd", "samp", "var", "dfn", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl",
-                        "dt", "dd", "table", "thead", "tbody", "tfoot", "tr", "td", "th", "caption", "colgroup", "col",
-                        "a", "img", "center", "address", "abbr", "acronym", "cite", "q", "del", "ins", "nobr", "wbr"});
+    static const CByteTable kText = MakeByteTable(
+        [](char c) { return (static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || IsBlankOrLineBreak(c); });
+    return kText;
 }
 
-// Parts of tables and lists stand only in their own parents; elsewhere the parser would build
-// the missing ones on the next reading.
-bool HoldsOnlyParts(const std::string& parent)
+// What the cleaner knows of an element, by name.
+enum ElementTrait : unsigned {
+    kDroppedWhole = 1u << 0,   // dropped with everything inside it
+    kAllowed = 1u << 1,        // written with its allowed attributes
+    kHoldsOnlyParts = 1u << 2, // parts of tables and lists stand only in their own parents
+    kInline = 1u << 3,
+    kPlainEmphasis = 1u << 4, // inside the same emphasis it shows as one
+    kBlockLevel = 1u << 5,
+    kVoid = 1u << 6,
+};
+
+constexpr std::string_view kDroppedWholeNames[] = {
+    "script", "style", "iframe", "frame", "frameset", "noframes", "object", "embed", "applet", "param", "meta", "link",
+    "base", "svg", "math", "noscript", "noembed", "template", "audio", "video", "source", "track", "canvas", "input",
+    "button", "select", "textarea", "option", "optgroup", "keygen", "isindex", "xml", "portal", "dialog"};
+constexpr std::string_view kAllowedNames[] = {
+    "html", "head", "title", "body", "div", "span", "p", "br", "hr", "b", "i", "u", "s", "strike", "em", "strong",
+    "small", "big", "sub", "sup", "font", "blockquote", "pre", "code", "tt", "kbd", "samp", "var", "dfn", "h1", "h2",
+    "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd", "table", "thead", "tbody", "tfoot", "tr", "td", "th",
+    "caption", "colgroup", "col", "a", "img", "center", "address", "abbr", "acronym", "cite", "q", "del", "ins", "nobr",
+    "wbr"};
+// Elsewhere the parser would build the missing parents on the next reading.
+constexpr std::string_view kHoldsOnlyPartsNames[] = {"table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl"};
+constexpr std::string_view kInlineNames[] = {"b",   "i",   "u",    "s",    "strike", "em",      "strong", "small", "big",
+                                             "sub", "sup", "font", "code", "tt",     "kbd",     "samp",   "var",   "dfn",
+                                             "cite", "abbr", "acronym", "q", "del",  "ins",     "nobr",   "span",  "a"};
+constexpr std::string_view kPlainEmphasisNames[] = {"b",  "i",    "u",   "s",    "strike", "em",  "strong", "tt",
+                                                    "code", "kbd", "samp", "var", "dfn",   "cite", "nobr"};
+constexpr std::string_view kBlockLevelNames[] = {
+    "div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd", "table", "thead", "tbody",
+    "tfoot", "tr", "td", "th", "caption", "blockquote", "pre", "hr", "center", "address", "colgroup", "col"};
+constexpr std::string_view kVoidNames[] = {"br", "hr", "img", "col", "wbr"};
+
+unsigned Traits(std::string_view name)
 {
-    return OneOf(parent, {"table", "thead", "tbody", "tfoot", "tr", "colgroup", "ul", "ol", "dl"});
+    static const std::unordered_map<std::string_view, unsigned> kTraits = [] {
+        std::unordered_map<std::string_view, unsigned> traits;
+        auto add = [&](const auto& names, unsigned trait) {
+            for (std::string_view n : names)
+                traits[n] |= trait;
+        };
+        add(kDroppedWholeNames, kDroppedWhole);
+        add(kAllowedNames, kAllowed);
+        add(kHoldsOnlyPartsNames, kHoldsOnlyParts);
+        add(kInlineNames, kInline);
+        add(kPlainEmphasisNames, kPlainEmphasis);
+        add(kBlockLevelNames, kBlockLevel);
+        add(kVoidNames, kVoid);
+        return traits;
+    }();
+    const auto found = kTraits.find(name);
+    return found == kTraits.end() ? 0 : found->second;
 }
+
+bool IsDroppedWhole(const std::string& name) { return (Traits(name) & kDroppedWhole) != 0; }
+bool HoldsOnlyParts(const std::string& parent) { return (Traits(parent) & kHoldsOnlyParts) != 0; }
+bool IsInline(const std::string& name) { return (Traits(name) & kInline) != 0; }
 
 bool FitsParent(const std::string& name, const std::string& parent)
 {
@@ -85,27 +148,6 @@ bool FitsParent(const std::string& name, const std::string& parent)
     return true;
 }
 
-bool IsInline(const std::string& name)
-{
-    return OneOf(name, {"b", "i", "u", "s", "strike", "em", "strong", "small", "big", "sub", "sup", "font", "code",
-                        "tt", "kbd", "samp", "var", "dfn", "cite", "abbr", "acronym", "q", "del", "ins", "nobr",
-                        "span", "a"});
-}
-
-// An emphasis inside the same emphasis shows as one.
-bool IsPlainEmphasis(const std::string& name)
-{
-    return OneOf(name, {"b", "i", "u", "s", "strike", "em", "strong", "tt", "code", "kbd", "samp", "var", "dfn",
-                        "cite", "nobr"});
-}
-
-bool IsBlockLevel(const std::string& name)
-{
-    return OneOf(name, {"div", "p", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd", "table",
-                        "thead", "tbody", "tfoot", "tr", "td", "th", "caption", "blockquote", "pre", "hr", "center",
-                        "address", "colgroup", "col"});
-}
-
 // Whether a block stands somewhere inside: the parser would carry the inline element into
 // every block anew on each reading.
 bool HoldsBlock(const CHtmlNode& node, int depth = 0)
@@ -113,14 +155,9 @@ bool HoldsBlock(const CHtmlNode& node, int depth = 0)
     if (depth > kMaxHtmlTreeDepth)
         return false;
     for (const CHtmlNode& child : node.children)
-        if (child.kind == CHtmlNode::Kind::Element && (IsBlockLevel(child.name) || HoldsBlock(child, depth + 1)))
+        if (child.kind == CHtmlNode::Kind::Element && ((Traits(child.name) & kBlockLevel) || HoldsBlock(child, depth + 1)))
             return true;
     return false;
-}
-
-bool IsVoidElement(const std::string& name)
-{
-    return OneOf(name, {"br", "hr", "img", "col", "wbr"});
 }
 
 bool IsAllowedAttribute(const std::string& element, const std::string& name)
@@ -160,17 +197,17 @@ std::string CheckUrl(const std::string& value, UrlUse use, const CHtmlSanitiseOp
     const size_t stop = url.find_first_of("/?#\\");
     if (colon == std::string::npos || (stop != std::string::npos && stop < colon))
         return {}; // relative addresses point at local files
-    const std::string scheme = LowerAscii(url.substr(0, colon));
-    if (scheme == "cid") {
+    const std::string_view scheme = std::string_view(url).substr(0, colon);
+    if (EqualsNoCaseAscii(scheme, "cid")) {
         const std::string id = url.substr(colon + 1);
         for (const std::string& own : options.ownContentIds)
             if (id == own)
                 return url;
         return {};
     }
-    if (scheme == "http" || scheme == "https")
+    if (EqualsNoCaseAscii(scheme, "http") || EqualsNoCaseAscii(scheme, "https"))
         return use == UrlUse::Link || options.showExternalImages ? url : std::string();
-    if (scheme == "mailto" && use == UrlUse::Link)
+    if (EqualsNoCaseAscii(scheme, "mailto") && use == UrlUse::Link)
         return url;
     return {};
 }
@@ -188,13 +225,13 @@ bool IsAllowedCssProperty(const std::string& name)
                   "clear", "direction", "display", "table-layout", "caption-side", "empty-cells"});
 }
 
-bool IsAllowedCssValue(const std::string& value)
+bool IsAllowedCssValue(std::string_view value)
 {
     if (value.empty())
         return false;
-    const std::string lower = LowerAscii(value);
+    const std::string lower = LowerAscii(std::string(value));
     for (char c : lower)
-        if (static_cast<unsigned char>(c) < ' ' || OneOf(std::string_view(&c, 1), {"\\", "<", ">", "{", "}", "@", "`"}))
+        if (static_cast<unsigned char>(c) < ' ' || std::string_view("\\<>{}@`").find(c) != std::string_view::npos)
             return false;
     if (lower.find("/*") != std::string::npos || lower.find("url") != std::string::npos ||
         lower.find("expression") != std::string::npos || lower.find("script") != std::string::npos ||
@@ -219,8 +256,9 @@ std::string FoldBlanks(const std::string& value)
 {
     std::string out;
     out.reserve(value.size());
+    const CByteTable& blank = BlankBytes();
     for (char c : value) {
-        if (!IsBlankOrLineBreak(c))
+        if (!InTable(blank, c))
             out += c;
         else if (!out.empty() && out.back() != ' ')
             out += ' ';
@@ -233,7 +271,10 @@ std::string FoldBlanks(const std::string& value)
 class CWriter
 {
 public:
-    explicit CWriter(const CHtmlSanitiseOptions& options) : m_options(options) {}
+    CWriter(const CHtmlSanitiseOptions& options, size_t expectedSize) : m_options(options)
+    {
+        m_out.reserve(expectedSize);
+    }
 
     void WriteChildren(const CHtmlNode& node)
     {
@@ -242,24 +283,23 @@ public:
             if (children[i].kind == CHtmlNode::Kind::Text) {
                 // Neighbouring texts read back as one: they are written as one.
                 const size_t first = i;
-                std::string text = children[i].text;
                 while (i + 1 < children.size() && children[i + 1].kind == CHtmlNode::Kind::Text)
-                    text += children[++i].text;
+                    ++i;
                 if (!m_parents.empty() && HoldsOnlyParts(*m_parents.back()))
                     continue;
                 // The parser trims blanks at the edges of blocks on the next reading.
                 auto isEdge = [&](size_t index, bool exists) {
                     return !exists || children[index].kind != CHtmlNode::Kind::Element || !IsInline(children[index].name);
                 };
-                text.erase(std::remove_if(text.begin(), text.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) < ' ' && !IsBlankOrLineBreak(c)) || c == '\x7F'; }),
-                           text.end());
+                m_text.clear();
+                for (size_t k = first; k <= i; ++k)
+                    AppendTextBytes(m_text, children[k].text);
                 const bool leadingEdge = isEdge(first - 1, first > 0);
                 const bool trailingEdge = isEdge(i + 1, i + 1 < children.size());
-                if (!text.empty() &&
-                    ((IsBlankOrLineBreak(text.front()) && leadingEdge) || (IsBlankOrLineBreak(text.back()) && trailingEdge)))
+                if (!m_text.empty() && ((InTable(BlankBytes(), m_text.front()) && leadingEdge) ||
+                                        (InTable(BlankBytes(), m_text.back()) && trailingEdge)))
                     m_changedTree = true;
-                WriteText(text, !leadingEdge, !trailingEdge);
+                WriteText(m_text, !leadingEdge, !trailingEdge);
                 continue;
             }
             if (Write(children[i]) != Outcome::Dropped)
@@ -280,26 +320,32 @@ public:
             WriteText(node.text);
             return Outcome::Written;
         }
-        if (node.kind != CHtmlNode::Kind::Element || IsDroppedWhole(node.name))
+        if (node.kind != CHtmlNode::Kind::Element)
             return Outcome::Dropped;
-        const bool repeated =
-            IsPlainEmphasis(node.name) &&
-            std::any_of(m_parents.begin(), m_parents.end(), [&](const std::string* name) { return *name == node.name; });
-        if (!IsAllowedElement(node.name) || !FitsParent(node.name, m_parents.empty() ? std::string() : *m_parents.back()) ||
-            repeated || (IsInline(node.name) && HoldsBlock(node))) {
+        const unsigned traits = Traits(node.name);
+        if (traits & kDroppedWhole)
+            return Outcome::Dropped;
+        auto insideItsKind = [&] {
+            return std::any_of(m_parents.begin(), m_parents.end(), [&](const std::string* name) { return *name == node.name; });
+        };
+        static const std::string kNoParent;
+        const std::string& parent = m_parents.empty() ? kNoParent : *m_parents.back();
+        if (!(traits & kAllowed) || !FitsParent(node.name, parent) || ((traits & kPlainEmphasis) && insideItsKind()) ||
+            ((traits & kInline) && HoldsBlock(node))) {
             // Its content moves up a level, where the parser may place it otherwise.
             m_changedTree = true;
             WriteChildren(node);
             return Outcome::Unwrapped;
         }
-        std::string attributes;
-        if (!WriteAttributes(node, attributes))
-            return Outcome::Dropped;
+        const size_t start = m_out.size();
         m_out += '<';
         m_out += node.name;
-        m_out += attributes;
+        if (!WriteAttributes(node, m_out)) {
+            m_out.resize(start);
+            return Outcome::Dropped;
+        }
         m_out += '>';
-        if (IsVoidElement(node.name))
+        if (traits & kVoid)
             return Outcome::Written;
         // What is written beside head and body, or in the head besides its title, moves on reading.
         if (node.name == "html" || node.name == "head")
@@ -310,10 +356,9 @@ public:
                                                             : std::initializer_list<std::string_view>{"title"})))
                     m_changedTree = true;
         // The parser drops an emphasis inside the same emphasis on the next reading.
-        if (IsInline(node.name) &&
-            std::any_of(m_parents.begin(), m_parents.end(), [&](const std::string* name) { return *name == node.name; }))
+        if ((traits & kInline) && insideItsKind())
             m_changedTree = true;
-        auto hasChild = [&](const char* name) {
+        auto hasChild = [&](std::string_view name) {
             return std::any_of(node.children.begin(), node.children.end(), [&](const CHtmlNode& child) {
                 return child.kind == CHtmlNode::Kind::Element && child.name == name;
             });
@@ -329,9 +374,7 @@ public:
         if (node.name == "html" && !hasChild("body"))
             m_out += "<body></body>";
         // A row without cells gets the empty cell the parser would give it on the next reading.
-        if (node.name == "tr" && std::none_of(node.children.begin(), node.children.end(), [](const CHtmlNode& child) {
-                return child.kind == CHtmlNode::Kind::Element && (child.name == "td" || child.name == "th");
-            }))
+        if (node.name == "tr" && !hasChild("td") && !hasChild("th"))
             m_out += "<td></td>";
         m_out += "</";
         m_out += node.name;
@@ -344,50 +387,66 @@ public:
     bool ChangedTree() const { return m_changedTree; }
 
 private:
+    static void AppendTextBytes(std::string& out, std::string_view text)
+    {
+        const CByteTable& keep = TextBytes();
+        for (size_t i = 0; i < text.size();) {
+            const size_t run = i;
+            while (i < text.size() && InTable(keep, text[i]))
+                ++i;
+            out.append(text, run, i - run);
+            while (i < text.size() && !InTable(keep, text[i]))
+                ++i;
+        }
+    }
+
     // The parser folds the blanks of a text as it reads them and keeps those given as
     // references: a blank it would fold is written as a reference, so that the page reads back
     // with the same text.
     // A single blank beside an inline element stays as it is (leadingKept, trailingKept).
-    void WriteText(const std::string& raw, bool leadingKept = false, bool trailingKept = false)
+    void WriteText(std::string_view raw, bool leadingKept = false, bool trailingKept = false)
     {
-        std::string text;
-        text.reserve(raw.size());
-        for (char c : raw)
-            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || IsBlankOrLineBreak(c))
-                text += c;
+        std::string_view text = raw;
+        if (!std::all_of(raw.begin(), raw.end(), [](char c) { return InTable(TextBytes(), c); })) {
+            m_filtered.clear();
+            AppendTextBytes(m_filtered, raw);
+            text = m_filtered;
+        }
+        const CByteTable& blank = BlankBytes();
         const bool preformatted =
             std::any_of(m_parents.begin(), m_parents.end(), [](const std::string* name) { return *name == "pre"; });
-        std::string plain;
+        size_t plain = 0; // where the text not yet written starts
         for (size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (!IsBlankOrLineBreak(c)) {
-                plain += c;
+            if (!InTable(blank, c))
                 continue;
-            }
-            const bool afterText = i > 0 ? !IsBlankOrLineBreak(text[i - 1]) : leadingKept;
-            const bool beforeText = i + 1 < text.size() ? !IsBlankOrLineBreak(text[i + 1]) : trailingKept;
+            const bool afterText = i > 0 ? !InTable(blank, text[i - 1]) : leadingKept;
+            const bool beforeText = i + 1 < text.size() ? !InTable(blank, text[i + 1]) : trailingKept;
             const bool kept =
                 preformatted ? (c == ' ' || c == '\t' || (c == '\n' && i > 0)) : c == ' ' && afterText && beforeText;
-            if (kept) {
-                plain += c;
+            if (kept)
                 continue;
-            }
-            AppendEscapedHtml(m_out, plain);
-            plain.clear();
-            m_out += "&#" + std::to_string(int(c)) + ";";
+            AppendEscapedHtml(m_out, text.substr(plain, i - plain));
+            plain = i + 1;
+            m_out += "&#";
+            m_out += std::to_string(int(c));
+            m_out += ';';
         }
-        AppendEscapedHtml(m_out, plain);
+        AppendEscapedHtml(m_out, text.substr(plain));
     }
 
-    // False when the element has to go (an image without an allowed source).
+    // Appends the allowed attributes; false when the element has to go (an image without an
+    // allowed source).
     bool WriteAttributes(const CHtmlNode& node, std::string& out)
     {
-        std::vector<std::string> written;
+        m_written.clear();
         bool hasSource = false;
         for (const auto& [name, rawValue] : node.attributes) {
-            if (std::find(written.begin(), written.end(), name) != written.end())
+            if (std::any_of(m_written.begin(), m_written.end(), [&](const std::string* done) { return *done == name; }))
                 continue;
-            const std::string value = DecodeHtmlReferences(rawValue);
+            const bool hasReference = rawValue.find('&') != std::string::npos;
+            const std::string decoded = hasReference ? DecodeHtmlReferences(rawValue) : std::string();
+            const std::string& value = hasReference ? decoded : rawValue;
             std::string kept;
             if (name == "href" && node.name == "a") {
                 kept = CheckUrl(value, UrlUse::Link, m_options);
@@ -397,6 +456,7 @@ private:
             } else if (name == "style" && IsAllowedAttribute(node.name, name)) {
                 kept = SanitiseInlineStyle(value);
             } else if (IsAllowedAttribute(node.name, name)) {
+                kept.reserve(value.size());
                 for (char c : value)
                     kept += static_cast<unsigned char>(c) < ' ' ? ' ' : c;
                 if (kept.empty() && !OneOf(name, {"nowrap", "alt", "title"}))
@@ -407,11 +467,11 @@ private:
             kept = FoldBlanks(kept);
             if (kept.empty() && name != "alt" && name != "title" && name != "nowrap")
                 continue;
-            written.push_back(name);
+            m_written.push_back(&name);
             out += ' ';
             out += name;
             out += "=\"";
-            out += EscapeHtmlText(kept);
+            AppendEscapedHtml(out, kept);
             out += '"';
         }
         return node.name != "img" || hasSource;
@@ -421,6 +481,9 @@ private:
     std::string m_out;
     std::vector<const std::string*> m_parents; // the written elements around the next one
     bool m_changedTree = false;
+    // Buffers of one text or one element at a time, kept for the next.
+    std::string m_text, m_filtered;
+    std::vector<const std::string*> m_written;
 };
 
 // One parse and write; changedTree tells whether the page may parse into another tree.
@@ -429,7 +492,7 @@ bool SanitiseOnce(const std::string& html, const CHtmlSanitiseOptions& options, 
     CHtmlNode root;
     if (!ParseHtml(html, root))
         return false;
-    CWriter writer(options);
+    CWriter writer(options, html.size() + html.size() / 8);
     // The document type and what else stands beside the html element are left out as they are.
     for (const CHtmlNode& child : root.children)
         if (child.kind != CHtmlNode::Kind::Other)
@@ -444,23 +507,29 @@ bool SanitiseOnce(const std::string& html, const CHtmlSanitiseOptions& options, 
 std::string SanitiseInlineStyle(const std::string& style)
 {
     std::string out;
+    std::string name;
+    const std::string_view text(style);
     size_t start = 0;
-    while (start <= style.size()) {
-        size_t end = style.find(';', start);
-        if (end == std::string::npos)
-            end = style.size();
-        const std::string declaration = style.substr(start, end - start);
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view declaration = text.substr(start, end - start);
         start = end + 1;
         const size_t colon = declaration.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string_view::npos)
             continue;
-        const std::string name = LowerAscii(Trimmed(std::string_view(declaration).substr(0, colon)));
-        std::string value = Trimmed(std::string_view(declaration).substr(colon + 1));
+        name.assign(TrimmedView(declaration.substr(0, colon)));
+        for (char& c : name)
+            c = LowerAscii(c);
+        const std::string_view value = TrimmedView(declaration.substr(colon + 1));
         if (!IsAllowedCssProperty(name) || !IsAllowedCssValue(value))
             continue;
         if (!out.empty())
             out += "; ";
-        out += name + ": " + value;
+        out += name;
+        out += ": ";
+        out += value;
     }
     return out;
 }

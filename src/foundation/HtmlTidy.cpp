@@ -4,9 +4,11 @@
 #include <tidy/tidybuffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/FoundationHost.h"
 #include "platform/CodePage.h"
@@ -26,7 +28,8 @@ public:
     CTidyDocument(const CTidyDocument&) = delete;
     CTidyDocument& operator=(const CTidyDocument&) = delete;
 
-    bool Parse(const std::string& utf8)
+    // text is in the encoding tidy knows by that name
+    bool Parse(const std::string& text, const char* encoding)
     {
         tidyOptSetBool(m_doc, TidyForceOutput, yes);
         tidyOptSetBool(m_doc, TidyShowWarnings, no);
@@ -43,9 +46,9 @@ public:
         // (tidy would take "<b>x<b>y" for "<b>x</b>y").
         tidyOptSetBool(m_doc, TidyCoerceEndTags, no);
         tidyOptSetValue(m_doc, TidyUseCustomTags, "blocklevel");
-        tidySetCharEncoding(m_doc, "utf8");
+        tidySetCharEncoding(m_doc, encoding);
         tidySetErrorBuffer(m_doc, &m_errors);
-        return tidyParseString(m_doc, utf8.c_str()) >= 0;
+        return tidyParseString(m_doc, text.c_str()) >= 0;
     }
     TidyDoc Get() const { return m_doc; }
 
@@ -54,7 +57,12 @@ private:
     TidyBuffer m_errors{};
 };
 
-std::string LowerOrEmpty(const char* text) { return LowerAscii(text ? text : ""); }
+void AssignLowered(std::string& out, const char* text)
+{
+    out.assign(text ? text : "");
+    for (char& c : out)
+        c = LowerAscii(c);
+}
 
 class CTreeReader
 {
@@ -71,10 +79,12 @@ public:
         case TidyNode_Start:
         case TidyNode_StartEnd:
             out.kind = CHtmlNode::Kind::Element;
-            out.name = LowerOrEmpty(tidyNodeGetName(node));
+            AssignLowered(out.name, tidyNodeGetName(node));
             for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr)) {
                 const char* value = tidyAttrValue(attr);
-                out.attributes.emplace_back(LowerOrEmpty(tidyAttrName(attr)), value ? value : "");
+                auto& [name, kept] = out.attributes.emplace_back();
+                AssignLowered(name, tidyAttrName(attr));
+                kept.assign(value ? value : "");
             }
             break;
         case TidyNode_Text:
@@ -169,12 +179,12 @@ bool ReadReference(const std::string& text, size_t at, uint32_t& code, size_t& l
     return false;
 }
 
-bool IsBlockElement(const std::string& name)
+bool IsBlockElement(std::string_view name)
 {
-    static const char* const kBlocks[] = {"p",  "div", "li", "tr", "h1", "h2", "h3",         "h4",    "h5", "h6",
-                                          "ul", "ol",  "dl", "dt", "dd", "pre", "blockquote", "table", "hr", "address",
-                                          "center", "title"};
-    return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return name == block; });
+    static constexpr std::string_view kBlocks[] = {"p",  "div", "li", "tr", "h1", "h2", "h3",         "h4",    "h5", "h6",
+                                                   "ul", "ol",  "dl", "dt", "dd", "pre", "blockquote", "table", "hr", "address",
+                                                   "center", "title"};
+    return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
 void CollectText(const CHtmlNode& node, std::string& out, bool preformatted)
@@ -237,13 +247,13 @@ std::string ConvertNonAsciiRuns(const std::string& text, Convert convert)
 }
 
 // Elements that close themselves or end where the next of their kind starts: they open no level.
-bool OpensNoLevel(const std::string& name)
+bool OpensNoLevel(std::string_view name)
 {
-    static const char* const kNames[] = {"area", "base", "basefont", "br", "col", "colgroup", "dd", "dt", "embed",
-                                         "frame", "hr", "img", "input", "isindex", "li", "link", "meta", "option",
-                                         "p", "param", "source", "tbody", "td", "tfoot", "th", "thead", "tr",
-                                         "track", "wbr"};
-    return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+    static constexpr std::string_view kNames[] = {
+        "area", "base", "basefont", "br", "col", "colgroup", "dd", "dt", "embed", "frame", "hr", "img", "input",
+        "isindex", "li", "link", "meta", "option", "p", "param", "source", "tbody", "td", "tfoot", "th", "thead", "tr",
+        "track", "wbr"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
 // Start tags nested deeper than the tree keeps are taken out before parsing (their text stays):
@@ -254,6 +264,7 @@ void CapTagNesting(std::string& html)
     int depth = 0;
     bool capped = false;
     std::string out;
+    std::string name; // the tag's name, lowered; one buffer for every tag
     size_t copied = 0;
     for (size_t i = html.find('<'); i != std::string::npos && i < html.size(); i = html.find('<', i)) {
         if (html.compare(i, 4, "<!--") == 0) {
@@ -262,12 +273,15 @@ void CapTagNesting(std::string& html)
             continue;
         }
         const bool closing = i + 1 < html.size() && html[i + 1] == '/';
-        size_t nameEnd = i + (closing ? 2 : 1);
+        const size_t nameStart = i + (closing ? 2 : 1);
+        size_t nameEnd = nameStart;
         while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
             ++nameEnd;
-        const std::string name = LowerAscii(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)));
-        const size_t tagEnd = html.find('>', nameEnd);
-        if (name.empty() || tagEnd == std::string::npos) {
+        name.assign(html, nameStart, nameEnd - nameStart);
+        for (char& c : name)
+            c = LowerAscii(c);
+        const size_t tagEnd = name.empty() ? std::string::npos : html.find('>', nameEnd);
+        if (tagEnd == std::string::npos) {
             ++i;
             continue;
         }
@@ -296,6 +310,67 @@ void CapTagNesting(std::string& html)
     html.swap(out);
 }
 
+// No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would otherwise
+// break the character behind it). The text is copied only when something changes.
+void CleanForParser(std::string& text)
+{
+    auto needsChange = [&](size_t i) {
+        return text[i] == '\0' || (text[i] == '<' && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80);
+    };
+    size_t first = 0;
+    while (first < text.size() && !needsChange(first))
+        ++first;
+    if (first == text.size())
+        return;
+    std::string clean;
+    clean.reserve(text.size() + 16);
+    clean.append(text, 0, first);
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] == '\0')
+            continue;
+        if (needsChange(i))
+            clean += "&lt;";
+        else
+            clean += text[i];
+    }
+    text.swap(clean);
+}
+
+// Whether the parser reads a page of the system code page as it stands, with the tree it gives
+// the page in UTF-8: tidy knows code page 1252 as "win1252", but drops the five bytes 1252
+// leaves unassigned (the conversion keeps them) and takes leading bytes for a byte order mark.
+bool ParserReadsCodePage(const std::string& text)
+{
+    if (GetSystemCodePage() != 1252)
+        return false;
+    const size_t first = text.find_first_not_of('\0'); // NUL bytes are dropped before parsing
+    if (first != std::string::npos && static_cast<unsigned char>(text[first]) >= 0x80)
+        return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    });
+}
+
+// text is UTF-8, or the system code page when inCodePage.
+bool ParseCleaned(std::string text, bool inCodePage, CHtmlNode& root)
+{
+    root = CHtmlNode{};
+    if (inCodePage && !ParserReadsCodePage(text)) {
+        text = ConvertNonAsciiRuns(text, [](std::string_view run) { return CodePageToUtf8(run); });
+        inCodePage = false;
+    }
+    CleanForParser(text);
+    CapTagNesting(text);
+    CTidyDocument doc;
+    if (!doc.Parse(text, inCodePage ? "win1252" : "utf8"))
+        return false;
+    CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
+    root.kind = CHtmlNode::Kind::Element;
+    root.name.clear();
+    return true;
+}
+
 } // namespace
 
 const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) const
@@ -308,32 +383,12 @@ const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) co
 
 bool ParseHtml(const std::string& html, CHtmlNode& root)
 {
-    return ParseHtmlUtf8(ConvertNonAsciiRuns(html, [](std::string_view run) { return CodePageToUtf8(run); }), root);
+    return ParseCleaned(html, true, root);
 }
 
 bool ParseHtmlUtf8(const std::string& utf8, CHtmlNode& root)
 {
-    root = CHtmlNode{};
-    // No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would
-    // otherwise break the character behind it).
-    std::string clean;
-    clean.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\0')
-            continue;
-        if (utf8[i] == '<' && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80)
-            clean += "&lt;";
-        else
-            clean += utf8[i];
-    }
-    CapTagNesting(clean);
-    CTidyDocument doc;
-    if (!doc.Parse(clean))
-        return false;
-    CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
-    root.kind = CHtmlNode::Kind::Element;
-    root.name.clear();
-    return true;
+    return ParseCleaned(utf8, false, root);
 }
 
 std::string DecodeHtmlReferences(const std::string& text)
@@ -362,20 +417,33 @@ std::string EscapeHtmlText(const std::string& text)
     return out;
 }
 
-void AppendEscapedHtml(std::string& out, const std::string& text)
+void AppendEscapedHtml(std::string& out, std::string_view text)
 {
+    // Bytes written as they stand: no markup character, no control byte but tabs and line breaks.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0; c < 256; ++c)
+            plain[size_t(c)] = (c >= ' ' && c != 0x7F) || c == '\t' || c == '\n' || c == '\r';
+        for (unsigned char c : {'&', '<', '>', '"'})
+            plain[c] = false;
+        return plain;
+    }();
     out.reserve(out.size() + text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char* run = at;
+        while (at < end && kPlain[static_cast<unsigned char>(*at)])
+            ++at;
+        out.append(run, size_t(at - run));
+        if (at == end)
+            break;
+        switch (*at++) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default:
-            // Control bytes other than tabs and line breaks are no text of a page.
-            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || c == '\t' || c == '\n' || c == '\r')
-                out += c;
-            break;
+        default: break; // control bytes are no text of a page
         }
     }
 }

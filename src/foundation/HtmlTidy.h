@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::string DecodeHtmlReferences(const std::string& text);
 // '&', '<', '>' and '"' as references, for text and for attribute values in double quotes;
 // control bytes other than tabs and line breaks are left out.
 std::string EscapeHtmlText(const std::string& text);
-void AppendEscapedHtml(std::string& out, const std::string& text);
+void AppendEscapedHtml(std::string& out, std::string_view text);
 // UTF-8 into the system code page; a character the code page lacks becomes a numeric reference.
 std::string Utf8ToCodePageHtml(const std::string& utf8);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -799,6 +800,8 @@ std::unique_ptr<CSpeller> OpenSpeller(const CSpellerPaths& paths)
 // The lexicon loading on its worker; the result waits here until the user-interface thread takes it.
 class ThSpellerLoad : public ThKvw
 {
+    static constexpr int kBackgroundNice = 19;
+
 public:
     // The paths are taken here: the worker reads no settings the program may change or free.
     explicit ThSpellerLoad(int language) : m_paths(SpellerPaths(language)) {}
@@ -813,6 +816,8 @@ public:
 protected:
     int Run() override
     {
+        // The load gives way to the user-interface thread: on one core the first window paints first.
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
         m_result = OpenSpeller(m_paths);
         // Without a user-interface loop the result waits for StartSpeller.
         if (PlatformHost().uiPoster.IsAnswered())

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -138,6 +141,63 @@ TEST(HtmlText, TheTreeTextOfBlocksAndBreaks)
                                       "two</p><div>Three<br>Four</div><script>x</script>&amp;</body></html>",
                                       text, 1, 1));
     EXPECT_EQ(text, "One two\rThree\rFour\r&");
+}
+
+// The tree as one text: kinds, names, attributes and texts in document order.
+void AppendTree(const CHtmlNode& node, std::string& out)
+{
+    out += node.kind == CHtmlNode::Kind::Element ? "E:" : node.kind == CHtmlNode::Kind::Text ? "T:" : "O:";
+    out += node.name;
+    for (const auto& [name, value] : node.attributes)
+        out += " " + name + "=[" + value + "]";
+    out += "{" + node.text + "}(";
+    for (const CHtmlNode& child : node.children)
+        AppendTree(child, out);
+    out += ")";
+}
+
+// Runs in a process of its own, which reads KORVANE_CODEPAGE afresh; exits 0 when every page
+// of the code page parses into the tree of its UTF-8 form.
+[[noreturn]] void CheckCodePagePagesParseAsTheirUtf8(unsigned codePage)
+{
+    bool ok = GetSystemCodePage() == codePage;
+    std::vector<std::string> pages = {
+        "<p>\x93Quoted\x94 \x80 5 \x85</p><a href=\"caf\xE9\" title=\"\x96\">l</a>",
+        "<p>un\x81" "assigned \x8D\x8F\x90\x9D</p>",
+        "\xEF\xBB\xBF<p>mark</p>", "\xFE\xFF<p>mark</p>", "\xFF\xFE<p>mark</p>",
+        "\0\0\xEF\xBB\xBF<p>nul first</p>"s};
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string b(1, char(byte));
+        pages.push_back("<p title=\"x" + b + "\" class=" + b + ">a" + b + "b</p>");
+        pages.push_back(b + "<p>first</p>");
+        pages.push_back("<" + b + "x>t<x" + b + ">u</x" + b + "><!-- " + b + " --><script>" + b + "</script>");
+        pages.push_back("<" + b + "p>" + b + b + "<br>&#" + std::to_string(byte) + ";");
+    }
+    for (const std::string& page : pages) {
+        CHtmlNode fromCodePage, fromUtf8;
+        std::string a, b;
+        ok = ok && ParseHtml(page, fromCodePage) && ParseHtmlUtf8(CodePageToUtf8(page), fromUtf8);
+        AppendTree(fromCodePage, a);
+        AppendTree(fromUtf8, b);
+        ok = ok && a == b;
+    }
+    std::_Exit(ok ? 0 : 1);
+}
+
+// Pages of the code page the parser reads as they stand give the tree their conversion gives.
+TEST(HtmlTidy, PagesOfTheCodePageParseIntoTheTreeOfTheirUtf8)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* saved = std::getenv("KORVANE_CODEPAGE");
+    const std::string previous = saved ? saved : "";
+    for (unsigned codePage : {1252u, 1251u}) {
+        setenv("KORVANE_CODEPAGE", std::to_string(codePage).c_str(), 1);
+        EXPECT_EXIT(CheckCodePagePagesParseAsTheirUtf8(codePage), ::testing::ExitedWithCode(0), "") << codePage;
+    }
+    if (saved)
+        setenv("KORVANE_CODEPAGE", previous.c_str(), 1);
+    else
+        unsetenv("KORVANE_CODEPAGE");
 }
 
 } // namespace

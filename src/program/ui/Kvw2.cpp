@@ -153,7 +153,7 @@ public:
     explicit CProgramLetterTarget(CKvwApp& app) : m_app(app) {}
 
     void PostMenuKey(char key) override { PostMenuKeys(key, 0); }
-    void PostChar(char key) override { m_simulator.Char(static_cast<unsigned char>(key)); }
+    void PostChar(char key) override { Simulator().Char(static_cast<unsigned char>(key)); }
     void ShowStatus(const std::string& text) override { SetText(text); }
     void ShowActiveItemLabel() override { SetText(std::string()); }
 
@@ -164,8 +164,16 @@ private:
             frame->SetStatusText(ToWx(text), 0);
     }
 
+    // Made at the first key: the toolkit's simulator waits 50 ms for the X server as it is made.
+    wxUIActionSimulator& Simulator()
+    {
+        if (!m_simulator)
+            m_simulator = std::make_unique<wxUIActionSimulator>();
+        return *m_simulator;
+    }
+
     CKvwApp& m_app;
-    wxUIActionSimulator m_simulator;
+    std::unique_ptr<wxUIActionSimulator> m_simulator;
 };
 
 // Requests of other programs that reach this instance over its hand-off channel.
