@@ -47,11 +47,13 @@ inline wxDialog* TopModalDialog()
 }
 
 // Whether input can go to the top modal dialog: on screen where the window manager placed it and
-// holding the keyboard focus.
+// holding the keyboard focus, or showing a popup of its own (a list's drop-down holds the input
+// then, and the dialog counts as inactive).
 inline bool TopModalDialogTakesInput()
 {
     wxDialog* top = TopModalDialog();
-    return top && top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()) && top->IsActive();
+    return top && top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()) &&
+           (top->IsActive() || OwnPopupShown());
 }
 
 // From the input thread: waits until the user-interface thread and the X server have followed the
