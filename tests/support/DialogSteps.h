@@ -75,6 +75,13 @@ inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit 
     }
 }
 
+// From the input thread: waits until the top modal dialog takes input (at most the limit); false
+// when the user-interface thread no longer answers.
+inline bool WaitForModalInput(std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    return WaitForStep(DialogStep([] { return std::string(); }), limit);
+}
+
 // Runs run() (a modal loop) on this thread while a second thread sends each step's input once the
 // step's dialog takes it; answers run()'s result.
 template <class Run>
