@@ -20,49 +20,9 @@ endforeach()
 
 # Window tests that run alone, with no other test beside them.
 set(kv_alone
-  # Beside other tests its second start of the program now and then shows no main window within
-  # a minute; cause not found yet.
-  ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
-  # Beside the other program tests the selector's widths now and then come back scaled after its
-  # restart, and the text typed after F7 once missed the new note (1 of 5 runs under load); alone
-  # they come back as they were. Cause not found yet.
-  ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
-endforeach()
-
-# Window tests whose cause of failing beside the others was found and mended: scripts/test.sh
-# reports every window test that passes only on its rerun alone, and one of these fails the run.
-# A test joins the list once its cause is mended.
-set(kv_rerun_counted
-  AutoArchiveOptionsDlg.OptionsTurnedOffAreGreyedButKeptAndStoredOnOk
-  AutoArchivingConfirm.DontShowAgainCountsOnlyWithOk
-  AutoSortDlg.TickingOffAutoSortAndCancelBothComeBack
-  CloneVersionDlgTest.OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
-  ColumnModeSelectDlg.LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWithoutLinks
-  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
-  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
-  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
-  SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
-  SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
-  SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
-  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
-  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
-  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
-  ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
-  SearchDlgWindowTest.TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountIsRight
-  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
-  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
-  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  FontDialog.OkTakesTheChoiceAndCancelKeepsTheRecord
-  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
-  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
-  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
-  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
-)
-foreach(test IN LISTS kv_rerun_counted)
-  set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
 endforeach()
 
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.

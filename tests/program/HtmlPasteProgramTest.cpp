@@ -32,7 +32,14 @@ public:
                                    nullptr};
         if (posix_spawnp(&m_pid, "xclip", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
             m_pid = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Until xclip owns the clipboard (or has ended).
+        Display* display = XOpenDisplay(nullptr);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (display && Running() && std::chrono::steady_clock::now() < end &&
+               XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) == 0)
+            Pause(20);
+        if (display)
+            XCloseDisplay(display);
     }
     ~CClipboardOffer()
     {

@@ -167,8 +167,8 @@ TEST_F(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
     const int opened = DarkPixels(display, window, left, top, width, height);
 
     // Return edits the caption in the selector, a second Return goes on in the note's text.
-    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(XDo("type --delay 40 ' fresh'"));
     WaitForQuiet();
     // A click into the note's window below the text, then more keys.
@@ -381,8 +381,8 @@ TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowing
     EXPECT_TRUE(Click(window, 60, 111));
     WaitForQuiet();
     const int shown = DarkPixels(display, window, left, top, width, height);
-    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(XDo("type --delay 40 ' and back on sunday evening'"));
     WaitForQuiet();
     const int more = DarkPixels(display, window, left, top, width, height);

@@ -151,8 +151,10 @@ TEST(ProgramJournal, ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestar
     // A note typed into after them (Insert | Note: its caption, then its text).
     EXPECT_TRUE(RunXDo(At(w, 60, 81) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key F7 sleep 0.5 type --delay 60 Later"));
-    EXPECT_TRUE(RunXDo("key Return sleep 1 type --delay 60 'typed after'"));
+    EXPECT_TRUE(RunXDo("key F7"));
+    EXPECT_TRUE(RunXDo("type --delay 60 Later"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("type --delay 60 'typed after'"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_JOURNAL_6", w);
 

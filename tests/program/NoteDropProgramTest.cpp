@@ -10,12 +10,6 @@
 
 using namespace program_test;
 
-namespace {
-
-
-
-} // namespace
-
 TEST(ProgramNoteDrop, ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -41,13 +35,20 @@ TEST(ProgramNoteDrop, ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaption
     }
     SaveWindowShot("KV_SHOT_NOTE_OPEN", run.window);
     const int noteX = 700, noteY = 450; // in Beta, right of the window Alpha opens in
-    // Alpha's line dragged in small steps onto Beta's text.
-    std::string drag = at(60, 119) + " sleep 0.3 mousedown 1";
-    for (int step = 1; step <= 8; ++step)
-        drag += " sleep 0.1 " + at(60 + (noteX - 60) * step / 8, 119 + (noteY - 119) * step / 8);
-    EXPECT_TRUE(RunXDo(drag));
+    // Alpha's line dragged in small steps onto Beta's text, each step once the program has followed
+    // the one before: the drag has begun (its image shows) before the pointer reaches the note,
+    // and the release comes once the note has taken the pointer's last place.
+    EXPECT_TRUE(RunXDo(at(60, 119)));
+    EXPECT_TRUE(RunXDo("mousedown 1"));
+    bool dragging = false;
+    for (int step = 1; step <= 8; ++step) {
+        EXPECT_TRUE(RunXDo(at(60 + (noteX - 60) * step / 8, 119 + (noteY - 119) * step / 8)));
+        dragging = dragging || !OpenPopups(run.display, run.pid).empty();
+    }
+    EXPECT_TRUE(dragging) << "the drag began and shows its image";
     SaveWindowShot("KV_SHOT_NOTE_DRAG", run.window);
-    EXPECT_TRUE(RunXDo(at(noteX + 2, noteY) + " sleep 0.5 mouseup 1"));
+    EXPECT_TRUE(RunXDo(at(noteX + 2, noteY)));
+    EXPECT_TRUE(RunXDo("mouseup 1"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_NOTE_DROP", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -80,7 +80,7 @@ TEST(ProgramShell, AWindowStartedMaximisedComesBackAtItsNormalSizeAndRests)
     run.placeWindow = false;
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(WaitForMaximized(run.display, run.window, true));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet(run.pid); // the maximised size follows the state
     XWindowAttributes attributes{};
     Window child;
     int x = 0, y = 0;
@@ -90,7 +90,7 @@ TEST(ProgramShell, AWindowStartedMaximisedComesBackAtItsNormalSizeAndRests)
     EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + attributes.width / 2) + " " + std::to_string(y - 8) +
                        " click --repeat 2 --delay 80 1"));
     ASSERT_TRUE(WaitForMaximized(run.display, run.window, false)) << "the double click restores the window";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet(run.pid);
     ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
     // The first normal rectangle is 450 pixels square, title bar and edges included.
     EXPECT_GE(attributes.width, 400);

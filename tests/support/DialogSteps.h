@@ -47,11 +47,13 @@ inline wxDialog* TopModalDialog()
 }
 
 // Whether input can go to the top modal dialog: on screen where the window manager placed it and
-// holding the keyboard focus.
+// holding the keyboard focus, or showing a popup of its own (a list's drop-down holds the input
+// then, and the dialog counts as inactive).
 inline bool TopModalDialogTakesInput()
 {
     wxDialog* top = TopModalDialog();
-    return top && top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()) && top->IsActive();
+    return top && top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()) &&
+           (top->IsActive() || OwnPopupShown());
 }
 
 // From the input thread: waits until the user-interface thread and the X server have followed the
@@ -71,6 +73,13 @@ inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit 
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// From the input thread: waits until the top modal dialog takes input (at most the limit); false
+// when the user-interface thread no longer answers.
+inline bool WaitForModalInput(std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    return WaitForStep(DialogStep([] { return std::string(); }), limit);
 }
 
 // Runs run() (a modal loop) on this thread while a second thread sends each step's input once the

@@ -1,10 +1,13 @@
 #include "support/HeldInput.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+#include "support/X11WindowPid.h"
 
 bool SetDisplayKeyRepeat(bool on)
 {
@@ -94,4 +97,24 @@ bool IsPlacedByWindowManager(void* topLevelWidget)
     if (attributes.override_redirect || !HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK"))
         return true;
     return HasProperty(display, window, "WM_STATE") && HasProperty(display, window, "_NET_FRAME_EXTENTS");
+}
+
+bool OwnPopupShown()
+{
+    static Display* display = XOpenDisplay(nullptr); // one display a test program
+    if (!display)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned int i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes{};
+        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && WindowPid(display, children[i]) == getpid();
+    }
+    if (children)
+        XFree(children);
+    return shown;
 }

@@ -15,3 +15,6 @@ bool SetDisplayKeyRepeat(bool on);
 // framed and placed, so that its screen position no longer moves. True on a display without a
 // window manager once the window is mapped.
 bool IsPlacedByWindowManager(void* topLevelWidget);
+
+// Whether a popup window of this process (a menu, a list's drop-down) is shown on the display.
+bool OwnPopupShown();

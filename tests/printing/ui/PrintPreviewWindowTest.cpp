@@ -127,25 +127,7 @@ protected:
     // Runs the preview with the steps sent while it is open; answers how it ended.
     int RunPreview(CPreviewWnd& preview, std::vector<std::function<std::string()>> steps)
     {
-        int result = 0;
-        std::thread input;
-        preview.CallAfter([&] {
-            input = std::thread([&] {
-                for (auto& step : steps) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                    std::promise<std::string> arguments;
-                    std::future<std::string> ready = arguments.get_future();
-                    preview.CallAfter([&] { arguments.set_value(step()); });
-                    if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                        return;
-                    XDoTool(ready.get());
-                }
-            });
-        });
-        result = preview.Run(Environment());
-        if (input.joinable())
-            input.join();
-        return result;
+        return RunWithInputSteps(preview, [&] { return preview.Run(Environment()); }, {steps.begin(), steps.end()});
     }
 
     CPagesItem item;

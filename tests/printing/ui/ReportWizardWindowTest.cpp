@@ -56,32 +56,11 @@ public:
     CTestRootFile root;
 };
 
-using Step = std::function<std::string()>;
-
-// Runs the wizard while a second thread sends each step's xdotool input; a step answering ""
-// sends nothing.
-bool RunWizardSteps(CReportWizard_PropertySheet& wizard, std::vector<Step> steps)
+// Runs the wizard while a second thread sends each step's xdotool input once the wizard (or the
+// dialog it opened) takes input and the step's state holds.
+bool RunWizardSteps(CReportWizard_PropertySheet& wizard, std::vector<DialogStep> steps)
 {
-    std::thread input;
-    wizard.CallAfter([&] {
-        input = std::thread([&] {
-            for (auto& step : steps) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                std::promise<std::string> arguments;
-                std::future<std::string> ready = arguments.get_future();
-                wizard.CallAfter([&] { arguments.set_value(step()); });
-                if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                    return;
-                const std::string words = ready.get();
-                if (!words.empty())
-                    XDoTool(words);
-            }
-        });
-    });
-    const bool finished = wizard.Run();
-    if (input.joinable())
-        input.join();
-    return finished;
+    return RunWithInputSteps(wizard, [&wizard] { return wizard.Run(); }, std::move(steps));
 }
 
 template <class T>
@@ -199,21 +178,33 @@ TEST_F(ReportWizardWindow, MakeReportFromADatabaseKeptAndPrinted)
         const int data = CReportWizardModel::kDataPage;
         auto fields = [&] { return Control<wxListBox>(wizard, data, IDC_RW_FIELDS); };
         auto text = [&] { return Control<wxTextCtrl>(wizard, data, IDC_RW_TEXT); };
-        const std::vector<Step> steps = {
+        auto textIs = [&](const char* value) {
+            return [&, value] { return text()->HasFocus() && text()->GetValue() == value; };
+        };
+        auto fieldChosen = [&](int index) {
+            return [&, index] { return fields()->HasFocus() && fields()->GetSelection() == index; };
+        };
+        auto insertMarker = [&] { return ClickCentreOf(Control<wxWindow>(wizard, data, IDC_RW_INSERT_MARKER)); };
+        const std::vector<DialogStep> steps = {
             [&] {
                 startPage = wizard.GetCurrentPage() ? std::to_string(wizard.GetCurrentPage()->GetId()) : "none";
                 for (unsigned i = 0; i < fields()->GetCount(); ++i)
                     offered += fields()->GetString(i).ToStdString() + ";";
-                return ClickCentreOf(text()) + " sleep 0.2 " + TypeText("Dear ");
+                return ClickCentreOf(text());
             },
-            [&] { return ClickAtPoint(fields(), wxPoint(20, 8)); },
-            [&] { return ClickCentreOf(Control<wxWindow>(wizard, data, IDC_RW_INSERT_MARKER)) + " sleep 0.2 " + TypeText(" of "); },
-            [&] { return ClickAtPoint(fields(), wxPoint(20, 8)) + " sleep 0.2 key Down"; },
-            [&] { return ClickCentreOf(Control<wxWindow>(wizard, data, IDC_RW_INSERT_MARKER)) + " sleep 0.2 " + TypeText("!"); },
-            [&] {
-                Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_DATA");
-                return ClickCentreOf(wizard.FindWindow(wxID_FORWARD)); // Finish
-            },
+            {textIs(""), [] { return TypeText("Dear "); }},
+            {textIs("Dear "), [&] { return ClickAtPoint(fields(), wxPoint(20, 8)); }},
+            {fieldChosen(0), insertMarker},
+            {textIs("Dear {Name}"), [] { return TypeText(" of "); }},
+            {textIs("Dear {Name} of "), [&] { return ClickAtPoint(fields(), wxPoint(20, 8)); }},
+            {fieldChosen(0), [] { return std::string("key Down"); }},
+            {fieldChosen(1), insertMarker},
+            {textIs("Dear {Name} of {City}"), [] { return TypeText("!"); }},
+            {textIs("Dear {Name} of {City}!"),
+             [&] {
+                 Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_DATA");
+                 return ClickCentreOf(wizard.FindWindow(wxID_FORWARD)); // Finish
+             }},
         };
         if (!RunWizardSteps(wizard, steps))
             return false;
@@ -257,51 +248,81 @@ TEST_F(ReportWizardWindow, ANoteSourceWithNamedMarkersAndTheEMailDestination)
     const int email = CReportWizardModel::kEMailDataPage;
     std::string markerEnabled, listed, offered, insertedText;
     auto markerDialog = [] { return wxWindow::FindWindowById(23055); };
-    const std::vector<Step> steps = {
+    auto onPage = [&](int page) { return [&, page] { return wizard.GetCurrentPage() && wizard.GetCurrentPage()->GetId() == page; }; };
+    auto focusedText = [&](int page, int id, const char* value) {
+        return [&, page, id, value] {
+            auto* edit = Control<wxTextCtrl>(wizard, page, id);
+            return edit && edit->HasFocus() && edit->GetValue() == value;
+        };
+    };
+    auto markerNamed = [&](const char* name) {
+        return [&, name] {
+            auto* edit = dynamic_cast<wxTextCtrl*>(markerDialog() ? markerDialog()->FindWindow(IDC_RW_MARKER_NAME) : nullptr);
+            return edit && edit->HasFocus() && edit->GetValue() == name;
+        };
+    };
+    auto markersListed = [&](unsigned count) {
+        return [&, count] { return Control<wxListBox>(wizard, pattern, IDC_RW_RESULT)->GetCount() == count && !markerDialog(); };
+    };
+    auto emailFields = [&] { return Control<wxListBox>(wizard, email, IDC_RW_FIELDS); };
+    const std::vector<DialogStep> steps = {
         [&] {
             markerEnabled = Control<wxTextCtrl>(wizard, select, IDC_RW_MARKER)->IsEnabled() ? "on" : "off";
-            return ClickCentreOf(Control<wxTextCtrl>(wizard, select, IDC_RW_MARKER)) + " sleep 0.2 " + TypeText("##");
+            return ClickCentreOf(Control<wxTextCtrl>(wizard, select, IDC_RW_MARKER));
         },
+        {focusedText(select, IDC_RW_MARKER, ""), [] { return TypeText("##"); }},
         // The destination list: E-Mail is the fourth entry.
-        [&] { return ClickCentreOf(Control<wxChoice>(wizard, select, IDC_RW_DESTINATION)); },
-        [&] { return "key --delay 120 Down Down Down Return"; },
-        [&] {
-            Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_SELECT");
-            return ClickCentreOf(wizard.FindWindow(wxID_FORWARD));
-        },
+        {focusedText(select, IDC_RW_MARKER, "##"),
+         [&] { return ClickCentreOf(Control<wxChoice>(wizard, select, IDC_RW_DESTINATION)); }},
+        {[] { return OwnPopupShown(); }, [] { return std::string("key --delay 120 Down Down Down Return"); }},
+        {[&] { return !OwnPopupShown() && Control<wxChoice>(wizard, select, IDC_RW_DESTINATION)->GetSelection() == 3; },
+         [&] {
+             Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_SELECT");
+             return ClickCentreOf(wizard.FindWindow(wxID_FORWARD));
+         }},
         // Two markers named with nothing selected: each goes to the top. An empty name is refused.
-        [&] { return ClickCentreOf(wizard.FindWindow(IDC_RW_INSERT)); },
-        [&] { return "key Return"; },
-        [&] { return TypeText("Name"); },
-        [&] { return "key Return"; },
-        [&] { return ClickCentreOf(wizard.FindWindow(IDC_RW_INSERT)); },
-        [&] { return markerDialog() ? TypeText("City") : std::string(); },
-        [&] { return "key Return"; },
-        [&] {
-            auto* list = Control<wxListBox>(wizard, pattern, IDC_RW_RESULT);
-            for (unsigned i = 0; i < list->GetCount(); ++i)
-                listed += list->GetString(i).ToStdString() + ";";
-            Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_PATTERN");
-            return ClickCentreOf(wizard.FindWindow(wxID_FORWARD));
-        },
+        {onPage(pattern), [&] { return ClickCentreOf(wizard.FindWindow(IDC_RW_INSERT)); }},
+        {markerNamed(""), [] { return std::string("key Return"); }},
+        {[&] { return !messages.empty() && markerNamed("")(); }, [] { return TypeText("Name"); }},
+        {markerNamed("Name"), [] { return std::string("key Return"); }},
+        {markersListed(1), [&] { return ClickCentreOf(wizard.FindWindow(IDC_RW_INSERT)); }},
+        {markerNamed(""), [] { return TypeText("City"); }},
+        {markerNamed("City"), [] { return std::string("key Return"); }},
+        {markersListed(2),
+         [&] {
+             auto* list = Control<wxListBox>(wizard, pattern, IDC_RW_RESULT);
+             for (unsigned i = 0; i < list->GetCount(); ++i)
+                 listed += list->GetString(i).ToStdString() + ";";
+             Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_PATTERN");
+             return ClickCentreOf(wizard.FindWindow(wxID_FORWARD));
+         }},
         // The e-mail data page: the second marker inserted into the message, the header typed.
-        [&] {
-            auto* fields = Control<wxListBox>(wizard, email, IDC_RW_FIELDS);
-            for (unsigned i = 0; i < fields->GetCount(); ++i)
-                offered += fields->GetString(i).ToStdString() + ";";
-            return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_TEXT)) + " sleep 0.2 " + TypeText("Hi ");
-        },
-        [&] { return ClickAtPoint(Control<wxListBox>(wizard, email, IDC_RW_FIELDS), wxPoint(20, 8)) + " sleep 0.2 key Down"; },
-        [&] { return ClickCentreOf(Control<wxWindow>(wizard, email, IDC_RW_INSERT_MARKER)); },
-        [&] {
-            insertedText = Control<wxTextCtrl>(wizard, email, IDC_RW_TEXT)->GetValue().ToStdString();
-            return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_TO)) + " sleep 0.2 " + TypeText("team@example.org");
-        },
-        [&] { return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_SUBJECT)) + " sleep 0.2 " + TypeText("Weekly"); },
-        [&] {
-            Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_EMAIL");
-            return ClickCentreOf(wizard.FindWindow(wxID_FORWARD)); // Finish
-        },
+        {onPage(email),
+         [&] {
+             for (unsigned i = 0; i < emailFields()->GetCount(); ++i)
+                 offered += emailFields()->GetString(i).ToStdString() + ";";
+             return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_TEXT));
+         }},
+        {focusedText(email, IDC_RW_TEXT, ""), [] { return TypeText("Hi "); }},
+        {focusedText(email, IDC_RW_TEXT, "Hi "), [&] { return ClickAtPoint(emailFields(), wxPoint(20, 8)); }},
+        {[&] { return emailFields()->HasFocus() && emailFields()->GetSelection() == 0; },
+         [] { return std::string("key Down"); }},
+        {[&] { return emailFields()->GetSelection() == 1; },
+         [&] { return ClickCentreOf(Control<wxWindow>(wizard, email, IDC_RW_INSERT_MARKER)); }},
+        {[&] { return Control<wxTextCtrl>(wizard, email, IDC_RW_TEXT)->GetValue() != "Hi "; },
+         [&] {
+             insertedText = Control<wxTextCtrl>(wizard, email, IDC_RW_TEXT)->GetValue().ToStdString();
+             return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_TO));
+         }},
+        {focusedText(email, IDC_RW_TO, ""), [] { return TypeText("team@example.org"); }},
+        {focusedText(email, IDC_RW_TO, "team@example.org"),
+         [&] { return ClickCentreOf(Control<wxTextCtrl>(wizard, email, IDC_RW_SUBJECT)); }},
+        {focusedText(email, IDC_RW_SUBJECT, ""), [] { return TypeText("Weekly"); }},
+        {focusedText(email, IDC_RW_SUBJECT, "Weekly"),
+         [&] {
+             Screenshot(wizard, "KV_REPORT_WIZARD_SHOT_EMAIL");
+             return ClickCentreOf(wizard.FindWindow(wxID_FORWARD)); // Finish
+         }},
     };
     ASSERT_TRUE(RunWizardSteps(wizard, steps));
     EXPECT_EQ(markerEnabled, "on") << "a note source takes a marker";

@@ -12,6 +12,7 @@
 #include "elements/ElemReplace.h"
 #include "platform/ui/WxText.h"
 #include "search/ui/ReplaceDlg.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -46,8 +47,7 @@ TEST_F(ReplaceDlgWindowTest, TheAffectedItemsTextCountsTheItemsHoldingAHit)
         dialog.CallAfter([&] {
             beforeTyping = LabelOf(&dialog, CdReplace::IDC_AFFECTED);
             worker = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                WaitForUiQuiet();
+                WaitForModalInput();
                 XDoTool("type --delay 60 apple");
                 typed = true;
             });

@@ -62,8 +62,7 @@ protected:
         const long deadline = NowMs() + 60000;
         dialog.CallAfter([&] {
             worker = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
-                WaitForUiQuiet();
+                WaitForModalInput();
                 input();
                 inputDone = true;
             });

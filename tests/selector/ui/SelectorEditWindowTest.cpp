@@ -148,10 +148,20 @@ protected:
         WaitForUiQuiet();
         return ok;
     }
-    // Clicks the item's line and waits until it is the active item.
+    // Clicks the item's line and waits until it is the active item and the list takes keys.
     bool Select(CElementData* element)
     {
-        return Click(TextPoint(LineOf(element))) && RunEventsUntil([&] { return CElementData::CurrentElement == element; });
+        return Click(TextPoint(LineOf(element))) &&
+               RunEventsUntil([&] { return CElementData::CurrentElement == element && List().HasFocus(); });
+    }
+    // The caption edit is open and holds the keyboard focus: keys sent now reach it.
+    bool EditHasFocus() { return List().IsEditing() && List().GetEdit()->HasFocus(); }
+    // Keys that begin the caption edit; true once the edit takes keys.
+    bool BeginEditBy(const std::string& keys) { return Key(keys) && RunEventsUntil([&] { return EditHasFocus(); }); }
+    // Keys that end the caption edit; true once it has gone and the list holds the focus again.
+    bool EndEditBy(const std::string& keys)
+    {
+        return Key(keys) && RunEventsUntil([&] { return !List().IsEditing() && List().HasFocus(); });
     }
     std::string EditText() { return List().GetEdit() ? List().GetEdit()->GetCodePageText() : std::string("<none>"); }
 
@@ -197,26 +207,21 @@ TEST_F(SelectorEditWindowTest, EnterEditsTheCaptionAndEnterEscapeOrAClickElsewhe
 {
     ASSERT_TRUE(Select(B));
     const int stepsBefore = GetUndoStepCount();
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing() && List().GetEdit()->HasFocus(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     EXPECT_EQ(EditText(), "B");
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Type("ee"));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); })) << "Enter ends the edit";
+    ASSERT_TRUE(EndEditBy("Return")) << "Enter ends the edit";
     EXPECT_EQ(B->GetCaption(), "Bee");
     EXPECT_GT(GetUndoStepCount(), stepsBefore) << "the caption change is an undo step";
 
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Type("s"));
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
     EXPECT_EQ(B->GetCaption(), "Bees") << "Escape stores the changed text";
 
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Type("!"));
     ASSERT_TRUE(Click(TextPoint(LineOf(C))));
@@ -232,8 +237,7 @@ TEST_F(SelectorEditWindowTest, KeysInsideTheEditMoveBetweenColumnsAndLines)
 {
     ASSERT_TRUE(Select(a2));
     EXPECT_EQ(List().GetCurrentColumn(), 1) << "the click hit the second column";
-    ASSERT_TRUE(Key("Home Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Home Return"));
     EXPECT_TRUE(List().IsColumnMode());
     EXPECT_EQ(EditText(), "x") << "column mode edits the current column only";
     ASSERT_TRUE(Key("End Right"));
@@ -251,8 +255,7 @@ TEST_F(SelectorEditWindowTest, KeysInsideTheEditMoveBetweenColumnsAndLines)
         << "Down goes on editing the next line";
     EXPECT_EQ(EditText(), "a1");
     EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 1) << "at the same horizontal caret place";
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
 }
 
 TEST_F(SelectorEditWindowTest, TabInsideACaptionMakesColumnsAfterTheGridQuestion)
@@ -263,8 +266,7 @@ TEST_F(SelectorEditWindowTest, TabInsideACaptionMakesColumnsAfterTheGridQuestion
         return int(Msg::IdOk);
     };
     ASSERT_TRUE(Select(C));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     ASSERT_TRUE(Key("Home Right Tab"));
     ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing() && EditText() == "ee"; }));
     EXPECT_EQ(asked, std::vector<std::string>{"Would you like to create a Selector Grid structure?"});
@@ -275,8 +277,7 @@ TEST_F(SelectorEditWindowTest, TabInsideACaptionMakesColumnsAfterTheGridQuestion
     ASSERT_TRUE(Key("End Delete"));
     ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Cee"; })) << "Delete at the end joins the next column";
     EXPECT_EQ(C->GetCaption(), "Cee");
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
 }
 
 TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
@@ -288,8 +289,7 @@ TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
     CElementData::DefaultTemplates[DEFTPL_TOPIC] = templ;
     B->SetCaption("keep drop rest");
     ASSERT_TRUE(Select(B));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     List().GetEdit()->SetSelection(5, 10); // "drop "
     ASSERT_TRUE(Key("ctrl+Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
@@ -318,16 +318,14 @@ TEST_F(SelectorEditWindowTest, BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItem
 
     // Backspace at 0 in B joins B into C on the line above; editing goes on at the join.
     ASSERT_TRUE(Select(B));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     ASSERT_TRUE(Key("Home BackSpace"));
     ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 2 && List().IsEditing(); }));
     EXPECT_EQ(asked, std::vector<std::string>{"Join two Topics?"});
     EXPECT_EQ(C->GetCaption(), "CeeB");
     EXPECT_EQ(EditText(), "CeeB");
     EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 3);
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
     ASSERT_TRUE(DoUndo());
     ASSERT_EQ(root->GetChildCount(1), 3) << "one undo step brings B back";
     EXPECT_EQ(child(2)->GetCaption(), "Cee");
@@ -336,8 +334,7 @@ TEST_F(SelectorEditWindowTest, BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItem
     // Delete at the end of C joins the item below into it; Cancel joins nothing.
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 6; }));
     ASSERT_TRUE(Select(child(2)));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     answer = Msg::IdCancel;
     ASSERT_TRUE(Key("End Delete"));
     ASSERT_TRUE(RunEventsUntil([&] { return asked.size() == 2; }));
@@ -349,18 +346,15 @@ TEST_F(SelectorEditWindowTest, BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItem
     EXPECT_EQ(child(1)->GetCaption(), "CeeB");
     EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 3) << "the caret stays at the old end";
     EXPECT_EQ(wxWindow::FindFocus(), List().GetEdit());
-    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(EndEditBy("Escape"));
 
     // A join that cannot be made (a read-only item above) beeps and keeps both.
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
     ASSERT_TRUE(Select(A));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     child(1)->SetReadOnly(true);
     const int beeps = m_host.beeps;
     ASSERT_TRUE(Key("Home BackSpace"));
-    RunEventsFor(200);
-    EXPECT_GT(m_host.beeps, beeps);
+    EXPECT_TRUE(RunEventsUntil([&] { return m_host.beeps > beeps; }));
     EXPECT_EQ(root->GetChildCount(1), 2);
     EXPECT_EQ(asked.size(), 3u);
 }
@@ -378,8 +372,7 @@ TEST_F(SelectorEditWindowTest, PastedTabsAreOfferedToBecomeSpaces)
         return PutTextOnDataSource(*source, text) && COleDataSource::SetClipboard(std::move(source));
     };
     ASSERT_TRUE(Select(B));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
 
     ASSERT_TRUE(putText("x\ty"));
     struct Case {
@@ -405,8 +398,7 @@ TEST_F(SelectorEditWindowTest, PastedTabsAreOfferedToBecomeSpaces)
     EXPECT_TRUE(List().GetEdit()->GetEventHandler()->ProcessEventLocally(paste));
     ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Bzz"; })) << EditText();
     EXPECT_EQ(asked.size(), 3u);
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
     EXPECT_EQ(B->GetCaption(), "Bzz");
 }
 
@@ -416,9 +408,8 @@ TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
     RunEventsFor(700); // past the double-click time
     ASSERT_TRUE(Click(TextPoint(LineOf(B))));
     EXPECT_FALSE(List().IsEditing()) << "not before the double-click time";
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }, 3000)) << "then the caption edit begins";
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditHasFocus(); }, 3000)) << "then the caption edit begins";
+    ASSERT_TRUE(EndEditBy("Escape"));
 
     ASSERT_TRUE(Select(C));
     RunEventsFor(700);
@@ -429,10 +420,8 @@ TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
     // A second click followed at once by Enter: the edit that Escape ends stays ended.
     RunEventsFor(700);
     ASSERT_TRUE(Click(TextPoint(LineOf(C))));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
+    ASSERT_TRUE(EndEditBy("Escape"));
     RunEventsFor(1000);
     EXPECT_FALSE(List().IsEditing());
 }
@@ -623,8 +612,7 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     theDocSettings.countSuffix = "";
     StampCount = 41;
     ASSERT_TRUE(Select(B));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     XEdit* edit = List().GetEdit();
     edit->ChangeValue("Bee");
     edit->SetSelection(1, 2);
@@ -645,8 +633,7 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     ASSERT_TRUE(Key("ctrl+k"));
     EXPECT_EQ(EditText(), "#41#42" + date + "e");
 
-    ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Escape"));
     EXPECT_EQ(B->GetCaption(), "#41#42" + date + "e");
     theDocSettings = settings;
     StampCount = counter;
@@ -686,8 +673,7 @@ protected:
 TEST_F(SelectorSpellWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit)
 {
     ASSERT_TRUE(Select(B));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(BeginEditBy("Return"));
     XEdit* edit = List().GetEdit();
     edit->ChangeValue("Tha quick brwn fox");
     edit->SetSelection(4, 18);
@@ -716,8 +702,7 @@ TEST_F(SelectorSpellWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInThe
     EXPECT_TRUE(edit->IsModified());
 
     ASSERT_TRUE(RunEventsUntil([&] { return edit->HasFocus(); }));
-    ASSERT_TRUE(Key("Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(EndEditBy("Return"));
     EXPECT_EQ(B->GetCaption(), "Tha quick brown fox");
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "support/ClippedControls.h"
+#include "support/DialogSteps.h"
 #include "support/FoundationTestHosts.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -234,11 +235,17 @@ TEST_F(MisspelledDlgWindow, ThesaurusReplacesTheWordAtTheCaretWithTheChosenSynon
     // The list of synonyms is a modal dialog centred on the frame: its first line is chosen
     // with Return while the command waits for it.
     std::thread keys([] {
+        WaitForModalInput();
+        XDoTool("mousemove 210 100");
         WaitForUiQuiet();
-        XDoTool("mousemove 210 100 sleep 0.3 key Down Up Return");
+        XDoTool("key Down Up Return");
         // Should the keys have missed the dialog, it is closed so that the test ends.
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-        XDoTool("search --name '^Replace Word...$' windowfocus --sync %1 key Escape >/dev/null 2>&1");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto open = [] { return AskUiThread<bool>([] { return TopModalDialog() != nullptr; }, std::chrono::seconds(1)); };
+        while (open() == std::optional<bool>(true) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (open() == std::optional<bool>(true))
+            XDoTool("search --name '^Replace Word...$' windowfocus --sync %1 key Escape >/dev/null 2>&1");
     });
     wxCommandEvent command(wxEVT_MENU, CommandToWxId(SpellCmd::Thesaurus));
     m_view->GetEventHandler()->ProcessEvent(command);
