@@ -25,6 +25,41 @@ foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
 endforeach()
 
+# Window tests whose cause of failing beside the others was found and mended: scripts/test.sh
+# reports every window test that passes only on its rerun alone, and one of these fails the run.
+# A test joins the list once its cause is mended.
+set(kv_rerun_counted
+  AutoArchiveOptionsDlg.OptionsTurnedOffAreGreyedButKeptAndStoredOnOk
+  AutoArchivingConfirm.DontShowAgainCountsOnlyWithOk
+  AutoSortDlg.TickingOffAutoSortAndCancelBothComeBack
+  CloneVersionDlgTest.OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone
+  ColumnModeSelectDlg.LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWithoutLinks
+  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
+  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
+  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
+  SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
+  SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
+  SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
+  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
+  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
+  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
+  ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
+  SearchDlgWindowTest.TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountIsRight
+  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
+  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
+  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
+  FontDialog.OkTakesTheChoiceAndCancelKeepsTheRecord
+  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
+  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
+  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
+  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
+  ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
+  ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
+)
+foreach(test IN LISTS kv_rerun_counted)
+  set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
+endforeach()
+
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.
 set(kv_known_criticals
 )
