@@ -442,7 +442,9 @@ private:
         m_written.clear();
         bool hasSource = false;
         for (const auto& [name, rawValue] : node.attributes) {
-            if (std::any_of(m_written.begin(), m_written.end(), [&](const std::string* done) { return *done == name; }))
+            const std::string& attribute = name; // a lambda takes no structured binding in every compiler
+            if (std::any_of(m_written.begin(), m_written.end(),
+                            [&attribute](const std::string* done) { return *done == attribute; }))
                 continue;
             const bool hasReference = rawValue.find('&') != std::string::npos;
             const std::string decoded = hasReference ? DecodeHtmlReferences(rawValue) : std::string();
