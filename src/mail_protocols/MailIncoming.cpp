@@ -177,6 +177,20 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
         g_bReceiveError = true;
         return false;
     };
+    // The password dialog over the name and password so far; false when it was cancelled.
+    auto askLogin = [&](const std::string& prompt) {
+        CMailPasswordQuestion question;
+        question.prompt = prompt;
+        question.user = user;
+        question.password = password;
+        question.remember = remember;
+        const bool ok = AskPassword(question);
+        user = question.user;
+        password = question.password;
+        remember = question.remember;
+        WipeSecret(question.password);
+        return ok;
+    };
     bool firstRetry = true;
     for (;;) {
         if (progress)
@@ -184,20 +198,8 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
         if (!connection.Connect(host, port, m_nTimeout) && !RetryConnect(*this, connection, host, port))
             return giveUp();
 
-        if (!remember) {
-            CMailPasswordQuestion question;
-            question.prompt = "Please enter user name and password to login to " + m_strName + ".";
-            question.user = user;
-            question.password = password;
-            question.remember = remember;
-            const bool ok = AskPassword(question);
-            user = question.user;
-            password = question.password;
-            remember = question.remember;
-            WipeSecret(question.password);
-            if (!ok)
-                return giveUp();
-        }
+        if (!remember && !askLogin("Please enter user name and password to login to " + m_strName + "."))
+            return giveUp();
         const bool loggedIn = secure ? connection.LoginSecure(user, password, "NTLM") : connection.Login(user, password);
         if (loggedIn) {
             auto lock = LockSettings();
@@ -217,19 +219,10 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
             ShowAccountError(*this, failure + "\n" + FormatServerError(connection, host));
             return giveUp();
         }
-        CMailPasswordQuestion question;
-        question.prompt = firstRetry ? std::string("Please enter user name and password.")
-                                     : failure + ".\n" + FormatServerError(connection, host);
+        const std::string prompt = firstRetry ? std::string("Please enter user name and password.")
+                                              : failure + ".\n" + FormatServerError(connection, host);
         firstRetry = false;
-        question.user = user;
-        question.password = password;
-        question.remember = remember;
-        const bool ok = AskPassword(question);
-        user = question.user;
-        password = question.password;
-        remember = question.remember;
-        WipeSecret(question.password);
-        if (!ok)
+        if (!askLogin(prompt))
             return giveUp();
         connection.Close();
     }
