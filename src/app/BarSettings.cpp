@@ -6,6 +6,7 @@
 #include "app/ToolbarButtons.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
+#include "platform/AsciiText.h"
 
 CBarSettings theBarSettings;
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr int kRecordBytes = 12;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 void PutWord(std::uint8_t* bytes, std::uint32_t value)
 {
@@ -121,8 +111,8 @@ int BandsFromText(const std::string& text, CBandRecord* records, int count)
             break;
         std::uint8_t bytes[kRecordBytes];
         for (int b = 0; b < kRecordBytes; ++b) {
-            int high = HexValue(text[start + 2 * b]);
-            int low = HexValue(text[start + 2 * b + 1]);
+            int high = HexDigitValue(text[start + 2 * b]);
+            int low = HexDigitValue(text[start + 2 * b + 1]);
             if (high < 0 || low < 0) {
                 ReportAssertFailure("Damaged band layout", __FILE__, __LINE__);
                 return whole;

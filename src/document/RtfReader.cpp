@@ -23,14 +23,6 @@ constexpr size_t kMaxTableEntries = 4096;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string TableMark(const char* word)
 {
     CCommentCmd mark(CK_TABLE);
@@ -385,7 +377,7 @@ bool CRTFImport::HandleChar(char c)
     case D_OBJECT: {
         if (!m_picture)
             return true;
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) {
             m_halfByte = -1;
             return true;
@@ -690,17 +682,17 @@ bool CRTFImport::OnHex(const CWord&)
     char high = 0, low = 0;
     if (!GetChar(high))
         return true;
-    if (HexDigit(high) < 0) {
+    if (HexDigitValue(high) < 0) {
         StepBack(1);
         return true;
     }
     if (!GetChar(low))
         return true;
-    if (HexDigit(low) < 0) {
+    if (HexDigitValue(low) < 0) {
         StepBack(2);
         return true;
     }
-    const int code = HexDigit(high) * 16 + HexDigit(low);
+    const int code = HexDigitValue(high) * 16 + HexDigitValue(low);
     return code == 0 || HandleChar(static_cast<char>(code));
 }
 
@@ -955,7 +947,6 @@ bool CRTFStreamImport::GetChar(char& c)
     return true;
 }
 
-
 // ---- input from memory ---------------------------------------------------------------------
 
 bool CRTFPtrImport::GetChar(char& c)
@@ -965,7 +956,6 @@ bool CRTFPtrImport::GetChar(char& c)
     c = m_text[m_read++];
     return true;
 }
-
 
 std::string ReadAllRtf(CRTFImportToPtr& reader, size_t limit, bool& truncated, size_t bufferSize)
 {

@@ -118,17 +118,6 @@ std::string WithCommentCommandsApart(const std::string& text)
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 void AppendHex(std::string& out, uint8_t byte)
 {
     out += kHexDigits[byte >> 4];
@@ -341,7 +330,7 @@ bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes)
         return false;
     bytes.reserve(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+        const int high = HexDigitValue(text[i]), low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) {
             bytes.clear();
             return false;

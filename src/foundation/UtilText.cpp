@@ -12,13 +12,6 @@
 namespace {
 
 char Upper(char c) { return UpperChar(c); }
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -473,8 +466,8 @@ std::string UnescapeFormattedText(const std::string& text, int mode)
         case 'r': out += '\r'; ++i; continue;
         case 't': out += '\t'; ++i; continue;
         case 'x':
-            if (i + 3 < n && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
-                out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+            if (i + 3 < n && HexDigitValue(text[i + 2]) >= 0 && HexDigitValue(text[i + 3]) >= 0) {
+                out += static_cast<char>(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3]));
                 i += 3;
                 continue;
             }

@@ -1,4 +1,5 @@
 #include "mail_protocols/MimeCodecs.h"
+#include "platform/AsciiText.h"
 
 #include <array>
 #include <cstdio>
@@ -80,13 +81,6 @@ std::string DecodeSixBitGroups(std::string_view text, const DecodeTable& table, 
     if (damage) damage->leftover = have;
     out.resize(static_cast<size_t>(dst - out.data()));
     return out;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 unsigned ReadBigEndian32(const std::string& s, size_t at) {
@@ -211,8 +205,8 @@ std::string DecodeQuotedPrintable(std::string_view text) {
         const size_t at = found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : text.size();
         out.append(text.data() + i, at - i);
         if (at >= text.size()) break;
-        const int high = at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
-        const int low = at + 2 < text.size() ? HexValue(text[at + 2]) : -1;
+        const int high = at + 2 < text.size() ? HexDigitValue(text[at + 1]) : -1;
+        const int low = at + 2 < text.size() ? HexDigitValue(text[at + 2]) : -1;
         if (high >= 0 && low >= 0) {
             out += static_cast<char>(high * 16 + low);
             i = at + 3;

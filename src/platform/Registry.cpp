@@ -32,14 +32,6 @@ bool IsValidKey(const std::string& key)
 
 const char kHex[] = "0123456789abcdef";
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string Quote(const std::string& text)
 {
     std::string out = "\"";
@@ -77,7 +69,7 @@ bool Unquote(const std::string& line, std::size_t& pos, std::string& out)
         if (++pos >= line.size()) return false;
         if (line[pos] == 'x') {
             if (pos + 2 >= line.size()) return false;
-            int high = HexDigit(line[pos + 1]), low = HexDigit(line[pos + 2]);
+            int high = HexDigitValue(line[pos + 1]), low = HexDigitValue(line[pos + 2]);
             if (high < 0 || low < 0) return false;
             out += static_cast<char>(high << 4 | low);
             pos += 2;
@@ -190,7 +182,7 @@ struct CRegistryStore::Contents
                 std::string bytes;
                 bool damaged = false;
                 for (std::size_t p = pos + 4; p < line.size(); p += 3) {
-                    int high = HexDigit(line[p]), low = p + 1 < line.size() ? HexDigit(line[p + 1]) : -1;
+                    int high = HexDigitValue(line[p]), low = p + 1 < line.size() ? HexDigitValue(line[p + 1]) : -1;
                     if (high < 0 || low < 0 || (p + 2 < line.size() && line[p + 2] != ',')) {
                         damaged = true;
                         break;
