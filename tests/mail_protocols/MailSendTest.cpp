@@ -632,4 +632,38 @@ TEST_F(MailSend, Pop3BeforeSmtpLogsInOnceWithin180Seconds)
     EXPECT_TRUE(Shown().empty());
 }
 
+// A message queued while the run is past that account is tried by another round, not dropped.
+TEST_F(MailSend, AMessageQueuedDuringTheRunIsTriedNotDropped)
+{
+    CSmtpServer::Options options;
+    options.refuseRcpt = 1;
+    ASSERT_TRUE(StartServer(options));
+    CItemState first, late;
+    bool queuedLate = false;
+    m_messages.showMessage = [&](const std::string& text, unsigned) {
+        {
+            std::lock_guard<std::mutex> hold(m_shownLock);
+            m_shown.push_back(text);
+        }
+        if (!queuedLate) {
+            queuedLate = true;
+            g_pMailAccounts.GetAt(0)->StartSendMessage(Message("b@example.net", "late").release(),
+                                                       std::make_unique<CFakeQueueItem>(late), false, true);
+        }
+        return 1;
+    };
+    g_pMailAccounts.GetAt(0)->StartSendMessage(Message("a@example.net", "first").release(),
+                                               std::make_unique<CFakeQueueItem>(first), false, true);
+    ASSERT_TRUE(WaitForEnds(1));
+    JoinSendThread();
+    EXPECT_EQ(m_events.ended, 1) << "one run";
+    EXPECT_EQ(Shown().size(), 2u) << "the late message was tried and refused too";
+    int rcpts = 0;
+    for (const std::string& line : m_server.Commands()) rcpts += line.rfind("RCPT", 0) == 0;
+    EXPECT_EQ(rcpts, 2);
+    EXPECT_TRUE(first.notDelivered && late.notDelivered);
+    EXPECT_EQ(late.left, 1);
+    EXPECT_TRUE(AllSendingQueuesEmpty());
+}
+
 } // namespace
