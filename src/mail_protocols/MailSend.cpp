@@ -8,6 +8,7 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ProductVersion.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
@@ -27,7 +28,7 @@ std::atomic<bool> g_bSendingMail{false};
 namespace {
 
 constexpr int kMaxPasses = 10;
-constexpr const char* kMailer = "Korvane 2007 (9.00.42)";
+constexpr const char* kMailer = "Korvane 2007 (" KV_VERSION_TEXT ")";
 constexpr const char* kConnectFailure = "Korvane was unable to connect to outgoing mail server ";
 constexpr const char* kAuthenticationAdvice =
     "Your outgoing mail server requires authentication.\nGo to Tools | Options | E-mail | E-mail Accounts | "
