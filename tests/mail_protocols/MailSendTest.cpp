@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -664,6 +665,47 @@ TEST_F(MailSend, AMessageQueuedDuringTheRunIsTriedNotDropped)
     EXPECT_TRUE(first.notDelivered && late.notDelivered);
     EXPECT_EQ(late.left, 1);
     EXPECT_TRUE(AllSendingQueuesEmpty());
+}
+
+// While its message goes to the server the item still counts as queued, and stays linked.
+TEST_F(MailSend, AnItemBeingSentIsStillInTheQueue)
+{
+    std::atomic<bool> inData{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CScriptServer server([&](int fd) {
+        CScriptServer::SendText(fd, "220 ready\r\n");
+        for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+            if (line.rfind("EHLO", 0) == 0) {
+                CScriptServer::SendText(fd, "250 ok\r\n");
+            } else if (line == "DATA") {
+                CScriptServer::SendText(fd, "354 go on\r\n");
+                while (CScriptServer::ReceiveLine(fd) != ".") {}
+                inData = true;
+                released.wait();
+                CScriptServer::SendText(fd, "250 taken\r\n");
+            } else if (line == "QUIT") {
+                CScriptServer::SendText(fd, "221 bye\r\n");
+                break;
+            } else {
+                CScriptServer::SendText(fd, "250 ok\r\n");
+            }
+        }
+    });
+    UseAccount(Account("Out", server.Port()));
+    CItemState item;
+    g_pMailAccounts.GetAt(0)->StartSendMessage(Message("a@example.net", "one").release(),
+                                               std::make_unique<CFakeQueueItem>(item), false, true);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return inData.load(); }, 20000));
+    EXPECT_TRUE(IsInSendingQueue(item.AsEMail()));
+    EXPECT_TRUE(item.linked);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetSendingQueueCount(), 0u);
+    release.set_value();
+    ASSERT_TRUE(WaitForEnds(1));
+    JoinSendThread();
+    EXPECT_FALSE(IsInSendingQueue(item.AsEMail()));
+    EXPECT_FALSE(item.linked);
+    EXPECT_FALSE(item.notDelivered);
 }
 
 } // namespace
