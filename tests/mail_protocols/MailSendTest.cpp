@@ -692,6 +692,19 @@ TEST_F(MailSend, AnItemBeingSentIsStillInTheQueue)
             }
         }
     });
+    // A failed check still lets the server go on, so that it can be joined.
+    struct CReleaseAtEnd
+    {
+        std::promise<void>& promise;
+        bool done = false;
+        void Release()
+        {
+            if (!done)
+                promise.set_value();
+            done = true;
+        }
+        ~CReleaseAtEnd() { Release(); }
+    } releaser{release};
     UseAccount(Account("Out", server.Port()));
     CItemState item;
     g_pMailAccounts.GetAt(0)->StartSendMessage(Message("a@example.net", "one").release(),
@@ -700,7 +713,7 @@ TEST_F(MailSend, AnItemBeingSentIsStillInTheQueue)
     EXPECT_TRUE(IsInSendingQueue(item.AsEMail()));
     EXPECT_TRUE(item.linked);
     EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetSendingQueueCount(), 0u);
-    release.set_value();
+    releaser.Release();
     ASSERT_TRUE(WaitForEnds(1));
     JoinSendThread();
     EXPECT_FALSE(IsInSendingQueue(item.AsEMail()));
