@@ -497,7 +497,10 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
             return false;
         }
         CSMTPConnection connection;
-        connection.SetSSL(m_nSMTP3UseSSL != 0);
+        {
+            auto settings = LockSettings();
+            connection.SetSSL(m_nSMTP3UseSSL != 0);
+        }
         XProgressCtrl* progress = GetThreadProgressCtrl();
         if (!ConnectOutgoing(connection, progress)) {
             relock();
