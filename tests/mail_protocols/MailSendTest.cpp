@@ -18,6 +18,7 @@
 #include "mail_protocols/MailSend.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/UiBridge.h"
+#include "support/AssertCounter.h"
 #include "support/DovecotServer.h"
 #include "support/ScopedHost.h"
 #include "support/ScriptServer.h"
@@ -147,6 +148,7 @@ protected:
     void TearDown() override
     {
         JoinSendThread();
+        EXPECT_EQ(m_asserts.Count(), m_expectedAsserts);
         {
             std::lock_guard<std::mutex> hold(g_SendingQueueLock);
             for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) account->ClearSendingQueue();
@@ -201,6 +203,8 @@ protected:
         return message;
     }
 
+    CScopedAssertCounter m_asserts;
+    int m_expectedAsserts = 0;
     CTestUiLoop m_loop;
     CSmtpServer m_server;
     CRecordingSendEvents m_events;
@@ -261,6 +265,7 @@ TEST_F(MailSend, PlainMessageBodyRules)
         {"8-bit with 8bit off", "caf\xE9\rok", false, "quoted-printable", "caf=E9\r\nok"},
     };
     UseAccount(Account("Out", 1));
+    m_expectedAsserts = 1; // the text that already holds CR LF
     CHeldTransfer held;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
