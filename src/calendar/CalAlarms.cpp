@@ -340,7 +340,7 @@ bool SendTaskByEMail(const CTask* task, const CCalDate& occurrence)
     ReplaceAll(body, "\r\n", "\r", true);
     // A header is one line: the task text may hold line breaks.
     std::replace_if(subject.begin(), subject.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return Host().BuildPlainMessage(settings.eMailTaskAddress, subject, body);
+    return CalendarHost().alarmMail.Get().BuildPlainMessage(settings.eMailTaskAddress, subject, body);
 }
 
 bool AddAlarmTopic(const CTask& task)

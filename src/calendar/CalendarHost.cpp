@@ -20,12 +20,12 @@ void IAlarmHost::ShowCalendar(CCalendarData* calendar)
     if (calendar) calendar->Activate();
 }
 
-bool IAlarmHost::BuildPlainMessage(const std::string&, const std::string&, const std::string&)
+bool IAlarmMail::BuildPlainMessage(const std::string&, const std::string&, const std::string&)
 {
     static bool logged = false;
     if (!logged) {
         logged = true;
-        TraceOut("Calendar: the alarm e-mail is not sent; this program sends no mail yet.\n");
+        TraceOut("Calendar: the alarm e-mail is not sent; nothing sends mail.\n");
     }
     return false;
 }

@@ -118,8 +118,15 @@ public:
     virtual bool IsStartingOrClosing() { return false; }
     // MAY: the application's "ShowCalendarOnAlarm"; by default on.
     virtual bool IsShowCalendarOnAlarm() { return true; }
-    // MAY: a plain-text message queued for sending; false when it cannot. By default false, as
-    // long as no mail is sent by this program (logged once).
+};
+
+// The alarm e-mail, answered by the mail folder.
+class IAlarmMail
+{
+public:
+    virtual ~IAlarmMail() = default;
+    // MAY: a plain-text message (lines broken by CR alone) queued for sending; false when it
+    // cannot. By default false: nothing sends mail (logged once).
     virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
 };
 
@@ -127,6 +134,7 @@ struct CCalendarHost {
     CHostSlot<ICalendarViews> views{"calendar: views"};
     CHostSlot<ICalendarDialogs> dialogs{"calendar: dialogs"};
     CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
+    CHostSlot<IAlarmMail> alarmMail{"calendar: alarm e-mail"};
 };
 CCalendarHost& CalendarHost();
 

@@ -34,17 +34,24 @@ public:
     }
     void ShowCalendar(CCalendarData* calendar) override { shown.push_back(calendar); }
     bool IsShowCalendarOnAlarm() override { return showCalendarOnAlarm; }
-    bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body) override
-    {
-        messages.push_back(to + "|" + subject + "|" + body);
-        return true;
-    }
 
     int indicatorShown = 0, indicatorHidden = 0, warningSounds = 0;
     bool fileSoundWorks = true;
     bool showCalendarOnAlarm = true;
     std::vector<std::string> files, messages;
     std::vector<CCalendarData*> shown;
+};
+
+// The alarm e-mails queued.
+class CRecordingAlarmMail : public IAlarmMail
+{
+public:
+    bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body) override
+    {
+        messages.push_back(to + "|" + subject + "|" + body);
+        return true;
+    }
+    std::vector<std::string> messages;
 };
 
 class CAnsweringDialogs : public ICalendarDialogs
@@ -87,6 +94,7 @@ protected:
         SetRegistryStorePath(m_scratch.Path() + "registry");
         m_previousAlarms = CalendarHost().alarms.Install(&m_alarms);
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialogs);
+        m_previousMail = CalendarHost().alarmMail.Install(&m_mail);
         ResetAlarmPasses();
         ClearCurrentAlarm();
         g_pLastAlarmTask = nullptr;
@@ -98,6 +106,7 @@ protected:
         ResetAlarmPasses();
         CalendarHost().alarms.Install(m_previousAlarms);
         CalendarHost().dialogs.Install(m_previousDialogs);
+        CalendarHost().alarmMail.Install(m_previousMail);
         SetRegistryStorePath(std::string());
         CalendarItemTest::TearDown();
         m_scratch.Remove();
@@ -127,6 +136,8 @@ protected:
     CAnsweringDialogs m_dialogs;
     IAlarmHost* m_previousAlarms = nullptr;
     ICalendarDialogs* m_previousDialogs = nullptr;
+    CRecordingAlarmMail m_mail;
+    IAlarmMail* m_previousMail = nullptr;
 };
 
 // ---- The due rule -----------------------------------------------------------------------------
@@ -278,9 +289,9 @@ TEST_F(AlarmTest, MailAndProgramOncePerFiredOccurrence)
     CheckAlarms(now);
     ClearCurrentAlarm();
     CheckAlarms(now + 60);
-    ASSERT_EQ(m_alarms.messages.size(), 1u);
+    ASSERT_EQ(m_mail.messages.size(), 1u);
     // The fired occurrence's date; the subject on one line; the body's lines joined by CR.
-    EXPECT_EQ(m_alarms.messages[0], "me@example.org|Due: two lines|two\rlines\r14.6.2026 8:00");
+    EXPECT_EQ(m_mail.messages[0], "me@example.org|Due: two lines|two\rlines\r14.6.2026 8:00");
 }
 
 TEST_F(AlarmTest, AnInconsistentTaskIsSkippedAndTheRestStillFire)

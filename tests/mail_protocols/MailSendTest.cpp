@@ -9,11 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppHost.h"
+#include "calendar/CalendarHost.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailConnection.h"
 #include "mail_protocols/MailProtocolsHost.h"
+#include "mail_protocols/MailProtocolsInstall.h"
 #include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MailSend.h"
 #include "mail_protocols/MimeCodecs.h"
@@ -234,6 +237,27 @@ TEST_F(MailSend, APlainMessageIsSentOnceWithItsHeaders)
     EXPECT_TRUE(AllSendingQueuesEmpty());
     EXPECT_FALSE(g_bSendingMail);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MailSend, ATasksAlarmEMailGoesOutFromTheDefaultAccountOnceTheFolderIsInstalled)
+{
+    ASSERT_TRUE(StartServer());
+    EXPECT_FALSE(CalendarHost().alarmMail.Get().BuildPlainMessage("a@example.net", "Due: x", "x"))
+        << "nothing sends the alarm mail before the mail folder answers";
+    IAlarmMail* before = CalendarHost().alarmMail.Uninstall();
+    IMailAccountSettings* settingsBefore = AppHost().mailAccountSettings.Uninstall();
+    InstallMailProtocols();
+    const bool queued = CalendarHost().alarmMail.Get().BuildPlainMessage("me@example.net", "Due: call", "call\r9:00");
+    CalendarHost().alarmMail.Install(before);
+    AppHost().mailAccountSettings.Install(settingsBefore);
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(WaitForEnds(1));
+    JoinSendThread();
+    ASSERT_EQ(m_server.MessageCount(), 1);
+    const std::string text = m_server.Message(1);
+    EXPECT_NE(text.find("To: me@example.net\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Subject: Due: call\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n\r\ncall\r\n9:00"), std::string::npos) << text;
 }
 
 TEST_F(MailSend, BuildPlainMessageRefusesAnEmptyTextAndAMissingAccount)
