@@ -10,6 +10,7 @@
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
 #include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailDates.h"
 #include "topics/CollData.h"
 
@@ -159,12 +160,21 @@ bool IsMailRuleListEmpty()
     return RuleList().empty();
 }
 
+bool IsInEMailOrRecycleBin(const CElementData* item)
+{
+    for (CCollectionData* parent = item ? item->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (parent->AsEMail() || parent->AsRecycleBin()) return true;
+    return false;
+}
+
 CCollectionData* SortIncomingEMail(CEMailData* email, CCollectionData* destination, CInternetMessage* message,
                                    bool& keepMessage, bool& deleted)
 {
     if (!email) return nullptr;
+    // Only the filters' own forwards may name where a message goes.
+    if (message) message->RemoveNumberedHeaders(kForwardToHeader);
     IMailRuleAnswers& rules = MailRulesHost().rules.Get();
-    rules.SortReturnedMail(*email);
+    rules.SortReturnedMail(*email, message);
 
     const CAppSettings& settings = theAppSettings;
     if (!settings.createNewDeliveries && IsMailRuleListEmpty()) return nullptr;

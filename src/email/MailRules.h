@@ -15,6 +15,9 @@ class CElementData;
 class CEMailData;
 class CInternetMessage;
 
+// The header a filter's forward sets on the received message: the recipients it goes to.
+inline constexpr const char* kForwardToHeader = "X-Korvane-Forward-To";
+
 // One entry of the list: the item, whether it is a Delivery (group deliveries included) or a
 // filter, and the priority it had when it entered.
 struct CMailRule {
@@ -35,7 +38,7 @@ public:
         return 5;
     }
     // MAY: the returned-mail check run before any other sorting. Default: none.
-    virtual void SortReturnedMail(CEMailData& email) { (void)email; }
+    virtual void SortReturnedMail(CEMailData& email, CInternetMessage* message) { (void)email, (void)message; }
     // MAY: the filter that takes the e-mail, or null. Default: none.
     virtual CCollectionData* FindMatchingEMailFilter(CEMailData& email, CInternetMessage* message)
     {
@@ -76,8 +79,28 @@ public:
     }
 };
 
+// What filing into a rule does to the e-mail beyond moving it, answered by the folders that keep
+// the application's list of new mail and the e-mail conversions.
+class IFilingMailOperations
+{
+public:
+    virtual ~IFilingMailOperations() = default;
+    // MAY: joins the received e-mail into a message of the topic with the same information; true
+    // when joined (the e-mail is then not needed). Default: never joined.
+    virtual bool JoinWithSameMessage(CEMailData& email, CCollectionData& topic)
+    {
+        (void)email, (void)topic;
+        return false;
+    }
+    // MAY: the HTML "Message" of the e-mail becomes the attachment "Message.htm". Default: kept.
+    virtual void ConvertHtmlBodyToAttachment(CEMailData& email) { (void)email; }
+    // MAY: takes the e-mail off the list of new messages behind the New Mail icon. Default: no list.
+    virtual void RemoveFromNewMail(CElementData& email) { (void)email; }
+};
+
 struct CMailRulesHost {
     CHostSlot<IMailRuleAnswers> rules{"email: mail rules"};
+    CHostSlot<IFilingMailOperations> filing{"email: filing operations"};
 };
 CMailRulesHost& MailRulesHost();
 
@@ -93,6 +116,9 @@ bool IsMailRuleRegistered(const CElementData* item);
 void ForEachMailRule(const std::function<bool(const CMailRule&)>& visit);
 std::vector<CMailRule> GetMailRules();
 bool IsMailRuleListEmpty();
+
+// Whether an ancestor of the item is an e-mail or the Recycle Bin.
+bool IsInEMailOrRecycleBin(const CElementData* item);
 
 // Files a received e-mail by the sorting settings and the rules: the filter or Delivery that took
 // it, or null, when the caller files it into its own destination (normally the InBox). A new
