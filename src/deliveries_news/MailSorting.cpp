@@ -10,13 +10,14 @@
 #include "deliveries_news/EMailFilter.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
-#include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/UiBridge.h"
@@ -37,7 +38,12 @@ bool SameAddress(const std::string& a, const std::string& b)
 }
 
 std::string Subject(CEMailData& email) { return GetFieldTextByCaption(&email, "Subject", true); }
-std::string Sender(CEMailData& email) { return GetFieldTextByCaption(&email, "From", true); }
+// The header form of an address field (its recipient references resolved).
+std::string AddressField(CEMailData& email, const char* caption)
+{
+    return FormatRecipientList(GetFieldTextByCaption(&email, caption, false));
+}
+std::string Sender(CEMailData& email) { return AddressField(email, "From"); }
 
 void MarkContents(CCollectionData& topic, CEMailData& email, int action)
 {
@@ -112,12 +118,6 @@ CAutoReplyLog& AutoReplyLog()
 }
 
 } // namespace
-
-CMailSortingHost& MailSortingHost()
-{
-    static CMailSortingHost host;
-    return host;
-}
 
 CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBookOnly)
 {
@@ -298,10 +298,9 @@ void ApplyEMailFilter(CEMailFilterData& filter, CEMailData& email, CInternetMess
             keepMessage = false;
             auto request = std::make_shared<CFilterForward>();
             request->message.reset(message);
-            request->message->ReplaceHeader(kForwardToHeader, recipients);
             request->recipients = recipients;
             request->email = &email;
-            PostToUiThread([request] { MailSortingHost().sender.Get().SendForward(*request); });
+            PostToUiThread([request] { SendFilterForward(*request); });
         }
     }
     if (filter.m_nActions & CEMailFilterData::ActionReply) filter.SendAutoReply(email, message);
@@ -331,21 +330,54 @@ bool MayAutoReplyTo(CEMailData& email, const CInternetMessage* message, const st
     if (target.empty()) return false;
     const std::string local = target.substr(0, target.find('@'));
     if (local == "mailer-daemon" || local == "postmaster") return false;
-    for (const CMailAccountInfo& account : EMailHost().accounts.Get().GetAccounts())
-        if (!account.userAddress.empty() && LowerAscii(account.userAddress) == target) return false;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) {
+        std::string own;
+        {
+            auto lock = account->LockSettings();
+            own = account->m_strUserAddress;
+        }
+        if (!own.empty() && LowerAscii(own) == target) return false;
+    }
     return true;
 }
 
 void ForgetAutoReplies() { AutoReplyLog().Clear(); }
 
+bool SendFilterForward(CFilterForward& request)
+{
+    MailAccountPtr account = g_pDefaultMailAccount();
+    if (!account || !request.message || request.recipients.empty()) return false;
+    // The request carries its own recipients: the item may be gone (a filter that also deletes).
+    request.message->ReplaceHeader(kForwardToHeader, request.recipients);
+    return account->StartSendMessage(request.message.release(), nullptr, false, true, true);
+}
+
+bool SendFilterReply(CElementData* reply)
+{
+    CEMailData* email = reply ? reply->AsEMail() : nullptr;
+    if (!email) return false;
+    const std::string to = GetFieldTextByCaption(email, "To", true);
+    const std::string subject = GetFieldTextByCaption(email, "Subject", true);
+    std::string text = GetFieldTextByCaption(email, "Message", true);
+    // Plain messages end their lines with CR alone.
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
+        if (at > 0 && text[at - 1] == '\r')
+            text.erase(at, 1);
+        else
+            text[at++] = '\r';
+    }
+    if (text.empty()) text = "\r";
+    return BuildPlainMessage(to, subject, text, nullptr, {{"Auto-Submitted", "auto-replied"}});
+}
+
 void CEMailFilterData::SendAutoReply(CEMailData& email, const CInternetMessage* message)
 {
-    if (EMailHost().accounts.Get().GetDefaultAccount() < 0) return;
-    std::string address = GetFieldTextByCaption(&email, "Reply To", true);
-    if (TrimAscii(address).empty()) address = GetFieldTextByCaption(&email, "From", true);
-    address = std::string(TrimAscii(address));
+    if (!g_pDefaultMailAccount()) return;
+    std::string address = AddressField(email, "Reply To");
+    if (TrimAscii(address).empty()) address = AddressField(email, "From");
+    address = ParseAddress(address, nullptr, nullptr, true);
     if (address.empty() || !MayAutoReplyTo(email, message, address)) return;
-    if (!AutoReplyLog().TakeTurn(GetStamp(), ParseAddress(address, nullptr, nullptr, true))) return;
+    if (!AutoReplyLog().TakeTurn(GetStamp(), address)) return;
 
     auto* reply = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
     if (!reply) return;
@@ -361,10 +393,8 @@ void CEMailFilterData::SendAutoReply(CEMailData& email, const CInternetMessage* 
     SetFieldTextByCaption(reply, "Message", m_strReplyText);
     AppendChildWithClones(reply);
 
-    auto request = std::make_shared<CFilterReply>();
-    request->reply = reply;
-    request->headers = {{"Auto-Submitted", "auto-replied"}};
-    PostToUiThread([request] { MailSortingHost().sender.Get().SendReply(*request); });
+    auto item = std::make_shared<CElementRef>(reply);
+    PostToUiThread([item] { SendFilterReply(item->Get()); });
 }
 
 void CEMailFilterData::HourlyCheck(bool forced)

@@ -1,6 +1,6 @@
 #pragma once
-// Filing tests: the deliveries' folder installed as the program installs it, an InBox, the sorting
-// settings at their defaults, and a sending side that keeps what filters send.
+// Filing tests: the deliveries' folder installed as the program installs it, an InBox and the
+// sorting settings at their defaults.
 
 #include <memory>
 #include <string>
@@ -16,31 +16,6 @@
 #include "email/ReceivedMessage.h"
 #include "mail_protocols/InternetMessage.h"
 
-class CKeptFilterMail : public IFilterMailSender
-{
-public:
-    void SendForward(CFilterForward& request) override
-    {
-        forwards.push_back({request.recipients, request.message ? request.message->GetHeader(kForwardToHeader) : "",
-                            request.email.Get() != nullptr});
-        messages.push_back(std::move(request.message));
-    }
-    void SendReply(CFilterReply& request) override { replies.push_back({request.reply.Get(), request.headers}); }
-
-    struct Forward {
-        std::string recipients;
-        std::string header;
-        bool itemAlive = false;
-    };
-    struct Reply {
-        CElementData* item = nullptr;
-        std::vector<std::pair<std::string, std::string>> headers;
-    };
-    std::vector<Forward> forwards;
-    std::vector<std::unique_ptr<CInternetMessage>> messages;
-    std::vector<Reply> replies;
-};
-
 class SortingTest : public DeliveriesTest
 {
 protected:
@@ -48,7 +23,6 @@ protected:
     {
         DeliveriesTest::SetUp();
         InstallDeliveriesNews();
-        m_previousSender = MailSortingHost().sender.Install(&sent);
         inBox = NewTopic("InBox");
         ASSERT_GE(root->AppendChild(inBox), 0);
         CCollectionData::g_pInBox = inBox;
@@ -60,7 +34,6 @@ protected:
     {
         SetSorting(1, 1, 0, 1);
         theAppSettings.saveMailSorting = m_saveMailSorting;
-        MailSortingHost().sender.Install(m_previousSender);
         MailRulesHost().rules.Uninstall();
         ReceivedMessageHost().encryption.Uninstall();
         DeliveriesTest::TearDown();
@@ -141,10 +114,8 @@ protected:
     }
 
     CCollectionData* inBox = nullptr;
-    CKeptFilterMail sent;
 
 private:
-    IFilterMailSender* m_previousSender = nullptr;
     int m_saveMailSorting = 0;
     static inline int s_messageNumber = 0;
 };
