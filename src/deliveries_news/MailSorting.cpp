@@ -123,20 +123,23 @@ CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBoo
 {
     CDeliveryData* byDefault = nullptr;
     CDeliveryData* byOther = nullptr;
+    // The skips are tested only for a delivery that would count: they walk up the tree.
     ForEachMailRule([&](const CMailRule& rule) {
-        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY || SkipRule(rule.item, true)) return true;
+        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY) return true;
         CDeliveryData* delivery = rule.item->AsDelivery();
         if (addressBookOnly && !(delivery->m_flags & CDeliveryData::FlagAddressBook)) return true;
         if (byDefault && delivery->m_priority <= byDefault->m_priority) return true;
-        if (SameAddress(delivery->GetDefaultAddress(), address)) {
-            byDefault = delivery;
+        const std::string* own = delivery->GetStoredDefaultAddress();
+        if (own && SameAddress(*own, address)) {
+            if (!SkipRule(delivery, true)) byDefault = delivery;
             return true;
         }
         if (byOther && delivery->m_priority <= byOther->m_priority) return true;
+        // The default entry did not match just now.
         if (const std::vector<std::string>* addresses = delivery->GetAddresses())
             for (const std::string& entry : *addresses)
-                if (SameAddress(entry, address)) {
-                    byOther = delivery;
+                if (&entry != own && SameAddress(entry, address)) {
+                    if (!SkipRule(delivery, true)) byOther = delivery;
                     break;
                 }
         return true;
@@ -225,10 +228,11 @@ void CDeliveryData::CountDownWait(bool force)
 CEMailFilterData* FindMatchingEMailFilter(CEMailData& email)
 {
     CEMailFilterData* found = nullptr;
+    CEMailFilterData::CMessageTexts texts(&email);
     ForEachMailRule([&](const CMailRule& rule) {
         CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
-        if (!filter || SkipRule(rule.item, true)) return true;
-        if ((!found || filter->m_nPriority > found->m_nPriority) && filter->Matches(&email)) found = filter;
+        if (!filter || (found && filter->m_nPriority <= found->m_nPriority) || SkipRule(rule.item, true)) return true;
+        if (filter->Matches(texts)) found = filter;
         return true;
     });
     return found;
