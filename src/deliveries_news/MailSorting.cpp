@@ -303,7 +303,6 @@ void ApplyEMailFilter(CEMailFilterData& filter, CEMailData& email, CInternetMess
             auto request = std::make_shared<CFilterForward>();
             request->message.reset(message);
             request->recipients = recipients;
-            request->email = &email;
             PostToUiThread([request] { SendFilterForward(*request); });
         }
     }

@@ -20,11 +20,10 @@ class CEMailFilterData;
 class CInternetMessage;
 
 // A filter's forward: the received message, which the request owns, with the recipients it goes
-// to, and the e-mail item it arrived as, which may be gone when the request runs.
+// to. It names no item: the e-mail may be deleted (a filter that also deletes) before it runs.
 struct CFilterForward {
     std::unique_ptr<CInternetMessage> message;
     std::string recipients;
-    CElementRef email;
 };
 
 // On the user-interface thread: the forward goes into the default account's sending queue, the
