@@ -34,7 +34,7 @@ TEST_F(MailSortingTest, PrioritiesAndSettingsChooseWhoTakesTheMail)
     };
     // A bin keeps its items when its topic goes.
     CCollectionData* bin = nullptr;
-    CEMailFilterData* binned = nullptr;
+    CElementData* binned = nullptr;
     const Case cases[] = {
         {"a Delivery of 5 beats a filter of 5", 1, 1, 0, 1,
          [](CCollectionData* w) {
@@ -103,6 +103,13 @@ TEST_F(MailSortingTest, PrioritiesAndSettingsChooseWhoTakesTheMail)
              w->AppendChild(bin);
              binned = AddFilter(bin, "Binned", "invoice", 9);
              return AddFilter(w, "Kept", "invoice", 2);
+         }},
+        {"a Delivery in the Recycle Bin is never the sender's Delivery", 1, 0, 0, 1,
+         [&binned, &bin](CCollectionData* w) {
+             bin = new CStandInRecycleBin;
+             w->AppendChild(bin);
+             binned = AddDelivery(bin, "Binned Anne", "anne@example.org", 9);
+             return nullptr;
          }},
         {"a group Delivery is never the sender's Delivery", 1, 0, 0, 1,
          [](CCollectionData* w) {
