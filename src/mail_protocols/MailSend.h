@@ -19,15 +19,16 @@ class CMailAccount;
 
 // The e-mail item a queued message was made from, as the send engine sees it; the e-mail folder
 // answers it. Every call comes with the queue lock held, on any thread: an answer takes at most
-// the item's element lock and never waits for the user-interface thread.
+// the item's element lock and never waits for the user-interface thread; the calls after the item
+// was deleted (GetEMail null) do nothing.
 class ISendingQueueItem
 {
 public:
     virtual ~ISendingQueueItem() = default;
     // The item; null once it was deleted while queued.
     virtual CEMailData* GetEMail() const = 0;
-    // The entry was made: the item links to it (and cannot be edited), loses flag 0x80, gets state
-    // bit 9 and its Selector line refreshed.
+    // The entry was made: the item links to it, is marked edit-protected, loses flag 0x80, gets
+    // state bit 9 and its Selector line refreshed.
     virtual void Queued() = 0;
     // The entry left the queue: the link is cleared, state bit 9 set, the Selector line refreshed.
     virtual void LeftQueue() = 0;
