@@ -11,6 +11,7 @@
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
+#include "email/Recipients.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
@@ -35,6 +36,12 @@ bool QueueConfirmation(const std::string& recipient, const std::string& subject,
 {
     (void)recipient, (void)subject, (void)text, (void)sender;
     return false;
+}
+
+// An address field as header text: its recipient references become names and addresses.
+std::string RecipientText(CElementData* mail, const char* caption)
+{
+    return FormatRecipientList(GetFieldTextByCaption(mail, caption, false));
 }
 
 std::string AddressOf(const std::string& header)
@@ -187,7 +194,7 @@ void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& /*message*/,
         return;
     }
     const std::string subject = GetFieldTextByCaption(mail, "Subject", true);
-    const std::string from = GetFieldTextByCaption(mail, "From", true);
+    const std::string from = RecipientText(mail, "From");
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     CFileData* file = inBox->AsFile();
@@ -244,7 +251,7 @@ CReceivedMailFiling CReceivedMailStore::FileReceivedMessage(CMailAccount& /*acco
     CReceiptRequest request;
     const bool wantsReceipt = ReadReceiptRequest(message, request);
     if (wantsReceipt)
-        request.toField = GetFieldTextByCaption(mail, "To", true);
+        request.toField = RecipientText(mail, "To");
 
     CElementRef target;
     bool ran = false;
@@ -338,7 +345,7 @@ void HandleReceiptRequest(const CInternetMessagePart& message, CEMailData* item,
     CReceiptRequest request;
     if (!ReadReceiptRequest(message, request))
         return;
-    request.toField = item ? GetFieldTextByCaption(item, "To", true) : std::string();
+    request.toField = item ? RecipientText(item, "To") : std::string();
     request.item = item;
     request.target = target;
     AnswerReceiptRequest(request);
