@@ -7,6 +7,7 @@
 #include "platform/HostSlot.h"
 
 class CElementData;
+class CEMailData;
 
 // One mail account as e-mail items see it.
 struct CMailAccountInfo {
@@ -39,6 +40,9 @@ public:
     virtual int GetConfirmRequests(CElementData& /*target*/) { return -1; }
     // MAY: stores the rule and refreshes the target's view; by default nothing.
     virtual void SetConfirmRequests(CElementData& /*target*/, int /*rule*/) {}
+    // MAY: the target took a received e-mail: its automatic acknowledgment and its sound; by
+    // default nothing.
+    virtual void OnMailTaken(CElementData& /*target*/, CEMailData& /*email*/) {}
 };
 
 // The question of CAskDeliveryConfirmationDlg.

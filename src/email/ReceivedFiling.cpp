@@ -11,6 +11,7 @@
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
+#include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -20,6 +21,7 @@
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/AsciiText.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -34,8 +36,7 @@ constexpr int kPlacementWaitMs = 300000;
 bool QueueConfirmation(const std::string& recipient, const std::string& subject, const std::string& text,
                        const std::string& sender)
 {
-    (void)recipient, (void)subject, (void)text, (void)sender;
-    return false;
+    return BuildPlainMessage(recipient, subject, text, sender.empty() ? nullptr : sender.c_str());
 }
 
 // An address field as header text: its recipient references become names and addresses.
@@ -173,18 +174,27 @@ void CReceivedMailStore::BackUp(CEMailData& mail)
     }
 }
 
-void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& /*message*/, CReceivedMailFiling& filing,
+void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& message, CReceivedMailFiling& filing,
                                CElementRef& target)
 {
     WriteLogText("\nSort ->");
-    // The e-mail filters and deliveries take their mail here once they sort.
+    bool keepMessage = true;
+    bool deleted = false;
+    CCollectionData* taker = SortIncomingEMail(mail, nullptr, &message, keepMessage, deleted);
     WriteLogText("\nDone.");
-    if (CElementData* taker = target.Get()) {
+    filing.messageTaken = !keepMessage;
+    if (deleted) {
+        filing.received = filing.deleteRequested = true;
+        target = taker;
+        return;
+    }
+    if (taker) {
+        target = taker;
         if (theAppSettings.storeAttachmentsOnDisk)
             ApplyAttachmentStorage(mail);
         if (mail->HasAttr(Attr::Todo))
             CEMailData::NewestUnread = mail;
-        (void)taker;
+        EMailHost().targetRules.Get().OnMailTaken(*taker, *mail);
         filing.received = true;
         return;
     }

@@ -280,6 +280,8 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     RecordCrash(info.key, info.sender, info.subject);
     const CReceivedMailFiling filing = m_store.FileReceivedMessage(m_account, info.key, now, *message);
     RecordCrash({}, {}, {});
+    if (filing.messageTaken)
+        (void)message.release();
     if (filing.deleteRequested) {
         m_newMap[info.key] = TimeCopy(now);
         if (!m_leave)

@@ -13,14 +13,17 @@
 #include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
 #include "email/HeaderVisibility.h"
+#include "email/MailRules.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/UiBridge.h"
 #include "support/DovecotServer.h"
 #include "support/ScopedHost.h"
+#include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
 #include "support/TestMessageHost.h"
 
@@ -347,29 +350,59 @@ TEST_F(ReceivedFiling, TheCrashRecordCoversEachMessageAndARecordLeftBehindSkipsI
     host.root = root;
 }
 
-// One message with a receipt request, received under a rule: whether the user is asked.
+// One message with a receipt request, received under a rule: whether the user is asked and
+// whether the confirmation reaches the SMTP server.
 struct CReceiptCase
 {
     const char* name;
-    int rule;               // SendDeliveryConfirmation
+    int rule; // SendDeliveryConfirmation
     const char* extraHeaders;
     const char* receiptTo;
+    ConfirmationAnswer answer;
     bool asked;
+    bool sent;
 };
 
 void PrintTo(const CReceiptCase& c, std::ostream* os) { *os << c.name; }
 
+class CCountingSendEvents : public IMailSendEvents
+{
+public:
+    void SendEnded() override { ++ended; }
+    std::atomic<int> ended{0};
+};
+
 class ReceiptRequests : public ReceivedFiling, public testing::WithParamInterface<CReceiptCase>
 {
+protected:
+    void TearDown() override
+    {
+        JoinSendThread();
+        {
+            std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+            for (const MailAccountPtr& account : g_pMailAccounts.GetAll())
+                account->ClearSendingQueue();
+        }
+        ReceivedFiling::TearDown();
+    }
+    CSmtpServer m_smtp;
+    CCountingSendEvents m_sendEvents;
+    CScopedHost<IMailSendEvents> m_sendScope{MailProtocolsHost().sendEvents, &m_sendEvents};
 };
 
 TEST_P(ReceiptRequests, AreAnsweredByTheRuleAndNeverForListOrAutomaticMail)
 {
     const CReceiptCase& c = GetParam();
+    ASSERT_TRUE(m_smtp.Start({}));
     theAppSettings.sendDeliveryConfirmation = c.rule;
+    m_confirmation.answer = c.answer;
     m_server.AddMessage("alice", std::string("From: Ann <ann@example.org>\nTo: me@example.org\nSubject: Plan\n") +
                                      "Return-Receipt-To: " + c.receiptTo + "\n" + c.extraHeaders + "\nbody\n");
-    UseAccount(Account("Pop", "alice", 0));
+    auto account = Account("Pop", "alice", 0);
+    account->m_strSMTPServer = "localhost";
+    account->m_nSMTPPort = m_smtp.Port();
+    account->m_strUserAddress = "me@example.org";
+    UseAccount(std::move(account));
     g_bConfirmationQueued = false;
 
     Receive(kReceiveFirstAccount);
@@ -381,26 +414,47 @@ TEST_P(ReceiptRequests, AreAnsweredByTheRuleAndNeverForListOrAutomaticMail)
                                                     "confirmation\nDo you want to send it?");
         EXPECT_TRUE(m_confirmation.questions[0].noTarget) << "the InBox keeps no rule";
     }
-    EXPECT_FALSE(m_inBox->GetChildAt(0)->AsEMail()->HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION))
-        << "declined or not queued";
+    EXPECT_EQ(m_inBox->GetChildAt(0)->AsEMail()->HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION), c.sent);
+    EXPECT_EQ(g_bConfirmationQueued.load(), c.sent);
+    if (!c.sent) {
+        EXPECT_TRUE(AllSendingQueuesEmpty());
+        return;
+    }
+    ASSERT_TRUE(m_loop->RunUntil([&] { return m_sendEvents.ended.load() > 0; }, 60000));
+    JoinSendThread();
+    ASSERT_EQ(m_smtp.MessageCount(), 1);
+    const std::string text = m_smtp.Message(1);
+    EXPECT_NE(text.find("To: " + std::string(c.receiptTo) + "\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Subject: Korvane Delivery Confirmation\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("me@example.org"), std::string::npos) << "sent by the account the To field names";
+    EXPECT_NE(text.find("With reference to your message with the subject:\r\n\"Plan\"\r\n\r\nYour message was "
+                        "successfully delivered."),
+              std::string::npos)
+        << text;
 }
 
+using Answer = ConfirmationAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReceiptRequests,
-    testing::Values(CReceiptCase{"AskAsks", ConfirmAsk, "", "ann@example.org", true},
-                    CReceiptCase{"NeverNeitherAsksNorSends", ConfirmNever, "", "ann@example.org", false},
-                    CReceiptCase{"AlwaysToTheSenderDoesNotAsk", ConfirmAlways, "", "Ann <ann@example.org>", false},
-                    CReceiptCase{"AlwaysToTheReplyToDoesNotAsk", ConfirmAlways, "Reply-To: desk@example.org\n",
-                                 "desk@example.org", false},
-                    CReceiptCase{"AlwaysToAnotherAddressAsks", ConfirmAlways, "", "tracker@elsewhere.example", true},
-                    CReceiptCase{"AutoSubmittedNeverAsks", ConfirmAsk, "Auto-Submitted: auto-replied\n",
-                                 "ann@example.org", false},
-                    CReceiptCase{"AutoSubmittedNoStillAsks", ConfirmAsk, "Auto-Submitted: no\n", "ann@example.org",
-                                 true},
-                    CReceiptCase{"BulkNeverAsks", ConfirmAsk, "Precedence: bulk\n", "ann@example.org", false},
-                    CReceiptCase{"JunkNeverAsks", ConfirmAsk, "Precedence: junk\n", "ann@example.org", false},
-                    CReceiptCase{"ListMailNeverAsks", ConfirmAsk, "List-Id: <plans.example.org>\n",
-                                 "ann@example.org", false}),
+    testing::Values(
+        CReceiptCase{"AskAndSend", ConfirmAsk, "", "ann@example.org", Answer::Send, true, true},
+        CReceiptCase{"AskAndDecline", ConfirmAsk, "", "ann@example.org", Answer::DontSend, true, false},
+        CReceiptCase{"NeverNeitherAsksNorSends", ConfirmNever, "", "ann@example.org", Answer::Send, false, false},
+        CReceiptCase{"AlwaysToTheSenderSendsUnasked", ConfirmAlways, "", "ann@example.org", Answer::DontSend, false,
+                     true},
+        CReceiptCase{"AlwaysToTheReplyToSendsUnasked", ConfirmAlways, "Reply-To: desk@example.org\n",
+                     "desk@example.org", Answer::DontSend, false, true},
+        CReceiptCase{"AlwaysToAnotherAddressAsks", ConfirmAlways, "", "tracker@elsewhere.example", Answer::DontSend,
+                     true, false},
+        CReceiptCase{"AutoSubmittedNeverAsks", ConfirmAsk, "Auto-Submitted: auto-replied\n", "ann@example.org",
+                     Answer::Send, false, false},
+        CReceiptCase{"AutoSubmittedNoStillAsks", ConfirmAsk, "Auto-Submitted: no\n", "ann@example.org",
+                     Answer::DontSend, true, false},
+        CReceiptCase{"BulkNeverAsks", ConfirmAlways, "Precedence: bulk\n", "ann@example.org", Answer::Send, false,
+                     false},
+        CReceiptCase{"JunkNeverAsks", ConfirmAsk, "Precedence: junk\n", "ann@example.org", Answer::Send, false, false},
+        CReceiptCase{"ListMailNeverAsks", ConfirmAlways, "List-Id: <plans.example.org>\n", "ann@example.org",
+                     Answer::Send, false, false}),
     [](const testing::TestParamInfo<CReceiptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceivedFiling, ATargetsRuleWinsAndTheAnswersForThisSenderKeepARule)
@@ -433,6 +487,59 @@ TEST_F(ReceivedFiling, ATargetsRuleWinsAndTheAnswersForThisSenderKeepARule)
     m_confirmation.answer = ConfirmationAnswer::AlwaysSend;
     AskDeliveryConfirmation(request, false);
     EXPECT_EQ(m_rules.rules[delivery], ConfirmAlways);
+}
+
+// A filter of the test: it takes messages by their subject, deletes "drop" ones and keeps the
+// message object of "forward" ones as a forward would.
+class CTestFilterRules : public IMailRuleAnswers
+{
+public:
+    CCollectionData* FindMatchingEMailFilter(CEMailData& email, CInternetMessage*) override
+    {
+        return GetFieldTextByCaption(&email, "Subject", true).find("to filter") != std::string::npos ? filter : nullptr;
+    }
+    void ApplyEMailFilter(CCollectionData& target, CEMailData& email, CInternetMessage* message, bool& keepMessage,
+                          bool& deleted) override
+    {
+        const std::string subject = GetFieldTextByCaption(&email, "Subject", true);
+        if (subject.find("drop") != std::string::npos) {
+            deleted = true;
+            return;
+        }
+        target.AppendChildWithClones(&email);
+        if (subject.find("forward") != std::string::npos) {
+            keepMessage = false;
+            forwarded.emplace_back(message);
+        }
+    }
+    CCollectionData* filter = nullptr;
+    std::vector<std::unique_ptr<CInternetMessage>> forwarded;
+};
+
+TEST_F(ReceivedFiling, AFilterTakesDeletesOrKeepsTheMessageObjectAndItsRuleDecidesTheReceipt)
+{
+    CTestFilterRules rules;
+    rules.filter = NewTopic("Filter");
+    ASSERT_GE(root->AppendChild(rules.filter), 0);
+    CScopedHost<IMailRuleAnswers> rulesScope(MailRulesHost().rules, &rules);
+    theAppSettings.sortIntoDeliveries = 0;
+    theAppSettings.sendDeliveryConfirmation = ConfirmAsk;
+    m_rules.rules[rules.filter] = ConfirmNever;
+    m_server.AddMessage("alice", "From: x@example.org\nSubject: drop to filter\n\nbody\n");
+    m_server.AddMessage("alice", "From: x@example.org\nReturn-Receipt-To: x@example.org\nSubject: keep to filter\n\nbody\n");
+    m_server.AddMessage("alice", "From: x@example.org\nSubject: forward to filter\n\nbody\n");
+    m_server.AddMessage("alice", "From: x@example.org\nSubject: plain\n\nbody\n");
+    UseAccount(Account("Pop", "alice", 0));
+
+    Receive(kReceiveFirstAccount);
+    EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
+    EXPECT_EQ(Subjects(rules.filter), (std::vector<std::string>{"keep to filter", "forward to filter"}));
+    EXPECT_EQ(Subjects(m_inBox), (std::vector<std::string>{"plain"}));
+    ASSERT_EQ(rules.forwarded.size(), 1u);
+    EXPECT_EQ(rules.forwarded[0]->GetHeader("Subject"), "forward to filter") << "the forward owns it, whole";
+    EXPECT_TRUE(m_confirmation.questions.empty()) << "the filter's Never wins over the setting's Ask";
+    EXPECT_EQ(MaildirCount(m_server, "alice"), 0) << "the deleted one too, without LeaveOnServer";
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 1u) << "the deleted message's key stays known";
 }
 
 } // namespace
