@@ -64,6 +64,31 @@ public:
     std::atomic<bool> failed{false};
 };
 
+// The e-mail folder's store, timed: how much of the run the filing takes.
+class CTimedStore final : public IReceivedMailStore
+{
+public:
+    explicit CTimedStore(IReceivedMailStore& store) : m_store(store) {}
+    bool FindReceivedMessage(const std::string& key, CTime& at) override { return m_store.FindReceivedMessage(key, at); }
+    void BeginAccountReceive(CMailAccount& account) override { m_store.BeginAccountReceive(account); }
+    void EndAccountReceive(CMailAccount& account, bool anyIntoInBox) override
+    {
+        m_store.EndAccountReceive(account, anyIntoInBox);
+    }
+    CReceivedMailFiling FileReceivedMessage(CMailAccount& account, const std::string& key, CTime at,
+                                            CInternetMessage& message) override
+    {
+        const auto start = Clock::now();
+        CReceivedMailFiling filing = m_store.FileReceivedMessage(account, key, at, message);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        return filing;
+    }
+    double seconds = 0;
+
+private:
+    IReceivedMailStore& m_store;
+};
+
 bool PinToOneCore(int wanted)
 {
     cpu_set_t allowed;
@@ -124,6 +149,8 @@ int main(int argc, char** argv)
     g_pMailAccounts.Replace(std::move(accounts), 0);
     CEndWatch watch;
     MailProtocolsHost().receiveEvents.Install(&watch);
+    CTimedStore timed(MailProtocolsHost().receivedMail.Get());
+    MailProtocolsHost().receivedMail.Install(&timed);
 
     const auto start = Clock::now();
     StartReceiveMessages(kReceiveFirstAccount, false, false);
@@ -134,9 +161,11 @@ int main(int argc, char** argv)
     const int filed = inBox->GetChildCount();
     std::error_code error;
     const auto backupBytes = std::filesystem::file_size(GetLocalMailFilePath(), error);
-    printf("POP3 receive and filing of %d messages of 20 KB: %.3f s (%d in the InBox, backup file %llu bytes)\n",
-           kMessages, seconds, filed, error ? 0ull : static_cast<unsigned long long>(backupBytes));
+    printf("POP3 receive and filing of %d messages of 20 KB: %.3f s, of which filing %.3f s (%d in the InBox, "
+           "backup file %llu bytes)\n",
+           kMessages, seconds, timed.seconds, filed, error ? 0ull : static_cast<unsigned long long>(backupBytes));
     MailProtocolsHost().receiveEvents.Uninstall();
+    MailProtocolsHost().receivedMail.Uninstall();
     g_pMailAccounts.Clear();
     CCollectionData::g_pInBox = nullptr;
     CElementModel::SetRootFile(nullptr);
