@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/SavingThreads.h"
@@ -18,15 +19,16 @@ class CMailAccount;
 
 // The e-mail item a queued message was made from, as the send engine sees it; the e-mail folder
 // answers it. Every call comes with the queue lock held, on any thread: an answer takes at most
-// the item's element lock and never waits for the user-interface thread.
+// the item's element lock and never waits for the user-interface thread; the calls after the item
+// was deleted (GetEMail null) do nothing.
 class ISendingQueueItem
 {
 public:
     virtual ~ISendingQueueItem() = default;
     // The item; null once it was deleted while queued.
     virtual CEMailData* GetEMail() const = 0;
-    // The entry was made: the item links to it (and cannot be edited), loses flag 0x80, gets state
-    // bit 9 and its Selector line refreshed.
+    // The entry was made: the item links to it, is marked edit-protected, loses flag 0x80, gets
+    // state bit 9 and its Selector line refreshed.
     virtual void Queued() = 0;
     // The entry left the queue: the link is cleared, state bit 9 set, the Selector line refreshed.
     virtual void LeftQueue() = 0;
@@ -103,9 +105,10 @@ bool AllSendingQueuesEmpty();
 // The queued messages of all accounts.
 size_t CountQueuedMessages();
 // Queues a plain text message (lines end with CR alone) on the account of the sender's address,
-// else the default account; false when there is no text or no account.
+// else the default account; false when there is no text or no account. headers are added as given.
 bool BuildPlainMessage(const std::string& recipient, const std::string& subject, const std::string& text,
-                       const char* senderAddress = nullptr);
+                       const char* senderAddress = nullptr,
+                       const std::vector<std::pair<std::string, std::string>>& headers = {});
 // Waits for the send threads started so far (tests and the close-down).
 void JoinSendThread();
 
