@@ -1,7 +1,7 @@
 // 2,000 messages of 20 KB received from a loopback dovecot over POP3 by the receive thread and
-// filed into the InBox of a data file, each backed up in the received-mail backup file, on one
-// core (the given one, else the first this process may use; the server keeps the others). In a
-// Release build: ./receive_filing_bench [core]. Target: under 4 s. Exits 1 when missed.
+// filed into the InBox of a data file, each backed up in the received-mail backup file and
+// recorded in the application's crash record, on one core (the given one, else the first this
+// process may use; the server keeps the others). In a Release build: ./receive_filing_bench [core]. Target: under 4 s. Exits 1 when missed.
 
 #include <sched.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -27,6 +28,7 @@
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailReceive.h"
+#include "platform/Registry.h"
 #include "platform/UiBridge.h"
 #include "support/DovecotServer.h"
 #include "support/TestCertificates.h"
@@ -127,6 +129,12 @@ int main(int argc, char** argv)
     if (!mkdtemp(folder.data())) return 2;
     folder += "/";
     SetDataFolder(folder);
+    // The application's crash record goes to a registry store of the run's own.
+    SetRegistryStorePath(folder + "registry");
+    CRegistryAppValues registry;
+    IAppUi ui;
+    CApp app(ui, registry);
+    SetApp(&app);
     auto* root = new CFileData;
     root->SetCaption("Overview");
     if (root->CreateNew(true, folder + "Overview.kvb") != 0) return 2;
@@ -168,6 +176,7 @@ int main(int argc, char** argv)
     MailProtocolsHost().receivedMail.Uninstall();
     g_pMailAccounts.Clear();
     CCollectionData::g_pInBox = nullptr;
+    SetApp(nullptr);
     CElementModel::SetRootFile(nullptr);
     delete root;
     std::filesystem::remove_all(folder);
