@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     virtual void DeleteValue(const std::string& name) = 0;
     virtual std::string ReadString(const std::string& name, const std::string& def) = 0;
     virtual void WriteString(const std::string& name, const std::string& value) = 0;
+    // A value that only has to outlive the program, not a power loss (the crash record of the
+    // message being received, written several times a message).
+    virtual void WriteStringVolatile(const std::string& name, const std::string& value) { WriteString(name, value); }
     // One-byte binary values; def when missing.
     virtual int ReadByte(const std::string& name, int def) = 0;
     virtual void WriteByte(const std::string& name, int value) = 0;
@@ -66,6 +71,7 @@ public:
     void DeleteValue(const std::string& name) override;
     std::string ReadString(const std::string& name, const std::string& def) override;
     void WriteString(const std::string& name, const std::string& value) override;
+    void WriteStringVolatile(const std::string& name, const std::string& value) override;
     int ReadByte(const std::string& name, int def) override;
     void WriteByte(const std::string& name, int value) override;
 };
@@ -242,6 +248,13 @@ public:
     // failure during the run); the description is used up.
     std::string BuildCrashReportMail(bool atStartup);
 
+    // ---- Newly received mail ----
+    // An e-mail received from a server (any thread): listed, and counted as new mail.
+    void AddReceivedEMail(CElementData* email);
+    // The listed e-mails that still exist, oldest first, and the count of new mail.
+    std::vector<CElementData*> GetReceivedEMails() const;
+    int GetNewMailCount() const;
+
     // ---- The Sorting Bin ----
     // The tree's Sorting Bin; with create, a new one at the end of the root when there is none.
     CElementData* GetSortingBin(bool create);
@@ -312,6 +325,9 @@ private:
     std::unique_ptr<CInstanceChannel> m_channel;
     std::unique_ptr<CExternalMessagesHandler> m_instanceList;
     CElementRef m_sortingBin;
+    mutable std::mutex m_receivedLock;
+    std::list<CElementRef> m_receivedEMails;
+    int m_newMailCount = 0;
     ExternalRequestHandler m_externalHandler;
     bool m_crashReportOffered = false;
     bool m_anotherInstanceRead = false;
