@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 
+#include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 
 // Made on first use and never destroyed: the closing routine may run while objects of namespace
@@ -34,6 +35,16 @@ void IMailAccountSettings::ExchangeMailAccountSettings(CSettingsIniFile& file)
 {
     if (file.IsWriteMode())
         file.SelectSection("MailAccounts");
+}
+
+bool IAlarmMail::BuildPlainMessage(const std::string&, const std::string&, const std::string&)
+{
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        TraceOut("Calendar: the alarm e-mail is not sent; nothing sends mail.\n");
+    }
+    return false;
 }
 
 void IRecycleBinSettings::ExchangeRecycleBinSettings(CSettingsIniFile& file)

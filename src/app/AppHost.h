@@ -155,6 +155,16 @@ public:
     virtual void ClearCurrentAlarm() {}
 };
 
+// A task's alarm e-mail, answered by the mail folder.
+class IAlarmMail
+{
+public:
+    virtual ~IAlarmMail() = default;
+    // MAY: a plain-text message (lines broken by CR alone) queued for sending; false when it
+    // cannot. By default false: nothing sends mail (logged once).
+    virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -174,6 +184,7 @@ struct CAppHost {
     CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};
+    CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};
 };
 
 CAppHost& AppHost();

@@ -9,6 +9,7 @@
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalData.h"
 #include "calendar/CalTaskData.h"
+#include "app/AppHost.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/TaskProgram.h"
 #include "app/CloneRegistry.h"
@@ -340,7 +341,7 @@ bool SendTaskByEMail(const CTask* task, const CCalDate& occurrence)
     ReplaceAll(body, "\r\n", "\r", true);
     // A header is one line: the task text may hold line breaks.
     std::replace_if(subject.begin(), subject.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return CalendarHost().alarmMail.Get().BuildPlainMessage(settings.eMailTaskAddress, subject, body);
+    return AppHost().alarmMail.Get().BuildPlainMessage(settings.eMailTaskAddress, subject, body);
 }
 
 bool AddAlarmTopic(const CTask& task)

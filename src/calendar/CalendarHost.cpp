@@ -20,16 +20,6 @@ void IAlarmHost::ShowCalendar(CCalendarData* calendar)
     if (calendar) calendar->Activate();
 }
 
-bool IAlarmMail::BuildPlainMessage(const std::string&, const std::string&, const std::string&)
-{
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        TraceOut("Calendar: the alarm e-mail is not sent; nothing sends mail.\n");
-    }
-    return false;
-}
-
 namespace {
 
 class CCalendarElementConcern final : public IElementCalendarHost

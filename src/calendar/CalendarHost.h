@@ -120,21 +120,10 @@ public:
     virtual bool IsShowCalendarOnAlarm() { return true; }
 };
 
-// The alarm e-mail, answered by the mail folder.
-class IAlarmMail
-{
-public:
-    virtual ~IAlarmMail() = default;
-    // MAY: a plain-text message (lines broken by CR alone) queued for sending; false when it
-    // cannot. By default false: nothing sends mail (logged once).
-    virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
-};
-
 struct CCalendarHost {
     CHostSlot<ICalendarViews> views{"calendar: views"};
     CHostSlot<ICalendarDialogs> dialogs{"calendar: dialogs"};
     CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
-    CHostSlot<IAlarmMail> alarmMail{"calendar: alarm e-mail"};
 };
 CCalendarHost& CalendarHost();
 

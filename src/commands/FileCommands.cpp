@@ -340,16 +340,6 @@ void OpenFilesInSelector(bool localMail)
 
 // ---- Save ----
 
-std::string GetLocalMailFilePath()
-{
-    CFileData* root = RootFile();
-    if (!root)
-        return std::string();
-    std::string folder = GetDataFolder();
-    AddBackslash(folder);
-    return folder + "_" + GetFileTitlePart(root->GetFullPath()) + "_EMails.kvb";
-}
-
 void OnFileSave()
 {
     Trace("Save all");

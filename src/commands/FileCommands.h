@@ -73,8 +73,6 @@ bool CheckRoomForFiles(CCollectionData* target, const std::vector<std::string>& 
 
 // ---- Save ----
 void OnFileSave();
-// "_" + the root file's title + "_EMails.kvb" in the data folder.
-std::string GetLocalMailFilePath();
 
 // ---- Save As ----
 // Target: the current item resolved through its parent.

@@ -27,6 +27,7 @@
 #include "datafiles/Journal.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
@@ -463,4 +464,15 @@ FileResult CFileData::SaveThroughTempFile()
             return code | FE_WRITING;
     }
     return 0;
+}
+
+std::string GetLocalMailFilePath()
+{
+    CElementData* root = CElementModel::GetRootFile();
+    CFileData* file = root ? root->AsFile() : nullptr;
+    if (!file)
+        return std::string();
+    std::string folder = GetDataFolder();
+    AddBackslash(folder);
+    return folder + "_" + GetFileTitlePart(file->GetFullPath()) + "_EMails.kvb";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Saving every open data file: the save-all walk, the automatic-save marker and the saving options.
 
+#include <string>
+
 #include "platform/Time.h"
 
 class CElementData;
@@ -28,3 +30,7 @@ struct SavingOptions
 };
 SavingOptions GetSavingOptions();
 void SetSavingOptions(const SavingOptions& options);
+
+// The received-mail backup of the root data file: "_" + its title + "_EMails.kvb" in the data
+// folder; empty without a root file.
+std::string GetLocalMailFilePath();

@@ -5,8 +5,8 @@
 
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
-#include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileSaving.h"
 #include "elements/ElementsHost.h"
 #include "email/EMailData.h"
 #include "email/EMailHost.h"

@@ -1,7 +1,6 @@
 #include "mail_protocols/MailProtocolsInstall.h"
 
 #include "app/AppHost.h"
-#include "calendar/CalendarHost.h"
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailSend.h"
@@ -31,5 +30,5 @@ void InstallMailProtocols()
     static CMailAccountSettingsHost settings;
     AppHost().mailAccountSettings.Install(&settings);
     static CAlarmMail alarmMail;
-    CalendarHost().alarmMail.Install(&alarmMail);
+    AppHost().alarmMail.Install(&alarmMail);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "calendar/CalAlarms.h"
+#include "app/AppHost.h"
 #include "calendar/CalendarHost.h"
 #include "calendar/TaskProgram.h"
 #include "elements/ElemTickler.h"
@@ -94,7 +95,7 @@ protected:
         SetRegistryStorePath(m_scratch.Path() + "registry");
         m_previousAlarms = CalendarHost().alarms.Install(&m_alarms);
         m_previousDialogs = CalendarHost().dialogs.Install(&m_dialogs);
-        m_previousMail = CalendarHost().alarmMail.Install(&m_mail);
+        m_previousMail = AppHost().alarmMail.Install(&m_mail);
         ResetAlarmPasses();
         ClearCurrentAlarm();
         g_pLastAlarmTask = nullptr;
@@ -106,7 +107,7 @@ protected:
         ResetAlarmPasses();
         CalendarHost().alarms.Install(m_previousAlarms);
         CalendarHost().dialogs.Install(m_previousDialogs);
-        CalendarHost().alarmMail.Install(m_previousMail);
+        AppHost().alarmMail.Install(m_previousMail);
         SetRegistryStorePath(std::string());
         CalendarItemTest::TearDown();
         m_scratch.Remove();

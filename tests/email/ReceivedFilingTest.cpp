@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileSaving.h"
 #include "email/HeaderVisibility.h"
 #include "email/MailRules.h"
 #include "email/ReceivedFiling.h"

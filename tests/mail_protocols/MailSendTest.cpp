@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/AppHost.h"
-#include "calendar/CalendarHost.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
@@ -242,13 +241,13 @@ TEST_F(MailSend, APlainMessageIsSentOnceWithItsHeaders)
 TEST_F(MailSend, ATasksAlarmEMailGoesOutFromTheDefaultAccountOnceTheFolderIsInstalled)
 {
     ASSERT_TRUE(StartServer());
-    EXPECT_FALSE(CalendarHost().alarmMail.Get().BuildPlainMessage("a@example.net", "Due: x", "x"))
+    EXPECT_FALSE(AppHost().alarmMail.Get().BuildPlainMessage("a@example.net", "Due: x", "x"))
         << "nothing sends the alarm mail before the mail folder answers";
-    IAlarmMail* before = CalendarHost().alarmMail.Uninstall();
+    IAlarmMail* before = AppHost().alarmMail.Uninstall();
     IMailAccountSettings* settingsBefore = AppHost().mailAccountSettings.Uninstall();
     InstallMailProtocols();
-    const bool queued = CalendarHost().alarmMail.Get().BuildPlainMessage("me@example.net", "Due: call", "call\r9:00");
-    CalendarHost().alarmMail.Install(before);
+    const bool queued = AppHost().alarmMail.Get().BuildPlainMessage("me@example.net", "Due: call", "call\r9:00");
+    AppHost().alarmMail.Install(before);
     AppHost().mailAccountSettings.Install(settingsBefore);
     ASSERT_TRUE(queued);
     ASSERT_TRUE(WaitForEnds(1));
