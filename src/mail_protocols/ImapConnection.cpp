@@ -350,6 +350,13 @@ bool CIMAPConnection::ParseFetch(const std::string& line)
             const bool header = StartsNoCase(rest, "RFC822.HEADER ");
             if (header || StartsNoCase(rest, "RFC822 ")) {
                 rest.remove_prefix(header ? 14 : 7);
+                while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+                // NIL: the server has no text for the message (another session removed it).
+                if (StartsNoCase(rest, "NIL") && (rest.size() == 3 || rest[3] == ' ' || rest[3] == ')')) {
+                    rest.remove_prefix(3);
+                    if (header) record.header.clear();
+                    continue;
+                }
                 std::string literal;
                 if (!ReadLiteral(rest, literal)) return false;
                 if (header) {
@@ -379,70 +386,122 @@ bool CIMAPConnection::FetchItem(int n, const char* item)
 void CIMAPConnection::PlanRetrieves(const std::vector<int>& numbers)
 {
     m_planned.clear();
+    std::vector<bool> planned(m_messages.size() + 1, false);
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) planned[size_t(n)] = true;
     for (const int n : numbers)
-        if (Record(n) && !FindAhead(n)) m_planned.push_back(n);
+        if (Record(n) && !planned[size_t(n)]) {
+            planned[size_t(n)] = true;
+            m_planned.push_back(n);
+        }
 }
 
 namespace {
-// A message of unknown size goes alone.
-long long AheadSize(const CIMAPMessageData* record)
+// The numbers as an IMAP sequence set, runs as ranges.
+std::string SequenceSet(const std::vector<int>& numbers)
 {
-    return record && record->size >= 0 ? record->size : CIMAPConnection::kAheadBytes;
+    std::string set;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (!set.empty()) set += ',';
+        set += std::to_string(numbers[i]);
+        if (last > i) set += ':' + std::to_string(numbers[last]);
+        i = last + 1;
+    }
+    return set;
 }
 } // namespace
 
+long long CIMAPConnection::AheadSize(int n) const
+{
+    // A message of unknown size goes alone.
+    const CIMAPMessageData* record = GetMessageData(n);
+    return record && record->size >= 0 ? record->size : kAheadBytes;
+}
+
 bool CIMAPConnection::SendAhead(int through)
 {
+    size_t count = 0;
     long long bytes = 0;
-    for (const CAheadFetch& fetch : m_ahead) bytes += AheadSize(Record(fetch.number));
-    std::string commands;
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) {
+            ++count;
+            bytes += AheadSize(n);
+        }
+    // A new command once half the window is free, so that each one carries several messages.
+    if (through == 0 && (count > kAheadMessages / 2 || bytes > kAheadBytes / 2)) return true;
+    CAheadFetch fetch;
     while (!m_planned.empty()) {
         const int n = m_planned.front();
-        const long long size = AheadSize(Record(n));
-        const bool room = m_ahead.empty() || (m_ahead.size() < kAheadMessages && bytes + size <= kAheadBytes);
+        const long long size = AheadSize(n);
+        const bool room = count == 0 || (count < kAheadMessages && bytes + size <= kAheadBytes);
         if (!room && through == 0) break;
         if (n == through) through = 0;
         m_planned.pop_front();
-        m_tag = MakeIMAPTag(m_tagCounter++);
-        CAheadFetch fetch;
-        fetch.number = n;
-        fetch.tag = m_tag;
-        m_ahead.push_back(std::move(fetch));
+        fetch.numbers.push_back(n);
+        fetch.wanted.push_back(true);
+        ++count;
         bytes += size;
-        if (!commands.empty()) commands += "\r\n";
-        commands += m_tag + " FETCH " + std::to_string(n) + " (RFC822)";
     }
-    // One write for them all; a failed one leaves a connection whose every later read fails.
-    return commands.empty() || WriteString(commands);
+    if (fetch.numbers.empty()) return true;
+    // A failed send leaves a connection whose every later read fails.
+    const bool sent = SendTagged("FETCH " + SequenceSet(fetch.numbers) + " (RFC822)");
+    fetch.tag = m_tag;
+    m_ahead.push_back(std::move(fetch));
+    return sent;
 }
 
-CIMAPConnection::CAheadFetch* CIMAPConnection::FindAhead(int n)
+bool CIMAPConnection::FindAhead(int n, size_t& command, size_t& at) const
 {
-    const auto found = std::find_if(m_ahead.begin(), m_ahead.end(), [n](const CAheadFetch& f) { return f.number == n; });
-    return found == m_ahead.end() ? nullptr : &*found;
+    for (command = 0; command < m_ahead.size(); ++command) {
+        const std::vector<int>& numbers = m_ahead[command].numbers;
+        at = size_t(std::find(numbers.begin(), numbers.end(), n) - numbers.begin());
+        if (at < numbers.size()) return true;
+    }
+    return false;
 }
 
-CIMAPConnection::CAheadFetch* CIMAPConnection::GoAheadTo(int n)
+bool CIMAPConnection::GoAheadTo(int n)
 {
-    const CAheadFetch* sent = FindAhead(n);
-    size_t past = sent ? size_t(sent - m_ahead.data()) : m_ahead.size();
+    size_t command = 0, at = 0;
+    const bool sent = FindAhead(n, command, at);
     if (!sent) {
         const auto planned = std::find(m_planned.begin(), m_planned.end(), n);
-        if (planned == m_planned.end()) return nullptr;
+        if (planned == m_planned.end()) return false;
         m_planned.erase(m_planned.begin(), planned);
+        command = m_ahead.size();
     }
-    // The caller went past these: a completed one goes now, one in flight when it completes.
-    for (size_t i = 0; i < past; ++i) m_ahead[i].wanted = false;
-    for (size_t i = 0; i < m_ahead.size();) {
-        if (m_ahead[i].wanted || !m_ahead[i].done) {
-            ++i;
-            continue;
-        }
-        ForgetBody(m_ahead[i].number);
-        m_ahead.erase(m_ahead.begin() + long(i));
+    // The caller went past the messages sent before n.
+    for (size_t c = 0; c < m_ahead.size() && c <= command; ++c) {
+        std::vector<bool>& wanted = m_ahead[c].wanted;
+        const size_t past = c < command ? wanted.size() : at;
+        for (size_t i = 0; i < past; ++i) wanted[i] = false;
     }
+    PurgeAhead();
     if (!sent) (void)SendAhead(n);
-    return FindAhead(n);
+    return FindAhead(n, command, at);
+}
+
+void CIMAPConnection::PurgeAhead()
+{
+    for (size_t c = 0; c < m_ahead.size();) {
+        CAheadFetch& fetch = m_ahead[c];
+        for (size_t i = 0; i < fetch.numbers.size();) {
+            const CIMAPMessageData* record = Record(fetch.numbers[i]);
+            if (fetch.wanted[i] || !(fetch.done || record->hasBody)) {
+                ++i;
+                continue;
+            }
+            ForgetBody(fetch.numbers[i]);
+            fetch.numbers.erase(fetch.numbers.begin() + long(i));
+            fetch.wanted.erase(fetch.wanted.begin() + long(i));
+        }
+        if (fetch.done && fetch.numbers.empty())
+            m_ahead.erase(m_ahead.begin() + long(c));
+        else
+            ++c;
+    }
 }
 
 void CIMAPConnection::ForgetBody(int n)
@@ -455,27 +514,24 @@ void CIMAPConnection::ForgetBody(int n)
 
 bool CIMAPConnection::AwaitAhead(int n)
 {
-    for (const CAheadFetch* fetch; (fetch = FindAhead(n)) && !fetch->done;) {
+    for (;;) {
+        size_t command = 0, at = 0;
+        if (!FindAhead(n, command, at)) return false;
+        if (Record(n)->hasBody || m_ahead[command].done) return true;
         if (!GoodbyeStep()) return false;
         if (!OnOtherResponse(ReadResponse(std::string(), false), nullptr)) return false;
     }
-    return FindAhead(n) != nullptr;
 }
 
 bool CIMAPConnection::TakeAheadCompletion()
 {
-    for (size_t i = 0; i < m_ahead.size(); ++i) {
-        CAheadFetch& fetch = m_ahead[i];
+    for (CAheadFetch& fetch : m_ahead) {
         if (fetch.done) continue;
         const int code = CompletionCode(m_reply, fetch.tag);
         if (code < 0) continue;
         fetch.done = true;
-        fetch.ok = code == IMAP_OK;
         fetch.completion = m_reply;
-        if (!fetch.wanted) {
-            ForgetBody(fetch.number);
-            m_ahead.erase(m_ahead.begin() + long(i));
-        }
+        PurgeAhead();
         return true;
     }
     return false;
@@ -493,7 +549,8 @@ bool CIMAPConnection::LoseAhead()
 
 void CIMAPConnection::DropAhead()
 {
-    for (const CAheadFetch& fetch : m_ahead) ForgetBody(fetch.number);
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) ForgetBody(n);
     m_ahead.clear();
     m_planned.clear();
 }
@@ -501,9 +558,12 @@ void CIMAPConnection::DropAhead()
 bool CIMAPConnection::AheadText(int n, bool take, std::string& text)
 {
     if (!AwaitAhead(n)) return false;
-    CAheadFetch& fetch = *FindAhead(n);
+    size_t command = 0, at = 0;
+    (void)FindAhead(n, command, at);
+    CAheadFetch& fetch = m_ahead[command];
     CIMAPMessageData& record = *Record(n);
-    const bool ok = fetch.ok && record.hasBody;
+    // A message that came whole is good, whatever the completion of its command says.
+    const bool ok = record.hasBody;
     if (!ok) m_reply = fetch.completion;
     if (ok && !take) {
         text = HeaderOf(record.body);
@@ -511,7 +571,9 @@ bool CIMAPConnection::AheadText(int n, bool take, std::string& text)
     }
     if (ok) text = std::move(record.body);
     ForgetBody(n);
-    m_ahead.erase(m_ahead.begin() + (&fetch - m_ahead.data()));
+    fetch.numbers.erase(fetch.numbers.begin() + long(at));
+    fetch.wanted.erase(fetch.wanted.begin() + long(at));
+    if (fetch.done && fetch.numbers.empty()) m_ahead.erase(m_ahead.begin() + long(command));
     return ok;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The IMAP4 client behind the incoming-mail interface: LOGIN with literals or AUTHENTICATE,
 // SELECT "INBOX" with one FETCH of all sizes and UIDs, FETCH of headers and whole messages as
-// literals, STORE \Deleted, CLOSE and LOGOUT. A plain connection upgrades by STARTTLS when the
-// server offers it, before any password.
+// literals (planned ones fetched ahead), STORE \Deleted, CLOSE and LOGOUT. A plain connection
+// upgrades by STARTTLS when the server offers it, before any password.
 
 #include <cstdint>
 #include <deque>
@@ -60,9 +60,10 @@ public:
     std::unique_ptr<CInternetMessage> Retrieve(int n) override;
     std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
     bool GetUID(int n, std::string& key) override;
-    // Sends the FETCH commands of the planned messages ahead of the calls: Retrieve (or RetrieveTop,
-    // which then answers with the header of the whole message) of a planned message waits only for
-    // its own response. Going past planned messages drops them.
+    // Fetches the planned messages ahead of the calls, several to a FETCH command within the bounds
+    // above, starting at the first call for one of them: Retrieve of a planned message (or
+    // RetrieveTop, which then answers with the header of the whole message) waits only for its
+    // own. Going past planned messages drops them.
     void PlanRetrieves(const std::vector<int>& numbers) override;
     bool Quit() override;
     int GetSize(int n) override;
@@ -109,24 +110,27 @@ private:
     bool ReadLiteral(std::string_view& rest, std::string& into);
     bool Continuation();
 
-    // A planned whole-message FETCH that went out ahead of its Retrieve call.
+    // One FETCH of planned messages that went out ahead of their Retrieve calls.
     struct CAheadFetch
     {
-        int number = 0;
         std::string tag;
+        std::vector<int> numbers; // its messages not taken yet
+        std::vector<bool> wanted; // false once the caller went past the message: dropped on arrival
         bool done = false;
-        bool ok = false;
-        bool wanted = true;     // false once the caller went past it: its text is dropped on arrival
         std::string completion; // its tagged line
     };
-    // Sends planned fetches while the bounds allow, and always those up to message through.
+    long long AheadSize(int n) const;
+    // Sends one FETCH of the next planned messages when half the bounds are free, and always when
+    // message through is to go.
     bool SendAhead(int through);
-    // The fetch ahead of message n, sent now when n is still in the plan; null when n is neither
-    // sent nor planned. The caller went past those before it: sent ones are no longer wanted,
-    // planned ones are dropped.
-    CAheadFetch* GoAheadTo(int n);
-    CAheadFetch* FindAhead(int n);
-    // Reads responses until the fetch of message n completes.
+    // Sends the fetch of message n when n is still in the plan; false when n is neither sent nor
+    // planned. The caller went past those before it: sent ones are no longer wanted, planned
+    // ones are dropped.
+    bool GoAheadTo(int n);
+    bool FindAhead(int n, size_t& command, size_t& at) const;
+    // Forgets the messages no longer wanted that came or will not come, and finished commands.
+    void PurgeAhead();
+    // Reads responses until message n came or its command completed.
     bool AwaitAhead(int n);
     // The whole text (take) or the header of message n once its fetch ahead completed; a taken or
     // failed one leaves the list. False with its completion in the reply line when it brought none.
@@ -149,7 +153,7 @@ private:
     bool m_imap4 = false;
     std::vector<CIMAPMessageData> m_messages;
     std::deque<int> m_planned;            // planned messages not sent yet
-    std::vector<CAheadFetch> m_ahead;     // sent, in the order sent, until taken
+    std::vector<CAheadFetch> m_ahead;     // sent, in the order sent, until their messages are taken
     std::string m_uidValidity;
     int m_existsCount = 0;
 };
