@@ -49,8 +49,8 @@ public:
     static constexpr long long kMaxMessages = 1 << 24;
     // How far the fetches of a plan run ahead of the Retrieve calls: at most these many messages
     // and, by their reported sizes, these many bytes (a larger message goes alone).
-    static constexpr size_t kAheadMessages = 16;
-    static constexpr long long kAheadBytes = 1 << 20;
+    static constexpr size_t kAheadMessages = 64;
+    static constexpr long long kAheadBytes = 2 << 20;
 
     CIMAPConnection() : CPOP3ConnectionBase(IMAP) {}
 

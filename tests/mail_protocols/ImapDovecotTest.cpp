@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,7 +53,8 @@ protected:
             s_server->AddMessage("dave", Numbered("dave", i, size));
         }
         for (int i = 1; i <= 6; ++i) s_server->AddMessage("frank", Numbered("frank", i, 100));
-        for (int i = 1; i <= 40; ++i) s_server->AddMessage("gina", Numbered("gina", i, 20000));
+        for (int i = 1; i <= 40; ++i)
+            s_server->AddMessage("gina", Numbered("gina", i, size_t(CIMAPConnection::kAheadBytes) / 8));
         CTestCertificates::Get().TrustInThisProcess();
     }
     static void TearDownTestSuite() { s_server.reset(); }
@@ -91,15 +93,17 @@ protected:
         }
         EXPECT_TRUE(imap->Quit());
     }
-    // The body on the wire of the user's message with the subject.
-    static std::string WireBody(const std::string& user, const std::string& subject)
+    // The bodies on the wire of the user's messages by subject, read while no session renames
+    // the files.
+    static std::map<std::string, std::string> WireBodies(const std::string& user)
     {
-        for (const std::string& text : s_server->Messages(user))
-            if (text.find("\nSubject: " + subject + "\n") != std::string::npos) {
-                const std::string wire = CDovecotServer::AsWire(text);
-                return wire.substr(wire.find("\r\n\r\n") + 4);
-            }
-        return "(no such message)";
+        std::map<std::string, std::string> bodies;
+        for (const std::string& text : s_server->Messages(user)) {
+            const size_t subject = text.find("\nSubject: ") + 10;
+            const std::string wire = CDovecotServer::AsWire(text);
+            bodies[text.substr(subject, text.find('\n', subject) - subject)] = wire.substr(wire.find("\r\n\r\n") + 4);
+        }
+        return bodies;
     }
 
     static std::unique_ptr<CDovecotServer> s_server;
@@ -201,6 +205,8 @@ TEST_F(ImapDovecot, PlannedFetchesKeepTheOrderThroughHeadersSkipsAndDeletes)
     std::vector<std::string> subjects, headers;
     Headers("dave", subjects, headers);
     ASSERT_EQ(subjects.size(), 41u);
+    std::map<std::string, std::string> bodies = WireBodies("dave");
+    ASSERT_EQ(bodies.size(), 40u);
     auto imap = Connected(false);
     ASSERT_TRUE(imap->Login("dave", "dave"));
     std::vector<int> all;
@@ -215,7 +221,7 @@ TEST_F(ImapDovecot, PlannedFetchesKeepTheOrderThroughHeadersSkipsAndDeletes)
         const std::unique_ptr<CInternetMessage> message = imap->Retrieve(n);
         ASSERT_TRUE(message) << n << ": " << imap->GetFailure();
         EXPECT_EQ(message->GetHeader("Subject"), subjects[size_t(n)]) << n;
-        EXPECT_EQ(message->Body(), WireBody("dave", subjects[size_t(n)])) << n;
+        EXPECT_EQ(message->Body(), bodies[subjects[size_t(n)]]) << n;
         if (n % 5 == 0) {
             EXPECT_TRUE(imap->Delete(n)) << n << ": " << imap->GetFailure();
             ++deleted;
@@ -272,7 +278,7 @@ TEST_F(ImapDovecot, AnAbortWithFetchesAheadLeavesAPromptCleanGoodbye)
     auto ms = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    // Past the window: its fetch cannot go out any more.
+    // Past the window (eight messages fill it): its fetch cannot go out any more.
     EXPECT_EQ(imap->Retrieve(30), nullptr);
     EXPECT_NE(imap->GetFailure().find("aborted"), std::string::npos) << imap->GetFailure();
     EXPECT_LT(ms(), 1000);
