@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mail_protocols/ImapConnection.h"
 #include "mail_protocols/InternetMessage.h"
@@ -64,6 +65,10 @@ bool FetchAll(const CDovecotServer& server, bool tls, double& seconds, double& c
         return false;
     }
     bytes = 0;
+    // As the receive loop does: every message is planned, so the fetches run ahead of the calls.
+    std::vector<int> numbers;
+    for (int n = 1; n <= imap.GetMessageCount(); ++n) numbers.push_back(n);
+    imap.PlanRetrieves(numbers);
     for (int n = 1; n <= imap.GetMessageCount(); ++n) {
         const std::unique_ptr<CInternetMessage> message = imap.Retrieve(n);
         if (!message || message->GetHeader("Subject").empty()) {

@@ -1,5 +1,6 @@
 #include "mail_protocols/ImapConnection.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <strings.h>
@@ -24,6 +25,29 @@ bool NumberThenWord(std::string_view text, std::string_view word)
     if (at == 0 || at == text.size() || text[at] != ' ') return false;
     while (at < text.size() && text[at] == ' ') ++at;
     return StartsNoCase(text.substr(at), word);
+}
+
+// The code of line as the completion of the command tagged tag: OK, NO, BAD or other; -1 when
+// the line is not that completion.
+int CompletionCode(std::string_view line, std::string_view tag)
+{
+    if (line.size() <= tag.size() || !StartsNoCase(line, tag) || line[tag.size()] != ' ') return -1;
+    const int code = ClassifyIMAPResponse(line.substr(tag.size() + 1));
+    return code == IMAP_OK || code == IMAP_NO || code == IMAP_BAD ? code : IMAP_OTHER;
+}
+
+// The header of a whole message: its lines up to and with the first empty one.
+std::string_view HeaderOf(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\n') return text.substr(0, at + 1);
+        if (text.compare(at, 2, "\r\n") == 0) return text.substr(0, at + 2);
+        const size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return text;
 }
 
 } // namespace
@@ -75,10 +99,9 @@ CIMAPConnection::ResponseCode CIMAPConnection::ReadResponse(const std::string& t
         return result;
     }
     if (tag.empty()) return result;
-    if (m_reply.size() > tag.size() && StartsNoCase(m_reply, tag) && m_reply[tag.size()] == ' ') {
+    if (const int code = CompletionCode(m_reply, tag); code >= 0) {
         result.kind = Response::Tagged;
-        const int code = ClassifyIMAPResponse(std::string_view(m_reply).substr(tag.size() + 1));
-        result.code = code == IMAP_OK || code == IMAP_NO || code == IMAP_BAD ? code : IMAP_OTHER;
+        result.code = code;
     }
     return result;
 }
@@ -92,17 +115,26 @@ bool CIMAPConnection::SendTagged(const std::string& command)
 bool CIMAPConnection::ReplyLoop(bool (CIMAPConnection::*untagged)(int code), bool byeAllowed)
 {
     for (;;) {
+        // Responses of fetches ahead may come first; after an abort they share the 2 s.
+        if (!m_ahead.empty() && !GoodbyeStep()) return false;
         const ResponseCode response = ReadResponse(m_tag, byeAllowed);
-        switch (response.kind) {
-        case Response::Tagged: return response.code == IMAP_OK;
-        case Response::Neither: return false;
-        case Response::Untagged:
-            if (response.code == IMAP_BAD) return false;
-            if (!IsConnected()) return false; // a BYE ended the conversation
-            if (untagged && !(this->*untagged)(response.code)) return false;
-            break;
-        }
+        if (response.kind == Response::Tagged) return response.code == IMAP_OK;
+        if (!OnOtherResponse(response, untagged)) return false;
     }
+}
+
+bool CIMAPConnection::OnOtherResponse(const ResponseCode& response, bool (CIMAPConnection::*untagged)(int code))
+{
+    if (response.kind == Response::Untagged) {
+        if (response.code == IMAP_BAD) return LoseAhead();
+        if (!IsConnected()) return false; // a BYE ended the conversation
+        // The messages of fetches ahead come before the responses of any later command.
+        if (response.code == IMAP_FETCH && !m_ahead.empty()) return ParseFetch(m_reply) || LoseAhead();
+        return !untagged || (this->*untagged)(response.code) || LoseAhead();
+    }
+    // A line of neither kind: the completion of a fetch ahead, else the end of the conversation.
+    if (m_ahead.empty() || !IsConnected()) return false;
+    return TakeAheadCompletion() || LoseAhead();
 }
 
 bool CIMAPConnection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
@@ -111,6 +143,7 @@ bool CIMAPConnection::Connect(const std::string& host, uint16_t port, uint32_t t
     m_capabilities.clear();
     m_messages.clear();
     m_uidValidity.clear();
+    DropAhead();
     if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
     const ResponseCode greeting = ReadResponse(std::string(), false);
     if (greeting.kind != Response::Untagged || (greeting.code != IMAP_OK && greeting.code != IMAP_PREAUTH)) {
@@ -224,6 +257,7 @@ bool CIMAPConnection::OnSelectResponse(int code)
 bool CIMAPConnection::Select(const std::string& mailbox)
 {
     if (m_selected) (void)CloseMailbox();
+    DropAhead();
     m_existsCount = 0;
     m_selected = SendTagged("SELECT " + mailbox) && ReplyLoop(&CIMAPConnection::OnSelectResponse);
     m_messageCount = m_selected ? m_existsCount : 0;
@@ -316,6 +350,13 @@ bool CIMAPConnection::ParseFetch(const std::string& line)
             const bool header = StartsNoCase(rest, "RFC822.HEADER ");
             if (header || StartsNoCase(rest, "RFC822 ")) {
                 rest.remove_prefix(header ? 14 : 7);
+                while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+                // NIL: the server has no text for the message (another session removed it).
+                if (StartsNoCase(rest, "NIL") && (rest.size() == 3 || rest[3] == ' ' || rest[3] == ')')) {
+                    rest.remove_prefix(3);
+                    if (header) record.header.clear();
+                    continue;
+                }
                 std::string literal;
                 if (!ReadLiteral(rest, literal)) return false;
                 if (header) {
@@ -342,8 +383,210 @@ bool CIMAPConnection::FetchItem(int n, const char* item)
     return SendTagged("FETCH " + std::to_string(n) + " (" + item + ")") && ReplyLoop(&CIMAPConnection::OnFetchResponse);
 }
 
+void CIMAPConnection::PlanRetrieves(const std::vector<int>& numbers)
+{
+    m_planned.clear();
+    std::vector<bool> planned(m_messages.size() + 1, false);
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) planned[size_t(n)] = true;
+    for (const int n : numbers)
+        if (Record(n) && !planned[size_t(n)]) {
+            planned[size_t(n)] = true;
+            m_planned.push_back(n);
+        }
+}
+
+namespace {
+// The numbers as an IMAP sequence set, runs as ranges.
+std::string SequenceSet(const std::vector<int>& numbers)
+{
+    std::string set;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (!set.empty()) set += ',';
+        set += std::to_string(numbers[i]);
+        if (last > i) set += ':' + std::to_string(numbers[last]);
+        i = last + 1;
+    }
+    return set;
+}
+} // namespace
+
+long long CIMAPConnection::AheadSize(int n) const
+{
+    // A message of unknown size goes alone.
+    const CIMAPMessageData* record = GetMessageData(n);
+    return record && record->size >= 0 ? record->size : kAheadBytes;
+}
+
+bool CIMAPConnection::SendAhead(int through)
+{
+    size_t count = 0;
+    long long bytes = 0;
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) {
+            ++count;
+            bytes += AheadSize(n);
+        }
+    // A new command once half the window is free, so that each one carries several messages.
+    if (through == 0 && (count > kAheadMessages / 2 || bytes > kAheadBytes / 2)) return true;
+    CAheadFetch fetch;
+    while (!m_planned.empty()) {
+        const int n = m_planned.front();
+        const long long size = AheadSize(n);
+        const bool room = count == 0 || (count < kAheadMessages && bytes + size <= kAheadBytes);
+        if (!room && through == 0) break;
+        if (n == through) through = 0;
+        m_planned.pop_front();
+        fetch.numbers.push_back(n);
+        fetch.wanted.push_back(true);
+        ++count;
+        bytes += size;
+    }
+    if (fetch.numbers.empty()) return true;
+    // A failed send leaves a connection whose every later read fails.
+    const bool sent = SendTagged("FETCH " + SequenceSet(fetch.numbers) + " (RFC822)");
+    fetch.tag = m_tag;
+    m_ahead.push_back(std::move(fetch));
+    return sent;
+}
+
+bool CIMAPConnection::FindAhead(int n, size_t& command, size_t& at) const
+{
+    for (command = 0; command < m_ahead.size(); ++command) {
+        const std::vector<int>& numbers = m_ahead[command].numbers;
+        at = size_t(std::find(numbers.begin(), numbers.end(), n) - numbers.begin());
+        if (at < numbers.size()) return true;
+    }
+    return false;
+}
+
+bool CIMAPConnection::GoAheadTo(int n)
+{
+    size_t command = 0, at = 0;
+    const bool sent = FindAhead(n, command, at);
+    if (!sent) {
+        const auto planned = std::find(m_planned.begin(), m_planned.end(), n);
+        if (planned == m_planned.end()) return false;
+        m_planned.erase(m_planned.begin(), planned);
+        command = m_ahead.size();
+    }
+    // The caller went past the messages sent before n.
+    for (size_t c = 0; c < m_ahead.size() && c <= command; ++c) {
+        std::vector<bool>& wanted = m_ahead[c].wanted;
+        const size_t past = c < command ? wanted.size() : at;
+        for (size_t i = 0; i < past; ++i) wanted[i] = false;
+    }
+    PurgeAhead();
+    if (!sent) (void)SendAhead(n);
+    return FindAhead(n, command, at);
+}
+
+void CIMAPConnection::PurgeAhead()
+{
+    for (size_t c = 0; c < m_ahead.size();) {
+        CAheadFetch& fetch = m_ahead[c];
+        for (size_t i = 0; i < fetch.numbers.size();) {
+            const CIMAPMessageData* record = Record(fetch.numbers[i]);
+            if (fetch.wanted[i] || !(fetch.done || record->hasBody)) {
+                ++i;
+                continue;
+            }
+            ForgetBody(fetch.numbers[i]);
+            fetch.numbers.erase(fetch.numbers.begin() + long(i));
+            fetch.wanted.erase(fetch.wanted.begin() + long(i));
+        }
+        if (fetch.done && fetch.numbers.empty())
+            m_ahead.erase(m_ahead.begin() + long(c));
+        else
+            ++c;
+    }
+}
+
+void CIMAPConnection::ForgetBody(int n)
+{
+    if (CIMAPMessageData* record = Record(n)) {
+        record->body = std::string();
+        record->hasBody = false;
+    }
+}
+
+bool CIMAPConnection::AwaitAhead(int n)
+{
+    for (;;) {
+        size_t command = 0, at = 0;
+        if (!FindAhead(n, command, at)) return false;
+        if (Record(n)->hasBody || m_ahead[command].done) return true;
+        if (!GoodbyeStep()) return false;
+        if (!OnOtherResponse(ReadResponse(std::string(), false), nullptr)) return false;
+    }
+}
+
+bool CIMAPConnection::TakeAheadCompletion()
+{
+    for (CAheadFetch& fetch : m_ahead) {
+        if (fetch.done) continue;
+        const int code = CompletionCode(m_reply, fetch.tag);
+        if (code < 0) continue;
+        fetch.done = true;
+        fetch.completion = m_reply;
+        PurgeAhead();
+        return true;
+    }
+    return false;
+}
+
+bool CIMAPConnection::LoseAhead()
+{
+    if (!m_ahead.empty()) {
+        // Where the responses behind this one begin cannot be told.
+        if (IsConnected()) Close();
+        DropAhead();
+    }
+    return false;
+}
+
+void CIMAPConnection::DropAhead()
+{
+    for (const CAheadFetch& fetch : m_ahead)
+        for (const int n : fetch.numbers) ForgetBody(n);
+    m_ahead.clear();
+    m_planned.clear();
+}
+
+bool CIMAPConnection::AheadText(int n, bool take, std::string& text)
+{
+    if (!AwaitAhead(n)) return false;
+    size_t command = 0, at = 0;
+    (void)FindAhead(n, command, at);
+    CAheadFetch& fetch = m_ahead[command];
+    CIMAPMessageData& record = *Record(n);
+    // A message that came whole is good, whatever the completion of its command says.
+    const bool ok = record.hasBody;
+    if (!ok) m_reply = fetch.completion;
+    if (ok && !take) {
+        text = HeaderOf(record.body);
+        return true;
+    }
+    if (ok) text = std::move(record.body);
+    ForgetBody(n);
+    fetch.numbers.erase(fetch.numbers.begin() + long(at));
+    fetch.wanted.erase(fetch.wanted.begin() + long(at));
+    if (fetch.done && fetch.numbers.empty()) m_ahead.erase(m_ahead.begin() + long(command));
+    return ok;
+}
+
 std::unique_ptr<CInternetMessage> CIMAPConnection::Retrieve(int n)
 {
+    if (!Record(n)) return nullptr;
+    if (GoAheadTo(n)) {
+        std::string text;
+        if (!AheadText(n, true, text)) return nullptr;
+        // The next planned message is on its way while the caller works on this one.
+        (void)SendAhead(0);
+        return std::make_unique<CInternetMessage>(text);
+    }
     if (!FetchItem(n, "RFC822")) return nullptr;
     CIMAPMessageData& record = *Record(n);
     if (!record.hasBody) return nullptr;
@@ -355,6 +598,11 @@ std::unique_ptr<CInternetMessage> CIMAPConnection::Retrieve(int n)
 
 std::unique_ptr<CInternetMessage> CIMAPConnection::RetrieveTop(int n, unsigned)
 {
+    if (!Record(n)) return nullptr;
+    if (GoAheadTo(n)) {
+        std::string header;
+        return AheadText(n, false, header) ? std::make_unique<CInternetMessage>(header) : nullptr;
+    }
     if (!FetchItem(n, "RFC822.HEADER")) return nullptr;
     CIMAPMessageData& record = *Record(n);
     auto message = std::make_unique<CInternetMessage>(record.header);
@@ -388,6 +636,7 @@ bool CIMAPConnection::CloseMailbox()
 {
     if (!m_selected) return false;
     const bool ok = SendTagged("CLOSE") && ReplyLoop();
+    DropAhead();
     m_messages.clear();
     m_uidValidity.clear();
     m_selected = false;

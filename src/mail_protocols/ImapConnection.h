@@ -1,10 +1,11 @@
 #pragma once
 // The IMAP4 client behind the incoming-mail interface: LOGIN with literals or AUTHENTICATE,
 // SELECT "INBOX" with one FETCH of all sizes and UIDs, FETCH of headers and whole messages as
-// literals, STORE \Deleted, CLOSE and LOGOUT. A plain connection upgrades by STARTTLS when the
-// server offers it, before any password.
+// literals (planned ones fetched ahead), STORE \Deleted, CLOSE and LOGOUT. A plain connection
+// upgrades by STARTTLS when the server offers it, before any password.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     static constexpr long long kMaxLiteralBytes = 256ll << 20; // as a whole message
     // The most messages one mailbox may report.
     static constexpr long long kMaxMessages = 1 << 24;
+    // How far the fetches of a plan run ahead of the Retrieve calls: at most these many messages
+    // and, by their reported sizes, these many bytes (a larger message goes alone).
+    static constexpr size_t kAheadMessages = 64;
+    static constexpr long long kAheadBytes = 2 << 20;
 
     CIMAPConnection() : CPOP3ConnectionBase(IMAP) {}
 
@@ -55,6 +60,11 @@ public:
     std::unique_ptr<CInternetMessage> Retrieve(int n) override;
     std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) override;
     bool GetUID(int n, std::string& key) override;
+    // Fetches the planned messages ahead of the calls, several to a FETCH command within the bounds
+    // above, starting at the first call for one of them: Retrieve of a planned message (or
+    // RetrieveTop, which then answers with the header of the whole message) waits only for its
+    // own. Going past planned messages drops them.
+    void PlanRetrieves(const std::vector<int>& numbers) override;
     bool Quit() override;
     int GetSize(int n) override;
     bool Delete(int n) override;
@@ -85,7 +95,8 @@ protected:
     // Issues the next tag and sends it with the command.
     bool SendTagged(const std::string& command);
     // Reads responses for the last tag: untagged ones go to the handler (false fails the
-    // command); an untagged BAD or a line of neither kind fails it.
+    // command), those of fetches ahead to their records; an untagged BAD or a line of neither
+    // kind fails it.
     bool ReplyLoop(bool (CIMAPConnection::*untagged)(int code) = nullptr, bool byeAllowed = false);
     // The body or header of message n, fetched by the item name.
     bool FetchItem(int n, const char* item);
@@ -99,6 +110,41 @@ private:
     bool ReadLiteral(std::string_view& rest, std::string& into);
     bool Continuation();
 
+    // One FETCH of planned messages that went out ahead of their Retrieve calls.
+    struct CAheadFetch
+    {
+        std::string tag;
+        std::vector<int> numbers; // its messages not taken yet
+        std::vector<bool> wanted; // false once the caller went past the message: dropped on arrival
+        bool done = false;
+        std::string completion; // its tagged line
+    };
+    long long AheadSize(int n) const;
+    // Sends one FETCH of the next planned messages when half the bounds are free, and always when
+    // message through is to go.
+    bool SendAhead(int through);
+    // Sends the fetch of message n when n is still in the plan; false when n is neither sent nor
+    // planned. The caller went past those before it: sent ones are no longer wanted, planned
+    // ones are dropped.
+    bool GoAheadTo(int n);
+    bool FindAhead(int n, size_t& command, size_t& at) const;
+    // Forgets the messages no longer wanted that came or will not come, and finished commands.
+    void PurgeAhead();
+    // Reads responses until message n came or its command completed.
+    bool AwaitAhead(int n);
+    // The whole text (take) or the header of message n once its fetch ahead completed; a taken or
+    // failed one leaves the list. False with its completion in the reply line when it brought none.
+    bool AheadText(int n, bool take, std::string& text);
+    void ForgetBody(int n);
+    // An untagged response or a line that is not the awaited completion; false fails the wait.
+    bool OnOtherResponse(const ResponseCode& response, bool (CIMAPConnection::*untagged)(int code));
+    // The tagged line in the reply line completes a fetch ahead.
+    bool TakeAheadCompletion();
+    // A response that cannot be placed while fetches are ahead: the stream is lost, so the
+    // connection closes. False.
+    bool LoseAhead();
+    void DropAhead();
+
     uint32_t m_tagCounter = 0;
     std::string m_tag;
     bool m_loggedIn = false;
@@ -106,6 +152,8 @@ private:
     std::string m_capabilities;
     bool m_imap4 = false;
     std::vector<CIMAPMessageData> m_messages;
+    std::deque<int> m_planned;            // planned messages not sent yet
+    std::vector<CAheadFetch> m_ahead;     // sent, in the order sent, until their messages are taken
     std::string m_uidValidity;
     int m_existsCount = 0;
 };

@@ -18,6 +18,7 @@ bool CPOP3ConnectionBase::Connect(const std::string& host, uint16_t port, uint32
 {
     m_serverKey = host + ":" + std::to_string(port);
     m_messageCount = m_totalSize = 0;
+    m_goodbyeUntil = {};
     return CTCPConnection::Connect(host, port, timeoutMs);
 }
 

@@ -32,6 +32,9 @@ public:
     // The whole message n, or its header only; null on a failure. The caller owns it.
     virtual std::unique_ptr<CInternetMessage> Retrieve(int n) = 0;
     virtual std::unique_ptr<CInternetMessage> RetrieveTop(int n, unsigned lines) = 0;
+    // The messages the caller will retrieve whole next, in this order; a protocol that can fetch
+    // ahead of the calls does. By default nothing: each Retrieve fetches its own message.
+    virtual void PlanRetrieves(const std::vector<int>& /*numbers*/) {}
     // The size of message n in bytes; -1 when it is not known.
     virtual int GetSize(int n) = 0;
     virtual bool Delete(int n) = 0;

@@ -343,6 +343,14 @@ int CAccountReceive::Run()
                 m_total += info.size;
         }
         events.SetupReceiveProgress(m_account.m_strName, static_cast<int>(m_list.size()), m_total);
+        // Without a question before each message every one is downloaded: the server may send ahead.
+        if (!m_options.safeMode &&
+            (!m_options.showHeaderBeforeDownloading || m_options.listAllMessagesBeforeDownloading)) {
+            std::vector<int> numbers;
+            for (const EMailMessageInfo& info : m_list)
+                numbers.push_back(info.number);
+            m_connection.PlanRetrieves(numbers);
+        }
         bool okToAll = false;
         int entry = 0;
         for (EMailMessageInfo& info : m_list) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,7 +26,13 @@ protected:
     {
         if (!CDovecotServer::Available()) return;
         s_server = std::make_unique<CDovecotServer>();
-        if (!s_server->Start({{"alice", "secret"}, {"bob", kUtf8Password}, {"CORP\\carol", "c4rol"}, {"erin", "erin"}})) {
+        if (!s_server->Start({{"alice", "secret"},
+                              {"bob", kUtf8Password},
+                              {"CORP\\carol", "c4rol"},
+                              {"erin", "erin"},
+                              {"dave", "dave"},
+                              {"frank", "frank"},
+                              {"gina", "gina"}})) {
             s_error = s_server->Error();
             s_server.reset();
             return;
@@ -33,6 +44,17 @@ protected:
         s_server->AddMessage("erin", "Subject: keep\n\nbody\n");
         s_server->AddMessage("erin", "Subject: remove\n\nbody\n");
         s_server->AddMessage("erin", "Subject: remove\n\nagain\n");
+        // Sizes around the bounds of the fetches ahead: small ones, some over a quarter of the
+        // window, one larger than the whole window.
+        for (int i = 1; i <= 40; ++i) {
+            const size_t size = i == 13 ? size_t(CIMAPConnection::kAheadBytes) * 3 / 2
+                                : i % 4 == 0 ? size_t(CIMAPConnection::kAheadBytes) * 3 / 10
+                                             : size_t(200 * i);
+            s_server->AddMessage("dave", Numbered("dave", i, size));
+        }
+        for (int i = 1; i <= 6; ++i) s_server->AddMessage("frank", Numbered("frank", i, 100));
+        for (int i = 1; i <= 40; ++i)
+            s_server->AddMessage("gina", Numbered("gina", i, size_t(CIMAPConnection::kAheadBytes) / 8));
         CTestCertificates::Get().TrustInThisProcess();
     }
     static void TearDownTestSuite() { s_server.reset(); }
@@ -48,6 +70,40 @@ protected:
         const uint16_t port = s_server->Port(tls ? CDovecotServer::Imaps : CDovecotServer::Imap);
         EXPECT_TRUE(imap->Connect("localhost", port, 10000)) << imap->GetFailure();
         return imap;
+    }
+
+    static std::string Numbered(const std::string& user, int i, size_t size)
+    {
+        std::string text = "From: s@example.org\nSubject: " + user + " " + std::to_string(i) + "\n\n";
+        while (text.size() < size) text += "line " + std::to_string(text.size()) + " of message " + std::to_string(i) + "\n";
+        return text;
+    }
+    // The subjects and header texts of the user's messages by number, fetched one at a time.
+    static void Headers(const std::string& user, std::vector<std::string>& subjects, std::vector<std::string>& headers)
+    {
+        auto imap = Connected(false);
+        ASSERT_TRUE(imap->Login(user, user)) << imap->GetFailure();
+        subjects.assign(size_t(imap->GetMessageCount()) + 1, std::string());
+        headers = subjects;
+        for (int n = 1; n <= imap->GetMessageCount(); ++n) {
+            const std::unique_ptr<CInternetMessage> top = imap->RetrieveTop(n, 0);
+            ASSERT_TRUE(top) << imap->GetFailure();
+            subjects[size_t(n)] = top->GetHeader("Subject");
+            headers[size_t(n)] = top->GetHeader("From") + "|" + top->GetHeader("Subject");
+        }
+        EXPECT_TRUE(imap->Quit());
+    }
+    // The bodies on the wire of the user's messages by subject, read while no session renames
+    // the files.
+    static std::map<std::string, std::string> WireBodies(const std::string& user)
+    {
+        std::map<std::string, std::string> bodies;
+        for (const std::string& text : s_server->Messages(user)) {
+            const size_t subject = text.find("\nSubject: ") + 10;
+            const std::string wire = CDovecotServer::AsWire(text);
+            bodies[text.substr(subject, text.find('\n', subject) - subject)] = wire.substr(wire.find("\r\n\r\n") + 4);
+        }
+        return bodies;
     }
 
     static std::unique_ptr<CDovecotServer> s_server;
@@ -140,6 +196,100 @@ TEST_F(ImapDovecot, StoreAndCloseRemoveTheMarkedMessages)
     const std::vector<std::string> left = s_server->Messages("erin");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].find("Subject: keep"), std::string::npos);
+}
+
+// The receive loop's pattern: header, then the whole message; some messages passed over, some
+// deleted while fetches are ahead.
+TEST_F(ImapDovecot, PlannedFetchesKeepTheOrderThroughHeadersSkipsAndDeletes)
+{
+    std::vector<std::string> subjects, headers;
+    Headers("dave", subjects, headers);
+    ASSERT_EQ(subjects.size(), 41u);
+    std::map<std::string, std::string> bodies = WireBodies("dave");
+    ASSERT_EQ(bodies.size(), 40u);
+    auto imap = Connected(false);
+    ASSERT_TRUE(imap->Login("dave", "dave"));
+    std::vector<int> all;
+    for (int n = 1; n <= 40; ++n) all.push_back(n);
+    imap->PlanRetrieves(all);
+    size_t deleted = 0;
+    for (int n = 1; n <= 40; ++n) {
+        if (n % 7 == 3) continue;
+        const std::unique_ptr<CInternetMessage> top = imap->RetrieveTop(n, 0);
+        ASSERT_TRUE(top) << n << ": " << imap->GetFailure();
+        EXPECT_EQ(top->GetHeader("From") + "|" + top->GetHeader("Subject"), headers[size_t(n)]) << n;
+        const std::unique_ptr<CInternetMessage> message = imap->Retrieve(n);
+        ASSERT_TRUE(message) << n << ": " << imap->GetFailure();
+        EXPECT_EQ(message->GetHeader("Subject"), subjects[size_t(n)]) << n;
+        EXPECT_EQ(message->Body(), bodies[subjects[size_t(n)]]) << n;
+        if (n % 5 == 0) {
+            EXPECT_TRUE(imap->Delete(n)) << n << ": " << imap->GetFailure();
+            ++deleted;
+        }
+    }
+    EXPECT_TRUE(imap->Quit());
+    EXPECT_EQ(s_server->Messages("dave").size(), 40u - deleted);
+}
+
+TEST_F(ImapDovecot, AMessageGoneInThePipelineFailsAloneAndTheRestFollow)
+{
+    std::vector<std::string> subjects, headers;
+    Headers("frank", subjects, headers);
+    ASSERT_EQ(subjects.size(), 7u);
+    auto imap = Connected(false);
+    ASSERT_TRUE(imap->Login("frank", "frank"));
+    // Another client takes message 3 away underneath this session.
+    size_t removed = 0;
+    for (const char* folder : {"/new", "/cur"})
+        for (const auto& entry : std::filesystem::directory_iterator(s_server->Maildir("frank") + folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("\nSubject: " + subjects[3] + "\n") != std::string::npos)
+                removed += std::filesystem::remove(entry.path()) ? 1 : 0;
+        }
+    ASSERT_EQ(removed, 1u);
+    imap->PlanRetrieves({1, 2, 3, 4, 5, 6});
+    for (int n = 1; n <= 6; ++n) {
+        const std::unique_ptr<CInternetMessage> message = imap->Retrieve(n);
+        if (n == 3) {
+            EXPECT_EQ(message, nullptr);
+            EXPECT_NE(imap->GetFailure().find("EXPUNGEISSUED"), std::string::npos) << imap->GetFailure();
+            EXPECT_TRUE(imap->IsConnected());
+            continue;
+        }
+        ASSERT_TRUE(message) << n << ": " << imap->GetFailure();
+        EXPECT_EQ(message->GetHeader("Subject"), subjects[size_t(n)]) << n;
+    }
+    EXPECT_TRUE(imap->Quit()) << imap->GetFailure();
+}
+
+TEST_F(ImapDovecot, AnAbortWithFetchesAheadLeavesAPromptCleanGoodbye)
+{
+    MailAbortRequested = false;
+    auto imap = Connected(false);
+    ASSERT_TRUE(imap->Login("gina", "gina"));
+    ASSERT_EQ(imap->GetMessageCount(), 40);
+    std::vector<int> all;
+    for (int n = 1; n <= 40; ++n) all.push_back(n);
+    imap->PlanRetrieves(all);
+    ASSERT_TRUE(imap->Retrieve(1)) << imap->GetFailure();
+    AbortMailConnections();
+    auto start = std::chrono::steady_clock::now();
+    auto ms = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Past the window (eight messages fill it): its fetch cannot go out any more.
+    EXPECT_EQ(imap->Retrieve(30), nullptr);
+    EXPECT_NE(imap->GetFailure().find("aborted"), std::string::npos) << imap->GetFailure();
+    EXPECT_LT(ms(), 1000);
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(imap->Quit()) << imap->GetFailure(); // the fetches ahead are read off, then CLOSE and LOGOUT
+    EXPECT_LT(ms(), 2000);
+    MailAbortRequested = false;
+    auto again = Connected(false);
+    ASSERT_TRUE(again->Login("gina", "gina"));
+    EXPECT_EQ(again->GetMessageCount(), 40);
+    EXPECT_TRUE(again->Quit());
 }
 
 TEST(ImapDovecotTls, BadCertificatesFailWithTheirReason)

@@ -92,6 +92,9 @@ private:
         for (const auto& [prefix, lines] : m_table)
             if (command.compare(0, prefix.size(), prefix) == 0) untagged = lines;
         if (untagged.find("<close>") != std::string::npos || untagged == "<silent>") return untagged;
+        // "<NO>" at the end: the command completes with NO.
+        if (untagged.size() >= 4 && untagged.compare(untagged.size() - 4, 4, "<NO>") == 0)
+            return untagged.substr(0, untagged.size() - 4) + tag + " NO [EXPUNGEISSUED] gone\r\n";
         return untagged + tag + " OK done\r\n";
     }
     Table m_table;
@@ -266,6 +269,169 @@ TEST(Imap, AQuitAfterAnAbortTakesTwoSecondsAtMost)
     server.Finish();
     const std::vector<std::string> received = server.Received();
     EXPECT_EQ(received.back().substr(5), "CLOSE");
+}
+
+std::string FetchLiteral(int n, const std::string& text)
+{
+    return "* " + std::to_string(n) + " FETCH (RFC822 {" + std::to_string(text.size()) + "}\r\n" + text;
+}
+
+std::string TagOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
+// The server answers nothing before both planned fetches of the window are in, then holds the
+// second literal half-sent until the next fetch comes: only a client that fetches ahead, and
+// fetches more once it took a message, gets through.
+TEST(Imap, PlannedFetchesRunAheadAndALiteralInPiecesArrivesWhole)
+{
+    const long long reported = CIMAPConnection::kAheadBytes * 2 / 5; // two fit the window, three not
+    const std::string first = "Subject: one\r\nFrom: a@example.org\r\n\r\nfirst\r\n";
+    // Lines of a message that look like responses stay its text.
+    const std::string second = "Subject: two\r\n\r\n* 3 FETCH (RFC822 {5}\r\nA004 OK done\r\n" +
+                               std::string(9000, 'b') + "\r\n";
+    const std::string third = "Subject: three\r\n\r\nthird\r\n";
+    std::vector<std::string> received;
+    bool sentBeyondTheWindow = true;
+    CScriptServer server([&](int fd) {
+        auto next = [&] {
+            received.push_back(CScriptServer::ReceiveLine(fd));
+            return received.back();
+        };
+        CScriptServer::SendText(fd, "* PREAUTH [CAPABILITY IMAP4rev1] hello\r\n");
+        std::string line = next();
+        CScriptServer::SendText(fd, "* CAPABILITY IMAP4rev1\r\n" + TagOf(line) + " OK\r\n");
+        line = next();
+        CScriptServer::SendText(fd, "* 3 EXISTS\r\n* OK [UIDVALIDITY 9] ok\r\n" + TagOf(line) + " OK\r\n");
+        line = next();
+        std::string sizes;
+        for (int n = 1; n <= 3; ++n)
+            sizes += "* " + std::to_string(n) + " FETCH (RFC822.SIZE " + std::to_string(reported) + " UID " +
+                     std::to_string(10 + n) + ")\r\n";
+        CScriptServer::SendText(fd, sizes + TagOf(line) + " OK\r\n");
+        const std::string batch = next();
+        char more;
+        sentBeyondTheWindow = recv(fd, &more, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+        const std::string secondResponse = FetchLiteral(2, second) + " FLAGS (\\Seen))\r\n";
+        CScriptServer::SendText(fd, FetchLiteral(1, first) + ")\r\n" + secondResponse.substr(0, 5000));
+        const std::string topUp = next();
+        CScriptServer::SendText(fd, secondResponse.substr(5000) + TagOf(batch) + " OK\r\n" + FetchLiteral(3, third) +
+                                        ")\r\n" + TagOf(topUp) + " OK\r\n");
+        for (line = next(); !line.empty(); line = next())
+            CScriptServer::SendText(fd, (line.find("LOGOUT") != std::string::npos ? "* BYE\r\n" : "") + TagOf(line) +
+                                            " OK\r\n");
+    });
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000)) << imap.GetFailure();
+    ASSERT_TRUE(imap.Login("u", "p")) << imap.GetFailure();
+    imap.PlanRetrieves({1, 2, 3});
+    // The header of a planned message comes from its whole text, with no fetch of its own.
+    const std::unique_ptr<CInternetMessage> top = imap.RetrieveTop(1, 0);
+    ASSERT_TRUE(top) << imap.GetFailure();
+    EXPECT_EQ(top->GetHeader("Subject"), "one");
+    EXPECT_EQ(top->GetHeader("From"), "a@example.org");
+    EXPECT_TRUE(top->Body().empty());
+    for (const auto& [n, text] : {std::pair{1, first}, std::pair{2, second}, std::pair{3, third}}) {
+        const std::unique_ptr<CInternetMessage> message = imap.Retrieve(n);
+        ASSERT_TRUE(message) << n << ": " << imap.GetFailure();
+        EXPECT_EQ(message->Body(), text.substr(text.find("\r\n\r\n") + 4)) << n;
+    }
+    EXPECT_TRUE(imap.Quit());
+    server.Finish();
+    EXPECT_FALSE(sentBeyondTheWindow);
+    EXPECT_EQ(received, (std::vector<std::string>{"A000 CAPABILITY", "A001 SELECT INBOX",
+                                                  "A002 FETCH 1:* (FLAGS RFC822.SIZE UID)", "A003 FETCH 1:2 (RFC822)",
+                                                  "A004 FETCH 3 (RFC822)", "A005 CLOSE", "A006 LOGOUT", ""}));
+}
+
+CImapScript::Table ThreeMessages()
+{
+    CImapScript::Table table = Mailbox();
+    table["SELECT INBOX"] = "* 3 EXISTS\r\n* OK [UIDVALIDITY 42] ok\r\n";
+    table["FETCH 1:*"] = "* 1 FETCH (RFC822.SIZE 20 UID 1)\r\n* 2 FETCH (RFC822.SIZE 20 UID 2)\r\n"
+                         "* 3 FETCH (RFC822.SIZE 20 UID 3)\r\n";
+    return table;
+}
+
+TEST(Imap, AFailureInThePipelineFailsItsMessageOrTheConversation)
+{
+    const std::string one = FetchLiteral(1, "Subject: 1\r\n\r\none\r\n") + ")\r\n";
+    const std::string three = FetchLiteral(3, "Subject: 3\r\n\r\nthree\r\n") + ")\r\n";
+    struct Case
+    {
+        const char* what;
+        std::string fetch;
+        bool goesOn; // the third message comes and the conversation can go on
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the second message gone", one + three + "<NO>", true, "NO [EXPUNGEISSUED]"},
+        {"no text for the second message", one + "* 2 FETCH (FLAGS (\\Seen) RFC822 NIL)\r\n" + three, true, "OK done"},
+        {"a literal of -1", one + "* 2 FETCH (RFC822 {-1}\r\n" + three, false, "outside 0"},
+        {"an untagged BAD", one + "* BAD what\r\n" + three, false, "* BAD what"},
+        {"another tag's completion", one + "Z123 OK what\r\n" + three, false, "Z123 OK what"},
+        {"BYE in the middle", one + "* BYE going\r\n<close>", false, ""},
+        {"drop inside the literal", one + "* 2 FETCH (RFC822 {100}\r\nSubject: 2<close>", false, ""},
+    };
+    for (const Case& c : cases) {
+        CImapScript::Table table = ThreeMessages();
+        table["FETCH 1:3 (RFC822)"] = c.fetch;
+        CImapScript server(kGreeting, table);
+        CIMAPConnection imap;
+        ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000)) << c.what;
+        ASSERT_TRUE(imap.Login("u", "p")) << c.what;
+        imap.PlanRetrieves({1, 2, 3});
+        const std::unique_ptr<CInternetMessage> first = imap.Retrieve(1);
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_EQ(first->GetHeader("Subject"), "1") << c.what;
+        EXPECT_EQ(imap.Retrieve(2), nullptr) << c.what;
+        EXPECT_NE(imap.GetFailure().find(c.failure), std::string::npos) << c.what << ": " << imap.GetFailure();
+        const std::unique_ptr<CInternetMessage> third = imap.Retrieve(3);
+        EXPECT_EQ(third != nullptr, c.goesOn) << c.what;
+        if (third) {
+            EXPECT_EQ(third->Body(), "three\r\n") << c.what;
+        }
+        EXPECT_EQ(imap.IsConnected(), c.goesOn) << c.what;
+        EXPECT_EQ(imap.Delete(3), c.goesOn) << c.what;
+        imap.Close();
+    }
+}
+
+TEST(Imap, AnAbortEndsAWaitForAFetchAheadWithinASecond)
+{
+    MailAbortRequested = false;
+    CImapScript::Table table = ThreeMessages();
+    // The first message alone fills most of the window; the other two go together once it is taken.
+    table["FETCH 1:*"] = "* 1 FETCH (RFC822.SIZE " + std::to_string(CIMAPConnection::kAheadBytes - 10) +
+                         " UID 1)\r\n* 2 FETCH (RFC822.SIZE 20 UID 2)\r\n* 3 FETCH (RFC822.SIZE 20 UID 3)\r\n";
+    table["FETCH 1 (RFC822)"] = FetchLiteral(1, "Subject: 1\r\n\r\none\r\n") + ")\r\n";
+    table["FETCH 2:3 (RFC822)"] = "<silent>";
+    CImapScript server(kGreeting, table);
+    CIMAPConnection imap;
+    ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 60000));
+    ASSERT_TRUE(imap.Login("u", "p"));
+    imap.PlanRetrieves({1, 2, 3});
+    ASSERT_TRUE(imap.Retrieve(1)) << imap.GetFailure();
+    std::thread aborter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the wait for message 2 blocks meanwhile
+        AbortMailConnections();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(imap.Retrieve(2), nullptr);
+    aborter.join();
+    auto ms = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_LT(ms(), 1300);
+    EXPECT_NE(imap.GetFailure().find("aborted"), std::string::npos) << imap.GetFailure();
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(imap.Quit()); // CLOSE waits behind the silent fetch until the 2 s are gone
+    EXPECT_LT(ms(), 2600);
+    EXPECT_FALSE(imap.IsConnected());
+    MailAbortRequested = false;
+    server.Finish();
+    const std::vector<std::string> received = server.Received();
+    EXPECT_EQ(received.at(received.size() - 3), "A004 FETCH 1 (RFC822)");
+    EXPECT_EQ(received.at(received.size() - 2), "A005 FETCH 2:3 (RFC822)");
+    EXPECT_EQ(received.back(), "A006 CLOSE");
 }
 
 // AUTHENTICATE with the account's NTLM (offered beside CRAM-MD5), through the SASL client.
