@@ -4,6 +4,7 @@
 // block, receipt address, time of receipt, one-by-one counters, sending-queue link); the
 // identity map, the InBox lookup and the header-field predicates.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,13 @@ public:
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
     // The e-mail's entries before the form's: the message commands, or the queue's.
     bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // The HTML body's window edits only while the e-mail is not read-only.
+    void SetReadOnly(bool on) override;
+    // Switches the open window of an HTML "Message" into editing or reading.
+    void SetHtmlEditable(bool on);
+    // Leaving an e-mail whose body is shown decrypted offers to encrypt it again.
+    void OnSelected() override;
+    bool HasAttachmentItem();
     // A click on the extra-items mark shows the last of them.
     bool OnSelectorKey(int key) override;
     // The plain or HTML icon of a message being written, sent or received.
@@ -99,6 +107,17 @@ public:
     std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     bool CanAcceptChild(CElementData* element) override;
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // A File Link dropped on the e-mail, or files dropped from outside, attach their files.
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+    CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
+                                      bool exactFormat = false) override;
+    // An e-mail in the sending queue also asks whether its sending is aborted.
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    // Tells the accounts whose mailbox the identity names that the message was deleted here;
+    // TakeBackServerCopy undoes it.
+    void ForgetServerCopy();
+    void TakeBackServerCopy();
 
     // Rebuilds the children as the standard fields of an outgoing or an incoming message.
     void CreateStandardFields(bool incoming);
@@ -140,6 +159,9 @@ public:
     static CEMailData* NewestUnread;
 
 private:
+    // The file at the end of the "Message" text, else as an attachment item in front.
+    bool AttachFileToMessage(const std::string& path);
+    void ShowEncryptedNotice();
     void RegisterIdentity();
     void UnregisterIdentity();
 
@@ -170,6 +192,29 @@ bool IsEMailHeaderField(const CElementData* element);
 bool IsEMailStructureTopic(const CElementData* element);
 bool IsEMailExtraItem(const CElementData* element);
 bool IsEMailMessageField(const CElementData* element);
+
+class CKorvaneMenu;
+// The "Encoding" submenu of the mail charsets (commands 4010 on) with a separator on each side:
+// at the end, or at *position (moved past what went in).
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position);
+
+class CBuiltMenu;
+// What the top block of the main window's E-mail menu shows.
+struct CEMailMenuState {
+    bool transferRunning = false;   // "Ab&ort"
+    bool currentQueued = false;     // "Remove from Sending &List": the current item or its topic
+    bool progressAvailable = false; // "Show &Progress"
+    bool noDefaultAccount = false;  // "Setu&p..."
+};
+CEMailMenuState CurrentEMailMenuState();
+// Adds and removes the block's entries at the top of the built E-mail menu, with the separator
+// below them; true when the menu changed.
+bool UpdateEMailMenu(CBuiltMenu& menu, const CEMailMenuState& state);
+
+// Whether the "Message" text of the item holds the program's encrypted armour or a PGP message.
+bool IsEMailEncrypted(CElementData* item);
+// Whether a mail transfer runs now.
+bool IsMailTransferRunning();
 
 // Registers the e-mail kinds with the element factory.
 void RegisterEMail();

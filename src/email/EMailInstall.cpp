@@ -13,6 +13,12 @@ public:
     bool IsHeaderShown(CElementData& field) override { return IsEMailHeaderShown(field); }
 };
 
+class CEMailMenuAnswer final : public IEMailMenuUpdate
+{
+public:
+    bool UpdateEMailMenu(CBuiltMenu& menu) override { return ::UpdateEMailMenu(menu, CurrentEMailMenuState()); }
+};
+
 class CEMailItemSettings final : public IEMailItemSettings
 {
 public:
@@ -25,6 +31,8 @@ void InstallEMail()
 {
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
+    static CEMailMenuAnswer menu;
+    AppHost().emailMenu.Install(&menu);
     TopicsHost().emailHeaders.Install(&headers);
     AppHost().emailItemSettings.Install(&settings);
     RegisterEMail();
