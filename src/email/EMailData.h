@@ -67,6 +67,7 @@ public:
     void GetCaptionText(std::string& out, int maxLength, bool decorated) override;
     std::string GetSelectorCaption() override;
     std::string GetCaptionCopy() override;
+    std::string GetIconTip(int icon) override;
     int GetSearchType() const override;
     CElementView* CreateView() override;
     bool EnterEditMode() override;
@@ -118,6 +119,10 @@ public:
     // TakeBackServerCopy undoes it.
     void ForgetServerCopy();
     void TakeBackServerCopy();
+
+    // The e-mail made a topic for the synchronisation (it needs a parent and a sync record):
+    // the new topic, or null. An HTML e-mail stays and a plain copy of it is converted.
+    CCollectionData* ConvertToTopic();
 
     // Rebuilds the children as the standard fields of an outgoing or an incoming message.
     void CreateStandardFields(bool incoming);

@@ -15,6 +15,7 @@
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
+#include "email/ReceivedDecryption.h"
 #include "email/Recipients.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
@@ -33,6 +34,8 @@ constexpr int kIconBeingSent = 44;
 constexpr int kIconExtraItems = 56;
 constexpr int kIconConfirmation = 63;
 constexpr int kIconAutoEncrypted = 64;
+constexpr int kIconEncryptedBody = 107;
+constexpr int kIconWillBeEncrypted = 31;
 constexpr int kAbortCommand = 1080;
 constexpr int kSaveAllAttachmentsCommand = 1478;
 constexpr int kFirstEncodingMenuCommand = 4010;
@@ -89,6 +92,21 @@ bool AutoEncrypted(const CEMailData& mail)
            (mail.IsReceived() && mail.HasFlag(CEMailData::EF_RECEIVED_ENCRYPTED));
 }
 
+// The encryption mark: 64 encrypted or decrypted on the way, 107 an encrypted body, 31 a message
+// that will go out encrypted to its recipients; 0 for none.
+int EncryptionIcon(CEMailData& mail)
+{
+    if (AutoEncrypted(mail))
+        return kIconAutoEncrypted;
+    if (IsEMailEncrypted(&mail))
+        return kIconEncryptedBody;
+    AutoEncryptionSettings settings;
+    if (!mail.IsSent() && !mail.IsReceived() &&
+        CheckAutoEncryptionRecipients(GetRecipientAddresses(&mail), settings, false) == 1)
+        return kIconWillBeEncrypted;
+    return 0;
+}
+
 } // namespace
 
 int CEMailData::GetItemIcon()
@@ -116,8 +134,8 @@ void CEMailData::AppendKindStatusIcons(std::string& line)
         DisplayLine::AppendIcon(line, kIconExtraItems);
     if (HasFlag(EF_DELIVERY_CONFIRMATION))
         DisplayLine::AppendIcon(line, kIconConfirmation);
-    if (AutoEncrypted(*this))
-        DisplayLine::AppendIcon(line, kIconAutoEncrypted);
+    if (const int icon = EncryptionIcon(*this))
+        DisplayLine::AppendIcon(line, icon);
     CFormData::AppendKindStatusIcons(line);
 }
 
@@ -128,7 +146,7 @@ int CEMailData::GetIconCount()
         ++count;
     if (HasFlag(EF_DELIVERY_CONFIRMATION))
         ++count;
-    if (AutoEncrypted(*this))
+    if (EncryptionIcon(*this))
         ++count;
     return count;
 }
@@ -206,6 +224,13 @@ std::string CEMailData::GetSelectorCaption()
     if (GetGridCaption(text, -1, false))
         return text;
     return GetDisplayCaption(-1, false);
+}
+
+std::string CEMailData::GetIconTip(int icon)
+{
+    if (icon == kIconWillBeEncrypted)
+        return "This e-mail will be sent encrypted";
+    return CFormData::GetIconTip(icon);
 }
 
 std::string CEMailData::GetCaptionCopy() { return GetDisplayCaption(-1, false); }

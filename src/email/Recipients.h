@@ -39,6 +39,17 @@ std::string GetRecipientAddresses(CElementData* item);
 // when none does.
 std::string GetAccountSenderReference(CElementData* fromField);
 
+struct AutoEncryptionSettings;
+class CInternetMessage;
+
+// Whether every address of the list (a header list) is set up for the same automatic
+// encryption: 1, with its settings copied into settings; 0 when none is; -1 when they differ
+// and the user cancelled the question (with ask) or no question may be asked. Settings are
+// reset unless the answer is 1.
+int CheckAutoEncryptionRecipients(const std::string& addresses, AutoEncryptionSettings& settings, bool ask);
+// The same for the "To", "Cc" and "Bcc" headers of an outgoing message; 0 when all are empty.
+int CheckAutoEncryptionOfMessage(const CInternetMessage& message, AutoEncryptionSettings& settings, bool ask);
+
 // The 8 digits of the count, least significant byte first, then 2 digits a byte (upper case).
 std::string EntryIdToHex(const CEntryId& id);
 // False, id empty, unless text is exactly 8 + 2 × count hex digits.
