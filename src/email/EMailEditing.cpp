@@ -336,8 +336,11 @@ bool CEMailData::DeleteItem(const char* prompt, bool noByDefault)
                                       {"&Help", Msg::IdHelp, false, kAbortSendingHelpTopic}});
     if (answer != Msg::IdYes && answer != Msg::IdNo)
         return false;
-    if (answer == Msg::IdYes)
+    if (answer == Msg::IdYes) {
+        // Stopping the transfer alone would leave the message to the next run.
+        CMailAccount::RemoveMessageFromSendingQueue(this);
         ElementsHost().application.Get().PostCommand(kAbortTransferCommand);
+    }
     return true;
 }
 
