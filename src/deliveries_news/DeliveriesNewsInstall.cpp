@@ -3,6 +3,7 @@
 #include "app/AppHost.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
+#include "deliveries_news/DeliveryRecipients.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
@@ -99,6 +100,7 @@ void InstallDeliveriesNews()
     RegisterDeliveriesNewsKinds();
     MailRulesHost().rules.Install(&rules);
     ReceivedMessageHost().encryption.Install(&encryption);
+    InstallDeliveryRecipients();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

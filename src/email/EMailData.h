@@ -108,11 +108,13 @@ public:
     std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     bool CanAcceptChild(CElementData* element) override;
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
-    // A File Link dropped on the e-mail, or files dropped from outside, attach their files.
+    // A File Link dropped on the e-mail, or files dropped from outside, attach their files; the
+    // answer is then the e-mail itself (nothing was placed), null when nothing was attached.
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
     CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
                                       bool exactFormat = false) override;
+    CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode) override;
     // An e-mail in the sending queue also asks whether its sending is aborted.
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
     // Tells the accounts whose mailbox the identity names that the message was deleted here;
@@ -166,6 +168,7 @@ public:
 private:
     // The file at the end of the "Message" text, else as an attachment item in front.
     bool AttachFileToMessage(const std::string& path);
+    bool IsDropIntoEMail(int dropCode);
     void ShowEncryptedNotice();
     void RegisterIdentity();
     void UnregisterIdentity();

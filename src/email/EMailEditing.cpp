@@ -263,15 +263,25 @@ bool CEMailData::AttachFileToMessage(const std::string& path)
     return true;
 }
 
+bool CEMailData::IsDropIntoEMail(int dropCode)
+{
+    // Into its line, onto its icons (into its bottom), or its first place while it is expanded.
+    if (dropCode < 0)
+        return DropCode::LevelsOf(dropCode) == 0;
+    return dropCode == kSpecialDropPosition || uint32_t(dropCode) == DropCode::IntoBottom ||
+           (dropCode == 0 && IsExpandedInCurrentMode());
+}
+
 CElementData* CEMailData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
 {
-    const bool atTheEMail =
-        dropCode < 0 || dropCode == kSpecialDropPosition || (dropCode == 0 && IsExpandedInCurrentMode());
+    const bool atTheEMail = IsDropIntoEMail(dropCode);
     if (dropped && dropped->GetTypeCode() == ET_FILE_LINK &&
         (effect == DropEffect::Copy || effect == DropEffect::Move) && atTheEMail && !IsBelow(dropped)) {
-        if (AttachFileToMessage(dropped->GetExternalFileName()))
-            SetModified(true);
-        return nullptr;
+        if (!AttachFileToMessage(dropped->GetExternalFileName()))
+            return nullptr;
+        SetModified(true);
+        // The e-mail took the drop (a null answer would tell the selector that the drag failed).
+        return this;
     }
     return CFormData::AcceptDrop(dropped, dropCode, effect);
 }
@@ -281,9 +291,10 @@ CElementData* CEMailData::AcceptElement(CElementData* anchor, CElementData* drop
     if (dropped && dropped->GetTypeCode() == ET_FILE_LINK && effect != DropEffect::Copy &&
         effect != DropEffect::Move) {
         CElementData* message = GetMessageField(this);
-        if (message && message->AsDocument() && AttachFileToMessage(dropped->GetExternalFileName()))
-            SetModified(true);
-        return nullptr;
+        if (!message || !message->AsDocument() || !AttachFileToMessage(dropped->GetExternalFileName()))
+            return nullptr;
+        SetModified(true);
+        return this;
     }
     return CFormData::AcceptElement(anchor, dropped, effect);
 }
@@ -316,9 +327,20 @@ CElementData* CEMailData::CreateItemsFromData(const COleDataSource& data, int in
     }
     if (folders)
         SafeMessageBox(kFolderNotAttached, Msg::IconStop);
-    if (attached)
-        SetModified(true);
-    return nullptr;
+    if (!attached)
+        return nullptr;
+    SetModified(true);
+    return this;
+}
+
+CElementData* CEMailData::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
+{
+    // Files dropped into the e-mail (not beside it) attach to its body.
+    CElementData* message = GetMessageField(this);
+    if (IsDropIntoEMail(dropCode) && (format == 0 || format == CF_HDROP) && data.HasFormat(CF_HDROP) && message &&
+        message->AsDocument())
+        return CreateItemsFromData(data, GetChildCount(2), CF_HDROP, mode, true);
+    return CFormData::FindPasteTarget(data, dropCode, format, mode);
 }
 
 // ---- Deletion ------------------------------------------------------------------------------------

@@ -451,11 +451,11 @@ void CEMailData::OnSelected()
     SetFlag(EF_REENCRYPT_ON_LEAVE, false);
     if (!body)
         return;
-    if (!DocumentHost().questions.Get().AskReencryption()) {
-        body->SetShownDecrypted(std::string());
+    // No question while a topic removes a child: a body shown decrypted is stored sealed anyway.
+    if (IsTopicRemovingChild())
         return;
-    }
-    if (!body->IsShownDecrypted() || !body->EncryptNote())
+    // Encrypting again asks for the password unless the body keeps the one it was shown with.
+    if (DocumentHost().questions.Get().AskReencryption() && !body->EncryptNote())
         return;
     body->SetShownDecrypted(std::string());
 }

@@ -267,6 +267,8 @@ std::string GetRecipientAddresses(CElementData* item)
     CCollectionData* topic = item ? item->AsCollection() : nullptr;
     if (!topic)
         return std::string();
+    if (std::string header; EMailHost().deliveries.Get().GetDeliveryRecipients(*item, header))
+        return header;
     std::string joined;
     for (const char* caption : {"To", "Cc", "Bcc"}) {
         CElementData* field = topic->FindChildByCaption(caption, 0, 1, true);
@@ -436,4 +438,28 @@ int CheckAutoEncryptionOfMessage(const CInternetMessage& message, AutoEncryption
         return 0;
     }
     return CheckAutoEncryptionRecipients(joined, settings, ask);
+}
+
+std::string BuildTopicRecipients(CCollectionData* topic)
+{
+    std::string text;
+    if (!topic)
+        return text;
+    IDeliveryRecipients& deliveries = EMailHost().deliveries.Get();
+    for (int i = topic->GetChildCount() - 1; i >= 0; --i) {
+        CCollectionData* sub = topic->GetChildAt(i) ? topic->GetChildAt(i)->AsCollection() : nullptr;
+        if (!sub)
+            continue;
+        const std::string& caption = sub->GetCaption();
+        if (sub->GetChildCount() > 0) {
+            if (deliveries.IsGroupDeliveryName(caption))
+                text += (text.empty() ? "" : "; ") + BuildRecipientReference(caption, "", "", nullptr);
+        } else if (!caption.empty()) {
+            std::string name;
+            if (!deliveries.FindDeliveryName(caption, name))
+                name = caption;
+            text += (text.empty() ? "" : ";") + BuildRecipientReference(name, "", caption, nullptr);
+        }
+    }
+    return text;
 }

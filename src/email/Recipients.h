@@ -35,6 +35,11 @@ std::string FormatRecipientList(const std::string& text);
 void NormalizeRecipientList(std::string& text, bool dropOwnAddress);
 // The header form of the "To", "Cc" and "Bcc" fields of an item.
 std::string GetRecipientAddresses(CElementData* item);
+class CCollectionData;
+// The recipients text of a recipients field that holds topics, its subtopics taken last first:
+// one with children named after a Group Delivery gives that group, a childless one its caption
+// as an address (named after the Delivery that lists it).
+std::string BuildTopicRecipients(CCollectionData* topic);
 // The reference of the first account whose address occurs in the "From" field's text; empty
 // when none does.
 std::string GetAccountSenderReference(CElementData* fromField);

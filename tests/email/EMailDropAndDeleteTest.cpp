@@ -126,14 +126,14 @@ TEST_F(EMailDropAndDeleteTest, AFileLinkDroppedOnTheEMailAttachesItsFile)
     ASSERT_GE(root->AppendChild(link), 0);
     const int children = root->GetChildCount();
 
-    EXPECT_EQ(mail->AcceptDrop(link, int(DropCode::Into), DropEffect::Move), nullptr);
+    EXPECT_EQ(mail->AcceptDrop(link, int(DropCode::Into), DropEffect::Move), mail) << "the e-mail took it";
     EXPECT_EQ(AttachedNames(mail), std::vector<std::string>{"report.txt"});
     EXPECT_EQ(link->GetParent(), root) << "the link stays where it was";
     EXPECT_EQ(root->GetChildCount(), children);
     EXPECT_TRUE(mail->HasOnlyStructure());
 
     // A link dropped as a link reaches the e-mail's placement, which attaches the file too.
-    EXPECT_EQ(mail->AcceptDrop(link, int(DropCode::Into), DropEffect::Link), nullptr);
+    EXPECT_EQ(mail->AcceptDrop(link, int(DropCode::Into), DropEffect::Link), mail);
     EXPECT_EQ(AttachedNames(mail), (std::vector<std::string>{"report.txt", "report.txt"}));
     EXPECT_EQ(root->GetChildCount(), children);
 
@@ -149,11 +149,23 @@ TEST_F(EMailDropAndDeleteTest, DroppedFilesAttachAndFoldersAreReported)
     COleDataSource data;
     data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({File("a.txt", "A"), (m_folder / "folder").string(),
                                                        File("b.txt", "B")}));
-    EXPECT_EQ(mail->CreateItemsFromData(data, 0), nullptr);
+    EXPECT_EQ(mail->CreateItemsFromData(data, 0), mail);
     EXPECT_EQ(AttachedNames(mail), (std::vector<std::string>{"a.txt", "b.txt"}));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], "Can not attach folder.");
     EXPECT_EQ(mail->CountExtraItems(), 0) << "no item was made for a file";
+
+    // Dropped into the e-mail's line the same way; beside it, the topic takes the files.
+    told.clear();
+    COleDataSource one;
+    one.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({File("c.txt", "C")}));
+    EXPECT_EQ(mail->FindPasteTarget(one, int(DropCode::Into), 0, 0), mail);
+    // Only folders: nothing taken.
+    COleDataSource folder;
+    folder.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({(m_folder / "folder").string()}));
+    EXPECT_EQ(mail->CreateItemsFromData(folder, 0), nullptr);
+    EXPECT_EQ(AttachedNames(mail), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(told, std::vector<std::string>{"Can not attach folder."});
 }
 
 TEST_F(EMailDropAndDeleteTest, DeletingAQueuedEMailAsksWhetherToAbortSending)
