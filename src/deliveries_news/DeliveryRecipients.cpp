@@ -2,7 +2,6 @@
 
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/MailSorting.h"
-#include "email/EMailHost.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "platform/AsciiText.h"
@@ -59,5 +58,5 @@ public:
 void InstallDeliveryRecipients()
 {
     static CDeliveryRecipients answers;
-    EMailHost().deliveries.Install(&answers);
+    RecipientsHost().deliveries.Install(&answers);
 }

@@ -267,7 +267,7 @@ std::string GetRecipientAddresses(CElementData* item)
     CCollectionData* topic = item ? item->AsCollection() : nullptr;
     if (!topic)
         return std::string();
-    if (std::string header; EMailHost().deliveries.Get().GetDeliveryRecipients(*item, header))
+    if (std::string header; RecipientsHost().deliveries.Get().GetDeliveryRecipients(*item, header))
         return header;
     std::string joined;
     for (const char* caption : {"To", "Cc", "Bcc"}) {
@@ -445,7 +445,7 @@ std::string BuildTopicRecipients(CCollectionData* topic)
     std::string text;
     if (!topic)
         return text;
-    IDeliveryRecipients& deliveries = EMailHost().deliveries.Get();
+    IDeliveryRecipients& deliveries = RecipientsHost().deliveries.Get();
     for (int i = topic->GetChildCount() - 1; i >= 0; --i) {
         CCollectionData* sub = topic->GetChildAt(i) ? topic->GetChildAt(i)->AsCollection() : nullptr;
         if (!sub)
@@ -462,4 +462,10 @@ std::string BuildTopicRecipients(CCollectionData* topic)
         }
     }
     return text;
+}
+
+CRecipientsHost& RecipientsHost()
+{
+    static CRecipientsHost host;
+    return host;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostSlot.h"
+
 class CElementData;
 
 // An address-book entry identifier: its bytes (the count is their number).
@@ -66,3 +68,36 @@ bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes);
 // The display texts of the recipient references and hyperlinks of a recipients text, joined by
 // ", "; plain entries give nothing.
 std::string GetRecipientDisplayNames(const std::string& text);
+
+// The Deliveries as recipients, answered by the deliveries' folder. Without it there are none.
+class IDeliveryRecipients
+{
+public:
+    virtual ~IDeliveryRecipients() = default;
+    // MAY: the header form of a Delivery item's recipients (a Group Delivery's members; a
+    // Delivery's full name and default address); false for any other item. Default: false.
+    virtual bool GetDeliveryRecipients(CElementData& item, std::string& header)
+    {
+        (void)item, (void)header;
+        return false;
+    }
+    // MAY: whether a Group Delivery outside e-mails and the Recycle Bin has the name (case
+    // ignored). Default: none has.
+    virtual bool IsGroupDeliveryName(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    // MAY: the full name of the Delivery that lists the address; false when none does. Default:
+    // false.
+    virtual bool FindDeliveryName(const std::string& address, std::string& fullName)
+    {
+        (void)address, (void)fullName;
+        return false;
+    }
+};
+
+struct CRecipientsHost {
+    CHostSlot<IDeliveryRecipients> deliveries{"email: delivery recipients"};
+};
+CRecipientsHost& RecipientsHost();

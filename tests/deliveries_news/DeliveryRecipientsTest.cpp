@@ -5,7 +5,6 @@
 #include <string>
 
 #include "deliveries_news/SortingFixture.h"
-#include "email/EMailHost.h"
 #include "email/Recipients.h"
 
 namespace {
@@ -15,7 +14,7 @@ class DeliveryRecipientsTest : public SortingTest
 protected:
     void TearDown() override
     {
-        EMailHost().deliveries.Uninstall();
+        RecipientsHost().deliveries.Uninstall();
         SortingTest::TearDown();
     }
 };
