@@ -130,6 +130,18 @@ public:
     virtual bool GetItemIcon(int /*icon*/, wxBitmap& /*picture*/) { return false; }
 };
 
+class CBuiltMenu;
+
+// The top block of the main window's E-mail menu, which follows the mail state.
+class IEMailMenuUpdate
+{
+public:
+    virtual ~IEMailMenuUpdate() = default;
+    // MAY: the block brought up to date in the built E-mail menu; true when it changed. By
+    // default there is no mail and nothing changes (false).
+    virtual bool UpdateEMailMenu(CBuiltMenu& /*menu*/) { return false; }
+};
+
 // The font dialog of the outline page's "Text Fonts" rows.
 class IOutlineFonts
 {
@@ -182,6 +194,7 @@ struct CAppHost {
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
+    CHostSlot<IEMailMenuUpdate> emailMenu{"app: e-mail menu"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};
     CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};

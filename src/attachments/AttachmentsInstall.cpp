@@ -11,6 +11,7 @@
 #include "attachments/FileLinkData.h"
 #include "attachments/GridHeader.h"
 #include "attachments/HtmlFieldImages.h"
+#include "attachments/ReceivedAttachmentItems.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/TempFiles.h"
 #include "datafiles/DataFilesHost.h"
@@ -52,4 +53,5 @@ void InstallAttachments()
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+    InstallReceivedAttachmentItems();
 }

@@ -380,6 +380,7 @@ private:
     FileResult TranslateOlderProduct();
     void WatchFolder();
     FileResult AttachReadingStream();
+    FileResult TryKeptPassword(bool oldForm);
     // The save dialog after a bad path: a path no loaded data file holds, or false.
     bool ChooseWritablePath(std::string& path, bool readOnly);
     FileResult TryPassword(const char* password, bool oldForm);

@@ -195,6 +195,24 @@ FileResult CFileData::TryPassword(const char* password, bool oldForm)
     return 0;
 }
 
+// A data part of mail opens with the password it came with or not at all: no question, no
+// message, nothing remembered (the receiving thread reads it).
+FileResult CFileData::TryKeptPassword(bool oldForm)
+{
+    if (m_password.Empty())
+        return FE_CANCELED;
+    CPasswordText text(m_password.Get());
+    std::string& password = text.Get();
+    if (password.size() > MaxPasswordLength)
+        return FE_CANCELED;
+    for (char& c : password)
+        c = UpperChar(c);
+    if (TryPassword(password.c_str(), oldForm) != 0)
+        return FE_CANCELED;
+    SetPassword(password.c_str());
+    return 0;
+}
+
 FileResult CFileData::AttachReadingStream()
 {
     const ULONGLONG position = m_pFile->GetPosition();
@@ -225,7 +243,7 @@ FileResult CFileData::AttachReadingStream()
     if (!IsStartupFinished() && GetParent() != nullptr)
         return FE_CANCELED;
     if (HasFileFlag(FDF_MAIL_TRANSPORT))
-        return FE_CANCELED;
+        return TryKeptPassword(oldForm);
 
     std::string candidate;
     if (m_pPasswordProvider != nullptr) {

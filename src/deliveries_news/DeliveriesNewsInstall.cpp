@@ -3,6 +3,7 @@
 #include "app/AppHost.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
+#include "deliveries_news/DeliveryRecipients.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
@@ -124,6 +125,7 @@ void InstallDeliveriesNews()
     MailRulesHost().rules.Install(&rules);
     EMailHost().targetRules.Install(&confirmations);
     ReceivedMessageHost().encryption.Install(&encryption);
+    InstallDeliveryRecipients();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

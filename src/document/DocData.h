@@ -70,6 +70,8 @@ int ReplaceTextNoCase(std::string& text, const std::string& from, const std::str
                       size_t maximumLength);
 // The extension (without ".") is one of the plain-text extensions, compared whole.
 bool IsTextFileExtension(const std::string& extension);
+// Whether text holds a whole armoured block: the program's encrypted text or a PGP message.
+bool HoldsArmour(const std::string& text);
 
 class CDocData : public CElementData
 {

@@ -54,6 +54,8 @@ bool SameDocumentContent(CElementData* item, CElementData* kept)
     return item->IsSameAs(kept);
 }
 
+} // namespace
+
 bool HoldsArmour(const std::string& t)
 {
     static const std::pair<const char*, const char*> kArmours[] = {
@@ -69,8 +71,6 @@ bool HoldsArmour(const std::string& t)
     }
     return false;
 }
-
-} // namespace
 
 void CDocData::OnEnterEdit()
 {

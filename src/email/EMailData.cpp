@@ -160,10 +160,12 @@ bool CEMailData::PrepareForDeletion(bool reentering)
         return false;
     if (reentering) {
         RegisterIdentity();
+        TakeBackServerCopy();
     } else {
         if (NewestUnread == this)
             NewestUnread = nullptr;
         UnregisterIdentity();
+        ForgetServerCopy();
     }
     return true;
 }

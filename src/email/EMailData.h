@@ -4,6 +4,7 @@
 // block, receipt address, time of receipt, one-by-one counters, sending-queue link); the
 // identity map, the InBox lookup and the header-field predicates.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -67,6 +68,7 @@ public:
     void GetCaptionText(std::string& out, int maxLength, bool decorated) override;
     std::string GetSelectorCaption() override;
     std::string GetCaptionCopy() override;
+    std::string GetIconTip(int icon) override;
     int GetSearchType() const override;
     CElementView* CreateView() override;
     bool EnterEditMode() override;
@@ -78,6 +80,13 @@ public:
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
     // The e-mail's entries before the form's: the message commands, or the queue's.
     bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // The HTML body's window edits only while the e-mail is not read-only.
+    void SetReadOnly(bool on) override;
+    // Switches the open window of an HTML "Message" into editing or reading.
+    void SetHtmlEditable(bool on);
+    // Leaving an e-mail whose body is shown decrypted offers to encrypt it again.
+    void OnSelected() override;
+    bool HasAttachmentItem();
     // A click on the extra-items mark shows the last of them.
     bool OnSelectorKey(int key) override;
     // The plain or HTML icon of a message being written, sent or received.
@@ -100,6 +109,23 @@ public:
     std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     bool CanAcceptChild(CElementData* element) override;
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // A File Link dropped on the e-mail, or files dropped from outside, attach their files; the
+    // answer is then the e-mail itself (nothing was placed), null when nothing was attached.
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+    CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
+                                      bool exactFormat = false) override;
+    CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode) override;
+    // An e-mail in the sending queue also asks whether its sending is aborted.
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    // Tells the accounts whose mailbox the identity names that the message was deleted here;
+    // TakeBackServerCopy undoes it.
+    void ForgetServerCopy();
+    void TakeBackServerCopy();
+
+    // The e-mail made a topic for the synchronisation (it needs a parent and a sync record):
+    // the new topic, or null. An HTML e-mail stays and a plain copy of it is converted.
+    CCollectionData* ConvertToTopic();
 
     // Fills the incoming standard fields, body and attachments from a received message, marks the
     // item unread and to do and lists it as newly received mail; false when the body cannot be read.
@@ -144,6 +170,10 @@ public:
     static CEMailData* NewestUnread;
 
 private:
+    // The file at the end of the "Message" text, else as an attachment item in front.
+    bool AttachFileToMessage(const std::string& path);
+    bool IsDropIntoEMail(int dropCode);
+    void ShowEncryptedNotice();
     void RegisterIdentity();
     void UnregisterIdentity();
 
@@ -174,6 +204,29 @@ bool IsEMailHeaderField(const CElementData* element);
 bool IsEMailStructureTopic(const CElementData* element);
 bool IsEMailExtraItem(const CElementData* element);
 bool IsEMailMessageField(const CElementData* element);
+
+class CKorvaneMenu;
+// The "Encoding" submenu of the mail charsets (commands 4010 on) with a separator on each side:
+// at the end, or at *position (moved past what went in).
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position);
+
+class CBuiltMenu;
+// What the top block of the main window's E-mail menu shows.
+struct CEMailMenuState {
+    bool transferRunning = false;   // "Ab&ort"
+    bool currentQueued = false;     // "Remove from Sending &List": the current item or its topic
+    bool progressAvailable = false; // "Show &Progress"
+    bool noDefaultAccount = false;  // "Setu&p..."
+};
+CEMailMenuState CurrentEMailMenuState();
+// Adds and removes the block's entries at the top of the built E-mail menu, with the separator
+// below them; true when the menu changed.
+bool UpdateEMailMenu(CBuiltMenu& menu, const CEMailMenuState& state);
+
+// Whether the "Message" text of the item holds the program's encrypted armour or a PGP message.
+bool IsEMailEncrypted(CElementData* item);
+// Whether a mail transfer runs now.
+bool IsMailTransferRunning();
 
 // Registers the e-mail kinds with the element factory.
 void RegisterEMail();

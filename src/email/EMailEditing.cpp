@@ -1,12 +1,15 @@
 // The editing rules of an e-mail: whether it may change, the gate that asks before a sent or
-// received message changes, the keys typed into its fields, its structural answers and its
-// clipboard copy.
+// received message changes, the keys typed into its fields, its structural answers, what drops
+// on it attach, its clipboard copy and its deletion.
 
 #include "email/EMailData.h"
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
+#include "app/Closing.h"
 #include "document/DocData.h"
 #include "document/DocKeyState.h"
+#include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
@@ -15,9 +18,15 @@
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "mail_protocols/MailAccount.h"
 #include "platform/AsciiText.h"
+#include "platform/DropFiles.h"
+#include "topics/ElementFactory.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -31,7 +40,14 @@ const char kQueueNotice[] =
 const char kEditQuestion[] = "This e-mail message was Sent or Received. Are you sure you want to edit it?\nTo avoid "
                              "this message enable Tools | Options | Allow to edit Sent and Received E-Mails.";
 
+const char kEncryptedNotice[] = "This e-mail message is encrypted and can't be edited.";
+const char kFolderNotAttached[] = "Can not attach folder.";
+constexpr int kAbortTransferCommand = 1080;
+constexpr int kSpecialDropPosition = 0x9000000;
+constexpr int kAbortSendingHelpTopic = 211;
+
 bool MayEditSentAndReceived() { return theAppSettings.editSentAndReceived != 0; }
+bool ProtectsEncryptedText() { return theDocEditSettings.lockEncryptedText; }
 
 CHTMLField* HtmlMessage(CEMailData& mail) { return dynamic_cast<CHTMLField*>(GetMessageField(&mail)); }
 
@@ -74,9 +90,10 @@ size_t EntriesBefore(const std::string& text, size_t caret)
 
 bool CEMailData::CanEdit(CElementData* element, bool prepare)
 {
-    (void)element;
     if (prepare)
         PrepareForEdit();
+    if (ProtectsEncryptedText() && IsEMailMessageField(element) && IsEMailEncrypted(this))
+        return false;
     if (m_queueEntry)
         return false;
     if (!HasFlag(EF_EDIT_PROTECTED))
@@ -114,13 +131,21 @@ bool CEMailData::PrepareForEdit()
             SetFlag(EF_EDIT_PROTECTED, false);
             return true;
         }
+        ShowEncryptedNotice();
         return false;
     }
     if (SafeMessageBox(kEditQuestion, Msg::YesNo | Msg::IconStop) == Msg::IdYes) {
         SetFlag(EF_EDIT_PROTECTED, false);
         return true;
     }
+    ShowEncryptedNotice();
     return false;
+}
+
+void CEMailData::ShowEncryptedNotice()
+{
+    if (ProtectsEncryptedText() && IsEMailEncrypted(this))
+        SafeMessageBox(kEncryptedNotice, Msg::IconStop);
 }
 
 bool CEMailData::OnChildKey(int key, const CDocKeyState& keys, CElementData* child)
@@ -211,4 +236,166 @@ bool CEMailData::RenderClipboardData(COleDataSource& source, UINT format)
     const bool rendered = CFormData::RenderClipboardData(source, format);
     m_flags = kept;
     return rendered;
+}
+
+// ---- Drops -----------------------------------------------------------------------------------
+
+bool CEMailData::AttachFileToMessage(const std::string& path)
+{
+    CElementData* message = GetMessageField(this);
+    if (CDocData* document = message ? message->AsDocument() : nullptr) {
+        const std::string& text = document->GetTextRef();
+        const int32_t end = int32_t(text.size()) - (!text.empty() && text.back() == '\x17' ? 1 : 0);
+        if (document->InsertAttachmentFiles({path}, false, std::max(end, 0)) == 0)
+            return false;
+        message->RedrawView();
+        return true;
+    }
+    CElementData* item = CreateElementOfType(ET_ATTACHMENT);
+    if (!item)
+        return false;
+    item->AttachFileFromPath(path);
+    item->SetCaption(std::filesystem::path(path).filename().string());
+    if (InsertChildWithClones(0, item, false) < INSERT_NO_SELECTOR_ROOM) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+bool CEMailData::IsDropIntoEMail(int dropCode)
+{
+    // Into its line, onto its icons (into its bottom), or its first place while it is expanded.
+    if (dropCode < 0)
+        return DropCode::LevelsOf(dropCode) == 0;
+    return dropCode == kSpecialDropPosition || uint32_t(dropCode) == DropCode::IntoBottom ||
+           (dropCode == 0 && IsExpandedInCurrentMode());
+}
+
+CElementData* CEMailData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+{
+    const bool atTheEMail = IsDropIntoEMail(dropCode);
+    if (dropped && dropped->GetTypeCode() == ET_FILE_LINK &&
+        (effect == DropEffect::Copy || effect == DropEffect::Move) && atTheEMail && !IsBelow(dropped)) {
+        if (!AttachFileToMessage(dropped->GetExternalFileName()))
+            return nullptr;
+        SetModified(true);
+        // The e-mail took the drop (a null answer would tell the selector that the drag failed).
+        return this;
+    }
+    return CFormData::AcceptDrop(dropped, dropCode, effect);
+}
+
+CElementData* CEMailData::AcceptElement(CElementData* anchor, CElementData* dropped, int effect)
+{
+    if (dropped && dropped->GetTypeCode() == ET_FILE_LINK && effect != DropEffect::Copy &&
+        effect != DropEffect::Move) {
+        CElementData* message = GetMessageField(this);
+        if (!message || !message->AsDocument() || !AttachFileToMessage(dropped->GetExternalFileName()))
+            return nullptr;
+        SetModified(true);
+        return this;
+    }
+    return CFormData::AcceptElement(anchor, dropped, effect);
+}
+
+CElementData* CEMailData::CreateItemsFromData(const COleDataSource& data, int index, UINT format, int mode,
+                                              bool exactFormat)
+{
+    UINT chosen = format;
+    if (chosen == 0 && data.HasFormat(CF_HDROP))
+        chosen = CF_HDROP;
+    CElementData* message = GetMessageField(this);
+    if (chosen != CF_HDROP || !message || !message->AsDocument())
+        return CFormData::CreateItemsFromData(data, index, format, mode, exactFormat);
+    const std::vector<BYTE>* block = data.GetData(CF_HDROP);
+    std::vector<std::string> paths;
+    std::string cause = "no file drop";
+    if (!block || !ReadDropFilesBlock(*block, paths, cause)) {
+        TraceOut("%s", ("Dropped files refused: " + cause + "\n").c_str());
+        return nullptr;
+    }
+    bool folders = false;
+    bool attached = false;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            folders = true;
+            continue;
+        }
+        attached = AttachFileToMessage(path) || attached;
+    }
+    if (folders)
+        SafeMessageBox(kFolderNotAttached, Msg::IconStop);
+    if (!attached)
+        return nullptr;
+    SetModified(true);
+    return this;
+}
+
+CElementData* CEMailData::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
+{
+    // Files dropped into the e-mail (not beside it) attach to its body.
+    CElementData* message = GetMessageField(this);
+    if (IsDropIntoEMail(dropCode) && (format == 0 || format == CF_HDROP) && data.HasFormat(CF_HDROP) && message &&
+        message->AsDocument())
+        return CreateItemsFromData(data, GetChildCount(2), CF_HDROP, mode, true);
+    return CFormData::FindPasteTarget(data, dropCode, format, mode);
+}
+
+// ---- Deletion ------------------------------------------------------------------------------------
+
+bool CEMailData::DeleteItem(const char* prompt, bool noByDefault)
+{
+    if (!CFormData::DeleteItem(prompt, noByDefault))
+        return false;
+    if (!m_queueEntry)
+        return true;
+    const std::string text = GetDisplayCaption(-1, false) + "\n\nWould you like to abort sending this e-mail message?";
+    const int answer = SafeAsk(text, {{"&Abort", Msg::IdYes, true},
+                                      {"Just &Delete", Msg::IdNo, false},
+                                      {"&Cancel", Msg::IdCancel, false},
+                                      {"&Help", Msg::IdHelp, false, kAbortSendingHelpTopic}});
+    if (answer != Msg::IdYes && answer != Msg::IdNo)
+        return false;
+    if (answer == Msg::IdYes) {
+        // Stopping the transfer alone would leave the message to the next run.
+        CMailAccount::RemoveMessageFromSendingQueue(this);
+        ElementsHost().application.Get().PostCommand(kAbortTransferCommand);
+    }
+    return true;
+}
+
+// A key of another form names no account (and would trip the accounts' check).
+bool IsServerKey(const std::string& key)
+{
+    const size_t first = key.find('|');
+    return first != std::string::npos && key.find(':', first) != std::string::npos && key.rfind('|') != first;
+}
+
+void CEMailData::ForgetServerCopy()
+{
+    if (!IsServerKey(m_messageId))
+        return;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll())
+        if (account && account->OwnsUidKey(m_messageId))
+            account->RememberUid(m_messageId, m_time);
+}
+
+void CEMailData::TakeBackServerCopy()
+{
+    if (!IsServerKey(m_messageId))
+        return;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll())
+        if (account && account->OwnsUidKey(m_messageId))
+            account->ForgetUid(m_messageId);
+}
+
+bool IsMailTransferRunning() { return AppHost().mailAtExit.Get().IsMailTransferRunning(); }
+
+bool IsEMailEncrypted(CElementData* item)
+{
+    CElementData* message = item ? GetMessageField(item) : nullptr;
+    CDocData* document = message ? message->AsDocument() : nullptr;
+    return document && HoldsArmour(document->GetTextRef());
 }

@@ -15,6 +15,12 @@ public:
     bool IsHeaderShown(CElementData& field) override { return IsEMailHeaderShown(field); }
 };
 
+class CEMailMenuAnswer final : public IEMailMenuUpdate
+{
+public:
+    bool UpdateEMailMenu(CBuiltMenu& menu) override { return ::UpdateEMailMenu(menu, CurrentEMailMenuState()); }
+};
+
 class CEMailItemSettings final : public IEMailItemSettings
 {
 public:
@@ -27,6 +33,8 @@ void InstallEMail()
 {
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
+    static CEMailMenuAnswer menu;
+    AppHost().emailMenu.Install(&menu);
     TopicsHost().emailHeaders.Install(&headers);
     AppHost().emailItemSettings.Install(&settings);
     MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());

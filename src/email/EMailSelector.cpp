@@ -1,5 +1,6 @@
 // The e-mail in the selector and the views: its icons, bold while unread, its caption and grid
-// row, its read state, the show-only filters and its search type.
+// row, its read state, the show-only filters, its search type, its menus and the offer to
+// encrypt a body again that was shown decrypted.
 
 #include "email/EMailData.h"
 
@@ -8,15 +9,22 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/MenuMgr.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
+#include "email/ReceivedDecryption.h"
 #include "email/Recipients.h"
 #include "forms/FieldData.h"
+#include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/RtfString.h"
+#include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailCharsets.h"
 #include "platform/AsciiText.h"
 
 namespace {
@@ -26,6 +34,11 @@ constexpr int kIconBeingSent = 44;
 constexpr int kIconExtraItems = 56;
 constexpr int kIconConfirmation = 63;
 constexpr int kIconAutoEncrypted = 64;
+constexpr int kIconEncryptedBody = 107;
+constexpr int kIconWillBeEncrypted = 31;
+constexpr int kAbortCommand = 1080;
+constexpr int kSaveAllAttachmentsCommand = 1478;
+constexpr int kFirstEncodingMenuCommand = 4010;
 
 // The buttons an e-mail adds to the item toolbar: command, image, name, 0, the toolbar's kind.
 const CItemToolbarButton kEMailButtons[] = {
@@ -79,6 +92,21 @@ bool AutoEncrypted(const CEMailData& mail)
            (mail.IsReceived() && mail.HasFlag(CEMailData::EF_RECEIVED_ENCRYPTED));
 }
 
+// The encryption mark: 64 encrypted or decrypted on the way, 107 an encrypted body, 31 a message
+// that will go out encrypted to its recipients; 0 for none.
+int EncryptionIcon(CEMailData& mail)
+{
+    if (AutoEncrypted(mail))
+        return kIconAutoEncrypted;
+    if (IsEMailEncrypted(&mail))
+        return kIconEncryptedBody;
+    AutoEncryptionSettings settings;
+    if (!mail.IsSent() && !mail.IsReceived() &&
+        CheckAutoEncryptionRecipients(GetRecipientAddresses(&mail), settings, false) == 1)
+        return kIconWillBeEncrypted;
+    return 0;
+}
+
 } // namespace
 
 int CEMailData::GetItemIcon()
@@ -106,8 +134,8 @@ void CEMailData::AppendKindStatusIcons(std::string& line)
         DisplayLine::AppendIcon(line, kIconExtraItems);
     if (HasFlag(EF_DELIVERY_CONFIRMATION))
         DisplayLine::AppendIcon(line, kIconConfirmation);
-    if (AutoEncrypted(*this))
-        DisplayLine::AppendIcon(line, kIconAutoEncrypted);
+    if (const int icon = EncryptionIcon(*this))
+        DisplayLine::AppendIcon(line, icon);
     CFormData::AppendKindStatusIcons(line);
 }
 
@@ -118,7 +146,7 @@ int CEMailData::GetIconCount()
         ++count;
     if (HasFlag(EF_DELIVERY_CONFIRMATION))
         ++count;
-    if (AutoEncrypted(*this))
+    if (EncryptionIcon(*this))
         ++count;
     return count;
 }
@@ -196,6 +224,13 @@ std::string CEMailData::GetSelectorCaption()
     if (GetGridCaption(text, -1, false))
         return text;
     return GetDisplayCaption(-1, false);
+}
+
+std::string CEMailData::GetIconTip(int icon)
+{
+    if (icon == kIconWillBeEncrypted)
+        return "This e-mail will be sent encrypted";
+    return CFormData::GetIconTip(icon);
 }
 
 std::string CEMailData::GetCaptionCopy() { return GetDisplayCaption(-1, false); }
@@ -301,6 +336,40 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     return true;
 }
 
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position)
+{
+    auto popup = std::make_shared<CKorvaneMenu>();
+    for (int row = 0; row < GetEncodingMenuCount(); ++row) {
+        if (GetEncodingMenuCodePage(row) == -1)
+            popup->AppendSeparator();
+        else
+            popup->AppendItem(GetEncodingMenuName(row), kFirstEncodingMenuCommand + row);
+    }
+    if (!position) {
+        menu.AppendSeparator();
+        menu.AppendPopup("Encoding", popup);
+        menu.AppendSeparator();
+        return;
+    }
+    // At the counter, reading down: a separator, the submenu, a separator.
+    if (*position == 0 || menu.Entries()[*position - 1].type != CKorvaneMenu::CEntry::Separator) {
+        menu.InsertSeparator(*position);
+        ++*position;
+    }
+    menu.InsertPopup(*position, "Encoding", popup);
+    ++*position;
+    menu.InsertSeparator(*position);
+    ++*position;
+}
+
+bool CEMailData::HasAttachmentItem()
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (CElementData* child = GetChildAt(i); child && child->AsAttachment())
+            return true;
+    return false;
+}
+
 bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
 {
     if (!menu)
@@ -316,8 +385,11 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
         if (const std::string text = host.GetMainMenuText(command); !text.empty())
             add(text, command);
     };
+    const bool emailMenuBuilt = !host.GetMainMenuText(860).empty();
     menu->AppendSeparator();
     if (m_queueEntry) {
+        if (IsMailTransferRunning())
+            add("Ab&ort", kAbortCommand);
         add("Remove from Sending &List", 1357);
     } else {
         if (CanEdit(nullptr, false) && !host.GetMainMenuText(919).empty())
@@ -331,6 +403,11 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
         menu->AppendSeparator();
         addFromMenu(1483);
         addFromMenu(1484);
+        AppendEncodingMenu(*menu, nullptr);
+        if (emailMenuBuilt && HasAttachmentItem()) {
+            add("Save All Attachments ...", kSaveAllAttachmentsCommand);
+            menu->AppendSeparator();
+        }
         if (!IsReceived())
             add("&Confirm Delivery", 1207);
         add("&Mark as Read", 65);
@@ -345,6 +422,42 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
         addFromMenu(1203);
     }
     return CFormData::BuildContextMenu(menu);
+}
+
+void CEMailData::SetReadOnly(bool on)
+{
+    CFormData::SetReadOnly(on);
+    SetHtmlEditable(!on);
+}
+
+void CEMailData::SetHtmlEditable(bool on)
+{
+    auto* html = dynamic_cast<CHTMLField*>(FindChildByCaption("Message", 4, 1, true));
+    if (html && html->HasView())
+        FormsHost().htmlWindows.Get().SetEditMode(*html, on);
+}
+
+void CEMailData::OnSelected()
+{
+    CFormData::OnSelected();
+    // Moving between the e-mail's own fields does not leave it.
+    if (CElementData* current = CElementData::CurrentElement; current && (current == this || current->IsBelow(this)))
+        return;
+    CElementData* message = GetMessageField(this);
+    CDocData* body = message ? message->AsDocument() : nullptr;
+    const bool shownDecrypted = body && body->IsShownDecrypted();
+    if (!HasFlag(EF_REENCRYPT_ON_LEAVE) && !shownDecrypted)
+        return;
+    SetFlag(EF_REENCRYPT_ON_LEAVE, false);
+    if (!body)
+        return;
+    // No question while a topic removes a child: a body shown decrypted is stored sealed anyway.
+    if (IsTopicRemovingChild())
+        return;
+    // Encrypting again asks for the password unless the body keeps the one it was shown with.
+    if (DocumentHost().questions.Get().AskReencryption() && !body->EncryptNote())
+        return;
+    body->SetShownDecrypted(std::string());
 }
 
 int CEMailData::GetItemToolbarButtonCount() { return int(std::size(kEMailButtons)); }
@@ -375,4 +488,84 @@ CElementData* CEMailData::ResolveGridChild(CElementData* child)
     if (IsExpandedInCurrentMode() && !::IsEMailHeaderField(child))
         return child;
     return this;
+}
+
+// ---- The E-mail menu -------------------------------------------------------------------------------
+
+namespace {
+
+struct CEMailMenuEntry {
+    int command;
+    const char* text;
+};
+// The top block, in menu order.
+const CEMailMenuEntry kEMailMenuBlock[] = {
+    {kAbortCommand, "Ab&ort"},
+    {1357, "Remove from Sending &List"},
+    {1356, "Show &Progress"},
+    {1293, "Setu&p..."},
+};
+
+bool IsBlockCommand(const CMenuEntry& entry)
+{
+    if (entry.type != CMenuEntry::Command)
+        return false;
+    for (const CEMailMenuEntry& block : kEMailMenuBlock)
+        if (entry.command == uint32_t(block.command))
+            return true;
+    return false;
+}
+
+bool IsQueuedEMail(CElementData* item)
+{
+    CEMailData* mail = item ? item->AsEMail() : nullptr;
+    return mail && mail->GetSendingQueueEntry();
+}
+
+} // namespace
+
+CEMailMenuState CurrentEMailMenuState()
+{
+    CEMailMenuState state;
+    state.transferRunning = IsMailTransferRunning();
+    CElementData* current = CElementData::CurrentElement;
+    state.currentQueued = IsQueuedEMail(current) || (current && IsQueuedEMail(current->GetParent()));
+    state.noDefaultAccount = !g_pDefaultMailAccount();
+    return state;
+}
+
+bool UpdateEMailMenu(CBuiltMenu& menu, const CEMailMenuState& state)
+{
+    const bool wanted[] = {state.transferRunning, state.currentQueued, state.progressAvailable,
+                           state.noDefaultAccount};
+    std::vector<CMenuEntry> block;
+    for (size_t i = 0; i < std::size(kEMailMenuBlock); ++i) {
+        if (!wanted[i])
+            continue;
+        CMenuEntry entry;
+        entry.text = kEMailMenuBlock[i].text;
+        entry.command = uint32_t(kEMailMenuBlock[i].command);
+        block.push_back(entry);
+    }
+    size_t present = 0;
+    while (present < menu.entries.size() && IsBlockCommand(menu.entries[present]))
+        ++present;
+    if (std::equal(block.begin(), block.end(), menu.entries.begin(), menu.entries.begin() + long(present)) &&
+        block.size() == present)
+        return false;
+    const bool separatorBelow =
+        present < menu.entries.size() && menu.entries[present].type == CMenuEntry::Separator;
+    menu.entries.erase(menu.entries.begin(), menu.entries.begin() + long(present));
+    if (block.empty()) {
+        if (present > 0 && separatorBelow)
+            menu.entries.erase(menu.entries.begin());
+        return true;
+    }
+    if (present == 0 || !separatorBelow) {
+        CMenuEntry separator;
+        separator.type = CMenuEntry::Separator;
+        menu.entries.insert(menu.entries.begin(), separator);
+    }
+    menu.entries.insert(menu.entries.begin(), block.begin(), block.end());
+    return true;
 }

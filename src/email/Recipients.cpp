@@ -5,10 +5,14 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "email/EMailHost.h"
+#include "email/ReceivedMessage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailCharsets.h"
+#include "mail_protocols/MailDates.h"
+#include "foundation/Messages.h"
 #include "platform/AsciiText.h"
 #include "topics/CollData.h"
 
@@ -263,6 +267,8 @@ std::string GetRecipientAddresses(CElementData* item)
     CCollectionData* topic = item ? item->AsCollection() : nullptr;
     if (!topic)
         return std::string();
+    if (std::string header; RecipientsHost().deliveries.Get().GetDeliveryRecipients(*item, header))
+        return header;
     std::string joined;
     for (const char* caption : {"To", "Cc", "Bcc"}) {
         CElementData* field = topic->FindChildByCaption(caption, 0, 1, true);
@@ -356,4 +362,110 @@ std::string GetRecipientDisplayNames(const std::string& text)
         result += shown;
     }
     return result;
+}
+
+namespace {
+
+const char kOtherMethodQuestion[] = "Some recipients are configured for automatic encryption with another encryption "
+                                    "method. This message won't be encrypted. Proceed?";
+const char kNotConfiguredQuestion[] =
+    "Some recipients are not configured for automatic encryption. This message won't be encrypted. Proceed?";
+
+bool SameEncryption(const AutoEncryptionSettings& a, const AutoEncryptionSettings& b)
+{
+    return a.method == b.method && a.password == b.password;
+}
+
+// The first Delivery's settings for the address; method 2 when none has them on.
+AutoEncryptionSettings EncryptionOf(const std::string& address)
+{
+    return ReceivedMessageHost().encryption.Get().FindAutoEncryptionOfAddress(address);
+}
+
+} // namespace
+
+int CheckAutoEncryptionRecipients(const std::string& addresses, AutoEncryptionSettings& settings, bool ask)
+{
+    int answer = 0;
+    bool first = true;
+    std::optional<std::string_view> rest = std::string_view(addresses);
+    while (rest) {
+        const std::string_view text = *rest;
+        const std::string address = ParseAddress(text, nullptr, &rest, true);
+        if (address.empty()) {
+            if (rest && rest->size() >= text.size())
+                break; // nothing consumed
+            continue;
+        }
+        const AutoEncryptionSettings found = EncryptionOf(address);
+        const bool configured = found.method != AutoEncryptionSettings::kNone;
+        if (first) {
+            first = false;
+            if (configured) {
+                settings = found;
+                answer = 1;
+            }
+            continue;
+        }
+        const char* question = nullptr;
+        if (answer == 1 && configured && !SameEncryption(found, settings))
+            question = kOtherMethodQuestion;
+        else if (configured != (answer == 1))
+            question = kNotConfiguredQuestion;
+        if (!question)
+            continue;
+        answer = ask && SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk ? 0 : -1;
+        break;
+    }
+    if (answer != 1)
+        settings = AutoEncryptionSettings();
+    return answer;
+}
+
+int CheckAutoEncryptionOfMessage(const CInternetMessage& message, AutoEncryptionSettings& settings, bool ask)
+{
+    std::string joined;
+    for (const char* header : {"To", "Cc", "Bcc"}) {
+        const std::string value = message.GetHeader(header);
+        if (value.empty())
+            continue;
+        if (!joined.empty())
+            joined += ',';
+        joined += value;
+    }
+    if (joined.empty()) {
+        settings = AutoEncryptionSettings();
+        return 0;
+    }
+    return CheckAutoEncryptionRecipients(joined, settings, ask);
+}
+
+std::string BuildTopicRecipients(CCollectionData* topic)
+{
+    std::string text;
+    if (!topic)
+        return text;
+    IDeliveryRecipients& deliveries = RecipientsHost().deliveries.Get();
+    for (int i = topic->GetChildCount() - 1; i >= 0; --i) {
+        CCollectionData* sub = topic->GetChildAt(i) ? topic->GetChildAt(i)->AsCollection() : nullptr;
+        if (!sub)
+            continue;
+        const std::string& caption = sub->GetCaption();
+        if (sub->GetChildCount() > 0) {
+            if (deliveries.IsGroupDeliveryName(caption))
+                text += (text.empty() ? "" : "; ") + BuildRecipientReference(caption, "", "", nullptr);
+        } else if (!caption.empty()) {
+            std::string name;
+            if (!deliveries.FindDeliveryName(caption, name))
+                name = caption;
+            text += (text.empty() ? "" : ";") + BuildRecipientReference(name, "", caption, nullptr);
+        }
+    }
+    return text;
+}
+
+CRecipientsHost& RecipientsHost()
+{
+    static CRecipientsHost host;
+    return host;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/HostSlot.h"
+
 class CElementData;
 
 // An address-book entry identifier: its bytes (the count is their number).
@@ -35,9 +37,25 @@ std::string FormatRecipientList(const std::string& text);
 void NormalizeRecipientList(std::string& text, bool dropOwnAddress);
 // The header form of the "To", "Cc" and "Bcc" fields of an item.
 std::string GetRecipientAddresses(CElementData* item);
+class CCollectionData;
+// The recipients text of a recipients field that holds topics, its subtopics taken last first:
+// one with children named after a Group Delivery gives that group, a childless one its caption
+// as an address (named after the Delivery that lists it).
+std::string BuildTopicRecipients(CCollectionData* topic);
 // The reference of the first account whose address occurs in the "From" field's text; empty
 // when none does.
 std::string GetAccountSenderReference(CElementData* fromField);
+
+struct AutoEncryptionSettings;
+class CInternetMessage;
+
+// Whether every address of the list (a header list) is set up for the same automatic
+// encryption: 1, with its settings copied into settings; 0 when none is; -1 when they differ
+// and the user cancelled the question (with ask) or no question may be asked. Settings are
+// reset unless the answer is 1.
+int CheckAutoEncryptionRecipients(const std::string& addresses, AutoEncryptionSettings& settings, bool ask);
+// The same for the "To", "Cc" and "Bcc" headers of an outgoing message; 0 when all are empty.
+int CheckAutoEncryptionOfMessage(const CInternetMessage& message, AutoEncryptionSettings& settings, bool ask);
 
 // The 8 digits of the count, least significant byte first, then 2 digits a byte (upper case).
 std::string EntryIdToHex(const CEntryId& id);
@@ -50,3 +68,36 @@ bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes);
 // The display texts of the recipient references and hyperlinks of a recipients text, joined by
 // ", "; plain entries give nothing.
 std::string GetRecipientDisplayNames(const std::string& text);
+
+// The Deliveries as recipients, answered by the deliveries' folder. Without it there are none.
+class IDeliveryRecipients
+{
+public:
+    virtual ~IDeliveryRecipients() = default;
+    // MAY: the header form of a Delivery item's recipients (a Group Delivery's members; a
+    // Delivery's full name and default address); false for any other item. Default: false.
+    virtual bool GetDeliveryRecipients(CElementData& item, std::string& header)
+    {
+        (void)item, (void)header;
+        return false;
+    }
+    // MAY: whether a Group Delivery outside e-mails and the Recycle Bin has the name (case
+    // ignored). Default: none has.
+    virtual bool IsGroupDeliveryName(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    // MAY: the full name of the Delivery that lists the address; false when none does. Default:
+    // false.
+    virtual bool FindDeliveryName(const std::string& address, std::string& fullName)
+    {
+        (void)address, (void)fullName;
+        return false;
+    }
+};
+
+struct CRecipientsHost {
+    CHostSlot<IDeliveryRecipients> deliveries{"email: delivery recipients"};
+};
+CRecipientsHost& RecipientsHost();

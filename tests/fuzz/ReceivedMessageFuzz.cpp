@@ -47,9 +47,13 @@ void CheckInert(CElementData& item)
 void LoadInert(const std::string& bytes)
 {
     static CReceivedFuzz process;
-    std::vector<std::unique_ptr<CElementData>> items;
-    if (!LoadEmbeddedDataItems(bytes, "", items, NoPath)) fuzz::Check(items.empty());
-    for (const auto& item : items) CheckInert(*item);
+    // Without a password, and with the one a sender's Delivery keeps (an encrypted body opens
+    // with it or is refused without a question).
+    for (const char* password : {"", "SECRET"}) {
+        std::vector<std::unique_ptr<CElementData>> items;
+        if (!LoadEmbeddedDataItems(bytes, password, items, NoPath)) fuzz::Check(items.empty());
+        for (const auto& item : items) CheckInert(*item);
+    }
 }
 
 void CheckMessage(const CReceivedMessage& message, int depth, bool load)

@@ -1,7 +1,10 @@
 #include "EMailProgramFiles.h"
 
+#include "attachments/Attachment.h"
+#include "attachments/FileLinkData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
@@ -21,6 +24,8 @@ void PrepareEMailModel()
     static const bool registered = [] {
         RegisterDataFileKinds();
         RegisterDocumentModel();
+        RegisterAttachments();
+        RegisterFileLinks();
         RegisterForms();
         RegisterEMail();
         return true;
@@ -74,6 +79,43 @@ bool ReadEMailState(const std::string& path, const std::string& subjectStart, bo
         found = true;
         read = mail->IsRead();
         message = GetFieldTextByCaption(mail, "Message", true);
+    }
+    file.Close(false);
+    return found;
+}
+
+bool AppendFileLinkToFile(const std::string& path, const std::string& caption, const std::string& linked)
+{
+    PrepareEMailModel();
+    CFileLinkData link;
+    link.SetPath(linked);
+    link.SetCaption(caption);
+    return AppendElementToFile(path, &link) == 0;
+}
+
+bool ReadEMailAttachments(const std::string& path, const std::string& subjectStart, std::vector<std::string>& names,
+                          int& extraItems)
+{
+    PrepareEMailModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail || found || GetFieldTextByCaption(mail, "Subject", true).rfind(subjectStart, 0) != 0)
+            continue;
+        found = true;
+        extraItems = mail->CountExtraItems();
+        CElementData* message = GetMessageField(mail);
+        CDocData* document = message ? message->AsDocument() : nullptr;
+        IDocAttachmentList* list = document ? document->GetAttachments() : nullptr;
+        for (int number : list ? list->GetIds() : std::vector<int>()) {
+            std::string name;
+            if (list->GetFileName(number, name))
+                names.push_back(name);
+        }
     }
     file.Close(false);
     return found;

@@ -3,6 +3,7 @@
 // (kept apart from X11's macros).
 
 #include <string>
+#include <vector>
 
 namespace program_test {
 
@@ -15,5 +16,14 @@ bool AppendEMailToFile(const std::string& path, EMailKind kind, const std::strin
 // The read flag and the "Message" text of the first top-level e-mail whose subject starts with
 // the text; false when there is none.
 bool ReadEMailState(const std::string& path, const std::string& subjectStart, bool& read, std::string& message);
+
+// Appends a File Link item naming the file at linked, captioned caption.
+bool AppendFileLinkToFile(const std::string& path, const std::string& caption, const std::string& linked);
+
+// The names of the files attached to the "Message" text of the first top-level e-mail whose
+// subject starts with the text, and the number of the e-mail's extra items; false when there is
+// none.
+bool ReadEMailAttachments(const std::string& path, const std::string& subjectStart, std::vector<std::string>& names,
+                          int& extraItems);
 
 }  // namespace program_test

@@ -150,6 +150,7 @@ private:
     bool TranslateAccelerator(const CAccelKey& key);
     void SwitchFocusArea();
     void OnMenuOpen(wxMenuEvent& event);
+    void RefreshEMailMenu();
     // Brings the Template menu in line with the templates.
     void RefreshTemplatesMenu();
     // Completes the "Link to" popup (its entries' commands: InstallLinkToCommands).

@@ -113,6 +113,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
         UpdateIndicators();
     if (IsStartupFinished() && !IsBeingDeleted()) {
         RefreshTemplatesMenu();
+        RefreshEMailMenu();
         UpdateItemToolBar(true);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/CommandRouting.h"
 #include "app/Housekeeping.h"
 #include "app/LinkToMenu.h"
+#include "app/AppHost.h"
 #include "app/MenuMgr.h"
 #include "app/MenuPrep.h"
 #include "app/TemplateNames.h"
@@ -124,6 +125,14 @@ void CMainFrame::RefreshTemplatesMenu()
         RefillShownPopup(*templates);
 }
 
+void CMainFrame::RefreshEMailMenu()
+{
+    // As the Template menu: brought up to date before GTK sizes it.
+    CBuiltMenu* email = m_menuMgr ? m_menuMgr->GetEMailMenu() : nullptr;
+    if (email && AppHost().emailMenu.Get().UpdateEMailMenu(*email))
+        RefillShownPopup(*email);
+}
+
 void CMainFrame::RefreshLinkToMenu()
 {
     // As the Template menu: completed when a menu above it opens, before GTK sizes it.
@@ -158,6 +167,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
         SetContextElement(nullptr);
     RefreshTemplatesMenu();
     RefreshLinkToMenu();
+    RefreshEMailMenu();
     UpdateRepeatedCommandEntries(*menu, *this);
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.

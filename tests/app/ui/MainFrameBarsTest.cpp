@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Accelerators.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
@@ -141,10 +142,13 @@ protected:
         ASSERT_TRUE(m_scratch.Create("kvbars"));
         theBarSettings = CBarSettings{};
         ResetCloseDownForTest();  // a frame of an earlier test ran the closing routine
+        // The menus as the table gives them: no mail state adds entries to the E-mail menu.
+        m_previousEMailMenu = AppHost().emailMenu.Install(&m_tableEMailMenu);
     }
     void TearDown() override
     {
         CloseFrame();
+        AppHost().emailMenu.Install(m_previousEMailMenu);
         m_scratch.Remove();
     }
     CMainFrame* OpenFrame(int level, const wxSize& size = wxSize(900, 640), const std::string& buttons = "")
@@ -173,6 +177,8 @@ protected:
 
     CScratchDataFolder m_scratch;
     CMainFrame* m_frame = nullptr;
+    IEMailMenuUpdate m_tableEMailMenu;
+    IEMailMenuUpdate* m_previousEMailMenu = nullptr;
 };
 
 TEST_F(MainFrameBarsTest, MenusShowTheTableAtEachLevel)
