@@ -1,0 +1,129 @@
+#include "mail_protocols/ui/MailCommands.h"
+
+#include <wx/event.h>
+
+#include "app/ui/MainFRM.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailReceive.h"
+#include "mail_protocols/ui/EMailMessagesDlg.h"
+#include "mail_protocols/ui/MailMenu.h"
+#include "mail_protocols/ui/MailProgress.h"
+
+namespace {
+
+bool g_sendAndReceive = false;
+CMainFrame* g_frame = nullptr;
+
+void StartReceiving(int request, bool receiveAll)
+{
+    g_ReceiveProgress.Reset();
+    StartReceiveMessages(request, false, receiveAll);
+}
+
+void StartSending()
+{
+    // Nothing sends yet: the send ends at once, as with empty queues.
+    OnSendEMailEnd();
+}
+
+} // namespace
+
+bool IsDeliverCommandEnabled(int command, const CDeliverCommandState& state)
+{
+    if (!state.hasDefaultAccount || state.receiving || state.sending || state.sendAndReceive)
+        return false;
+    switch (command) {
+    case kDeliverAndReceive:
+    case kReceiveAll: return state.anyIncludedInReceiveAll;
+    case kSendAll: return !state.allQueuesEmpty;
+    default: return command >= kReceiveAllAccounts && command <= kLastAccountCommand;
+    }
+}
+
+CDeliverCommandState CurrentDeliverCommandState()
+{
+    CDeliverCommandState state;
+    state.hasDefaultAccount = g_pDefaultMailAccount() != nullptr;
+    state.receiving = g_bReceivingMail;
+    state.sending = IsSendingMail();
+    state.sendAndReceive = g_sendAndReceive;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) {
+        auto lock = account->LockSettings();
+        state.anyIncludedInReceiveAll = state.anyIncludedInReceiveAll || account->m_nIncludeIntoReceiveAll != 0;
+    }
+    state.allQueuesEmpty = true;
+    return state;
+}
+
+bool OnDeliverEMailNow(int command)
+{
+    LogUserAction("Deliver e-mail now");
+    if (!g_pDefaultMailAccount())
+        return false;
+    switch (command) {
+    case kDeliverAndReceive:
+        g_sendAndReceive = true;
+        StartSending();
+        break;
+    case kSendAll:
+        StartSending();
+        break;
+    case kReceiveAll:
+        g_sendAndReceive = true;
+        StartReceiving(kReceiveAllAccounts, true);
+        break;
+    default:
+        if (command < kReceiveAllAccounts || command > kLastAccountCommand)
+            return false;
+        StartReceiving(command, false);
+        break;
+    }
+    return true;
+}
+
+void OnReceiveEMailEnd(bool error)
+{
+    HideReceiveProgress();
+    if (!g_sendAndReceive)
+        return;
+    g_sendAndReceive = false;
+    // Nothing new arrived, nothing failed and the choice list did not already show the messages.
+    if (!g_bNewMailArrived && !error && !g_bMessagesSkipped)
+        SafeMessageBox("You have no messages.", Msg::Ok | Msg::IconInformation);
+}
+
+void OnSendEMailEnd()
+{
+    DeleteSendProgress();
+    if (g_sendAndReceive)
+        StartReceiving(kReceiveAllAccounts, true);
+}
+
+void OnUpdateEMailProgress() { UpdateEMailProgress(); }
+
+bool IsSendAndReceivePending() { return g_sendAndReceive; }
+
+CMainFrame* GetMailMainFrame() { return g_frame; }
+
+void InstallMailCommands(CMainFrame& frame)
+{
+    g_frame = &frame;
+    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() != &frame)
+            return;
+        EndOpenEMailList();
+        if (g_frame == &frame)
+            g_frame = nullptr;
+    });
+    auto update = [](int command) {
+        return [command](wxUpdateUIEvent& event) { event.Enable(IsDeliverCommandEnabled(command, CurrentDeliverCommandState())); };
+    };
+    for (int command : {kDeliverAndReceive, kSendAll, kReceiveAll})
+        frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
+    for (int command = kReceiveAllAccounts; command <= kLastAccountCommand; ++command)
+        frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
+    BuildEMailMenu(&frame);
+}
