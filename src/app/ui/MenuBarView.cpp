@@ -11,19 +11,16 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
-namespace {
-
-// GTK menus have no default entry: its label is set in bold, its mnemonic kept.
-void ShowAsDefault(wxMenuItem* item)
+void ShowMenuItemAsDefault(wxMenuItem* item)
 {
     GtkWidget* widget = item->GetMenuItem();
     GtkWidget* label = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
     if (!label || !GTK_IS_LABEL(label))
         return;
-    const wxScopedCharBuffer plain = item->GetItemLabel().BeforeFirst('\t').utf8_str();
+    const std::string plain = item->GetItemLabel().BeforeFirst('\t').utf8_string();
     // The mnemonic form with "_" for "&", its text escaped for markup.
     std::string mnemonic;
-    for (const char* c = plain.data(); *c; ++c) {
+    for (const char* c = plain.c_str(); *c; ++c) {
         if (*c == '&' && c[1] == '&') {
             mnemonic += "&amp;";
             ++c;
@@ -41,8 +38,6 @@ void ShowAsDefault(wxMenuItem* item)
     }
     gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), ("<b>" + mnemonic + "</b>").c_str());
 }
-
-} // namespace
 
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra)
 {
@@ -88,7 +83,7 @@ void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
         if (!entry.enabled)
             item->Enable(false);
         if (entry.isDefault)
-            ShowAsDefault(item);
+            ShowMenuItemAsDefault(item);
     }
 }
 

@@ -1,8 +1,13 @@
 #include "mail_protocols/ui/MailCommands.h"
 
 #include <wx/event.h>
+#include <wx/menu.h>
 
+#include <algorithm>
+
+#include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/MailIncoming.h"
@@ -10,11 +15,28 @@
 #include "mail_protocols/ui/EMailMessagesDlg.h"
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
+#include "platform/ui/WxCommandId.h"
 
 namespace {
 
 bool g_sendAndReceive = false;
 CMainFrame* g_frame = nullptr;
+// Menus open now: the bar is not replaced under them.
+int g_openMenus = 0;
+
+// The toolkit sets an entry's label anew after the bar was made: the default account's entry is
+// made bold as its menu opens.
+void ShowDefaultAccountBold(CMainFrame& frame, wxMenu* opened)
+{
+    const CBuiltMenu* menu = frame.GetMenuMgr().GetDeliverNowMenu();
+    if (!menu || !opened)
+        return;
+    for (const CMenuEntry& entry : menu->entries)
+        if (entry.isDefault)
+            for (wxMenuItem* item : opened->GetMenuItems())
+                if (item->GetId() == CommandToWxId(entry.command))
+                    ShowMenuItemAsDefault(item);
+}
 
 void StartReceiving(int request, bool receiveAll)
 {
@@ -125,5 +147,20 @@ void InstallMailCommands(CMainFrame& frame)
         frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
     for (int command = kReceiveAllAccounts; command <= kLastAccountCommand; ++command)
         frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
+    frame.Bind(wxEVT_MENU_OPEN, [&frame](wxMenuEvent& event) {
+        event.Skip();
+        ++g_openMenus;
+        ShowDefaultAccountBold(frame, event.GetMenu());
+    });
+    frame.Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+        event.Skip();
+        g_openMenus = std::max(0, g_openMenus - 1);
+    });
+    // The menus are built anew by a skill level or a menu layout: the accounts come back.
+    frame.Bind(wxEVT_IDLE, [&frame](wxIdleEvent& event) {
+        event.Skip();
+        if (g_openMenus == 0)
+            RefreshEMailMenu(&frame);
+    });
     BuildEMailMenu(&frame);
 }

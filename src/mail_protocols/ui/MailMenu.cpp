@@ -72,3 +72,19 @@ void BuildEMailMenu(CMainFrame* frame)
                    defaultAccount.get());
     frame->ShowMenuBar();
 }
+
+bool RefreshEMailMenu(CMainFrame* frame)
+{
+    CBuiltMenu* menu = frame ? frame->GetMenuMgr().GetDeliverNowMenu() : nullptr;
+    if (!menu)
+        return false;
+    CBuiltMenu wanted = *menu;
+    const MailAccountPtr defaultAccount = g_pDefaultMailAccount();
+    BuildEMailMenu(wanted, frame->GetMenuMgr().GetDeliverNowFixedCount(), g_pMailAccounts.GetAll(),
+                   defaultAccount.get());
+    if (wanted.entries == menu->entries)
+        return false;
+    menu->entries = std::move(wanted.entries);
+    frame->ShowMenuBar();
+    return true;
+}

@@ -27,3 +27,6 @@ void BuildEMailMenu(CBuiltMenu& menu, int fixedEntries, const std::vector<MailAc
 // without a main window or its popup.
 void RemoveAccountMenuItems(CMainFrame* frame);
 void BuildEMailMenu(CMainFrame* frame);
+// BuildEMailMenu when the popup does not show the accounts as they stand (a new skill level or
+// menu layout rebuilt the menus); true when it did.
+bool RefreshEMailMenu(CMainFrame* frame);
