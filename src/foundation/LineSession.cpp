@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -265,6 +267,9 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
         m_fd = -1;
     }
     if (m_fd < 0) return false;
+    // Commands and message lines go out one write each: without this each waits for the last ACK.
+    const int noDelay = 1;
+    setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     m_error.clear();
     if (m_options.tls && !Handshake(host, m_options)) {
         const std::string error = m_error;

@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailSecretStore.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 
@@ -45,6 +46,10 @@ CMailAccount::CMailAccount(const CMailAccount& other)
 
 CMailAccount::~CMailAccount()
 {
+    if (!m_SendingQueue.empty()) {
+        std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+        ClearSendingQueue(true);
+    }
     WipeSecret(m_strPOP3ServerPassword);
     WipeSecret(m_strSMTPServerPassword);
 }
@@ -385,6 +390,11 @@ void CMailAccountArray::Replace(std::vector<std::unique_ptr<CMailAccount>> accou
         else
             m_default = m_accounts.back();
         removed = std::move(old);
+    }
+    // The mail of a removed account cannot go: its items are marked not delivered.
+    for (const MailAccountPtr& account : removed) {
+        std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+        account->ClearSendingQueue(true);
     }
     IMailAccountsObserver& observer = MailProtocolsHost().accounts.Get();
     for (const MailAccountPtr& account : removed) observer.AccountRemoved(account);

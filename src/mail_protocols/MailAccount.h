@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,7 +15,12 @@
 
 class CSettingsIniFile;
 class CPOP3ConnectionBase;
+class CSMTPConnection;
+class CInternetMessage;
+class CEMailData;
+class ISendingQueueItem;
 class XProgressCtrl;
+struct SendingQueueEntry;
 
 constexpr const char* kNoDialUpConnection = "Local Area Network";
 constexpr const char* kDeletedMessagesLogName = "DeletedEMail.log";
@@ -66,6 +72,25 @@ public:
     // MailReceive.cpp.
     int ReceiveMessages(bool loginOnly, int depth);
 
+    // Sending (MailSend.cpp). Queues the message (deleted with the entry when owned) and starts
+    // the send thread when none runs; false without a message.
+    bool StartSendMessage(CInternetMessage* message, std::unique_ptr<ISendingQueueItem> item, bool bulk,
+                          bool ownsMessage, bool filterForward = false);
+    // Sends the queue over one connection; called and returning with queueLock (g_SendingQueueLock)
+    // held, which it gives up while it talks to the server. True when the whole queue went.
+    bool SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int depth);
+    // Connects and logs in as SMTPAuth asks; false when it gave up.
+    bool ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* progress);
+    // With the queue lock held: every entry leaves; with markNotDelivered the items get flag 0x800.
+    void ClearSendingQueue(bool markNotDelivered = false);
+    // With the queue lock held: the bulk entries with an item go to the unsent bulk list.
+    void ResentUnsentBulkEmail();
+    // True when the queue's only entry is bulk with an item: the failure is reported for it.
+    bool ReportBulkConnectFailure(const std::string& text);
+    // In every account the first entry of the item leaves; null clears every queue.
+    static void RemoveMessageFromSendingQueue(CEMailData* item);
+    size_t GetSendingQueueCount() const;
+
     // Held while a field is changed or read on another thread than the user interface's; the
     // copy constructor and CopySettingsFrom take it.
     std::unique_lock<std::mutex> LockSettings() const { return std::unique_lock<std::mutex>(m_settingsLock); }
@@ -106,6 +131,8 @@ public:
     int m_nReceivingFailed = 0;
     int m_nKeepLastNMails = 0;
     int m_nLastNMails = 0;
+    // Not stored: the messages waiting to be sent, oldest first; guarded by g_SendingQueueLock.
+    std::deque<std::unique_ptr<SendingQueueEntry>> m_SendingQueue;
     // Not stored: a send thread is sending this account's queue.
     std::atomic<bool> m_bSending{false};
     // Not stored: milliseconds of the steady clock at the last login made for SMTPAuth 1; -1 none.

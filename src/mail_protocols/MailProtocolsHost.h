@@ -3,6 +3,7 @@
 
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/HostSlot.h"
 
 struct CMailProtocolsHost {
@@ -10,6 +11,7 @@ struct CMailProtocolsHost {
     CHostSlot<IReceivedMailStore> receivedMail{"mail_protocols: received e-mail items"};
     CHostSlot<IMailPrompts> prompts{"mail_protocols: mail prompts"};
     CHostSlot<IMailReceiveEvents> receiveEvents{"mail_protocols: receive window messages"};
+    CHostSlot<IMailSendEvents> sendEvents{"mail_protocols: send window messages"};
     CHostSlot<IMailReceiveSettings> receiveSettings{"mail_protocols: receive options and clock"};
 };
 
