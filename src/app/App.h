@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,13 @@ public:
     // failure during the run); the description is used up.
     std::string BuildCrashReportMail(bool atStartup);
 
+    // ---- Newly received mail ----
+    // An e-mail received from a server (any thread): listed, and counted as new mail.
+    void AddReceivedEMail(CElementData* email);
+    // The listed e-mails that still exist, oldest first, and the count of new mail.
+    std::vector<CElementData*> GetReceivedEMails() const;
+    int GetNewMailCount() const;
+
     // ---- The Sorting Bin ----
     // The tree's Sorting Bin; with create, a new one at the end of the root when there is none.
     CElementData* GetSortingBin(bool create);
@@ -312,6 +321,9 @@ private:
     std::unique_ptr<CInstanceChannel> m_channel;
     std::unique_ptr<CExternalMessagesHandler> m_instanceList;
     CElementRef m_sortingBin;
+    mutable std::mutex m_receivedLock;
+    std::list<CElementRef> m_receivedEMails;
+    int m_newMailCount = 0;
     ExternalRequestHandler m_externalHandler;
     bool m_crashReportOffered = false;
     bool m_anotherInstanceRead = false;

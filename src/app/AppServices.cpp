@@ -1,5 +1,5 @@
-// Small services of the application object: the Sorting Bin of the tree, the notices of workers
-// and the global hot keys.
+// Small services of the application object: the Sorting Bin of the tree, the list of newly
+// received mail, the notices of workers and the global hot keys.
 
 #include "app/App.h"
 #include "app/AppSettings.h"
@@ -53,6 +53,31 @@ void CApp::SetSortingBin(CElementData* bin)
     m_sortingBin = bin;
     if (bin)
         ElementsHost().selector.Get().RefreshSelectorLine(bin);
+}
+
+void CApp::AddReceivedEMail(CElementData* email)
+{
+    if (!email)
+        return;
+    std::lock_guard<std::mutex> hold(m_receivedLock);
+    m_receivedEMails.emplace_back(email);
+    ++m_newMailCount;
+}
+
+std::vector<CElementData*> CApp::GetReceivedEMails() const
+{
+    std::lock_guard<std::mutex> hold(m_receivedLock);
+    std::vector<CElementData*> live;
+    for (const CElementRef& listed : m_receivedEMails)
+        if (CElementData* email = listed.Get())
+            live.push_back(email);
+    return live;
+}
+
+int CApp::GetNewMailCount() const
+{
+    std::lock_guard<std::mutex> hold(m_receivedLock);
+    return m_newMailCount;
 }
 
 void CApp::OnShowSortingBin()

@@ -1,5 +1,104 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
+#include "app/AppHost.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
+#include "deliveries_news/Delivery.h"
+#include "deliveries_news/EMailFilter.h"
+#include "deliveries_news/MailSorting.h"
+#include "deliveries_news/UndeliverableSorter.h"
+#include "email/MailRules.h"
+#include "email/ReceivedMessage.h"
 
-void InstallDeliveriesNews() { RegisterDeliveriesNewsKinds(); }
+namespace {
+
+class CMailRuleAnswers final : public IMailRuleAnswers
+{
+public:
+    int32_t GetRulePriority(CElementData& rule) override
+    {
+        if (CDeliveryData* delivery = rule.AsDelivery()) return delivery->m_priority;
+        if (CEMailFilterData* filter = rule.AsEMailFilter()) return filter->m_nPriority;
+        return 5;
+    }
+    void SortReturnedMail(CEMailData& email, CInternetMessage* message) override
+    {
+        UndeliverableEMailSorter().SortReturnedMail(email, message);
+    }
+    CCollectionData* FindMatchingEMailFilter(CEMailData& email, CInternetMessage* message) override
+    {
+        (void)message;
+        return ::FindMatchingEMailFilter(email);
+    }
+    CCollectionData* FindDeliveryByAddress(const std::string& address) override
+    {
+        return ::FindDeliveryByAddress(address, false);
+    }
+    void ApplyEMailFilter(CCollectionData& filter, CEMailData& email, CInternetMessage* message, bool& keepMessage,
+                          bool& deleted) override
+    {
+        if (CEMailFilterData* f = filter.AsEMailFilter()) ::ApplyEMailFilter(*f, email, message, keepMessage, deleted);
+    }
+    void FileEMailIntoDelivery(CCollectionData& delivery, CEMailData& email, bool& handled) override
+    {
+        if (CDeliveryData* d = delivery.AsDelivery()) ::FileEMailIntoDelivery(*d, email, handled);
+    }
+    CCollectionData* NewDeliveryFor(const std::string& name, const std::string& address,
+                                    CCollectionData* filter) override
+    {
+        auto* delivery = new CDeliveryData(name.c_str(), address.c_str(), false);
+        delivery->m_flags |= CDeliveryData::FlagCreatedAutomatically;
+        if (CEMailFilterData* f = filter ? filter->AsEMailFilter() : nullptr) {
+            delivery->m_newMessageAction = f->m_nNewMessageAction != 0 ? 2 : 0;
+            delivery->m_priority = f->m_nPriority;
+            delivery->EnterMailRules();
+        }
+        return delivery;
+    }
+    int GetNewMessageAction(CCollectionData& rule) override
+    {
+        if (CDeliveryData* delivery = rule.AsDelivery()) return delivery->m_newMessageAction;
+        if (CEMailFilterData* filter = rule.AsEMailFilter()) return filter->m_nNewMessageAction;
+        return 0;
+    }
+};
+
+class CSenderEncryption final : public IReceivedEncryptionLookup
+{
+public:
+    AutoEncryptionSettings FindAutoEncryptionOfAddress(const std::string& address) override
+    {
+        AutoEncryptionSettings answer;
+        CAutoEncryptionSettings settings;
+        if (!GetAutomaticEncryption(address, settings)) return answer;
+        answer.method = settings.m_kind == CAutoEncryptionSettings::KindPassword ? AutoEncryptionSettings::kPassword
+                                                                                 : AutoEncryptionSettings::kPgp;
+        answer.password = settings.m_password;
+        return answer;
+    }
+};
+
+// The e-mail items' keys of the section "EMail", then the returned-mail sorter's.
+class CSorterSettings final : public IEMailItemSettings
+{
+public:
+    IEMailItemSettings* items = nullptr;
+    void ExchangeEMailItemSettings(CSettingsIniFile& file) override
+    {
+        if (items) items->ExchangeEMailItemSettings(file);
+        UndeliverableEMailSorter().ExchangeSettings(file);
+    }
+};
+
+} // namespace
+
+void InstallDeliveriesNews()
+{
+    static CMailRuleAnswers rules;
+    static CSenderEncryption encryption;
+    static CSorterSettings settings;
+    RegisterDeliveriesNewsKinds();
+    MailRulesHost().rules.Install(&rules);
+    ReceivedMessageHost().encryption.Install(&encryption);
+    IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
+    if (previous != &settings) settings.items = previous;
+}

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "deliveries_news/StringList.h"
+#include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "forms/FormData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "foundation/UtilNumbers.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/MailDates.h"
@@ -90,7 +92,11 @@ uint32_t EncodeDeliveryOptionWord(const CDeliveryData& delivery)
     return word;
 }
 
-CDeliveryData::CDeliveryData() { SetDefaults(); }
+CDeliveryData::CDeliveryData()
+{
+    SetDefaults();
+    EnterMailRules();
+}
 
 CDeliveryData::CDeliveryData(const char* name, const char* address, bool addressBook) : CDeliveryData()
 {
@@ -110,9 +116,30 @@ CDeliveryData::CDeliveryData(const CDeliveryData& source)
     SetDefaults();
     m_strSoundFile = source.m_strSoundFile;
     CopyDeliveryFields(source);
+    EnterMailRules();
 }
 
-CDeliveryData::~CDeliveryData() { WipeText(m_legacyPassword); }
+CDeliveryData::~CDeliveryData()
+{
+    UnregisterMailRule(this);
+    WipeText(m_legacyPassword);
+}
+
+void CDeliveryData::EnterMailRules()
+{
+    m_key = RandomNumber();
+    RegisterMailRule(this);
+}
+
+bool CDeliveryData::PrepareForDeletion(bool reentering)
+{
+    const bool answer = CCollectionData::PrepareForDeletion(reentering);
+    if (reentering)
+        EnterMailRules();
+    else
+        UnregisterMailRule(this);
+    return answer;
+}
 
 void CDeliveryData::SetDefaults()
 {
@@ -131,6 +158,7 @@ void CDeliveryData::ResetContents()
 {
     CCollectionData::ResetContents();
     SetDefaults();
+    EnterMailRules();
 }
 
 void CDeliveryData::EnsureAddressList()
@@ -354,6 +382,9 @@ void CDeliveryData::Serialize(CArchive& ar)
     if (schema > kDeliverySchema)
         ar.ThrowArchive(CArchiveException::badSchema);
     ReadRecord(ar, version, schema);
+    // The priority read places the Delivery anew.
+    if (IsMailRuleRegistered(this))
+        RegisterMailRule(this);
 }
 
 void CDeliveryData::WriteRecord(CArchive& ar)

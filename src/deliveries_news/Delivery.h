@@ -45,10 +45,16 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_DELIVERY; }
     int GetSearchType() const override { return int(0x80100000u); }
     void ResetContents() override;
+    // Leaves the mail rules when it leaves the tree, enters them again when it comes back.
+    bool PrepareForDeletion(bool reentering = false) override;
     void CopyAttributes(CElementData* other) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
 
+    // The wait rule of the application's hourly walk: unread e-mails get the Todo mark again.
+    void CountDownWait(bool force);
+    // Draws a new run-time key and takes its place among the mail rules by its priority now.
+    void EnterMailRules();
     void CopyDeliveryFields(const CDeliveryData& source);
     std::string GetFullName() const;
     void ParseName(const char* text);

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "deliveries_news/FilterCondition.h"
+#include "email/MailRules.h"
 #include "document/DocData.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/CodePage.h"
 #include "platform/CompactInt.h"
 
 KV_IMPLEMENT_SERIAL(CEMailFilterData, CCollectionData, VERSIONABLE_SCHEMA | kEMailFilterSchema)
@@ -46,12 +48,29 @@ std::string FieldText(CCollectionData* email, const char* caption)
 
 } // namespace
 
-CEMailFilterData::CEMailFilterData() { SetDefaults(); }
+CEMailFilterData::CEMailFilterData()
+{
+    SetDefaults();
+    RegisterMailRule(this);
+}
+
+CEMailFilterData::~CEMailFilterData() { UnregisterMailRule(this); }
 
 CEMailFilterData::CEMailFilterData(const CEMailFilterData& source)
     : CCollectionData(source), CAutoConfirmDelivery(source), CSoundConfirmation(source)
 {
     CopyFrom(source);
+    RegisterMailRule(this);
+}
+
+bool CEMailFilterData::PrepareForDeletion(bool reentering)
+{
+    const bool answer = CCollectionData::PrepareForDeletion(reentering);
+    if (reentering)
+        RegisterMailRule(this);
+    else
+        UnregisterMailRule(this);
+    return answer;
 }
 
 void CEMailFilterData::SetDefaults()
@@ -75,6 +94,7 @@ void CEMailFilterData::ResetContents()
 {
     CCollectionData::ResetContents();
     SetDefaults();
+    RegisterMailRule(this);
 }
 
 CElementData* CEMailFilterData::CreateSameType() const
@@ -207,10 +227,16 @@ void CEMailFilterData::Serialize(CArchive& ar)
         m_nConfirmRequests = ReadInt32(ar);
     SerializeAutoConfirm(ar, version);
     SerializeSound(ar, version);
+    // The priority read places the filter anew.
+    if (IsMailRuleRegistered(this))
+        RegisterMailRule(this);
 }
 
 bool CEMailFilterData::MatchesTexts(const std::vector<std::string>& texts) const
 {
+    // A condition without a word to look for matches nothing, whatever the match mode.
+    if (!mailfilter::HasFilterTerms(m_strCondition))
+        return false;
     bool any = false;
     for (const std::string& text : texts)
         any = any || !text.empty();
@@ -236,6 +262,9 @@ bool CEMailFilterData::Matches(CCollectionData* email)
 bool CEMailFilterData::MatchesHeaderTexts(const std::string& from, const std::string& to, const std::string& subject,
                                           const std::string& cc, const std::string& replyTo)
 {
+    // Only header texts are known here: a filter that searches the message text cannot tell.
+    if (m_nFields & FieldMessage)
+        return false;
     std::vector<std::string> texts;
     if (m_nFields & FieldTo)
         texts.push_back(to);
@@ -248,4 +277,13 @@ bool CEMailFilterData::MatchesHeaderTexts(const std::string& from, const std::st
     if (m_nFields & FieldReplyTo)
         texts.push_back(replyTo);
     return MatchesTexts(texts);
+}
+
+bool CEMailFilterData::MatchesCaption(const std::string& caption) const
+{
+    const bool caseSensitive = (m_nFlags & FlagCaseSensitive) != 0;
+    const std::string text = caseSensitive ? caption : UpperCaseText(caption);
+    const std::string condition = caseSensitive ? m_strCondition : UpperCaseText(m_strCondition);
+    const bool contains = text.find(condition) != std::string::npos;
+    return m_nMatchMode == 1 ? !contains : contains;
 }

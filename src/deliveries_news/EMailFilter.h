@@ -7,6 +7,9 @@
 #include "deliveries_news/MailSorterParts.h"
 #include "topics/CollData.h"
 
+class CEMailData;
+class CInternetMessage;
+
 class CEMailFilterData : public CCollectionData, public CAutoConfirmDelivery, public CSoundConfirmation
 {
     KV_DECLARE_SERIAL(CEMailFilterData)
@@ -18,6 +21,7 @@ public:
 
     CEMailFilterData();
     CEMailFilterData(const CEMailFilterData& source);
+    ~CEMailFilterData() override;
 
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override { return new CEMailFilterData(*this); }
@@ -29,6 +33,8 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_EMAIL_FILTER; }
     int GetSearchType() const override { return int(0x80400000u); }
     void ResetContents() override;
+    // Leaves the mail rules when it leaves the tree, enters them again when it comes back.
+    bool PrepareForDeletion(bool reentering = false) override;
     bool IsSameAs(CElementData* other) override;
     void GetSearchText(std::string& out) override;
     void CopyAttributes(CElementData* other) override;
@@ -41,6 +47,13 @@ public:
     // The same over header texts of a message still on the server.
     bool MatchesHeaderTexts(const std::string& from, const std::string& to, const std::string& subject,
                             const std::string& cc, const std::string& replyTo);
+    // The whole condition as one plain text searched in the caption (no condition language).
+    bool MatchesCaption(const std::string& caption) const;
+    // Answers the sender of a received e-mail with the reply text (message null: the e-mail's own
+    // header is consulted for the guards).
+    void SendAutoReply(CEMailData& email, const CInternetMessage* message = nullptr);
+    // The wait rule of the application's hourly walk: unread e-mails get the Todo mark again.
+    void HourlyCheck(bool forced);
 
     int32_t m_nMatchMode = 0; // 0 contains, 1 doesn't contain
     uint32_t m_nFields = 0;

@@ -269,4 +269,15 @@ bool EvaluateFilterCondition(const std::string& condition, const std::vector<std
     return filter.Evaluate();
 }
 
+bool HasFilterTerms(const std::string& condition)
+{
+    CFilterCondition filter(condition, {});
+    filter.Tokenize();
+    filter.ParseExpression();
+    for (const FilterStep& step : filter.GetSteps())
+        if (step.op == 0)
+            return true;
+    return false;
+}
+
 } // namespace mailfilter

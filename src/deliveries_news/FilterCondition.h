@@ -58,4 +58,7 @@ private:
 // Unless case-sensitive, the texts and the condition are upper-cased first.
 bool EvaluateFilterCondition(const std::string& condition, const std::vector<std::string>& texts, bool caseSensitive);
 
+// Whether the condition parses to at least one word to look for.
+bool HasFilterTerms(const std::string& condition);
+
 } // namespace mailfilter

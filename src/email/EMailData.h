@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 
 struct CDocKeyState;
+class CInternetMessagePart;
 
 class CEMailData : public CFormData
 {
@@ -100,6 +101,9 @@ public:
     bool CanAcceptChild(CElementData* element) override;
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
 
+    // Fills the incoming standard fields, body and attachments from a received message, marks the
+    // item unread and to do and lists it as newly received mail; false when the body cannot be read.
+    bool FillFromMessage(const CInternetMessagePart& message);
     // Rebuilds the children as the standard fields of an outgoing or an incoming message.
     void CreateStandardFields(bool incoming);
     // Refills every "From" list field from the mail accounts; address null or empty keeps each

@@ -6,6 +6,9 @@
 
 #include "platform/HostSlot.h"
 
+class CElementData;
+class CEMailData;
+
 // One mail account as e-mail items see it.
 struct CMailAccountInfo {
     std::string name;        // the account's name, shown in the "From" list
@@ -24,8 +27,47 @@ public:
     virtual int GetDefaultAccount() { return -1; }
 };
 
+// The confirmation rule of a delivery or an e-mail filter.
+enum ConfirmRule : int { ConfirmAlways = 0, ConfirmAsk = 1, ConfirmNever = 2 };
+
+// The rules of the items that take received mail (deliveries, e-mail filters), answered by their
+// folder.
+class IMailTargetRules
+{
+public:
+    virtual ~IMailTargetRules() = default;
+    // MAY: the target's rule, or -1 when it keeps none (the EMail setting applies); by default -1.
+    virtual int GetConfirmRequests(CElementData& /*target*/) { return -1; }
+    // MAY: stores the rule and refreshes the target's view; by default nothing.
+    virtual void SetConfirmRequests(CElementData& /*target*/, int /*rule*/) {}
+    // MAY: the target took a received e-mail: its automatic acknowledgment and its sound; by
+    // default nothing.
+    virtual void OnMailTaken(CElementData& /*target*/, CEMailData& /*email*/) {}
+};
+
+// The question of CAskDeliveryConfirmationDlg.
+struct CDeliveryConfirmationQuestion
+{
+    std::string text;
+    bool noTarget = false; // the two buttons for this sender are disabled
+};
+enum class ConfirmationAnswer { DontSend, Send, AlwaysSend, NeverSend };
+
+class IDeliveryConfirmationPrompt
+{
+public:
+    virtual ~IDeliveryConfirmationPrompt() = default;
+    // MAY (user-interface thread): the confirmation dialog; by default nobody answers: "Don't Send".
+    virtual ConfirmationAnswer AskDeliveryConfirmation(const CDeliveryConfirmationQuestion& /*question*/)
+    {
+        return ConfirmationAnswer::DontSend;
+    }
+};
+
 struct CEMailHost {
     CHostSlot<IMailAccountList> accounts{"email: mail accounts"};
+    CHostSlot<IMailTargetRules> targetRules{"email: delivery and filter confirmation rules"};
+    CHostSlot<IDeliveryConfirmationPrompt> confirmationPrompt{"email: delivery confirmation dialog"};
 };
 
 CEMailHost& EMailHost();

@@ -3,6 +3,8 @@
 #include "app/AppHost.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "email/ReceivedFiling.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "topics/TopicsHost.h"
 
 namespace {
@@ -27,5 +29,6 @@ void InstallEMail()
     static CEMailItemSettings settings;
     TopicsHost().emailHeaders.Install(&headers);
     AppHost().emailItemSettings.Install(&settings);
+    MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());
     RegisterEMail();
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/App.h"
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
@@ -848,4 +849,13 @@ bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message
     FillFromReceived(email, received, settings);
     AppendItems(email, items);
     return read;
+}
+
+bool CEMailData::FillFromMessage(const CInternetMessagePart& message)
+{
+    if (!FillEMailFromMessage(*this, message, GetReceivedSettings()))
+        return false;
+    if (CApp* app = GetApp())
+        app->AddReceivedEMail(this);
+    return true;
 }

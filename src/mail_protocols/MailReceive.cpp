@@ -91,11 +91,10 @@ private:
     void KeepAlive(bool& noopsWork);
     bool ConfirmMessageLoading(EMailMessageInfo& info, bool& okToAll);
     bool ReceiveMessage(EMailMessageInfo& info);
-    void TakeNewMap()
-    {
-        if (m_leave)
-            m_account.CopyUidMap(m_newMap, true);
-    }
+    // Without LeaveOnServer the map holds the keys of copies still on the server that must not
+    // be received again (a filter's deletion, a message stored into a file that is not loaded):
+    // the next run deletes them there.
+    void TakeNewMap() { m_account.CopyUidMap(m_newMap, true); }
 
     CMailAccount& m_account;
     CPOP3ConnectionBase& m_connection;
@@ -281,6 +280,8 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     RecordCrash(info.key, info.sender, info.subject);
     const CReceivedMailFiling filing = m_store.FileReceivedMessage(m_account, info.key, now, *message);
     RecordCrash({}, {}, {});
+    if (filing.messageTaken)
+        (void)message.release();
     if (filing.deleteRequested) {
         m_newMap[info.key] = TimeCopy(now);
         if (!m_leave)
@@ -290,10 +291,11 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     if (!filing.received)
         throw CReceiveFailure{"Error while Receiving E-mail.\nThe process is aborted"};
     m_anyIntoInBox |= filing.intoInBox;
-    // The key stays known by the map too, so that a removed item does not bring the copy back.
-    if (m_leave)
+    // The key stays known by the map too, so that a removed item (or one stored into a file that
+    // is not loaded, which no lookup finds) does not bring the copy back.
+    if (m_leave || filing.intoUnloadedFile)
         m_newMap[info.key] = TimeCopy(now);
-    else if (!filing.intoUnloadedFile)
+    if (!m_leave && !filing.intoUnloadedFile)
         DeleteOnServer(info.number, " was broken.\nCan't delete message from server.");
     return true;
 }

@@ -102,6 +102,7 @@ struct CReceivedMailFiling
     bool intoInBox = false;        // no filter or delivery took it
     bool intoUnloadedFile = false; // stored into a data file that is not loaded
     bool deleteRequested = false;  // a filter's "delete" action
+    bool messageTaken = false;     // the filing owns the message object now (a filter's forward)
     std::string failure;           // why nothing was received
 };
 
@@ -118,7 +119,8 @@ public:
     virtual void BeginAccountReceive(CMailAccount& /*account*/) {}
     virtual void EndAccountReceive(CMailAccount& /*account*/, bool /*anyIntoInBox*/) {}
     // MAY: makes the e-mail item of the message under key with its receive time, backs it up,
-    // files it (the filters and deliveries, else the InBox) and answers its receipt request. By
+    // files it (the filters and deliveries, else the InBox; a filter's forward may keep the
+    // message object, see messageTaken) and answers its receipt request. By
     // default nothing takes mail: nothing is received and the message stays on the server.
     virtual CReceivedMailFiling FileReceivedMessage(CMailAccount& /*account*/, const std::string& /*key*/,
                                                     CTime /*receivedAt*/, CInternetMessage& /*message*/)

@@ -1,0 +1,383 @@
+#include "deliveries_news/MailSorting.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include "app/AppLogs.h"
+#include "app/CloneRegistry.h"
+#include "deliveries_news/Delivery.h"
+#include "deliveries_news/EMailFilter.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "email/EMailHost.h"
+#include "email/HeaderVisibility.h"
+#include "email/MailRules.h"
+#include "email/Recipients.h"
+#include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailDates.h"
+#include "mail_protocols/MailIncoming.h"
+#include "platform/AsciiText.h"
+#include "platform/CodePage.h"
+#include "platform/UiBridge.h"
+#include "topics/ElementFactory.h"
+
+namespace {
+
+// The skips of every lookup; strict ones also skip items without a parent and later clones.
+bool SkipRule(CElementData* item, bool strict)
+{
+    if (IsInEMailOrRecycleBin(item)) return true;
+    return strict && (!item->GetParent() || !IsFirstOfCloneGroup(item));
+}
+
+bool SameAddress(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+std::string Subject(CEMailData& email) { return GetFieldTextByCaption(&email, "Subject", true); }
+std::string Sender(CEMailData& email) { return GetFieldTextByCaption(&email, "From", true); }
+
+void MarkContents(CCollectionData& topic, CEMailData& email, int action)
+{
+    topic.SetContainsMarked(action == 0 && !email.IsNotTodo(nullptr));
+}
+
+std::string_view TrimAscii(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+// The value of a header in a raw header block (folded lines joined), or empty.
+std::string RawHeaderValue(const std::string& header, std::string_view name)
+{
+    size_t at = 0;
+    while (at < header.size()) {
+        size_t end = header.find('\n', at);
+        if (end == std::string::npos) end = header.size();
+        std::string_view line(header.data() + at, end - at);
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            EqualsNoCaseAscii(line.substr(0, name.size()), name)) {
+            std::string value(line.substr(name.size() + 1));
+            for (size_t next = end + 1; next < header.size() && (header[next] == ' ' || header[next] == '\t');) {
+                size_t stop = header.find('\n', next);
+                if (stop == std::string::npos) stop = header.size();
+                value.append(header, next, stop - next);
+                next = stop + 1;
+            }
+            return std::string(TrimAscii(value));
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string HeaderOf(CEMailData& email, const CInternetMessage* message, std::string_view name)
+{
+    if (message) return message->GetHeader(name);
+    return RawHeaderValue(email.GetRawHeader(), name);
+}
+
+// Replies sent, by filter stamp and lower-case address: one a day.
+class CAutoReplyLog
+{
+public:
+    bool TakeTurn(uint32_t filter, const std::string& address)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(m_lock);
+        auto& last = m_sent[{filter, LowerAscii(address)}];
+        if (last.time_since_epoch().count() != 0 && now - last < std::chrono::hours(24)) return false;
+        last = now;
+        return true;
+    }
+    void Clear()
+    {
+        std::lock_guard lock(m_lock);
+        m_sent.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::pair<uint32_t, std::string>, std::chrono::steady_clock::time_point> m_sent;
+};
+
+CAutoReplyLog& AutoReplyLog()
+{
+    static CAutoReplyLog log;
+    return log;
+}
+
+} // namespace
+
+CMailSortingHost& MailSortingHost()
+{
+    static CMailSortingHost host;
+    return host;
+}
+
+CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBookOnly)
+{
+    CDeliveryData* byDefault = nullptr;
+    CDeliveryData* byOther = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY || SkipRule(rule.item, true)) return true;
+        CDeliveryData* delivery = rule.item->AsDelivery();
+        if (addressBookOnly && !(delivery->m_flags & CDeliveryData::FlagAddressBook)) return true;
+        if (byDefault && delivery->m_priority <= byDefault->m_priority) return true;
+        if (SameAddress(delivery->GetDefaultAddress(), address)) {
+            byDefault = delivery;
+            return true;
+        }
+        if (byOther && delivery->m_priority <= byOther->m_priority) return true;
+        if (const std::vector<std::string>* addresses = delivery->GetAddresses())
+            for (const std::string& entry : *addresses)
+                if (SameAddress(entry, address)) {
+                    byOther = delivery;
+                    break;
+                }
+        return true;
+    });
+    return byDefault ? byDefault : byOther;
+}
+
+CDeliveryData* FindDeliveryByKey(uint32_t key)
+{
+    CDeliveryData* found = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        CDeliveryData* delivery = rule.item->AsDelivery();
+        if (!delivery || IsInEMailOrRecycleBin(rule.item) || delivery->m_key != key) return true;
+        found = delivery;
+        return false;
+    });
+    return found;
+}
+
+bool GetAutomaticEncryption(const std::string& address, CAutoEncryptionSettings& settings)
+{
+    CDeliveryData* found = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        CDeliveryData* delivery = rule.item->AsDelivery();
+        if (!delivery || IsInEMailOrRecycleBin(rule.item)) return true;
+        if (delivery->m_encryption.m_kind == CAutoEncryptionSettings::KindNone) return true;
+        const std::vector<std::string>* addresses = delivery->GetAddresses();
+        if (!addresses) return true;
+        for (const std::string& entry : *addresses)
+            if (SameAddress(entry, address)) {
+                found = delivery;
+                return false;
+            }
+        return true;
+    });
+    if (!found) return false;
+    settings.CopyFrom(found->m_encryption);
+    return true;
+}
+
+void FileEMailIntoDelivery(CDeliveryData& delivery, CEMailData& email, bool& handled)
+{
+    handled = false;
+    IFilingMailOperations& filing = MailRulesHost().filing.Get();
+    const int action = delivery.m_newMessageAction;
+    if (action == 3) {
+        handled = true;
+        email.SetTodo(false);
+        LogMailPlacement(Subject(email), Sender(email), &delivery, "deleted");
+        return;
+    }
+    if ((delivery.m_flags & CDeliveryData::FlagJoinEMails) && filing.JoinWithSameMessage(email, delivery)) {
+        LogMailPlacement(Subject(email), Sender(email), &delivery, "joined");
+        handled = true;
+        return;
+    }
+    if (delivery.m_flags & CDeliveryData::FlagHtmlAsAttachments) filing.ConvertHtmlBodyToAttachment(email);
+    if (action == 0) {
+        g_bNewMailArrived = true;
+    } else {
+        email.SetTodo(false);
+        if (action == 1) filing.RemoveFromNewMail(email);
+    }
+    if (delivery.GetChildCount(1) == 0) delivery.SetExpanded(false);
+    delivery.AppendChildWithClones(&email);
+    MarkContents(delivery, email, action);
+    LogMailPlacement(Subject(email), Sender(email), &delivery, "");
+}
+
+void CDeliveryData::CountDownWait(bool force)
+{
+    if (m_newMessageAction != 1) return;
+    if (m_waitCountdown <= 0) m_waitCountdown = m_waitHours;
+    if (m_waitHours != 0) --m_waitCountdown;
+    bool mark = force;
+    if (m_waitCountdown == 0) {
+        m_waitCountdown = m_waitHours;
+        mark = true;
+    }
+    if (!mark) return;
+    for (int i = 0; i < GetChildCount(2); ++i)
+        if (CEMailData* email = GetChild(i, 2) ? GetChild(i, 2)->AsEMail() : nullptr)
+            if (!email->IsRead()) email->SetTodo(true);
+}
+
+CEMailFilterData* FindMatchingEMailFilter(CEMailData& email)
+{
+    CEMailFilterData* found = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
+        if (!filter || SkipRule(rule.item, true)) return true;
+        if ((!found || filter->m_nPriority > found->m_nPriority) && filter->Matches(&email)) found = filter;
+        return true;
+    });
+    return found;
+}
+
+CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, const std::string& to,
+                                                    const std::string& subject, const std::string& cc,
+                                                    const std::string& replyTo)
+{
+    CEMailFilterData* found = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
+        if (!filter || rule.item->IsClone() || IsInEMailOrRecycleBin(rule.item) || !rule.item->GetParent())
+            return true;
+        if ((!found || filter->m_nPriority > found->m_nPriority) &&
+            filter->MatchesHeaderTexts(from, to, subject, cc, replyTo))
+            found = filter;
+        return true;
+    });
+    return found;
+}
+
+bool FileItemByCaptionFilter(CElementData* item)
+{
+    if (!item || item->GetCaption().empty()) return false;
+    CEMailFilterData* taker = nullptr;
+    ForEachMailRule([&](const CMailRule& rule) {
+        CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
+        if (!filter || IsInEMailOrRecycleBin(rule.item)) return true;
+        if (!(filter->m_nFields & CEMailFilterData::FieldSubject) || !filter->MatchesCaption(item->GetCaption()))
+            return true;
+        taker = filter;
+        return false;
+    });
+    if (!taker) return false;
+    item->SetTodo(true);
+    taker->AppendChildWithClones(item);
+    taker->SetContainsMarked(true);
+    return true;
+}
+
+void ApplyEMailFilter(CEMailFilterData& filter, CEMailData& email, CInternetMessage* message, bool& keepMessage,
+                      bool& deleted)
+{
+    const int action = filter.m_nNewMessageAction;
+    if (action != 0) {
+        email.SetTodo(false);
+        MailRulesHost().filing.Get().RemoveFromNewMail(email);
+    } else {
+        g_bNewMailArrived = true;
+    }
+    std::string note;
+    if (action == 3) {
+        deleted = true;
+        email.SetTodo(false);
+        note = "deleted";
+    } else {
+        filter.AppendChildWithClones(&email);
+        MarkContents(filter, email, action);
+    }
+    LogMailPlacement(Subject(email), Sender(email), &filter, note);
+
+    if (filter.m_nActions & CEMailFilterData::ActionForward) {
+        const std::string recipients = FormatRecipientList(filter.m_strForwardTo);
+        if (!recipients.empty() && message) {
+            email.SetFlag(CEMailData::EF_MOVE_AFTER_SENDING, false);
+            keepMessage = false;
+            auto request = std::make_shared<CFilterForward>();
+            request->message.reset(message);
+            request->message->ReplaceHeader(kForwardToHeader, recipients);
+            request->recipients = recipients;
+            request->email = &email;
+            PostToUiThread([request] { MailSortingHost().sender.Get().SendForward(*request); });
+        }
+    }
+    if (filter.m_nActions & CEMailFilterData::ActionReply) filter.SendAutoReply(email, message);
+}
+
+std::string AutoReplySubject(const std::string& subject)
+{
+    if (subject.size() >= 3 && EqualsNoCaseAscii(std::string_view(subject).substr(0, 3), "Re:")) return subject;
+    std::string_view rest = subject;
+    if (rest.size() >= 4 && EqualsNoCaseAscii(rest.substr(0, 4), "Fwd:")) {
+        rest.remove_prefix(4);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    }
+    return "Re: " + std::string(rest);
+}
+
+bool MayAutoReplyTo(CEMailData& email, const CInternetMessage* message, const std::string& address)
+{
+    const std::string submitted = LowerAscii(std::string(TrimAscii(HeaderOf(email, message, "Auto-Submitted"))));
+    if (!submitted.empty() && submitted != "no") return false;
+    const std::string precedence = LowerAscii(std::string(TrimAscii(HeaderOf(email, message, "Precedence"))));
+    if (precedence == "bulk" || precedence == "list" || precedence == "junk") return false;
+    if (!HeaderOf(email, message, "List-Id").empty()) return false;
+
+    const std::string plain = ParseAddress(address, nullptr, nullptr, true);
+    const std::string target = LowerAscii(plain.empty() ? address : plain);
+    if (target.empty()) return false;
+    const std::string local = target.substr(0, target.find('@'));
+    if (local == "mailer-daemon" || local == "postmaster") return false;
+    for (const CMailAccountInfo& account : EMailHost().accounts.Get().GetAccounts())
+        if (!account.userAddress.empty() && LowerAscii(account.userAddress) == target) return false;
+    return true;
+}
+
+void ForgetAutoReplies() { AutoReplyLog().Clear(); }
+
+void CEMailFilterData::SendAutoReply(CEMailData& email, const CInternetMessage* message)
+{
+    if (EMailHost().accounts.Get().GetDefaultAccount() < 0) return;
+    std::string address = GetFieldTextByCaption(&email, "Reply To", true);
+    if (TrimAscii(address).empty()) address = GetFieldTextByCaption(&email, "From", true);
+    address = std::string(TrimAscii(address));
+    if (address.empty() || !MayAutoReplyTo(email, message, address)) return;
+    if (!AutoReplyLog().TakeTurn(GetStamp(), ParseAddress(address, nullptr, nullptr, true))) return;
+
+    auto* reply = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+    if (!reply) return;
+    reply->CreateStandardFields(false);
+    for (int i = reply->GetChildCount(2) - 1; i >= 0; --i) {
+        CElementData* child = reply->GetChild(i, 2);
+        if (!child || !child->AsField() || !child->AsDocument()) continue;
+        if (UpperCaseText(child->GetCaption()).find("TIME") != std::string::npos)
+            reply->RemoveChildAt(i, true);
+    }
+    SetFieldTextByCaption(reply, "Subject", AutoReplySubject(GetFieldTextByCaption(&email, "Subject", true)));
+    SetFieldTextByCaption(reply, "To", address);
+    SetFieldTextByCaption(reply, "Message", m_strReplyText);
+    AppendChildWithClones(reply);
+
+    auto request = std::make_shared<CFilterReply>();
+    request->reply = reply;
+    request->headers = {{"Auto-Submitted", "auto-replied"}};
+    PostToUiThread([request] { MailSortingHost().sender.Get().SendReply(*request); });
+}
+
+void CEMailFilterData::HourlyCheck(bool forced)
+{
+    if (m_nNewMessageAction != 1) return;
+    if (m_nWaitHours != 0) --m_nHoursLeft;
+    bool act = forced;
+    if (m_nHoursLeft <= 0) {
+        m_nHoursLeft = m_nWaitHours;
+        act = true;
+    }
+    if (!act) return;
+    for (int i = 0; i < GetChildCount(2); ++i)
+        if (CElementData* child = GetChild(i, 2))
+            if (CEMailData* email = child->AsEMail(); email && !email->IsRead()) email->SetTodo(true);
+}
