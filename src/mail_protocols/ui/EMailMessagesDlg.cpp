@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "foundation/AppUtil.h"
+#include "mail_protocols/ui/MailCommands.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -129,7 +130,7 @@ void ShowEMailMessagesList(const std::shared_ptr<CAskEMailListInfo>& info)
     WriteLogText("AskEMailList...\n");
     // One list at a time: a receive asks once per account, after the last was answered.
     EndOpenEMailList();
-    g_openList = new CEMailMessagesDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, info);
+    g_openList = new CEMailMessagesDialog(GetMailWindowParent(), info);
     g_openList->Show();
     g_openList->Raise();
 }

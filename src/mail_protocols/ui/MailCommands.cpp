@@ -1,5 +1,6 @@
 #include "mail_protocols/ui/MailCommands.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 
@@ -12,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
@@ -44,11 +46,7 @@ void StartReceiving(int request, bool receiveAll)
     StartReceiveMessages(request, false, receiveAll);
 }
 
-void StartSending()
-{
-    // Nothing sends yet: the send ends at once, as with empty queues.
-    OnSendEMailEnd();
-}
+void StartSending() { StartSendMessages(); }
 
 } // namespace
 
@@ -75,7 +73,7 @@ CDeliverCommandState CurrentDeliverCommandState()
         auto lock = account->LockSettings();
         state.anyIncludedInReceiveAll = state.anyIncludedInReceiveAll || account->m_nIncludeIntoReceiveAll != 0;
     }
-    state.allQueuesEmpty = true;
+    state.allQueuesEmpty = AllSendingQueuesEmpty();
     return state;
 }
 
@@ -128,6 +126,14 @@ void OnUpdateEMailProgress() { UpdateEMailProgress(); }
 bool IsSendAndReceivePending() { return g_sendAndReceive; }
 
 CMainFrame* GetMailMainFrame() { return g_frame; }
+
+wxWindow* GetMailWindowParent()
+{
+    if (g_frame)
+        return g_frame;
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && top->IsShown() && !top->IsBeingDeleted() ? top : nullptr;
+}
 
 void InstallMailCommands(CMainFrame& frame)
 {

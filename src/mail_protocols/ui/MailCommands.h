@@ -4,6 +4,7 @@
 // send-and-receive request they keep between the two.
 
 class CMainFrame;
+class wxWindow;
 
 // What the enable rule of the delivery commands reads.
 struct CDeliverCommandState
@@ -35,3 +36,6 @@ bool IsSendAndReceivePending();
 void InstallMailCommands(CMainFrame& frame);
 // The main window the mail windows belong to, or null.
 CMainFrame* GetMailMainFrame();
+// The parent of the mail windows: the main window, else the application's top window when it is
+// shown, else none.
+wxWindow* GetMailWindowParent();

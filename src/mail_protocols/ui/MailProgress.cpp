@@ -8,7 +8,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +17,9 @@
 #include "foundation/Threads.h"
 #include "mail_protocols/MailConnection.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailSend.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
+#include "mail_protocols/ui/MailCommands.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 
@@ -32,7 +33,7 @@ public:
     CProgressWnd(CProgressManager& owner, wxWindow* parent)
         : wxFrame(parent, wxID_ANY, "Korvane", wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxFRAME_TOOL_WINDOW | (parent ? wxFRAME_FLOAT_ON_PARENT : 0)),
-          m_owner(owner), m_timer(this)
+          m_owner(owner)
     {
         auto* panel = new wxPanel(this);
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -67,12 +68,10 @@ public:
             if (event.CanVeto()) {
                 event.Veto();
                 Hide();
-                m_timer.Stop();
             } else {
                 Destroy();
             }
         });
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Redraw(); });
     }
     ~CProgressWnd() override { m_owner.WindowGone(); }
 
@@ -85,16 +84,9 @@ public:
                 SetPosition(parent->GetScreenPosition() + wxPoint(FromDIP(40), FromDIP(80)));
             Show();
         }
-        if (!m_timer.IsRunning())
-            m_timer.Start(100);
     }
-    void HideWindow()
-    {
-        m_timer.Stop();
-        Hide();
-    }
+    void HideWindow() { Hide(); }
 
-private:
     void Redraw()
     {
         const CProgressManager::CState state = m_owner.GetState();
@@ -114,8 +106,8 @@ private:
             label->SetLabel(text);
     }
 
+private:
     CProgressManager& m_owner;
-    wxTimer m_timer;
     wxStaticText* m_title;
     wxStaticText* m_counter;
     std::array<wxStaticText*, 4> m_lines{};
@@ -127,6 +119,7 @@ private:
 
 CProgressManager::~CProgressManager()
 {
+    *m_alive = nullptr;
     if (m_window) {
         CProgressWnd* window = m_window;
         m_window = nullptr;
@@ -136,56 +129,100 @@ CProgressManager::~CProgressManager()
 
 void CProgressManager::SetTitle(const std::string& title)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state.title = title;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_state.title = title;
+    }
+    RequestRedraw();
 }
 
 void CProgressManager::SetTotals(int messages, uint64_t bytes)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state.totalMessages = messages;
-    m_state.totalBytes = bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_state.totalMessages = messages;
+        m_state.totalBytes = bytes;
+    }
+    RequestRedraw();
 }
 
-void CProgressManager::AddToTotals(int messages, uint64_t bytes)
+void CProgressManager::AddToTotals(int messages, int64_t bytes)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state.totalMessages += messages;
-    m_state.totalBytes += bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_state.totalMessages = std::max(0, m_state.totalMessages + messages);
+        if (bytes < 0 && uint64_t(-bytes) > m_state.totalBytes)
+            m_state.totalBytes = 0;
+        else
+            m_state.totalBytes += uint64_t(bytes);
+    }
+    RequestRedraw();
 }
 
 void CProgressManager::SetCurrentMessage(int number, uint32_t size, const std::array<std::string, 4>& lines)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state.currentNumber = number;
-    m_state.currentSize = size;
-    m_state.currentBytes = 0;
-    m_state.lines = lines;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_state.currentNumber = number;
+        m_state.currentSize = size;
+        m_state.currentBytes = 0;
+        m_state.lines = lines;
+    }
+    RequestRedraw();
 }
 
 void CProgressManager::AddBytes(uint64_t bytes, bool ended)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (ended)
-        m_state.doneBytes += bytes;
-    else
-        m_state.currentBytes += bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (ended)
+            m_state.doneBytes += bytes;
+        else
+            m_state.currentBytes += bytes;
+    }
+    RequestRedraw();
 }
 
 void CProgressManager::EndCurrentMessage()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_state.doneBytes += std::max<uint64_t>(m_state.currentBytes, m_state.currentSize);
-    m_state.currentBytes = 0;
-    m_state.currentSize = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_state.doneBytes += std::max<uint64_t>(m_state.currentBytes, m_state.currentSize);
+        m_state.currentBytes = 0;
+        m_state.currentSize = 0;
+    }
+    RequestRedraw();
 }
 
 void CProgressManager::Reset()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const bool autoShow = m_state.autoShow;
-    m_state = CState();
-    m_state.autoShow = autoShow;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const bool autoShow = m_state.autoShow;
+        m_state = CState();
+        m_state.autoShow = autoShow;
+    }
+    RequestRedraw();
+}
+
+void CProgressManager::RequestRedraw()
+{
+    if (!m_hasWindow || m_redrawPosted.exchange(true))
+        return;
+    PostToUiThread([alive = m_alive] {
+        CProgressManager* owner = *alive;
+        if (!owner)
+            return;
+        owner->m_redrawPosted = false;
+        if (owner->m_window && owner->m_window->IsShown())
+            owner->m_window->Redraw();
+    });
+}
+
+void CProgressManager::WindowGone()
+{
+    m_window = nullptr;
+    m_hasWindow = false;
 }
 
 CProgressManager::CState CProgressManager::GetState() const
@@ -217,8 +254,10 @@ void CProgressManager::Show(bool autoShow)
         std::lock_guard<std::mutex> lock(m_lock);
         m_state.autoShow = autoShow;
     }
-    if (!m_window)
-        m_window = new CProgressWnd(*this, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (!m_window) {
+        m_window = new CProgressWnd(*this, GetMailWindowParent());
+        m_hasWindow = true;
+    }
     m_window->ShowWithBox(autoShow);
 }
 
@@ -263,13 +302,7 @@ void SetupReceiveProgress(const std::string& account, int messages, uint64_t byt
     }
 }
 
-bool IsSendingMail()
-{
-    for (const MailAccountPtr& account : g_pMailAccounts.GetAll())
-        if (account->m_bSending)
-            return true;
-    return false;
-}
+bool IsSendingMail() { return g_bSendingMail; }
 
 void UpdateEMailProgress()
 {

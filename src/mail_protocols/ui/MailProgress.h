@@ -1,10 +1,11 @@
 #pragma once
 // The progress of a mail transfer: its counts and texts, set by the mail threads, and its window,
-// made on first show and touched only on the user-interface thread (it redraws from the state
-// while shown). Two instances: g_ReceiveProgress for the whole run, g_pSendProgress from the start
+// made on first show and touched only on the user-interface thread (a change posts one redraw
+// from the state while the window exists). Two instances: g_ReceiveProgress for the whole run, g_pSendProgress from the start
 // of a send thread to its end message.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ public:
     // Any thread.
     void SetTitle(const std::string& title);
     void SetTotals(int messages, uint64_t bytes);
-    void AddToTotals(int messages, uint64_t bytes);
+    // Negative counts take off, down to none.
+    void AddToTotals(int messages, int64_t bytes);
     void SetCurrentMessage(int number, uint32_t size, const std::array<std::string, 4>& lines);
     // Bytes of the current message moved; with ended they count as done at once (a declined
     // message).
@@ -62,11 +64,17 @@ public:
 
 private:
     friend class CProgressWnd;
-    void WindowGone() { m_window = nullptr; }
+    void WindowGone();
+    // Any thread, after a change.
+    void RequestRedraw();
 
     mutable std::mutex m_lock;
     CState m_state;
     CProgressWnd* m_window = nullptr;
+    std::atomic<bool> m_hasWindow{false};
+    std::atomic<bool> m_redrawPosted{false};
+    // Null once the object is gone: a redraw posted before then does nothing.
+    std::shared_ptr<CProgressManager*> m_alive = std::make_shared<CProgressManager*>(this);
 };
 
 class CEMailProgress : public CProgressManager
@@ -103,5 +111,5 @@ void DeleteSendProgress();
 // When a receive or a send runs: AbortMailConnections and both progress windows hidden (the open
 // choice list ends as cancelled).
 void AbortMailTransfers();
-// Whether a send thread runs (an account is sending).
+// Whether a send thread runs.
 bool IsSendingMail();

@@ -126,7 +126,14 @@ CEMailErrorDlg::CEMailErrorDlg(const CMailServerError& error, wxWindow* parent)
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     ok->SetDefault();
-    SetEscapeId(wxID_CANCEL);
+    // No Cancel button: Escape and the close box cancel.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 
     const int given = std::clamp(int(error.choice), 0, 3);
     m_choices[given]->SetValue(true);

@@ -1,6 +1,9 @@
 #include "app/AppHost.h"
 #include "app/Closing.h"
+#include "app/AppSettings.h"
 #include "app/ui/MainFRM.h"
+#include "foundation/AppUtil.h"
+#include "mail_protocols/MailSend.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailProtocolsInstall.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
@@ -12,14 +15,13 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
-wxWindow* PromptParent()
-{
-    if (CMainFrame* frame = GetMailMainFrame())
-        return frame;
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
+wxWindow* PromptParent() { return GetMailWindowParent(); }
 
 class CMailPromptsUi final : public IMailPrompts
 {
@@ -45,6 +47,54 @@ public:
     void EndCurrentMessage() override { g_ReceiveProgress.EndCurrentMessage(); }
 };
 
+class CMailSendEventsUi final : public IMailSendEvents
+{
+public:
+    void SendProgressMade() override
+    {
+        if (!g_pSendProgress)
+            g_pSendProgress = std::make_unique<CEMailProgress>(CEMailProgress::Sending);
+    }
+    void SendEnded() override { OnSendEMailEnd(); }
+    void EMailSent(bool sent, CEMailData* /*item*/, const std::string& failure) override
+    {
+        // The item's state and its not-delivered flag were set by the send itself.
+        std::string line = sent ? std::string("E-mail sent\n") : "E-mail not sent: " + failure + "\n";
+        WriteLogText(line);
+    }
+    void SetupSendProgress(const std::string& title, int messages, uint64_t bytes) override
+    {
+        if (!g_pSendProgress)
+            return;
+        g_pSendProgress->Reset();
+        g_pSendProgress->SetTitle(title);
+        g_pSendProgress->SetTotals(messages, bytes);
+        if (theAppSettings.autoShowSendingProgress)
+            UpdateEMailProgress();
+    }
+    void AddToSendTotals(int messages, int64_t bytes) override
+    {
+        if (g_pSendProgress)
+            g_pSendProgress->AddToTotals(messages, bytes);
+    }
+    void SetCurrentSendMessage(int number, uint64_t size, const CSendProgressLines& lines) override
+    {
+        if (g_pSendProgress)
+            g_pSendProgress->SetCurrentMessage(number, uint32_t(std::min<uint64_t>(size, UINT32_MAX)),
+                                               {lines.lines[0], lines.lines[1], lines.lines[2], lines.lines[3]});
+    }
+    void EndCurrentSendMessage() override
+    {
+        if (g_pSendProgress)
+            g_pSendProgress->EndCurrentMessage();
+    }
+    void ResetSendProgress() override
+    {
+        if (g_pSendProgress)
+            g_pSendProgress->Reset();
+    }
+};
+
 class CMailExitUi final : public IMailExitQuestions
 {
 public:
@@ -57,7 +107,7 @@ public:
     }
     bool IsMailTransferRunning() override { return g_bReceivingMail || IsSendingMail(); }
     void StopMailTransfer() override { AbortMailTransfers(); }
-    bool AllOutgoingMailSent() override { return !m_next || m_next->AllOutgoingMailSent(); }
+    bool AllOutgoingMailSent() override { return AllSendingQueuesEmpty() && (!m_next || m_next->AllOutgoingMailSent()); }
     bool HasUnsentMail() override { return m_next && m_next->HasUnsentMail(); }
     bool AskUnsentMailAtExit() override { return !m_next || m_next->AskUnsentMailAtExit(); }
 
@@ -97,6 +147,8 @@ void InstallMailProtocolsWindows()
     static CMailReceiveEventsUi events;
     MailProtocolsHost().prompts.Install(&prompts);
     MailProtocolsHost().receiveEvents.Install(&events);
+    static CMailSendEventsUi sendEvents;
+    MailProtocolsHost().sendEvents.Install(&sendEvents);
     // Installed once: a second install would tell itself on.
     static CMailExitUi exit(&AppHost().mailAtExit.Get());
     AppHost().mailAtExit.Install(&exit);
