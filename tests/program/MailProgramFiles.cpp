@@ -64,4 +64,17 @@ bool ReadInBoxSubjects(const std::string& path, std::vector<std::string>& subjec
     return found;
 }
 
+bool AppendInBoxToFile(const std::string& path)
+{
+    PrepareMailModel();
+    CCollectionData inBox;
+    inBox.SetCaption("InBox");
+    // The topic the pointer names is written with the InBox mark.
+    CCollectionData* before = CCollectionData::g_pInBox;
+    CCollectionData::g_pInBox = &inBox;
+    const bool appended = AppendElementToFile(path, &inBox) == 0;
+    CCollectionData::g_pInBox = before;
+    return appended;
+}
+
 }  // namespace program_test

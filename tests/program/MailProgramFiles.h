@@ -11,4 +11,7 @@ namespace program_test {
 // included) of the data file at path; false when the file cannot be read or has no InBox.
 bool ReadInBoxSubjects(const std::string& path, std::vector<std::string>& subjects);
 
+// Appends the topic "InBox", marked as the InBox, to the data file at path.
+bool AppendInBoxToFile(const std::string& path);
+
 }  // namespace program_test

@@ -141,6 +141,8 @@ TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
     CTestCertificates::Get().TrustInThisProcess();
     CProgramSession run("kv-mailreceive-");
     ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
+    // With an InBox the receive asks nothing more: the window only follows the receive.
+    ASSERT_TRUE(AppendInBoxToFile((run.folders.Data() / "Overview.kvb").string()));
     ReplaceMailAccounts(run.folders.Data() / "KV.INI",
                         "[MailAccounts]\r\nDefault=Home\r\nAccount0=Home\r\n[MailAccount_Home]\r\nPOP3Server=127.0.0.1\r\n"
                         "POP3Port=" + std::to_string(dovecot.Port(CDovecotServer::Pop3)) +
@@ -159,19 +161,11 @@ TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
 
     CPingHeartbeat heartbeat(run.window);
     ASSERT_TRUE(XDo("key Return"));
-    // A missing InBox is asked about once: Yes makes it.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool askedForInBox = false;
-    while (MessagesOnServer(dovecot, "kvuser") > 0 && std::chrono::steady_clock::now() < end) {
-        XSync(run.display, False);
-        if (Window box = FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid)) {
-            SaveWindowShot("KV_SHOT_MAIL_QUESTION", box);
-            ASSERT_FALSE(askedForInBox) << "one question only";
-            askedForInBox = true;
-            ASSERT_TRUE(XDo("windowactivate --sync " + std::to_string(box) + " key Return"));
-        }
+    while (MessagesOnServer(dovecot, "kvuser") > 0 && std::chrono::steady_clock::now() < end)
         Pause(50);
-    }
+    XSync(run.display, False);
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u) << "nothing more was asked";
     EXPECT_EQ(MessagesOnServer(dovecot, "kvuser"), 0u) << "received messages leave the server";
     WaitForQuiet(run.pid);
     heartbeat.Stop();

@@ -48,7 +48,9 @@ CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAs
         account = owner->m_strName;
     }
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY, CodePageToWx("New messages for " + account + ":")), 0, wxALL, 8);
+    auto* heading = new wxStaticText(this, wxID_ANY, wxString());
+    heading->SetLabelText(CodePageToWx("New messages for " + account + ":"));
+    top->Add(heading, 0, wxALL, 8);
     m_listCtrl = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, FromDIP(wxSize(560, 240)), wxLC_REPORT);
     m_listCtrl->AppendColumn("Action", wxLIST_FORMAT_LEFT, FromDIP(80));
     m_listCtrl->AppendColumn("From", wxLIST_FORMAT_LEFT, FromDIP(180));

@@ -121,8 +121,6 @@ void OnSendEMailEnd()
         StartReceiving(kReceiveAllAccounts, true);
 }
 
-void OnUpdateEMailProgress() { UpdateEMailProgress(); }
-
 bool IsSendAndReceivePending() { return g_sendAndReceive; }
 
 CMainFrame* GetMailMainFrame() { return g_frame; }

@@ -26,8 +26,6 @@ bool OnDeliverEMailNow(int command);
 void OnReceiveEMailEnd(bool error);
 // KVM_SEND_EMAIL_END.
 void OnSendEMailEnd();
-// KVM_UPDATE_EMAIL_PROGRESS.
-void OnUpdateEMailProgress();
 // The send-and-receive request of 898 and 915, pending until its receive ends.
 bool IsSendAndReceivePending();
 

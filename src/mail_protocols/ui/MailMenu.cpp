@@ -58,20 +58,14 @@ void RemoveAccountMenuItems(CMainFrame* frame)
     CBuiltMenu* menu = frame ? frame->GetMenuMgr().GetDeliverNowMenu() : nullptr;
     if (!menu)
         return;
+    const size_t before = menu->entries.size();
     RemoveAccountMenuItems(*menu, frame->GetMenuMgr().GetDeliverNowFixedCount());
-    frame->ShowMenuBar();
+    // A new bar moves the window's contents: only a change makes one.
+    if (menu->entries.size() != before)
+        frame->ShowMenuBar();
 }
 
-void BuildEMailMenu(CMainFrame* frame)
-{
-    CBuiltMenu* menu = frame ? frame->GetMenuMgr().GetDeliverNowMenu() : nullptr;
-    if (!menu)
-        return;
-    const MailAccountPtr defaultAccount = g_pDefaultMailAccount();
-    BuildEMailMenu(*menu, frame->GetMenuMgr().GetDeliverNowFixedCount(), g_pMailAccounts.GetAll(),
-                   defaultAccount.get());
-    frame->ShowMenuBar();
-}
+void BuildEMailMenu(CMainFrame* frame) { RefreshEMailMenu(frame); }
 
 bool RefreshEMailMenu(CMainFrame* frame)
 {

@@ -23,8 +23,8 @@ void RemoveAccountMenuItems(CBuiltMenu& menu, int fixedEntries);
 void BuildEMailMenu(CBuiltMenu& menu, int fixedEntries, const std::vector<MailAccountPtr>& accounts,
                     const CMailAccount* defaultAccount);
 
-// The main window's popup for g_pMailAccounts, shown anew. User-interface thread; nothing
-// without a main window or its popup.
+// The main window's popup for g_pMailAccounts, shown anew when it changed. User-interface thread;
+// nothing without a main window or its popup.
 void RemoveAccountMenuItems(CMainFrame* frame);
 void BuildEMailMenu(CMainFrame* frame);
 // BuildEMailMenu when the popup does not show the accounts as they stand (a new skill level or

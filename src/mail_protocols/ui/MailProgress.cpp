@@ -100,10 +100,11 @@ public:
         m_messageBar->SetValue(state.currentSize ? int(current * 1000 / state.currentSize) : 0);
         m_totalBar->SetValue(CProgressManager::Percent(state) * 10);
     }
+    // Texts of messages: an "&" in them is no mnemonic.
     static void SetLabelIfChanged(wxStaticText* label, const wxString& text)
     {
-        if (label->GetLabel() != text)
-            label->SetLabel(text);
+        if (label->GetLabelText() != text)
+            label->SetLabelText(text);
     }
 
 private:
@@ -293,6 +294,7 @@ void SetupReceiveProgress(const std::string& account, int messages, uint64_t byt
     g_ReceiveProgress.Reset();
     g_ReceiveProgress.SetTotals(messages, bytes);
     g_ReceiveProgress.SetTitle("messages for " + account);
+    // KVM_UPDATE_EMAIL_PROGRESS.
     if (theAppSettings.autoShowReceivingProgress)
         PostToUiThread([] { UpdateEMailProgress(); });
     if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
