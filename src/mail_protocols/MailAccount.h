@@ -133,6 +133,9 @@ public:
     int m_nLastNMails = 0;
     // Not stored: the messages waiting to be sent, oldest first; guarded by g_SendingQueueLock.
     std::deque<std::unique_ptr<SendingQueueEntry>> m_SendingQueue;
+    // Not stored: the entry out of the queue while its message goes to the server; its item stays
+    // linked until then. Guarded by g_SendingQueueLock.
+    std::unique_ptr<SendingQueueEntry> m_pEntryBeingSent;
     // Not stored: a send thread is sending this account's queue.
     std::atomic<bool> m_bSending{false};
     // Not stored: milliseconds of the steady clock at the last login made for SMTPAuth 1; -1 none.

@@ -8,6 +8,7 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ProductVersion.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
@@ -27,7 +28,7 @@ std::atomic<bool> g_bSendingMail{false};
 namespace {
 
 constexpr int kMaxPasses = 10;
-constexpr const char* kMailer = "Korvane 2007 (9.00.42)";
+constexpr const char* kMailer = "Korvane 2007 (" KV_VERSION_TEXT ")";
 constexpr const char* kConnectFailure = "Korvane was unable to connect to outgoing mail server ";
 constexpr const char* kAuthenticationAdvice =
     "Your outgoing mail server requires authentication.\nGo to Tools | Options | E-mail | E-mail Accounts | "
@@ -342,6 +343,9 @@ bool IsInSendingQueue(const CEMailData* item)
     if (!item)
         return false;
     std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll())
+        if (account->m_pEntryBeingSent && account->m_pEntryBeingSent->GetEMail() == item)
+            return true;
     return AnyQueueHolds([item](const SendingQueueEntry& e) { return e.GetEMail() == item; });
 }
 
@@ -493,7 +497,10 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
             return false;
         }
         CSMTPConnection connection;
-        connection.SetSSL(m_nSMTP3UseSSL != 0);
+        {
+            auto settings = LockSettings();
+            connection.SetSSL(m_nSMTP3UseSSL != 0);
+        }
         XProgressCtrl* progress = GetThreadProgressCtrl();
         if (!ConnectOutgoing(connection, progress)) {
             relock();
@@ -522,26 +529,27 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
                 queueLock.lock();
                 if (m_SendingQueue.empty() || MailAbortRequested)
                     break;
-                std::unique_ptr<SendingQueueEntry> entry = std::move(m_SendingQueue.front());
+                m_pEntryBeingSent = std::move(m_SendingQueue.front());
                 m_SendingQueue.pop_front();
+                SendingQueueEntry& entry = *m_pEntryBeingSent;
                 queueLock.unlock();
 
-                const uint64_t size = entry->message->EstimateSize();
-                const CSendProgressLines lines = ProgressLines(*entry->message);
+                const uint64_t size = entry.message->EstimateSize();
+                const CSendProgressLines lines = ProgressLines(*entry.message);
                 PostEvent([number, size, lines](IMailSendEvents& events) {
                     events.SetCurrentSendMessage(number, size, lines);
                 });
-                const bool sent = connection.SendMessage(*entry->message, entry->filterForward);
+                const bool sent = connection.SendMessage(*entry.message, entry.filterForward);
                 const bool cancelled = !sent && (MailAbortRequested || connection.WasAborted());
                 const std::string reply = connection.GetReply();
 
                 std::string warning;
                 queueLock.lock();
-                CEMailData* item = entry->GetEMail();
-                if (!sent && entry->item)
-                    entry->item->SetNotDelivered();
-                if (entry->item)
-                    entry->item->LeftQueue();
+                CEMailData* item = entry.GetEMail();
+                if (!sent && entry.item)
+                    entry.item->SetNotDelivered();
+                if (entry.item)
+                    entry.item->LeftQueue();
                 if (sent) {
                     WriteLogText("l");
                     if (item)
@@ -549,7 +557,7 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
                 } else if (!cancelled) {
                     if (!connection.IsConnected()) {
                         warning = "Connection with outgoing mail server " + server + " was broken.";
-                    } else if (entry->bulk) {
+                    } else if (entry.bulk) {
                         SetLastSendError(reply);
                         if (item)
                             PostEvent([item, reply](IMailSendEvents& events) { events.EMailSent(false, item, reply); });
@@ -558,8 +566,9 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
                                   " provided following error message:\n" + reply;
                     }
                 }
+                std::unique_ptr<SendingQueueEntry> finished = std::move(m_pEntryBeingSent);
                 queueLock.unlock();
-                entry.reset();
+                finished.reset();
 
                 if (!warning.empty()) {
                     warning += "\n\n";
@@ -589,6 +598,11 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
     } catch (const std::exception&) {
         WriteLogText("catch0 in CMailAccount::SendMessageQueue\n");
         relock();
+        if (m_pEntryBeingSent && m_pEntryBeingSent->item) {
+            m_pEntryBeingSent->item->SetNotDelivered();
+            m_pEntryBeingSent->item->LeftQueue();
+        }
+        m_pEntryBeingSent.reset();
         m_bSending = false;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,7 @@
 #include "mail_protocols/MailSend.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/UiBridge.h"
+#include "support/AssertCounter.h"
 #include "support/DovecotServer.h"
 #include "support/ScopedHost.h"
 #include "support/ScriptServer.h"
@@ -146,6 +148,7 @@ protected:
     void TearDown() override
     {
         JoinSendThread();
+        EXPECT_EQ(m_asserts.Count(), m_expectedAsserts);
         {
             std::lock_guard<std::mutex> hold(g_SendingQueueLock);
             for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) account->ClearSendingQueue();
@@ -200,6 +203,8 @@ protected:
         return message;
     }
 
+    CScopedAssertCounter m_asserts;
+    int m_expectedAsserts = 0;
     CTestUiLoop m_loop;
     CSmtpServer m_server;
     CRecordingSendEvents m_events;
@@ -260,6 +265,7 @@ TEST_F(MailSend, PlainMessageBodyRules)
         {"8-bit with 8bit off", "caf\xE9\rok", false, "quoted-printable", "caf=E9\r\nok"},
     };
     UseAccount(Account("Out", 1));
+    m_expectedAsserts = 1; // the text that already holds CR LF
     CHeldTransfer held;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,6 +670,60 @@ TEST_F(MailSend, AMessageQueuedDuringTheRunIsTriedNotDropped)
     EXPECT_TRUE(first.notDelivered && late.notDelivered);
     EXPECT_EQ(late.left, 1);
     EXPECT_TRUE(AllSendingQueuesEmpty());
+}
+
+// While its message goes to the server the item still counts as queued, and stays linked.
+TEST_F(MailSend, AnItemBeingSentIsStillInTheQueue)
+{
+    std::atomic<bool> inData{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CScriptServer server([&](int fd) {
+        CScriptServer::SendText(fd, "220 ready\r\n");
+        for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+            if (line.rfind("EHLO", 0) == 0) {
+                CScriptServer::SendText(fd, "250 ok\r\n");
+            } else if (line == "DATA") {
+                CScriptServer::SendText(fd, "354 go on\r\n");
+                while (CScriptServer::ReceiveLine(fd) != ".") {}
+                inData = true;
+                released.wait();
+                CScriptServer::SendText(fd, "250 taken\r\n");
+            } else if (line == "QUIT") {
+                CScriptServer::SendText(fd, "221 bye\r\n");
+                break;
+            } else {
+                CScriptServer::SendText(fd, "250 ok\r\n");
+            }
+        }
+    });
+    // A failed check still lets the server go on, so that it can be joined.
+    struct CReleaseAtEnd
+    {
+        std::promise<void>& promise;
+        bool done = false;
+        void Release()
+        {
+            if (!done)
+                promise.set_value();
+            done = true;
+        }
+        ~CReleaseAtEnd() { Release(); }
+    } releaser{release};
+    UseAccount(Account("Out", server.Port()));
+    CItemState item;
+    g_pMailAccounts.GetAt(0)->StartSendMessage(Message("a@example.net", "one").release(),
+                                               std::make_unique<CFakeQueueItem>(item), false, true);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return inData.load(); }, 20000));
+    EXPECT_TRUE(IsInSendingQueue(item.AsEMail()));
+    EXPECT_TRUE(item.linked);
+    EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetSendingQueueCount(), 0u);
+    releaser.Release();
+    ASSERT_TRUE(WaitForEnds(1));
+    JoinSendThread();
+    EXPECT_FALSE(IsInSendingQueue(item.AsEMail()));
+    EXPECT_FALSE(item.linked);
+    EXPECT_FALSE(item.notDelivered);
 }
 
 } // namespace
