@@ -42,6 +42,7 @@ table=(
     "icalendar 4096 5000"
     "mailtext 4096 20000"
     "receivedmessage 8192 3000"
+    "mailsorting 8192 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

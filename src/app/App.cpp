@@ -78,6 +78,10 @@ void CRegistryAppValues::WriteString(const std::string& name, const std::string&
 {
     WriteRegString(kRegGeneralKey, name, value);
 }
+void CRegistryAppValues::WriteStringVolatile(const std::string& name, const std::string& value)
+{
+    WriteRegString(kRegGeneralKey, name, value, false);
+}
 int CRegistryAppValues::ReadByte(const std::string& name, int def)
 {
     std::string bytes;

@@ -37,6 +37,9 @@ public:
     virtual void DeleteValue(const std::string& name) = 0;
     virtual std::string ReadString(const std::string& name, const std::string& def) = 0;
     virtual void WriteString(const std::string& name, const std::string& value) = 0;
+    // A value that only has to outlive the program, not a power loss (the crash record of the
+    // message being received, written several times a message).
+    virtual void WriteStringVolatile(const std::string& name, const std::string& value) { WriteString(name, value); }
     // One-byte binary values; def when missing.
     virtual int ReadByte(const std::string& name, int def) = 0;
     virtual void WriteByte(const std::string& name, int value) = 0;
@@ -68,6 +71,7 @@ public:
     void DeleteValue(const std::string& name) override;
     std::string ReadString(const std::string& name, const std::string& def) override;
     void WriteString(const std::string& name, const std::string& value) override;
+    void WriteStringVolatile(const std::string& name, const std::string& value) override;
     int ReadByte(const std::string& name, int def) override;
     void WriteByte(const std::string& name, int value) override;
 };

@@ -13,9 +13,9 @@
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 
-bool WriteRegString(const std::string& key, const std::string& name, const std::string& text)
+bool WriteRegString(const std::string& key, const std::string& name, const std::string& text, bool durable)
 {
-    return GetRegistryStore().SetValue(key, name, CRegValue::Text(text));
+    return GetRegistryStore().SetValue(key, name, CRegValue::Text(text), durable);
 }
 
 std::string ReadRegString(const std::string& key, const std::string& name, const std::string& def)

@@ -16,7 +16,8 @@ inline constexpr const char* kRegCompanionKey = "Software\\Quellmark\\Korvane\\G
 // Strings read into 200 characters: a longer value reads as the default.
 constexpr std::size_t kRegStringBuffer = 200;
 
-bool WriteRegString(const std::string& key, const std::string& name, const std::string& text);
+// durable false: the value only has to outlive the program, not a power loss (no disk flushes).
+bool WriteRegString(const std::string& key, const std::string& name, const std::string& text, bool durable = true);
 std::string ReadRegString(const std::string& key, const std::string& name, const std::string& def);
 bool WriteRegDword(const std::string& key, const std::string& name, std::uint32_t number);
 std::uint32_t ReadRegDword(const std::string& key, const std::string& name, std::uint32_t def);

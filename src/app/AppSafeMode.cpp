@@ -232,12 +232,14 @@ void CApp::SendPendingMailTo(bool crashReport)
         std::remove(userActions.c_str());
 }
 
-void CApp::SetCrashEMailID(const char* id) { m_registry.WriteString("Crash_EMailID", id ? id : ""); }
+// The crash record has to outlive a failure of the program, not of the machine: it is written
+// around every download and every reading of a message.
+void CApp::SetCrashEMailID(const char* id) { m_registry.WriteStringVolatile("Crash_EMailID", id ? id : ""); }
 
 void CApp::SetCrashEMailSender(const std::string& from, const std::string& subject)
 {
-    m_registry.WriteString("Crash_EMailFrom", from);
-    m_registry.WriteString("Crash_EMailSubject", subject);
+    m_registry.WriteStringVolatile("Crash_EMailFrom", from);
+    m_registry.WriteStringVolatile("Crash_EMailSubject", subject);
 }
 
 bool CApp::AskSkipCrashedEMail()

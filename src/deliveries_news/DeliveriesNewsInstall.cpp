@@ -6,6 +6,7 @@
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
+#include "email/EMailHost.h"
 #include "email/MailRules.h"
 #include "email/ReceivedMessage.h"
 
@@ -89,6 +90,28 @@ public:
     }
 };
 
+// The confirmation rule a delivery or e-mail filter keeps for receipt requests.
+class CConfirmationRules final : public IMailTargetRules
+{
+public:
+    int GetConfirmRequests(CElementData& target) override
+    {
+        if (CDeliveryData* delivery = target.AsDelivery()) return delivery->m_confirmRequests;
+        if (CEMailFilterData* filter = target.AsEMailFilter()) return filter->m_nConfirmRequests;
+        return -1;
+    }
+    void SetConfirmRequests(CElementData& target, int rule) override
+    {
+        if (CDeliveryData* delivery = target.AsDelivery())
+            delivery->m_confirmRequests = rule;
+        else if (CEMailFilterData* filter = target.AsEMailFilter())
+            filter->m_nConfirmRequests = rule;
+        else
+            return;
+        target.SetModified(true);
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
@@ -96,8 +119,10 @@ void InstallDeliveriesNews()
     static CMailRuleAnswers rules;
     static CSenderEncryption encryption;
     static CSorterSettings settings;
+    static CConfirmationRules confirmations;
     RegisterDeliveriesNewsKinds();
     MailRulesHost().rules.Install(&rules);
+    EMailHost().targetRules.Install(&confirmations);
     ReceivedMessageHost().encryption.Install(&encryption);
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;

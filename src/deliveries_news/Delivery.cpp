@@ -276,9 +276,15 @@ bool CDeliveryData::GuessNamesFromAddress()
 
 std::string CDeliveryData::GetDefaultAddress() const
 {
+    const std::string* address = GetStoredDefaultAddress();
+    return address ? *address : std::string();
+}
+
+const std::string* CDeliveryData::GetStoredDefaultAddress() const
+{
     if (!m_addresses || m_defaultAddress < 0 || size_t(m_defaultAddress) >= m_addresses->m_strings.size())
-        return {};
-    return m_addresses->m_strings[size_t(m_defaultAddress)];
+        return nullptr;
+    return &m_addresses->m_strings[size_t(m_defaultAddress)];
 }
 
 void CDeliveryData::SetDefaultAddress(const std::string& text)

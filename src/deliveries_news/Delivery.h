@@ -61,6 +61,8 @@ public:
     bool GuessNamesFromAddress();
 
     virtual std::string GetDefaultAddress() const;
+    // The entry of the address list that is the default, or null (a group's own is never one).
+    const std::string* GetStoredDefaultAddress() const;
     virtual void SetDefaultAddress(const std::string& text);
     virtual int GetOtherAddresses(std::vector<std::string>& out) const;
     virtual void SetOtherAddresses(const std::vector<std::string>& addresses);

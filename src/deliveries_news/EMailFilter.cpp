@@ -232,31 +232,69 @@ void CEMailFilterData::Serialize(CArchive& ar)
         RegisterMailRule(this);
 }
 
-bool CEMailFilterData::MatchesTexts(const std::vector<std::string>& texts) const
+namespace {
+
+const struct {
+    uint32_t bit;
+    const char* caption;
+} kSearchedFields[] = {{CEMailFilterData::FieldTo, "To"},           {CEMailFilterData::FieldFrom, "From"},
+                       {CEMailFilterData::FieldSubject, "Subject"}, {CEMailFilterData::FieldCc, "CC"},
+                       {CEMailFilterData::FieldReplyTo, "Reply To"}, {CEMailFilterData::FieldMessage, "Message"}};
+
+} // namespace
+
+const mailfilter::CSearchedText& CEMailFilterData::CMessageTexts::Get(int i, bool caseSensitive)
+{
+    const int form = caseSensitive ? 0 : 1;
+    if (!m_read[0][i]) {
+        m_texts[0][i] = m_email ? FieldText(m_email, kSearchedFields[i].caption) : std::string();
+        m_searched[0][i].Prepare(m_texts[0][i]);
+        m_read[0][i] = true;
+    }
+    if (form == 1 && !m_read[1][i]) {
+        m_texts[1][i] = UpperCaseText(m_texts[0][i]);
+        m_searched[1][i].Prepare(m_texts[1][i]);
+        m_read[1][i] = true;
+    }
+    return m_searched[form][i];
+}
+
+std::shared_ptr<const mailfilter::CParsedFilterCondition> CEMailFilterData::GetParsedCondition() const
+{
+    const bool caseSensitive = (m_nFlags & FlagCaseSensitive) != 0;
+    std::shared_ptr<const mailfilter::CParsedFilterCondition> parsed = m_parsed.load();
+    if (!parsed || parsed->IsCaseSensitive() != caseSensitive || parsed->GetCondition() != m_strCondition) {
+        parsed = std::make_shared<const mailfilter::CParsedFilterCondition>(m_strCondition, caseSensitive);
+        m_parsed.store(parsed);
+    }
+    return parsed;
+}
+
+bool CEMailFilterData::MatchesTexts(const mailfilter::CParsedFilterCondition& condition,
+                                    const mailfilter::CSearchedText* texts, size_t count) const
 {
     // A condition without a word to look for matches nothing, whatever the match mode.
-    if (!mailfilter::HasFilterTerms(m_strCondition))
+    if (!condition.HasTerms())
         return false;
-    bool any = false;
-    for (const std::string& text : texts)
-        any = any || !text.empty();
-    const bool value = any && mailfilter::EvaluateFilterCondition(m_strCondition, texts, (m_nFlags & FlagCaseSensitive) != 0);
+    const bool value = condition.Evaluate(texts, count);
     return m_nMatchMode == 1 ? !value : value;
 }
 
 bool CEMailFilterData::Matches(CCollectionData* email)
 {
-    static const struct {
-        uint32_t bit;
-        const char* caption;
-    } fields[] = {{FieldTo, "To"},   {FieldFrom, "From"},         {FieldSubject, "Subject"},
-                  {FieldCc, "CC"},   {FieldReplyTo, "Reply To"}, {FieldMessage, "Message"}};
-    std::vector<std::string> texts;
-    if (email)
-        for (const auto& field : fields)
-            if (m_nFields & field.bit)
-                texts.push_back(FieldText(email, field.caption));
-    return MatchesTexts(texts);
+    CMessageTexts texts(email);
+    return Matches(texts);
+}
+
+bool CEMailFilterData::Matches(CMessageTexts& texts)
+{
+    const auto condition = GetParsedCondition();
+    mailfilter::CSearchedText searched[std::size(kSearchedFields)];
+    size_t count = 0;
+    for (int i = 0; i < int(std::size(kSearchedFields)); ++i)
+        if (m_nFields & kSearchedFields[i].bit)
+            searched[count++] = texts.Get(i, condition->IsCaseSensitive());
+    return MatchesTexts(*condition, searched, count);
 }
 
 bool CEMailFilterData::MatchesHeaderTexts(const std::string& from, const std::string& to, const std::string& subject,
@@ -265,18 +303,18 @@ bool CEMailFilterData::MatchesHeaderTexts(const std::string& from, const std::st
     // Only header texts are known here: a filter that searches the message text cannot tell.
     if (m_nFields & FieldMessage)
         return false;
-    std::vector<std::string> texts;
-    if (m_nFields & FieldTo)
-        texts.push_back(to);
-    if (m_nFields & FieldFrom)
-        texts.push_back(from);
-    if (m_nFields & FieldSubject)
-        texts.push_back(subject);
-    if (m_nFields & FieldCc)
-        texts.push_back(cc);
-    if (m_nFields & FieldReplyTo)
-        texts.push_back(replyTo);
-    return MatchesTexts(texts);
+    const auto condition = GetParsedCondition();
+    const std::string* given[] = {&to, &from, &subject, &cc, &replyTo};
+    std::string prepared[5];
+    mailfilter::CSearchedText searched[5];
+    size_t count = 0;
+    for (int i = 0; i < 5; ++i)
+        if (m_nFields & kSearchedFields[i].bit) {
+            prepared[count] = condition->IsCaseSensitive() ? *given[i] : UpperCaseText(*given[i]);
+            searched[count].Prepare(prepared[count]);
+            ++count;
+        }
+    return MatchesTexts(*condition, searched, count);
 }
 
 bool CEMailFilterData::MatchesCaption(const std::string& caption) const

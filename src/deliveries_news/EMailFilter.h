@@ -2,8 +2,12 @@
 // The e-mail filter item (type code 21): a topic that receives the incoming mail its condition
 // selects, with the actions, the new-message rule and the priority it sorts by.
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "deliveries_news/FilterCondition.h"
 #include "deliveries_news/MailSorterParts.h"
 #include "topics/CollData.h"
 
@@ -41,9 +45,26 @@ public:
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
 
+    // The searched texts of one e-mail, read once for all the filters that test it.
+    class CMessageTexts
+    {
+    public:
+        explicit CMessageTexts(CCollectionData* email) : m_email(email) {}
+        // The text of field i (in the order of the field bits), upper-cased unless caseSensitive.
+        const mailfilter::CSearchedText& Get(int i, bool caseSensitive);
+
+    private:
+        static constexpr int kFields = 6;
+        CCollectionData* m_email;
+        std::string m_texts[2][kFields];
+        mailfilter::CSearchedText m_searched[2][kFields];
+        bool m_read[2][kFields] = {};
+    };
+
     void CopyFrom(const CEMailFilterData& other);
     // Whether the filter takes the e-mail item (its fields are children captioned by header name).
     bool Matches(CCollectionData* email);
+    bool Matches(CMessageTexts& texts);
     // The same over header texts of a message still on the server.
     bool MatchesHeaderTexts(const std::string& from, const std::string& to, const std::string& subject,
                             const std::string& cc, const std::string& replyTo);
@@ -70,7 +91,12 @@ public:
 
 private:
     void SetDefaults();
-    bool MatchesTexts(const std::vector<std::string>& texts) const;
+    // The condition parsed, kept until the condition or its case rule changes.
+    std::shared_ptr<const mailfilter::CParsedFilterCondition> GetParsedCondition() const;
+    bool MatchesTexts(const mailfilter::CParsedFilterCondition& condition, const mailfilter::CSearchedText* texts,
+                      size_t count) const;
+
+    mutable std::atomic<std::shared_ptr<const mailfilter::CParsedFilterCondition>> m_parsed;
 };
 
 // The schema the filter's class record carries before version 'Z', and from 'Z' on.

@@ -1,6 +1,8 @@
 #include "deliveries_news/FilterCondition.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <utility>
 
@@ -219,25 +221,31 @@ bool CFilterCondition::EvaluateTerm(const std::string& word, int comparison, int
     return false;
 }
 
-void CFilterCondition::ApplyOperator(int op)
+void CFilterCondition::ApplyOperator(int op) { ApplyFilterOperator(m_stack, op); }
+
+template <class Stack>
+void ApplyOperatorTo(Stack& stack, int op)
 {
     // An operator without a first operand (as in "NOT ()") yields nothing, so an unusable
     // condition never matches.
-    if (m_stack.empty())
+    if (stack.empty())
         return;
-    const bool first = m_stack.back();
-    m_stack.pop_back();
+    const bool first = stack.back();
+    stack.pop_back();
     if (op == Not) {
-        m_stack.push_back(!first);
+        stack.push_back(!first);
         return;
     }
     bool second = false;
-    if (!m_stack.empty()) {
-        second = m_stack.back();
-        m_stack.pop_back();
+    if (!stack.empty()) {
+        second = stack.back();
+        stack.pop_back();
     }
-    m_stack.push_back(op == And ? (first && second) : (first || second));
+    stack.push_back(op == And ? (first && second) : (first || second));
 }
+
+void ApplyFilterOperator(std::vector<bool>& stack, int op) { ApplyOperatorTo(stack, op); }
+void ApplyFilterOperator(CBoolStack& stack, int op) { ApplyOperatorTo(stack, op); }
 
 bool CFilterCondition::Evaluate()
 {
@@ -269,15 +277,72 @@ bool EvaluateFilterCondition(const std::string& condition, const std::vector<std
     return filter.Evaluate();
 }
 
-bool HasFilterTerms(const std::string& condition)
+bool HasFilterTerms(const std::string& condition) { return CParsedFilterCondition(condition, true).HasTerms(); }
+
+CParsedFilterCondition::CParsedFilterCondition(const std::string& condition, bool caseSensitive)
+    : m_condition(condition), m_caseSensitive(caseSensitive)
 {
-    CFilterCondition filter(condition, {});
-    filter.Tokenize();
-    filter.ParseExpression();
-    for (const FilterStep& step : filter.GetSteps())
-        if (step.op == 0)
-            return true;
-    return false;
+    CFilterCondition parser(caseSensitive ? condition : UpperCaseText(condition), {});
+    parser.Tokenize();
+    parser.ParseExpression();
+    m_steps = parser.GetSteps();
+    for (const FilterStep& step : m_steps)
+        m_hasTerms = m_hasTerms || step.op == 0;
+}
+
+namespace {
+
+unsigned PairHash(char a, char b) { return (unsigned(uint8_t(a)) * 31u + unsigned(uint8_t(b))) & 1023u; }
+
+} // namespace
+
+void CSearchedText::Prepare(const std::string& searched)
+{
+    text = &searched;
+    std::fill(std::begin(pairs), std::end(pairs), 0);
+    for (size_t i = 1; i < searched.size(); ++i) {
+        const unsigned h = PairHash(searched[i - 1], searched[i]);
+        pairs[h / 64] |= uint64_t(1) << (h % 64);
+    }
+}
+
+bool CSearchedText::MayContain(const std::string& word) const
+{
+    for (size_t i = 1; i < word.size(); ++i) {
+        const unsigned h = PairHash(word[i - 1], word[i]);
+        if (!(pairs[h / 64] & (uint64_t(1) << (h % 64))))
+            return false;
+    }
+    return true;
+}
+
+bool CParsedFilterCondition::Evaluate(const CSearchedText* texts, size_t count) const
+{
+    bool any = false;
+    for (size_t i = 0; i < count; ++i)
+        any = any || !texts[i].text->empty();
+    if (!any)
+        return false;
+    // The values stack in place for the usual short conditions.
+    CBoolStack stack;
+    for (const FilterStep& step : m_steps) {
+        if (step.op != 0) {
+            ApplyFilterOperator(stack, step.op);
+            continue;
+        }
+        bool found = false;
+        for (size_t i = 0; i < count && !found; ++i) {
+            const std::string& text = *texts[i].text;
+            if (text.empty())
+                continue;
+            const bool may = texts[i].MayContain(step.word);
+            found = step.count == 1 && step.comparison == 3
+                        ? may && text.find(step.word) != std::string::npos
+                        : Compare(may ? CountOccurrences(text, step.word) : 0, step.comparison, step.count);
+        }
+        stack.push_back(found);
+    }
+    return !stack.empty() && stack.back();
 }
 
 } // namespace mailfilter

@@ -3,6 +3,8 @@
 // into tokens, parsed into a postfix program and evaluated over the searched texts. Nothing is
 // kept between evaluations. The namespace keeps these apart from the search filters' condition.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,5 +62,68 @@ bool EvaluateFilterCondition(const std::string& condition, const std::vector<std
 
 // Whether the condition parses to at least one word to look for.
 bool HasFilterTerms(const std::string& condition);
+
+// A searched text with the hashed set of its byte pairs, which tells at once that most words
+// are not in it.
+struct CSearchedText {
+    const std::string* text = nullptr;
+    uint64_t pairs[16] = {};
+
+    void Prepare(const std::string& searched);
+    // False only when the word cannot occur in the text.
+    bool MayContain(const std::string& word) const;
+};
+
+// A condition parsed once (upper-cased unless case-sensitive) for evaluation over many messages.
+class CParsedFilterCondition
+{
+public:
+    CParsedFilterCondition(const std::string& condition, bool caseSensitive);
+
+    const std::string& GetCondition() const { return m_condition; }
+    bool IsCaseSensitive() const { return m_caseSensitive; }
+    bool HasTerms() const { return m_hasTerms; }
+    // Over texts prepared as the condition was (upper-cased unless case-sensitive); empty texts
+    // add nothing, and with none left the answer is false.
+    bool Evaluate(const CSearchedText* texts, size_t count) const;
+
+private:
+    std::string m_condition;
+    bool m_caseSensitive;
+    bool m_hasTerms = false;
+    std::vector<FilterStep> m_steps;
+};
+
+// A stack of values kept in place up to its first 64, then on the heap.
+class CBoolStack
+{
+public:
+    bool empty() const { return m_size == 0; }
+    bool back() const { return m_size <= kInPlace ? m_inPlace[m_size - 1] : m_more.back(); }
+    void pop_back()
+    {
+        if (m_size > kInPlace)
+            m_more.pop_back();
+        --m_size;
+    }
+    void push_back(bool value)
+    {
+        if (m_size < kInPlace)
+            m_inPlace[m_size] = value;
+        else
+            m_more.push_back(value);
+        ++m_size;
+    }
+
+private:
+    static constexpr size_t kInPlace = 64;
+    bool m_inPlace[kInPlace] = {};
+    std::vector<bool> m_more;
+    size_t m_size = 0;
+};
+
+// One operator of a postfix program on its stack of values.
+void ApplyFilterOperator(std::vector<bool>& stack, int op);
+void ApplyFilterOperator(CBoolStack& stack, int op);
 
 } // namespace mailfilter

@@ -10,13 +10,14 @@
 #include "deliveries_news/EMailFilter.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
-#include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/UiBridge.h"
@@ -37,7 +38,12 @@ bool SameAddress(const std::string& a, const std::string& b)
 }
 
 std::string Subject(CEMailData& email) { return GetFieldTextByCaption(&email, "Subject", true); }
-std::string Sender(CEMailData& email) { return GetFieldTextByCaption(&email, "From", true); }
+// The header form of an address field (its recipient references resolved).
+std::string AddressField(CEMailData& email, const char* caption)
+{
+    return FormatRecipientList(GetFieldTextByCaption(&email, caption, false));
+}
+std::string Sender(CEMailData& email) { return AddressField(email, "From"); }
 
 void MarkContents(CCollectionData& topic, CEMailData& email, int action)
 {
@@ -113,30 +119,27 @@ CAutoReplyLog& AutoReplyLog()
 
 } // namespace
 
-CMailSortingHost& MailSortingHost()
-{
-    static CMailSortingHost host;
-    return host;
-}
-
 CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBookOnly)
 {
     CDeliveryData* byDefault = nullptr;
     CDeliveryData* byOther = nullptr;
+    // The skips are tested only for a delivery that would count: they walk up the tree.
     ForEachMailRule([&](const CMailRule& rule) {
-        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY || SkipRule(rule.item, true)) return true;
+        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY) return true;
         CDeliveryData* delivery = rule.item->AsDelivery();
         if (addressBookOnly && !(delivery->m_flags & CDeliveryData::FlagAddressBook)) return true;
         if (byDefault && delivery->m_priority <= byDefault->m_priority) return true;
-        if (SameAddress(delivery->GetDefaultAddress(), address)) {
-            byDefault = delivery;
+        const std::string* own = delivery->GetStoredDefaultAddress();
+        if (own && SameAddress(*own, address)) {
+            if (!SkipRule(delivery, true)) byDefault = delivery;
             return true;
         }
         if (byOther && delivery->m_priority <= byOther->m_priority) return true;
+        // The default entry did not match just now.
         if (const std::vector<std::string>* addresses = delivery->GetAddresses())
             for (const std::string& entry : *addresses)
-                if (SameAddress(entry, address)) {
-                    byOther = delivery;
+                if (&entry != own && SameAddress(entry, address)) {
+                    if (!SkipRule(delivery, true)) byOther = delivery;
                     break;
                 }
         return true;
@@ -225,10 +228,11 @@ void CDeliveryData::CountDownWait(bool force)
 CEMailFilterData* FindMatchingEMailFilter(CEMailData& email)
 {
     CEMailFilterData* found = nullptr;
+    CEMailFilterData::CMessageTexts texts(&email);
     ForEachMailRule([&](const CMailRule& rule) {
         CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
-        if (!filter || SkipRule(rule.item, true)) return true;
-        if ((!found || filter->m_nPriority > found->m_nPriority) && filter->Matches(&email)) found = filter;
+        if (!filter || (found && filter->m_nPriority <= found->m_nPriority) || SkipRule(rule.item, true)) return true;
+        if (filter->Matches(texts)) found = filter;
         return true;
     });
     return found;
@@ -298,10 +302,8 @@ void ApplyEMailFilter(CEMailFilterData& filter, CEMailData& email, CInternetMess
             keepMessage = false;
             auto request = std::make_shared<CFilterForward>();
             request->message.reset(message);
-            request->message->ReplaceHeader(kForwardToHeader, recipients);
             request->recipients = recipients;
-            request->email = &email;
-            PostToUiThread([request] { MailSortingHost().sender.Get().SendForward(*request); });
+            PostToUiThread([request] { SendFilterForward(*request); });
         }
     }
     if (filter.m_nActions & CEMailFilterData::ActionReply) filter.SendAutoReply(email, message);
@@ -331,21 +333,54 @@ bool MayAutoReplyTo(CEMailData& email, const CInternetMessage* message, const st
     if (target.empty()) return false;
     const std::string local = target.substr(0, target.find('@'));
     if (local == "mailer-daemon" || local == "postmaster") return false;
-    for (const CMailAccountInfo& account : EMailHost().accounts.Get().GetAccounts())
-        if (!account.userAddress.empty() && LowerAscii(account.userAddress) == target) return false;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) {
+        std::string own;
+        {
+            auto lock = account->LockSettings();
+            own = account->m_strUserAddress;
+        }
+        if (!own.empty() && LowerAscii(own) == target) return false;
+    }
     return true;
 }
 
 void ForgetAutoReplies() { AutoReplyLog().Clear(); }
 
+bool SendFilterForward(CFilterForward& request)
+{
+    MailAccountPtr account = g_pDefaultMailAccount();
+    if (!account || !request.message || request.recipients.empty()) return false;
+    // The request carries its own recipients: the item may be gone (a filter that also deletes).
+    request.message->ReplaceHeader(kForwardToHeader, request.recipients);
+    return account->StartSendMessage(request.message.release(), nullptr, false, true, true);
+}
+
+bool SendFilterReply(CElementData* reply)
+{
+    CEMailData* email = reply ? reply->AsEMail() : nullptr;
+    if (!email) return false;
+    const std::string to = GetFieldTextByCaption(email, "To", true);
+    const std::string subject = GetFieldTextByCaption(email, "Subject", true);
+    std::string text = GetFieldTextByCaption(email, "Message", true);
+    // Plain messages end their lines with CR alone.
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
+        if (at > 0 && text[at - 1] == '\r')
+            text.erase(at, 1);
+        else
+            text[at++] = '\r';
+    }
+    if (text.empty()) text = "\r";
+    return BuildPlainMessage(to, subject, text, nullptr, {{"Auto-Submitted", "auto-replied"}});
+}
+
 void CEMailFilterData::SendAutoReply(CEMailData& email, const CInternetMessage* message)
 {
-    if (EMailHost().accounts.Get().GetDefaultAccount() < 0) return;
-    std::string address = GetFieldTextByCaption(&email, "Reply To", true);
-    if (TrimAscii(address).empty()) address = GetFieldTextByCaption(&email, "From", true);
-    address = std::string(TrimAscii(address));
+    if (!g_pDefaultMailAccount()) return;
+    std::string address = AddressField(email, "Reply To");
+    if (TrimAscii(address).empty()) address = AddressField(email, "From");
+    address = ParseAddress(address, nullptr, nullptr, true);
     if (address.empty() || !MayAutoReplyTo(email, message, address)) return;
-    if (!AutoReplyLog().TakeTurn(GetStamp(), ParseAddress(address, nullptr, nullptr, true))) return;
+    if (!AutoReplyLog().TakeTurn(GetStamp(), address)) return;
 
     auto* reply = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
     if (!reply) return;
@@ -361,10 +396,8 @@ void CEMailFilterData::SendAutoReply(CEMailData& email, const CInternetMessage* 
     SetFieldTextByCaption(reply, "Message", m_strReplyText);
     AppendChildWithClones(reply);
 
-    auto request = std::make_shared<CFilterReply>();
-    request->reply = reply;
-    request->headers = {{"Auto-Submitted", "auto-replied"}};
-    PostToUiThread([request] { MailSortingHost().sender.Get().SendReply(*request); });
+    auto item = std::make_shared<CElementRef>(reply);
+    PostToUiThread([item] { SendFilterReply(item->Get()); });
 }
 
 void CEMailFilterData::HourlyCheck(bool forced)

@@ -2,7 +2,7 @@
 // Deliveries and filters at work on mail: the lookups over the mail rules (the Delivery of an
 // address, of a run-time key, the automatic encryption of a sender, the filter that takes a
 // message), the filing of a received e-mail into a Delivery or a filter, and what a filter sends
-// on (forwards and automatic replies) through the sending side.
+// on (forwards and automatic replies) through the mail accounts' sending queues.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "elements/ElemData.h"
-#include "platform/HostSlot.h"
 
 class CAutoEncryptionSettings;
 class CCollectionData;
@@ -21,35 +20,18 @@ class CEMailFilterData;
 class CInternetMessage;
 
 // A filter's forward: the received message, which the request owns, with the recipients it goes
-// to, and the e-mail item it arrived as, which may be gone when the request runs.
+// to. It names no item: the e-mail may be deleted (a filter that also deletes) before it runs.
 struct CFilterForward {
     std::unique_ptr<CInternetMessage> message;
     std::string recipients;
-    CElementRef email;
 };
 
-// A filter's automatic reply: the reply item (kept in the filter) and the headers it must carry.
-struct CFilterReply {
-    CElementRef reply;
-    std::vector<std::pair<std::string, std::string>> headers;
-};
-
-// The sending side of filters, answered by the mail accounts. Requests arrive on the
-// user-interface thread.
-class IFilterMailSender
-{
-public:
-    virtual ~IFilterMailSender() = default;
-    // MAY: queues the forward. Default: no account can send, nothing goes out.
-    virtual void SendForward(CFilterForward& request) { (void)request; }
-    // MAY: queues the reply. Default: nothing goes out.
-    virtual void SendReply(CFilterReply& request) { (void)request; }
-};
-
-struct CMailSortingHost {
-    CHostSlot<IFilterMailSender> sender{"deliveries_news: filter mail sending"};
-};
-CMailSortingHost& MailSortingHost();
+// On the user-interface thread: the forward goes into the default account's sending queue, the
+// SMTP client sending it unchanged to the recipients of its header. False without an account.
+bool SendFilterForward(CFilterForward& request);
+// On the user-interface thread: the reply item (kept in its filter) goes out as a plain message
+// marked "Auto-Submitted: auto-replied". False when the item is gone or nothing could be queued.
+bool SendFilterReply(CElementData* reply);
 
 // The Delivery (type 20 only) whose default address is the address, else one that lists it among
 // its other addresses, case ignored; the higher priority wins, the first met among equals.

@@ -172,7 +172,7 @@ CCollectionData* SortIncomingEMail(CEMailData* email, CCollectionData* destinati
 {
     if (!email) return nullptr;
     // Only the filters' own forwards may name where a message goes.
-    if (message) message->RemoveNumberedHeaders(kForwardToHeader);
+    if (message) message->RemoveHeader(kForwardToHeader);
     IMailRuleAnswers& rules = MailRulesHost().rules.Get();
     rules.SortReturnedMail(*email, message);
 

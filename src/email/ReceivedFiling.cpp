@@ -218,12 +218,15 @@ void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& message, CRe
         mail = nullptr;
         filing.intoUnloadedFile = true;
     } else {
-        const int index = inBox->AppendChildWithClones(mail);
-        if (index < 0 || mail->GetParent() != inBox) {
+        // Without room in the Selector the item is in the InBox all the same.
+        int index = inBox->AppendChildWithClones(mail);
+        if (mail->GetParent() != inBox) {
             selector.LockSelectorRedraw(false);
             filing.failure = "the InBox did not take the message";
             return;
         }
+        if (index < 0)
+            index = inBox->IndexOfChild(mail);
         char line[40];
         std::snprintf(line, sizeof line, "\nE-mail added %d", index);
         WriteLogText(line);

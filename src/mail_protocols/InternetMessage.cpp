@@ -54,6 +54,8 @@ bool WriteLastMessageFile(const std::string& text) {
     if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && unlink(path.c_str()) != 0) return false;
     CSafeFile file(path);
     file.SetMode(0600);
+    // Kept for a crash report after a failure of the program, rewritten for every message.
+    file.SetDurable(false);
     if (!file.Create()) return false;
     try {
         for (size_t at = 0; at < text.size(); at += CInternetMessage::kReadBlock) {

@@ -269,15 +269,14 @@ bool CAccountReceive::ConfirmMessageLoading(EMailMessageInfo& info, bool& okToAl
 
 bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
 {
+    // One record covers the download and the reading: each write of it rewrites the registry.
     RecordCrash(info.key, info.sender, info.subject);
     std::unique_ptr<CInternetMessage> message = m_connection.Retrieve(info.number);
-    RecordCrash({}, {}, {});
-    if (MailAbortRequested)
-        Broken(" was broken.\nAbort.");
-    if (!message)
-        Broken(" was broken.\nCan't receive message.");
+    if (MailAbortRequested || !message) {
+        RecordCrash({}, {}, {});
+        Broken(MailAbortRequested ? " was broken.\nAbort." : " was broken.\nCan't receive message.");
+    }
     const CTime now = Now();
-    RecordCrash(info.key, info.sender, info.subject);
     const CReceivedMailFiling filing = m_store.FileReceivedMessage(m_account, info.key, now, *message);
     RecordCrash({}, {}, {});
     if (filing.messageTaken)

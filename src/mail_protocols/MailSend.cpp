@@ -693,7 +693,7 @@ void JoinSendThread()
 // ---- Plain messages ----
 
 bool BuildPlainMessage(const std::string& recipient, const std::string& subject, const std::string& text,
-                       const char* senderAddress)
+                       const char* senderAddress, const std::vector<std::pair<std::string, std::string>>& headers)
 {
     if (text.empty())
         return false;
@@ -733,6 +733,8 @@ bool BuildPlainMessage(const std::string& recipient, const std::string& subject,
     std::string encodedSubject = subject;
     EncodeHeaderWord(encodedSubject, false, codePage);
     message->SetHeader("Subject", encodedSubject);
+    for (const auto& [name, value] : headers)
+        message->SetHeader(name, value);
 
     std::string body = CrToCrLf(text);
     std::string contentType = "text/plain";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/SavingThreads.h"
@@ -104,9 +105,10 @@ bool AllSendingQueuesEmpty();
 // The queued messages of all accounts.
 size_t CountQueuedMessages();
 // Queues a plain text message (lines end with CR alone) on the account of the sender's address,
-// else the default account; false when there is no text or no account.
+// else the default account; false when there is no text or no account. headers are added as given.
 bool BuildPlainMessage(const std::string& recipient, const std::string& subject, const std::string& text,
-                       const char* senderAddress = nullptr);
+                       const char* senderAddress = nullptr,
+                       const std::vector<std::pair<std::string, std::string>>& headers = {});
 // Waits for the send threads started so far (tests and the close-down).
 void JoinSendThread();
 

@@ -374,6 +374,11 @@ void CInternetMessagePart::RemoveNumberedHeaders(std::string_view name) {
     }
 }
 
+void CInternetMessagePart::RemoveHeader(std::string_view name) {
+    RemoveNumberedHeaders(name);
+    m_headers.Remove(name);
+}
+
 void CInternetMessagePart::ReplaceHeader(std::string_view name, std::string_view value) {
     RemoveNumberedHeaders(name);
     SetHeader(name, value);

@@ -140,6 +140,8 @@ public:
     std::string GetHeader(std::string_view name) const;
     void RemoveNumberedHeaders(std::string_view name);
     void ReplaceHeader(std::string_view name, std::string_view value);
+    // Every header of the name, numbered ones included.
+    void RemoveHeader(std::string_view name);
 
     void GetAsText(std::string& text);
     virtual bool WriteTo(IMailLineWriter* connection, IMailProgress* progress = nullptr);

@@ -268,7 +268,7 @@ void CRegistryStore::SetPath(std::string path)
 }
 
 template <class Change>
-bool CRegistryStore::Modify(Change change)
+bool CRegistryStore::Modify(Change change, bool durable)
 {
     std::lock_guard lock(m_mutex);
     CStoreLock fileLock(m_path, true);
@@ -281,6 +281,7 @@ bool CRegistryStore::Modify(Change change)
     std::string out = contents.Format();
     CSafeFile file(m_path);
     file.SetMode(0600);
+    file.SetDurable(durable);
     try {
         if (!file.Create()) return false;
         file.File().Write(out.data(), static_cast<UINT>(out.size()));
@@ -311,20 +312,26 @@ bool CRegistryStore::KeyExists(const std::string& key) const
     return contents.FindKey(key) != nullptr;
 }
 
-bool CRegistryStore::SetValue(const std::string& key, const std::string& name, const CRegValue& value)
+bool CRegistryStore::SetValue(const std::string& key, const std::string& name, const CRegValue& value, bool durable)
 {
     if (!IsValidKey(key)) return false;
-    return Modify([&](Contents& contents) {
-        Contents::Key& k = contents.AddKey(key);
-        for (Contents::Entry& entry : k.entries) {
-            if (SameName(entry.name, name)) {
-                entry.value = value;
-                return true;
+    return Modify(
+        [&](Contents& contents) {
+            if (const Contents::Key* found = contents.FindKey(key))
+                for (const Contents::Entry& entry : found->entries)
+                    if (SameName(entry.name, name) && entry.value.type == value.type && entry.value.data == value.data)
+                        return false;
+            Contents::Key& k = contents.AddKey(key);
+            for (Contents::Entry& entry : k.entries) {
+                if (SameName(entry.name, name)) {
+                    entry.value = value;
+                    return true;
+                }
             }
-        }
-        k.entries.push_back({name, value});
-        return true;
-    });
+            k.entries.push_back({name, value});
+            return true;
+        },
+        durable);
 }
 
 std::optional<CRegValue> CRegistryStore::GetValue(const std::string& key, const std::string& name) const

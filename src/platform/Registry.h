@@ -34,13 +34,15 @@ public:
     // False when the file cannot be read or written (nothing changes then).
     bool CreateKey(const std::string& key);
     bool KeyExists(const std::string& key) const;
-    bool SetValue(const std::string& key, const std::string& name, const CRegValue& value); // creates the key
+    // Creates the key; an unchanged value is not written again. A value that only has to outlive
+    // the program, not a power loss (durable false), is written without flushes to the disk.
+    bool SetValue(const std::string& key, const std::string& name, const CRegValue& value, bool durable = true);
     std::optional<CRegValue> GetValue(const std::string& key, const std::string& name) const;
     bool DeleteValue(const std::string& key, const std::string& name);
 
 private:
     struct Contents;
-    template <class Change> bool Modify(Change change);
+    template <class Change> bool Modify(Change change, bool durable = true);
 
     std::string m_path;
     mutable std::mutex m_mutex;

@@ -114,9 +114,9 @@ bool CSafeFile::Finish(CFileException* error) {
     }
     try {
         if (m_file.IsOpen()) {
-            m_file.Flush();
+            if (m_durable) m_file.Flush();
             m_file.Close();
-        } else {
+        } else if (m_durable) {
             // The caller wrote the file by its path and closed it.
             int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) CFileException::ThrowOsError(errno, m_tempPath);
@@ -142,7 +142,7 @@ bool CSafeFile::CommitAs(const std::string& target, CFileException* error) {
     }
     m_owned = false;
     // The replacement has happened either way; the flush only makes it survive a power loss.
-    (void)FlushFolderOf(target);
+    if (m_durable) (void)FlushFolderOf(target);
     return true;
 }
 

@@ -19,6 +19,9 @@ public:
 
     // The permissions of the new file; without it, those of the file it replaces.
     void SetMode(unsigned mode) { m_mode = mode & 07777; m_modeSet = true; }
+    // A file that only has to outlive the program, not a power loss (a diagnostic copy): the
+    // commit still replaces the target whole but skips the flushes to the disk.
+    void SetDurable(bool durable) { m_durable = durable; }
 
     // Creates the temporary file under a private name beside the target.
     [[nodiscard]] bool Create(CFileException* error = nullptr);
@@ -52,6 +55,7 @@ private:
     bool m_owned = false;  // the temporary file exists and is ours to remove
     unsigned m_mode = 0;
     bool m_modeSet = false;
+    bool m_durable = true;
 };
 
 // Writes contents as the whole file at target through a CSafeFile: the old file stays as it was

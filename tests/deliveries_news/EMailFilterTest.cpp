@@ -237,7 +237,8 @@ TEST_F(EMailFilterTest, MatchesOverTheChosenFieldsOfAnEMail)
     office->m_nFields |= CEMailFilterData::FieldMessage;
     EXPECT_TRUE(office->Matches(returned));
 
-    // "Doesn't contain" takes a message whose fields are empty, and one "!x" cannot select.
+    // "Doesn't contain" takes a message whose fields are empty; a condition without a word to
+    // look for ("!x") takes nothing in either mode.
     CEMailFilterData* other = AddFilter("other");
     other->m_nMatchMode = 1;
     other->m_nFields = CEMailFilterData::FieldCc | CEMailFilterData::FieldReplyTo;
@@ -245,7 +246,9 @@ TEST_F(EMailFilterTest, MatchesOverTheChosenFieldsOfAnEMail)
     EXPECT_TRUE(other->Matches(daemon));
     other->m_nFields = CEMailFilterData::FieldSubject;
     other->m_strCondition = "!x";
-    EXPECT_TRUE(other->Matches(daemon));
+    EXPECT_FALSE(other->Matches(daemon));
+    other->m_strCondition = "  ";
+    EXPECT_FALSE(other->Matches(daemon));
     other->m_nMatchMode = 0;
     EXPECT_FALSE(other->Matches(daemon));
 }
@@ -256,6 +259,12 @@ TEST_F(EMailFilterTest, HeaderTextsSearchTheFiveHeaderFieldsButNotTheMessage)
     filter->m_strCondition = "offer";
     filter->m_nFields = CEMailFilterData::FieldMessage;
     EXPECT_FALSE(filter->MatchesHeaderTexts("offer", "offer", "offer", "offer", "offer"));
+    // A filter that also searches the message text cannot tell from the headers, in either mode.
+    filter->m_nFields = CEMailFilterData::FieldMessage | CEMailFilterData::FieldSubject;
+    EXPECT_FALSE(filter->MatchesHeaderTexts("", "", "offer", "", ""));
+    filter->m_nMatchMode = 1;
+    EXPECT_FALSE(filter->MatchesHeaderTexts("", "", "none", "", ""));
+    filter->m_nMatchMode = 0;
     const struct {
         uint32_t field;
         int position; // of From, To, Subject, Cc, Reply To

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "deliveries_news/FilterCondition.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ TEST_P(FilterConditionTest, Evaluates)
     const ConditionCase& c = GetParam();
     EXPECT_EQ(EvaluateFilterCondition(c.condition, c.texts, c.caseSensitive), c.expected)
         << "condition: " << c.condition;
+}
+
+// The condition parsed once and evaluated over prepared texts (with their quick absence test)
+// answers as the condition evaluated from its text.
+TEST_P(FilterConditionTest, ParsedOnceAnswersTheSame)
+{
+    const ConditionCase& c = GetParam();
+    const mailfilter::CParsedFilterCondition parsed(c.condition, c.caseSensitive);
+    std::vector<std::string> prepared;
+    for (const std::string& text : c.texts) prepared.push_back(c.caseSensitive ? text : UpperCaseText(text));
+    std::vector<mailfilter::CSearchedText> searched(prepared.size());
+    for (size_t i = 0; i < prepared.size(); ++i) searched[i].Prepare(prepared[i]);
+    EXPECT_EQ(parsed.Evaluate(searched.data(), searched.size()), c.expected) << "condition: " << c.condition;
 }
 
 const std::vector<std::string> kDaemon = {"mailer-daemon@example.org", "Your message"};

@@ -321,8 +321,8 @@ TEST_F(ReceivedFiling, TheCrashRecordCoversEachMessageAndARecordLeftBehindSkipsI
     Receive(kReceiveFirstAccount);
     ASSERT_EQ(m_inBox->GetChildCount(), 1);
     const std::string key = m_inBox->GetChildAt(0)->AsEMail()->GetMessageId();
-    // Written around the download and around the reading, cleared after each.
-    EXPECT_EQ(registry.crashIds, (std::vector<std::string>{"", key, "", key, ""}));
+    // Written before the download and cleared once the message is filed.
+    EXPECT_EQ(registry.crashIds, (std::vector<std::string>{"", key, ""}));
     EXPECT_EQ(app.GetReceivedEMails(), (std::vector<CElementData*>{m_inBox->GetChildAt(0)}));
 
     // The program went down while reading it: the next start finds the record and the user

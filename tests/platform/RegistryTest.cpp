@@ -75,6 +75,25 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveInAPrivateFileAndNamesIgnoreCase)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+TEST_F(RegistryTest, AnUnchangedValueIsNotWrittenAgainAndAVolatileOneIsKeptAllTheSame)
+{
+    auto inode = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(m_path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CRegistryStore store(m_path);
+    ASSERT_TRUE(store.SetValue(kKey, "Crash", CRegValue::Text("key 1"), false));
+    const auto written = inode();
+    EXPECT_TRUE(store.SetValue(kKey, "crash", CRegValue::Text("key 1")));
+    EXPECT_EQ(inode(), written) << "the same value again leaves the file as it was";
+    EXPECT_TRUE(store.SetValue(kKey, "Crash", CRegValue::Text(""), false));
+    EXPECT_NE(inode(), written);
+    CRegistryStore reopened(m_path);
+    EXPECT_EQ(reopened.GetValue(kKey, "Crash")->data, "");
+    EXPECT_EQ(reopened.GetValue(kKey, "Crash")->type, RegType::String);
+}
+
 TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
 {
     CRegistryStore store(m_path);

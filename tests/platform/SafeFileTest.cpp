@@ -67,6 +67,22 @@ TEST_F(SafeFileTest, CommitReplacesTheTargetKeepingItsMode) {
     EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
 }
 
+TEST_F(SafeFileTest, ACommitWithoutFlushesStillReplacesTheTargetWhole) {
+    Put(Path("data"), "old", 0644);
+    {
+        CSafeFile out(Path("data"));
+        out.SetMode(0600);
+        out.SetDurable(false);
+        ASSERT_TRUE(out.Create());
+        Write(out, "new content");
+        EXPECT_EQ(Get(Path("data")), "old");
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Get(Path("data")), "new content");
+    EXPECT_EQ(Mode(Path("data")), 0600u);
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
+}
+
 TEST_F(SafeFileTest, AnUncommittedFileIsRemovedAndTheTargetKept) {
     Put(Path("data"), "old");
     {

@@ -44,11 +44,16 @@ void CAskDeliveryConfirmationDlg::OnNever(wxCommandEvent&)
     EndModal(wxID_CANCEL);
 }
 
+ConfirmationAnswer CAskDeliveryConfirmationDlg::GetAnswer(int result) const
+{
+    const bool send = result == wxID_OK;
+    if (m_remember)
+        return send ? ConfirmationAnswer::AlwaysSend : ConfirmationAnswer::NeverSend;
+    return send ? ConfirmationAnswer::Send : ConfirmationAnswer::DontSend;
+}
+
 ConfirmationAnswer RunAskDeliveryConfirmationDlg(const CDeliveryConfirmationQuestion& question)
 {
     CAskDeliveryConfirmationDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, question);
-    const bool send = dialog.ShowModal() == wxID_OK;
-    if (dialog.m_remember)
-        return send ? ConfirmationAnswer::AlwaysSend : ConfirmationAnswer::NeverSend;
-    return send ? ConfirmationAnswer::Send : ConfirmationAnswer::DontSend;
+    return dialog.GetAnswer(dialog.ShowModal());
 }

@@ -18,6 +18,9 @@ public:
     // Set by "&Always send confirmation to this sender" and "N&ever send confirmation to this sender".
     bool m_remember = false;
 
+    // The answer of a run that ended with result.
+    ConfirmationAnswer GetAnswer(int result) const;
+
 private:
     void OnAlways(wxCommandEvent& event);
     void OnNever(wxCommandEvent& event);

@@ -1,0 +1,2 @@
+// The main of the e-mail window tests.
+#include "support/WxTestMain.h"
