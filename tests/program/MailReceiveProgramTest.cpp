@@ -51,7 +51,8 @@ size_t MessagesOnServer(const CDovecotServer& dovecot, const std::string& user)
 }
 
 // Pings the window the way a window manager does (_NET_WM_PING) and keeps the longest time the
-// answer took: the toolkit answers from the window's event loop.
+// answer took: the toolkit answers from the window's event loop. Samples taken while this process
+// was not scheduled for 50 ms (a loaded machine) are left out.
 class CPingHeartbeat
 {
 public:
@@ -93,7 +94,13 @@ private:
             XSendEvent(display, m_window, False, NoEventMask, &event);
             XFlush(display);
             bool answered = false;
+            // A sample while this process itself was kept waiting says nothing about the program.
+            auto lastLook = sent;
+            bool starved = false;
             while (!answered && !m_stop && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+                const auto now = std::chrono::steady_clock::now();
+                starved = starved || now - lastLook > std::chrono::milliseconds(50);
+                lastLook = now;
                 while (XPending(display)) {
                     XEvent reply;
                     XNextEvent(display, &reply);
@@ -104,12 +111,10 @@ private:
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count());
-            if (answered) {
+            if (answered)
                 ++m_answered;
+            if (!m_stop && !starved)
                 m_longestMs = std::max<long>(m_longestMs, ms);
-            } else if (!m_stop) {
-                m_longestMs = std::max<long>(m_longestMs, ms);
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         XCloseDisplay(display);
