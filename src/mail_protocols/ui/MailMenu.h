@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "foundation/CommandIds.h"
 #include "mail_protocols/MailAccount.h"
 
 class CBuiltMenu;
 class CMainFrame;
 
 constexpr int kDeliverAndReceive = 898;
-constexpr int kSendAll = 911;
+constexpr int kSendAll = ID_SEND_OUTGOING_MAIL;
 constexpr int kReceiveAll = 915;
 constexpr int kLastAccountCommand = 20580;
 
