@@ -109,7 +109,7 @@ constexpr CExtraKey kExtraKeys[] = {
     {"Shift+Alt+Backspace", 796}, {"Ctrl+PgDn", 796}, {"Shift+F10", 936}, {"Ctrl+B", 702},
     {"Ctrl+I", 698},      {"Ctrl+U", 701},      {"Ctrl+Shift+K", 699},  {"Ctrl+H", 1262},
     {"Alt+S", 61539},     {"Shift+F9", 758},    {"Ctrl+Shift+8", 837},
-    {"Alt+G", 61701},
+    {"Alt+G", 61701},     {"Ctrl+Shift+F12", 915},
 };
 
 } // namespace

@@ -31,6 +31,7 @@ struct CMenuEntry
     std::uint32_t data = 0;       // the item data of a run-time entry (a link entry's link id)
     int itemIcon = 0;             // a run-time entry naming an item: the item's selector icon
     bool enabled = true;          // a run-time entry greyed by its popup's completion
+    bool isDefault = false;       // the popup's default entry, drawn bold
 
     bool operator==(const CMenuEntry&) const = default;
 };

@@ -1,8 +1,11 @@
 #include "mail_protocols/MailProtocolsInstall.h"
 
+#include "app/App.h"
 #include "app/AppHost.h"
+#include "app/AppSettings.h"
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailSend.h"
 
 namespace {
@@ -23,6 +26,23 @@ public:
     }
 };
 
+// The e-mail options a receive reads, from the program's settings.
+class CMailReceiveSettingsHost final : public IMailReceiveSettings
+{
+public:
+    CMailReceiveOptions GetOptions() override
+    {
+        CMailReceiveOptions options;
+        const CApp* app = GetApp();
+        options.safeMode = app && app->State().safeModeChosen;
+        options.showHeaderBeforeDownloading = theAppSettings.showHeaderBeforeDownloading != 0;
+        options.listAllMessagesBeforeDownloading = theAppSettings.listAllMessagesBeforeDownloading != 0;
+        options.showHeaderForBigMessages = theAppSettings.showHeaderForBigMessages != 0;
+        options.messageSizeToShowTitle = theAppSettings.messageSizeToShowTitle;
+        return options;
+    }
+};
+
 } // namespace
 
 void InstallMailProtocols()
@@ -31,4 +51,6 @@ void InstallMailProtocols()
     AppHost().mailAccountSettings.Install(&settings);
     static CAlarmMail alarmMail;
     AppHost().alarmMail.Install(&alarmMail);
+    static CMailReceiveSettingsHost receiveSettings;
+    MailProtocolsHost().receiveSettings.Install(&receiveSettings);
 }

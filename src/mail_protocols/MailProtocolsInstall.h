@@ -3,3 +3,5 @@
 // hosts of lower folders.
 
 void InstallMailProtocols();
+// The mail prompts, progress windows, window messages and e-mail menu (kv_mail_protocols_ui).
+void InstallMailProtocolsWindows();

@@ -52,7 +52,8 @@ enum class EKvFolder {
     X(selector, InstallSelectorWindows) X(commands, InstallCommandsWindows)                             \
     X(search, InstallSearchWindows) X(crypto, InstallCryptoWindows) X(forms, InstallFormsWindows)       \
     X(database, InstallDatabaseWindows) X(grid, InstallGridWindows) X(calendar, InstallCalendarWindows) \
-    X(calendar_views, InstallCalendarViewsWindows) X(email, InstallEMailWindows)                        \
+    X(calendar_views, InstallCalendarViewsWindows) X(mail_protocols, InstallMailProtocolsWindows)       \
+    X(email, InstallEMailWindows)                                                                       \
     X(attachments, InstallAttachmentsWindows)                                                          \
     X(html, InstallHtmlWindows) X(printing, InstallPrintingWindows) X(dialogs, InstallDialogsWindows)
 

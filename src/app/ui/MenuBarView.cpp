@@ -2,12 +2,42 @@
 
 #include <wx/bitmap.h>
 
+#include <gtk/gtk.h>
+
 #include "app/Accelerators.h"
 #include "app/AppHost.h"
 #include "app/MenuMgr.h"
 #include "app/ui/KvIcons.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+
+void ShowMenuItemAsDefault(wxMenuItem* item)
+{
+    GtkWidget* widget = item->GetMenuItem();
+    GtkWidget* label = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+    if (!label || !GTK_IS_LABEL(label))
+        return;
+    const std::string plain = item->GetItemLabel().BeforeFirst('\t').utf8_string();
+    // The mnemonic form with "_" for "&", its text escaped for markup.
+    std::string mnemonic;
+    for (const char* c = plain.c_str(); *c; ++c) {
+        if (*c == '&' && c[1] == '&') {
+            mnemonic += "&amp;";
+            ++c;
+        } else if (*c == '&') {
+            mnemonic += '_';
+        } else if (*c == '_') {
+            mnemonic += "__";
+        } else if (*c == '<') {
+            mnemonic += "&lt;";
+        } else if (*c == '>') {
+            mnemonic += "&gt;";
+        } else {
+            mnemonic += *c;
+        }
+    }
+    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), ("<b>" + mnemonic + "</b>").c_str());
+}
 
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra)
 {
@@ -52,6 +82,8 @@ void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
         menu->Append(item);
         if (!entry.enabled)
             item->Enable(false);
+        if (entry.isDefault)
+            ShowMenuItemAsDefault(item);
     }
 }
 

@@ -13,6 +13,10 @@ class CBuiltMenu;
 // A colour popup made by the installed colour menus (an empty menu without them).
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra);
 
+// GTK menus have no default entry: the item's label is drawn bold, its mnemonic kept. GTK sets
+// the label anew when the item's text changes.
+void ShowMenuItemAsDefault(wxMenuItem* item);
+
 class CMenuBarView
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <wx/windowid.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -14,26 +15,33 @@ struct Range
 };
 constexpr Range kRanges[] = {{1, 0x4000, 1}, {0x7000, 0x9000, 0x4000}, {0xE000, 0xFFFF, 0x6000}};
 
-// Commands 45000-46000 (the link menu's run-time entries) find no room below 0x7FFF: they take
-// a block of the toolkit's own ids, reserved once for the whole run.
-constexpr std::uint32_t kReservedFirst = 45000;
-constexpr std::uint32_t kReservedEnd = 46001;
-
-int ReservedBase()
+// Commands 45000-46000 (the link menu's run-time entries) and 20480-20580 (the mail accounts'
+// entries) find no room below 0x7FFF: each block takes ids of the toolkit's own, reserved once for
+// the whole run.
+struct Reserved
 {
-    static const int base = [] {
-        const int count = static_cast<int>(kReservedEnd - kReservedFirst);
-        const int first = wxIdManager::ReserveId(count);
-        if (first == wxID_NONE)
-            return first;
+    std::uint32_t firstCommand, endCommand;
+};
+constexpr Reserved kReserved[] = {{45000, 46001}, {20480, 20581}};
+
+int ReservedBase(std::size_t block)
+{
+    static const std::vector<int> bases = [] {
+        std::vector<int> firsts;
         // Each id stays taken: a menu entry going away would otherwise hand its id back.
         static std::vector<wxWindowIDRef> held;
-        held.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            held.emplace_back(first + i);
-        return first;
+        for (const Reserved& reserved : kReserved) {
+            const int count = static_cast<int>(reserved.endCommand - reserved.firstCommand);
+            const int first = wxIdManager::ReserveId(count);
+            firsts.push_back(first);
+            if (first == wxID_NONE)
+                continue;
+            for (int i = 0; i < count; ++i)
+                held.emplace_back(first + i);
+        }
+        return firsts;
     }();
-    return base;
+    return bases[block];
 }
 
 }  // namespace
@@ -43,8 +51,9 @@ int CommandToWxId(std::uint32_t command)
     for (const Range& range : kRanges)
         if (command >= range.firstCommand && command < range.endCommand)
             return range.firstId + static_cast<int>(command - range.firstCommand);
-    if (command >= kReservedFirst && command < kReservedEnd && ReservedBase() != wxID_NONE)
-        return ReservedBase() + static_cast<int>(command - kReservedFirst);
+    for (std::size_t i = 0; i < std::size(kReserved); ++i)
+        if (command >= kReserved[i].firstCommand && command < kReserved[i].endCommand && ReservedBase(i) != wxID_NONE)
+            return ReservedBase(i) + static_cast<int>(command - kReserved[i].firstCommand);
     return -1;
 }
 
@@ -55,8 +64,12 @@ std::uint32_t WxIdToCommand(int id)
         if (id >= range.firstId && id < endId)
             return range.firstCommand + static_cast<std::uint32_t>(id - range.firstId);
     }
-    const int base = id < 0 ? ReservedBase() : wxID_NONE;
-    if (base != wxID_NONE && id >= base && id < base + static_cast<int>(kReservedEnd - kReservedFirst))
-        return kReservedFirst + static_cast<std::uint32_t>(id - base);
+    if (id >= 0)
+        return 0;
+    for (std::size_t i = 0; i < std::size(kReserved); ++i) {
+        const int base = ReservedBase(i);
+        if (base != wxID_NONE && id >= base && id < base + static_cast<int>(kReserved[i].endCommand - kReserved[i].firstCommand))
+            return kReserved[i].firstCommand + static_cast<std::uint32_t>(id - base);
+    }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
+#include "mail_protocols/ui/MailCommands.h"
 #include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
@@ -39,6 +40,7 @@ public:
         InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);
         InstallReportCommands(frame);
+        InstallMailCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {

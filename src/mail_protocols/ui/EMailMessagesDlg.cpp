@@ -1,0 +1,146 @@
+#include "mail_protocols/ui/EMailMessagesDlg.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <cstdio>
+
+#include "foundation/AppUtil.h"
+#include "mail_protocols/ui/MailCommands.h"
+#include "platform/ui/WxText.h"
+
+namespace {
+
+CEMailMessagesDialog* g_openList = nullptr;
+
+} // namespace
+
+std::string EMailActionText(int action)
+{
+    switch (action) {
+    case EMailMessageInfo::Download: return "Download";
+    case EMailMessageInfo::RemoveFromServer: return "Remove";
+    default: return "Skip";
+    }
+}
+
+std::string EMailSizeText(uint32_t size)
+{
+    char text[32];
+    if (size > 1023)
+        std::snprintf(text, sizeof text, "%u K", unsigned(size / 1024));
+    else
+        std::snprintf(text, sizeof text, "%u bytes", unsigned(size));
+    return text;
+}
+
+CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAskEMailListInfo> info)
+    : wxDialog(parent, wxID_ANY, "Confirm loading of messages", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_info(std::move(info)), m_list(m_info->GetList())
+{
+    std::string account;
+    if (const MailAccountPtr& owner = m_info->GetAccount()) {
+        auto lock = owner->LockSettings();
+        account = owner->m_strName;
+    }
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* heading = new wxStaticText(this, wxID_ANY, wxString());
+    heading->SetLabelText(CodePageToWx("New messages for " + account + ":"));
+    top->Add(heading, 0, wxALL, 8);
+    m_listCtrl = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, FromDIP(wxSize(560, 240)), wxLC_REPORT);
+    m_listCtrl->AppendColumn("Action", wxLIST_FORMAT_LEFT, FromDIP(80));
+    m_listCtrl->AppendColumn("From", wxLIST_FORMAT_LEFT, FromDIP(180));
+    m_listCtrl->AppendColumn("Subject", wxLIST_FORMAT_LEFT, FromDIP(220));
+    m_listCtrl->AppendColumn("Size", wxLIST_FORMAT_RIGHT, FromDIP(70));
+    for (size_t i = 0; i < m_list.size(); ++i) {
+        m_listCtrl->InsertItem(long(i), wxString());
+        FillRow(long(i));
+    }
+    top->Add(m_listCtrl, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    auto* marks = new wxBoxSizer(wxHORIZONTAL);
+    marks->Add(new wxButton(this, IDC_DOWNLOAD, "Mark for Download"));
+    marks->Add(new wxButton(this, IDC_SKIP, "Skip"), 0, wxLEFT, 8);
+    marks->Add(new wxButton(this, IDC_REMOVE, "Mark for Removal"), 0, wxLEFT, 8);
+    top->Add(marks, 0, wxALL, 8);
+    auto* ends = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, wxID_OK, "Process messages");
+    ends->Add(ok);
+    ends->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxLEFT, 8);
+    top->Add(ends, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizerAndFit(top);
+    ok->SetDefault();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MarkSelected(EMailMessageInfo::Download); }, IDC_DOWNLOAD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MarkSelected(EMailMessageInfo::Skip); }, IDC_SKIP);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MarkSelected(EMailMessageInfo::RemoveFromServer); }, IDC_REMOVE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(true); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { End(false); }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { End(false); });
+    if (!m_list.empty())
+        m_listCtrl->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    CentreOnParent();
+}
+
+CEMailMessagesDialog::~CEMailMessagesDialog()
+{
+    // Destroyed with its parent before it ended: the thread hears a cancel.
+    if (!m_ended)
+        m_info->Answer(0);
+    if (g_openList == this)
+        g_openList = nullptr;
+}
+
+void CEMailMessagesDialog::FillRow(long row)
+{
+    const EMailMessageInfo& entry = m_list[size_t(row)];
+    m_listCtrl->SetItem(row, 0, EMailActionText(entry.action));
+    m_listCtrl->SetItem(row, 1, CodePageToWx(entry.sender));
+    m_listCtrl->SetItem(row, 2, CodePageToWx(entry.subject));
+    m_listCtrl->SetItem(row, 3, EMailSizeText(entry.size));
+}
+
+void CEMailMessagesDialog::MarkSelected(int action)
+{
+    for (long row = m_listCtrl->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = m_listCtrl->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        m_list[size_t(row)].action = action;
+        FillRow(row);
+    }
+}
+
+void CEMailMessagesDialog::End(bool accept)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (g_openList == this)
+        g_openList = nullptr;
+    if (accept)
+        WriteLogText("AEL dlg ok\n");
+    m_info->Answer(accept ? 1 : 0, accept ? m_list : CEMInfoList());
+    WriteLogText("AEL end\n");
+    Hide();
+    Destroy();
+}
+
+void ShowEMailMessagesList(const std::shared_ptr<CAskEMailListInfo>& info)
+{
+    WriteLogText("AskEMailList...\n");
+    // One list at a time: a receive asks once per account, after the last was answered.
+    EndOpenEMailList();
+    g_openList = new CEMailMessagesDialog(GetMailWindowParent(), info);
+    g_openList->Show();
+    g_openList->Raise();
+}
+
+CEMailMessagesDialog* GetOpenEMailList() { return g_openList; }
+
+void EndOpenEMailList()
+{
+    if (CEMailMessagesDialog* open = g_openList)
+        open->End(false);
+}

@@ -1,0 +1,170 @@
+#include "mail_protocols/ui/MailCommands.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+
+#include "app/MenuMgr.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
+#include "mail_protocols/ui/EMailMessagesDlg.h"
+#include "mail_protocols/ui/MailMenu.h"
+#include "mail_protocols/ui/MailProgress.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+bool g_sendAndReceive = false;
+CMainFrame* g_frame = nullptr;
+// Menus open now: the bar is not replaced under them.
+int g_openMenus = 0;
+
+// The toolkit sets an entry's label anew after the bar was made: the default account's entry is
+// made bold as its menu opens.
+void ShowDefaultAccountBold(CMainFrame& frame, wxMenu* opened)
+{
+    const CBuiltMenu* menu = frame.GetMenuMgr().GetDeliverNowMenu();
+    if (!menu || !opened)
+        return;
+    for (const CMenuEntry& entry : menu->entries)
+        if (entry.isDefault)
+            for (wxMenuItem* item : opened->GetMenuItems())
+                if (item->GetId() == CommandToWxId(entry.command))
+                    ShowMenuItemAsDefault(item);
+}
+
+void StartReceiving(int request, bool receiveAll)
+{
+    g_ReceiveProgress.Reset();
+    StartReceiveMessages(request, false, receiveAll);
+}
+
+void StartSending() { StartSendMessages(); }
+
+} // namespace
+
+bool IsDeliverCommandEnabled(int command, const CDeliverCommandState& state)
+{
+    if (!state.hasDefaultAccount || state.receiving || state.sending || state.sendAndReceive)
+        return false;
+    switch (command) {
+    case kDeliverAndReceive:
+    case kReceiveAll: return state.anyIncludedInReceiveAll;
+    case kSendAll: return !state.allQueuesEmpty;
+    default: return command >= kReceiveAllAccounts && command <= kLastAccountCommand;
+    }
+}
+
+CDeliverCommandState CurrentDeliverCommandState()
+{
+    CDeliverCommandState state;
+    state.hasDefaultAccount = g_pDefaultMailAccount() != nullptr;
+    state.receiving = g_bReceivingMail;
+    state.sending = IsSendingMail();
+    state.sendAndReceive = g_sendAndReceive;
+    for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) {
+        auto lock = account->LockSettings();
+        state.anyIncludedInReceiveAll = state.anyIncludedInReceiveAll || account->m_nIncludeIntoReceiveAll != 0;
+    }
+    state.allQueuesEmpty = AllSendingQueuesEmpty();
+    return state;
+}
+
+bool OnDeliverEMailNow(int command)
+{
+    LogUserAction("Deliver e-mail now");
+    if (!g_pDefaultMailAccount())
+        return false;
+    switch (command) {
+    case kDeliverAndReceive:
+        g_sendAndReceive = true;
+        StartSending();
+        break;
+    case kSendAll:
+        StartSending();
+        break;
+    case kReceiveAll:
+        g_sendAndReceive = true;
+        StartReceiving(kReceiveAllAccounts, true);
+        break;
+    default:
+        if (command < kReceiveAllAccounts || command > kLastAccountCommand)
+            return false;
+        StartReceiving(command, false);
+        break;
+    }
+    return true;
+}
+
+void OnReceiveEMailEnd(bool error)
+{
+    HideReceiveProgress();
+    if (!g_sendAndReceive)
+        return;
+    g_sendAndReceive = false;
+    // Nothing new arrived, nothing failed and the choice list did not already show the messages.
+    if (!g_bNewMailArrived && !error && !g_bMessagesSkipped)
+        SafeMessageBox("You have no messages.", Msg::Ok | Msg::IconInformation);
+}
+
+void OnSendEMailEnd()
+{
+    DeleteSendProgress();
+    if (g_sendAndReceive)
+        StartReceiving(kReceiveAllAccounts, true);
+}
+
+bool IsSendAndReceivePending() { return g_sendAndReceive; }
+
+CMainFrame* GetMailMainFrame() { return g_frame; }
+
+wxWindow* GetMailWindowParent()
+{
+    if (g_frame)
+        return g_frame;
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && top->IsShown() && !top->IsBeingDeleted() ? top : nullptr;
+}
+
+void InstallMailCommands(CMainFrame& frame)
+{
+    g_frame = &frame;
+    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() != &frame)
+            return;
+        EndOpenEMailList();
+        if (g_frame == &frame)
+            g_frame = nullptr;
+    });
+    auto update = [](int command) {
+        return [command](wxUpdateUIEvent& event) { event.Enable(IsDeliverCommandEnabled(command, CurrentDeliverCommandState())); };
+    };
+    for (int command : {kDeliverAndReceive, kSendAll, kReceiveAll})
+        frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
+    for (int command = kReceiveAllAccounts; command <= kLastAccountCommand; ++command)
+        frame.SetCommandHandler(command, [command] { OnDeliverEMailNow(command); }, update(command));
+    frame.Bind(wxEVT_MENU_OPEN, [&frame](wxMenuEvent& event) {
+        event.Skip();
+        ++g_openMenus;
+        ShowDefaultAccountBold(frame, event.GetMenu());
+    });
+    frame.Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+        event.Skip();
+        g_openMenus = std::max(0, g_openMenus - 1);
+    });
+    // The menus are built anew by a skill level or a menu layout: the accounts come back.
+    frame.Bind(wxEVT_IDLE, [&frame](wxIdleEvent& event) {
+        event.Skip();
+        if (g_openMenus == 0)
+            RefreshEMailMenu(&frame);
+    });
+    BuildEMailMenu(&frame);
+}

@@ -1,0 +1,188 @@
+// Receiving mail in the running program from a real dovecot: an account in KV.INI, Ctrl+Shift+F12,
+// the password typed into the password dialog, the messages filed into the InBox of the saved
+// data file; the window keeps answering while the receive runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MailProgramFiles.h"
+#include "ProgramDriver.h"
+#include "support/DovecotServer.h"
+#include "support/TestCertificates.h"
+
+using namespace program_test;
+
+namespace {
+
+// KV.INI without its mail account sections, then the given ones.
+void ReplaceMailAccounts(const std::filesystem::path& ini, const std::string& sections)
+{
+    std::istringstream in(ReadText(ini));
+    std::string kept, line;
+    bool dropping = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[')
+            dropping = line.rfind("[MailAccount", 0) == 0;
+        if (!dropping)
+            kept += line + "\n";
+    }
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept << sections;
+}
+
+size_t MessagesOnServer(const CDovecotServer& dovecot, const std::string& user)
+{
+    size_t count = 0;
+    for (const char* sub : {"/new", "/cur"}) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(dovecot.Maildir(user) + sub, error);
+             !error && it != std::filesystem::directory_iterator(); ++it)
+            ++count;
+    }
+    return count;
+}
+
+// Pings the window the way a window manager does (_NET_WM_PING) and keeps the longest time the
+// answer took: the toolkit answers from the window's event loop. Samples taken while this process
+// was not scheduled for 50 ms (a loaded machine) are left out.
+class CPingHeartbeat
+{
+public:
+    explicit CPingHeartbeat(Window window) : m_window(window)
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CPingHeartbeat() { Stop(); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long LongestMs() const { return m_longestMs; }
+    int Answered() const { return m_answered; }
+
+private:
+    void Run()
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        const Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+        long serial = 1;
+        while (!m_stop) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = m_window;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = long(ping);
+            event.xclient.data.l[1] = ++serial;
+            event.xclient.data.l[2] = long(m_window);
+            const auto sent = std::chrono::steady_clock::now();
+            XSendEvent(display, m_window, False, NoEventMask, &event);
+            XFlush(display);
+            bool answered = false;
+            // A sample while this process itself was kept waiting says nothing about the program.
+            auto lastLook = sent;
+            bool starved = false;
+            while (!answered && !m_stop && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+                const auto now = std::chrono::steady_clock::now();
+                starved = starved || now - lastLook > std::chrono::milliseconds(50);
+                lastLook = now;
+                while (XPending(display)) {
+                    XEvent reply;
+                    XNextEvent(display, &reply);
+                    answered = answered || (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                                            long(reply.xclient.data.l[0]) == long(ping) && reply.xclient.data.l[1] == serial);
+                }
+                if (!answered)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count());
+            if (answered)
+                ++m_answered;
+            if (!m_stop && !starved)
+                m_longestMs = std::max<long>(m_longestMs, ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(display);
+    }
+
+    Window m_window;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_longestMs{0};
+    std::atomic<int> m_answered{0};
+};
+
+} // namespace
+
+TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    if (!CDovecotServer::Available())
+        GTEST_SKIP() << "dovecot is not installed";
+    CDovecotServer dovecot;
+    ASSERT_TRUE(dovecot.Start({{"kvuser", "open sesame"}})) << dovecot.Log();
+    const std::vector<std::string> subjects = {"First of three", "Second of three", "Third of three"};
+    for (const std::string& subject : subjects)
+        dovecot.AddMessage("kvuser", "From: Anne <anne@example.org>\r\nTo: kvuser@example.org\r\nSubject: " + subject +
+                                         "\r\nDate: Tue, 29 Dec 2026 10:00:00 +0000\r\n\r\n" + subject + " body\r\n");
+    ASSERT_EQ(MessagesOnServer(dovecot, "kvuser"), 3u);
+
+    // The program takes the server's STLS with the tests' certificate authority.
+    CTestCertificates::Get().TrustInThisProcess();
+    CProgramSession run("kv-mailreceive-");
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
+    // With an InBox the receive asks nothing more: the window only follows the receive.
+    ASSERT_TRUE(AppendInBoxToFile((run.folders.Data() / "Overview.kvb").string()));
+    ReplaceMailAccounts(run.folders.Data() / "KV.INI",
+                        "[MailAccounts]\r\nDefault=Home\r\nAccount0=Home\r\n[MailAccount_Home]\r\nPOP3Server=127.0.0.1\r\n"
+                        "POP3Port=" + std::to_string(dovecot.Port(CDovecotServer::Pop3)) +
+                            "\r\nPOP3ServerUser=kvuser\r\nPOP3RememberPassword=0\r\nUserAddress=kvuser@example.org\r\n"
+                            "Timeout=20000\r\n");
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+
+    const std::string main = std::to_string(run.window);
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + main + " key ctrl+shift+F12"));
+    const Window password = run.WaitFor("Specify the e-mail password");
+    ASSERT_NE(password, 0u) << "the receive asks for the password";
+    SaveWindowShot("KV_SHOT_MAIL_PASSWORD", password);
+    // The user's name is known: the keys go into the password box.
+    ASSERT_TRUE(RunXDo("type --delay 30 'open sesame'"));
+
+    CPingHeartbeat heartbeat(run.window);
+    ASSERT_TRUE(XDo("key Return"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (MessagesOnServer(dovecot, "kvuser") > 0 && std::chrono::steady_clock::now() < end)
+        Pause(50);
+    XSync(run.display, False);
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u) << "nothing more was asked";
+    EXPECT_EQ(MessagesOnServer(dovecot, "kvuser"), 0u) << "received messages leave the server";
+    WaitForQuiet(run.pid);
+    heartbeat.Stop();
+    SaveWindowPicture("KV_SHOT_MAIL_RECEIVED", run.display, run.window);
+    EXPECT_GT(heartbeat.Answered(), 3);
+    EXPECT_LT(heartbeat.LongestMs(), 100) << "the window did not answer for that long during the receive";
+
+    ASSERT_TRUE(run.Close());
+    std::vector<std::string> filed;
+    ASSERT_TRUE(ReadInBoxSubjects((run.folders.Data() / "Overview.kvb").string(), filed)) << "an InBox was saved";
+    std::sort(filed.begin(), filed.end());
+    std::vector<std::string> expected = subjects;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filed, expected);
+}
