@@ -8,6 +8,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
@@ -39,6 +40,7 @@ public:
         InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);
         InstallReportCommands(frame);
+        InstallGroupDeliveryCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
