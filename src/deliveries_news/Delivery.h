@@ -80,6 +80,8 @@ public:
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
     bool IsSameAs(CElementData* other) override;
     bool MergeFrom(CElementData* other) override;
+    // The caption's addresses, then every address of the list (a std::set<std::string>).
+    bool CollectAddressesVisitor(void* list) override;
     int ConvertInto(int typeCode, int arg) override;
     // The subject a collapsed delivery shows after its caption; false when it shows none.
     bool GetSelectorSubject(std::string& subject, bool& subjectFirst);
@@ -170,6 +172,7 @@ public:
     // Display, search and conversions (DeliveryDisplay.cpp).
     bool IsAutomaticallyEncrypted() override;
     void GetSearchText(std::string& out) override;
+    bool CollectAddressesVisitor(void* list) override;
     bool IsSameAs(CElementData* other) override;
     bool MergeFrom(CElementData* other) override;
     int ConvertInto(int typeCode, int arg) override;

@@ -319,6 +319,14 @@ bool CDeliveryData::MergeFrom(CElementData* other)
     return CCollectionData::MergeFrom(other);
 }
 
+bool CDeliveryData::CollectAddressesVisitor(void* list)
+{
+    CCollectionData::CollectAddressesVisitor(list);
+    if (const std::vector<std::string>* addresses = GetAddresses(); addresses && list)
+        static_cast<std::set<std::string>*>(list)->insert(addresses->begin(), addresses->end());
+    return true;
+}
+
 // ---- Conversions ------------------------------------------------------------------------------------------
 
 int CDeliveryData::ConvertInto(int typeCode, int arg)
@@ -352,6 +360,14 @@ bool CGroupDeliveryData::IsAutomaticallyEncrypted()
 }
 
 void CGroupDeliveryData::GetSearchText(std::string& out) { out = GetFullName() + "\n" + m_notes + "\n" + m_recipients; }
+
+bool CGroupDeliveryData::CollectAddressesVisitor(void* list)
+{
+    CElementData::CollectAddressesVisitor(list);
+    if (list)
+        CollectRecipientAddresses(*static_cast<std::set<std::string>*>(list));
+    return true;
+}
 
 bool CGroupDeliveryData::IsSameAs(CElementData* other)
 {

@@ -192,8 +192,13 @@ TEST_F(GroupDeliveryTest, AddressSetsAreAppendedAsLinksSkippingThosePresent)
     group->AddAddressSet({"", "A@example.org", "b@example.org"}, true);
     EXPECT_EQ(group->m_recipients, "a@example.org; " + Link("b@example.org", "b@example.org"));
     std::set<std::string> collected;
-    group->CollectRecipientAddresses(collected);
+    group->CollectAddressesVisitor(&collected);
     EXPECT_EQ(collected, (std::set<std::string>{"a@example.org", "b@example.org"}));
+    CDeliveryData* ann = AddDelivery("Ann Lee", "ann@example.org");
+    ann->SetOtherAddresses({"a.lee@example.net"});
+    ann->CollectAddressesVisitor(&collected);
+    EXPECT_EQ(collected,
+              (std::set<std::string>{"a.lee@example.net", "a@example.org", "ann@example.org", "b@example.org"}));
 }
 
 // ---- Remove Undeliverable Recipients --------------------------------------------------------------
