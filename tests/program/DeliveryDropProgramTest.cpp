@@ -63,11 +63,11 @@ TEST(ProgramDeliveryDrop, ANoteDroppedOnADeliveryAsksToSendAndNoMovesItIn)
     ASSERT_NE(question, 0u) << "no question to send came";
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DELIVERY_QUESTION", question);
-    // No, the right of the two buttons under the text.
+    // No, the right of the two buttons at the bottom right.
     XWindowAttributes box{};
     XGetWindowAttributes(run.display, question, &box);
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(question) + " " + std::to_string(box.width * 80 / 100) +
-                       " " + std::to_string(box.height * 72 / 100) + " click 1"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(question) + " " + std::to_string(box.width - 60) + " " +
+                       std::to_string(box.height * 72 / 100) + " click 1"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, question, std::chrono::seconds(10)));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DELIVERY_DROPPED", run.window);

@@ -39,6 +39,35 @@ bool AppendDeliveryToFile(const std::string& path, const std::string& name, cons
     return AppendElementToFile(path, &delivery) == 0;
 }
 
+bool AppendGroupDeliveryToFile(const std::string& path, const std::string& name, const std::string& recipients)
+{
+    PrepareDeliveryModel();
+    CGroupDeliveryData group(name.c_str());
+    group.SetCaption(name);
+    group.m_recipients = recipients;
+    return AppendElementToFile(path, &group) == 0;
+}
+
+bool ReadGroupRecipients(const std::string& path, const std::string& caption, std::string& recipients)
+{
+    PrepareDeliveryModel();
+    recipients.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        auto* group = dynamic_cast<CGroupDeliveryData*>(child);
+        if (!group || found || group->GetCaption() != caption)
+            continue;
+        found = true;
+        recipients = group->m_recipients;
+    }
+    file.Close(false);
+    return found;
+}
+
 bool ReadDeliveryChildren(const std::string& path, const std::string& caption, std::string& children)
 {
     PrepareDeliveryModel();

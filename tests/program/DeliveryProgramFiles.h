@@ -10,6 +10,13 @@ namespace program_test {
 // name, to the data file at path.
 bool AppendDeliveryToFile(const std::string& path, const std::string& name, const std::string& address);
 
+// Appends a group delivery captioned with the name, holding the recipient text.
+bool AppendGroupDeliveryToFile(const std::string& path, const std::string& name, const std::string& recipients);
+
+// The recipient text of the first top-level group delivery with the caption; false when the file
+// holds none.
+bool ReadGroupRecipients(const std::string& path, const std::string& caption, std::string& recipients);
+
 // The captions of the children of the first top-level delivery with the caption; false when the
 // file holds none.
 bool ReadDeliveryChildren(const std::string& path, const std::string& caption, std::string& children);
