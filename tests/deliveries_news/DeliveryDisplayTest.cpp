@@ -187,18 +187,31 @@ TEST_F(DeliveryDisplayTest, MergingTakesTheAddressesNotesAndChildren)
     EXPECT_EQ(empty->GetDefaultAddress(), "");
 }
 
-TEST_F(DeliveryDisplayTest, ADeliveryBecomesATopicWithItsChildrenAndStamp)
+TEST_F(DeliveryDisplayTest, ADeliveryBecomesATopicWithItsChildrenAndStampAndUndoesBack)
 {
     CDeliveryData* delivery = AddDelivery("Ann Lee", "ann@example.org");
     AddMessage(delivery, "Ann Lee <ann@example.org>", "Hello", "3/4/2003");
+    auto* below = new CCollectionData;
+    below->SetCaption("below");
+    root->AppendChild(below);
+    delivery->SetExpanded(false);
     const uint32_t stamp = delivery->GetStamp();
-    ASSERT_EQ(delivery->ConvertInto(ET_TOPIC, 0), 1);
-    ASSERT_EQ(root->GetChildCount(), 1);
+    ASSERT_TRUE(delivery->CanChangeInto(ET_TOPIC));
+    ASSERT_EQ(delivery->ChangeInto(ET_TOPIC, 0), 1);
+    ASSERT_EQ(root->GetChildCount(), 2);
     CCollectionData* topic = root->GetChildAt(0)->AsCollection();
     EXPECT_EQ(topic->GetTypeCode(), ET_TOPIC);
     EXPECT_EQ(topic->GetCaption(), "Ann Lee");
     EXPECT_EQ(topic->GetChildCount(), 1);
     EXPECT_EQ(topic->GetStamp(), stamp);
+    EXPECT_EQ(root->GetChildAt(1), below);
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(root->GetChildCount(), 2);
+    CElementData* back = root->GetChildAt(0);
+    ASSERT_NE(back->AsDelivery(), nullptr);
+    EXPECT_EQ(back->AsDelivery()->GetDefaultAddress(), "ann@example.org");
+    EXPECT_EQ(back->AsCollection()->GetChildCount(), 1);
 }
 
 // ---- Dropped onto a delivery -----------------------------------------------------------------------

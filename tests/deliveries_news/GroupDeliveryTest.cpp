@@ -290,7 +290,8 @@ TEST_F(GroupDeliveryTest, AGroupBecomesADeliveryOfItsSortedAddresses)
     CGroupDeliveryData* group = AddGroup("Team", "zed@example.org; Amy <amy@example.org>; staff");
     group->m_notes = "weekly";
     const uint32_t stamp = group->GetStamp();
-    ASSERT_EQ(group->ConvertInto(ET_DELIVERY, 0), 1);
+    ASSERT_TRUE(group->CanChangeInto(ET_DELIVERY));
+    ASSERT_EQ(group->ChangeInto(ET_DELIVERY, 0), 1);
     ASSERT_EQ(root->GetChildCount(), 1);
     CDeliveryData* delivery = root->GetChildAt(0)->AsDelivery();
     ASSERT_NE(delivery, nullptr);
@@ -307,7 +308,10 @@ TEST_F(GroupDeliveryTest, AGroupBecomesATopicWithItsRecipientsAndNotes)
     CGroupDeliveryData* group = AddGroup("Team", "zed@example.org; amy@example.org");
     group->m_notes = "weekly";
     AddTopic(group, "kept");
-    ASSERT_EQ(group->ConvertInto(ET_TOPIC, 0), 1);
+    EXPECT_FALSE(group->CanChangeInto(ET_DELIVERY)) << "a group holding items stays a group";
+    group->SetExpanded(false);
+    ASSERT_TRUE(group->CanChangeInto(ET_TOPIC));
+    ASSERT_EQ(group->ChangeInto(ET_TOPIC, 0), 1);
     ASSERT_EQ(root->GetChildCount(), 1);
     CCollectionData* topic = root->GetChildAt(0)->AsCollection();
     ASSERT_NE(topic, nullptr);
