@@ -88,6 +88,8 @@ public:
     // Whether mail exchanged with the correspondent is encrypted automatically.
     virtual bool IsAutomaticallyEncrypted();
     int ConvertToTopic();
+    // Asks first when the encryption settings hold what would be lost with the delivery.
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
 
     // Drop and paste onto the delivery (DeliveryDrop.cpp).
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;

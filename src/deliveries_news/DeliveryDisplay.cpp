@@ -327,6 +327,20 @@ bool CDeliveryData::CollectAddressesVisitor(void* list)
     return true;
 }
 
+// ---- Removal ---------------------------------------------------------------------------------------------
+
+bool CDeliveryData::DeleteItem(const char* prompt, bool noByDefault)
+{
+    const CAutoEncryptionSettings& e = m_encryption;
+    const bool holdsSecrets = !e.m_password.empty() || !e.m_decryptPassphrase.empty() || !e.m_recipientKeys.empty() ||
+                              !e.m_signingKey.empty() || !e.m_signingPassphrase.empty();
+    if (holdsSecrets && SafeMessageBox("This Delivery contains password(s) which will be lost if you remove it.\n"
+                                       "Do you still wish this Delivery to be removed?",
+                                       Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return false;
+    return CCollectionData::DeleteItem(prompt, noByDefault);
+}
+
 // ---- Conversions ------------------------------------------------------------------------------------------
 
 int CDeliveryData::ConvertInto(int typeCode, int arg)

@@ -214,6 +214,24 @@ TEST_F(DeliveryDisplayTest, ADeliveryBecomesATopicWithItsChildrenAndStampAndUndo
     EXPECT_EQ(back->AsCollection()->GetChildCount(), 1);
 }
 
+TEST_F(DeliveryDisplayTest, RemovingADeliveryWithKeysAsksFirstAndCancelKeepsIt)
+{
+    std::vector<std::string> shown;
+    messages.showMessage = [&shown](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdCancel;
+    };
+    CDeliveryData* keys = AddDelivery("Ann Lee", "ann@example.org");
+    keys->m_encryption.m_recipientKeys = {"0x1111"};
+    EXPECT_FALSE(keys->DeleteItem());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "This Delivery contains password(s) which will be lost if you remove it.\n"
+                        "Do you still wish this Delivery to be removed?");
+    CDeliveryData* plain = AddDelivery("Bob Marsh", "bob@example.org");
+    plain->DeleteItem();
+    EXPECT_EQ(shown.size(), 1u) << "nothing to lose, nothing asked";
+}
+
 // ---- Dropped onto a delivery -----------------------------------------------------------------------
 
 class CRecordingSender : public IDeliverySending
