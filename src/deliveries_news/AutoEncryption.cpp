@@ -1,6 +1,10 @@
 #include "deliveries_news/AutoEncryption.h"
 
+#include <cstring>
+
 #include "crypto/NoteArmour.h"
+#include "document/DocData.h"
+#include "foundation/HtmlTidy.h"
 #include "crypto/Pgp.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -13,6 +17,43 @@ namespace {
 constexpr uint32_t kMaxRecipientKeys = 100000;
 
 int32_t StringSize(const std::string& text) { return int32_t(ArchiveStringSize(text)); }
+
+size_t FindNoCase(const std::string& text, const char* word, size_t from)
+{
+    const size_t length = std::strlen(word);
+    for (size_t at = from; at + length <= text.size(); ++at)
+        if (CompareNoCase(text.substr(at, length), word) == 0)
+            return at;
+    return std::string::npos;
+}
+
+// Where the body of an HTML text lies: after the end of its "<body" tag up to "</body"; without a
+// body tag the whole text is the body.
+void FindHtmlBody(const std::string& html, size_t& begin, size_t& end)
+{
+    begin = 0;
+    end = html.size();
+    const size_t tag = FindNoCase(html, "<body", 0);
+    if (tag == std::string::npos)
+        return;
+    const size_t close = html.find('>', tag);
+    begin = close == std::string::npos ? html.size() : close + 1;
+    const size_t last = FindNoCase(html, "</body", begin);
+    end = last == std::string::npos ? html.size() : last;
+}
+
+std::string CarriageReturnsAsBreaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            out += "<BR>";
+        else
+            out += c;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -33,7 +74,18 @@ bool CAutoEncryptionSettings::EncryptText(std::string& text, std::string& error)
         if (m_password.empty())
             return false;
         std::string password = m_password; // the armour upper-cases its copy
-        const bool done = EncryptTextWithPassword(text, password);
+        // The armour seals a document's text, whose last byte is its end marker; opening it
+        // takes that byte off again.
+        std::string sealed = text;
+        if (sealed.empty() || sealed.back() != '\x17')
+            sealed += '\x17';
+        const bool done = EncryptTextWithPassword(sealed, password);
+        if (done) {
+            WipeText(text);
+            text = std::move(sealed);
+        }
+        else
+            WipeText(sealed);
         WipeText(password);
         return done;
     }
@@ -76,6 +128,69 @@ bool CAutoEncryptionSettings::DecryptBuffer(const std::string& bytes, std::strin
 {
     out.clear();
     return m_kind == KindPgp && PgpDecryptBuffer(bytes, out);
+}
+
+bool CAutoEncryptionSettings::EncryptHtml(std::string& html, std::string& error) const
+{
+    if (m_kind == KindNone)
+        return false;
+    size_t begin = 0, end = 0;
+    FindHtmlBody(html, begin, end);
+    std::string body = html.substr(begin, end - begin);
+    if (body.empty() || !EncryptText(body, error))
+        return false;
+    html.replace(begin, end - begin, CarriageReturnsAsBreaks(body));
+    return true;
+}
+
+bool CAutoEncryptionSettings::DecryptHtml(std::string& html) const
+{
+    if (m_kind == KindNone)
+        return false;
+    size_t begin = 0, end = 0;
+    FindHtmlBody(html, begin, end);
+    std::string text;
+    if (!ConvertHtmlToDocument(html.substr(begin, end - begin), text, 1, 1))
+        return false;
+    std::string body;
+    if (m_kind == KindPassword) {
+        if (m_password.empty())
+            return false;
+        CDocData document;
+        document.SetText(text, false);
+        if (!DecryptDocument(&document))
+            return false;
+        body = document.GetText(TF_WHOLE | TF_DISPLAY, -1);
+        if (!body.empty() && body.back() == '\x17')
+            body.pop_back();
+    } else {
+        body = text;
+        if (!PgpDecryptMessageBlocks(body))
+            return false;
+    }
+    html.replace(begin, end - begin, body);
+    return true;
+}
+
+bool CAutoEncryptionSettings::EncryptAttachment(IPgpAttachment* attachment, std::string& error) const
+{
+    if (m_kind == KindNone || m_kind == KindPassword)
+        return true;
+    if (!attachment)
+        return false;
+    std::string bytes, sealed;
+    if (!attachment->ReadBytes(bytes) || !EncryptBuffer(bytes, sealed, error) || !attachment->WriteBytes(sealed))
+        return false;
+    attachment->SetFileName(attachment->GetFileName() + ".pgp");
+    attachment->MarkChanged();
+    return true;
+}
+
+bool CAutoEncryptionSettings::DecryptAttachment(IPgpAttachment* attachment) const
+{
+    if (!attachment || m_kind == KindNone || m_kind == KindPassword)
+        return false;
+    return PgpDecryptAttachment(*attachment);
 }
 
 void CAutoEncryptionSettings::CopyFrom(const CAutoEncryptionSettings& other)

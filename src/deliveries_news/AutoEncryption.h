@@ -7,6 +7,7 @@
 
 class CArchive;
 class CDocData;
+class IPgpAttachment;
 
 class CAutoEncryptionSettings
 {
@@ -22,6 +23,13 @@ public:
     // PGP only: the encrypted or clear bytes, false when none.
     bool EncryptBuffer(const std::string& bytes, std::string& out, std::string& error) const;
     bool DecryptBuffer(const std::string& bytes, std::string& out) const;
+    // The body of an HTML text, encrypted as EncryptText would (its line ends as "<BR>"), or
+    // decrypted; the rest of the text stays. False, unchanged, for an empty body or a failure.
+    bool EncryptHtml(std::string& html, std::string& error) const;
+    bool DecryptHtml(std::string& html) const;
+    // Attachments are encrypted with PGP only: the other kinds answer true and leave it.
+    bool EncryptAttachment(IPgpAttachment* attachment, std::string& error) const;
+    bool DecryptAttachment(IPgpAttachment* attachment) const;
 
     void CopyFrom(const CAutoEncryptionSettings& other);
     // The PGP passphrases are written empty (the agent keeps them) and dropped when read; the

@@ -4,6 +4,7 @@
 // and the group delivery (31), a mailing list built on it.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "deliveries_news/MailSorterParts.h"
 #include "topics/CollData.h"
 
+class COleDataSource;
 class CSerialStringList;
 
 class CDeliveryData : public CCollectionData, public CAutoConfirmDelivery, public CSoundConfirmation
@@ -70,6 +72,31 @@ public:
     bool HasAddress(const std::string& text) const;
     const std::vector<std::string>* GetAddresses() const;
 
+    // Display, search, comparison and conversion (DeliveryDisplay.cpp).
+    void AppendKindStatusIcons(std::string& line) override;
+    int GetIconCount() override;
+    std::string GetIconTip(int icon) override;
+    std::string GetSelectorCaption() override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    void GetSearchText(std::string& out) override;
+    bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
+    bool IsSameAs(CElementData* other) override;
+    bool MergeFrom(CElementData* other) override;
+    // The caption's addresses, then every address of the list (a std::set<std::string>).
+    bool CollectAddressesVisitor(void* list) override;
+    int ConvertInto(int typeCode, int arg) override;
+    // The subject a collapsed delivery shows after its caption; false when it shows none.
+    bool GetSelectorSubject(std::string& subject, bool& subjectFirst);
+    // Whether mail exchanged with the correspondent is encrypted automatically.
+    virtual bool IsAutomaticallyEncrypted();
+    int ConvertToTopic();
+    // Asks first when the encryption settings hold what would be lost with the delivery.
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+
+    // Drop and paste onto the delivery (DeliveryDrop.cpp).
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode) override;
+
     std::string m_firstName;
     std::string m_lastName;
     std::string m_title;
@@ -126,6 +153,39 @@ public:
     void SetDefaultAddress(const std::string& text) override { (void)text; }
     bool IsGroup() const override { return true; }
     void CopyGroupFields(const CGroupDeliveryData& source);
+
+    // The recipients (GroupDeliveryOps.cpp).
+    bool HasRecipient(const std::string& address);
+    bool FindRecipient(const std::string& address, std::string* name);
+    bool UpdateRecipient(const std::string& oldAddress, const std::string& newName, const std::string& newAddress);
+    std::string GetRecipients(bool normalize);
+    std::string NormalizeRecipients();
+    // The recipients topic of a separate mailing; null when the recipient text is empty.
+    CCollectionData* BuildRecipientsTopic();
+    // Addresses the e-mail to the group: one "To" field, or a recipients topic per message.
+    void FillGroupAddressFields(CCollectionData* email);
+    // Appends each non-empty address as a link; with skipPresent those already present are skipped.
+    void AddAddressSet(const std::set<std::string>& addresses, bool skipPresent);
+    // Every address of the normalised recipient text (the stored text stays).
+    void CollectRecipientAddresses(std::set<std::string>& addresses);
+    // The recipient entries whose address has a topic in the undeliverable-addresses topic, and the
+    // recipient text without them; false when there is nothing to remove.
+    bool FindUndeliverableRecipients(CCollectionData* undeliverable, std::vector<std::string>& dropped,
+                                     std::string& kept);
+
+    // Display, search and conversions (DeliveryDisplay.cpp).
+    bool IsAutomaticallyEncrypted() override;
+    void GetSearchText(std::string& out) override;
+    bool CollectAddressesVisitor(void* list) override;
+    bool IsSameAs(CElementData* other) override;
+    bool MergeFrom(CElementData* other) override;
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToDelivery();
+    int ConvertGroupToTopic();
+
+    // Drop and paste (DeliveryDrop.cpp): a dropped delivery may join the list; no sending.
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode) override;
 
     std::string m_recipients;
     int32_t m_sendToAll = 0;

@@ -8,6 +8,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
@@ -41,6 +42,7 @@ public:
         InstallDatabaseWizardCommand(frame);
         InstallReportCommands(frame);
         InstallMailCommands(frame);
+        InstallGroupDeliveryCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {

@@ -1,0 +1,108 @@
+#include "DeliveryProgramFiles.h"
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "deliveries_news/DeliveriesNewsKinds.h"
+#include "deliveries_news/Delivery.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "forms/FieldData.h"
+#include "foundation/Threads.h"
+#include "topics/ElementFactory.h"
+
+namespace program_test {
+
+namespace {
+
+void PrepareDeliveryModel()
+{
+    static CGlobalData context;
+    SetThreadContext(&context);
+    static const bool registered = [] {
+        RegisterDataFileKinds();
+        RegisterDocumentModel();
+        RegisterForms();
+        RegisterEMail();
+        RegisterDeliveriesNewsKinds();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+bool AppendDeliveryToFile(const std::string& path, const std::string& name, const std::string& address)
+{
+    PrepareDeliveryModel();
+    CDeliveryData delivery(name.c_str(), address.c_str(), true);
+    delivery.SetCaption(name);
+    return AppendElementToFile(path, &delivery) == 0;
+}
+
+bool AppendGroupDeliveryToFile(const std::string& path, const std::string& name, const std::string& recipients)
+{
+    PrepareDeliveryModel();
+    CGroupDeliveryData group(name.c_str());
+    group.SetCaption(name);
+    group.m_recipients = recipients;
+    return AppendElementToFile(path, &group) == 0;
+}
+
+bool ReadGroupRecipients(const std::string& path, const std::string& caption, std::string& recipients)
+{
+    PrepareDeliveryModel();
+    recipients.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        auto* group = dynamic_cast<CGroupDeliveryData*>(child);
+        if (!group || found || group->GetCaption() != caption)
+            continue;
+        found = true;
+        recipients = group->m_recipients;
+    }
+    file.Close(false);
+    return found;
+}
+
+bool ReadDeliveryChildren(const std::string& path, const std::string& caption, std::string& children)
+{
+    PrepareDeliveryModel();
+    children.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CDeliveryData* delivery = child ? child->AsDelivery() : nullptr;
+        if (!delivery || found || delivery->GetCaption() != caption)
+            continue;
+        found = true;
+        for (CElementData* inside : delivery->GetChildArray())
+            if (inside)
+                children += inside->GetCaption() + ";";
+    }
+    file.Close(false);
+    return found;
+}
+
+bool ReadTopLevelCaptions(const std::string& path, std::string& captions)
+{
+    PrepareDeliveryModel();
+    captions.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray())
+        if (child)
+            captions += child->GetCaption() + ";";
+    file.Close(false);
+    return true;
+}
+
+}  // namespace program_test

@@ -1,0 +1,27 @@
+#pragma once
+// Deliveries written into the program tests' data files by the model itself (kept apart from
+// X11's macros).
+
+#include <string>
+
+namespace program_test {
+
+// Appends a delivery for the correspondent (its name and default address), captioned with the
+// name, to the data file at path.
+bool AppendDeliveryToFile(const std::string& path, const std::string& name, const std::string& address);
+
+// Appends a group delivery captioned with the name, holding the recipient text.
+bool AppendGroupDeliveryToFile(const std::string& path, const std::string& name, const std::string& recipients);
+
+// The recipient text of the first top-level group delivery with the caption; false when the file
+// holds none.
+bool ReadGroupRecipients(const std::string& path, const std::string& caption, std::string& recipients);
+
+// The captions of the children of the first top-level delivery with the caption; false when the
+// file holds none.
+bool ReadDeliveryChildren(const std::string& path, const std::string& caption, std::string& children);
+
+// The captions of the top-level items, each followed by ";"; false when the file cannot be read.
+bool ReadTopLevelCaptions(const std::string& path, std::string& captions);
+
+}  // namespace program_test
