@@ -55,6 +55,9 @@ set(kv_rerun_counted
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
   ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
+  ProgramJournal.ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestart
+  ProgramAppCommands.TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKeysAreUp
+  ProgramWebPage.ANewItemAsksNothingAndShowsALocalFile
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

@@ -218,24 +218,28 @@ struct CX11HotKeys::Impl : std::enable_shared_from_this<Impl> {
         readDone.notify_all();
     }
 
-    // Every event queued on the connection; a press of a grabbed key goes to the handler.
+    // Every event queued on the connection; a press of a grabbed key goes to the handler. Events
+    // that the key map's round trip read stay in Xlib's queue, where the watcher's poll does not
+    // see them: they are read here too.
     void ReadEvents()
     {
         std::vector<int> pressed;
-        bool keysChanged = false;
-        while (display && XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == KeyPress) {
-                for (const auto& [id, grab] : grabs)
-                    if (event.xkey.keycode == grab.code && (event.xkey.state & kMatchedMask) == grab.mask)
-                        pressed.push_back(id);
-            } else if (event.type == KeyRelease || event.type == xkbEvent) {
-                keysChanged = true;
+        do {
+            bool keysChanged = false;
+            while (display && XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == KeyPress) {
+                    for (const auto& [id, grab] : grabs)
+                        if (event.xkey.keycode == grab.code && (event.xkey.state & kMatchedMask) == grab.mask)
+                            pressed.push_back(id);
+                } else if (event.type == KeyRelease || event.type == xkbEvent) {
+                    keysChanged = true;
+                }
             }
-        }
-        if (wait.active && (keysChanged || Clock::now() >= wait.deadline))
-            CheckRelease();
+            if (wait.active && (keysChanged || Clock::now() >= wait.deadline))
+                CheckRelease();
+        } while (display && XEventsQueued(display, QueuedAlready) > 0);
         for (int id : pressed)
             if (onPress)
                 onPress(id);

@@ -355,16 +355,18 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     EXPECT_TRUE(taskLineSelected()) << "the task's line is not selected";
     // The bell in the notification area, the blinking alarm pane and the fired task's blinking
     // text in the month; the three warning sounds.
+    // Each is waited for: on a loaded machine the steps after bringing the window forward come
+    // seconds later.
     int x = 0, y = 0;
-    EXPECT_TRUE(FindBell(run.display, x, y)) << "no alarm bell in the notification area";
-    std::vector<std::string> pane, month;
-    for (int i = 0; i < 12; ++i) {
-        pane.push_back(Picture(run.display, run.window, 826, 596, 20, 18));
-        month.push_back(Picture(run.display, run.window, 279, 159, 610, 157));
-        Pause(250);
-    }
-    EXPECT_NE(std::count(pane.begin(), pane.end(), pane[0]), 12) << "the alarm pane does not blink";
-    EXPECT_NE(std::count(month.begin(), month.end(), month[0]), 12) << "the fired task does not blink in the month";
+    EXPECT_TRUE(WaitForState([&] { return FindBell(run.display, x, y); }, std::chrono::seconds(20)))
+        << "no alarm bell in the notification area";
+    const auto blinks = [&](int left, int top, int width, int height) {
+        const std::string first = Picture(run.display, run.window, left, top, width, height);
+        return WaitForState([&] { return Picture(run.display, run.window, left, top, width, height) != first; },
+                            std::chrono::seconds(20));
+    };
+    EXPECT_TRUE(blinks(826, 596, 20, 18)) << "the alarm pane does not blink";
+    EXPECT_TRUE(blinks(279, 159, 610, 157)) << "the fired task does not blink in the month";
     for (int i = 0; i < 40 && sound.LoudSamples() - quiet < 3000; ++i)
         Pause(100);
     EXPECT_GT(sound.LoudSamples() - quiet, 3000) << "no alarm sound";

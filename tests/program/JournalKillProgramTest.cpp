@@ -22,6 +22,48 @@ std::string At(Window window, int x, int y)
     return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
+// The focused selection's colour of the desktop's theme.
+constexpr unsigned long kSelected = 0x3584E4;
+
+// Pixels of the focused selection's colour in a strip of nine rows of the window around row y.
+int SelectedPixels(Display* display, Window window, int x, int y, int width)
+{
+    return CountPixels(display, window, x, y - 4, width, 9, kSelected, 8);
+}
+
+// Whether the Selector's line at row y is the current one and the Selector has the keys.
+bool LineChosen(Display* display, Window window, int y) { return SelectedPixels(display, window, 24, y, 240) > 100; }
+
+// Whether the caption edit is open on the Selector's line at row y: its focused frame runs along
+// the line's top.
+bool CaptionEditOpen(Display* display, Window window, int y)
+{
+    return CountPixels(display, window, 24, y - 8, 240, 1, kSelected, 8) > 150;
+}
+
+// Pixels of a rectangle of the window that are nearly black.
+int DarkPixels(Display* display, Window window, int x, int y, int width, int height)
+{
+    return CountPixels(display, window, x, y, width, height, 0x000000, 60);
+}
+
+// A rectangle of the window as the X server shows it; empty when it cannot be read.
+std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int width, int height)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Milliseconds between two clicks that are not taken as a double click (GTK's default time).
+constexpr int kDoubleClickGap = 400 + 100;
+
 // The journal beside the data files holds every text; waited for up to the limit.
 bool WaitForJournal(const std::filesystem::path& folder, const std::vector<std::string>& texts,
                     std::chrono::seconds limit)
@@ -103,59 +145,73 @@ TEST(ProgramJournal, ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestar
     const Window w = run.window;
     SaveWindowShot("KV_SHOT_JOURNAL_1", w);
 
-    // Log renamed in place: Return edits its caption.
+    // Log renamed in place: a click makes it the current line, Return edits its caption and
+    // Return ends the edit.
     EXPECT_TRUE(RunXDo(At(w, 60, 99) + " click 1"));
-    Pause(800);
+    EXPECT_TRUE(WaitForState([&] { return LineChosen(run.display, w, 99); })) << "Log was not chosen";
     EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return CaptionEditOpen(run.display, w, 99); })) << "no caption edit";
+    SaveWindowShot("KV_SHOT_JOURNAL_9", w);
     EXPECT_TRUE(RunXDo("key Home shift+End"));
     EXPECT_TRUE(RunXDo("type --delay 40 Diary"));
     EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return LineChosen(run.display, w, 99); })) << "the caption edit did not end";
     SaveWindowShot("KV_SHOT_JOURNAL_2", w);
 
     // The calendar chosen: its window shows today's list; "Next Day" shows tomorrow's (where the
     // new task's alarm is not due while the test runs), whose free line of 12:00PM takes a task
     // typed after Return.
     EXPECT_TRUE(RunXDo(At(w, 60, 153) + " click 1"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForState([&] { return DarkPixels(run.display, w, 878, 336, 12, 14) > 10; }))
+        << "the calendar's window did not come";
     SaveWindowShot("KV_SHOT_JOURNAL_3", w);
+    const std::vector<unsigned long> today = Pixels(run.display, w, 380, 333, 360, 20);
     EXPECT_TRUE(RunXDo(At(w, 855, 343) + " click 1"));
-    WaitForQuiet();
-    Pause(800);
-    // The first click takes the keys from the Selector, the second chooses the line.
-    for (int click = 0; click < 2; ++click) {
+    EXPECT_TRUE(WaitForState([&] { return Pixels(run.display, w, 380, 333, 360, 20) != today; }))
+        << "Next Day did not show another day";
+    // The line is chosen once its cells show the focused selection's colour: the first click may
+    // only take the keys from the Selector, and a click on the line already chosen would open
+    // its editor.
+    const auto lineChosen = [&] { return SelectedPixels(run.display, w, 320, 475, 90) > 100; };
+    for (int click = 0; click < 3 && !lineChosen(); ++click) {
+        if (click > 0)
+            Pause(kDoubleClickGap); // two clicks in a row would be a double click
         EXPECT_TRUE(RunXDo(At(w, 700, 475) + " click 1"));
-        WaitForQuiet();
-        Pause(800); // two clicks in a row would be a double click
     }
+    EXPECT_TRUE(lineChosen()) << "the 12:00PM line was not chosen";
     SaveWindowShot("KV_SHOT_JOURNAL_8", w);
+    // Return on the chosen line opens its editor, which covers the highlight.
     EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return SelectedPixels(run.display, w, 320, 475, 90) == 0; }))
+        << "Return did not open the line's editor";
+    SaveWindowShot("KV_SHOT_JOURNAL_10", w);
     EXPECT_TRUE(RunXDo("type --delay 40 Lunch"));
     EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState(lineChosen)) << "Return did not end the edit";
     SaveWindowShot("KV_SHOT_JOURNAL_4", w);
 
     // The database chosen: a new record (Ctrl+Shift+R) typed into; leaving its window stores it.
+    // The record's line comes below the database's, and takes the typed name as its caption.
     EXPECT_TRUE(RunXDo(At(w, 60, 117) + " click 1"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return LineChosen(run.display, w, 117); })) << "the database was not chosen";
     EXPECT_TRUE(RunXDo("key ctrl+shift+r"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return DarkPixels(run.display, w, 45, 166, 60, 11) > 10; }))
+        << "no new record's line";
     EXPECT_TRUE(RunXDo("type --delay 40 Bob"));
     EXPECT_TRUE(RunXDo("key Escape"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return DarkPixels(run.display, w, 45, 130, 60, 11) > 10; }))
+        << "the record's line has no caption";
     SaveWindowShot("KV_SHOT_JOURNAL_5", w);
 
     // A note typed into after them (Insert | Note: its caption, then its text).
     EXPECT_TRUE(RunXDo(At(w, 60, 81) + " click 1"));
-    WaitForQuiet();
+    EXPECT_TRUE(WaitForState([&] { return LineChosen(run.display, w, 81); })) << "the root was not chosen";
     EXPECT_TRUE(RunXDo("key F7"));
+    EXPECT_TRUE(WaitForState([&] { return CaptionEditOpen(run.display, w, 99); })) << "no caption edit after F7";
     EXPECT_TRUE(RunXDo("type --delay 60 Later"));
     EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForState([&] { return !CaptionEditOpen(run.display, w, 99); })) << "the caption edit did not end";
     EXPECT_TRUE(RunXDo("type --delay 60 'typed after'"));
-    WaitForQuiet();
     SaveWindowShot("KV_SHOT_JOURNAL_6", w);
 
     // The writer's passes bring every change into the journal; then the program is killed.

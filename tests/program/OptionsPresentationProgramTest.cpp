@@ -19,6 +19,8 @@ namespace {
 
 
 
+class CTrayAndSource;
+
 // The program on a root file that a first run made and the test may fill.
 class ProgramAppCommands : public testing::Test
 {
@@ -64,6 +66,46 @@ protected:
                 return true;
         return false;
     }
+    // The window the desktop shows as active (_NET_ACTIVE_WINDOW); 0 when none.
+    Window ActiveWindow() const
+    {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        Window active = 0;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False),
+                               0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+            if (count == 1)
+                active = *reinterpret_cast<const Window*>(data);
+            XFree(data);
+        }
+        return active;
+    }
+    // Whether another client holds the key with the modifiers: a grab of it fails.
+    bool KeyHeldByAnother(KeySym symbol, unsigned modifiers) const
+    {
+        static bool refused = false;
+        refused = false;
+        XSync(display, False);
+        auto* previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
+            refused = refused || error->error_code == BadAccess;
+            return 0;
+        });
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        XGrabKey(display, code, modifiers, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync);
+        XSync(display, False);
+        if (!refused)
+            XUngrabKey(display, code, modifiers, DefaultRootWindow(display));
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        return refused;
+    }
+    // The other program takes the keys once the program's own start has given them to its main
+    // window, and the desktop shows it as the active window.
+    bool GiveKeysTo(CTrayAndSource& desktop);
+    // The transporter has read the other program's selection and the program has followed.
+    bool WaitForTransport(const CTrayAndSource& desktop);
     void Shot(const char* name)
     {
         if (const char* folder = std::getenv("KV_SHOT_DIR"))
@@ -268,6 +310,8 @@ public:
     }
     Window DockedIcon() const { return m_icon; }
     int CopyRequests() const { return m_copies; }
+    // The selection's text handed to a program that asked for it.
+    int TextAnswers() const { return m_textAnswers; }
 
     Window tray = 0, source = 0;
 
@@ -330,6 +374,7 @@ private:
             XChangeProperty(m_display, request.requestor, reply.xselection.property, request.target, 8,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(m_selection.data()),
                             int(m_selection.size()));
+            ++m_textAnswers;
         } else {
             reply.xselection.property = None;
         }
@@ -343,9 +388,22 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<Window> m_icon{0};
     std::atomic<int> m_copies{0};
+    std::atomic<int> m_textAnswers{0};
 };
 
 } // namespace
+
+bool ProgramAppCommands::GiveKeysTo(CTrayAndSource& desktop)
+{
+    WaitForFocusIn(display, window, std::chrono::seconds(10));
+    desktop.FocusSource();
+    return WaitForState([&] { return ActiveWindow() == desktop.source; }) && WaitForQuiet();
+}
+
+bool ProgramAppCommands::WaitForTransport(const CTrayAndSource& desktop)
+{
+    return WaitForState([&] { return desktop.TextAnswers() > 0; }, std::chrono::seconds(20)) && WaitForQuiet();
+}
 
 TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSelector)
 {
@@ -357,13 +415,12 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
     // The other program has the keyboard; a click on the icon makes it copy, and the selection
     // comes in as a new item of the selector (the default mode).
-    desktop.FocusSource();
-    WaitForQuiet();
+    ASSERT_TRUE(GiveKeysTo(desktop)) << "the other program did not become the active window";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000); // the transporter reads the clipboard on a timer of its own
+    EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     Shot("transporter");
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words from elsewhere")) << "the transported text is an item of the root";
@@ -381,13 +438,12 @@ TEST_F(ProgramAppCommands, WithAlwaysPasteAsNoteATransportedLineBecomesANote)
     for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
         Pause(100);
     ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
-    desktop.FocusSource();
-    WaitForQuiet();
+    ASSERT_TRUE(GiveKeysTo(desktop)) << "the other program did not become the active window";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000); // the transporter reads the clipboard on a timer of its own
+    EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     EXPECT_TRUE(Quit());
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
@@ -407,16 +463,17 @@ TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKe
     CTrayAndSource desktop("Words by the hot key");
     ASSERT_NE(desktop.tray, 0u);
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    desktop.FocusSource();
-    WaitForQuiet();
+    ASSERT_TRUE(WaitForState([&] { return KeyHeldByAnother(XK_t, ControlMask | ShiftMask); }))
+        << "the program did not take its hot key";
+    ASSERT_TRUE(GiveKeysTo(desktop)) << "the other program did not become the active window";
     EXPECT_TRUE(XDo("keydown ctrl shift t"));
-    Pause(1500); // long enough for a copy that should not come
+    WaitForQuiet(); // the program has read the press
     EXPECT_EQ(desktop.CopyRequests(), 0) << "nothing is sent while the keys are held";
     EXPECT_TRUE(XDo("keyup t shift ctrl"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000); // the transporter reads the clipboard on a timer of its own
+    EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words by the hot key")) << "the transported text is an item of the root";
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -516,6 +517,18 @@ inline double ProcessorSeconds(pid_t pid)
 inline bool WaitForQuiet(pid_t pid = g_drivenProgram, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     return pid > 0 && WaitUntilQuiet([pid] { return ProcessBusy(pid); }, limit);
+}
+
+// Polls the state every 50 ms until it holds; false when it did not within the limit.
+inline bool WaitForState(const std::function<bool()>& state, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!state()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 // The main window's size in the tests: the display has no window manager, so a window started

@@ -3,6 +3,8 @@
 // shown from its copy once the server has gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +37,76 @@ constexpr int kAddressY = 118;
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The chevron's menu opened by a click and its entry chosen with the keys (0: the first).
-std::string ChevronEntry(const std::string& chevron, int entry)
+// The chevron's menu opened by a click, once shown its entry chosen with the keys (0: the first),
+// and the program's work on it done.
+bool ChooseChevronEntry(CProgramSession& run, const std::string& chevron, int entry)
 {
-    std::string keys = chevron + " click 1 sleep 0.6";
+    if (!RunXDo(chevron + " click 1") ||
+        !WaitForState([&] { return !OpenPopups(run.display, run.pid).empty(); }))
+        return false;
+    std::string keys = "key";
     for (int i = 0; i <= entry; ++i)
-        keys += " key Down sleep 0.1";
-    return keys + " key Return";
+        keys += " Down";
+    return RunXDo(keys + " Return") && WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); }) &&
+           WaitForQuiet(run.pid);
+}
+
+// The page's part of the main window (below the item's buttons and address box) as shown.
+std::vector<unsigned long> PagePixels(const CProgramSession& run)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(run.display, run.window, 280, 140, 600, 300, AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int row = 0; row < 300; ++row)
+        for (int column = 0; column < 600; ++column)
+            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Whether the pixels show text: some nearly black.
+bool ShowsText(const std::vector<unsigned long>& pixels)
+{
+    int dark = 0;
+    for (unsigned long pixel : pixels)
+        dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 150;
+    return dark > 50;
+}
+
+// Waits until the page shows text other than before and stays as it is over two looks; answers
+// what it shows (empty when that did not happen within 30 seconds).
+std::vector<unsigned long> WaitForOtherPage(const CProgramSession& run, const std::vector<unsigned long>& before)
+{
+    std::vector<unsigned long> shown;
+    WaitForState(
+        [&] {
+            std::vector<unsigned long> now = PagePixels(run);
+            const bool settled = now != before && ShowsText(now) && now == shown;
+            shown = std::move(now);
+            return settled;
+        },
+        std::chrono::seconds(30));
+    return shown != before && ShowsText(shown) ? shown : std::vector<unsigned long>();
+}
+
+// Whether the pixels show page two's picture (red and green squares).
+bool ShowsPicture(const std::vector<unsigned long>& pixels)
+{
+    return std::count(pixels.begin(), pixels.end(), 0xFF0000ul) > 200 &&
+           std::count(pixels.begin(), pixels.end(), 0x00FF00ul) > 200;
+}
+
+// Whether the button around x on the buttons' row is enabled: its label in the text colour.
+bool ButtonEnabled(const CProgramSession& run, int x)
+{
+    return CountPixels(run.display, run.window, x - 24, kButtonsY - 7, 48, 14, 0x2E3436, 24) > 15;
+}
+
+// Whether the item's window shows its address box (the "Address" label beside it).
+bool AddressBoxShown(const CProgramSession& run)
+{
+    return CountPixels(run.display, run.window, 276, 110, 54, 16, 0x000000, 90) > 20;
 }
 
 // The program started again on its data file with a Web Page item of the address appended; `ini`,
@@ -84,27 +149,32 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartOnWebPage(run, one, "Web"));
     auto at = [&](int x, int y) { return At(run, x, y); };
-    // The item's window fills the workspace: its buttons in rows, then the address box.
-    auto settle = [] {
-        WaitForQuiet();
-        Wait(2500);
-    };
-
+    // The item's window fills the workspace: its buttons in rows, then the address box, then
+    // the page.
+    const std::vector<unsigned long> blank = PagePixels(run);
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
-    settle();
+    const std::vector<unsigned long> pageOne = WaitForOtherPage(run, blank);
+    ASSERT_FALSE(pageOne.empty()) << "page one was not shown";
     SaveWindowShot("KV_SHOT_WEB_OPEN", run.window);
     // An address typed into the box and entered.
     EXPECT_TRUE(RunXDo(at(600, kAddressY) + " click --repeat 3 1"));
     EXPECT_TRUE(RunXDo("type --delay 20 '" + two + "'"));
     EXPECT_TRUE(RunXDo("key Return"));
-    settle();
+    const auto showsPageTwo = [&] {
+        const std::vector<unsigned long> now = PagePixels(run);
+        return now != pageOne && ShowsText(now) && ShowsPicture(now);
+    };
+    ASSERT_TRUE(WaitForState(showsPageTwo, std::chrono::seconds(30))) << "page two was not shown";
+    EXPECT_TRUE(WaitForState([&] { return ButtonEnabled(run, kBackX); })) << "Back stays disabled";
     EXPECT_TRUE(RunXDo(at(kBackX, kButtonsY) + " click 1")); // Back: page one
-    settle();
+    EXPECT_TRUE(WaitForState([&] { return PagePixels(run) == pageOne; }, std::chrono::seconds(30)))
+        << "Back did not show page one";
     SaveWindowShot("KV_SHOT_WEB_BACK", run.window);
+    EXPECT_TRUE(WaitForState([&] { return ButtonEnabled(run, kForwardX); })) << "Forward stays disabled";
     EXPECT_TRUE(RunXDo(at(kForwardX, kButtonsY) + " click 1")); // Forward: page two again
-    settle();
-    EXPECT_TRUE(RunXDo(ChevronEntry(at(kChevronX, kButtonsY), 1))); // Make Available Offline
-    settle();
+    // (a page brought back from the history may show its picture only later)
+    EXPECT_FALSE(WaitForOtherPage(run, pageOne).empty()) << "Forward did not show page two";
+    EXPECT_TRUE(ChooseChevronEntry(run, at(kChevronX, kButtonsY), 1)); // Make Available Offline
     SaveWindowShot("KV_SHOT_WEB_OFFLINE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -120,7 +190,7 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
     ASSERT_TRUE(run.Start());
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
-    settle();
+    EXPECT_FALSE(WaitForOtherPage(run, blank).empty()) << "the copy of page two was not shown";
     SaveWindowShot("KV_SHOT_WEB_FROM_COPY", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
@@ -141,14 +211,12 @@ TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartOnWebPage(run, page, "Scripted page", "[Misc]\r\nAllowJScript=0\r\n"));
     auto at = [&](int x, int y) { return At(run, x, y); };
+    const std::vector<unsigned long> blank = PagePixels(run);
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
-    WaitForQuiet();
-    Wait(3000);
+    ASSERT_FALSE(WaitForOtherPage(run, blank).empty()) << "the page was not shown";
     SaveWindowShot("KV_SHOT_WEB_SCRIPT", run.window);
     // The copy is taken of the page still shown, under its own address and title.
-    EXPECT_TRUE(RunXDo(ChevronEntry(at(kChevronX, kButtonsY), 1)));
-    WaitForQuiet();
-    Wait(1500);
+    EXPECT_TRUE(ChooseChevronEntry(run, at(kChevronX, kButtonsY), 1));
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     CWebPageFacts facts;
@@ -176,7 +244,10 @@ TEST(ProgramWebPage, ANewItemAsksNothingAndShowsALocalFile)
 
     // Insert | Web page on the root's line.
     EXPECT_TRUE(RunXDo(at(60, 80) + " click 1"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key w"));
+    EXPECT_TRUE(RunXDo("key alt+i"));
+    EXPECT_TRUE(WaitForState([&] { return !OpenPopups(run.display, run.pid).empty(); })) << "no Insert menu";
+    EXPECT_TRUE(RunXDo("key w"));
+    EXPECT_TRUE(WaitForState([&] { return AddressBoxShown(run); })) << "the new item's window did not come";
     SaveWindowShot("KV_SHOT_WEB_NEW", run.window);
 
     // A click into the address box ends the caption's editing (the item then goes to its address,
@@ -234,36 +305,52 @@ TEST(ProgramWebPage, TheViewsChevronClipboardAndPrint)
     const std::filesystem::path pdf = run.folders.Data() / "output.pdf";
     ASSERT_TRUE(StartOnWebPage(run, page, "Printed page"));
     auto at = [&](int x, int y) { return At(run, x, y); };
+    const std::vector<unsigned long> blank = PagePixels(run);
     EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
-    WaitForQuiet();
-    Wait(2500);
+    const std::vector<unsigned long> shown = WaitForOtherPage(run, blank);
+    ASSERT_FALSE(shown.empty()) << "the page was not shown";
 
     // The buttons that do not fit are in the chevron's menu.
-    EXPECT_TRUE(RunXDo(at(kChevronX, kButtonsY) + " click 1 sleep 0.8"));
+    EXPECT_TRUE(RunXDo(at(kChevronX, kButtonsY) + " click 1"));
+    EXPECT_TRUE(WaitForState([&] { return !OpenPopups(run.display, run.pid).empty(); })) << "no chevron menu";
     SaveWindowShot("KV_SHOT_WEB_CHEVRON", DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key Escape"));
-    Wait(300);
+    EXPECT_TRUE(WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); }));
 
     // A word chosen in the page goes to the clipboard with Ctrl+C, another one with Edit | Copy.
-    EXPECT_TRUE(RunXDo(at(320, 165) + " click --repeat 2 1 sleep 0.4 key ctrl+c"));
-    Wait(800);
-    EXPECT_EQ(ClipboardText(), "Printed");
-    EXPECT_TRUE(RunXDo(at(300, 216) + " click --repeat 2 1 sleep 0.4 key alt+e sleep 0.5 key c"));
-    Wait(800);
-    EXPECT_EQ(ClipboardText(), "Second");
+    // A double click chooses the word; the page shows it chosen before the keys come.
+    const auto chosen = [&] { return WaitForState([&] { return PagePixels(run) != shown; }); };
+    EXPECT_TRUE(RunXDo(at(320, 165) + " click --repeat 2 1"));
+    EXPECT_TRUE(chosen()) << "no word chosen";
+    EXPECT_TRUE(RunXDo("key ctrl+c"));
+    EXPECT_TRUE(WaitForState([] { return ClipboardText() == "Printed"; })) << ClipboardText();
+    EXPECT_TRUE(RunXDo(at(300, 216) + " click --repeat 2 1"));
+    EXPECT_TRUE(chosen()) << "no word chosen";
+    EXPECT_TRUE(RunXDo("key alt+e"));
+    EXPECT_TRUE(WaitForState([&] { return !OpenPopups(run.display, run.pid).empty(); })) << "no Edit menu";
+    EXPECT_TRUE(RunXDo("key c"));
+    EXPECT_TRUE(WaitForState([] { return ClipboardText() == "Second"; })) << ClipboardText();
     SaveWindowShot("KV_SHOT_WEB_COPIED", run.window);
     // With the focus in the Selector, Copy is the main window's own: the item goes.
-    EXPECT_TRUE(RunXDo(at(100, 400) + " click 1 sleep 0.4 key ctrl+c"));
-    Wait(800);
-    EXPECT_EQ(ClipboardText(), "Printed page");
+    EXPECT_TRUE(RunXDo(at(100, 400) + " click 1"));
+    EXPECT_TRUE(WaitForState([&] { return CountPixels(run.display, run.window, 24, 96, 240, 9, 0x3584E4, 8) > 100; }))
+        << "the Selector did not take the keys";
+    EXPECT_TRUE(RunXDo("key ctrl+c"));
+    EXPECT_TRUE(WaitForState([] { return ClipboardText() == "Printed page"; })) << ClipboardText();
 
     // Print: the browser's print dialog on the desktop's "Print to File" printer.
     EXPECT_TRUE(RunXDo("key ctrl+p"));
     const Window dialog = run.WaitFor("Print");
     ASSERT_NE(dialog, 0u) << "the browser's print dialog did not open";
-    Wait(1500);
+    // The printer's line, once the dialog has listed it (its name dark, or white on the chosen
+    // line's colour), is chosen by a click.
+    const auto printerChosen = [&] { return CountPixels(run.display, dialog, 150, 82, 300, 9, 0x3584E4, 8) > 1000; };
+    EXPECT_TRUE(WaitForState([&] {
+        return printerChosen() || CountPixels(run.display, dialog, 40, 80, 100, 12, 0x000000, 90) > 20;
+    }, std::chrono::seconds(20))) << "the dialog listed no printer";
     const std::string d = "mousemove --window " + std::to_string(dialog) + " ";
-    EXPECT_TRUE(RunXDo(d + "80 86 click 1 sleep 1"));
+    EXPECT_TRUE(RunXDo(d + "80 86 click 1"));
+    EXPECT_TRUE(WaitForState(printerChosen)) << "Print to File was not chosen";
     SaveWindowShot("KV_SHOT_WEB_PRINT_DIALOG", dialog);
     EXPECT_TRUE(RunXDo(d + "580 486 click 1"));
     for (int i = 0; i < 100 && PdfPages(pdf.string()) == 0; ++i)

@@ -53,7 +53,7 @@ inline bool TopModalDialogTakesInput()
 {
     wxDialog* top = TopModalDialog();
     return top && top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()) &&
-           (top->IsActive() || OwnPopupShown());
+           (top->IsActive() || HasKeyboardFocus(top->GetHandle()) || OwnPopupShown());
 }
 
 // From the input thread: waits until the user-interface thread and the X server have followed the

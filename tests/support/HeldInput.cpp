@@ -1,5 +1,7 @@
 #include "support/HeldInput.h"
 
+#include <string>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -97,6 +99,62 @@ bool IsPlacedByWindowManager(void* topLevelWidget)
     if (attributes.override_redirect || !HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK"))
         return true;
     return HasProperty(display, window, "WM_STATE") && HasProperty(display, window, "_NET_FRAME_EXTENTS");
+}
+
+bool HasKeyboardFocus(void* topLevelWidget)
+{
+    const Window window = XWindowOf(topLevelWidget);
+    static Display* display = XOpenDisplay(nullptr); // one display a test program
+    if (window == 0 || !display)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (Window at = focus; at != 0 && at != PointerRoot;) {
+        if (at == window)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        at = parent;
+    }
+    return false;
+}
+
+std::string FocusedWindowName()
+{
+    // A connection of its own: asked from an input thread while the user-interface thread uses
+    // the shared one.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string();
+    std::string name;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (Window at = focus; at != 0 && at != PointerRoot && name.empty();) {
+        char* text = nullptr;
+        if (XFetchName(display, at, &text) && text)
+            name = text;
+        if (text)
+            XFree(text);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        at = parent;
+    }
+    XCloseDisplay(display);
+    return name;
 }
 
 bool OwnPopupShown()

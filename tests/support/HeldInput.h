@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // What window tests ask of the X server itself.
 
 // Keys and pointer buttons that a test before this one left held on the display (its input tool
@@ -15,6 +16,14 @@ bool SetDisplayKeyRepeat(bool on);
 // framed and placed, so that its screen position no longer moves. True on a display without a
 // window manager once the window is mapped.
 bool IsPlacedByWindowManager(void* topLevelWidget);
+
+// Whether the X server's keyboard focus is in the top-level window (a GtkWidget): also for a
+// dialog that does not tell the toolkit it is active (the file chooser).
+bool HasKeyboardFocus(void* topLevelWidget);
+
+// The title of the window that holds the X server's keyboard focus (from any thread); empty
+// when none. The toolkit's own dialogs (the file chooser) are no windows of wx.
+std::string FocusedWindowName();
 
 // Whether a popup window of this process (a menu, a list's drop-down) is shown on the display.
 bool OwnPopupShown();

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <mutex>
 
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/webview.h>
 
@@ -51,6 +52,7 @@
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/DialogSteps.h"
 #include "support/RecordingDesktop.h"
 #include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
@@ -150,6 +152,80 @@ constexpr const char kReplyMarkerText[] = "**==KV_MARKER==**";
 
 std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
+// Sends the input, then serves the events until the page's script answers true; false when it
+// did not within ten seconds.
+bool InputUntilPage(CSite* site, const std::string& input, const std::string& condition)
+{
+    if (!XDoTool(input))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string answer;
+    while (!(site->Run(condition, &answer) && answer == "true")) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        RunEventsFor(20);
+    }
+    return true;
+}
+
+// The page's text, with its non-breaking blanks as blanks, holds the words.
+std::string PageTextHolds(const std::string& words)
+{
+    return "document.body.textContent.replace(/\\u00a0/g, ' ').indexOf('" + words + "') >= 0";
+}
+
+// The caret is at the end of the page's text.
+const char kCaretAtEnd[] = "(function() { var s = window.getSelection(); if (!s.rangeCount) return false;"
+                           " var r = document.createRange(); r.selectNodeContents(document.body);"
+                           " r.setStart(s.focusNode, s.focusOffset); return r.toString().length === 0; })()";
+
+// The page has the keys and a caret.
+const char kPageFocused[] = "document.hasFocus() && window.getSelection().rangeCount > 0";
+
+// Whether a text box of the top modal dialog holds the text.
+bool DialogTextIs(const std::string& text)
+{
+    std::function<bool(wxWindow*)> holds = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            auto* box = dynamic_cast<wxTextCtrl*>(child);
+            if ((box && box->GetValue().utf8_string() == text) || holds(child))
+                return true;
+        }
+        return false;
+    };
+    wxDialog* dialog = TopModalDialog();
+    return dialog && holds(dialog);
+}
+
+// Runs the command, whose file chooser (captioned "Save Image As ...") gets the path typed over
+// its name and Return once it holds the keys.
+void ChooseImageFileFor(const std::function<void()>& command, const std::string& path, const char* shot = nullptr)
+{
+    std::thread typist([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (FocusedWindowName() != "Save Image As ..." && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WaitForUiQuiet(std::chrono::seconds(5));
+        if (shot)
+            if (const char* file = std::getenv(shot))
+                std::system(("import -window root '" + std::string(file) + "'").c_str());
+        XDoTool("key ctrl+a type --delay 30 '" + path + "'");
+        // Return may first close the name's completion, which the chooser shows once it has read
+        // the folder: it is pressed again while the chooser stays; Escape ends it at the last.
+        for (int press = 0; press < 3 && FocusedWindowName() == "Save Image As ..."; ++press) {
+            WaitForUiQuiet(std::chrono::seconds(5));
+            XDoTool("key Return");
+            const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (FocusedWindowName() == "Save Image As ..." && std::chrono::steady_clock::now() < shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (FocusedWindowName() == "Save Image As ...")
+            XDoTool("key Escape");
+    });
+    command();
+    typist.join();
+}
+
 TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
 {
     CHTMLFieldBaseView* view = Open(kPage);
@@ -162,12 +238,14 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     // Into the paragraph, to the end of the text, then plain and bold words.
     ASSERT_TRUE(WaitUntilPlaced(m_frame));
     const wxPoint hello = InPage(view, 20, 75);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(hello) +
-                                  " click 1 sleep 0.3 key ctrl+End sleep 0.2 type --delay 60 ' plain'; sleep 0.2;"
-                                  " xdotool key ctrl+b sleep 0.2 type --delay 60 'Strong'; sleep 0.2;"
-                                  " xdotool key ctrl+b sleep 0.3",
-                              [editor] { return editor->IsDirty(); }))
-        << "typing did not make the document dirty";
+    CSite* site = editor->GetSite();
+    ASSERT_TRUE(InputUntilPage(site, "mousemove " + At(hello) + " click 1", kPageFocused)) << "the click gave no caret";
+    ASSERT_TRUE(InputUntilPage(site, "key ctrl+End", kCaretAtEnd));
+    ASSERT_TRUE(InputUntilPage(site, "type --delay 60 ' plain'", PageTextHolds("Hello plain")));
+    ASSERT_TRUE(InputUntilPage(site, "key ctrl+b", "document.queryCommandState('bold')"));
+    ASSERT_TRUE(InputUntilPage(site, "type --delay 60 'Strong'", PageTextHolds("plainStrong")));
+    ASSERT_TRUE(InputUntilPage(site, "key ctrl+b", "!document.queryCommandState('bold')"));
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->IsDirty(); })) << "typing did not make the document dirty";
     Shot("KV_SHOT_HTMLFIELD_EDIT");
     EXPECT_EQ(CElementData::CurrentElement, m_field) << "a click in the page makes the field current";
     EXPECT_EQ(m_host.GetActivePane(), 2) << "and puts it into edit mode";
@@ -204,12 +282,10 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     ASSERT_TRUE(editor->GetSite()->Run("var r = document.createRange(); var t = document.querySelector('p').firstChild;"
                                        "r.setStart(t, 0); r.setEnd(t, 5); var s = window.getSelection();"
                                        "s.removeAllRanges(); s.addRange(r); 'ok'"));
-    std::thread typist([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        std::system("xdotool key ctrl+a type --delay 40 'http://example.org/new'; xdotool sleep 0.3 key Return");
-    });
-    Command(view, 40);
-    typist.join();
+    const std::string address = "http://example.org/new";
+    RunWithInputSteps(*m_frame, [view] { Command(view, 40); return 0; },
+                      {DialogStep([address] { return "key ctrl+a type --delay 40 '" + address + "'"; }),
+                       DialogStep([address] { return DialogTextIs(address); }, [] { return std::string("key Return"); })});
     Command(view, ID_FILE_SAVE);
     EXPECT_NE(m_field->GetHtml().find("<a href=\"http://example.org/new\">Hello</a>"), std::string::npos)
         << m_field->GetHtml();
@@ -231,14 +307,14 @@ TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
     ASSERT_EQ(tabs->GetTabRects().size(), 2u) << "the bar was painted";
     const RECT first = tabs->GetTabRects()[0];
     const wxPoint tab = tabs->ClientToScreen(wxPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(tab) + " click 1 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(tab) + " click 1",
                               [editor] { return editor->IsBrowseMode(); }));
     EXPECT_FALSE(view->IsEditing());
     EXPECT_EQ(tabs->GetCurrentTab(), 0);
     Shot("KV_SHOT_HTMLFIELD_VIEW");
 
     const wxPoint link = InPage(view, 40, 30);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " sleep 0.3 click 1 sleep 0.5",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " click 1",
                               [&desktop] { return !desktop.opened.empty(); }))
         << "the link was not handed outside";
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://example.org/outside"});
@@ -258,7 +334,7 @@ TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
     CRecordingMenus menus;
     CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
     const wxPoint below = InPage(view, 200, 200);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(below) + " sleep 0.2 click 3 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(below) + " click 3",
                               [&menus] { return !menus.shown.empty(); }))
         << "no menu for the right click";
     EXPECT_FALSE(menus.shown.front().IsEmpty());
@@ -301,9 +377,10 @@ TEST_F(HtmlFieldWindow, AReplyQuoteSplitsTabTypesBlanksAndTheCharsetChanges)
 
     // Tab, typed with a real key, is four blanks.
     ASSERT_TRUE(WaitUntilPlaced(m_frame));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(InPage(view, 20, 20)) + " click 1 sleep 0.3 key ctrl+End "
-                                  "sleep 0.2 key Tab sleep 0.3",
-                              [editor] { return editor->IsDirtyReported(); }));
+    ASSERT_TRUE(InputUntilPage(editor->GetSite(), "mousemove " + At(InPage(view, 20, 20)) + " click 1", kPageFocused));
+    ASSERT_TRUE(InputUntilPage(editor->GetSite(), "key ctrl+End", kCaretAtEnd));
+    ASSERT_TRUE(XDoTool("key Tab"));
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->IsDirtyReported(); }));
     Command(view, ID_FILE_SAVE);
     EXPECT_NE(m_field->GetHtml().find("second &nbsp; &nbsp;</p>"), std::string::npos) << m_field->GetHtml();
 
@@ -632,11 +709,11 @@ TEST_F(HtmlFieldWindow, AWebPageShowsItsLoadProgressAndLinkAddressesInTheStatusB
     const wxPoint link = web->ClientToScreen(wxPoint(30, 30));
     const wxPoint away = web->ClientToScreen(wxPoint(400, 300));
     const std::string next = server.Url("/next.html");
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.2 mousemove " + At(link) + " sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " mousemove " + At(link),
                               [&bar, &next] { return !bar.texts.empty() && bar.texts.back() == next; }))
         << (bar.texts.empty() ? std::string("no status text") : bar.texts.back());
     Shot("KV_SHOT_WEBPAGE_STATUS");
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away) + " sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(away),
                               [&bar, &next] { return bar.texts.back() != next; }));
     EXPECT_EQ(bar.texts.back(), "Ready");
 }
@@ -702,9 +779,10 @@ TEST_F(HtmlFieldWindow, WithTheSearchFilterOnAFieldOpensForReadingWithItsHitsMar
 
     ASSERT_TRUE(WaitUntilPlaced(m_frame));
     const wxPoint text = InPage(view, 30, 18);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(text) + " click 1 sleep 0.3 key ctrl+End sleep 0.2 type --delay 60 ' stack'",
-                              [editor] { return editor->IsDirtyReported(); }))
-        << "typing did not make the document dirty";
+    ASSERT_TRUE(InputUntilPage(site, "mousemove " + At(text) + " click 1", kPageFocused)) << "the click gave no caret";
+    ASSERT_TRUE(InputUntilPage(site, "key ctrl+End", kCaretAtEnd));
+    ASSERT_TRUE(InputUntilPage(site, "type --delay 60 ' stack'", PageTextHolds("hay stack")));
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->IsDirtyReported(); })) << "typing did not make the document dirty";
 
     // Browse Mode (1553): leaving edit mode saves; the page for reading shows the marks again.
     Command(view, 1553);
@@ -744,11 +822,11 @@ TEST_F(HtmlFieldWindow, SaveImageAsCopiesThePictureUnderTheRightClickWhereTheUse
     CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
     ASSERT_TRUE(WaitUntilPlaced(m_frame));
     const wxPoint words = InPage(view, 40, 80);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(words) + " sleep 0.2 click 3 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(words) + " click 3",
                               [&menus] { return !menus.shown.empty(); }));
     EXPECT_FALSE(menus.shown.back().HasCommand(kCommandSaveImageAs)) << "no image under the click";
     const wxPoint picture = InPage(view, 30, 30);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " click 3",
                               [&menus] { return menus.shown.size() == 2; }));
     ASSERT_FALSE(menus.shown.back().Entries().empty());
     EXPECT_EQ(menus.shown.back().Commands().front(), kCommandSaveImageAs) << "Save Image As comes first";
@@ -756,14 +834,7 @@ TEST_F(HtmlFieldWindow, SaveImageAsCopiesThePictureUnderTheRightClickWhereTheUse
 
     // The file chooser, driven by the keyboard: a name without extension gets the picture's.
     const std::string target = (m_folder / "saved").string();
-    std::thread typist([target] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        if (const char* shot = std::getenv("KV_SHOT_HTMLFIELD_SAVEIMAGE"))
-            std::system(("import -window root '" + std::string(shot) + "'").c_str());
-        std::system(("xdotool key ctrl+a type --delay 30 '" + target + "'; xdotool sleep 0.5 key Return").c_str());
-    });
-    Command(view, kCommandSaveImageAs);
-    typist.join();
+    ChooseImageFileFor([view] { Command(view, kCommandSaveImageAs); }, target, "KV_SHOT_HTMLFIELD_SAVEIMAGE");
     EXPECT_EQ(FileBytes(target + ".gif"), gif) << "the picture was not copied where chosen";
     EXPECT_FALSE(std::filesystem::exists(target));
 }
@@ -781,7 +852,7 @@ TEST_F(HtmlFieldWindow, AWebPictureIsSavedOnlyWhenTheFieldShowsIt)
     CScopedHost<IContextMenuHost> menuHost{ElementsHost().contextMenu, &menus};
     ASSERT_TRUE(WaitUntilPlaced(m_frame));
     const wxPoint picture = InPage(view, 30, 30);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " click 3",
                               [&menus] { return !menus.shown.empty(); }));
     // Held back: no address to save, nothing fetched, no chooser.
     EXPECT_FALSE(view->GetEditor()->SaveImageAs());
@@ -793,16 +864,11 @@ TEST_F(HtmlFieldWindow, AWebPictureIsSavedOnlyWhenTheFieldShowsIt)
     ASSERT_TRUE(RunEventsUntil([&server] { return server.Asked("/web.gif"); }, 10000));
     RunEventsFor(300);
     menus.shown.clear();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " sleep 0.2 click 3 sleep 0.3",
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(picture) + " click 3",
                               [&menus] { return !menus.shown.empty(); }));
     EXPECT_TRUE(menus.shown.back().HasCommand(kCommandSaveImageAs));
     const std::string target = (m_folder / "web.png").string();
-    std::thread typist([target] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        std::system(("xdotool key ctrl+a type --delay 30 '" + target + "'; xdotool sleep 0.5 key Return").c_str());
-    });
-    Command(view, kCommandSaveImageAs);
-    typist.join();
+    ChooseImageFileFor([view] { Command(view, kCommandSaveImageAs); }, target);
     EXPECT_EQ(FileBytes(target + ".gif"), std::string(kDotGif, sizeof kDotGif - 1))
         << "a chosen name of another extension gets the picture's appended";
 }

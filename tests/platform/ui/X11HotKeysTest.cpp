@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Types.h"
@@ -105,4 +106,24 @@ TEST_F(X11HotKeysTest, TheReleaseWaitEndsWhenTheKeyAndTheModifiersAreUpOrAtItsBo
     ASSERT_TRUE(XDoTool("keyup t shift ctrl"));
     RunEventsFor(200);
     EXPECT_EQ(done, 2);
+}
+
+// Keys let go one right after another while the events are read: each wait ends as the last of
+// them comes up, also when its event arrives together with the answer of the key map's query
+// (Xlib then queues it, and the connection has nothing left for the watcher to see).
+TEST_F(X11HotKeysTest, EveryReleaseWaitEndsWhenTheLastKeyComesUpRightAfterTheOthers)
+{
+    ASSERT_TRUE(m_keys.Register(1, 'T', MOD_CONTROL | MOD_SHIFT));
+    int done = 0;
+    for (int round = 1; round <= 60; ++round) {
+        m_pressed.clear();
+        ASSERT_TRUE(XDoTool("keydown ctrl shift t"));
+        ASSERT_TRUE(PressedWithin({1})) << "round " << round;
+        m_keys.WhenReleased(1, [&] { ++done; }, 20000);
+        // Sent beside the reading, with gaps that sweep across the time a query takes.
+        std::thread keys([round] { XDoTool("keyup --delay " + std::to_string(round % 12) + " t shift ctrl"); });
+        const bool ended = RunEventsUntil([&] { return done == round; }, 3000);
+        keys.join();
+        ASSERT_TRUE(ended) << "round " << round << " waited for its bound";
+    }
 }
