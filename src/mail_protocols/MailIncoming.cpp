@@ -49,6 +49,26 @@ bool AddFailedServer(const std::string& host)
     return g_failedServers.insert(host).second;
 }
 
+EReconnect ReconnectAsAnswered(CTCPConnection& connection, CMailAccount& account, const CMailServerError& error,
+                               std::string& host, uint16_t port)
+{
+    connection.Close();
+    std::string tryHost = host;
+    if (error.choice == EMailErrorChoice::Wait) {
+        account.m_nTimeout = error.timeoutMs;
+        if (!WaitSecondsUnlessAborted(error.timeoutMs))
+            return EReconnect::GaveUp;
+    } else if (error.choice == EMailErrorChoice::OtherServer && !error.server.empty()) {
+        tryHost = error.server;
+    }
+    if (!connection.Connect(tryHost, port, account.m_nTimeout)) {
+        WriteLogText("not connected\n");
+        return EReconnect::NotConnected;
+    }
+    host = tryHost;
+    return EReconnect::Connected;
+}
+
 bool IsFailedServer(const std::string& host)
 {
     std::lock_guard<std::mutex> lock(g_failedServersLock);
@@ -135,22 +155,14 @@ bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::s
         error.receiving = true;
         if (!AskServerError(error) || error.choice == EMailErrorChoice::Skip)
             return false;
-        connection.Close();
-        std::string tryHost = host;
-        if (error.choice == EMailErrorChoice::Wait) {
-            account.m_nTimeout = error.timeoutMs;
-            if (!WaitSecondsUnlessAborted(error.timeoutMs))
-                return false;
-        } else if (error.choice == EMailErrorChoice::OtherServer && !error.server.empty()) {
-            tryHost = error.server;
-        }
-        if (connection.Connect(tryHost, port, account.m_nTimeout)) {
-            host = tryHost;
+        const EReconnect reconnect = ReconnectAsAnswered(connection, account, error, host, port);
+        if (reconnect == EReconnect::GaveUp)
+            return false;
+        if (reconnect == EReconnect::Connected) {
             auto lock = account.LockSettings();
-            account.m_strPOP3Server = tryHost;
+            account.m_strPOP3Server = host;
             return true;
         }
-        WriteLogText("not connected\n");
     }
 }
 

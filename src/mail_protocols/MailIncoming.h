@@ -55,6 +55,13 @@ struct CMailServerError
     bool receiving = true;
 };
 
+// What the server-error dialog's answer (Wait, try again, another server) came to.
+enum class EReconnect { Connected, NotConnected, GaveUp };
+// Closes the connection, waits when asked (the account's time-out becomes the one chosen) and
+// connects again, to the other server when one was typed; host is the one used once connected.
+EReconnect ReconnectAsAnswered(CTCPConnection& connection, CMailAccount& account, const CMailServerError& error,
+                               std::string& host, uint16_t port);
+
 // The send engine's "POP3 before SMTP" (SMTPAuth 1): a login-only receive unless one succeeded less
 // than 180 s ago or the receive thread is receiving this account now. True when sending may go on;
 // a failed login forgets the last one.

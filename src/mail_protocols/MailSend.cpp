@@ -200,22 +200,14 @@ bool RetryOutgoingConnect(CMailAccount& account, CSMTPConnection& connection, st
             TakeOutTriedEntries(account);
             return false;
         }
-        connection.Close();
-        std::string tryHost = host;
-        if (error.choice == EMailErrorChoice::Wait) {
-            account.m_nTimeout = error.timeoutMs;
-            if (!WaitSecondsUnlessAborted(error.timeoutMs))
-                return false;
-        } else if (error.choice == EMailErrorChoice::OtherServer && !error.server.empty()) {
-            tryHost = error.server;
-        }
-        if (connection.Connect(tryHost, port, account.m_nTimeout)) {
-            host = tryHost;
+        const EReconnect reconnect = ReconnectAsAnswered(connection, account, error, host, port);
+        if (reconnect == EReconnect::GaveUp)
+            return false;
+        if (reconnect == EReconnect::Connected) {
             auto lock = account.LockSettings();
-            account.m_strSMTPServer = tryHost;
+            account.m_strSMTPServer = host;
             return true;
         }
-        WriteLogText("not connected\n");
     }
 }
 
