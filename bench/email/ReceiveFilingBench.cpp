@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "PinToOneCore.h"
 #include "app/App.h"
-#include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileSaving.h"
 #include "document/DocData.h"
 #include "elements/ElementModel.h"
 #include "email/EMailData.h"
@@ -90,20 +91,6 @@ public:
 private:
     IReceivedMailStore& m_store;
 };
-
-bool PinToOneCore(int wanted)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-    int core = wanted;
-    for (int i = 0; core < 0 && i < CPU_SETSIZE; ++i)
-        if (CPU_ISSET(i, &allowed)) core = i;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(core, &one);
-    return sched_setaffinity(0, sizeof one, &one) == 0;
-}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "PinToOneCore.h"
 #include "mail_protocols/ImapConnection.h"
 #include "mail_protocols/InternetMessage.h"
 #include "support/DovecotServer.h"
@@ -106,21 +107,6 @@ double RunMbsync(const CDovecotServer& server, const std::string& folder)
 }
 
 } // namespace
-
-// Pins this process (and what it starts later) to one core.
-bool PinToOneCore(int wanted)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-    int core = wanted;
-    for (int i = 0; core < 0 && i < CPU_SETSIZE; ++i)
-        if (CPU_ISSET(i, &allowed)) core = i;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(core, &one);
-    return sched_setaffinity(0, sizeof one, &one) == 0;
-}
 
 int main(int argc, char** argv)
 {

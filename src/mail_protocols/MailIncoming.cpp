@@ -49,9 +49,30 @@ bool AddFailedServer(const std::string& host)
     return g_failedServers.insert(host).second;
 }
 
-EReconnect ReconnectAsAnswered(CTCPConnection& connection, CMailAccount& account, const CMailServerError& error,
-                               std::string& host, uint16_t port)
+bool AskMailPassword(CMailPasswordQuestion& question)
 {
+    CSaveLockGiveBack giveBack;
+    return AskOnUiThread(question.prompt, [&] { return MailProtocolsHost().prompts.Get().AskUserAndPassword(question) ? 1 : 0; }) == 1;
+}
+
+bool AskMailServerError(CMailServerError& error)
+{
+    CSaveLockGiveBack giveBack;
+    const int answer = AskOnUiThread(error.text, [&] { return MailProtocolsHost().prompts.Get().RunEMailErrorDialog(error) ? 1 : 2; });
+    if (answer != 1)
+        error.choice = EMailErrorChoice::Skip;
+    return answer == 1;
+}
+
+EReconnect AskAndReconnect(CTCPConnection& connection, CMailAccount& account, CMailServerError& error,
+                           const std::string& cause, std::string& host, uint16_t port,
+                           std::string CMailAccount::*server)
+{
+    error.text = cause + host + "\r\n" + FormatServerError(connection, host);
+    error.server = host;
+    error.timeoutMs = account.m_nTimeout;
+    if (!AskMailServerError(error) || error.choice == EMailErrorChoice::Skip)
+        return EReconnect::GaveUp;
     connection.Close();
     std::string tryHost = host;
     if (error.choice == EMailErrorChoice::Wait) {
@@ -66,8 +87,11 @@ EReconnect ReconnectAsAnswered(CTCPConnection& connection, CMailAccount& account
         return EReconnect::NotConnected;
     }
     host = tryHost;
+    auto lock = account.LockSettings();
+    account.*server = tryHost;
     return EReconnect::Connected;
 }
+
 
 bool IsFailedServer(const std::string& host)
 {
@@ -119,20 +143,6 @@ void ShowAccountError(const CMailAccount& account, const std::string& message)
     SafeMessageBox(AccountErrorText(account, message), Msg::IconStop);
 }
 
-bool AskPassword(CMailPasswordQuestion& question)
-{
-    CSaveLockGiveBack giveBack;
-    return AskOnUiThread(question.prompt, [&] { return MailProtocolsHost().prompts.Get().AskUserAndPassword(question) ? 1 : 0; }) == 1;
-}
-
-bool AskServerError(CMailServerError& error)
-{
-    CSaveLockGiveBack giveBack;
-    const int answer = AskOnUiThread(error.text, [&] { return MailProtocolsHost().prompts.Get().RunEMailErrorDialog(error) ? 1 : 2; });
-    if (answer != 1)
-        error.choice = EMailErrorChoice::Skip;
-    return answer == 1;
-}
 
 // Step 3: after a failed connect, until connected (true) or given up.
 bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::string& host, uint16_t port)
@@ -149,20 +159,10 @@ bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::s
             ShowAccountError(account, cause + host + "\n" + FormatServerError(connection, host));
             return false;
         }
-        error.text = cause + host + "\r\n" + FormatServerError(connection, host);
-        error.server = host;
-        error.timeoutMs = account.m_nTimeout;
-        error.receiving = true;
-        if (!AskServerError(error) || error.choice == EMailErrorChoice::Skip)
-            return false;
-        const EReconnect reconnect = ReconnectAsAnswered(connection, account, error, host, port);
-        if (reconnect == EReconnect::GaveUp)
-            return false;
-        if (reconnect == EReconnect::Connected) {
-            auto lock = account.LockSettings();
-            account.m_strPOP3Server = host;
-            return true;
-        }
+        const EReconnect reconnect =
+            AskAndReconnect(connection, account, error, cause, host, port, &CMailAccount::m_strPOP3Server);
+        if (reconnect != EReconnect::NotConnected)
+            return reconnect == EReconnect::Connected;
     }
 }
 
@@ -196,7 +196,7 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
         question.user = user;
         question.password = password;
         question.remember = remember;
-        const bool ok = AskPassword(question);
+        const bool ok = AskMailPassword(question);
         user = question.user;
         password = question.password;
         remember = question.remember;

@@ -55,12 +55,20 @@ struct CMailServerError
     bool receiving = true;
 };
 
-// What the server-error dialog's answer (Wait, try again, another server) came to.
+// The questions of a mail worker, asked on the user-interface thread with the save lock given back
+// meanwhile; false for Cancel (the error's choice is then Skip).
+bool AskMailPassword(CMailPasswordQuestion& question);
+bool AskMailServerError(CMailServerError& error);
+
+// What asking about a failed connect came to.
 enum class EReconnect { Connected, NotConnected, GaveUp };
-// Closes the connection, waits when asked (the account's time-out becomes the one chosen) and
-// connects again, to the other server when one was typed; host is the one used once connected.
-EReconnect ReconnectAsAnswered(CTCPConnection& connection, CMailAccount& account, const CMailServerError& error,
-                               std::string& host, uint16_t port);
+// Asks the server-error dialog about host (cause, the host and the server's reply; error keeps the
+// previous choice) and acts on the answer: Skip gives up; Wait (the account's time-out becomes the
+// one chosen), try again and another server connect again, and the host used becomes the account's
+// server.
+EReconnect AskAndReconnect(CTCPConnection& connection, CMailAccount& account, CMailServerError& error,
+                           const std::string& cause, std::string& host, uint16_t port,
+                           std::string CMailAccount::*server);
 
 // The send engine's "POP3 before SMTP" (SMTPAuth 1): a login-only receive unless one succeeded less
 // than 180 s ago or the receive thread is receiving this account now. True when sending may go on;

@@ -163,50 +163,26 @@ CSendProgressLines ProgressLines(const CInternetMessage& message)
     return result;
 }
 
-bool AskPassword(CMailPasswordQuestion& question)
-{
-    return AskOnUiThread(question.prompt, [&] {
-               return MailProtocolsHost().prompts.Get().AskUserAndPassword(question) ? 1 : 0;
-           }) == 1;
-}
-
-bool AskServerError(CMailServerError& error)
-{
-    const int answer = AskOnUiThread(error.text, [&] {
-        return MailProtocolsHost().prompts.Get().RunEMailErrorDialog(error) ? 1 : 2;
-    });
-    if (answer != 1)
-        error.choice = EMailErrorChoice::Skip;
-    return answer == 1;
-}
-
 // After a failed connect, until connected (true) or given up.
 bool RetryOutgoingConnect(CMailAccount& account, CSMTPConnection& connection, std::string& host, uint16_t port)
 {
     WriteLogText("not connected\n");
     CMailServerError error;
+    error.receiving = false;
     for (;;) {
         if (MailAbortRequested)
             return false;
         if (account.ReportBulkConnectFailure(kConnectFailure + host))
             return false;
-        error.text = kConnectFailure + host + "\r\n" + FormatServerError(connection, host);
-        error.server = host;
-        error.timeoutMs = account.m_nTimeout;
-        error.receiving = false;
-        if (!AskServerError(error) || error.choice == EMailErrorChoice::Skip) {
+        const EReconnect reconnect =
+            AskAndReconnect(connection, account, error, kConnectFailure, host, port, &CMailAccount::m_strSMTPServer);
+        if (reconnect == EReconnect::Connected)
+            return true;
+        if (reconnect == EReconnect::GaveUp) {
             std::lock_guard<std::mutex> hold(g_SendingQueueLock);
             MarkTriedNotDelivered(account);
             TakeOutTriedEntries(account);
             return false;
-        }
-        const EReconnect reconnect = ReconnectAsAnswered(connection, account, error, host, port);
-        if (reconnect == EReconnect::GaveUp)
-            return false;
-        if (reconnect == EReconnect::Connected) {
-            auto lock = account.LockSettings();
-            account.m_strSMTPServer = host;
-            return true;
         }
     }
 }
@@ -443,7 +419,7 @@ bool CMailAccount::ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* p
         question.password = password;
         question.remember = remember;
         firstAttempt = false;
-        const bool ok = AskPassword(question) && !MailAbortRequested;
+        const bool ok = AskMailPassword(question) && !MailAbortRequested;
         user = question.user;
         password = question.password;
         remember = question.remember;
