@@ -58,6 +58,8 @@ set(kv_rerun_counted
   ProgramJournal.ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestart
   ProgramAppCommands.TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKeysAreUp
   ProgramWebPage.ANewItemAsksNothingAndShowsALocalFile
+  ProgramPrintToFile.TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced
+  ProgramSearchDialog.F5TypedKeyAndOkFilterTheFoundNoteAndMarkItsHit
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

@@ -260,7 +260,13 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key c"));
+    // A menu key goes in once its menu shows.
+    auto menuKey = [&](const std::string& opening, const std::string& key) {
+        EXPECT_TRUE(XDo(opening));
+        EXPECT_TRUE(WaitForState([&] { return TallestPopup(run.display, run.pid) > 20; })) << "no menu after " << opening;
+        EXPECT_TRUE(RunXDo("key " + key));
+    };
+    menuKey("key alt+i", "c");
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("type --delay 40 Work"));
     EXPECT_TRUE(RunXDo("key Return"));
@@ -274,9 +280,10 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     }
     ASSERT_NE(properties, 0u) << "no task properties dialog";
     const std::string d = std::to_string(properties);
-    // A minute ahead, two when the next one begins too soon for the typing.
+    // The first minute that begins at least 50 s from now: time enough for the steps below on a
+    // loaded machine.
     std::time_t now = std::time(nullptr);
-    std::time_t alarm = now - now % 60 + (now % 60 < 40 ? 60 : 120);
+    std::time_t alarm = now - now % 60 + (now % 60 < 10 ? 60 : 120);
     std::tm start{}, today{};
     localtime_r(&alarm, &start);
     localtime_r(&now, &today);
@@ -301,8 +308,7 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
         Pause(100);
     }
     ASSERT_NE(taskLine, 0) << "the new task's line is not the current one";
-    EXPECT_TRUE(RunXDo(at(443, taskLine) + " click 1"));
-    EXPECT_TRUE(RunXDo("sleep 0.5 key Down Return"));
+    menuKey(at(443, taskLine) + " click 1", "Down Return");
     WaitForQuiet(run.pid);
     // The daily list on tomorrow ("Next Day"): the date window drops the task, which is not listed
     // there, and with it the daily list's current line.

@@ -21,6 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// File | Print... by its key, once the main window has the keys again (after a job the focus
+// comes back from the closing dialogs a while later).
+void PressPrintKey(CProgramSession& run)
+{
+    EXPECT_TRUE(WaitForFocusIn(run.display, run.window, std::chrono::seconds(20))) << "the main window has not got the keys";
+    EXPECT_TRUE(RunXDo("key ctrl+p"));
+}
+
 // The print dialog's Print by its mnemonic, then the file asked for.
 void PrintToFileNamed(CProgramSession& run, const fs::path& pdf, const char* shot = nullptr)
 {
@@ -98,8 +106,7 @@ TEST(ProgramPrintToFile, TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced)
     })) << "the main window did not appear";
     const fs::path pdf = run.folders.Data() / "Memo printed.pdf";
 
-    // File | Print... by its key.
-    EXPECT_TRUE(RunXDo("key ctrl+p"));
+    PressPrintKey(run);
     PrintToFileNamed(run, pdf, "KV_SHOT_PRINT_TO_FILE");
     ASSERT_EQ(WaitForPdf(pdf), 1) << "nothing printed to " << pdf;
     EXPECT_FALSE(fs::exists(run.folders.Base() / "output.pdf")) << "a file nobody asked for";
@@ -109,7 +116,7 @@ TEST(ProgramPrintToFile, TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced)
 
     // The same name again: the chooser asks before replacing; Esc there and in the chooser
     // cancels the job and leaves the file as it was.
-    EXPECT_TRUE(RunXDo("key ctrl+p"));
+    PressPrintKey(run);
     PrintToFileNamed(run, pdf);
     Window chooser = run.WaitFor("Print to File");
     ASSERT_NE(chooser, 0u);
@@ -124,7 +131,7 @@ TEST(ProgramPrintToFile, TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced)
     EXPECT_EQ(FileNumber(pdf), first) << "the file was replaced unasked";
 
     // Once more, and the question answered with Replace: a new file in its place.
-    EXPECT_TRUE(RunXDo("key ctrl+p"));
+    PressPrintKey(run);
     PrintToFileNamed(run, pdf);
     chooser = run.WaitFor("Print to File");
     ASSERT_NE(chooser, 0u);
@@ -151,7 +158,7 @@ TEST(ProgramPrintToFile, ACollapsedTopicPrintsItsSummaryBelowItsHeadingOnOnePage
     const fs::path pdf = run.folders.Data() / "Garden.pdf";
 
     // The default environment prints one item a page; its captions are switched on in the dialog.
-    EXPECT_TRUE(RunXDo("key ctrl+p"));
+    PressPrintKey(run);
     ASSERT_NE(run.WaitFor("Print"), 0u);
     EXPECT_TRUE(RunXDo("key alt+a"));
     PrintToFileNamed(run, pdf);

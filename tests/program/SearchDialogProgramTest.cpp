@@ -80,13 +80,13 @@ TEST(ProgramSearchDialog, F5TypedKeyAndOkFilterTheFoundNoteAndMarkItsHit)
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_SEARCH", dialog);
     EXPECT_TRUE(RunXDo("key alt+m"));
-    Pause(300);
     SaveWindowShot("KV_SHOT_SEARCH_MORE", dialog);
     EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet(run.pid);
-    Pause(500);
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20))) << "Return closes the dialog";
+    // The note with its hit is drawn a while after the dialog has gone.
+    EXPECT_TRUE(WaitForState([&] { return MarkedRows(run) >= 5; }, std::chrono::seconds(20)))
+        << "the hit in the shown note is marked";
     SaveWindowShot("KV_SHOT_SEARCH_FOUND", run.window);
-    EXPECT_GE(MarkedRows(run), 5) << "the hit in the shown note is marked";
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     std::vector<CTopLevelItem> items;
@@ -105,12 +105,12 @@ TEST(ProgramSearchDialog, CancelLeavesNoFilterAndNoMarks)
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key F5"));
-    ASSERT_NE(run.WaitFor("Search"), 0u);
+    const Window dialog = run.WaitFor("Search");
+    ASSERT_NE(dialog, 0u);
     EXPECT_TRUE(RunXDo("type --delay 120 quince"));
     EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20))) << "the dialog closed";
     WaitForQuiet(run.pid);
-    Pause(500);
-    EXPECT_EQ(FindWindow(run.display, DefaultRootWindow(run.display), "Search", run.pid), 0u) << "the dialog closed";
     EXPECT_EQ(MarkedRows(run), 0) << "no hit is marked";
     ASSERT_TRUE(run.Close());
     std::vector<CTopLevelItem> items;
@@ -135,8 +135,8 @@ TEST(ProgramSearchDialog, AValueTypedInAFieldFiltersItsFormWithTheFields)
     EXPECT_TRUE(RunXDo("type --delay 120 Bergen"));
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20))) << "Return closes the dialog";
     WaitForQuiet(run.pid);
-    Pause(500);
     SaveWindowShot("KV_SHOT_SEARCH_FORM", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
