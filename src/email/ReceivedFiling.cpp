@@ -8,6 +8,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
 #include "elements/ElementsHost.h"
+#include "email/AutoConfirm.h"
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
@@ -195,6 +196,7 @@ void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& message, CRe
         if (mail->HasAttr(Attr::Todo))
             CEMailData::NewestUnread = mail;
         EMailHost().targetRules.Get().OnMailTaken(*taker, *mail);
+        SendConfirmation(*taker, mail, &message);
         filing.received = true;
         return;
     }
