@@ -249,6 +249,8 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
             if (CApp* app = GetApp())
                 app->AddReceivedEMail(item);
         }
+        if (CApp* app = GetApp())
+            app->NewMail().CheckNewMailAlert();
     }
     return count;
 }

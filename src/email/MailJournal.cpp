@@ -149,5 +149,8 @@ int RecoverMailJournal()
         }
     }
     journal.Close(false);
+    if (restored > 0)
+        if (CApp* app = GetApp())
+            app->NewMail().CheckNewMailAlert();
     return restored;
 }

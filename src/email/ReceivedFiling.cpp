@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/App.h"
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
@@ -143,6 +144,8 @@ public:
                     if (CElementData* saved = m_savedNewest.Get())
                         CEMailData::NewestUnread = saved->AsEMail();
                 m_savedNewest = nullptr;
+                if (CApp* app = GetApp())
+                    app->NewMail().CheckNewMailAlert();
             },
             kPlacementWaitMs);
     }

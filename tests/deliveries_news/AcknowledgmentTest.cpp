@@ -1,4 +1,5 @@
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -113,9 +114,11 @@ TEST_F(AcknowledgmentTest, WhatIsAcknowledgedAndWhatIsSkipped)
         {"jon@example.org", "Offer", "Return-Path: <jon@example.org>\r\n", true, true},
     };
     int sent = 0;
+    std::map<std::string, CDeliveryData*> deliveries;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sender) + " " + c.headers);
-        CDeliveryData* delivery = AddDelivery(root, c.sender, c.sender);
+        CDeliveryData*& delivery = deliveries[c.sender];
+        if (!delivery) delivery = AddDelivery(root, c.sender, c.sender);
         delivery->m_nAutoConfirm = c.acknowledges ? 1 : 0;
         const bool queued = ReceiveAndAcknowledge(MessageText(c.sender, c.subject, c.headers), "5/3/2007 10:15");
         EXPECT_EQ(queued, c.sent);

@@ -134,6 +134,13 @@ public:
     void CheckWatchedFolders() override { CheckFileManagerChanges(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
+    // Waiting local mail is taken quietly when AutoLoad is on.
+    void RunLaterStageWork() override
+    {
+        ILocalMailChecks& localMail = AppHost().localMail.Get();
+        if (theAppSettings.autoLoad && localMail.IsLocalMailWaiting())
+            localMail.ReceiveLocalMail(true);
+    }
     void RunStartupItems() override
     {
         m_app.ShowStartupDialogs();
