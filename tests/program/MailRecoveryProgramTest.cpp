@@ -61,6 +61,20 @@ std::vector<std::vector<std::string>> RecoveryTopics(const std::filesystem::path
     return topics;
 }
 
+// A shown window of the program with the caption that is (or is not) a dialog, waited for.
+Window WaitForShown(Display* display, const std::string& caption, pid_t pid, bool dialog, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        std::vector<Window> found;
+        CollectShownWindows(display, DefaultRootWindow(display), caption, pid, dialog, found);
+        if (!found.empty())
+            return found.front();
+        Pause(100);
+    } while (std::chrono::steady_clock::now() < end);
+    return 0;
+}
+
 } // namespace
 
 TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
@@ -104,7 +118,15 @@ TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
     ASSERT_TRUE(ReadInBoxSubjects(data.string(), saved));
     ASSERT_TRUE(saved.empty()) << "nothing was saved before the kill";
 
-    ASSERT_TRUE(run.Start()) << "the start after the kill";
+    // The start after the kill: "Startup Normally", No to the crash report.
+    ASSERT_TRUE(run.Start({}, false, "Safe Mode")) << "no safe-mode question after the kill";
+    WaitForQuiet(run.pid);
+    // "Startup Normally" is the button after the default "Start in Safe Mode".
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(run.window) + " key Tab space"));
+    if (const Window report = WaitForShown(run.display, "Korvane", run.pid, true, std::chrono::seconds(15)))
+        SendDeleteWindow(run.display, report);
+    run.window = WaitForShown(run.display, "Korvane", run.pid, false, std::chrono::seconds(60));
+    ASSERT_NE(run.window, 0u) << "no main window after the kill";
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_MAIL_RECOVERED", run.display, run.window);
     ASSERT_TRUE(run.Close());
