@@ -75,6 +75,16 @@ Window WaitForShown(Display* display, const std::string& caption, pid_t pid, boo
     return 0;
 }
 
+// Pixels of the lit envelope (its yellow) in the right end of the status bar, where the mail
+// pane is.
+int LitEnvelopePixels(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return -1;
+    return CountPixels(display, window, attributes.width - 90, attributes.height - 22, 90, 22, 0xFFDC00, 8);
+}
+
 } // namespace
 
 TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
@@ -99,6 +109,7 @@ TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
 
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
+    EXPECT_EQ(LitEnvelopePixels(run.display, run.window), 0) << "no new mail yet";
     ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(run.window) + " key ctrl+shift+F12"));
     ASSERT_NE(run.WaitFor("Specify the e-mail password"), 0u) << "the receive asks for the password";
     ASSERT_TRUE(RunXDo("type --delay 30 'open sesame'"));
@@ -109,6 +120,7 @@ TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
     ASSERT_EQ(MessagesOnServer(dovecot, "kvuser"), 0u) << "received messages leave the server";
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_MAIL_BEFORE_KILL", run.display, run.window);
+    EXPECT_GT(LitEnvelopePixels(run.display, run.window), 10) << "the new-mail sign";
 
     // The program dies before it saves: only the journal holds the mail.
     ASSERT_TRUE(std::filesystem::exists(journal));
@@ -129,6 +141,7 @@ TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
     ASSERT_NE(run.window, 0u) << "no main window after the kill";
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_MAIL_RECOVERED", run.display, run.window);
+    EXPECT_GT(LitEnvelopePixels(run.display, run.window), 10) << "the recovered mail is new mail";
     ASSERT_TRUE(run.Close());
     std::vector<std::string> expected = subjects;
     std::sort(expected.begin(), expected.end());
