@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/NewMailIndicator.h"
 #include "elements/ElemData.h"
 #include "foundation/Messages.h"
 
@@ -254,6 +255,8 @@ public:
     // The listed e-mails that still exist, oldest first, and the count of new mail.
     std::vector<CElementData*> GetReceivedEMails() const;
     int GetNewMailCount() const;
+    // The messages not read yet and the signs that show them.
+    CNewMailIndicator& NewMail() { return m_newMail; }
 
     // ---- The Sorting Bin ----
     // The tree's Sorting Bin; with create, a new one at the end of the root when there is none.
@@ -328,6 +331,7 @@ private:
     mutable std::mutex m_receivedLock;
     std::list<CElementRef> m_receivedEMails;
     int m_newMailCount = 0;
+    CNewMailIndicator m_newMail;
     ExternalRequestHandler m_externalHandler;
     bool m_crashReportOffered = false;
     bool m_anotherInstanceRead = false;

@@ -9,6 +9,7 @@
 
 #include "app/Closing.h"
 #include "app/LetterCommands.h"
+#include "app/NewMailIndicator.h"
 #include "app/SelectorSize.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
@@ -177,6 +178,20 @@ public:
     virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
 };
 
+// The local mail file of a shared folder, answered by the e-mail folder.
+class ILocalMailChecks
+{
+public:
+    virtual ~ILocalMailChecks() = default;
+    // MAY: the housekeeping timer's check; true when local mail waits. Default: none waits.
+    virtual bool CheckLocalMail() { return false; }
+    // MAY: whether the last check found local mail. Default: no.
+    virtual bool IsLocalMailWaiting() { return false; }
+    // MAY: takes the waiting local mail into the InBox; how many items the file held, -1 when it
+    // could not be read. Default: 0.
+    virtual int ReceiveLocalMail(bool /*quiet*/) { return 0; }
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -198,6 +213,8 @@ struct CAppHost {
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};
     CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};
+    CHostSlot<INewMailSigns> newMailSigns{"app: new-mail signs"};
+    CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
 };
 
 CAppHost& AppHost();

@@ -5,3 +5,5 @@
 
 void InstallApp();
 void InstallAppWindows();
+// The main window's new-mail signs (part of the window entry).
+void InstallNewMailSigns();

@@ -59,9 +59,12 @@ void CApp::AddReceivedEMail(CElementData* email)
 {
     if (!email)
         return;
-    std::lock_guard<std::mutex> hold(m_receivedLock);
-    m_receivedEMails.emplace_back(email);
-    ++m_newMailCount;
+    {
+        std::lock_guard<std::mutex> hold(m_receivedLock);
+        m_receivedEMails.emplace_back(email);
+        ++m_newMailCount;
+    }
+    m_newMail.AddNewMail(email);
 }
 
 std::vector<CElementData*> CApp::GetReceivedEMails() const

@@ -111,6 +111,17 @@ public:
             return;
         target.SetModified(true);
     }
+    bool SendsAcknowledgments(CElementData& target) override
+    {
+        if (CDeliveryData* delivery = target.AsDelivery()) return delivery->m_nAutoConfirm != 0;
+        if (CEMailFilterData* filter = target.AsEMailFilter()) return filter->m_nAutoConfirm != 0;
+        return false;
+    }
+    bool MayAcknowledge(CElementData& target, CEMailData& email, const CInternetMessage* message,
+                        const std::string& address) override
+    {
+        return MayAcknowledgeMail(target, email, message, address);
+    }
 };
 
 } // namespace

@@ -117,6 +117,12 @@ CAutoReplyLog& AutoReplyLog()
     return log;
 }
 
+CAutoReplyLog& AcknowledgmentLog()
+{
+    static CAutoReplyLog log;
+    return log;
+}
+
 } // namespace
 
 CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBookOnly)
@@ -344,7 +350,20 @@ bool MayAutoReplyTo(CEMailData& email, const CInternetMessage* message, const st
     return true;
 }
 
-void ForgetAutoReplies() { AutoReplyLog().Clear(); }
+void ForgetAutoReplies()
+{
+    AutoReplyLog().Clear();
+    AcknowledgmentLog().Clear();
+}
+
+bool MayAcknowledgeMail(CElementData& target, CEMailData& email, const CInternetMessage* message,
+                        const std::string& address)
+{
+    // A null reverse path marks a bounce or another automatic message.
+    if (TrimAscii(HeaderOf(email, message, "Return-Path")) == "<>") return false;
+    if (!MayAutoReplyTo(email, message, address)) return false;
+    return AcknowledgmentLog().TakeTurn(target.GetStamp(), address);
+}
 
 bool SendFilterForward(CFilterForward& request)
 {

@@ -62,6 +62,10 @@ void ApplyEMailFilter(CEMailFilterData& filter, CEMailData& email, CInternetMess
 // list or junk mail, mailer daemons, postmasters or the user's own addresses. message may be null
 // (the e-mail's raw header is read then).
 bool MayAutoReplyTo(CEMailData& email, const CInternetMessage* message, const std::string& address);
+// The same rule for an automatic acknowledgment of target, which also skips a null Return-Path;
+// true takes the sender's one turn a day.
+bool MayAcknowledgeMail(CElementData& target, CEMailData& email, const CInternetMessage* message,
+                        const std::string& address);
 // Forgets the replies sent (one a sender a filter a day is the rule); for tests.
 void ForgetAutoReplies();
 

@@ -1,4 +1,5 @@
 #include "email/EMailData.h"
+#include "email/MailJournal.h"
 
 #include <mutex>
 #include <new>
@@ -425,24 +426,9 @@ CCollectionData* GetInBox(int* index, bool mayAsk)
         if (SafeMessageBox("InBox was not found. Create InBox?", Msg::YesNo | Msg::IconExclamation) == Msg::IdYes) {
             if (index)
                 *index = 0;
-            auto* inBox = new (std::nothrow) CCollectionData;
-            if (!inBox || !root)
-                return delete inBox, root;
-            inBox->SetCaption("InBox");
-            if (root->AppendChild(inBox) < INSERT_NO_SELECTOR_ROOM) {
-                delete inBox;
-                return root;
-            }
-            CCollectionData::g_pInBox = inBox;
-            for (const char* caption : {"Business", "Personal"}) {
-                auto* topic = new (std::nothrow) CCollectionData;
-                if (!topic)
-                    continue;
-                topic->SetCaption(caption);
-                if (inBox->AppendChild(topic) < INSERT_NO_SELECTOR_ROOM)
-                    delete topic;
-            }
-            return inBox;
+            if (CCollectionData* inBox = CreateInBox())
+                return inBox;
+            return root;
         }
         g_inBoxDeclined = true;
     }

@@ -8,6 +8,7 @@
 
 class CElementData;
 class CEMailData;
+class CInternetMessage;
 
 // One mail account as e-mail items see it.
 struct CMailAccountInfo {
@@ -43,6 +44,15 @@ public:
     // MAY: the target took a received e-mail: its automatic acknowledgment and its sound; by
     // default nothing.
     virtual void OnMailTaken(CElementData& /*target*/, CEMailData& /*email*/) {}
+    // MAY: the target sends automatic acknowledgments; by default none does.
+    virtual bool SendsAcknowledgments(CElementData& /*target*/) { return false; }
+    // MAY: an acknowledgment may go from the target to address now (no automatic, bulk, list,
+    // daemon or own sender, no empty Return-Path, one a sender a day); by default never.
+    virtual bool MayAcknowledge(CElementData& /*target*/, CEMailData& /*email*/, const CInternetMessage* /*message*/,
+                                const std::string& /*address*/)
+    {
+        return false;
+    }
 };
 
 // The question of CAskDeliveryConfirmationDlg.

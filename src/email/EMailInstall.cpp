@@ -1,5 +1,7 @@
 #include "email/EMailInstall.h"
 
+#include "email/LocalMail.h"
+
 #include "app/AppHost.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
@@ -27,6 +29,14 @@ public:
     void ExchangeEMailItemSettings(CSettingsIniFile& file) override { ExchangeEMailHeaderKeys(file); }
 };
 
+class CLocalMailChecks final : public ILocalMailChecks
+{
+public:
+    bool CheckLocalMail() override { return LocalMail().CheckLocalMail(); }
+    bool IsLocalMailWaiting() override { return LocalMail().IsWaiting(); }
+    int ReceiveLocalMail(bool quiet) override { return LocalMail().ReceiveLocalMail(nullptr, quiet); }
+};
+
 } // namespace
 
 void InstallEMail()
@@ -34,6 +44,8 @@ void InstallEMail()
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
     static CEMailMenuAnswer menu;
+    static CLocalMailChecks localMail;
+    AppHost().localMail.Install(&localMail);
     AppHost().emailMenu.Install(&menu);
     TopicsHost().emailHeaders.Install(&headers);
     AppHost().emailItemSettings.Install(&settings);

@@ -3,6 +3,7 @@
 // encrypt a body again that was shown decrypted.
 
 #include "email/EMailData.h"
+#include "app/App.h"
 
 #include <algorithm>
 #include <iterator>
@@ -253,6 +254,8 @@ void CEMailData::MarkRead()
     if (CCollectionData* parent = GetParent())
         parent->SetContainsMarked(false);
     SetModified(true);
+    if (CApp* app = GetApp())
+        app->NewMail().MarkNewMailRead(this);
 }
 
 CElementView* CEMailData::CreateView()

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "app/App.h"
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
 #include "elements/ElementsHost.h"
+#include "email/AutoConfirm.h"
 #include "email/EMailData.h"
 #include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
@@ -142,6 +146,8 @@ public:
                     if (CElementData* saved = m_savedNewest.Get())
                         CEMailData::NewestUnread = saved->AsEMail();
                 m_savedNewest = nullptr;
+                if (CApp* app = GetApp())
+                    app->NewMail().CheckNewMailAlert();
             },
             kPlacementWaitMs);
     }
@@ -151,27 +157,52 @@ public:
 
 private:
     void BackUp(CEMailData& mail);
+    // Takes the last record back out of the journal: the message went straight into a file on
+    // disk or was deleted, so a restart must not bring it back.
+    void TakeBackLastRecord();
     // On the user-interface thread: sorts the item or puts it into the InBox.
     void Place(CEMailData*& mail, CInternetMessage& message, CReceivedMailFiling& filing, CElementRef& target);
 
     bool m_backupTried = false;
     std::string m_backupPath;
+    off_t m_sizeBefore = -1; // the journal's size before the last record, -1 for none
+    off_t m_sizeAfter = -1;
     CElementRef m_savedNewest;
 };
 
 void CReceivedMailStore::BackUp(CEMailData& mail)
 {
+    m_sizeBefore = m_sizeAfter = -1;
     if (!m_backupTried) {
         m_backupTried = true;
         m_backupPath = OpenReceivedMailBackup();
     }
     if (m_backupPath.empty())
         return;
+    struct stat before {};
+    const bool sized = ::stat(m_backupPath.c_str(), &before) == 0;
     const int32_t code = AppendElementToFile(m_backupPath, &mail);
     if (code != 0) {
         TraceOut("Received mail not backed up (%08X)\n", unsigned(code));
         m_backupPath.clear();
+        return;
     }
+    struct stat after {};
+    if (sized && ::stat(m_backupPath.c_str(), &after) == 0) {
+        m_sizeBefore = before.st_size;
+        m_sizeAfter = after.st_size;
+    }
+}
+
+void CReceivedMailStore::TakeBackLastRecord()
+{
+    // Only while nothing was appended after it.
+    struct stat now {};
+    if (m_sizeBefore < 0 || ::stat(m_backupPath.c_str(), &now) != 0 || now.st_size != m_sizeAfter)
+        return;
+    if (::truncate(m_backupPath.c_str(), m_sizeBefore) != 0)
+        TraceOut("The received-mail backup keeps a message not placed in the tree\n");
+    m_sizeBefore = m_sizeAfter = -1;
 }
 
 void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& message, CReceivedMailFiling& filing,
@@ -195,6 +226,7 @@ void CReceivedMailStore::Place(CEMailData*& mail, CInternetMessage& message, CRe
         if (mail->HasAttr(Attr::Todo))
             CEMailData::NewestUnread = mail;
         EMailHost().targetRules.Get().OnMailTaken(*taker, *mail);
+        SendConfirmation(*taker, mail, &message);
         filing.received = true;
         return;
     }
@@ -294,6 +326,8 @@ CReceivedMailFiling CReceivedMailStore::FileReceivedMessage(CMailAccount& /*acco
         filing = CReceivedMailFiling();
         filing.failure = "the message could not be placed in time";
     }
+    if (ran && (filing.deleteRequested || filing.intoUnloadedFile))
+        TakeBackLastRecord();
     if (!filing.received || !ran) {
         if (mail && !mail->GetParent())
             Discard(mail);

@@ -305,6 +305,9 @@ TEST_F(ReceivedFiling, AnInBoxWhoseFileIsNotLoadedGetsTheMessagesOnDiskOnce)
     CCollectionData::g_pInBox = m_inBox;
     auto stored = LoadFile(m_folder + "InBox.kvb");
     EXPECT_EQ(Subjects(stored.get()), (std::vector<std::string>{"stored 1", "stored 2"}));
+    // The file holds them: the received-mail backup does not, so a restart brings none back twice.
+    auto backup = LoadFile(GetLocalMailFilePath());
+    EXPECT_EQ(backup->GetChildCount(), 0);
 }
 
 TEST_F(ReceivedFiling, TheCrashRecordCoversEachMessageAndARecordLeftBehindSkipsItNextRun)

@@ -64,6 +64,32 @@ bool ReadInBoxSubjects(const std::string& path, std::vector<std::string>& subjec
     return found;
 }
 
+bool ReadInBoxTopics(const std::string& path, const std::string& caption,
+                     std::vector<std::vector<std::string>>& topics)
+{
+    PrepareMailModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CCollectionData* inBox = child ? child->AsCollection() : nullptr;
+        if (!inBox || found || inBox->GetCaption() != "InBox")
+            continue;
+        found = true;
+        for (CElementData* inner : inBox->GetChildArray()) {
+            CCollectionData* topic = inner ? inner->AsCollection() : nullptr;
+            if (!topic || inner->AsEMail() || topic->GetCaption() != caption)
+                continue;
+            topics.emplace_back();
+            CollectSubjects(*topic, topics.back());
+        }
+    }
+    file.Close(false);
+    return found;
+}
+
 bool AppendInBoxToFile(const std::string& path)
 {
     PrepareMailModel();

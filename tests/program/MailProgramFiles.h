@@ -11,6 +11,11 @@ namespace program_test {
 // included) of the data file at path; false when the file cannot be read or has no InBox.
 bool ReadInBoxSubjects(const std::string& path, std::vector<std::string>& subjects);
 
+// The subjects of the e-mails inside each top-level topic of the InBox captioned caption, one
+// list a topic; false when the file cannot be read or has no InBox.
+bool ReadInBoxTopics(const std::string& path, const std::string& caption,
+                     std::vector<std::vector<std::string>>& topics);
+
 // Appends the topic "InBox", marked as the InBox, to the data file at path.
 bool AppendInBoxToFile(const std::string& path);
 

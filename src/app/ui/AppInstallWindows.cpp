@@ -75,4 +75,5 @@ void InstallAppWindows()
     RegisterEditorOptionsPages();
     RegisterOutlineOptionsPage();
     AppHost().outlineFonts.Install(&outlineFonts);
+    InstallNewMailSigns();
 }

@@ -92,6 +92,20 @@ public:
             workspace->Update();
         }
     }
+    // Waiting local mail is announced once, by the new-mail signs.
+    void CheckLocalMail() override
+    {
+        const bool waiting = AppHost().localMail.Get().CheckLocalMail();
+        if (!waiting) {
+            m_localMailAnnounced = false;
+            return;
+        }
+        if (m_localMailAnnounced)
+            return;
+        m_localMailAnnounced = true;
+        if (CApp* app = GetApp())
+            app->NewMail().ShowNewMailIndicator(true);
+    }
     void BlinkAlarmDisplays() override { AppHost().alarms.Get().ToggleAlarmBlink(); }
     bool IsShowCalendarOnAlarm() override { return theAppSettings.showCalendarOnAlarm != 0; }
     void CheckAlarms() override { AppHost().alarms.Get().CheckAlarms(m_frame.GetHousekeeping().GetLastTickTime()); }
@@ -110,6 +124,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    bool m_localMailAnnounced = false;
     bool m_dispatching = false;
 };
 

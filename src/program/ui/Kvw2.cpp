@@ -49,6 +49,7 @@
 #include "datafiles/FileData.h"
 #include "elements/BrowseHistory.h"
 #include "elements/ElementsHost.h"
+#include "email/MailJournal.h"
 #include "foundation/BusyMark.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
@@ -133,9 +134,18 @@ public:
     void CheckWatchedFolders() override { CheckFileManagerChanges(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
+    // Waiting local mail is taken quietly when AutoLoad is on.
+    void RunLaterStageWork() override
+    {
+        ILocalMailChecks& localMail = AppHost().localMail.Get();
+        if (theAppSettings.autoLoad && localMail.IsLocalMailWaiting())
+            localMail.ReceiveLocalMail(true);
+    }
     void RunStartupItems() override
     {
         m_app.ShowStartupDialogs();
+        // Mail received before a crash is back in the tree.
+        RecoverMailJournal();
         // The first alarm pass; the housekeeping tick's come a minute apart after it.
         AppHost().alarms.Get().CheckAlarms(std::time(nullptr));
         if (CalendarSettings().showUnfinishedTaskOnStartup && !m_app.State().safeModeChosen) ShowUnfinishedTasks();

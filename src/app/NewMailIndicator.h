@@ -1,0 +1,49 @@
+#pragma once
+// The new-mail indicator: the messages that arrived and are not read yet, and the signs that
+// show them (the notification-area icon "New Mail", the mail pane's image). Reading any one of
+// them clears the signs for all.
+
+#include <mutex>
+#include <vector>
+
+#include "elements/ElemData.h"
+
+// What shows the signs, answered by the main window.
+class INewMailSigns
+{
+public:
+    virtual ~INewMailSigns() = default;
+    // MAY: shows (on) or clears the notification-area icon, the mail pane's image and its tip.
+    // Default: nothing is shown.
+    virtual void ShowNewMailSigns(bool /*on*/) {}
+    // MAY: makes the item current in the main window. Default: nothing.
+    virtual void MakeCurrent(CElementData& /*item*/) {}
+};
+
+class CNewMailIndicator
+{
+public:
+    // Any thread: an arrived e-mail, listed once.
+    void AddNewMail(CElementData* item);
+    // Removes the item from the list (true when it was there); null empties the list.
+    bool RemoveNewMail(CElementData* item);
+    // An e-mail of the list was read (a topic: each of its children, deeply): the signs go.
+    void MarkNewMailRead(CElementData* item);
+    // Shows or clears the signs; clearing forgets the list.
+    void ShowNewMailIndicator(bool on);
+    // Shows the signs when a listed message is still unread and the setting
+    // ShowNewMailIconForIncomingMail is on.
+    void CheckNewMailAlert();
+    // The click on a sign: the newest listed message becomes current.
+    void OpenNewMail();
+
+    bool IsShown() const { return m_shown; }
+    std::vector<CElementData*> GetNewMessages() const;
+
+private:
+    bool IsListed(CElementData* item) const;
+
+    mutable std::mutex m_lock;
+    std::vector<CElementRef> m_messages;
+    bool m_shown = false;
+};

@@ -1,0 +1,262 @@
+#include "email/LocalMail.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "datafiles/FileError.h"
+#include "email/EMailData.h"
+#include "email/EmbeddedData.h"
+#include "email/MailJournal.h"
+#include "email/ReceivedFiling.h"
+#include "email/ReceivedMessage.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+void Discard(CElementData* item)
+{
+    CUndoSuspender suspend(true);
+    delete item;
+}
+
+std::string LinkedPathOfItem(CElementData& item) { return ReceivedMessageHost().items.Get().LinkedPath(item); }
+
+// The journal's length before this take, so that a failed save can take its records back.
+class CJournalAppends
+{
+public:
+    CJournalAppends()
+    {
+        m_path = OpenReceivedMailBackup();
+        struct stat st {};
+        if (!m_path.empty() && ::stat(m_path.c_str(), &st) == 0)
+            m_size = st.st_size;
+        else
+            m_path.clear();
+    }
+    void Append(CElementData& item)
+    {
+        if (m_path.empty())
+            return;
+        if (AppendElementToFile(m_path, &item) != 0) {
+            TraceOut("Local mail not journalled\n");
+            return;
+        }
+        ++m_count;
+        ++UnsavedReceivedCount();
+    }
+    void RollBack()
+    {
+        if (m_count == 0)
+            return;
+        UnsavedReceivedCount() -= m_count;
+        if (::truncate(m_path.c_str(), m_size) != 0)
+            TraceOut("The journal keeps %d local e-mails not taken\n", m_count);
+        m_count = 0;
+    }
+
+private:
+    std::string m_path;
+    off_t m_size = 0;
+    int m_count = 0;
+};
+
+} // namespace
+
+std::string MakeLocalMailIdentity()
+{
+    std::random_device random;
+    char key[33];
+    for (int i = 0; i < 4; ++i)
+        std::snprintf(key + i * 8, 9, "%08x", unsigned(random()));
+    return std::string(key) + "||";
+}
+
+std::time_t CLocalMail::CheckInterval(int freqMinutes, int lastLoadSeconds)
+{
+    std::time_t interval = std::time_t(freqMinutes) * 60;
+    if (lastLoadSeconds > 10 && interval < std::time_t(lastLoadSeconds) * 100)
+        interval = std::time_t(lastLoadSeconds) * 100;
+    return interval;
+}
+
+void CLocalMail::ClearState()
+{
+    m_lastSeenModified = m_lastCheck = 0;
+    m_lastLoadSeconds = m_checkFailures = m_receiveFailures = 0;
+    m_waiting = m_checking = false;
+}
+
+void CLocalMail::WarnNotAccessible(int32_t code, bool popup, bool log)
+{
+    std::string description = GetFileErrorText(code);
+    if (description.empty()) {
+        char number[32];
+        std::snprintf(number, sizeof number, "error code %ld", long(code));
+        description = number;
+    }
+    const std::string text = "WARNING: Your local mail file can not be accessed.\nError description: " + description +
+                             (log ? " " : "");
+    if (log)
+        WriteLogText(text.c_str());
+    if (popup)
+        ShowPopupWarning(text);
+}
+
+bool CLocalMail::CheckLocalMail()
+{
+    const CAppSettings& settings = theAppSettings;
+    if (m_checking || !settings.checkEMail || settings.eMailStack.empty())
+        return false;
+    const std::time_t now = Now();
+    if (m_lastCheck != 0 && now - m_lastCheck < CheckInterval(settings.checkEMailFreq, m_lastLoadSeconds))
+        return false;
+    m_lastCheck = now;
+    struct stat st {};
+    if (::stat(settings.eMailStack.c_str(), &st) != 0 || st.st_mtime == m_lastSeenModified)
+        return false;
+
+    m_checking = true;
+    bool waiting = false;
+    {
+        CFileData file;
+        file.SetPath(settings.eMailStack);
+        const std::time_t started = Now();
+        const int32_t code = file.LoadWithProgress(OF_NO_CREATE);
+        m_lastLoadSeconds = int(Now() - started);
+        if (code < 0) {
+            m_lastSeenModified = 0;
+            if (++m_checkFailures >= 3) {
+                m_checkFailures = 0;
+                WarnNotAccessible(code, true, false);
+            }
+        } else {
+            waiting = file.GetChildCount() > 0;
+            m_waiting = waiting;
+            file.Close(false);
+            m_lastSeenModified = st.st_mtime;
+            m_checkFailures = 0;
+        }
+    }
+    m_checking = false;
+    return waiting;
+}
+
+int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
+{
+    struct CStatus {
+        CStatus() { SetStatusText("Receiving of LAN e-mail..."); }
+        ~CStatus() { SetStatusText(std::string()); }
+    } status;
+    const CAppSettings& settings = theAppSettings;
+    if (!settings.checkEMail || settings.eMailStack.empty())
+        return 0;
+
+    // Loaded, the file keeps its handle with writers shut out (an fcntl lock that appenders ask
+    // for too) until the emptied file is written back in place.
+    CFileData file;
+    file.SetPath(settings.eMailStack);
+    const int32_t code = file.LoadWithProgress(OF_NO_CREATE);
+    if (code < 0) {
+        if (!quiet)
+            HandleError(&file, code, "Error loading e-mail file:\n    ");
+        m_lastCheck = Now() + 60;
+        m_waiting = false;
+        m_lastSeenModified = 0;
+        ++m_receiveFailures;
+        WarnNotAccessible(code, m_receiveFailures % 3 == 0, true);
+        return -1;
+    }
+    file.SetFileFlag(FDF_SHARED, true);
+    m_waiting = false;
+    const int count = file.GetChildCount();
+    if (!file.IsHandleOpen() || file.IsReadOnlyMode()) {
+        // Without write access the emptied file could not be written back: nothing is taken.
+        file.Close(false);
+        return 0;
+    }
+    if (count < 1) {
+        file.Close(false);
+        return 0;
+    }
+    if (!destination)
+        destination = GetInBox(nullptr, !quiet);
+    const bool intoInBox = destination && destination == CCollectionData::g_pInBox;
+
+    CJournalAppends journal;
+    std::vector<std::unique_ptr<CElementData>> taken;
+    for (int i = count - 1; i >= 0; --i) {
+        CElementData* child = file.GetChildAt(i);
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail) {
+            if (child)
+                TraceOut("Local mail: %s is no e-mail and stays in the file\n", child->GetCaption().c_str());
+            continue;
+        }
+        file.RemoveChildWithClones(mail, false);
+        // Its items come from another user: nothing in them acts outside the program.
+        CInertCounts inert;
+        MakeEmbeddedItemsInert(*mail, inert, LinkedPathOfItem);
+        mail->SetMessageId(MakeLocalMailIdentity().c_str());
+        mail->SetFlag(CEMailData::EF_RECEIVED, true);
+        if (intoInBox) {
+            const bool mark = settings.showNewMailIconForIncomingMail != 0;
+            mail->SetTodo(mark);
+            const uint32_t attributes = mail->GetAttributes();
+            mail->SetAttributesRaw(mark ? attributes | Attr::Bit29 : attributes & ~Attr::Bit29);
+        }
+        journal.Append(*mail);
+        taken.emplace_back(mail);
+    }
+    if (taken.empty()) {
+        file.Close(false);
+        return count;
+    }
+
+    file.SetFileFlag(FDF_CONTENT_CHANGED, true);
+    const int32_t saved = file.Save(true);
+    if (saved < 0) {
+        journal.RollBack();
+        for (auto& mail : taken)
+            Discard(mail.release());
+        HandleError(&file, saved, "Error saving e-mail file:\n    ");
+        file.Close(false);
+        return count;
+    }
+    file.Close(false);
+    if (destination) {
+        if (intoInBox)
+            destination->SetContainsMarked(settings.showNewMailIconForIncomingMail != 0);
+        for (auto& mail : taken) {
+            CElementData* item = mail.release();
+            if (destination->AppendChildWithClones(item) < INSERT_NO_SELECTOR_ROOM && !item->GetParent()) {
+                Discard(item);
+                continue;
+            }
+            if (CApp* app = GetApp())
+                app->AddReceivedEMail(item);
+        }
+        if (CApp* app = GetApp())
+            app->NewMail().CheckNewMailAlert();
+    }
+    return count;
+}
+
+CLocalMail& LocalMail()
+{
+    static CLocalMail local;
+    return local;
+}
