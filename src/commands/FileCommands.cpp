@@ -348,8 +348,10 @@ void OnFileSave()
         return;
     ElementsHost().recycleBin.Get().PurgeExpiredRecycleBinItems();
     const bool background = GetSavingOptions().async;
-    static_cast<CRootFileData*>(root)->OnFileSave(false);
-    if (!background) {
+    const bool saved = static_cast<CRootFileData*>(root)->OnFileSave(false);
+    // The received-mail backup goes once every file holding received mail is on disk.
+    if (!background && saved) {
+        UnsavedReceivedCount() = 0;
         const std::string localMail = GetLocalMailFilePath();
         if (!localMail.empty() && FileExists(localMail))
             unlink(localMail.c_str());

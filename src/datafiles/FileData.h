@@ -467,7 +467,8 @@ public:
     // The automatic save of every open data file (the housekeeping timer).
     void SaveAll();
     // The File Save command.
-    void OnFileSave(bool automatic);
+    // True when the files were saved here and now (a background save reports false).
+    bool OnFileSave(bool automatic);
 };
 
 // Whether the file at path is a data file marked shared in its header.

@@ -140,13 +140,15 @@ void CRootFileData::SaveAll()
     g_lastSaveTime = CTime::GetCurrentTime().GetTime();
 }
 
-void CRootFileData::OnFileSave(bool automatic)
+bool CRootFileData::OnFileSave(bool automatic)
 {
+    bool saved = false;
     if (GetSavingOptions().async)
         SaveInBackground(automatic);
     else
-        ISyncSaveAll(this, 0, true, false);
+        saved = ISyncSaveAll(this, 0, true, false);
     g_lastSaveTime = CTime::GetCurrentTime().GetTime();
+    return saved;
 }
 
 bool CFileData::SaveInBackground(bool automatic)
@@ -475,4 +477,10 @@ std::string GetLocalMailFilePath()
     std::string folder = GetDataFolder();
     AddBackslash(folder);
     return folder + "_" + GetFileTitlePart(file->GetFullPath()) + "_EMails.kvb";
+}
+
+std::atomic<int32_t>& UnsavedReceivedCount()
+{
+    static std::atomic<int32_t> count{0};
+    return count;
 }

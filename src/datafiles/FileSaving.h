@@ -1,6 +1,8 @@
 #pragma once
 // Saving every open data file: the save-all walk, the automatic-save marker and the saving options.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/Time.h"
@@ -34,3 +36,7 @@ void SetSavingOptions(const SavingOptions& options);
 // The received-mail backup of the root data file: "_" + its title + "_EMails.kvb" in the data
 // folder; empty without a root file.
 std::string GetLocalMailFilePath();
+
+// Received messages placed in the tree since the data files were last saved; the backup file is
+// kept while any are.
+std::atomic<int32_t>& UnsavedReceivedCount();

@@ -343,12 +343,6 @@ CReceivedMailFiling CReceivedMailStore::FileReceivedMessage(CMailAccount& /*acco
 
 } // namespace
 
-std::atomic<int32_t>& UnsavedReceivedCount()
-{
-    static std::atomic<int32_t> count{0};
-    return count;
-}
-
 std::string OpenReceivedMailBackup()
 {
     const std::string path = GetLocalMailFilePath();

@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "datafiles/FileSaving.h"
 #include "elements/ElemData.h"
 
 class CEMailData;
 class CInternetMessagePart;
 class IReceivedMailStore;
 
-// The e-mail items' count of received messages placed in the tree since the data file that
-// holds them was saved.
-std::atomic<int32_t>& UnsavedReceivedCount();
 
 // The received-mail backup file ("_" + the root file's title + "_EMails.kvb" in the data
 // folder), made as an empty data file when missing; empty when it cannot be had.

@@ -19,6 +19,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
 #include "platform/UiBridge.h"
+#include "support/FileSizeLimit.h"
 #include "support/ElementHosts.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
@@ -276,6 +277,33 @@ TEST_F(FileCommandsTest, SaveWritesChangedFilesAndRemovesTheLocalMailFile)
     ASSERT_EQ(reread.GetChildCount(), 2);
     EXPECT_EQ(reread.GetChildAt(1)->GetCaption(), "Gamma");
     reread.Close(false);
+}
+
+TEST_F(FileCommandsTest, AFailedSaveKeepsTheReceivedMailBackupAndItsCount)
+{
+    Choose({MakeFileOnDisk("a.kvb", "Alpha")});
+    OpenFilesInSelector(false);
+    CFileData* file = ChildFile(0);
+    auto* topic = new CCollectionData;
+    topic->SetCaption(std::string(4000, 'g'));
+    file->AppendChild(topic);
+    const std::string localMail = GetLocalMailFilePath();
+    std::ofstream(localMail) << "x";
+    const int32_t before = UnsavedReceivedCount();
+    UnsavedReceivedCount() = 2;
+    {
+        CFileSizeLimit full(1024);
+        OnFileSave();
+    }
+    EXPECT_TRUE(file->IsModified(true));
+    EXPECT_TRUE(FileExists(localMail)) << "the only copy of received mail went with a failed save";
+    EXPECT_EQ(UnsavedReceivedCount(), 2);
+
+    OnFileSave();
+    EXPECT_FALSE(file->IsModified(true));
+    EXPECT_FALSE(FileExists(localMail));
+    EXPECT_EQ(UnsavedReceivedCount(), 0);
+    UnsavedReceivedCount() = before;
 }
 
 TEST_F(FileCommandsTest, ReopenGivesAReadOnlyFileWriteAccessAndIsOffForAWritableOne)
