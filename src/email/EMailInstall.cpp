@@ -1,6 +1,7 @@
 #include "email/EMailInstall.h"
 
 #include "app/AppHost.h"
+#include "email/AddressBook.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
 #include "email/ReceivedFiling.h"
@@ -39,4 +40,5 @@ void InstallEMail()
     AppHost().emailItemSettings.Install(&settings);
     MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());
     RegisterEMail();
+    CreateAddressBook();
 }
