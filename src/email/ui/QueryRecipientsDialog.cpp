@@ -199,7 +199,7 @@ CQueryRecipientsDialog::CQueryRecipientsDialog(wxWindow* parent, CRecipientChoos
     ok->SetDefault();
     bottom->Add(ok, 0, wxRIGHT, 4);
     bottom->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 4);
-    bottom->Add(new wxButton(this, IDC_HELP, "&Help"), 0);
+    bottom->Add(new wxButton(this, wxID_HELP, "&Help"), 0);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(top, 1, wxEXPAND);
@@ -223,7 +223,7 @@ CQueryRecipientsDialog::CQueryRecipientsDialog(wxWindow* parent, CRecipientChoos
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnNew, this, IDC_NEW);
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnProperties, this, IDC_PROPERTIES);
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnOk, this, wxID_OK);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, wxID_HELP);
     m_book->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQueryRecipientsDialog::OnBookActivated, this);
     m_book->Bind(wxEVT_LIST_ITEM_SELECTED, &CQueryRecipientsDialog::OnBookSelection, this);
     m_book->Bind(wxEVT_LIST_ITEM_DESELECTED, &CQueryRecipientsDialog::OnBookSelection, this);

@@ -31,7 +31,6 @@ public:
         IDC_DELETE = 1133,
         IDC_PROPERTIES = 1134,
         IDC_SEARCH = 1323,
-        IDC_HELP = 57670,
         IDC_ADDRESS = 1544,
         IDC_ADDRESS_LABEL = 1545,
     };
