@@ -16,6 +16,8 @@
 #include "email/HeaderVisibility.h"
 #include "email/RecipientChooser.h"
 #include "email/Recipients.h"
+#include "document/DocData.h"
+#include "document/DocKeyState.h"
 #include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
 #include "support/TestMessageHost.h"
@@ -458,6 +460,18 @@ TEST_F(AddressBookTest, TheEMailItemsResolveTheirRecipientsThroughTheBook)
     chooser.play = [&](CRecipientChooser&) { return ChooserResult::Cancel; };
     EXPECT_FALSE(ChooseEMailRecipients(mail));
     EXPECT_EQ(GetFieldTextByCaption(mail, "To", false), Ref("Bob Stone", "bob@example.org"));
+}
+
+TEST_F(AddressBookTest, EnterInARecipientsFieldResolvesItsText)
+{
+    CEMailData* mail = AddEMail(false);
+    SetFieldTextOf(mail, "Cc", "stone; zed");
+    CDocData* cc = Child(mail, "Cc")->AsDocument();
+    cc->SetCaret(3);
+    EXPECT_TRUE(mail->OnChildKey('\r', CDocKeyState(), Child(mail, "Cc")));
+    const std::string resolved = Ref("Bob Stone", "bob@example.org");
+    EXPECT_EQ(GetFieldTextByCaption(mail, "Cc", false), resolved + "; zed");
+    EXPECT_EQ(cc->GetCaret(), int(resolved.size())) << "after the entry the caret stood in";
 }
 
 } // namespace
