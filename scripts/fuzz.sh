@@ -43,6 +43,7 @@ table=(
     "mailtext 4096 20000"
     "receivedmessage 8192 3000"
     "mailsorting 8192 3000"
+    "addressbook 2048 5000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

@@ -1,6 +1,7 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
 #include "app/AppHost.h"
+#include "deliveries_news/AddressBookAnswers.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/DeliveryRecipients.h"
@@ -137,6 +138,7 @@ void InstallDeliveriesNews()
     EMailHost().targetRules.Install(&confirmations);
     ReceivedMessageHost().encryption.Install(&encryption);
     InstallDeliveryRecipients();
+    InstallAddressBookAnswers();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -11,6 +11,7 @@
 #include "document/DocKeyState.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
+#include "email/AddressBook.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
 #include "forms/FieldData.h"
@@ -168,9 +169,12 @@ bool CEMailData::OnChildKey(int key, const CDocKeyState& keys, CElementData* chi
         return true;
     }
     if (key == kEnter && IsRecipientField(*child) && !child->GetReadOnlySource()) {
-        const std::string text = GetFieldText(child);
+        std::string text = GetFieldText(child);
         const size_t counted = EntriesBefore(text, size_t(std::max(0, document->GetCaret())));
-        // No address book resolves the names yet: the text stays as typed.
+        if (CAddressBookBase* book = GetAddressBook()) {
+            book->ResolveNames(&text, nullptr, nullptr, false);
+            document->SetText(text, false);
+        }
         const std::vector<size_t> ends = EntryEnds(text);
         size_t caret = 0;
         if (counted > 0 && !ends.empty())

@@ -3,6 +3,7 @@
 #include "email/LocalMail.h"
 
 #include "app/AppHost.h"
+#include "email/AddressBook.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
 #include "email/ReceivedFiling.h"
@@ -51,4 +52,5 @@ void InstallEMail()
     AppHost().emailItemSettings.Install(&settings);
     MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());
     RegisterEMail();
+    CreateAddressBook();
 }

@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "email/AddressBook.h"
 #include "email/EMailData.h"
 #include "crypto/Smime.h"
 #include "datafiles/FileData.h"
@@ -774,6 +775,7 @@ void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const 
                 FillDocument(*document, message);
         }
     }
+    ResolveRecipientFields(&email);
     for (const CReceivedMessage& inner : message.children) {
         auto* child = new CEMailData;
         child->CreateStandardFields(true);

@@ -346,6 +346,23 @@ bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes)
     return true;
 }
 
+std::vector<CRecipientReference> GetRecipientReferences(const std::string& text)
+{
+    std::vector<CRecipientReference> references;
+    for (size_t p = text.find(kStart); p != std::string::npos; p = text.find(kStart, p + 1)) {
+        const size_t end = text.find(kEnd, p);
+        const std::string_view command =
+            std::string_view(text).substr(p, end == std::string::npos ? std::string::npos : end + 1 - p);
+        if (!IsReference(command))
+            continue;
+        const std::vector<std::string> fields = CommandFields(command);
+        references.push_back({Field(fields, 0), Field(fields, 1), std::string(command)});
+        if (end == std::string::npos)
+            break;
+    }
+    return references;
+}
+
 std::string GetRecipientDisplayNames(const std::string& text)
 {
     const std::string marked = WithCommentCommandsApart(text);

@@ -65,6 +65,15 @@ std::string BytesToHex(const std::vector<uint8_t>& bytes);
 // False unless text is an even number of hex digits.
 bool HexToBytes(std::string_view text, std::vector<uint8_t>& bytes);
 
+// The recipient references of a text in order: field 0 (the name) and field 1 (the address as
+// written, with its type), each as the text reference it stands as.
+struct CRecipientReference {
+    std::string name;
+    std::string address;
+    std::string text;
+};
+std::vector<CRecipientReference> GetRecipientReferences(const std::string& text);
+
 // The display texts of the recipient references and hyperlinks of a recipients text, joined by
 // ", "; plain entries give nothing.
 std::string GetRecipientDisplayNames(const std::string& text);

@@ -135,8 +135,8 @@ TEST_F(EMailEditingTest, TheQueueEntryForgetsADeletedEMail)
     EXPECT_EQ(entry, nullptr);
 }
 
-// Enter in a recipients field leaves the caret after the entry it stood in (no address book
-// resolves the names yet) and is not typed into the field.
+// Enter in a recipients field leaves the caret after the entry it stood in (without Deliveries
+// the book resolves nothing) and is not typed into the field.
 TEST_F(EMailEditingTest, EnterInARecipientsFieldPutsTheCaretAfterTheCountedEntry)
 {
     CEMailData* mail = AddEMail(false);

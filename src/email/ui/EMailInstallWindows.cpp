@@ -1,7 +1,9 @@
 #include "email/EMailInstall.h"
 
 #include "email/EMailHost.h"
+#include "email/AddressBook.h"
 #include "email/ui/AskDeliveryConfirmationDlg.h"
+#include "email/ui/QueryRecipientsDialog.h"
 
 namespace {
 
@@ -14,10 +16,18 @@ public:
     }
 };
 
+class CRecipientChooserWindow final : public IRecipientChooserWindow
+{
+public:
+    int RunRecipientChooser(CRecipientChooser& chooser) override { return RunQueryRecipientsDialog(chooser); }
+};
+
 } // namespace
 
 void InstallEMailWindows()
 {
     static CDeliveryConfirmationDialog confirmation;
     EMailHost().confirmationPrompt.Install(&confirmation);
+    static CRecipientChooserWindow chooser;
+    AddressBookHost().chooser.Install(&chooser);
 }
