@@ -12,6 +12,7 @@
 #include "forms/FormData.h"
 #include "platform/Time.h"
 
+struct AutoEncryptionSettings;
 struct CDocKeyState;
 class CInternetMessagePart;
 class CMailAccount;
@@ -157,6 +158,15 @@ public:
     // field's own choice.
     void FillFromAccounts(const char* address);
     bool HasHtmlBody();
+    // Encrypt and Decrypt in place (MailEncryption.cpp): the "Message" child, and the extra items
+    // packed into (or loaded back from) the attachment item "Korvane Data.kvb". Encrypt answers
+    // false, with nothing changed, when there is no "Message" child or its encryption failed;
+    // Decrypt false only without a "Message" child.
+    bool Encrypt();
+    bool Decrypt();
+    // The extra items as one data file image (password of method 0, PGP-encrypted with method 1);
+    // false when there are none or it cannot be made.
+    bool PackDataForEncryption(const AutoEncryptionSettings& options, std::string& bytes);
     CEMailData* GetFieldsTopic(bool unused) { (void)unused; return this; }
     bool HasOnlyStructure();
     int CountExtraItems();
