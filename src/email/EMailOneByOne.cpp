@@ -122,7 +122,7 @@ std::string RecipientAddressOfCaption(const std::string& caption)
         if (inner.find('@') != std::string::npos) {
             inner = Trim(inner);
             if (StartsWithNoCase(inner, "SMTP:"))
-                inner.erase(0, 5);
+                inner = Trim(inner.substr(5));
             return inner;
         }
         text.erase(open);
