@@ -14,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "platform/AsciiText.h"
 #include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -124,6 +125,12 @@ void CDeliveryData::FillAddressFields(CEMailData& email)
 
 CElementData* CDeliveryData::SendElement(CElementData& element, bool& made)
 {
+    // A drop's pending move belongs to the dropped element, not to the e-mail's own changes.
+    struct CPendingMoveKept {
+        int code = GetPendingUndoCode();
+        CPendingMoveKept() { SetPendingUndoCode(0); }
+        ~CPendingMoveKept() { SetPendingUndoCode(code); }
+    } keep;
     made = false;
     CEMailData* email = nullptr;
     if (CDocData* document = element.AsDocument(); document && !element.AsField()) {

@@ -134,6 +134,8 @@ public:
     std::shared_ptr<CMailAccount> GetAccount();
     // The queue reported the message (failed: a one-by-one copy that did not go, with its error).
     void OnSent(bool failed, const std::string& error = std::string());
+    // A new choice in the "From" list refreshes the "Reply To" field from the account.
+    void OnListFieldChanged(CElementData* field, int entry) override;
     // Writes the sending time into the "Sent" field (a "Time" field is renamed) and marks it sent.
     void StampSent();
 

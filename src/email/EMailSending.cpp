@@ -612,6 +612,26 @@ void CEMailData::StampSent()
     SetFlag(EF_SENT, true);
 }
 
+void CEMailData::OnListFieldChanged(CElementData* field, int entry)
+{
+    CFormData::OnListFieldChanged(field, entry);
+    if (!field || !field->AsListField() || !SameCaption(field->GetCaption(), "From") || IsReceived())
+        return;
+    CElementData* replyTo = ExamineChildren(*this).replyTo;
+    MailAccountPtr account = GetAccount();
+    if (!account)
+        account = g_pDefaultMailAccount();
+    if (!replyTo || !account)
+        return;
+    std::string reply, name;
+    {
+        auto lock = account->LockSettings();
+        reply = account->m_strUserReplyTo;
+        name = account->m_strUserName;
+    }
+    SetFieldText(replyTo, reply.empty() ? std::string() : BuildRecipientReference(name.empty() ? reply : name, "", reply, nullptr));
+}
+
 // ---- Failed messages ---------------------------------------------------------------------------
 
 void CollectUnsentMail(CElementData* item, std::vector<CEMailData*>& list)

@@ -14,6 +14,7 @@
 #include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
+#include "forms/ListField.h"
 #include "EMailFixture.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
@@ -425,6 +426,33 @@ TEST_F(EMailSending, FailedMessagesAreOfferedAtStartUpAndSentAgain)
     ASSERT_TRUE(WaitForReports(1));
     EXPECT_EQ(server.MessageCount(), 1);
     EXPECT_FALSE(HasUnsentMail());
+}
+
+TEST_F(EMailSending, ChoosingTheSenderRefreshesReplyTo)
+{
+    std::vector<std::unique_ptr<CMailAccount>> list;
+    for (const char* name : {"Home", "Work"}) {
+        auto account = std::make_unique<CMailAccount>();
+        account->m_strName = name;
+        account->m_strUserAddress = std::string(name) + "@example.org";
+        account->m_strUserName = std::string(name) == "Work" ? "Worker" : "";
+        account->m_strUserReplyTo = std::string(name) == "Work" ? "replies@example.org" : "";
+        list.push_back(std::move(account));
+    }
+    g_pMailAccounts.Replace(std::move(list), 0);
+    CEMailData* mail = AddEMail(false, "Sender");
+    SetFieldTextOf(mail, "Reply To", "old@example.org");
+    CComboBoxField* from = Child(mail, "From")->AsListField();
+    ASSERT_NE(from, nullptr);
+    from->SetListValues(CStringList{"Home@example.org (Home)", "Work@example.org (Work)"});
+
+    from->SetListIndex(1);
+    mail->OnListFieldChanged(from, 1);
+    const std::string reply = GetFieldText(Child(mail, "Reply To"));
+    EXPECT_EQ(FormatRecipientList(reply), "Worker <replies@example.org>") << reply;
+    from->SetListIndex(0);
+    mail->OnListFieldChanged(from, 0);
+    EXPECT_EQ(GetFieldText(Child(mail, "Reply To")), "");
 }
 
 // ---- The recipient tree without a server -----------------------------------------------------
