@@ -56,6 +56,11 @@ public:
         CDeliveryData* d = delivery.AsDelivery();
         return d && (d->m_flags & CDeliveryData::FlagConfirmDelivery) != 0;
     }
+    bool UsesOwnPasswordEncryption(CCollectionData& delivery) override
+    {
+        CDeliveryData* d = delivery.AsDelivery();
+        return d && d->m_encryption.m_kind == CAutoEncryptionSettings::KindPassword && !d->m_encryption.m_password.empty();
+    }
     CCollectionData* BuildGroupMemberTopic(const std::string& name) override
     {
         CGroupDeliveryData* found = nullptr;

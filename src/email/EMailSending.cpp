@@ -13,6 +13,7 @@
 #include "email/HeaderVisibility.h"
 #include "email/MailCompose.h"
 #include "email/MailRules.h"
+#include "email/ReceivedDecryption.h"
 #include "email/Recipients.h"
 #include "forms/FieldData.h"
 #include "forms/HtmlField.h"
@@ -308,6 +309,14 @@ bool CEMailData::ConfirmSend(bool skipQuestions)
         SetFlag(EF_RECEIVED, false);
     }
     CHTMLField* html = fields.message ? dynamic_cast<CHTMLField*>(fields.message) : nullptr;
+    CCollectionData* parent = GetParent();
+    if (parent && parent->AsDelivery() && !IsEMailEncrypted(this) && html && html->GetImageTopic().GetChildCount() > 0) {
+        AutoEncryptionSettings shared;
+        if (CheckAutoEncryptionRecipients(GetRecipientAddresses(this), shared, false) == 1 &&
+            EMailSendingHost().recipients.Get().UsesOwnPasswordEncryption(*parent) &&
+            !AskYesNo("This email contains images which will not be encrypted.\nSend message?", Msg::IdiQuestion))
+            return false;
+    }
     if (html && settings.showSendEncryptedHtmlWarning && HoldsArmour(html->GetHtml())) {
         const CAnswer answer = AskWithStopBox(
             "You are trying to send an encrypted message in the HTML format. Korvane versions prior version 8 are "

@@ -47,6 +47,13 @@ public:
         (void)delivery;
         return false;
     }
+    // MAY: whether the Delivery encrypts with the program's own password method and has a
+    // password. Default: no.
+    virtual bool UsesOwnPasswordEncryption(CCollectionData& delivery)
+    {
+        (void)delivery;
+        return false;
+    }
     // MAY: the member topic of the address book's Group Delivery of that full name (a topic
     // captioned with the group's name, one leaf a member), not inserted anywhere; null when no
     // group has the name. Default: no groups.

@@ -12,7 +12,11 @@
 #include "elements/ElementModel.h"
 #include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
+#include "email/ReceivedDecryption.h"
+#include "email/ReceivedMessage.h"
 #include "email/Recipients.h"
+#include "forms/HtmlField.h"
+#include "support/TestMessageHost.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailSend.h"
@@ -33,9 +37,25 @@ public:
     std::atomic<int> reports{0};
 };
 
+// The delivery's own settings for its address, as the program's lookup gives them.
+class CPasswordLookup : public IReceivedEncryptionLookup
+{
+public:
+    AutoEncryptionSettings FindAutoEncryptionOfAddress(const std::string& address) override
+    {
+        AutoEncryptionSettings answer;
+        if (address == "ann@example.org") {
+            answer.method = AutoEncryptionSettings::kPassword;
+            answer.password = "secret";
+        }
+        return answer;
+    }
+};
+
 class DeliverySending : public DeliveriesTest
 {
 protected:
+    CPasswordLookup m_lookup;
     void SetUp() override
     {
         DeliveriesTest::SetUp();
@@ -133,6 +153,41 @@ TEST_F(DeliverySending, AFailedSendLeavesNoEMailInTheDelivery)
     EXPECT_EQ(DeliverySendingHost().sending.Get().SendElement(*delivery, *note, made), nullptr);
     EXPECT_EQ(delivery->GetChildCount(), 0);
     EXPECT_EQ(note->GetParent(), root);
+}
+
+TEST_F(DeliverySending, PicturesOfAPasswordDeliverysHtmlMailAreAskedAbout)
+{
+    UseServer();
+    CScopedHost<IReceivedEncryptionLookup> lookup{ReceivedMessageHost().encryption, &m_lookup};
+    CDeliveryData* delivery = AddDelivery();
+    delivery->m_encryption.m_kind = CAutoEncryptionSettings::KindPassword;
+    delivery->m_encryption.m_password = "secret";
+    auto* email = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+    delivery->AppendChild(email);
+    email->CreateStandardFields(false);
+    SetFieldTextOf(email, "To", "ann@example.org");
+    SetFieldTextOf(email, "Subject", "Pictures");
+    // The body becomes an HTML field holding one picture.
+    CElementData* text = Child(email, "Message");
+    auto* html = new CHTMLField;
+    html->SetCaption("Message");
+    email->InsertChild(email->IndexOfChild(text), html);
+    email->RemoveChild(text, true);
+    html->GetImageTopic().AppendChild(NewTopic("picture.png"));
+
+    int asked = 0;
+    CTestMessageHost messages;
+    messages.askWithButtons = [&](const std::string& question, const std::vector<CMessageButton>&) {
+        asked += question == "This email contains images which will not be encrypted.\nSend message?";
+        return asked == 1 ? Msg::IdNo : Msg::IdYes;
+    };
+    EXPECT_FALSE(email->ConfirmSend(false));
+    EXPECT_TRUE(email->ConfirmSend(false));
+    EXPECT_EQ(asked, 2);
+    // Without the delivery's password nothing is asked.
+    delivery->m_encryption.m_password.clear();
+    EXPECT_TRUE(email->ConfirmSend(false));
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(DeliverySending, AGroupOfTheAddressBookGivesItsMemberTopic)
