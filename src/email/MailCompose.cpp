@@ -113,9 +113,11 @@ std::string CharsetNameOf(int codePage)
 std::string ChooseCharset(std::string& text, int codePage)
 {
     if (codePage != 0 && IsCodePageValid(codePage) && (IsMultiByteCodePage(codePage) || HasEightBitChars(text))) {
-        std::string converted = text;
+        // A text with characters the code page lacks does not convert.
+        bool lossy = false;
         const std::string name = CharsetNameOf(codePage);
-        if (!name.empty() && ConvertCodePageInPlace(converted, codePage, 0)) {
+        std::string converted = ConvertCodePage(text, CP_ACP, static_cast<UINT>(codePage), &lossy);
+        if (!name.empty() && !lossy) {
             text = std::move(converted);
             return name;
         }
@@ -131,7 +133,7 @@ bool StartsLineWithDot(const std::string& text) { return (!text.empty() && text[
 void SetTextBody(CInternetMessagePart& part, std::string text, bool dotTest, bool html, bool enable8bit)
 {
     const bool e8 = HasEightBitChars(text);
-    const bool longLines = HasLineLongerThan(text, 76);
+    const bool longLines = HasLineLongerThan(text + "\r\n", 76);  // every character counted
     const bool dot = dotTest && StartsLineWithDot(text);
     if (!e8 && !longLines && !dot) {
         part.SetHeader("Content-Transfer-Encoding", "7bit");
@@ -562,6 +564,8 @@ bool WriteEmbeddedDataFile(const std::vector<CElementData*>& items, const std::s
         }
     }
     if (code >= 0) {
+        // One copy only: the file made empty is replaced without a backup.
+        file.SetFileFlag(FDF_CREATE_BAK, false);
         file.SetChanged(true, false);
         code = file.Save(true);
     }
@@ -596,24 +600,20 @@ bool BuildEmbeddedDataPart(CInternetMessagePart& part, CEMailData& email, CCompo
     return true;
 }
 
-// The boundary, with a counter when a part's text holds it.
-std::string ChooseBoundary(const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
+} // namespace
+
+std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
 {
-    char base[96];
-    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
-                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
-    std::string boundary = base;
     auto heldByPart = [&parts](const std::string& text) {
         return std::any_of(parts.begin(), parts.end(), [&text](const std::unique_ptr<CInternetMessagePart>& part) {
             return part->Body().find(text) != std::string::npos;
         });
     };
+    std::string boundary = base;
     for (int counter = 1; heldByPart(boundary); ++counter)
-        boundary = std::string(base) + "." + std::to_string(counter);
+        boundary = base + "." + std::to_string(counter);
     return boundary;
 }
-
-} // namespace
 
 bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailData* email,
                       const AutoEncryptionSettings& encryption, bool oneByOneCopy, const CComposeSettings& settings)
@@ -711,7 +711,10 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
         }
         parts.push_back(std::move(part));
     }
-    const std::string boundary = ChooseBoundary(parts);
+    char base[96];
+    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
+                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
+    const std::string boundary = ChooseBoundary(base, parts);
     message.SetHeader("Content-Type", "multipart/mixed; boundary=" + boundary);
     message.SetHeader("Content-Transfer-Encoding", "7bit");
     for (auto& part : parts)

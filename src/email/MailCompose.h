@@ -4,6 +4,7 @@
 // part), and the S/MIME envelope over the whole composed message.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ void SetOutgoingHeaders(CInternetMessage& message, CEMailData& email, const CMai
 bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailData* email,
                       const AutoEncryptionSettings& encryption, bool oneByOneCopy,
                       const CComposeSettings& settings = GetComposeSettings());
+
+// The boundary of a multipart message: base, else base + "." + a counter from 1, the first that
+// no part's body holds.
+std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts);
 
 // The "Message" child of the e-mail (a text field or an HTML field); null when it has none.
 CElementData* FindEMailBodyElement(CEMailData& email);
