@@ -22,6 +22,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailCharsets.h"
@@ -186,7 +187,7 @@ void SetSentEncrypted(CEMailData* email, bool on)
 bool BuildPlainTextBodyPart(CInternetMessagePart& part, CDocData& document, CComposition& c, const std::string& names)
 {
     const bool encrypting = EncryptsBody(c.encryption);
-    std::string text = encrypting ? document.GetText(TF_WHOLE | TF_RAW | TF_CLEAN, -1)
+    std::string text = encrypting ? document.GetText(TF_WHOLE | TF_RAW | TF_CLEAN | TF_NO_END, -1)
                                   : document.GetText(TF_WHOLE | TF_DISPLAY | TF_TARGETS, -1);
     bool encrypted = false;
     if (encrypting && !text.empty()) {
@@ -548,9 +549,17 @@ bool WriteEmbeddedDataFile(const std::vector<CElementData*>& items, const std::s
     file.SetFileFlag(FDF_MAIL_TRANSPORT, true);
     file.SetFormatGeneration(generation);
     file.SetFileFlag(FDF_COMPRESSED, generation != 6);
-    if (!password.empty())
-        file.SetPassword(password.c_str());
     FileResult code = file.CreateNew(true, temporary.path);
+    // The file is made empty and clear; the items go in under the password.
+    if (code >= 0 && !password.empty()) {
+        // Data-file passwords are taken in capitals, as a data part of mail is opened.
+        std::string key = password;
+        for (char& c : key)
+            c = UpperChar(c);
+        file.SetFileFlag(FDF_ENCRYPTED, true);
+        file.SetPassword(key.c_str());
+        std::fill(key.begin(), key.end(), '\0');
+    }
     if (code >= 0) {
         CElementLocker lock(&file);
         lock.Lock();

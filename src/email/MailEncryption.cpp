@@ -20,6 +20,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailDates.h"
 #include "platform/AsciiText.h"
@@ -34,6 +35,14 @@ constexpr const char kPackedData[] = "Korvane Data.kvb";
 constexpr const char kPackedPgpData[] = "Korvane Data.kvb.pgp";
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
+
+// Passwords of the armour and of data files are taken in capitals.
+std::string InCapitals(std::string text)
+{
+    for (char& c : text)
+        c = UpperChar(c);
+    return text;
+}
 
 bool PgpReady() { return IsPgpAvailable() || LoadPgpLibraries(); }
 
@@ -231,12 +240,12 @@ AutoEncryptionSettings InPlaceOptions()
     if (privacy.usePgp) {
         const CPgpLastEncryption& last = GetPgpLastEncryption();
         options.method = AutoEncryptionSettings::kPgp;
-        options.pgpRecipients = last.fingerprints;
+        options.pgpRecipients = last.recipients;
         options.pgpSign = last.sign;
         options.pgpSigner = last.signerFingerprint;
     } else {
         options.method = AutoEncryptionSettings::kPassword;
-        options.password = UpperCaseText(privacy.lastPassword);
+        options.password = InCapitals(privacy.lastPassword);
     }
     return options;
 }
@@ -365,7 +374,7 @@ bool CEMailData::Decrypt()
             return true;
         bytes = std::move(clear);
     } else {
-        password = UpperCaseText(GetPrivacyState().lastPassword);
+        password = InCapitals(GetPrivacyState().lastPassword);
         if (password.empty())
             return true;
     }
