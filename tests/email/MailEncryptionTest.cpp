@@ -457,4 +457,15 @@ TEST_F(MailInPlaceTest, AFailedEncryptionAnswersFalseAndChangesNothing)
     EXPECT_FALSE(empty->Decrypt());
 }
 
+TEST_F(MailInPlaceTest, AnHtmlBodyHoldingTheArmourCountsAsEncrypted)
+{
+    CEMailData* mail = NewMail("Html", "");
+    CHTMLField* field = MakeMessageField(*mail, true);
+    field->SetHtml("<html><body><p>Plain</p></body></html>");
+    EXPECT_FALSE(IsEMailEncrypted(mail));
+    field->SetHtml("<html><body>-----BEGIN KORVANE ENCRYPTED MESSAGE-----\r\nABCD\r\n"
+                   "-----END KORVANE ENCRYPTED MESSAGE-----</body></html>");
+    EXPECT_TRUE(IsEMailEncrypted(mail));
+}
+
 } // namespace
