@@ -2,6 +2,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "crypto/Pgp.h"
 #include "document/DocData.h"
 #include "email/MailCompose.h"
 #include "platform/File.h"
@@ -24,6 +25,33 @@ bool FileOf(const CFileAttachment& attachment, CComposedFile& file)
     file.bytes = *bytes;
     return true;
 }
+
+// A note's file as PGP reads and rewrites it.
+class CPgpNoteFile final : public IPgpAttachment
+{
+public:
+    CPgpNoteFile(CDocData& note, CFileAttachment& file) : m_note(note), m_file(file) {}
+    bool ReadBytes(std::string& bytes) override
+    {
+        const std::string* held = m_file.GetBytes();
+        if (!held)
+            return false;
+        bytes = *held;
+        return true;
+    }
+    bool WriteBytes(const std::string& bytes) override
+    {
+        m_file.SetBytes(bytes);
+        return true;
+    }
+    std::string GetFileName() const override { return m_file.GetFileName(); }
+    void SetFileName(const std::string& name) override { m_file.SetFileName(name); }
+    void MarkChanged() override { m_note.SetChanged(true, true); }
+
+private:
+    CDocData& m_note;
+    CFileAttachment& m_file;
+};
 
 class CComposeAttachmentItems final : public IComposeItems
 {
@@ -55,6 +83,20 @@ public:
             return IComposeItems::GetNoteAttachmentFile(note, number, file);
         const CFileAttachment* attachment = list->FindFile(number);
         return attachment && attachment->HasData() && FileOf(*attachment, file);
+    }
+    int PgpEncryptNoteFiles(CDocData& note) override
+    {
+        auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());
+        int encrypted = 0;
+        for (int number : list ? list->GetIds() : std::vector<int>()) {
+            CFileAttachment* attachment = list->FindFile(number);
+            if (!attachment || !attachment->HasData())
+                continue;
+            CPgpNoteFile file(note, *attachment);
+            if (PgpEncryptAttachmentAsLast(file))
+                ++encrypted;
+        }
+        return encrypted;
     }
 };
 

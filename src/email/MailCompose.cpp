@@ -7,21 +7,25 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <memory>
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
+#include "datafiles/FileFormat.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "email/EMailData.h"
 #include "email/ReceivedDecryption.h"
+#include "email/ReceivedMessage.h"
 #include "email/Recipients.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
@@ -611,6 +615,123 @@ bool BuildEmbeddedDataPart(CInternetMessagePart& part, CEMailData& email, CCompo
 
 } // namespace
 
+namespace {
+
+std::string BaseNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The newest attachment of the note, the one just inserted.
+int NewestAttachment(CDocData& document)
+{
+    IDocAttachmentList* list = document.GetAttachments();
+    const std::vector<int> ids = list ? list->GetIds() : std::vector<int>();
+    return ids.empty() ? 0 : ids.back();
+}
+
+} // namespace
+
+bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptionSettings& encryption,
+                        const CComposeSettings& settings)
+{
+    const std::string folder = GetPrivateTempFolder();
+    const std::string source = item.GetFullPath();
+    std::string bytes;
+    if (folder.empty() || !ReadFileBytes(source, bytes))
+        return false;
+    std::string name = BaseNameOf(source);
+    const size_t dot = name.rfind('.');
+    CRemovedFile copy{CreateExclusiveFile(folder, (dot == std::string::npos ? name : name.substr(0, dot)) + ".KVB")};
+    if (copy.path.empty())
+        return false;
+    {
+        std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
+        if (!(out << bytes) || !out.flush())
+            return false;
+    }
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    FileResult code = 0;
+    {
+        CFileData data;
+        data.SetPath(copy.path);
+        data.SetFileFlag(FDF_MAIL_TRANSPORT, true);
+        if (item.HasPassword())
+            data.SetPassword(item.GetKeptPassword());
+        code = data.LoadWithProgress(OF_NO_CREATE);
+        if (code >= 0 && !data.IsPartlyLoaded()) {
+            if (encryption.method == AutoEncryptionSettings::kPassword && !encryption.password.empty()) {
+                std::string key = encryption.password;
+                for (char& c : key)
+                    c = UpperChar(c);
+                data.SetFileFlag(FDF_ENCRYPTED, true);
+                data.SetPassword(key.c_str());
+                std::fill(key.begin(), key.end(), '\0');
+            }
+            // The older of its own generation and the one mail is sent in.
+            const int own = data.GetFormatGeneration();
+            const int generation =
+                VersionOfGeneration(own) <= VersionOfGeneration(settings.sendInVersion) ? own : settings.sendInVersion;
+            data.SetFormatGeneration(generation);
+            data.SetFileFlag(FDF_COMPRESSED, generation != 6);
+            data.SetFileFlag(FDF_CREATE_BAK, false);
+            data.SetChanged(true, false);
+            code = data.Save(true);
+        } else if (code >= 0) {
+            code = FE_READ_FAILED;
+        }
+        data.Close(false);
+    }
+    if (code < 0)
+        return false;
+    const int32_t at = document.HasSelection() ? document.GetSelectionStart() : -1;
+    if (document.InsertAttachmentFiles({copy.path}, false, at) == 0)
+        return false;
+    if (IDocAttachmentList* list = document.GetAttachments())
+        list->SetFileName(NewestAttachment(document), name);
+    return true;
+}
+
+bool ConvertFileItemsToAttachments(CDocData& document, CEMailData& email, const AutoEncryptionSettings& encryption,
+                                   const CComposeSettings& settings)
+{
+    bool fileManagerShown = false;
+    for (int i = email.GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = email.GetChildAt(i);
+        if (!child)
+            continue;
+        const int code = child->GetTypeCode();
+        if (code == ET_FILE) {
+            auto* file = dynamic_cast<CFileData*>(child);
+            const std::string path = file ? file->GetFullPath() : std::string();
+            if (file && FileExists(path)) {
+                if (SafeMessageBox(path + "\n\nInsert the file as an attachment?", Msg::YesNo | Msg::IconQuestion) ==
+                        Msg::IdYes &&
+                    AttachDataFileCopy(document, *file, encryption, settings))
+                    email.RemoveChildAt(i, true);
+                continue;
+            }
+            if (!AskOkCancel(path + "\n\nThe file on disk could not be found. Continue?"))
+                return false;
+            email.RemoveChildAt(i, true);
+        } else if (code == ET_FILE_LINK && child->AsFolderLink()) {
+            if (!fileManagerShown)
+                SafeMessageBox("The File Manager item can not be sent!", Msg::Ok | Msg::IconInformation);
+            fileManagerShown = true;
+        } else if (code == ET_FILE_LINK) {
+            const std::string path = ReceivedMessageHost().items.Get().LinkedPath(*child);
+            if (SafeMessageBox(path + "\n\nAdd the file as an attachment?", Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+                continue;
+            const int32_t at = document.HasSelection() ? document.GetSelectionStart() : -1;
+            if (document.InsertAttachmentFiles({path}, false, at) > 0)
+                email.RemoveChildAt(i, true);
+        }
+    }
+    return true;
+}
+
 std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
 {
     auto heldByPart = [&parts](const std::string& text) {
@@ -635,6 +756,8 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
         return false;
     }
     IComposeItems& items = ComposeHost().items.Get();
+    if (email && document && !ConvertFileItemsToAttachments(*document, *email, encryption, settings))
+        return false;
 
     // In-text attachments of a note: items are skipped, files and objects make parts.
     std::vector<std::pair<int, int>> inText;  // number, kind

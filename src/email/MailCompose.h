@@ -54,6 +54,17 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
 // no part's body holds.
 std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts);
 
+class CFileData;
+// Before a note body is composed: data-file items of the e-mail become copies attached to the
+// body (Yes), missing ones leave it (OK; Cancel stops: false), file links attach their files
+// (Yes); folder links and file managers stay, told once.
+bool ConvertFileItemsToAttachments(CDocData& document, CEMailData& email, const AutoEncryptionSettings& encryption,
+                                   const CComposeSettings& settings);
+// A copy of the data file, under the own method's password and in the older of its generation
+// and SendInVersion (compressed), attached to the note under the file's own name.
+bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptionSettings& encryption,
+                        const CComposeSettings& settings);
+
 // The "Message" child of the e-mail (a text field or an HTML field); null when it has none.
 CElementData* FindEMailBodyElement(CEMailData& email);
 
@@ -108,6 +119,13 @@ public:
     // MAY: the embedded object drawn at its shown size on the background (0x00BBGGRR). Default:
     // the shown size (32 × 32 when unknown) filled with the background, framed.
     virtual bool DrawNoteObject(CDocData& note, int number, uint32_t background, CComposedPicture& picture);
+    // MAY: every file attachment of the note PGP-encrypted in place to the recipients of the
+    // last encryption; the number encrypted. Default: none (the note's files cannot be rewritten).
+    virtual int PgpEncryptNoteFiles(CDocData& note)
+    {
+        (void)note;
+        return 0;
+    }
 };
 
 struct CComposeHost {

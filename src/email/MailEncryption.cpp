@@ -322,6 +322,10 @@ bool CEMailData::Encrypt()
         }
         Wipe(file.bytes);
     }
+    // PGP with recipients encrypts the body's files too.
+    if (options.method == AutoEncryptionSettings::kPgp && !GetPgpLastEncryption().fingerprints.empty())
+        if (CDocData* document = html ? nullptr : message->AsDocument())
+            ComposeHost().items.Get().PgpEncryptNoteFiles(*document);
     SetFlag(EF_REENCRYPT_ON_LEAVE, false);
     SetChanged(true, false);
     return true;

@@ -3,6 +3,8 @@
 // which must see the same headers, parts, charsets, decoded bodies and file names, and is read
 // back by the program's reader into the same fields, attachments and data items.
 #include "MailComposeFixture.h"
+#include "datafiles/ItemArchiver.h"
+#include "email/EmbeddedData.h"
 
 namespace {
 
@@ -264,6 +266,45 @@ TEST_F(MailComposeTest, AnItemInsideTheTextIsLeftOutOnlyWhenTheUserAgrees)
     CScriptMessageHost script({{"does not support sending of other", Msg::IdOk}});
     const CTheirMessage theirs = ParseWithGmime(Compose(mail));
     EXPECT_EQ(theirs.topType, "text/plain");
+}
+
+TEST_F(MailComposeTest, DataFileItemsBecomeAttachedCopiesOrLeaveWhenTheirFileIsMissing)
+{
+    const std::string path = m_folder + "Projects.kvb";
+    CElementData* note = CreateElementOfType(ET_NOTE);
+    note->SetCaption("Plan");
+    note->AsDocument()->SetText("Step one", false);
+    int32_t code = 0;
+    std::unique_ptr<CFileData> written = WriteArchiveFile(note, "Projects", path, code);
+    ASSERT_GE(code, 0);
+    written->Close(false);
+    CEMailData* mail = NewMail("Files", "Here: ");
+    auto* item = new CFileData;
+    item->SetCaption("Projects");
+    item->SetPath(path);
+    ASSERT_GE(mail->AppendChild(item), 0);
+    auto* missing = new CFileData;
+    missing->SetCaption("Gone");
+    missing->SetPath(m_folder + "gone.kvb");
+    ASSERT_GE(mail->AppendChild(missing), 0);
+    {
+        CScriptMessageHost script({{"gone.kvb\n\nThe file on disk could not be found. Continue?", Msg::IdCancel}});
+        EXPECT_EQ(Compose(mail), "");
+    }
+    CScriptMessageHost script({{"gone.kvb\n\nThe file on disk could not be found. Continue?", Msg::IdOk},
+                               {"Projects.kvb\n\nInsert the file as an attachment?", Msg::IdYes}});
+    const std::string wire = Compose(mail);
+    ASSERT_FALSE(wire.empty());
+    for (int i = 0; i < mail->GetChildCount(); ++i)
+        EXPECT_FALSE(IsEMailExtraItem(mail->GetChildAt(i))) << mail->GetChildAt(i)->GetCaption();
+    const CTheirMessage theirs = ParseWithGmime(wire);
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[1].fileName, "Projects.kvb");
+    std::vector<std::unique_ptr<CElementData>> items;
+    ASSERT_TRUE(LoadEmbeddedDataItems(theirs.parts[1].decoded, "", items, [](CElementData&) { return std::string(); }));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetCaption(), "Plan");
+    EXPECT_TRUE(PrivateFolderIsEmpty());
 }
 
 TEST(MailBoundaryTest, ABoundaryHeldByAPartTakesACounterUntilNoneHoldsIt)
