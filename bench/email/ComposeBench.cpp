@@ -73,7 +73,10 @@ public:
     }
     int AddVirtualFile(const std::string& name, const std::string& bytes, bool) override
     {
-        m_files.push_back({name, bytes, false});
+        CComposedFile file;
+        file.name = name;
+        file.bytes = bytes;
+        m_files.push_back(std::move(file));
         return GetCount();
     }
     const CComposedFile& File(int number) const { return m_files[size_t(number - 1)]; }
@@ -97,7 +100,8 @@ public:
         auto* list = dynamic_cast<CBenchFiles*>(note.GetAttachments());
         if (!list || !list->Contains(number))
             return false;
-        file = list->File(number);
+        file.name = list->File(number).name;
+        file.kept = &list->File(number).bytes;
         return true;
     }
 };

@@ -19,11 +19,8 @@ bool FileOf(const CFileAttachment& attachment, CComposedFile& file)
         if (!path.empty() && ReadWholeFile(path, file.bytes) == 0)
             return true;
     }
-    const std::string* bytes = attachment.GetBytes();
-    if (!bytes)
-        return false;
-    file.bytes = *bytes;
-    return true;
+    file.kept = attachment.GetBytes();
+    return file.kept != nullptr;
 }
 
 // A note's file as PGP reads and rewrites it.

@@ -286,6 +286,10 @@ std::string WithoutFinalExtension(const std::string& name)
 bool BuildFileAttachmentPart(CInternetMessagePart& part, CComposedFile file, CComposition& c, bool withContentId)
 {
     std::string error;
+    if (c.encryption.method == AutoEncryptionSettings::kPgp && file.kept) {
+        file.bytes = *file.kept;
+        file.kept = nullptr;
+    }
     if (!c.encryption.EncryptFileAttachment(file.bytes, file.name, error)) {
         if (!error.empty())
             ShowError(error);
@@ -301,7 +305,7 @@ bool BuildFileAttachmentPart(CInternetMessagePart& part, CComposedFile file, CCo
         part.SetHeader("Content-Disposition", (file.thumbnail ? "inline;\r\n filename=" : "attachment;\r\n filename=") + name);
         part.SetHeader("Content-Type", "application/octet-stream;\r\n name=" + name);
     }
-    part.SetBody(EncodeBase64(file.bytes, 76));
+    part.SetBody(EncodeBase64(file.Bytes(), 76));
     return true;
 }
 
@@ -734,9 +738,11 @@ bool ConvertFileItemsToAttachments(CDocData& document, CEMailData& email, const 
 
 std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
 {
+    // Base64 never holds the boundary's full stops: only text bodies are looked through.
     auto heldByPart = [&parts](const std::string& text) {
         return std::any_of(parts.begin(), parts.end(), [&text](const std::unique_ptr<CInternetMessagePart>& part) {
-            return part->Body().find(text) != std::string::npos;
+            return !EqualsNoCaseAscii(part->GetHeader("Content-Transfer-Encoding"), "base64") &&
+                   part->Body().find(text) != std::string::npos;
         });
     };
     std::string boundary = base;

@@ -90,7 +90,10 @@ bool EncryptSMimeMessage(CInternetMessage& message, CEMailData& email, std::stri
 struct CComposedFile {
     std::string name;
     std::string bytes;
+    // The bytes where they are kept (instead of bytes), valid while the composition runs.
+    const std::string* kept = nullptr;
     bool thumbnail = false;  // shown as a thumbnail: an inline part
+    const std::string& Bytes() const { return kept ? *kept : bytes; }
 };
 
 // A picture of an embedded object as it is shown: width × height pixels, 3 bytes (R, G, B) each,

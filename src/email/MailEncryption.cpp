@@ -354,7 +354,7 @@ bool CEMailData::Decrypt()
             if (list->GetFileName(number, name) && IsPackedDataName(name, pgp) &&
                 files.GetNoteAttachmentFile(*document, number, file)) {
                 attachmentNumber = number;
-                bytes = std::move(file.bytes);
+                bytes = file.Bytes();
                 break;
             }
         }
@@ -365,7 +365,7 @@ bool CEMailData::Decrypt()
         if (child && child->GetTypeCode() == ET_ATTACHMENT && files.GetAttachmentItemFile(*child, file) &&
             IsPackedDataName(file.name, pgp)) {
             packedItem = child;
-            bytes = std::move(file.bytes);
+            bytes = file.Bytes();
         }
     }
     if (!attachmentNumber && !packedItem)
