@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 
 #include "app/AppSettings.h"
@@ -25,6 +24,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ProductVersion.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
@@ -34,14 +34,15 @@
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/Types.h"
 #include "topics/CollData.h"
 
 namespace {
 
-constexpr const char kMailer[] = "Korvane 2007 (9.00.42)";
-constexpr const char kDataMarkerValue[] = "9.00.42";
+constexpr const char kMailer[] = "Korvane 2007 (" KV_VERSION_TEXT ")";
+constexpr const char kDataMarkerValue[] = KV_VERSION_TEXT;
 constexpr const char kMakerSite[] = "www.korvane.example";
 constexpr const char kEncryptionFailed[] =
     "An error has occured during encryption. Check the \"Encryption Options\" in the Delivery.";
@@ -214,14 +215,6 @@ bool BuildPlainTextBodyPart(CInternetMessagePart& part, CDocData& document, CCom
     return true;
 }
 
-std::string LowerCaseCopy(const std::string& text)
-{
-    std::string lower = text;
-    for (char& ch : lower)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return lower;
-}
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
@@ -233,7 +226,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 // "/body"; npos when neither is there.
 size_t HtmlFooterPosition(const std::string& html)
 {
-    const std::string lower = LowerCaseCopy(html);
+    const std::string lower = LowerAscii(html);
     size_t at = lower.find("</body");
     if (at != std::string::npos)
         return at;
@@ -331,6 +324,22 @@ bool BuildImagePart(CInternetMessagePart& part, CDocData& document, int number, 
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadWholeFile(path, bytes) == 0; }
 
+// The bytes written over the private file at path (its mode kept).
+bool WriteKeptFile(const std::string& path, const std::string& bytes)
+{
+    CSafeFile file(path);
+    file.SetMode(0600);
+    bool written = file.Create();
+    try {
+        constexpr size_t kBlock = size_t(1) << 20;
+        for (size_t at = 0; written && at < bytes.size(); at += kBlock)
+            file.File().Write(bytes.data() + at, static_cast<UINT>(std::min(kBlock, bytes.size() - at)));
+    } catch (const CFileException&) {
+        written = false;
+    }
+    return written && file.Commit();
+}
+
 struct CRemovedFile {
     std::string path;
     ~CRemovedFile()
@@ -375,7 +384,7 @@ std::vector<CComposedFile> HtmlAttachments(CHTMLField& field)
 
 std::string FindHtmlMetaCharset(const std::string& html)
 {
-    const std::string lower = LowerCaseCopy(html);
+    const std::string lower = LowerAscii(html);
     for (size_t meta = lower.find("<meta"); meta != std::string::npos; meta = lower.find("<meta", meta + 5)) {
         const size_t end = lower.find('>', meta);
         const size_t at = lower.find("charset", meta);
@@ -650,11 +659,8 @@ bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptio
     CRemovedFile copy{CreateExclusiveFile(folder, (dot == std::string::npos ? name : name.substr(0, dot)) + ".KVB")};
     if (copy.path.empty())
         return false;
-    {
-        std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
-        if (!(out << bytes) || !out.flush())
-            return false;
-    }
+    if (!WriteKeptFile(copy.path, bytes))
+        return false;
     CModificationLocker noMarks;
     noMarks.Lock();
     FileResult code = 0;

@@ -50,10 +50,7 @@ bool PgpReady() { return IsPgpAvailable() || LoadPgpLibraries(); }
 // without them.
 void FindBody(const std::string& html, size_t& begin, size_t& end)
 {
-    std::string lower = html;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = LowerAscii(html);
     begin = 0;
     end = html.size();
     const size_t open = lower.find("<body");
