@@ -3,12 +3,23 @@
 // which must see the same headers, parts, charsets, decoded bodies and file names, and is read
 // back by the program's reader into the same fields, attachments and data items.
 #include "MailComposeFixture.h"
+#include "attachments/FileLinkData.h"
 #include "datafiles/ItemArchiver.h"
 #include "email/EmbeddedData.h"
 
 namespace {
 
 using namespace compose_test;
+
+namespace gnupg_free {
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+} // namespace gnupg_free
 
 // ---- one part: charsets, transfer encodings, line lengths, dots ----------------------------------
 
@@ -305,6 +316,31 @@ TEST_F(MailComposeTest, DataFileItemsBecomeAttachedCopiesOrLeaveWhenTheirFileIsM
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->GetCaption(), "Plan");
     EXPECT_TRUE(PrivateFolderIsEmpty());
+}
+
+TEST_F(MailComposeTest, AFileLinkAttachesItsFileWhenTheUserAgrees)
+{
+    const std::string path = m_folder + "notes.txt";
+    gnupg_free::WriteBytes(path, "linked text");
+    CEMailData* mail = NewMail("Links", "See: ");
+    auto* file = new CFileLinkData;
+    file->CElementData::SetCaption("notes.txt");
+    file->SetPath(path);
+    ASSERT_GE(mail->AppendChild(file), 0);
+    {
+        // No keeps the link, which then travels as data.
+        CScriptMessageHost script({{"notes.txt\n\nAdd the file as an attachment?", Msg::IdNo}});
+        const CTheirMessage theirs = ParseWithGmime(Compose(mail));
+        ASSERT_EQ(theirs.parts.size(), 2u);
+        EXPECT_EQ(theirs.parts[1].marker, "X-Korvane-Data");
+    }
+    CScriptMessageHost script({{"notes.txt\n\nAdd the file as an attachment?", Msg::IdYes}});
+    const CTheirMessage theirs = ParseWithGmime(Compose(mail));
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[1].fileName, "notes.txt");
+    EXPECT_EQ(theirs.parts[1].decoded, "linked text");
+    for (int i = 0; i < mail->GetChildCount(); ++i)
+        EXPECT_FALSE(IsEMailExtraItem(mail->GetChildAt(i))) << mail->GetChildAt(i)->GetCaption();
 }
 
 TEST(MailBoundaryTest, ABoundaryHeldByAPartTakesACounterUntilNoneHoldsIt)
