@@ -4,6 +4,8 @@
 // back by the program's reader into the same fields, attachments and data items.
 #include "MailComposeFixture.h"
 #include "attachments/FileLinkData.h"
+#include "attachments/HtmlFieldImages.h"
+#include "forms/FormsHost.h"
 #include "datafiles/ItemArchiver.h"
 #include "email/EmbeddedData.h"
 
@@ -341,6 +343,35 @@ TEST_F(MailComposeTest, AFileLinkAttachesItsFileWhenTheUserAgrees)
     EXPECT_EQ(theirs.parts[1].decoded, "linked text");
     for (int i = 0; i < mail->GetChildCount(); ++i)
         EXPECT_FALSE(IsEMailExtraItem(mail->GetChildAt(i))) << mail->GetChildAt(i)->GetCaption();
+}
+
+TEST_F(MailComposeTest, ThePicturesOfAnHtmlBodyGoAsPartsNamedByTheirContentIds)
+{
+    auto* previous = FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+    CEMailData* mail = NewMail("Html", "");
+    CHTMLField* field = MakeMessageField(*mail, true);
+    field->SetHtml("<html><body><p>Logo:</p><img src=\"cid:logo.png\"></body></html>");
+    CReceivedAttachment picture;
+    picture.fileName = "logo.png";
+    picture.bytes = std::string("\x89PNG\r\n\x1A\nlogo", 12);
+    picture.contentId = "<logo.png>";
+    CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(picture);
+    ASSERT_NE(item, nullptr);
+    ASSERT_GE(field->GetImageTopic().AppendChild(item), 0);
+    const std::string wire = Compose(mail);
+    const CTheirMessage theirs = ParseWithGmime(wire);
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[0].type, "text/html");
+    EXPECT_NE(theirs.parts[0].decoded.find("src=\"cid:logo.png\""), std::string::npos);
+    EXPECT_EQ(theirs.parts[1].type, "application/octet-stream");
+    EXPECT_EQ(theirs.parts[1].contentId, "logo.png");
+    EXPECT_EQ(theirs.parts[1].disposition, "");
+    EXPECT_EQ(theirs.parts[1].decoded, picture.bytes);
+    CEMailData* back = ReadBack(wire);
+    auto* html = dynamic_cast<CHTMLField*>(Child(back, "Message"));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->GetImageTopic().GetChildCount(), 1);
+    FormsHost().htmlImages.Install(previous);
 }
 
 TEST(MailBoundaryTest, ABoundaryHeldByAPartTakesACounterUntilNoneHoldsIt)
