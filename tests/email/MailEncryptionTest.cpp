@@ -357,6 +357,25 @@ TEST_F(MailComposeTest, TheDecisionStopsForARefusalUnlessTheMessageIsAOneByOneCo
         EXPECT_EQ(DecideOutgoingEncryption(message, *mail, false, encryption), 1);
         EXPECT_EQ(encryption.password, "pw");
     }
+    // PGP to different keys is not one set of options.
+    class CTwoKeys : public IReceivedEncryptionLookup
+    {
+    public:
+        AutoEncryptionSettings FindAutoEncryptionOfAddress(const std::string& address) override
+        {
+            AutoEncryptionSettings settings;
+            settings.method = AutoEncryptionSettings::kPgp;
+            settings.pgpRecipients = {address};
+            return settings;
+        }
+    } twoKeys;
+    ReceivedMessageHost().encryption.Install(&twoKeys);
+    message.SetHeader("To", "ann@example.org, bob@example.org");
+    {
+        CScriptMessageHost script({{"", Msg::IdCancel}});
+        EXPECT_EQ(DecideOutgoingEncryption(message, *mail, false, encryption), -1);
+    }
+    ReceivedMessageHost().encryption.Install(&lookup);
     // An e-mail encrypted before whose recipients lost their password asks first.
     mail->SetFlag(CEMailData::EF_SENT_ENCRYPTED, true);
     message.SetHeader("To", "bob@example.org");
