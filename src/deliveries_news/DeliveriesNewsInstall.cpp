@@ -74,8 +74,13 @@ public:
         CAutoEncryptionSettings settings;
         if (!GetAutomaticEncryption(address, settings)) return answer;
         answer.method = settings.m_kind == CAutoEncryptionSettings::KindPassword ? AutoEncryptionSettings::kPassword
+                        : settings.m_kind == CAutoEncryptionSettings::KindSmime  ? AutoEncryptionSettings::kSmime
                                                                                  : AutoEncryptionSettings::kPgp;
         answer.password = settings.m_password;
+        // What composing encrypts to and signs with.
+        answer.pgpRecipients = settings.m_recipientKeys;
+        answer.pgpSign = settings.m_sign != 0;
+        answer.pgpSigner = settings.m_signingKey;
         return answer;
     }
 };

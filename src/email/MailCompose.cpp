@@ -12,16 +12,21 @@
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
+#include "datafiles/FileFormat.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "email/EMailData.h"
 #include "email/ReceivedDecryption.h"
+#include "email/ReceivedMessage.h"
 #include "email/Recipients.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ProductVersion.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailCharsets.h"
@@ -29,14 +34,15 @@
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/Types.h"
 #include "topics/CollData.h"
 
 namespace {
 
-constexpr const char kMailer[] = "Korvane 2007 (9.00.42)";
-constexpr const char kDataMarkerValue[] = "9.00.42";
+constexpr const char kMailer[] = "Korvane 2007 (" KV_VERSION_TEXT ")";
+constexpr const char kDataMarkerValue[] = KV_VERSION_TEXT;
 constexpr const char kMakerSite[] = "www.korvane.example";
 constexpr const char kEncryptionFailed[] =
     "An error has occured during encryption. Check the \"Encryption Options\" in the Delivery.";
@@ -113,9 +119,11 @@ std::string CharsetNameOf(int codePage)
 std::string ChooseCharset(std::string& text, int codePage)
 {
     if (codePage != 0 && IsCodePageValid(codePage) && (IsMultiByteCodePage(codePage) || HasEightBitChars(text))) {
-        std::string converted = text;
+        // A text with characters the code page lacks does not convert.
+        bool lossy = false;
         const std::string name = CharsetNameOf(codePage);
-        if (!name.empty() && ConvertCodePageInPlace(converted, codePage, 0)) {
+        std::string converted = ConvertCodePage(text, CP_ACP, static_cast<UINT>(codePage), &lossy);
+        if (!name.empty() && !lossy) {
             text = std::move(converted);
             return name;
         }
@@ -131,7 +139,7 @@ bool StartsLineWithDot(const std::string& text) { return (!text.empty() && text[
 void SetTextBody(CInternetMessagePart& part, std::string text, bool dotTest, bool html, bool enable8bit)
 {
     const bool e8 = HasEightBitChars(text);
-    const bool longLines = HasLineLongerThan(text, 76);
+    const bool longLines = HasLineLongerThan(text + "\r\n", 76);  // every character counted
     const bool dot = dotTest && StartsLineWithDot(text);
     if (!e8 && !longLines && !dot) {
         part.SetHeader("Content-Transfer-Encoding", "7bit");
@@ -184,7 +192,7 @@ void SetSentEncrypted(CEMailData* email, bool on)
 bool BuildPlainTextBodyPart(CInternetMessagePart& part, CDocData& document, CComposition& c, const std::string& names)
 {
     const bool encrypting = EncryptsBody(c.encryption);
-    std::string text = encrypting ? document.GetText(TF_WHOLE | TF_RAW | TF_CLEAN, -1)
+    std::string text = encrypting ? document.GetText(TF_WHOLE | TF_RAW | TF_CLEAN | TF_NO_END, -1)
                                   : document.GetText(TF_WHOLE | TF_DISPLAY | TF_TARGETS, -1);
     bool encrypted = false;
     if (encrypting && !text.empty()) {
@@ -207,14 +215,6 @@ bool BuildPlainTextBodyPart(CInternetMessagePart& part, CDocData& document, CCom
     return true;
 }
 
-std::string LowerCaseCopy(const std::string& text)
-{
-    std::string lower = text;
-    for (char& ch : lower)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    return lower;
-}
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
@@ -226,7 +226,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 // "/body"; npos when neither is there.
 size_t HtmlFooterPosition(const std::string& html)
 {
-    const std::string lower = LowerCaseCopy(html);
+    const std::string lower = LowerAscii(html);
     size_t at = lower.find("</body");
     if (at != std::string::npos)
         return at;
@@ -279,6 +279,10 @@ std::string WithoutFinalExtension(const std::string& name)
 bool BuildFileAttachmentPart(CInternetMessagePart& part, CComposedFile file, CComposition& c, bool withContentId)
 {
     std::string error;
+    if (c.encryption.method == AutoEncryptionSettings::kPgp && file.kept) {
+        file.bytes = *file.kept;
+        file.kept = nullptr;
+    }
     if (!c.encryption.EncryptFileAttachment(file.bytes, file.name, error)) {
         if (!error.empty())
             ShowError(error);
@@ -294,7 +298,7 @@ bool BuildFileAttachmentPart(CInternetMessagePart& part, CComposedFile file, CCo
         part.SetHeader("Content-Disposition", (file.thumbnail ? "inline;\r\n filename=" : "attachment;\r\n filename=") + name);
         part.SetHeader("Content-Type", "application/octet-stream;\r\n name=" + name);
     }
-    part.SetBody(EncodeBase64(file.bytes, 76));
+    part.SetBody(EncodeBase64(file.Bytes(), 76));
     return true;
 }
 
@@ -319,6 +323,22 @@ bool BuildImagePart(CInternetMessagePart& part, CDocData& document, int number, 
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadWholeFile(path, bytes) == 0; }
+
+// The bytes written over the private file at path (its mode kept).
+bool WriteKeptFile(const std::string& path, const std::string& bytes)
+{
+    CSafeFile file(path);
+    file.SetMode(0600);
+    bool written = file.Create();
+    try {
+        constexpr size_t kBlock = size_t(1) << 20;
+        for (size_t at = 0; written && at < bytes.size(); at += kBlock)
+            file.File().Write(bytes.data() + at, static_cast<UINT>(std::min(kBlock, bytes.size() - at)));
+    } catch (const CFileException&) {
+        written = false;
+    }
+    return written && file.Commit();
+}
 
 struct CRemovedFile {
     std::string path;
@@ -364,7 +384,7 @@ std::vector<CComposedFile> HtmlAttachments(CHTMLField& field)
 
 std::string FindHtmlMetaCharset(const std::string& html)
 {
-    const std::string lower = LowerCaseCopy(html);
+    const std::string lower = LowerAscii(html);
     for (size_t meta = lower.find("<meta"); meta != std::string::npos; meta = lower.find("<meta", meta + 5)) {
         const size_t end = lower.find('>', meta);
         const size_t at = lower.find("charset", meta);
@@ -546,9 +566,17 @@ bool WriteEmbeddedDataFile(const std::vector<CElementData*>& items, const std::s
     file.SetFileFlag(FDF_MAIL_TRANSPORT, true);
     file.SetFormatGeneration(generation);
     file.SetFileFlag(FDF_COMPRESSED, generation != 6);
-    if (!password.empty())
-        file.SetPassword(password.c_str());
     FileResult code = file.CreateNew(true, temporary.path);
+    // The file is made empty and clear; the items go in under the password.
+    if (code >= 0 && !password.empty()) {
+        // Data-file passwords are taken in capitals, as a data part of mail is opened.
+        std::string key = password;
+        for (char& c : key)
+            c = UpperChar(c);
+        file.SetFileFlag(FDF_ENCRYPTED, true);
+        file.SetPassword(key.c_str());
+        std::fill(key.begin(), key.end(), '\0');
+    }
     if (code >= 0) {
         CElementLocker lock(&file);
         lock.Lock();
@@ -562,6 +590,8 @@ bool WriteEmbeddedDataFile(const std::vector<CElementData*>& items, const std::s
         }
     }
     if (code >= 0) {
+        // One copy only: the file made empty is replaced without a backup.
+        file.SetFileFlag(FDF_CREATE_BAK, false);
         file.SetChanged(true, false);
         code = file.Save(true);
     }
@@ -596,24 +626,136 @@ bool BuildEmbeddedDataPart(CInternetMessagePart& part, CEMailData& email, CCompo
     return true;
 }
 
-// The boundary, with a counter when a part's text holds it.
-std::string ChooseBoundary(const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
+} // namespace
+
+namespace {
+
+std::string BaseNameOf(const std::string& path)
 {
-    char base[96];
-    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
-                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
-    std::string boundary = base;
-    auto heldByPart = [&parts](const std::string& text) {
-        return std::any_of(parts.begin(), parts.end(), [&text](const std::unique_ptr<CInternetMessagePart>& part) {
-            return part->Body().find(text) != std::string::npos;
-        });
-    };
-    for (int counter = 1; heldByPart(boundary); ++counter)
-        boundary = std::string(base) + "." + std::to_string(counter);
-    return boundary;
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The newest attachment of the note, the one just inserted.
+int NewestAttachment(CDocData& document)
+{
+    IDocAttachmentList* list = document.GetAttachments();
+    const std::vector<int> ids = list ? list->GetIds() : std::vector<int>();
+    return ids.empty() ? 0 : ids.back();
 }
 
 } // namespace
+
+bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptionSettings& encryption,
+                        const CComposeSettings& settings)
+{
+    const std::string folder = GetPrivateTempFolder();
+    const std::string source = item.GetFullPath();
+    std::string bytes;
+    if (folder.empty() || !ReadFileBytes(source, bytes))
+        return false;
+    std::string name = BaseNameOf(source);
+    const size_t dot = name.rfind('.');
+    CRemovedFile copy{CreateExclusiveFile(folder, (dot == std::string::npos ? name : name.substr(0, dot)) + ".KVB")};
+    if (copy.path.empty())
+        return false;
+    if (!WriteKeptFile(copy.path, bytes))
+        return false;
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    FileResult code = 0;
+    {
+        CFileData data;
+        data.SetPath(copy.path);
+        data.SetFileFlag(FDF_MAIL_TRANSPORT, true);
+        if (item.HasPassword())
+            data.SetPassword(item.GetKeptPassword());
+        code = data.LoadWithProgress(OF_NO_CREATE);
+        if (code >= 0 && !data.IsPartlyLoaded()) {
+            if (encryption.method == AutoEncryptionSettings::kPassword && !encryption.password.empty()) {
+                std::string key = encryption.password;
+                for (char& c : key)
+                    c = UpperChar(c);
+                data.SetFileFlag(FDF_ENCRYPTED, true);
+                data.SetPassword(key.c_str());
+                std::fill(key.begin(), key.end(), '\0');
+            }
+            // The older of its own generation and the one mail is sent in.
+            const int own = data.GetFormatGeneration();
+            const int generation =
+                VersionOfGeneration(own) <= VersionOfGeneration(settings.sendInVersion) ? own : settings.sendInVersion;
+            data.SetFormatGeneration(generation);
+            data.SetFileFlag(FDF_COMPRESSED, generation != 6);
+            data.SetFileFlag(FDF_CREATE_BAK, false);
+            data.SetChanged(true, false);
+            code = data.Save(true);
+        } else if (code >= 0) {
+            code = FE_READ_FAILED;
+        }
+        data.Close(false);
+    }
+    if (code < 0)
+        return false;
+    const int32_t at = document.HasSelection() ? document.GetSelectionStart() : -1;
+    if (document.InsertAttachmentFiles({copy.path}, false, at) == 0)
+        return false;
+    if (IDocAttachmentList* list = document.GetAttachments())
+        list->SetFileName(NewestAttachment(document), name);
+    return true;
+}
+
+bool ConvertFileItemsToAttachments(CDocData& document, CEMailData& email, const AutoEncryptionSettings& encryption,
+                                   const CComposeSettings& settings)
+{
+    bool fileManagerShown = false;
+    for (int i = email.GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = email.GetChildAt(i);
+        if (!child)
+            continue;
+        const int code = child->GetTypeCode();
+        if (code == ET_FILE) {
+            auto* file = dynamic_cast<CFileData*>(child);
+            const std::string path = file ? file->GetFullPath() : std::string();
+            if (file && FileExists(path)) {
+                if (SafeMessageBox(path + "\n\nInsert the file as an attachment?", Msg::YesNo | Msg::IconQuestion) ==
+                        Msg::IdYes &&
+                    AttachDataFileCopy(document, *file, encryption, settings))
+                    email.RemoveChildAt(i, true);
+                continue;
+            }
+            if (!AskOkCancel(path + "\n\nThe file on disk could not be found. Continue?"))
+                return false;
+            email.RemoveChildAt(i, true);
+        } else if (code == ET_FILE_LINK && child->AsFolderLink()) {
+            if (!fileManagerShown)
+                SafeMessageBox("The File Manager item can not be sent!", Msg::Ok | Msg::IconInformation);
+            fileManagerShown = true;
+        } else if (code == ET_FILE_LINK) {
+            const std::string path = ReceivedMessageHost().items.Get().LinkedPath(*child);
+            if (SafeMessageBox(path + "\n\nAdd the file as an attachment?", Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+                continue;
+            const int32_t at = document.HasSelection() ? document.GetSelectionStart() : -1;
+            if (document.InsertAttachmentFiles({path}, false, at) > 0)
+                email.RemoveChildAt(i, true);
+        }
+    }
+    return true;
+}
+
+std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts)
+{
+    // Base64 never holds the boundary's full stops: only text bodies are looked through.
+    auto heldByPart = [&parts](const std::string& text) {
+        return std::any_of(parts.begin(), parts.end(), [&text](const std::unique_ptr<CInternetMessagePart>& part) {
+            return !EqualsNoCaseAscii(part->GetHeader("Content-Transfer-Encoding"), "base64") &&
+                   part->Body().find(text) != std::string::npos;
+        });
+    };
+    std::string boundary = base;
+    for (int counter = 1; heldByPart(boundary); ++counter)
+        boundary = base + "." + std::to_string(counter);
+    return boundary;
+}
 
 bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailData* email,
                       const AutoEncryptionSettings& encryption, bool oneByOneCopy, const CComposeSettings& settings)
@@ -626,6 +768,8 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
         return false;
     }
     IComposeItems& items = ComposeHost().items.Get();
+    if (email && document && !ConvertFileItemsToAttachments(*document, *email, encryption, settings))
+        return false;
 
     // In-text attachments of a note: items are skipped, files and objects make parts.
     std::vector<std::pair<int, int>> inText;  // number, kind
@@ -711,7 +855,10 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
         }
         parts.push_back(std::move(part));
     }
-    const std::string boundary = ChooseBoundary(parts);
+    char base[96];
+    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
+                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
+    const std::string boundary = ChooseBoundary(base, parts);
     message.SetHeader("Content-Type", "multipart/mixed; boundary=" + boundary);
     message.SetHeader("Content-Transfer-Encoding", "7bit");
     for (auto& part : parts)

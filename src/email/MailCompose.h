@@ -4,6 +4,7 @@
 // part), and the S/MIME envelope over the whole composed message.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,21 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
                       const AutoEncryptionSettings& encryption, bool oneByOneCopy,
                       const CComposeSettings& settings = GetComposeSettings());
 
+// The boundary of a multipart message: base, else base + "." + a counter from 1, the first that
+// no part's body holds.
+std::string ChooseBoundary(const std::string& base, const std::vector<std::unique_ptr<CInternetMessagePart>>& parts);
+
+class CFileData;
+// Before a note body is composed: data-file items of the e-mail become copies attached to the
+// body (Yes), missing ones leave it (OK; Cancel stops: false), file links attach their files
+// (Yes); folder links and file managers stay, told once.
+bool ConvertFileItemsToAttachments(CDocData& document, CEMailData& email, const AutoEncryptionSettings& encryption,
+                                   const CComposeSettings& settings);
+// A copy of the data file, under the own method's password and in the older of its generation
+// and SendInVersion (compressed), attached to the note under the file's own name.
+bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptionSettings& encryption,
+                        const CComposeSettings& settings);
+
 // The "Message" child of the e-mail (a text field or an HTML field); null when it has none.
 CElementData* FindEMailBodyElement(CEMailData& email);
 
@@ -74,7 +90,10 @@ bool EncryptSMimeMessage(CInternetMessage& message, CEMailData& email, std::stri
 struct CComposedFile {
     std::string name;
     std::string bytes;
+    // The bytes where they are kept (instead of bytes), valid while the composition runs.
+    const std::string* kept = nullptr;
     bool thumbnail = false;  // shown as a thumbnail: an inline part
+    const std::string& Bytes() const { return kept ? *kept : bytes; }
 };
 
 // A picture of an embedded object as it is shown: width × height pixels, 3 bytes (R, G, B) each,
@@ -103,6 +122,13 @@ public:
     // MAY: the embedded object drawn at its shown size on the background (0x00BBGGRR). Default:
     // the shown size (32 × 32 when unknown) filled with the background, framed.
     virtual bool DrawNoteObject(CDocData& note, int number, uint32_t background, CComposedPicture& picture);
+    // MAY: every file attachment of the note PGP-encrypted in place to the recipients of the
+    // last encryption; the number encrypted. Default: none (the note's files cannot be rewritten).
+    virtual int PgpEncryptNoteFiles(CDocData& note)
+    {
+        (void)note;
+        return 0;
+    }
 };
 
 struct CComposeHost {

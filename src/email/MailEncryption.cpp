@@ -20,6 +20,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailDates.h"
 #include "platform/AsciiText.h"
@@ -35,16 +36,21 @@ constexpr const char kPackedPgpData[] = "Korvane Data.kvb.pgp";
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
+// Passwords of the armour and of data files are taken in capitals.
+std::string InCapitals(std::string text)
+{
+    for (char& c : text)
+        c = UpperChar(c);
+    return text;
+}
+
 bool PgpReady() { return IsPgpAvailable() || LoadPgpLibraries(); }
 
 // Where the body of an HTML text lies: after the "<body ...>" tag up to "</body"; the whole text
 // without them.
 void FindBody(const std::string& html, size_t& begin, size_t& end)
 {
-    std::string lower = html;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = LowerAscii(html);
     begin = 0;
     end = html.size();
     const size_t open = lower.find("<body");
@@ -231,12 +237,12 @@ AutoEncryptionSettings InPlaceOptions()
     if (privacy.usePgp) {
         const CPgpLastEncryption& last = GetPgpLastEncryption();
         options.method = AutoEncryptionSettings::kPgp;
-        options.pgpRecipients = last.fingerprints;
+        options.pgpRecipients = last.recipients;
         options.pgpSign = last.sign;
         options.pgpSigner = last.signerFingerprint;
     } else {
         options.method = AutoEncryptionSettings::kPassword;
-        options.password = UpperCaseText(privacy.lastPassword);
+        options.password = InCapitals(privacy.lastPassword);
     }
     return options;
 }
@@ -313,6 +319,10 @@ bool CEMailData::Encrypt()
         }
         Wipe(file.bytes);
     }
+    // PGP with recipients encrypts the body's files too.
+    if (options.method == AutoEncryptionSettings::kPgp && !GetPgpLastEncryption().fingerprints.empty())
+        if (CDocData* document = html ? nullptr : message->AsDocument())
+            ComposeHost().items.Get().PgpEncryptNoteFiles(*document);
     SetFlag(EF_REENCRYPT_ON_LEAVE, false);
     SetChanged(true, false);
     return true;
@@ -341,7 +351,7 @@ bool CEMailData::Decrypt()
             if (list->GetFileName(number, name) && IsPackedDataName(name, pgp) &&
                 files.GetNoteAttachmentFile(*document, number, file)) {
                 attachmentNumber = number;
-                bytes = std::move(file.bytes);
+                bytes = file.Bytes();
                 break;
             }
         }
@@ -352,7 +362,7 @@ bool CEMailData::Decrypt()
         if (child && child->GetTypeCode() == ET_ATTACHMENT && files.GetAttachmentItemFile(*child, file) &&
             IsPackedDataName(file.name, pgp)) {
             packedItem = child;
-            bytes = std::move(file.bytes);
+            bytes = file.Bytes();
         }
     }
     if (!attachmentNumber && !packedItem)
@@ -365,7 +375,7 @@ bool CEMailData::Decrypt()
             return true;
         bytes = std::move(clear);
     } else {
-        password = UpperCaseText(GetPrivacyState().lastPassword);
+        password = InCapitals(GetPrivacyState().lastPassword);
         if (password.empty())
             return true;
     }

@@ -399,7 +399,9 @@ const char kNotConfiguredQuestion[] =
 
 bool SameEncryption(const AutoEncryptionSettings& a, const AutoEncryptionSettings& b)
 {
-    return a.method == b.method && a.password == b.password;
+    // PGP to one recipient's keys alone would leave the others unable to read it.
+    return a.method == b.method && a.password == b.password && a.pgpRecipients == b.pgpRecipients &&
+           a.pgpSign == b.pgpSign && a.pgpSigner == b.pgpSigner;
 }
 
 // The first Delivery's settings for the address; method 2 when none has them on.
