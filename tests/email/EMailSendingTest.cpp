@@ -16,6 +16,7 @@
 #include "email/Recipients.h"
 #include "forms/ListField.h"
 #include "EMailFixture.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAccount.h"
@@ -239,6 +240,52 @@ INSTANTIATE_TEST_SUITE_P(Placements, EMailFiling,
                                          FilingCase{"Unpinned", false, false, false, true},
                                          FilingCase{"Stay", false, true, false, false}),
                          [](const testing::TestParamInfo<FilingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EMailSending, ClosingTheChooserWithoutRecipientsSendsNothing)
+{
+    StartServer();
+    CEMailData* mail = Outgoing(root, "", "Nobody");
+    EXPECT_FALSE(mail->Send(false));
+    EXPECT_EQ(book.chooserRuns, 1);
+    EXPECT_EQ(CountQueuedMessages(), 0u);
+    EXPECT_EQ(mail->GetSendingQueueEntry(), nullptr);
+}
+
+// Answers the empty-subject question with OK or Cancel and the box ticked.
+class CTickingMessageHost : public IMessageHost
+{
+public:
+    CAnswer Ask(const CQuestion& question) override
+    {
+        asked.push_back(question.text);
+        return {answer, !question.dontAskKey.empty()};
+    }
+    void ShowNotice(NoticeKind, const std::string& text) override { notices.push_back(text); }
+    int answer = Msg::IdOk;
+    std::vector<std::string> asked, notices;
+};
+
+TEST_F(EMailSending, ATickedAnswerToTheEmptySubjectQuestionIsKept)
+{
+    StartServer();
+    CEMailData* mail = Outgoing(root, "ann@example.org", "");
+    for (int answer : {Msg::IdOk, Msg::IdCancel}) {
+        theAppSettings.showEmptySubjectWarning = 1;
+        theAppSettings.sendEmailWithEmptySubject = 1;
+        CTickingMessageHost host;
+        CScopedHost<IMessageHost> scope{FoundationHost().messages, &host};
+        host.answer = answer;
+        EXPECT_EQ(mail->ConfirmSend(false), answer == Msg::IdOk);
+        ASSERT_EQ(host.asked.size(), 1u);
+        // The remembered answer decides from now on, without a question.
+        EXPECT_EQ(mail->ConfirmSend(false), answer == Msg::IdOk);
+        m_loop.RunPending();
+        EXPECT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.notices.size(), answer == Msg::IdOk ? 0u : 1u);
+        if (!host.notices.empty())
+            EXPECT_EQ(host.notices[0], "E-mail message was not sent because the Subject field is empty.");
+    }
+}
 
 TEST_F(EMailSending, TheSecondStampReusesTheSentField)
 {
