@@ -11,6 +11,7 @@
 #include "attachments/FileLinkData.h"
 #include "attachments/GridHeader.h"
 #include "attachments/HtmlFieldImages.h"
+#include "attachments/ComposeAttachmentItems.h"
 #include "attachments/ReceivedAttachmentItems.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/TempFiles.h"
@@ -54,4 +55,5 @@ void InstallAttachments()
     InstallTemporaryCopyCheck();
     FormsHost().htmlImages.Install(&GetHtmlFieldImages());
     InstallReceivedAttachmentItems();
+    InstallComposeAttachmentItems();
 }

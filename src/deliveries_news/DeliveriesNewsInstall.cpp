@@ -5,6 +5,7 @@
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/DeliveryRecipients.h"
+#include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
@@ -74,8 +75,13 @@ public:
         CAutoEncryptionSettings settings;
         if (!GetAutomaticEncryption(address, settings)) return answer;
         answer.method = settings.m_kind == CAutoEncryptionSettings::KindPassword ? AutoEncryptionSettings::kPassword
+                        : settings.m_kind == CAutoEncryptionSettings::KindSmime  ? AutoEncryptionSettings::kSmime
                                                                                  : AutoEncryptionSettings::kPgp;
         answer.password = settings.m_password;
+        // What composing encrypts to and signs with.
+        answer.pgpRecipients = settings.m_recipientKeys;
+        answer.pgpSign = settings.m_sign != 0;
+        answer.pgpSigner = settings.m_signingKey;
         return answer;
     }
 };
@@ -139,6 +145,7 @@ void InstallDeliveriesNews()
     ReceivedMessageHost().encryption.Install(&encryption);
     InstallDeliveryRecipients();
     InstallAddressBookAnswers();
+    InstallDeliverySending();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -400,6 +400,8 @@ bool IsMailTransferRunning() { return AppHost().mailAtExit.Get().IsMailTransferR
 bool IsEMailEncrypted(CElementData* item)
 {
     CElementData* message = item ? GetMessageField(item) : nullptr;
+    if (auto* html = dynamic_cast<CHTMLField*>(message))
+        return HoldsArmour(html->GetHtml());
     CDocData* document = message ? message->AsDocument() : nullptr;
     return document && HoldsArmour(document->GetTextRef());
 }

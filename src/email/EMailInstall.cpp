@@ -5,6 +5,7 @@
 #include "app/AppHost.h"
 #include "email/AddressBook.h"
 #include "email/EMailData.h"
+#include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/MailProtocolsHost.h"
@@ -30,18 +31,46 @@ public:
     void ExchangeEMailItemSettings(CSettingsIniFile& file) override { ExchangeEMailHeaderKeys(file); }
 };
 
+<<<<<<< HEAD
 class CLocalMailChecks final : public ILocalMailChecks
 {
 public:
     bool CheckLocalMail() override { return LocalMail().CheckLocalMail(); }
     bool IsLocalMailWaiting() override { return LocalMail().IsWaiting(); }
     int ReceiveLocalMail(bool quiet) override { return LocalMail().ReceiveLocalMail(nullptr, quiet); }
+=======
+// The queue's reports file the e-mails; bulk e-mails offered again wait for the idle work.
+class CSentMailItems final : public ISentMailItems
+{
+public:
+    void EMailSent(bool sent, CEMailData* item, const std::string& failure) override
+    {
+        OnEMailSentReport(sent, item, failure);
+    }
+    void AddUnsentBulkEMail(CEMailData* item) override
+    {
+        if (item && IsLiveElement(item) && !IsInDeferredSendList(item))
+            AddToDeferredSendList(item);
+    }
+};
+
+class CUnsentMailQuestions final : public IMailExitQuestions
+{
+public:
+    bool HasUnsentMail() override { return ::HasUnsentMail(); }
+    bool AskUnsentMailAtExit() override { return AskAboutUnsentMail(false); }
+    void OfferUnsentMail() override { AskAboutUnsentMail(true); }
+>>>>>>> h-queue
 };
 
 } // namespace
 
 void InstallEMail()
 {
+    static CSentMailItems sentItems;
+    static CUnsentMailQuestions unsent;
+    MailProtocolsHost().sentItems.Install(&sentItems);
+    AppHost().mailAtExit.Install(&unsent);
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
     static CEMailMenuAnswer menu;

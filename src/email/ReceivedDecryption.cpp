@@ -4,6 +4,7 @@
 
 #include "crypto/NoteArmour.h"
 #include "crypto/Pgp.h"
+#include "foundation/UtilText.h"
 
 AutoEncryptionSettings::~AutoEncryptionSettings() { std::fill(password.begin(), password.end(), '\0'); }
 
@@ -36,8 +37,15 @@ bool OpenArmourBlocks(std::string& text, const std::string& password)
 bool CDecryptionContext::DecryptDocumentText(std::string& text) const
 {
     switch (m_settings.method) {
-    case AutoEncryptionSettings::kPassword:
-        return !m_settings.password.empty() && OpenArmourBlocks(text, m_settings.password);
+    case AutoEncryptionSettings::kPassword: {
+        // The armour was sealed with the password in capitals, whatever the Delivery keeps.
+        if (m_settings.password.empty()) return false;
+        std::string password = m_settings.password;
+        for (char& c : password) c = UpperChar(c);
+        const bool opened = OpenArmourBlocks(text, password);
+        std::fill(password.begin(), password.end(), '\0');
+        return opened;
+    }
     case AutoEncryptionSettings::kPgp:
         return (IsPgpAvailable() || LoadPgpLibraries()) && PgpDecryptMessageBlocks(text);
     default:

@@ -390,27 +390,43 @@ std::string CInternetMessagePart::RefreshType() {
     return boundary;
 }
 
+namespace {
+
+// About the length of the part's text: headers, bodies and the lines between parts.
+size_t TextSizeOf(const CInternetMessagePart& part) {
+    size_t size = part.Body().size() + 160;
+    for (const auto* entry : part.Headers().InWireOrder()) size += entry->name.size() + entry->value.size() + 4;
+    for (const auto& child : part.Parts()) size += TextSizeOf(*child);
+    return size;
+}
+
+}  // namespace
+
 void CInternetMessagePart::GetAsText(std::string& text) {
     text.clear();
+    text.reserve(TextSizeOf(*this));
+    AppendAsText(text);
+}
+
+void CInternetMessagePart::AppendAsText(std::string& text) {
     for (const auto* entry : m_headers.InWireOrder()) {
         if (EqualNoCase(entry->name, "Bcc")) continue;
-        text += entry->name + ": " + entry->value + "\r\n";
+        text.append(entry->name).append(": ").append(entry->value).append("\r\n");
     }
     text += "\r\n";
     const std::string boundary = RefreshType();
     if (m_mainType == MIME_MAIN_MULTIPART && !m_parts.empty()) {
         if (boundary.empty()) return;
         text += "This is a multi-part message in MIME format.\r\n";
-        std::string partText;
         for (const auto& part : m_parts) {
-            part->GetAsText(partText);
-            text += "\r\n--" + boundary + "\r\n" + partText;
+            text.append("\r\n--").append(boundary).append("\r\n");
+            part->AppendAsText(text);
         }
-        text += "\r\n--" + boundary + "--\r\n";
+        text.append("\r\n--").append(boundary).append("--\r\n");
         return;
     }
     // A multipart part left unsplit (nested too deep) keeps its text as its body.
-    if (m_hasBody) text += m_body + "\r\n";
+    if (m_hasBody) text.append(m_body).append("\r\n");
 }
 
 bool CInternetMessagePart::WriteTo(IMailLineWriter* connection, IMailProgress* progress) {

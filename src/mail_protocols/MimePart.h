@@ -144,6 +144,8 @@ public:
     void RemoveHeader(std::string_view name);
 
     void GetAsText(std::string& text);
+    // The same text appended to text.
+    void AppendAsText(std::string& text);
     virtual bool WriteTo(IMailLineWriter* connection, IMailProgress* progress = nullptr);
     size_t EstimateSize() const;
 

@@ -314,7 +314,16 @@ TEST_F(MailSortingTest, AutomaticEncryptionComesFromTheSendersDelivery)
     EXPECT_EQ(lookup.FindAutoEncryptionOfAddress("bob@example.org").method, AutoEncryptionSettings::kNone);
     EXPECT_EQ(lookup.FindAutoEncryptionOfAddress("carl@example.org").method, AutoEncryptionSettings::kNone);
     anne->m_encryption.m_kind = CAutoEncryptionSettings::KindPgp;
-    EXPECT_EQ(lookup.FindAutoEncryptionOfAddress("anne@example.org").method, AutoEncryptionSettings::kPgp);
+    anne->m_encryption.m_recipientKeys = {"Anne <anne@example.org>"};
+    anne->m_encryption.m_sign = 1;
+    anne->m_encryption.m_signingKey = "Me <me@example.org>";
+    const AutoEncryptionSettings pgp = lookup.FindAutoEncryptionOfAddress("anne@example.org");
+    EXPECT_EQ(pgp.method, AutoEncryptionSettings::kPgp);
+    EXPECT_EQ(pgp.pgpRecipients, std::vector<std::string>{"Anne <anne@example.org>"});
+    EXPECT_TRUE(pgp.pgpSign);
+    EXPECT_EQ(pgp.pgpSigner, "Me <me@example.org>");
+    anne->m_encryption.m_kind = CAutoEncryptionSettings::KindSmime;
+    EXPECT_EQ(lookup.FindAutoEncryptionOfAddress("anne@example.org").method, AutoEncryptionSettings::kSmime);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // TNEF stream: every marker names an attachment, every name is a base name, nesting stays bounded
 // and the HTML that is kept holds no script. Embedded data parts (and the input itself) load as
 // inert items: no link, data-file item or executable event is left.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "calendar/CalDataTask.h"
 #include "calendar/CalTaskData.h"
 #include "email/EmbeddedData.h"
+#include "email/MailCompose.h"
 #include "email/ReceivedMessage.h"
 #include "email/Tnef.h"
 #include "mail_protocols/InternetMessage.h"
@@ -89,6 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)ReadReceivedMessage(message, out, settings);
         CheckMessage(out, 0, setting == 0);
     }
+
+    // The charset a META tag names, as a forwarded HTML body is composed: a piece of the text.
+    const std::string charset = FindHtmlMetaCharset(text);
+    fuzz::Check(charset.empty() || text.find(charset) != std::string::npos);
+    fuzz::Check(std::all_of(charset.begin(), charset.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':';
+    }));
 
     if (size >= 10 && text.compare(0, 10, "KVW KVB.00") == 0) LoadInert(text);
 

@@ -36,7 +36,10 @@ TEST(ProgramEMail, IconsShowTheKindAndAClickEndsTheBoldAndAKeyAsksFirst)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-email-");
     // Sent and received messages are not edited without a question; received ones show no Bcc.
-    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[EMail]\r\nEditSentNReceived=0\r\nIncomingEMail_Bcc=0\r\n";
+    // The failed message among them is neither offered at start nor asked about at exit.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
+        << "[EMail]\r\nEditSentNReceived=0\r\nIncomingEMail_Bcc=0\r\nShowUnsentWarningOnStartup=0\r\n"
+           "UnsentWarningOnStartup_Result=0\r\nShowUnsentWarningOnExit=0\r\nUnsentWarningOnExit_Result=1\r\n";
     ASSERT_TRUE(run.Start() && run.Close());
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     // The last one appended is the top line.

@@ -1,0 +1,412 @@
+// Outgoing messages composed from e-mail items: headers, parts, charsets and transfer encodings
+// for a table of compositions. Each message is parsed by an independent MIME library (gmime),
+// which must see the same headers, parts, charsets, decoded bodies and file names, and is read
+// back by the program's reader into the same fields, attachments and data items.
+#include "MailComposeFixture.h"
+#include "attachments/FileLinkData.h"
+#include "attachments/HtmlFieldImages.h"
+#include "forms/FormsHost.h"
+#include "datafiles/ItemArchiver.h"
+#include "email/EmbeddedData.h"
+
+namespace {
+
+using namespace compose_test;
+
+namespace gnupg_free {
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+} // namespace gnupg_free
+
+// ---- one part: charsets, transfer encodings, line lengths, dots ----------------------------------
+
+TEST_F(MailComposeTest, AOnePartMessageCarriesItsCharsetAndTransferEncoding)
+{
+    const std::string e = SystemText("\xC3\xA9");  // é in the system code page
+    const std::string line76(76, 'x'), line77(77, 'x');
+    struct Case {
+        const char* name;
+        std::string body;
+        int codePage;
+        bool enable8bit;
+        std::string contentType, encoding, decoded;  // decoded in the charset named
+    };
+    const std::string sys = SystemCharset();
+    const std::vector<Case> cases = {
+        {"ascii", "Hello\rworld", 0, false, "text/plain", "7bit", "Hello\r\nworld"},
+        {"8-bit, no sending code page", "caf" + e, 0, false, "text/plain; charset=" + sys, "quoted-printable", "caf" + e},
+        {"8-bit, Enable8bit", "caf" + e, 0, true, "text/plain; charset=" + sys, "8bit", "caf" + e},
+        {"8-bit under 1251", "\xAB" "quoted" "\xBB", 1251, false, "text/plain; charset=windows-1251", "quoted-printable",
+         "\xAB" "quoted" "\xBB"},
+        {"not in 1251", "caf" + e, 1251, false, "text/plain; charset=" + sys, "quoted-printable", "caf" + e},
+        {"ascii under 65001", "plain", 65001, false, "text/plain; charset=utf-8", "7bit", "plain"},
+        {"8-bit under 65001", "caf" + e, 65001, false, "text/plain; charset=utf-8", "quoted-printable",
+         "caf\xC3\xA9"},
+        {"76 characters", line76 + "\r" + line76, 0, false, "text/plain", "7bit", line76 + "\r\n" + line76},
+        {"77 characters", line77, 0, true, "text/plain", "quoted-printable", line77},
+        {"leading dot", ".hidden", 0, true, "text/plain", "quoted-printable", ".hidden"},
+        {"dot after a line end", "one\r.two", 0, true, "text/plain", "quoted-printable", "one\r\n.two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.sendingCodePage = c.codePage;
+        settings.enable8bit = c.enable8bit;
+        CEMailData* mail = NewMail("Plain", c.body);
+        const std::string text = Compose(mail);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(WireHeader(text, "Content-Type"), c.contentType);
+        EXPECT_EQ(WireHeader(text, "Content-Transfer-Encoding"), c.encoding);
+        const CTheirMessage theirs = ParseWithGmime(text);
+        ASSERT_EQ(theirs.parts.size(), 1u);
+        EXPECT_EQ(theirs.parts[0].type, "text/plain");
+        EXPECT_EQ(theirs.parts[0].encoding, c.encoding);
+        EXPECT_EQ(theirs.parts[0].decoded, c.decoded);
+        // A wire line never exceeds 76 characters when the body was encoded.
+        if (c.encoding == "quoted-printable") {
+            EXPECT_FALSE(HasLineLongerThan(text.substr(text.find("\r\n\r\n") + 4), 76));
+        }
+        CEMailData* back = ReadBack(text);
+        EXPECT_EQ(FieldText(back, "Subject"), "Plain");
+        std::string expectedBody = c.body;
+        EXPECT_EQ(FieldText(back, "Message"), expectedBody);
+    }
+}
+
+TEST_F(MailComposeTest, TheTopLevelHeadersComeInTheOrderOfTheHeaderMap)
+{
+    CEMailData* mail = NewMail("Agenda", "Body");
+    mail->SetFlag(CEMailData::EF_DELIVERY_CONFIRMATION, true);
+    recipients = {"Ann Lee <ann@example.org>", "bob@example.org", "carl@example.org"};
+    account.m_strUserReplyTo = "replies@example.org";
+    // Without a "Reply To" field the account's reply address answers.
+    for (int i = mail->GetChildCount() - 1; i >= 0; --i)
+        if (mail->GetChildAt(i)->GetCaption() == "Reply To")
+            mail->RemoveChildAt(i, true);
+    CInternetMessage message;
+    SetOutgoingHeaders(message, *mail, &account, recipients, true, settings);
+    ASSERT_TRUE(BuildMessageBody(message, FindEMailBodyElement(*mail), mail, {}, false, settings));
+    std::string text;
+    message.GetAsText(text);
+    // The map's order: buckets by the hash of the name, newest first within one.
+    std::vector<std::string> expected;
+    for (const auto* entry : message.Headers().InWireOrder())
+        if (entry->name != "Bcc")
+            expected.push_back(entry->name);
+    EXPECT_EQ(HeaderNames(text), expected);
+    EXPECT_EQ(WireHeader(text, "X-Mailer"), "Korvane 2007 (9.00.42)");
+    EXPECT_EQ(WireHeader(text, "MIME-Version"), "1.0");
+    EXPECT_EQ(WireHeader(text, "From"), "\"Me Myself\" <me@example.org>");
+    EXPECT_EQ(WireHeader(text, "Reply-To"), "replies@example.org");
+    EXPECT_EQ(WireHeader(text, "Return-Receipt-To"), "me@example.org");
+    EXPECT_EQ(WireHeader(text, "Disposition-Notification-To"), "me@example.org");
+    EXPECT_EQ(WireHeader(text, "Cc"), "bob@example.org");
+    EXPECT_EQ(WireHeader(text, "Bcc"), "");  // kept for the envelope only
+    EXPECT_EQ(message.GetHeader("Bcc"), "carl@example.org");
+    const CTheirMessage theirs = ParseWithGmime(text);
+    EXPECT_EQ(theirs.from, "Me Myself <me@example.org>");
+    EXPECT_EQ(theirs.replyTo, "replies@example.org");
+    EXPECT_EQ(theirs.to, "Ann Lee <ann@example.org>");
+    EXPECT_EQ(theirs.subject, "Agenda");
+}
+
+TEST_F(MailComposeTest, ALongNonAsciiSubjectBecomesFoldedEncodedWords)
+{
+    std::string subject;
+    while (subject.size() < 300)
+        subject += SystemText("\xC3\xBC" "ber ");  // "über "
+    subject.resize(300);
+    CEMailData* mail = NewMail(subject, "Body");
+    const std::string text = Compose(mail);
+    const std::string head = text.substr(0, text.find("\r\n\r\n"));
+    EXPECT_FALSE(HasEightBitChars(head));
+    EXPECT_FALSE(HasLineLongerThan(head + "\r\n", 998));
+    EXPECT_NE(WireHeader(text, "Subject").find("=?"), std::string::npos);
+    EXPECT_EQ(Utf8ToCodePage(ParseWithGmime(text).subject), subject);
+    EXPECT_EQ(FieldText(ReadBack(text), "Subject"), subject);
+}
+
+TEST_F(MailComposeTest, TheFooterGoesAfterThePlainTextOrBeforeTheEndOfTheHtmlBody)
+{
+    settings.enableDefaultFooter = true;
+    const std::string text = Compose(NewMail("Footer", "Hello"));
+    const std::string body = ParseWithGmime(text).parts[0].decoded;
+    EXPECT_EQ(body, "Hello\r\n\r\nPowered by the E-mail PIM - Korvane - www.korvane.example");
+
+    struct Case {
+        std::string html, before;  // the footer stands right before this
+    };
+    const std::vector<Case> cases = {
+        {"<html><body>Hi</body></html>", "</body></html>"},
+        {"<html><body>Hi< /body></html>", "< /body></html>"},
+        {"<p>Hi</p>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        CEMailData* mail = NewMail("Footer", "");
+        CHTMLField* field = MakeMessageField(*mail, true);
+        ASSERT_NE(field, nullptr);
+        field->SetHtml(c.html);
+        const std::string wire = Compose(mail);
+        const CTheirMessage theirs = ParseWithGmime(wire);
+        ASSERT_EQ(theirs.parts.size(), 1u);
+        EXPECT_EQ(theirs.parts[0].type, "text/html");
+        const std::string html = theirs.parts[0].decoded;
+        const size_t footer = html.find("<br>Powered by the E-mail PIM - Korvane - ");
+        if (c.before.empty()) {
+            EXPECT_EQ(html, c.html);
+        } else {
+            ASSERT_NE(footer, std::string::npos) << html;
+            EXPECT_EQ(html.substr(html.size() - c.before.size()), c.before);
+            EXPECT_EQ(html.find(c.before), html.size() - c.before.size());
+        }
+    }
+}
+
+TEST_F(MailComposeTest, AQuotedPrintableHtmlBodyCarriesItsLineEndsAsEncodedLineFeeds)
+{
+    CEMailData* mail = NewMail("Html", "");
+    CHTMLField* field = MakeMessageField(*mail, true);
+    const std::string line(90, 'y');
+    field->SetHtml("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+                   "<body>" + line + "\r\n<b>x</b></body></html>");
+    const std::string wire = Compose(mail);
+    EXPECT_EQ(WireHeader(wire, "Content-Transfer-Encoding"), "quoted-printable");
+    EXPECT_EQ(WireHeader(wire, "Content-Type"), "text/html");
+    const std::string body = wire.substr(wire.find("\r\n\r\n") + 4);
+    EXPECT_NE(body.find("=0A"), std::string::npos);
+    const CTheirMessage theirs = ParseWithGmime(wire);
+    EXPECT_EQ(theirs.parts[0].decoded.find("\r\n"), std::string::npos);
+    EXPECT_NE(theirs.parts[0].decoded.find(line + "\n<b>x</b>"), std::string::npos);
+    CEMailData* back = ReadBack(wire);
+    ASSERT_TRUE(back->HasHtmlBody());
+}
+
+// ---- attachments, pictures and the data part --------------------------------------------------------
+
+TEST_F(MailComposeTest, AttachmentItemsAloneAreAttachmentsAndANoteMovesThemIntoTheDataPart)
+{
+    const std::string pdf("%PDF-1.4\0\x01\x02figures", 17);
+    CEMailData* mail = NewMail("Files", "See the files.");
+    AddAttachmentItem(mail, "Plan.pdf", pdf);
+    AddAttachmentItem(mail, SystemText("Pr\xC3\xBC" "fung.txt"), "checked");
+    std::string wire = Compose(mail);
+    CTheirMessage theirs = ParseWithGmime(wire);
+    EXPECT_EQ(theirs.topType, "multipart/mixed");
+    EXPECT_EQ(WireHeader(wire, "Content-Type"), "multipart/mixed; boundary=" + theirs.boundary);
+    EXPECT_EQ(theirs.boundary.rfind("PART.BOUNDARY.KV.", 0), 0u);
+    ASSERT_EQ(theirs.parts.size(), 3u);
+    EXPECT_EQ(theirs.parts[0].decoded, "See the files.");
+    EXPECT_EQ(theirs.parts[1].type, "application/octet-stream");
+    EXPECT_EQ(theirs.parts[1].disposition, "attachment");
+    EXPECT_EQ(theirs.parts[1].fileName, "Plan.pdf");
+    EXPECT_EQ(theirs.parts[1].decoded, pdf);
+    EXPECT_EQ(Utf8ToCodePage(theirs.parts[2].fileName), SystemText("Pr\xC3\xBC" "fung.txt"));
+    EXPECT_EQ(theirs.parts[2].decoded, "checked");
+    EXPECT_EQ(ReceivedFiles(ReadBack(wire)),
+              (std::vector<std::string>{"Plan.pdf=" + pdf, SystemText("Pr\xC3\xBC" "fung.txt") + "=checked"}));
+
+    AddNote(mail, "Minutes", "We agreed.");
+    wire = Compose(mail);
+    theirs = ParseWithGmime(wire);
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    const CTheirPart& data = theirs.parts[1];
+    EXPECT_EQ(data.marker, "X-Korvane-Data");
+    EXPECT_EQ(data.fileName, "Korvane Data.KVB");
+    EXPECT_EQ(data.encoding, "base64");
+    EXPECT_TRUE(PrivateFolderIsEmpty());
+
+    CEMailData* back = ReadBack(wire);
+    std::vector<std::string> captions;
+    for (int i = 0; i < back->GetChildCount(); ++i)
+        if (IsEMailExtraItem(back->GetChildAt(i)))
+            captions.push_back(back->GetChildAt(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Plan.pdf", SystemText("Pr\xC3\xBC" "fung.txt"), "Minutes"}));
+    EXPECT_EQ(ReceivedFiles(back),
+              (std::vector<std::string>{"Plan.pdf=" + pdf, SystemText("Pr\xC3\xBC" "fung.txt") + "=checked"}));
+    EXPECT_EQ(Child(back, "Minutes")->AsDocument()->GetText(TF_WHOLE | TF_DISPLAY, -1), "We agreed.");
+}
+
+TEST_F(MailComposeTest, InTextFilesAndObjectsFollowTheBodyInListOrder)
+{
+    settings.addAttachNamesToText = true;
+    CEMailData* mail = NewMail("Pictures", "Two objects: ");
+    AddFileToBody(mail, "photo.jpg", "\xFF\xD8jpeg", true);
+    for (int i = 0; i < 2; ++i) {
+        auto ole = std::make_unique<COleAttachment>();
+        ole->SetSize(40 + i, 30);
+        const int number = BodyList(mail).AddAttachment(std::move(ole));
+        Body(mail)->SetText(Body(mail)->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1) + FormatAttachmentCommand(number), false);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);  // the picture names start again with every message
+        const std::string wire = Compose(mail);
+        const CTheirMessage theirs = ParseWithGmime(wire);
+        ASSERT_EQ(theirs.parts.size(), 4u);
+        EXPECT_EQ(theirs.parts[0].decoded, "Two objects: \r\n\r\nAttachments: photo.jpg");
+        EXPECT_EQ(theirs.parts[1].disposition, "inline");
+        EXPECT_EQ(theirs.parts[1].fileName, "photo.jpg");
+        EXPECT_EQ(theirs.parts[1].decoded, "\xFF\xD8jpeg");
+        for (int i = 0; i < 2; ++i) {
+            const CTheirPart& picture = theirs.parts[size_t(2 + i)];
+            EXPECT_EQ(picture.type, "image/png");
+            EXPECT_EQ(picture.disposition, "inline");
+            EXPECT_EQ(picture.fileName, i == 0 ? "ATT00000.PNG" : "ATT00001.PNG");
+            EXPECT_EQ(picture.decoded.substr(0, 8), "\x89PNG\r\n\x1A\n");
+            // The IHDR chunk holds the shown size.
+            EXPECT_EQ(static_cast<unsigned char>(picture.decoded[19]), 40u + unsigned(i));
+            EXPECT_EQ(static_cast<unsigned char>(picture.decoded[23]), 30u);
+        }
+        EXPECT_EQ(ReceivedFiles(ReadBack(wire)).size(), 3u);
+    }
+}
+
+TEST_F(MailComposeTest, AnItemInsideTheTextIsLeftOutOnlyWhenTheUserAgrees)
+{
+    CEMailData* mail = NewMail("Inside", "Look: ");
+    CAttachmentList& list = BodyList(mail);
+    auto element = std::make_unique<CElemAttachment>();
+    const int number = list.AddAttachment(std::move(element));
+    ASSERT_GT(number, 0);
+    {
+        CScriptMessageHost script({{"does not support sending of other", Msg::IdCancel}});
+        EXPECT_EQ(Compose(mail), "");
+    }
+    CScriptMessageHost script({{"does not support sending of other", Msg::IdOk}});
+    const CTheirMessage theirs = ParseWithGmime(Compose(mail));
+    EXPECT_EQ(theirs.topType, "text/plain");
+}
+
+TEST_F(MailComposeTest, DataFileItemsBecomeAttachedCopiesOrLeaveWhenTheirFileIsMissing)
+{
+    const std::string path = m_folder + "Projects.kvb";
+    CElementData* note = CreateElementOfType(ET_NOTE);
+    note->SetCaption("Plan");
+    note->AsDocument()->SetText("Step one", false);
+    int32_t code = 0;
+    std::unique_ptr<CFileData> written = WriteArchiveFile(note, "Projects", path, code);
+    ASSERT_GE(code, 0);
+    written->Close(false);
+    CEMailData* mail = NewMail("Files", "Here: ");
+    auto* item = new CFileData;
+    item->SetCaption("Projects");
+    item->SetPath(path);
+    ASSERT_GE(mail->AppendChild(item), 0);
+    auto* missing = new CFileData;
+    missing->SetCaption("Gone");
+    missing->SetPath(m_folder + "gone.kvb");
+    ASSERT_GE(mail->AppendChild(missing), 0);
+    {
+        CScriptMessageHost script({{"gone.kvb\n\nThe file on disk could not be found. Continue?", Msg::IdCancel}});
+        EXPECT_EQ(Compose(mail), "");
+    }
+    CScriptMessageHost script({{"gone.kvb\n\nThe file on disk could not be found. Continue?", Msg::IdOk},
+                               {"Projects.kvb\n\nInsert the file as an attachment?", Msg::IdYes}});
+    const std::string wire = Compose(mail);
+    ASSERT_FALSE(wire.empty());
+    for (int i = 0; i < mail->GetChildCount(); ++i)
+        EXPECT_FALSE(IsEMailExtraItem(mail->GetChildAt(i))) << mail->GetChildAt(i)->GetCaption();
+    const CTheirMessage theirs = ParseWithGmime(wire);
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[1].fileName, "Projects.kvb");
+    std::vector<std::unique_ptr<CElementData>> items;
+    ASSERT_TRUE(LoadEmbeddedDataItems(theirs.parts[1].decoded, "", items, [](CElementData&) { return std::string(); }));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetCaption(), "Plan");
+    EXPECT_TRUE(PrivateFolderIsEmpty());
+}
+
+TEST_F(MailComposeTest, AFileLinkAttachesItsFileWhenTheUserAgrees)
+{
+    const std::string path = m_folder + "notes.txt";
+    gnupg_free::WriteBytes(path, "linked text");
+    CEMailData* mail = NewMail("Links", "See: ");
+    auto* file = new CFileLinkData;
+    file->CElementData::SetCaption("notes.txt");
+    file->SetPath(path);
+    ASSERT_GE(mail->AppendChild(file), 0);
+    {
+        // No keeps the link, which then travels as data.
+        CScriptMessageHost script({{"notes.txt\n\nAdd the file as an attachment?", Msg::IdNo}});
+        const CTheirMessage theirs = ParseWithGmime(Compose(mail));
+        ASSERT_EQ(theirs.parts.size(), 2u);
+        EXPECT_EQ(theirs.parts[1].marker, "X-Korvane-Data");
+    }
+    CScriptMessageHost script({{"notes.txt\n\nAdd the file as an attachment?", Msg::IdYes}});
+    const CTheirMessage theirs = ParseWithGmime(Compose(mail));
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[1].fileName, "notes.txt");
+    EXPECT_EQ(theirs.parts[1].decoded, "linked text");
+    for (int i = 0; i < mail->GetChildCount(); ++i)
+        EXPECT_FALSE(IsEMailExtraItem(mail->GetChildAt(i))) << mail->GetChildAt(i)->GetCaption();
+}
+
+TEST_F(MailComposeTest, ThePicturesOfAnHtmlBodyGoAsPartsNamedByTheirContentIds)
+{
+    auto* previous = FormsHost().htmlImages.Install(&GetHtmlFieldImages());
+    CEMailData* mail = NewMail("Html", "");
+    CHTMLField* field = MakeMessageField(*mail, true);
+    field->SetHtml("<html><body><p>Logo:</p><img src=\"cid:logo.png\"></body></html>");
+    CReceivedAttachment picture;
+    picture.fileName = "logo.png";
+    picture.bytes = std::string("\x89PNG\r\n\x1A\nlogo", 12);
+    picture.contentId = "<logo.png>";
+    CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(picture);
+    ASSERT_NE(item, nullptr);
+    ASSERT_GE(field->GetImageTopic().AppendChild(item), 0);
+    const std::string wire = Compose(mail);
+    const CTheirMessage theirs = ParseWithGmime(wire);
+    ASSERT_EQ(theirs.parts.size(), 2u);
+    EXPECT_EQ(theirs.parts[0].type, "text/html");
+    EXPECT_NE(theirs.parts[0].decoded.find("src=\"cid:logo.png\""), std::string::npos);
+    EXPECT_EQ(theirs.parts[1].type, "application/octet-stream");
+    EXPECT_EQ(theirs.parts[1].contentId, "logo.png");
+    EXPECT_EQ(theirs.parts[1].disposition, "");
+    EXPECT_EQ(theirs.parts[1].decoded, picture.bytes);
+    CEMailData* back = ReadBack(wire);
+    auto* html = dynamic_cast<CHTMLField*>(Child(back, "Message"));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->GetImageTopic().GetChildCount(), 1);
+    FormsHost().htmlImages.Install(previous);
+}
+
+TEST(MailBoundaryTest, ABoundaryHeldByAPartTakesACounterUntilNoneHoldsIt)
+{
+    auto part = [](const std::string& body) {
+        auto made = std::make_unique<CInternetMessagePart>();
+        made->SetBody(body);
+        return made;
+    };
+    struct Case {
+        std::vector<std::string> bodies;
+        std::string boundary;
+    };
+    const std::vector<Case> cases = {
+        {{"text", "other"}, "PART.B"},
+        {{"a\r\n--PART.B\r\nb"}, "PART.B.1"},
+        {{"PART.B", "x PART.B.1 y", "PART.B.2"}, "PART.B.3"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<CInternetMessagePart>> parts;
+        for (const std::string& body : c.bodies)
+            parts.push_back(part(body));
+        EXPECT_EQ(ChooseBoundary("PART.B", parts), c.boundary);
+    }
+}
+
+TEST_F(MailComposeTest, FailuresOfTheDataPartFailTheCompositionAndLeaveNoFile)
+{
+    CEMailData* mail = NewMail("Data", "Body");
+    AddNote(mail, "Minutes", "We agreed.");
+    SetPrivateTempFolder(m_folder + "missing/none/");
+    EXPECT_EQ(Compose(mail), "");
+    SetPrivateTempFolder(m_private);
+    EXPECT_NE(Compose(mail), "");
+    EXPECT_TRUE(PrivateFolderIsEmpty());
+}
+
+} // namespace
