@@ -31,14 +31,14 @@ public:
     void ExchangeEMailItemSettings(CSettingsIniFile& file) override { ExchangeEMailHeaderKeys(file); }
 };
 
-<<<<<<< HEAD
 class CLocalMailChecks final : public ILocalMailChecks
 {
 public:
     bool CheckLocalMail() override { return LocalMail().CheckLocalMail(); }
     bool IsLocalMailWaiting() override { return LocalMail().IsWaiting(); }
     int ReceiveLocalMail(bool quiet) override { return LocalMail().ReceiveLocalMail(nullptr, quiet); }
-=======
+};
+
 // The queue's reports file the e-mails; bulk e-mails offered again wait for the idle work.
 class CSentMailItems final : public ISentMailItems
 {
@@ -60,7 +60,6 @@ public:
     bool HasUnsentMail() override { return ::HasUnsentMail(); }
     bool AskUnsentMailAtExit() override { return AskAboutUnsentMail(false); }
     void OfferUnsentMail() override { AskAboutUnsentMail(true); }
->>>>>>> h-queue
 };
 
 } // namespace
