@@ -177,6 +177,22 @@ public:
     virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
 };
 
+// New outgoing e-mails, answered by the e-mail folder.
+class INewEMailMaker
+{
+public:
+    virtual ~INewEMailMaker() = default;
+    // MAY: the e-mail made and placed (CApp::CreateEMailMessage); by default there is no mail
+    // and nothing is made (false).
+    virtual bool CreateEMailMessage(const std::string& /*recipients*/, const std::string& /*cc*/,
+                                    const std::string& /*subject*/, const std::string& /*account*/,
+                                    CElementData* /*source*/, std::uint32_t /*options*/,
+                                    CElementData* /*dataTopic*/, bool /*sendNow*/)
+    {
+        return false;
+    }
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -198,6 +214,7 @@ struct CAppHost {
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};
     CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};
+    CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
 };
 
 CAppHost& AppHost();

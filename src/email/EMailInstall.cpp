@@ -3,6 +3,7 @@
 #include "app/AppHost.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "email/NewEMail.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "topics/TopicsHost.h"
@@ -27,10 +28,23 @@ public:
     void ExchangeEMailItemSettings(CSettingsIniFile& file) override { ExchangeEMailHeaderKeys(file); }
 };
 
+class CNewEMailAnswer final : public INewEMailMaker
+{
+public:
+    bool CreateEMailMessage(const std::string& recipients, const std::string& cc, const std::string& subject,
+                            const std::string& account, CElementData* source, std::uint32_t options,
+                            CElementData* dataTopic, bool sendNow) override
+    {
+        return ::CreateEMailMessage({recipients, cc, subject, account, source, options, dataTopic, sendNow});
+    }
+};
+
 } // namespace
 
 void InstallEMail()
 {
+    static CNewEMailAnswer newEMail;
+    AppHost().newEMail.Install(&newEMail);
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
     static CEMailMenuAnswer menu;

@@ -446,3 +446,59 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
     placed->EnterEditMode();
     return true;
 }
+
+namespace {
+
+// The topic a new e-mail goes to, form-family items left upwards.
+CCollectionData* NewEMailTarget()
+{
+    if (!CElementData::CurrentElement)
+        return nullptr;
+    CCollectionData* target = GetInsertionTarget();
+    while (target && IsFormFamily(target) && target->GetParent())
+        target = target->GetParent();
+    return target;
+}
+
+} // namespace
+
+bool CanCreateNewEMail(CElementData* contextItem)
+{
+    if (!g_pDefaultMailAccount())
+        return false;
+    CElementData* target = contextItem && contextItem->AsCollection() ? contextItem : NewEMailTarget();
+    if (!target || target->IsReadOnlyQuick() || IsFormFamily(target))
+        return false;
+    switch (target->GetTypeCode()) {
+    case ET_CALENDAR:
+    case ET_CALENDAR_TOPIC:
+    case ET_RECYCLE_BIN:
+    case ET_FOLDER_LINK: return false;
+    default: return true;
+    }
+}
+
+bool OnNewEMail(int command, const std::string* htmlBody)
+{
+    LogUserAction("Create new e-mail");
+    CCollectionData* target = NewEMailTarget();
+    if (!target || target->IsReadOnly(true))
+        return false;
+    CHTMLField html;
+    html.SetShowExternalImages(theAppSettings.showExternallyReferencedImages);
+    CElementData* source = nullptr;
+    if (command == kNewHtmlEMailCommand) {
+        if (!htmlBody || htmlBody->empty())
+            return true;
+        html.SetHtml(*htmlBody);
+        source = &html;
+    } else if (theAppSettings.defaultEMailFormat == 1) {
+        CElementData* model = CElementData::DefaultTemplates[DEFTPL_EMAIL];
+        CEMailData* email = model ? model->AsEMail() : nullptr;
+        if (!email || !HtmlMessageOf(*email))
+            source = &html;
+    }
+    CreateEMailMessage({std::string(), std::string(), std::string(), std::string(), source, kNewEMailCommandOptions,
+                        nullptr, false});
+    return true;
+}

@@ -53,6 +53,15 @@ struct CNewEMailRequest {
 // insertion target, no new e-mail item). made, when given, gets the new e-mail or null.
 bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made = nullptr);
 
+inline constexpr int kNewEMailCommand = 853;
+inline constexpr int kNewHtmlEMailCommand = 1453;
+// Whether New e-mail may run: a default account and a topic that takes the e-mail (the context
+// item when it is a topic).
+bool CanCreateNewEMail(CElementData* contextItem);
+// New e-mail (853) and the HTML e-mail (1453, its page's text in htmlBody, null or empty when
+// the user chose none): false when the command is not handled.
+bool OnNewEMail(int command, const std::string* htmlBody = nullptr);
+
 // Every "%" with two hexadecimal digits becomes their byte; anything else is copied.
 void DecodePercentEscapes(std::string& text);
 
