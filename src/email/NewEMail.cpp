@@ -204,6 +204,21 @@ CEMailData* NewEMailItem(bool fresh, bool& fromDefault)
     return email;
 }
 
+// The body takes the source's document attributes but keeps its caption, place and size, its
+// layout bits and its attribute bits 5 and 6.
+void TakeBodyAttributes(CDocData& body, const CDocData& source)
+{
+    const std::string caption = body.GetCaption();
+    const RECT rect = body.GetRect();
+    const uint32_t layout = body.GetLayoutFlags();
+    const uint32_t kept = body.GetAttributes() & 0x60u;
+    body.CopyDocAttributes(source, false);
+    body.SetCaption(caption);
+    body.SetRectRaw(rect);
+    body.SetLayoutFlagsRaw(layout);
+    body.SetAttributesRaw((body.GetAttributes() & ~0x60u) | kept);
+}
+
 struct CFieldsSeen {
     CElementData* to = nullptr;
     CElementData* cc = nullptr;
@@ -262,7 +277,7 @@ CFieldsSeen PrepareFields(CEMailData& email, const CNewEMailRequest& request, CD
                 text = bodySource->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
             if (request.options & NEM_APPEND_SOURCE)
                 text += bodySource->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
-            body.CopyDocAttributes(*bodySource, false);
+            TakeBodyAttributes(body, *bodySource);
             body.SetText(text, false);
             if (request.options & NEM_COPY_SOURCE)
                 body.SetCaret(bodySource->GetCaret());
