@@ -524,4 +524,38 @@ TEST_F(NewEMailTest, ForwardQuotesInStyleOne)
     EXPECT_EQ(Text(made, "Message"), QuoteOriginalText(*mail, "body", 1, false));
 }
 
+TEST_F(NewEMailTest, NewEMailCommandAndItsHtmlForm)
+{
+    CEMailData* current = AddReceived("ann@x.org", "me@home.org", "", "One", "text");
+    chooser.chosen = "bob@x.org";
+    EXPECT_TRUE(CanCreateNewEMail(nullptr));
+    ASSERT_TRUE(OnNewEMail(kNewEMailCommand));
+    EXPECT_EQ(chooser.shown, 1);
+    ASSERT_EQ(root->GetChildCount(4), 2);
+
+    // DefaultEMailFormat 1 without an HTML default e-mail: the new e-mail gets an HTML body.
+    theAppSettings.defaultEMailFormat = 1;
+    CElementData::CurrentElement = current;
+    ASSERT_TRUE(OnNewEMail(kNewEMailCommand));
+    ASSERT_EQ(root->GetChildCount(4), 3);
+    int htmlBodies = 0;
+    for (int i = 0; i < root->GetChildCount(4); ++i)
+        if (CEMailData* mail = root->GetChild(i, 4)->AsEMail(); mail && mail != current)
+            if (CElementData* message = FindEMailField(*mail, "Message"); message && message->GetTypeCode() == ET_HTML_FIELD)
+                ++htmlBodies;
+    EXPECT_EQ(htmlBodies, 1);
+
+    // The HTML e-mail takes the page chosen for it; none chosen, nothing is made.
+    CElementData::CurrentElement = current;
+    const std::string page = "<HTML><BODY>From a file</BODY></HTML>";
+    ASSERT_TRUE(OnNewEMail(kNewHtmlEMailCommand, &page));
+    EXPECT_EQ(root->GetChildCount(4), 4);
+    CElementData::CurrentElement = current;
+    EXPECT_TRUE(OnNewEMail(kNewHtmlEMailCommand, nullptr));
+    EXPECT_EQ(root->GetChildCount(4), 4);
+
+    g_pMailAccounts.Clear();
+    EXPECT_FALSE(CanCreateNewEMail(nullptr));
+}
+
 } // namespace
