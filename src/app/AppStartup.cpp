@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/WindowPlacement.h"
 #include "datafiles/FilePasswords.h"
@@ -159,6 +160,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     const std::string instanceFolder = InstanceFolder();
     if (!instanceFolder.empty())
         mkdir((instanceFolder + "KV_TMP").c_str(), 0700);
+    AppHost().mailAtExit.Get().OfferUnsentMail();
     if (m_registry.ReadString("has_mail", "") == "1")
         m_registry.WriteString("has_mail", "");
     return true;

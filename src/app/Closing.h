@@ -24,6 +24,8 @@ public:
     // is none.
     virtual bool HasUnsentMail() { return false; }
     virtual bool AskUnsentMailAtExit() { return true; }
+    // MAY: at start-up, the offer to send the messages that failed; by default there are none.
+    virtual void OfferUnsentMail() {}
 };
 
 // What closing asks of the news and deliveries part (AppHost().newsAtExit). Every method is MAY;

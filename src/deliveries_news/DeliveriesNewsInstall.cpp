@@ -4,6 +4,7 @@
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/DeliveryRecipients.h"
+#include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
@@ -174,6 +175,7 @@ void InstallDeliveriesNews()
     EMailHost().targetRules.Install(&confirmations);
     ReceivedMessageHost().encryption.Install(&encryption);
     InstallDeliveryRecipients();
+    InstallDeliverySending();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -15,6 +15,8 @@
 class COleDataSource;
 class CSerialStringList;
 
+class CEMailData;
+
 class CDeliveryData : public CCollectionData, public CAutoConfirmDelivery, public CSoundConfirmation
 {
     KV_DECLARE_SERIAL(CDeliveryData)
@@ -92,6 +94,11 @@ public:
     int ConvertToTopic();
     // Asks first when the encryption settings hold what would be lost with the delivery.
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+
+    // Sending (DeliverySending.cpp): addresses the e-mail to the delivery; the element made an
+    // e-mail kept in the delivery and sent, or null (made tells whether an e-mail was made).
+    void FillAddressFields(CEMailData& email);
+    CElementData* SendElement(CElementData& element, bool& made);
 
     // Drop and paste onto the delivery (DeliveryDrop.cpp).
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;

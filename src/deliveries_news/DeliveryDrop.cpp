@@ -1,5 +1,7 @@
 #include "deliveries_news/DeliveryDrop.h"
 
+#include "topics/Undo.h"
+
 #include "app/AppSettings.h"
 #include "deliveries_news/Delivery.h"
 #include "email/Recipients.h"
@@ -51,6 +53,8 @@ CElementData* CDeliveryData::AcceptDrop(CElementData* dropped, int dropCode, int
         bool made = false;
         CElementData* email = DeliverySendingHost().sending.Get().SendElement(*this, *dropped, made);
         if (made && email) {
+            // The dropped element went into the e-mail: its removal is no move to record.
+            SetPendingUndoCode(0);
             if (effect == DropEffect::Move)
                 if (CCollectionData* from = dropped->GetParent())
                     from->RemoveChildWithClones(dropped, true);

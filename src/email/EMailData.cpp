@@ -8,12 +8,14 @@
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "email/EMailHost.h"
+#include "email/EMailSending.h"
 #include "forms/FieldData.h"
 #include "forms/HtmlField.h"
 #include "forms/ListField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "mail_protocols/MailSend.h"
 #include "platform/Archive.h"
 #include "platform/AsciiText.h"
 #include "platform/CompactInt.h"
@@ -96,8 +98,14 @@ CEMailData::~CEMailData()
     lock.Lock();
     if (NewestUnread == this)
         NewestUnread = nullptr;
-    if (m_queueEntry)
-        *m_queueEntry = nullptr;
+    {
+        // The send thread reads the entry's link under the queue lock.
+        std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+        if (m_queueEntry)
+            *m_queueEntry = nullptr;
+        m_queueEntry = nullptr;
+    }
+    RemoveFromDeferredSendList(this);
     UnregisterIdentity();
 }
 
@@ -166,6 +174,7 @@ bool CEMailData::PrepareForDeletion(bool reentering)
             NewestUnread = nullptr;
         UnregisterIdentity();
         ForgetServerCopy();
+        RemoveFromDeferredSendList(this);
     }
     return true;
 }

@@ -6,13 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "forms/FormData.h"
 #include "platform/Time.h"
 
+struct AutoEncryptionSettings;
 struct CDocKeyState;
 class CInternetMessagePart;
+class CMailAccount;
 
 class CEMailData : public CFormData
 {
@@ -123,6 +126,27 @@ public:
     void ForgetServerCopy();
     void TakeBackServerCopy();
 
+    // Sending (EMailSending.cpp). The checks before sending; skipQuestions only asks for an account.
+    bool ConfirmSend(bool skipQuestions);
+    // Composes the message and hands it to the account's queue; false when nothing was queued.
+    bool Send(bool stay);
+    // The mail account named by the "From" field, or null.
+    std::shared_ptr<CMailAccount> GetAccount();
+    // The queue reported the message (failed: a one-by-one copy that did not go, with its error).
+    void OnSent(bool failed, const std::string& error = std::string());
+    // A new choice in the "From" list refreshes the "Reply To" field from the account.
+    void OnListFieldChanged(CElementData* field, int entry) override;
+    // Writes the sending time into the "Sent" field (a "Time" field is renamed) and marks it sent.
+    void StampSent();
+
+    // One-by-one sending (EMailOneByOne.cpp).
+    bool ChooseRecipients();
+    // True when a group was among the recipients and the tree "To" was built (the texts emptied).
+    bool BuildRecipientTree(std::string& to, std::string& cc, std::string& bcc);
+    bool MoveRecipientToDone();
+    bool MoveRecipientToErrors(const std::string& error);
+    void CleanUpRecipientTopics();
+
     // The e-mail made a topic for the synchronisation (it needs a parent and a sync record):
     // the new topic, or null. An HTML e-mail stays and a plain copy of it is converted.
     CCollectionData* ConvertToTopic();
@@ -136,6 +160,15 @@ public:
     // field's own choice.
     void FillFromAccounts(const char* address);
     bool HasHtmlBody();
+    // Encrypt and Decrypt in place (MailEncryption.cpp): the "Message" child, and the extra items
+    // packed into (or loaded back from) the attachment item "Korvane Data.kvb". Encrypt answers
+    // false, with nothing changed, when there is no "Message" child or its encryption failed;
+    // Decrypt false only without a "Message" child.
+    bool Encrypt();
+    bool Decrypt();
+    // The extra items as one data file image (password of method 0, PGP-encrypted with method 1);
+    // false when there are none or it cannot be made.
+    bool PackDataForEncryption(const AutoEncryptionSettings& options, std::string& bytes);
     CEMailData* GetFieldsTopic(bool unused) { (void)unused; return this; }
     bool HasOnlyStructure();
     int CountExtraItems();
@@ -165,6 +198,8 @@ public:
     CEMailData** GetSendingQueueEntry() const { return m_queueEntry; }
     // Set while the e-mail waits in the sending queue; the e-mail has a parent.
     void SetSendingQueueEntry(CEMailData** entry);
+    // The entry left the queue (the queue lock is held).
+    void UnlinkSendingQueueEntry() { m_queueEntry = nullptr; }
 
     // The newest unread received e-mail, which the new-mail indicator opens; not owned.
     static CEMailData* NewestUnread;

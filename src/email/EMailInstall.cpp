@@ -2,6 +2,7 @@
 
 #include "app/AppHost.h"
 #include "email/EMailData.h"
+#include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
 #include "email/NewEMail.h"
 #include "email/ReceivedFiling.h"
@@ -39,12 +40,39 @@ public:
     }
 };
 
+// The queue's reports file the e-mails; bulk e-mails offered again wait for the idle work.
+class CSentMailItems final : public ISentMailItems
+{
+public:
+    void EMailSent(bool sent, CEMailData* item, const std::string& failure) override
+    {
+        OnEMailSentReport(sent, item, failure);
+    }
+    void AddUnsentBulkEMail(CEMailData* item) override
+    {
+        if (item && IsLiveElement(item) && !IsInDeferredSendList(item))
+            AddToDeferredSendList(item);
+    }
+};
+
+class CUnsentMailQuestions final : public IMailExitQuestions
+{
+public:
+    bool HasUnsentMail() override { return ::HasUnsentMail(); }
+    bool AskUnsentMailAtExit() override { return AskAboutUnsentMail(false); }
+    void OfferUnsentMail() override { AskAboutUnsentMail(true); }
+};
+
 } // namespace
 
 void InstallEMail()
 {
     static CNewEMailAnswer newEMail;
     AppHost().newEMail.Install(&newEMail);
+    static CSentMailItems sentItems;
+    static CUnsentMailQuestions unsent;
+    MailProtocolsHost().sentItems.Install(&sentItems);
+    AppHost().mailAtExit.Install(&unsent);
     static CEMailHeaderAnswers headers;
     static CEMailItemSettings settings;
     static CEMailMenuAnswer menu;

@@ -454,8 +454,8 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
     if (request.sendNow) {
         if (CElementData::CurrentElement)
             CElementData::CurrentElement->ExitEditMode();
-        if (!NewEMailHost().sending.Get().ConfirmAndSend(*placed))
-            TraceOut("The new e-mail was not sent: it stays where it was made.\n");
+        if (placed->ConfirmSend(false) && placed->Send(false))
+            placed->UnpinIfPinned();
         return true;
     }
     placed->EnterEditMode();

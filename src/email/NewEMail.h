@@ -163,24 +163,9 @@ public:
     }
 };
 
-// Sending at once, answered by the sending queue.
-class INewEMailSending
-{
-public:
-    virtual ~INewEMailSending() = default;
-    // MAY: the checks before sending and the send; false when not sent. Default: nothing sends
-    // (false), the e-mail stays where it was made.
-    virtual bool ConfirmAndSend(CEMailData& email)
-    {
-        (void)email;
-        return false;
-    }
-};
-
 struct CNewEMailHost {
     CHostSlot<INewEMailDeliveries> deliveries{"email: new e-mail deliveries"};
     CHostSlot<INewEMailChooser> chooser{"email: new e-mail address chooser"};
-    CHostSlot<INewEMailSending> sending{"email: new e-mail sending"};
 };
 CNewEMailHost& NewEMailHost();
 

@@ -4,11 +4,12 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/HostSlot.h"
 
 struct AutoEncryptionSettings {
-    enum : int { kPassword = 0, kPgp = 1, kNone = 2 };
+    enum : int { kPassword = 0, kPgp = 1, kNone = 2, kSmime = 3 };
     AutoEncryptionSettings() = default;
     AutoEncryptionSettings(const AutoEncryptionSettings&) = default;
     AutoEncryptionSettings& operator=(const AutoEncryptionSettings&) = default;
@@ -16,6 +17,18 @@ struct AutoEncryptionSettings {
 
     int method = kNone;
     std::string password;  // the own method's password
+    // PGP: the recipients' keys (addresses or fingerprints), and the signing choice.
+    std::vector<std::string> pgpRecipients;
+    bool pgpSign = false;
+    std::string pgpSigner;
+
+    // The encryption operations of composing (MailEncryption.cpp). Text: method 0 with a
+    // password the program's armour, method 1 PGP; false otherwise or on failure (error may
+    // say why). Data and files: PGP only; a file of another method stays and answers true.
+    bool EncryptText(std::string& text, std::string& error) const;
+    bool EncryptHtml(std::string& html, std::string& error) const;
+    bool EncryptData(std::string& bytes, std::string& error) const;
+    bool EncryptFileAttachment(std::string& bytes, std::string& fileName, std::string& error) const;
 };
 
 // The Delivery lookup of the sender (a higher folder answers it).

@@ -225,6 +225,32 @@ std::string FormatRecipientList(const std::string& text)
     return result;
 }
 
+std::vector<CRecipientEntryText> SplitRecipientEntries(const std::string& text)
+{
+    std::vector<CRecipientEntryText> entries;
+    const std::string marked = WithCommentCommandsApart(text);
+    std::string token;
+    for (size_t position = 0; NextRecipientToken(marked, position, ";", token);) {
+        const size_t p = SkipBlanksAndCommands(token, 0, IsCFamily);
+        CRecipientEntryText entry;
+        if (p + 2 < token.size() && token[p] == kStart && token[p + 1] == 'C') {
+            const std::vector<std::string> fields = CommandFields(std::string_view(token).substr(p));
+            entry.name = Field(fields, 0);
+            entry.address = Field(fields, 1);
+            if (token[p + 2] == 'H' && StartsWithNoCase(entry.address, "mailto:"))
+                entry.address.erase(0, 7);
+        } else {
+            entry.address = token.substr(p);
+            MakePlainText(entry.address);
+        }
+        entry.address = CleanAddress(entry.address);
+        if (entry.address.empty() && Trimmed(entry.name).empty())
+            continue;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 void NormalizeRecipientList(std::string& text, bool dropOwnAddress)
 {
     std::string own;

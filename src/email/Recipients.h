@@ -32,6 +32,13 @@ bool NextRecipientToken(std::string_view text, size_t& position, std::string_vie
 
 // The header form of a recipients text.
 std::string FormatRecipientList(const std::string& text);
+// One entry of a recipients text: a reference's shown name and address (empty for a group), or a
+// plain entry's text as its address.
+struct CRecipientEntryText {
+    std::string name;
+    std::string address;
+};
+std::vector<CRecipientEntryText> SplitRecipientEntries(const std::string& text);
 // Rewrites text as its distinct entries joined by "; " (references kept as they stand); with
 // dropOwnAddress the default account's address goes too.
 void NormalizeRecipientList(std::string& text, bool dropOwnAddress);

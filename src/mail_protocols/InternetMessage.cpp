@@ -247,3 +247,14 @@ void CInternetMessage::OpenEncryptedBody() {
             m_headers.Set((*it)->name, (*it)->value);
     }
 }
+
+void CInternetMessage::SetSMimeBody(std::string_view type, std::string_view name, std::string_view description,
+                                    std::string_view bytes) {
+    m_parts.clear();
+    SetHeader("Content-Type", "application/" + std::string(type) + "; name=" + std::string(name));
+    SetHeader("Content-Disposition", "attachment; filename=" + std::string(name));
+    if (!description.empty()) SetHeader("Content-Description", description);
+    SetHeader("Content-Transfer-Encoding", "base64");
+    SetBody(EncodeBase64(bytes, 76));
+    RefreshType();
+}

@@ -37,6 +37,11 @@ public:
     // The part's wire form, then the end marker ".".
     bool WriteTo(IMailLineWriter* connection, IMailProgress* progress = nullptr) override;
 
+    // The body and sub-parts replaced by an attachment "application/" + type named name (the
+    // bytes in base64), the other headers kept.
+    void SetSMimeBody(std::string_view type, std::string_view name, std::string_view description,
+                      std::string_view bytes);
+
     // The raw header lines of the last message read, each followed by CR LF.
     const std::string& GetHeaderText() const { return m_strHeaderText; }
     // Why the last ReadFrom failed, or what was wrong with the message it read; empty when nothing.

@@ -12,6 +12,7 @@ struct CMailProtocolsHost {
     CHostSlot<IMailPrompts> prompts{"mail_protocols: mail prompts"};
     CHostSlot<IMailReceiveEvents> receiveEvents{"mail_protocols: receive window messages"};
     CHostSlot<IMailSendEvents> sendEvents{"mail_protocols: send window messages"};
+    CHostSlot<ISentMailItems> sentItems{"mail_protocols: sent e-mail items"};
     CHostSlot<IMailReceiveSettings> receiveSettings{"mail_protocols: receive options and clock"};
 };
 

@@ -84,6 +84,18 @@ public:
     virtual void AddUnsentBulkEMail(CEMailData* /*item*/) {}
 };
 
+// What becomes of the e-mail items the queue reports, answered by the e-mail folder. Called on
+// the user-interface thread by the window messages' handler; the item may have been deleted.
+class ISentMailItems
+{
+public:
+    virtual ~ISentMailItems() = default;
+    // MAY: files the item that went, or marks the copy that failed; by default nothing is filed.
+    virtual void EMailSent(bool /*sent*/, CEMailData* /*item*/, const std::string& /*failure*/) {}
+    // MAY: an unsent bulk item offered for sending again; by default nobody keeps it.
+    virtual void AddUnsentBulkEMail(CEMailData* /*item*/) {}
+};
+
 // Guards every account's queue, g_bSendingMail and the accounts' sending flags. Taken after
 // g_MailTransferMutex and before any element lock.
 std::mutex& GetSendingQueueLock();

@@ -90,6 +90,38 @@ bool ReadDeliveryChildren(const std::string& path, const std::string& caption, s
     return found;
 }
 
+bool ReadDeliverySentItems(const std::string& path, const std::string& caption, std::string& sent)
+{
+    PrepareDeliveryModel();
+    sent.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CDeliveryData* delivery = child ? child->AsDelivery() : nullptr;
+        if (!delivery || found || delivery->GetCaption() != caption)
+            continue;
+        found = true;
+        for (CElementData* inside : delivery->GetChildArray()) {
+            CCollectionData* topic = inside ? inside->AsCollection() : nullptr;
+            if (!topic || inside->GetCaption() != "Sent Items")
+                continue;
+            for (CElementData* item : topic->GetChildArray())
+                if (CEMailData* email = item ? item->AsEMail() : nullptr) {
+                    CElementData* subject = email->FindChildByCaption("Subject", 0, 1, true);
+                    std::string text = subject && subject->AsDocument() ? subject->AsDocument()->GetTextRef() : "";
+                    while (!text.empty() && (text.back() == '\x17' || text.back() == '\r'))
+                        text.pop_back();
+                    sent += text + (email->IsSent() ? "1;" : "0;");
+                }
+        }
+    }
+    file.Close(false);
+    return found;
+}
+
 bool ReadTopLevelCaptions(const std::string& path, std::string& captions)
 {
     PrepareDeliveryModel();

@@ -21,6 +21,11 @@ bool ReadGroupRecipients(const std::string& path, const std::string& caption, st
 // file holds none.
 bool ReadDeliveryChildren(const std::string& path, const std::string& caption, std::string& children);
 
+// The subjects of the e-mails in the "Sent Items" topic of the first top-level delivery with the
+// caption, and whether each is marked sent ("1") or not ("0") after its subject; false when the
+// file holds no such delivery.
+bool ReadDeliverySentItems(const std::string& path, const std::string& caption, std::string& sent);
+
 // The captions of the top-level items, each followed by ";"; false when the file cannot be read.
 bool ReadTopLevelCaptions(const std::string& path, std::string& captions);
 

@@ -36,6 +36,7 @@ public:
         bool cramMd5 = false;
         bool dsn = false;
         int refuseRcpt = 0; // the Nth RCPT of a message is answered 550
+        std::string refuseAddress; // every RCPT of this address is answered 550
     };
 
     bool Start(const Options& options)
@@ -65,6 +66,10 @@ public:
         if (options.refuseRcpt > 0) {
             args.push_back("--refuse-rcpt");
             args.push_back(std::to_string(options.refuseRcpt));
+        }
+        if (!options.refuseAddress.empty()) {
+            args.push_back("--refuse-address");
+            args.push_back(options.refuseAddress);
         }
         m_port = m_process.Start(std::string(KV_TEST_SOURCE_DIR) + "/support/smtp_server.py", args);
         return m_port > 0;

@@ -2,13 +2,14 @@
 """SMTP server on 127.0.0.1 for the SMTP client tests (aiosmtpd 1.4).
 
 smtp_server.py FOLDER [--tls CERT KEY] [--starttls CERT KEY] [--user NAME PASSWORD] [--auth-required]
-               [--cram-md5] [--dsn] [--refuse-rcpt N]
+               [--cram-md5] [--dsn] [--refuse-rcpt N] [--refuse-address ADDR]
 
   --tls         TLS from the first byte          --starttls   STARTTLS offered (with --tls too)
   --user        AUTH LOGIN (and CRAM-MD5 with --cram-md5) for this user
   --auth-required  MAIL before a login is answered 530
   --dsn         DSN offered; RET, ENVID, NOTIFY and ORCPT accepted and recorded
   --refuse-rcpt N  the Nth RCPT of a message is answered 550
+  --refuse-address ADDR  every RCPT of that address is answered 550
 
 Prints the chosen port on the first line, then serves until stdin closes or it is killed. Every
 command line goes to FOLDER/commands.log as it arrives; message N is FOLDER/N.eml (the bytes of the
@@ -86,6 +87,8 @@ class Handler:
         server.rcpt_count += 1
         if server.rcpt_count == self.recorder.options.refuse_rcpt:
             return "550 5.1.1 No such user here"
+        if self.recorder.options.refuse_address and address.lower() == self.recorder.options.refuse_address.lower():
+            return "550 5.1.1 No such user here"
         envelope.rcpt_tos.append(address)
         envelope.rcpt_options.extend(rcpt_options)
         envelope.dsn_rcpt.append(server.pending_dsn)
@@ -160,6 +163,7 @@ def main():
     parser.add_argument("--cram-md5", action="store_true")
     parser.add_argument("--dsn", action="store_true")
     parser.add_argument("--refuse-rcpt", type=int, default=0)
+    parser.add_argument("--refuse-address", default="")
     options = parser.parse_args()
     # The client under test sends what a server complains about on purpose (a handshake to a plain port).
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)

@@ -56,12 +56,14 @@ public:
             g_pSendProgress = std::make_unique<CEMailProgress>(CEMailProgress::Sending);
     }
     void SendEnded() override { OnSendEMailEnd(); }
-    void EMailSent(bool sent, CEMailData* /*item*/, const std::string& failure) override
+    void EMailSent(bool sent, CEMailData* item, const std::string& failure) override
     {
-        // The item's state and its not-delivered flag were set by the send itself.
+        // The item's not-delivered flag was set by the send itself.
         std::string line = sent ? std::string("E-mail sent\n") : "E-mail not sent: " + failure + "\n";
         WriteLogText(line);
+        MailProtocolsHost().sentItems.Get().EMailSent(sent, item, failure);
     }
+    void AddUnsentBulkEMail(CEMailData* item) override { MailProtocolsHost().sentItems.Get().AddUnsentBulkEMail(item); }
     void SetupSendProgress(const std::string& title, int messages, uint64_t bytes) override
     {
         if (!g_pSendProgress)
@@ -110,6 +112,11 @@ public:
     bool AllOutgoingMailSent() override { return AllSendingQueuesEmpty() && (!m_next || m_next->AllOutgoingMailSent()); }
     bool HasUnsentMail() override { return m_next && m_next->HasUnsentMail(); }
     bool AskUnsentMailAtExit() override { return !m_next || m_next->AskUnsentMailAtExit(); }
+    void OfferUnsentMail() override
+    {
+        if (m_next)
+            m_next->OfferUnsentMail();
+    }
 
 private:
     IMailExitQuestions* m_next;

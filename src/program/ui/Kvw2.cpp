@@ -49,6 +49,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
 #include "elements/BrowseHistory.h"
+#include "email/EMailSending.h"
 #include "elements/ElementsHost.h"
 #include "foundation/BusyMark.h"
 #include "app/ui/KvIcons.h"
@@ -132,6 +133,7 @@ public:
         RecordVisit(CElementData::CurrentElement, ElementsHost().selector.Get().GetSelectorPosition());
     }
     void CheckWatchedFolders() override { CheckFileManagerChanges(); }
+    void SendQueuedMail() override { SendDeferredEMails(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
     void RunStartupItems() override
