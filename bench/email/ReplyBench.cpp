@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "BenchRootHost.h"
 #include "PinToOneCore.h"
 #include "app/AppSettings.h"
+#include "document/DocData.h"
+#include "foundation/Threads.h"
 #include "email/EMailData.h"
 #include "email/EMailInstall.h"
 #include "email/HeaderVisibility.h"
@@ -32,7 +33,11 @@ struct CMailTree
 {
     CMailTree()
     {
-        root = MakeBenchRoot(host);
+        static CGlobalData context;
+        SetThreadContext(&context);
+        RegisterDocumentModel();
+        root = new CCollectionData;
+        root->SetCaption("Root");
         RegisterForms();
         InstallEMail();
         auto account = std::make_unique<CMailAccount>();
@@ -69,7 +74,6 @@ struct CMailTree
         SetFieldTextByCaption(mail, "Subject", subject);
         return mail;
     }
-    CBenchHost host;
     CCollectionData* root = nullptr;
     CEMailData* plain = nullptr;
     CEMailData* htmlMail = nullptr;
