@@ -42,6 +42,7 @@ table=(
     "icalendar 4096 5000"
     "mailtext 4096 20000"
     "receivedmessage 8192 3000"
+    "mailto 2048 50000"
     "mailsorting 8192 3000"
     "addressbook 2048 5000"
 )

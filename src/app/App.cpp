@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AppHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -233,6 +234,14 @@ void CApp::StopInstanceChannel()
 }
 
 void CApp::SetExternalRequestHandler(ExternalRequestHandler handler) { m_externalHandler = std::move(handler); }
+
+bool CApp::CreateEMailMessage(const std::string& recipients, const std::string& cc, const std::string& subject,
+                              const std::string& account, CElementData* source, std::uint32_t options,
+                              CElementData* dataTopic, bool sendNow)
+{
+    return AppHost().newEMail.Get().CreateEMailMessage(recipients, cc, subject, account, source, options, dataTopic,
+                                                       sendNow);
+}
 
 void CApp::OnInstanceMessage(const CInstanceMessage& message)
 {

@@ -249,6 +249,13 @@ public:
     // failure during the run); the description is used up.
     std::string BuildCrashReportMail(bool atStartup);
 
+    // The one road to a new outgoing e-mail: made from the recipients (a mailto: text with
+    // option 0x20), the body source and the data topic, placed in the current topic and opened
+    // or sent. False when none could be made.
+    bool CreateEMailMessage(const std::string& recipients, const std::string& cc, const std::string& subject,
+                            const std::string& account, CElementData* source, std::uint32_t options,
+                            CElementData* dataTopic, bool sendNow);
+
     // ---- Newly received mail ----
     // An e-mail received from a server (any thread): listed, and counted as new mail.
     void AddReceivedEMail(CElementData* email);

@@ -192,6 +192,22 @@ public:
     virtual int ReceiveLocalMail(bool /*quiet*/) { return 0; }
 };
 
+// New outgoing e-mails, answered by the e-mail folder.
+class INewEMailMaker
+{
+public:
+    virtual ~INewEMailMaker() = default;
+    // MAY: the e-mail made and placed (CApp::CreateEMailMessage); by default there is no mail
+    // and nothing is made (false).
+    virtual bool CreateEMailMessage(const std::string& /*recipients*/, const std::string& /*cc*/,
+                                    const std::string& /*subject*/, const std::string& /*account*/,
+                                    CElementData* /*source*/, std::uint32_t /*options*/,
+                                    CElementData* /*dataTopic*/, bool /*sendNow*/)
+    {
+        return false;
+    }
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -215,6 +231,7 @@ struct CAppHost {
     CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};
     CHostSlot<INewMailSigns> newMailSigns{"app: new-mail signs"};
     CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
+    CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
 };
 
 CAppHost& AppHost();

@@ -218,11 +218,17 @@ std::string CApp::BuildCrashReportMail(bool atStartup)
     return std::string("mailto:") + kSupportAddress + "?subject=Crash%20Report&body=" + encoded;
 }
 
+// The options a mailto: of the command line makes its e-mail with.
+constexpr std::uint32_t kCommandLineMailTo = 0x230;
+
 void CApp::SendPendingMailTo(bool crashReport)
 {
     bool sent = false;
     if (crashReport)
         sent = m_ui.OpenMailUrl(m_state.pendingMail);
+    else
+        sent = CreateEMailMessage(m_state.pendingMail, std::string(), std::string(), std::string(), nullptr,
+                                  kCommandLineMailTo, nullptr, false);
     if (!sent)
         FoundationHost().messages.Get().ShowMessage("E-mail is not available.\nPlease, setup e-mail via E-mail | Setup dialog.",
                                      Msg::IconInformation);

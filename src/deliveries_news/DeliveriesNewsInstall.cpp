@@ -11,6 +11,10 @@
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
 #include "email/MailRules.h"
+#include "document/DocData.h"
+#include "email/NewEMail.h"
+#include "email/Recipients.h"
+#include "email/EMailData.h"
 #include "email/ReceivedMessage.h"
 
 namespace {
@@ -131,10 +135,54 @@ public:
     }
 };
 
+// What a new e-mail takes from the Delivery it is made in.
+class CNewEMailDeliveries final : public INewEMailDeliveries
+{
+public:
+    bool GetDeliveryProfile(CElementData& item, CDeliveryProfile& profile) override
+    {
+        CDeliveryData* delivery = item.AsDelivery();
+        if (!delivery)
+            return false;
+        profile.greeting = delivery->m_greetingBefore;
+        profile.closing = delivery->m_greetingAfter;
+        profile.names = {delivery->m_firstName, delivery->m_lastName, delivery->m_title};
+        profile.defaultAddress = delivery->GetDefaultAddress();
+        profile.accountName = delivery->m_accountName;
+        profile.group = delivery->IsGroup();
+        profile.mailAction = delivery->m_newMessageAction;
+        profile.confirmDelivery = (delivery->m_flags & CDeliveryData::FlagConfirmDelivery) != 0;
+        profile.removeOpeningLines = (delivery->m_flags & CDeliveryData::FlagRemoveOpeningLines) != 0;
+        return true;
+    }
+    int GetFilterMailAction(CElementData& item) override
+    {
+        CEMailFilterData* filter = item.AsEMailFilter();
+        return filter ? filter->m_nNewMessageAction : -1;
+    }
+    void FillAddressFields(CElementData& item, CEMailData& email) override
+    {
+        CDeliveryData* delivery = item.AsDelivery();
+        if (!delivery)
+            return;
+        if (delivery->IsGroup()) {
+            static_cast<CGroupDeliveryData*>(delivery)->FillGroupAddressFields(&email);
+            return;
+        }
+        const std::string address = delivery->GetDefaultAddress();
+        CElementData* to = email.FindChildByCaption("To", 0, 1, true);
+        if (to && to->AsDocument() && !address.empty())
+            to->AsDocument()->SetText(BuildRecipientReference(delivery->GetFullName(), std::string(), address, nullptr),
+                                      false);
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
 {
+    static CNewEMailDeliveries newEMail;
+    NewEMailHost().deliveries.Install(&newEMail);
     static CMailRuleAnswers rules;
     static CSenderEncryption encryption;
     static CSorterSettings settings;

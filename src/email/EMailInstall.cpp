@@ -7,6 +7,7 @@
 #include "email/EMailData.h"
 #include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
+#include "email/NewEMail.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "topics/TopicsHost.h"
@@ -39,6 +40,17 @@ public:
     int ReceiveLocalMail(bool quiet) override { return LocalMail().ReceiveLocalMail(nullptr, quiet); }
 };
 
+class CNewEMailAnswer final : public INewEMailMaker
+{
+public:
+    bool CreateEMailMessage(const std::string& recipients, const std::string& cc, const std::string& subject,
+                            const std::string& account, CElementData* source, std::uint32_t options,
+                            CElementData* dataTopic, bool sendNow) override
+    {
+        return ::CreateEMailMessage({recipients, cc, subject, account, source, options, dataTopic, sendNow});
+    }
+};
+
 // The queue's reports file the e-mails; bulk e-mails offered again wait for the idle work.
 class CSentMailItems final : public ISentMailItems
 {
@@ -66,6 +78,8 @@ public:
 
 void InstallEMail()
 {
+    static CNewEMailAnswer newEMail;
+    AppHost().newEMail.Install(&newEMail);
     static CSentMailItems sentItems;
     static CUnsentMailQuestions unsent;
     MailProtocolsHost().sentItems.Install(&sentItems);

@@ -23,6 +23,7 @@
 #include "app/AppSettings.h"
 #include "app/Closing.h"
 #include "app/ExternalRequests.h"
+#include "mail_protocols/MailAccount.h"
 #include "app/HelpTopics.h"
 #include "app/IdleWork.h"
 #include "attachments/FileLinkData.h"
@@ -194,6 +195,13 @@ class CProgramExternalHost : public IExternalRequestHost
 public:
     explicit CProgramExternalHost(CKvwApp& app) : m_app(app) {}
     void BringMainWindowToFront() override { m_app.BringToFront(); }
+    bool IsEMailSetUp() override { return g_pDefaultMailAccount() != nullptr; }
+    // A mailto: request of the system.
+    void CreateEMailMessage(const std::string& text) override
+    {
+        if (CApp* app = GetApp())
+            app->CreateEMailMessage(text, std::string(), std::string(), std::string(), nullptr, 0x20, nullptr, false);
+    }
 
 private:
     CKvwApp& m_app;

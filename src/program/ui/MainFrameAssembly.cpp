@@ -12,6 +12,7 @@
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
@@ -42,6 +43,7 @@ public:
         InstallDatabaseWizardCommand(frame);
         InstallReportCommands(frame);
         InstallMailCommands(frame);
+        InstallNewEMailCommands(frame);
         InstallGroupDeliveryCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override

@@ -180,10 +180,17 @@ public:
 
 void UpdateWorkspaceViews()
 {
+    // A window made during the layout (the web view of an HTML field) may serve events, idle
+    // ones among them: the views are never laid out again while they are being laid out.
+    static bool updating = false;
     wxWindow* workspace = CElementView::GetWorkspaceWindow();
     CElementData* root = CElementModel::GetRootFile();
-    if (!workspace || !root || !CCollectionView::IsViewSyncFree())
+    if (updating || !workspace || !root || !CCollectionView::IsViewSyncFree())
         return;
+    struct CUpdating {
+        CUpdating() { updating = true; }
+        ~CUpdating() { updating = false; }
+    } scope;
     // The selector takes the size the active item wants; it is painted once the views follow.
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     const bool resized = ViewsHost().selectorFit.Get().FitSelector(true);
