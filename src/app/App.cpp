@@ -19,6 +19,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/Registry.h"
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -81,6 +82,13 @@ void CRegistryAppValues::WriteString(const std::string& name, const std::string&
 void CRegistryAppValues::WriteStringVolatile(const std::string& name, const std::string& value)
 {
     WriteRegString(kRegGeneralKey, name, value, false);
+}
+void CRegistryAppValues::WriteStringsVolatile(const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::vector<std::pair<std::string, CRegValue>> texts;
+    for (const auto& [name, value] : values)
+        texts.emplace_back(name, CRegValue::Text(value));
+    GetRegistryStore().SetValues(kRegGeneralKey, texts, false);
 }
 int CRegistryAppValues::ReadByte(const std::string& name, int def)
 {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -314,22 +315,34 @@ bool CRegistryStore::KeyExists(const std::string& key) const
 
 bool CRegistryStore::SetValue(const std::string& key, const std::string& name, const CRegValue& value, bool durable)
 {
+    return SetValues(key, {{name, value}}, durable);
+}
+
+bool CRegistryStore::SetValues(const std::string& key, const std::vector<std::pair<std::string, CRegValue>>& values,
+                               bool durable)
+{
     if (!IsValidKey(key)) return false;
+    auto unchanged = [](const Contents::Key* found, const std::string& name, const CRegValue& value) {
+        if (found)
+            for (const Contents::Entry& entry : found->entries)
+                if (SameName(entry.name, name)) return entry.value.type == value.type && entry.value.data == value.data;
+        return false;
+    };
     return Modify(
         [&](Contents& contents) {
-            if (const Contents::Key* found = contents.FindKey(key))
-                for (const Contents::Entry& entry : found->entries)
-                    if (SameName(entry.name, name) && entry.value.type == value.type && entry.value.data == value.data)
-                        return false;
-            Contents::Key& k = contents.AddKey(key);
-            for (Contents::Entry& entry : k.entries) {
-                if (SameName(entry.name, name)) {
-                    entry.value = value;
-                    return true;
-                }
+            bool changed = false;
+            for (const auto& [name, value] : values) {
+                if (unchanged(contents.FindKey(key), name, value)) continue;
+                changed = true;
+                Contents::Key& k = contents.AddKey(key);
+                auto entry = std::find_if(k.entries.begin(), k.entries.end(),
+                                          [&](const Contents::Entry& e) { return SameName(e.name, name); });
+                if (entry != k.entries.end())
+                    entry->value = value;
+                else
+                    k.entries.push_back({name, value});
             }
-            k.entries.push_back({name, value});
-            return true;
+            return changed;
         },
         durable);
 }

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum class RegType : std::uint8_t { String = 1, Binary = 3, Dword = 4 };
 
@@ -37,6 +39,9 @@ public:
     // Creates the key; an unchanged value is not written again. A value that only has to outlive
     // the program, not a power loss (durable false), is written without flushes to the disk.
     bool SetValue(const std::string& key, const std::string& name, const CRegValue& value, bool durable = true);
+    // Several values of one key in one write of the file; nothing is written when none changed.
+    bool SetValues(const std::string& key, const std::vector<std::pair<std::string, CRegValue>>& values,
+                   bool durable = true);
     std::optional<CRegValue> GetValue(const std::string& key, const std::string& name) const;
     bool DeleteValue(const std::string& key, const std::string& name);
 

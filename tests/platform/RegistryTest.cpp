@@ -94,6 +94,30 @@ TEST_F(RegistryTest, AnUnchangedValueIsNotWrittenAgainAndAVolatileOneIsKeptAllTh
     EXPECT_EQ(reopened.GetValue(kKey, "Crash")->type, RegType::String);
 }
 
+TEST_F(RegistryTest, SeveralValuesAreWrittenTogetherAndOnlyWhenOneChanged)
+{
+    auto inode = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(m_path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CRegistryStore store(m_path);
+    ASSERT_TRUE(store.SetValue(kKey, "Kept", CRegValue::Dword(5)));
+    ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("key 1")}, {"From", CRegValue::Text("ann")}}, false));
+    const auto written = inode();
+    EXPECT_TRUE(store.SetValues(kKey, {{"id", CRegValue::Text("key 1")}, {"FROM", CRegValue::Text("ann")}}));
+    EXPECT_EQ(inode(), written) << "nothing changed, nothing written";
+    EXPECT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("key 1")}, {"From", CRegValue::Text("bob")},
+                                       {"Subject", CRegValue::Text("Hello")}}, false));
+    EXPECT_NE(inode(), written);
+    CRegistryStore reopened(m_path);
+    EXPECT_EQ(reopened.GetValue(kKey, "Id")->data, "key 1");
+    EXPECT_EQ(reopened.GetValue(kKey, "From")->data, "bob");
+    EXPECT_EQ(reopened.GetValue(kKey, "Subject")->data, "Hello");
+    EXPECT_EQ(reopened.GetValue(kKey, "Kept")->AsDword(), 5u);
+    EXPECT_FALSE(reopened.SetValues("", {{"Id", CRegValue::Text("x")}})) << "no key, no write";
+}
+
 TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
 {
     CRegistryStore store(m_path);

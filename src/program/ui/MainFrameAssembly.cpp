@@ -6,12 +6,14 @@
 #include "app/ui/MainFRM.h"
 #include "calendar/ui/CalendarCommands.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/EMailAttachmentCommands.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "email/ui/EMailCharsetCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
@@ -43,6 +45,8 @@ public:
         InstallReportCommands(frame);
         InstallMailCommands(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallEMailAttachmentCommands(frame);
+        InstallEMailCharsetCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
