@@ -4,6 +4,7 @@
 #include "email/EMailData.h"
 
 #include "document/DocData.h"
+#include "elements/ElementsHost.h"
 #include "email/HeaderVisibility.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
@@ -100,4 +101,5 @@ void CEMailData::SetCharset(int row)
         }
     }
     m_charsetName = GetEncodingMenuCharset(row);
+    ElementsHost().selector.Get().RefreshSelectorLine(this); // its caption is the subject
 }

@@ -217,7 +217,8 @@ bool IsEMailMessageField(const CElementData* element);
 class CKorvaneMenu;
 // The "Encoding" submenu of the mail charsets (commands 4010 on) with a separator on each side:
 // at the end, or at *position (moved past what went in).
-void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position);
+// With an e-mail, the rows of its character set show checked.
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position, CEMailData* mail = nullptr);
 
 class CBuiltMenu;
 // What the top block of the main window's E-mail menu shows.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EMailFixture.h"
+#include "elements/ContextMenu.h"
 #include "email/HeaderVisibility.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
@@ -124,6 +125,27 @@ TEST_F(EMailCharsetTest, KoiEightToWindows1251ConvertsMessageAndSubjectAndChecks
     mail->SetCharset(RowOf(20866));
     EXPECT_EQ(TextOf(Child(mail, "Message")), Utf8ToCodePage(hello, 20866));
     EXPECT_EQ(CheckedRows(mail), std::set<int>{RowOf(20866)});
+}
+
+TEST_F(EMailCharsetTest, TheEncodingMenuOfAnEMailShowsItsRowsChecked)
+{
+    CEMailData* mail = Mail("koi8-r", "", "");
+    auto checkedCommands = [&] {
+        CKorvaneMenu menu;
+        AppendEncodingMenu(menu, nullptr, mail);
+        std::set<int> commands;
+        for (const CKorvaneMenu::CEntry& entry : menu.Entries())
+            if (entry.popup)
+                for (const CKorvaneMenu::CEntry& row : entry.popup->Entries()) {
+                    EXPECT_TRUE(row.type != CKorvaneMenu::CEntry::Command || row.checkable) << row.text;
+                    if (row.checked)
+                        commands.insert(row.command);
+                }
+        return commands;
+    };
+    EXPECT_EQ(checkedCommands(), std::set<int>{4010 + RowOf(20866)});
+    mail->SetCharset(RowOf(1251));
+    EXPECT_EQ(checkedCommands(), std::set<int>{4010 + RowOf(1251)});
 }
 
 TEST_F(EMailCharsetTest, CommandsStayAsTheyAreAndAnEmptySubjectStopsNothing)
