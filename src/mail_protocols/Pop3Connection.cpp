@@ -31,6 +31,20 @@ bool ReadTwoNumbers(std::string_view reply, long long& first, long long& second)
 
 bool IsPositivePop3Reply(std::string_view reply) { return reply.size() >= 3 && EqualsNoCase(reply.substr(0, 3), "+OK"); }
 
+bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value)
+{
+    if (!line.empty() && line.front() == '.') line.remove_prefix(1); // dot-stuffed
+    long long read = 0;
+    if (!TakeBoundedNumber(line, 1, INT_MAX, read) || line.empty() || (line.front() != ' ' && line.front() != '\t'))
+        return false;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    const std::string_view found = line.substr(0, line.find_first_of(" \t\r\n"));
+    if (found.empty() || found.size() > kMaxUniqueIdBytes) return false;
+    number = int(read);
+    value = std::string(found);
+    return true;
+}
+
 bool CPOP3Connection::Command(const std::string& text)
 {
     m_reply.clear();
@@ -100,13 +114,9 @@ bool CPOP3Connection::ReadListing(const char* command, CListing& listing)
             return false;
         }
         if (line == ".") break;
-        std::string_view rest(line);
-        if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1); // dot-stuffed
-        long long number = 0;
-        if (!TakeBoundedNumber(rest, 1, INT_MAX, number)) continue;
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-        const std::string_view value = rest.substr(0, rest.find_first_of(" \t"));
-        if (!value.empty() && value.size() <= kMaxUniqueIdBytes) listing.values[int(number)] = std::string(value);
+        int number = 0;
+        std::string value;
+        if (ReadPop3ListingLine(line, number, value)) listing.values[number] = std::move(value);
     }
     listing.state = CListing::Read;
     return true;

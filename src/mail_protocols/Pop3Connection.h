@@ -10,6 +10,9 @@
 
 // A POP3 reply is positive when it begins with "+OK" in any case.
 bool IsPositivePop3Reply(std::string_view reply);
+// One line of a UIDL or LIST listing, "n value" (dot-stuffed or not): false for a line that
+// holds no message number in bounds or no value of at most 256 bytes.
+bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value);
 
 class CPOP3Connection : public CPOP3ConnectionBase
 {
