@@ -357,7 +357,9 @@ bool CRegistryStore::SetValues(const std::string& key, const std::vector<std::pa
     return Modify(
         [&](Contents& contents) {
             bool changed = false;
-            for (const auto& [name, value] : values) {
+            for (const auto& pair : values) {
+                const std::string& name = pair.first;
+                const CRegValue& value = pair.second;
                 if (unchanged(contents.FindKey(key), name, value)) continue;
                 changed = true;
                 Contents::Key& k = contents.AddKey(key);
