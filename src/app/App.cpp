@@ -20,6 +20,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/Registry.h"
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -70,18 +71,37 @@ void CRegistryAppValues::WriteDword(const std::string& name, std::uint32_t value
 {
     WriteRegDword(kRegGeneralKey, name, value);
 }
-void CRegistryAppValues::DeleteValue(const std::string& name) { DeleteRegValue(kRegGeneralKey, name); }
+// Values written as volatile live in a store of their own beside the registry (rewritten in
+// place, several times a received message); what is there is read first.
+void CRegistryAppValues::DeleteValue(const std::string& name)
+{
+    if (GetVolatileRegistryStore().GetValue(kRegGeneralKey, name))
+        GetVolatileRegistryStore().DeleteValue(kRegGeneralKey, name);
+    DeleteRegValue(kRegGeneralKey, name);
+}
 std::string CRegistryAppValues::ReadString(const std::string& name, const std::string& def)
 {
+    // As from the registry: a text that fills the value buffer reads as missing.
+    if (const auto value = GetVolatileRegistryStore().GetValue(kRegGeneralKey, name))
+        return value->type == RegType::String && value->data.size() < kRegStringBuffer ? value->data : def;
     return ReadRegString(kRegGeneralKey, name, def);
 }
 void CRegistryAppValues::WriteString(const std::string& name, const std::string& value)
 {
+    if (GetVolatileRegistryStore().GetValue(kRegGeneralKey, name))
+        GetVolatileRegistryStore().DeleteValue(kRegGeneralKey, name);
     WriteRegString(kRegGeneralKey, name, value);
 }
 void CRegistryAppValues::WriteStringVolatile(const std::string& name, const std::string& value)
 {
-    WriteRegString(kRegGeneralKey, name, value, false);
+    WriteStringsVolatile({{name, value}});
+}
+void CRegistryAppValues::WriteStringsVolatile(const std::vector<std::pair<std::string, std::string>>& values)
+{
+    std::vector<std::pair<std::string, CRegValue>> texts;
+    for (const auto& [name, value] : values)
+        texts.emplace_back(name, CRegValue::Text(value));
+    GetVolatileRegistryStore().SetValues(kRegGeneralKey, texts, false);
 }
 int CRegistryAppValues::ReadByte(const std::string& name, int def)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -41,6 +42,12 @@ public:
     // A value that only has to outlive the program, not a power loss (the crash record of the
     // message being received, written several times a message).
     virtual void WriteStringVolatile(const std::string& name, const std::string& value) { WriteString(name, value); }
+    // Such values written together (one write of the store where it can).
+    virtual void WriteStringsVolatile(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        for (const auto& [name, value] : values)
+            WriteStringVolatile(name, value);
+    }
     // One-byte binary values; def when missing.
     virtual int ReadByte(const std::string& name, int def) = 0;
     virtual void WriteByte(const std::string& name, int value) = 0;
@@ -73,6 +80,7 @@ public:
     std::string ReadString(const std::string& name, const std::string& def) override;
     void WriteString(const std::string& name, const std::string& value) override;
     void WriteStringVolatile(const std::string& name, const std::string& value) override;
+    void WriteStringsVolatile(const std::vector<std::pair<std::string, std::string>>& values) override;
     int ReadByte(const std::string& name, int def) override;
     void WriteByte(const std::string& name, int value) override;
 };
@@ -236,6 +244,8 @@ public:
     // next start (the mail receiving sets it around each download; null empties it).
     void SetCrashEMailID(const char* id);
     void SetCrashEMailSender(const std::string& from, const std::string& subject);
+    // The three at once, in one write: with an empty id only the id is emptied.
+    void SetCrashEMail(const std::string& id, const std::string& from, const std::string& subject);
     // Once per run, when a crashed message is remembered: true when the user wants it skipped and
     // deleted from the server; otherwise the message is forgotten and downloaded as usual.
     bool AskSkipCrashedEMail();

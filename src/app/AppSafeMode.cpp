@@ -244,8 +244,16 @@ void CApp::SetCrashEMailID(const char* id) { m_registry.WriteStringVolatile("Cra
 
 void CApp::SetCrashEMailSender(const std::string& from, const std::string& subject)
 {
-    m_registry.WriteStringVolatile("Crash_EMailFrom", from);
-    m_registry.WriteStringVolatile("Crash_EMailSubject", subject);
+    m_registry.WriteStringsVolatile({{"Crash_EMailFrom", from}, {"Crash_EMailSubject", subject}});
+}
+
+void CApp::SetCrashEMail(const std::string& id, const std::string& from, const std::string& subject)
+{
+    if (id.empty())
+        m_registry.WriteStringVolatile("Crash_EMailID", "");
+    else
+        m_registry.WriteStringsVolatile(
+            {{"Crash_EMailID", id}, {"Crash_EMailFrom", from}, {"Crash_EMailSubject", subject}});
 }
 
 bool CApp::AskSkipCrashedEMail()

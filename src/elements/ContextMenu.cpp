@@ -23,6 +23,13 @@ void CKorvaneMenu::AppendItem(const std::string& text, int command, uint32_t ima
     m_entries.push_back({CEntry::Command, text, command, image, nullptr, 0});
 }
 
+void CKorvaneMenu::AppendCheckItem(const std::string& text, int command, bool checked)
+{
+    AppendItem(text, command);
+    m_entries.back().checkable = true;
+    m_entries.back().checked = checked;
+}
+
 bool CKorvaneMenu::AppendSeparator()
 {
     if (m_entries.empty() || m_entries.back().type == CEntry::Separator)

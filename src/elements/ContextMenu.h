@@ -21,9 +21,13 @@ public:
         uint32_t image = 0; // 0: none
         std::shared_ptr<CKorvaneMenu> popup;
         int colorExtra = 0; // ColorPopup entries: the colour menu's extra entry
+        bool checkable = false; // a Command entry that can show a check mark
+        bool checked = false;   // shown checked when the menu opens
     };
 
     void AppendItem(const std::string& text, int command, uint32_t image = 0);
+    // An entry whose command's update rule may check it.
+    void AppendCheckItem(const std::string& text, int command, bool checked = false);
     // Never at the top nor after another separator; false when none was added.
     bool AppendSeparator();
     void AppendPopup(const std::string& text, std::shared_ptr<CKorvaneMenu> popup, uint32_t image = 0);

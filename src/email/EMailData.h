@@ -185,6 +185,15 @@ public:
     void SetMessageId(const char* id);
     const std::string& GetCharsetName() const { return m_charsetName; }
     void SetCharsetName(const std::string& name) { m_charsetName = name; }
+    // The charset the text is in: what an HTML message's window shows, else the stored name;
+    // an empty one becomes the system code page's name first.
+    std::string GetCharset();
+    // The e-mail converted to the character set of the "Encoding" row (its message, then its
+    // subject; an HTML message's window switches itself), the row's name stored.
+    void SetCharset(int row);
+    // Whether the "Encoding" row shows checked: its code page is that of GetCharset (several
+    // rows may share it).
+    bool IsEncodingRowChecked(int row);
     const std::string& GetReceiptRequestAddress() const { return m_receiptAddress; }
     void SetReceiptRequestAddress(const std::string& address) { m_receiptAddress = address; }
     const std::string& GetRawHeader() const { return m_rawHeader; }
@@ -243,7 +252,8 @@ bool IsEMailMessageField(const CElementData* element);
 class CKorvaneMenu;
 // The "Encoding" submenu of the mail charsets (commands 4010 on) with a separator on each side:
 // at the end, or at *position (moved past what went in).
-void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position);
+// With an e-mail, the rows of its character set show checked.
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position, CEMailData* mail = nullptr);
 
 class CBuiltMenu;
 // What the top block of the main window's E-mail menu shows.

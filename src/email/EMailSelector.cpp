@@ -339,14 +339,15 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     return true;
 }
 
-void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position)
+void AppendEncodingMenu(CKorvaneMenu& menu, size_t* position, CEMailData* mail)
 {
     auto popup = std::make_shared<CKorvaneMenu>();
     for (int row = 0; row < GetEncodingMenuCount(); ++row) {
         if (GetEncodingMenuCodePage(row) == -1)
             popup->AppendSeparator();
         else
-            popup->AppendItem(GetEncodingMenuName(row), kFirstEncodingMenuCommand + row);
+            popup->AppendCheckItem(GetEncodingMenuName(row), kFirstEncodingMenuCommand + row,
+                                   mail && mail->IsEncodingRowChecked(row));
     }
     if (!position) {
         menu.AppendSeparator();
@@ -406,7 +407,7 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
         menu->AppendSeparator();
         addFromMenu(1483);
         addFromMenu(1484);
-        AppendEncodingMenu(*menu, nullptr);
+        AppendEncodingMenu(*menu, nullptr, this);
         if (emailMenuBuilt && HasAttachmentItem()) {
             add("Save All Attachments ...", kSaveAllAttachmentsCommand);
             menu->AppendSeparator();

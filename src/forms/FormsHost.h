@@ -63,6 +63,11 @@ public:
     virtual void SetEditMode(CHTMLField& field, bool on) { (void)field, (void)on; }
     // MAY: whether the right click in the field's window was on an image. Default: false.
     virtual bool IsImageUnderCursor(CHTMLField& field) { (void)field; return false; }
+    // MAY: the MIME charset name the field's window shows its page in; empty without a window.
+    // Default: empty.
+    virtual std::string GetShownCharset(CHTMLField& field) { (void)field; return {}; }
+    // MAY: a command posted to the field's window, run once the caller is done. Default: nothing.
+    virtual void PostCommand(CHTMLField& field, int command) { (void)field, (void)command; }
 };
 
 struct CFormsHost {

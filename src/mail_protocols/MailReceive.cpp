@@ -53,11 +53,8 @@ void SetStatus(const std::string& text)
 
 void RecordCrash(const std::string& key, const std::string& sender, const std::string& subject)
 {
-    if (CApp* app = GetApp()) {
-        app->SetCrashEMailID(key.empty() ? nullptr : key.c_str());
-        if (!key.empty())
-            app->SetCrashEMailSender(sender, subject);
-    }
+    if (CApp* app = GetApp())
+        app->SetCrashEMail(key, sender, subject);
 }
 
 std::unique_ptr<CTime> TimeCopy(CTime time) { return time.GetTime() ? std::make_unique<CTime>(time) : nullptr; }

@@ -1,5 +1,6 @@
 #include "mail_protocols/Pop3Connection.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -30,6 +31,20 @@ bool ReadTwoNumbers(std::string_view reply, long long& first, long long& second)
 
 bool IsPositivePop3Reply(std::string_view reply) { return reply.size() >= 3 && EqualsNoCase(reply.substr(0, 3), "+OK"); }
 
+bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value)
+{
+    if (!line.empty() && line.front() == '.') line.remove_prefix(1); // dot-stuffed
+    long long read = 0;
+    if (!TakeBoundedNumber(line, 1, INT_MAX, read) || line.empty() || (line.front() != ' ' && line.front() != '\t'))
+        return false;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    const std::string_view found = line.substr(0, line.find_first_of(" \t\r\n"));
+    if (found.empty() || found.size() > kMaxUniqueIdBytes) return false;
+    number = int(read);
+    value = std::string(found);
+    return true;
+}
+
 bool CPOP3Connection::Command(const std::string& text)
 {
     m_reply.clear();
@@ -39,6 +54,7 @@ bool CPOP3Connection::Command(const std::string& text)
 bool CPOP3Connection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
 {
     m_loggedIn = false;
+    ForgetListings();
     if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
     if (!ReadLine(m_reply) || !IsPositivePop3Reply(m_reply) || (!IsSecure() && !UpgradeByStls())) {
         Close();
@@ -69,6 +85,40 @@ bool CPOP3Connection::ReadStat()
     if (!Command("STAT") || !ReadTwoNumbers(m_reply, count, size)) return false;
     m_messageCount = int(count);
     m_totalSize = int(size);
+    ForgetListings();
+    return true;
+}
+
+void CPOP3Connection::ForgetListings()
+{
+    m_uids = {};
+    m_sizes = {};
+}
+
+bool CPOP3Connection::ReadListing(const char* command, CListing& listing)
+{
+    listing.state = CListing::Refused;
+    if (!Command(command)) return IsConnected();
+    // One line a message and the end line; a longer answer is no POP3 listing.
+    const long long limit = std::max<long long>(kMaxListLines, m_messageCount) + 1;
+    std::string line;
+    for (long long count = 0;; ++count) {
+        if (count == limit) {
+            m_reply = std::string("The server's ") + command + " listing does not end";
+            Close();
+            listing.values.clear();
+            return false;
+        }
+        if (!ReadLine(line)) {
+            listing.values.clear();
+            return false;
+        }
+        if (line == ".") break;
+        int number = 0;
+        std::string value;
+        if (ReadPop3ListingLine(line, number, value)) listing.values[number] = std::move(value);
+    }
+    listing.state = CListing::Read;
     return true;
 }
 
@@ -137,6 +187,11 @@ std::unique_ptr<CInternetMessage> CPOP3Connection::RetrieveTop(int n, unsigned l
 
 bool CPOP3Connection::GetUID(int n, std::string& key)
 {
+    if (m_uids.state == CListing::Untried && !ReadListing("UIDL", m_uids)) return false;
+    if (auto found = m_uids.values.find(n); found != m_uids.values.end()) {
+        key = MakeKey(found->second);
+        return true;
+    }
     if (!Command("UIDL " + std::to_string(n))) return CPOP3ConnectionBase::GetUID(n, key);
     std::string_view rest(m_reply);
     rest.remove_prefix(3);
@@ -152,18 +207,32 @@ bool CPOP3Connection::GetUID(int n, std::string& key)
 
 int CPOP3Connection::GetSize(int n)
 {
+    if (m_sizes.state == CListing::Untried && !ReadListing("LIST", m_sizes)) return -1;
+    if (auto found = m_sizes.values.find(n); found != m_sizes.values.end()) {
+        std::string_view text(found->second);
+        long long size = 0;
+        if (TakeBoundedNumber(text, 0, INT_MAX, size) && text.empty()) return int(size);
+    }
     long long number = 0, size = 0;
     if (!Command("LIST " + std::to_string(n)) || !ReadTwoNumbers(m_reply, number, size)) return -1;
     return int(size);
 }
 
-bool CPOP3Connection::Delete(int n) { return Command("DELE " + std::to_string(n)); }
+bool CPOP3Connection::Delete(int n)
+{
+    if (!Command("DELE " + std::to_string(n))) return false;
+    // A deleted message is not listed any more.
+    m_uids.values.erase(n);
+    m_sizes.values.erase(n);
+    return true;
+}
 
 bool CPOP3Connection::Quit()
 {
     PrepareGoodbye();
     const bool ok = Command("QUIT");
     m_loggedIn = false;
+    ForgetListings();
     Close();
     return ok;
 }

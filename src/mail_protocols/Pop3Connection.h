@@ -1,11 +1,18 @@
 #pragma once
 // The POP3 client: USER/PASS or AUTH logins, STAT, UIDL keys, LIST sizes, DELE, QUIT. A plain
 // connection upgrades to TLS by STLS when the server's CAPA offers it, before any password.
+// Keys and sizes come from one UIDL and one LIST of the whole mailbox a session; a server that
+// refuses those answers "UIDL n" and "LIST n" for each message.
+
+#include <map>
 
 #include "mail_protocols/IncomingConnection.h"
 
 // A POP3 reply is positive when it begins with "+OK" in any case.
 bool IsPositivePop3Reply(std::string_view reply);
+// One line of a UIDL or LIST listing, "n value" (dot-stuffed or not): false for a line that
+// holds no message number in bounds or no value of at most 256 bytes.
+bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value);
 
 class CPOP3Connection : public CPOP3ConnectionBase
 {
@@ -30,6 +37,16 @@ private:
     bool UpgradeByStls();
     bool ReadStat();
     std::unique_ptr<CInternetMessage> ReadMessage(bool headersOnly, int n);
+    // The whole-mailbox listing of command (its lines "n value"), read once a session.
+    struct CListing {
+        enum State { Untried, Read, Refused } state = Untried;
+        std::map<int, std::string> values;
+    };
+    // False when the connection failed meanwhile; a refused listing is no failure.
+    bool ReadListing(const char* command, CListing& listing);
+    void ForgetListings();
 
     bool m_loggedIn = false;
+    CListing m_uids;
+    CListing m_sizes;
 };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -279,6 +280,7 @@ bool CRegistryStore::Modify(Change change, bool durable)
     contents.Parse(text);
     if (!change(contents)) return true;
     std::string out = contents.Format();
+    if (m_inPlace && RewriteInPlace(out)) return true;
     CSafeFile file(m_path);
     file.SetMode(0600);
     file.SetDurable(durable);
@@ -289,6 +291,31 @@ bool CRegistryStore::Modify(Change change, bool durable)
     } catch (const CFileException&) {
         return false;
     }
+}
+
+// The new text over the old, padded with empty lines to the old length so that a program ended
+// between the write and the truncation leaves a file that reads the same. False when the file
+// is not there yet (or not a plain file): the caller makes it.
+bool CRegistryStore::RewriteInPlace(const std::string& text)
+{
+    const int fd = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (done) {
+        std::string padded = text;
+        if (padded.size() < static_cast<std::size_t>(st.st_size))
+            padded.append(static_cast<std::size_t>(st.st_size) - padded.size(), '\n');
+        for (std::size_t at = 0; done && at < padded.size();) {
+            const ssize_t wrote = ::pwrite(fd, padded.data() + at, padded.size() - at, static_cast<off_t>(at));
+            if (wrote < 0 && errno == EINTR) continue;
+            done = wrote > 0;
+            if (done) at += static_cast<std::size_t>(wrote);
+        }
+        done = done && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    }
+    ::close(fd);
+    return done;
 }
 
 bool CRegistryStore::CreateKey(const std::string& key)
@@ -314,22 +341,36 @@ bool CRegistryStore::KeyExists(const std::string& key) const
 
 bool CRegistryStore::SetValue(const std::string& key, const std::string& name, const CRegValue& value, bool durable)
 {
+    return SetValues(key, {{name, value}}, durable);
+}
+
+bool CRegistryStore::SetValues(const std::string& key, const std::vector<std::pair<std::string, CRegValue>>& values,
+                               bool durable)
+{
     if (!IsValidKey(key)) return false;
+    auto unchanged = [](const Contents::Key* found, const std::string& name, const CRegValue& value) {
+        if (found)
+            for (const Contents::Entry& entry : found->entries)
+                if (SameName(entry.name, name)) return entry.value.type == value.type && entry.value.data == value.data;
+        return false;
+    };
     return Modify(
         [&](Contents& contents) {
-            if (const Contents::Key* found = contents.FindKey(key))
-                for (const Contents::Entry& entry : found->entries)
-                    if (SameName(entry.name, name) && entry.value.type == value.type && entry.value.data == value.data)
-                        return false;
-            Contents::Key& k = contents.AddKey(key);
-            for (Contents::Entry& entry : k.entries) {
-                if (SameName(entry.name, name)) {
-                    entry.value = value;
-                    return true;
-                }
+            bool changed = false;
+            for (const auto& pair : values) {
+                const std::string& name = pair.first;
+                const CRegValue& value = pair.second;
+                if (unchanged(contents.FindKey(key), name, value)) continue;
+                changed = true;
+                Contents::Key& k = contents.AddKey(key);
+                auto entry = std::find_if(k.entries.begin(), k.entries.end(),
+                                          [&](const Contents::Entry& e) { return SameName(e.name, name); });
+                if (entry != k.entries.end())
+                    entry->value = value;
+                else
+                    k.entries.push_back({name, value});
             }
-            k.entries.push_back({name, value});
-            return true;
+            return changed;
         },
         durable);
 }
@@ -391,4 +432,16 @@ CRegistryStore& GetRegistryStore()
     return store;
 }
 
-void SetRegistryStorePath(const std::string& path) { GetRegistryStore().SetPath(path.empty() ? DefaultStorePath() : path); }
+CRegistryStore& GetVolatileRegistryStore()
+{
+    static CRegistryStore store(GetRegistryStore().GetPath() + ".volatile");
+    static const bool inPlace = (store.SetRewrittenInPlace(true), true);
+    (void)inPlace;
+    return store;
+}
+
+void SetRegistryStorePath(const std::string& path)
+{
+    GetRegistryStore().SetPath(path.empty() ? DefaultStorePath() : path);
+    GetVolatileRegistryStore().SetPath(GetRegistryStore().GetPath() + ".volatile");
+}

@@ -62,6 +62,28 @@ TEST_F(AppRegistryTest, ReadsFallBackToTheirDefaultsAndCreateTheKey)
     EXPECT_FALSE(ReadRegBinary(key, "Answer", bytes));
 }
 
+// The crash record of a received message is written several times a message: it goes to the
+// store beside the registry, rewritten in place, and reads back from there first.
+TEST_F(AppRegistryTest, VolatileValuesLiveBesideTheRegistryAndAreReadFirst)
+{
+    CRegistryAppValues general;
+    general.WriteString("Crash_EMailID", "old durable");
+    general.WriteStringsVolatile({{"Crash_EMailID", "key 1"}, {"Crash_EMailFrom", "ann@x"}});
+    EXPECT_EQ(general.ReadString("Crash_EMailID", ""), "key 1");
+    EXPECT_EQ(general.ReadString("Crash_EMailFrom", ""), "ann@x");
+    EXPECT_EQ(ReadRegString(kRegGeneralKey, "Crash_EMailFrom", "none"), "none") << "the registry itself is not written";
+    general.WriteStringVolatile("Crash_EMailFrom", std::string(kRegStringBuffer, 'a'));
+    EXPECT_EQ(general.ReadString("Crash_EMailFrom", "default"), "default") << "too long for the value buffer";
+
+    // A later durable write or a deletion wins over what the volatile store holds.
+    general.WriteString("Crash_EMailID", "durable");
+    EXPECT_EQ(general.ReadString("Crash_EMailID", ""), "durable");
+    general.WriteStringVolatile("Crash_EMailID", "key 2");
+    general.DeleteValue("Crash_EMailID");
+    EXPECT_EQ(general.ReadString("Crash_EMailID", "gone"), "gone");
+    EXPECT_EQ(GetVolatileRegistryStore().GetPath(), m_scratch.Path() + "config/korvane/registry.volatile");
+}
+
 TEST_F(AppRegistryTest, StartValuesAreWrittenOnlyWhereTheyDiffer)
 {
     const CRegistryStartValues values{"/usr/bin/korvane", "/data/sync.log", "/data/Overview.kvb"};

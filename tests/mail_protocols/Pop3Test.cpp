@@ -59,9 +59,76 @@ TEST(Pop3, LogsInCountsKeysAndSizes)
     EXPECT_TRUE(pop3.Quit());
     EXPECT_FALSE(pop3.IsConnected());
     server.Finish();
-    const std::vector<std::string> expected = {"CAPA", "USER u", "PASS pw", "STAT", "UIDL 1", "LIST 2",
-                                               "LIST 1", "DELE 2",  "DELE 1", "QUIT"};
+    // The whole-mailbox listings are refused: each message is asked about on its own.
+    const std::vector<std::string> expected = {"CAPA",   "USER u", "PASS pw", "STAT",   "UIDL",  "UIDL 1",
+                                               "LIST",   "LIST 2", "LIST 1",  "DELE 2", "DELE 1", "QUIT"};
     EXPECT_EQ(server.Received(), expected);
+}
+
+// A server that lists the whole mailbox is asked once a session: keys and sizes come from the
+// listings (dot-stuffed lines, blanks and bad lines as they may come), a line the listing lacks
+// or holds out of bounds from the message's own command, a deleted message is no longer listed.
+TEST(Pop3, KeysAndSizesComeFromOneListingASession)
+{
+    CPop3Script server("+OK\r\n", [](const std::string& line) -> std::string {
+        if (line == "STAT") return "+OK 4 1000\r\n";
+        if (line == "UIDL")
+            return "+OK\r\n1 abc\r\n2  def extra\r\n3 " + std::string(300, 'u') + "\r\n..\r\nbad\r\n.\r\n";
+        if (line == "LIST") return "+OK 4 messages\r\n1 100\r\n2 200\r\n3 4294967296\r\n4 -5\r\n.\r\n";
+        if (line == "UIDL 3") return "+OK 3 ghi\r\n";
+        if (line == "UIDL 4") return "+OK 4 jkl\r\n";
+        if (line == "LIST 3") return "+OK 3 300\r\n";
+        if (line == "DELE 1") return "+OK\r\n";
+        if (line == "UIDL 1" || line == "LIST 1") return "-ERR message 1 is deleted\r\n";
+        return Standard(line);
+    });
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000)) << pop3.GetFailure();
+    ASSERT_TRUE(pop3.Login("u", "pw"));
+    const std::string tail = "|127.0.0.1:" + std::to_string(server.Port()) + "|u";
+    std::vector<std::string> keys;
+    for (int n = 1; n <= 4; ++n) {
+        std::string key;
+        EXPECT_TRUE(pop3.GetUID(n, key)) << n;
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"abc" + tail, "def" + tail, "ghi" + tail, "jkl" + tail}));
+    EXPECT_EQ(pop3.GetSize(1), 100);
+    EXPECT_EQ(pop3.GetSize(2), 200);
+    EXPECT_EQ(pop3.GetSize(3), 300);
+    EXPECT_EQ(pop3.GetSize(4), -1);
+    EXPECT_EQ(pop3.GetSize(1), 100);
+    EXPECT_TRUE(pop3.Delete(1));
+    EXPECT_EQ(pop3.GetSize(1), -1) << "a deleted message has no size";
+    std::string key;
+    EXPECT_FALSE(pop3.GetUID(1, key)) << key;
+    EXPECT_TRUE(pop3.Quit());
+    server.Finish();
+    const std::vector<std::string> expected = {"CAPA",   "USER u", "PASS pw", "STAT",   "UIDL",   "UIDL 3",
+                                               "UIDL 4", "LIST",   "LIST 3",  "LIST 4", "DELE 1", "LIST 1",
+                                               "UIDL 1", "TOP 1 0", "QUIT"};
+    EXPECT_EQ(server.Received(), expected);
+}
+
+// A listing that never ends is no listing: the connection is closed rather than read forever.
+TEST(Pop3, AListingLongerThanTheMailboxEndsTheConnection)
+{
+    CPop3Script server("+OK\r\n", [](const std::string& line) -> std::string {
+        if (line == "STAT") return "+OK 1 10\r\n";
+        if (line == "UIDL") {
+            std::string reply = "+OK\r\n";
+            for (int n = 1; n <= 10002; ++n) reply += std::to_string(n) + " id" + std::to_string(n) + "\r\n";
+            return reply + ".\r\n";
+        }
+        return Standard(line);
+    });
+    CPOP3Connection pop3;
+    ASSERT_TRUE(pop3.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(pop3.Login("u", "pw"));
+    std::string key;
+    EXPECT_FALSE(pop3.GetUID(1, key));
+    EXPECT_FALSE(pop3.IsConnected());
+    EXPECT_NE(pop3.GetFailure().find("listing does not end"), std::string::npos) << pop3.GetFailure();
 }
 
 TEST(Pop3, NumbersAndIdsOutOfBoundsFailTheCommand)

@@ -94,6 +94,56 @@ TEST_F(RegistryTest, AnUnchangedValueIsNotWrittenAgainAndAVolatileOneIsKeptAllTh
     EXPECT_EQ(reopened.GetValue(kKey, "Crash")->type, RegType::String);
 }
 
+TEST_F(RegistryTest, SeveralValuesAreWrittenTogetherAndOnlyWhenOneChanged)
+{
+    auto inode = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(m_path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CRegistryStore store(m_path);
+    ASSERT_TRUE(store.SetValue(kKey, "Kept", CRegValue::Dword(5)));
+    ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("key 1")}, {"From", CRegValue::Text("ann")}}, false));
+    const auto written = inode();
+    EXPECT_TRUE(store.SetValues(kKey, {{"id", CRegValue::Text("key 1")}, {"FROM", CRegValue::Text("ann")}}));
+    EXPECT_EQ(inode(), written) << "nothing changed, nothing written";
+    EXPECT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("key 1")}, {"From", CRegValue::Text("bob")},
+                                       {"Subject", CRegValue::Text("Hello")}}, false));
+    EXPECT_NE(inode(), written);
+    CRegistryStore reopened(m_path);
+    EXPECT_EQ(reopened.GetValue(kKey, "Id")->data, "key 1");
+    EXPECT_EQ(reopened.GetValue(kKey, "From")->data, "bob");
+    EXPECT_EQ(reopened.GetValue(kKey, "Subject")->data, "Hello");
+    EXPECT_EQ(reopened.GetValue(kKey, "Kept")->AsDword(), 5u);
+    EXPECT_FALSE(reopened.SetValues("", {{"Id", CRegValue::Text("x")}})) << "no key, no write";
+}
+
+TEST_F(RegistryTest, AStoreRewrittenInPlaceKeepsItsFileAndReadsTheSame)
+{
+    auto inode = [this] {
+        struct stat st {};
+        EXPECT_EQ(stat(m_path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CRegistryStore store(m_path);
+    store.SetRewrittenInPlace(true);
+    ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("a long key of the first message")},
+                                       {"Subject", CRegValue::Text("Subject one")}}, false));
+    const auto first = inode();
+    ASSERT_TRUE(store.SetValues(kKey, {{"Id", CRegValue::Text("k2")}, {"Subject", CRegValue::Text("")}}, false));
+    EXPECT_EQ(inode(), first) << "the same file, written over";
+    CRegistryStore reopened(m_path);
+    EXPECT_EQ(reopened.GetValue(kKey, "Id")->data, "k2");
+    EXPECT_EQ(reopened.GetValue(kKey, "Subject")->data, "");
+    const std::string text = FileText();
+    EXPECT_EQ(text.find("first message"), std::string::npos) << "no trace of the longer text";
+    EXPECT_EQ(text.find("\n\n\n"), std::string::npos) << "the padding is cut off again";
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+}
+
 TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
 {
     CRegistryStore store(m_path);

@@ -1,6 +1,7 @@
 #include "EMailProgramFiles.h"
 
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
 #include "attachments/FileLinkData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
@@ -25,6 +26,7 @@ void PrepareEMailModel()
         RegisterDataFileKinds();
         RegisterDocumentModel();
         RegisterAttachments();
+        RegisterAttachmentItems();
         RegisterFileLinks();
         RegisterForms();
         RegisterEMail();
@@ -116,6 +118,49 @@ bool ReadEMailAttachments(const std::string& path, const std::string& subjectSta
             if (list->GetFileName(number, name))
                 names.push_back(name);
         }
+    }
+    file.Close(false);
+    return found;
+}
+
+bool AppendReceivedEMailToFile(const std::string& path, const std::string& subject, const std::string& message,
+                               const std::string& charset, const std::vector<std::string>& attachedFiles)
+{
+    PrepareEMailModel();
+    CEMailData mail;
+    mail.CreateStandardFields(true);
+    SetFieldTextByCaption(&mail, "Subject", subject);
+    SetFieldTextByCaption(&mail, "From", "anne@example.org");
+    SetFieldTextByCaption(&mail, "Message", message);
+    mail.SetCharsetName(charset);
+    mail.SetFlag(CEMailData::EF_RECEIVED, true);
+    mail.SetFlag(CEMailData::EF_READ, true);
+    for (const std::string& file : attachedFiles) {
+        auto* item = new CAttachmentData(file.c_str());
+        if (!item->GetAttachment() || mail.AppendChild(item) < 0) {
+            delete item;
+            return false;
+        }
+    }
+    return AppendElementToFile(path, &mail) == 0;
+}
+
+bool ReadFirstEMail(const std::string& path, std::string& charset, std::string& subject, std::string& message)
+{
+    PrepareEMailModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail || found)
+            continue;
+        found = true;
+        charset = mail->GetCharsetName();
+        subject = GetFieldTextByCaption(mail, "Subject", true);
+        message = GetFieldTextByCaption(mail, "Message", true);
     }
     file.Close(false);
     return found;

@@ -26,4 +26,13 @@ bool AppendFileLinkToFile(const std::string& path, const std::string& caption, c
 bool ReadEMailAttachments(const std::string& path, const std::string& subjectStart, std::vector<std::string>& names,
                           int& extraItems);
 
+// Appends a received e-mail with the subject, its text and charset name as given (bytes of that
+// charset), and an Attachment item for each file at the paths.
+bool AppendReceivedEMailToFile(const std::string& path, const std::string& subject, const std::string& message,
+                               const std::string& charset, const std::vector<std::string>& attachedFiles);
+
+// The charset name, the "Subject" and the "Message" text of the first top-level e-mail; false
+// when there is none.
+bool ReadFirstEMail(const std::string& path, std::string& charset, std::string& subject, std::string& message);
+
 }  // namespace program_test

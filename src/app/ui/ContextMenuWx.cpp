@@ -38,11 +38,14 @@ wxMenu* ToWxMenu(const CKorvaneMenu& model)
             menu->AppendSubMenu(CreateColorMenu(uint32_t(entry.command), entry.colorExtra), CodePageToWx(entry.text));
             break;
         case CKorvaneMenu::CEntry::Command: {
-            auto* item = new wxMenuItem(menu, CommandToWxId(uint32_t(entry.command)), CodePageToWx(ToolkitMenuText(entry.text)));
+            auto* item = new wxMenuItem(menu, CommandToWxId(uint32_t(entry.command)), CodePageToWx(ToolkitMenuText(entry.text)),
+                                        wxEmptyString, entry.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
             if (entry.image)
                 if (const wxBitmap bitmap = MenuIconBitmap(entry.image); bitmap.IsOk())
                     item->SetBitmap(bitmap);
             menu->Append(item);
+            if (entry.checkable && entry.checked)
+                item->Check(true);
             break;
         }
         }

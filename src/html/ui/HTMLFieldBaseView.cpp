@@ -78,6 +78,17 @@ public:
         auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView());
         return view && view->GetEditor() && view->GetEditor()->IsImageUnderCursor();
     }
+    std::string GetShownCharset(CHTMLField& field) override
+    {
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView());
+        return view && view->GetEditor() ? view->GetEditor()->GetCharset() : std::string();
+    }
+    void PostCommand(CHTMLField& field, int command) override
+    {
+        // Pending calls go with the window when it closes first.
+        if (auto* view = dynamic_cast<CHTMLFieldBaseView*>(field.GetView()))
+            view->CallAfter([view, command] { view->RunCommand(command); });
+    }
 };
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "app/ui/MainFRM.h"
 #include "calendar/ui/CalendarCommands.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/EMailAttachmentCommands.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "email/ui/EMailCharsetCommands.h"
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
@@ -45,6 +47,8 @@ public:
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallEMailAttachmentCommands(frame);
+        InstallEMailCharsetCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
