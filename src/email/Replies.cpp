@@ -10,6 +10,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/HtmlTidy.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "forms/HtmlField.h"
 #include "mail_protocols/MailAccount.h"
 #include "platform/AsciiText.h"
@@ -38,7 +39,6 @@ constexpr uint32_t kRecipientForm = TF_WHOLE | TF_DISPLAY | TF_TARGETS;
 constexpr uint32_t kLineForm = TF_WHOLE | TF_DISPLAY;
 constexpr uint32_t kBodyForm = TF_WHOLE | TF_RAW | TF_NO_END;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsMarkerAt(const std::string& text, size_t at)
 {
     return at + 5 <= text.size() && text[at] == '\x01' && text[at + 1] == 'A';
@@ -196,7 +196,7 @@ bool TrimBlankLines(std::string& text)
             if (IsMarkerAt(text, at)) {
                 markers += text.substr(at, 5);
                 at += 5;
-            } else if (IsBlank(text[at])) {
+            } else if (IsBlankOrLineBreak(text[at])) {
                 ++at;
             } else {
                 break;
@@ -230,7 +230,7 @@ bool TrimBlankLines(std::string& text)
             at += 5;
             continue;
         }
-        if (!IsBlank(text[at]))
+        if (!IsBlankOrLineBreak(text[at]))
             last = at;
         ++at;
     }

@@ -23,7 +23,7 @@ Window ChooseFileToImport(CProgramSession& run, const std::string& path)
     // The root's line is current.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 80 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i"}, true));
     SaveWindowPicture("KV_SHOT_ICAL_0", run.display, DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key c"));
     const Window dialog = run.WaitFor("Import iCalendar File");

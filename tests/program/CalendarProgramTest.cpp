@@ -32,7 +32,7 @@ TEST(ProgramCalendar, TaskItemsCutPastedAndDayTopicsDraggedAreSavedAndReadBack)
     // edits its caption.
     EXPECT_TRUE(RunXDo(at(60, 81) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key c"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "c"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Home"));
@@ -52,12 +52,12 @@ TEST(ProgramCalendar, TaskItemsCutPastedAndDayTopicsDraggedAreSavedAndReadBack)
     // Alpha cut (Edit | Cut) and pasted into Home, expanded (Edit | Paste).
     EXPECT_TRUE(RunXDo(at(100, 207) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+e sleep 0.5 key t"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+e", "t"}));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CAL_5", run.window);
     EXPECT_TRUE(RunXDo(at(18, 99) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+e sleep 0.5 key p"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+e", "p"}));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CAL_6", run.window);
     // The day topic of the 3rd dragged in small steps onto the 10th.

@@ -49,14 +49,14 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     // Insert | Form, captioned "Order".
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key m"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "m"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Order"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     // Insert | Field | List; the field's window is the one in the workspace.
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key l"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "l"}));
     WaitForQuiet();
     Pause(1000);
     SaveWindowShot("KV_SHOT_CF_LIST", run.window);
@@ -99,7 +99,7 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
 
     // Insert | Field | Check.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1 sleep 0.5"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key h"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "h"}));
     WaitForQuiet();
     Pause(1000);
     SaveWindowShot("KV_SHOT_CF_CHECK", run.window);
@@ -114,7 +114,7 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     SaveWindowShot("KV_SHOT_CF_UNDONE", run.window);
     // A second list whose values come from the database's column: Lookup data.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1 sleep 0.5"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key l"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "l"}));
     WaitForQuiet();
     Pause(1000);
     SaveWindowShot("KV_SHOT_CF_SECOND", run.window);

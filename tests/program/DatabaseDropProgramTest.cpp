@@ -84,7 +84,7 @@ TEST(ProgramDatabaseDrop, UndoPutsTheDraggedRecordBack)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     StartAndDragAnnOntoVera(run, file);
     // Edit | Undo.
-    EXPECT_TRUE(RunXDo("key alt+e sleep 0.5 key u"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+e", "u"}));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DBDROP_UNDONE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -35,7 +35,7 @@ TEST(ProgramDatabase, FieldsAndRecordsAddedByMenuAreSavedAndReadBack)
     // Insert | Database / Grid | Database: the new database's caption is edited at once.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
     EXPECT_TRUE(RunXDo("key d"));
     WaitForQuiet();
     Pause(500);

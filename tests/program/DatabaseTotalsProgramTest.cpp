@@ -28,7 +28,7 @@ TEST(ProgramDatabaseTotals, TotalsNoteOfTheCurrentDatabase)
     // The Selector's lines: Overview, Stock, then its records.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 50 99 click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key b"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "b"}));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DBTOTALS", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -44,7 +44,7 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
     EXPECT_TRUE(RunXDo("key d"));
     WaitForQuiet();
     Pause(500);
@@ -75,7 +75,7 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
     SaveWindowShot("KV_SHOT_DBVIEW_RECORDS2", run.window);
 
     // Tools | Sort... on the database, current since its icon was clicked: Descending.
-    EXPECT_TRUE(RunXDo("key alt+t sleep 0.5 key t"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "t"}));
     const Window dialog = run.WaitFor("Sort Database");
     ASSERT_NE(dialog, 0u) << "the sort command opens the sort dialog";
     SaveWindowShot("KV_SHOT_DBVIEW_DIALOG", dialog);
@@ -106,14 +106,14 @@ TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Orders"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     // Insert | Field | Date, then Insert | Field | Currency.
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "d"}));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Escape key alt+i sleep 0.5 key i sleep 0.5 key c"));
     WaitForQuiet();
@@ -171,7 +171,7 @@ TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
     // Lines: the root, Beta, Alpha. A database with one record goes in below Beta.
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Suppliers"));
@@ -220,7 +220,7 @@ TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Staff"));
@@ -276,14 +276,14 @@ TEST(ProgramDatabaseView, ACheckBoxColumnIsEditedInACheckBoxWindow)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
     WaitForQuiet();
     Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Tasks"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     // Insert | Field | Check, then two records.
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key h"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "h"}));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
     WaitForQuiet();

@@ -52,7 +52,7 @@ TEST(ProgramDatabaseWizard, EachWayBuildsADatabaseThatIsSaved)
     auto openWizard = [&] {
         EXPECT_TRUE(RunXDo(first ? "mousemove --window " + w + " 60 100 click 1" : std::string("key Home")));
         first = false;
-        EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key w"));
+        EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "w"}));
         return run.WaitFor("Database Wizard");
     };
 

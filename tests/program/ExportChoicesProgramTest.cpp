@@ -26,7 +26,7 @@ TEST(ProgramExportChoices, TheFirstTypeOfferedWritesItsFile)
     // Beta's line (below the root) is current.
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i"}, true));
     EXPECT_TRUE(RunXDo("key e"));
     const Window dialog = run.WaitFor("Export");
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";

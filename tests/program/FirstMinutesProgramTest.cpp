@@ -122,7 +122,7 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
     EXPECT_TRUE(RunXDo("key Return sleep 1 type --delay 60 'milk and bread'"));
 
     // Tools | Options, the "General" page under "Saving": its fifth control is the journal's box.
-    EXPECT_TRUE(RunXDo("key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     WaitForQuiet();

@@ -67,8 +67,8 @@ TEST(ProgramGrid, InsertSpreadsheetShowsAGridWhoseFormulasComputeAndWhoseCellsCh
 
     // The root current; the Insert menu's More shows every entry; Insert | Spreadsheet.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key Up Return"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key p"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "Up Return"}));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "p"}));
     WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
     EXPECT_TRUE(RunXDo("key Return"));
@@ -129,7 +129,7 @@ TEST(ProgramGrid, ACalendarsWindowKeepsHalfTheWorkArea)
     const int topic = SettledSelectorWidth(run, top);
     EXPECT_GT(topic, 700) << "the root, a topic, has the long selector";
     // Insert | Calendar; its caption is edited in the selector.
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key c"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "c"}));
     WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Days"));
     EXPECT_TRUE(RunXDo("key Return"));
@@ -151,7 +151,7 @@ TEST(ProgramGrid, TabInARecordFormGoesToTheNextField)
     WaitForQuiet();
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
     WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 People"));
     EXPECT_TRUE(RunXDo("key Return"));
@@ -187,7 +187,7 @@ TEST(ProgramGrid, InsertSpreadsheetIsGreyedWhereNoGridCanGo)
     WaitForQuiet();
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key Up Return"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "Up Return"}));
     // Black text in the row of Spreadsheet, the ninth entry of the Insert menu; greyed text has none.
     const auto spreadsheetText = [&run] {
         std::vector<Window> popups;

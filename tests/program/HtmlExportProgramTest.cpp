@@ -91,7 +91,7 @@ TEST(ProgramHtmlExport, ExportedTreeOpensInAWebViewAndARowShowsItsPage)
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 80 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i"}, true));
     EXPECT_TRUE(RunXDo("key e"));
     const Window dialog = run.WaitFor("Export");
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";
@@ -165,7 +165,7 @@ TEST(ProgramHtmlExport, ListsAndACyrillicFontArriveInTheExportedPages)
     // The topic's line (below the root's) is current: File, Import / Export, Export to File...
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i"}, true));
     EXPECT_TRUE(RunXDo("key e"));
     const Window dialog = run.WaitFor("Export");
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";

@@ -679,6 +679,21 @@ inline bool RunXDo(const std::string& arguments)
     return ran;
 }
 
+// Keys through the program's menus: the first opens a menu of the menu bar, and each next one goes
+// in once the menu level before it shows; with showLast the level the last key opens is waited
+// for too. A level that never shows is given up after 10 s and the keys go on.
+inline bool MenuKeys(CProgramSession& run, const std::vector<std::string>& keys, bool showLast = false)
+{
+    bool ran = true;
+    for (size_t level = 1; level <= keys.size(); ++level) {
+        ran = XDo("key " + keys[level - 1]) && ran;
+        if (level < keys.size() || showLast)
+            WaitForState([&] { return OpenPopups(run.display, run.pid).size() >= level; }, std::chrono::seconds(10));
+    }
+    WaitForQuiet(run.pid);
+    return ran;
+}
+
 // Pixels of a window's rectangle within tolerance of the colour (0xRRGGBB) in each component, as
 // the X server shows them; -1 when the rectangle could not be read.
 inline int CountPixels(Display* display, Window window, int x, int y, int width, int height, unsigned long rgb,
