@@ -178,7 +178,7 @@ void RegisterCellFieldViews()
 // ---- check box -------------------------------------------------------------------------------------
 
 CKVCheckBox::CKVCheckBox(wxWindow* parent, CCheckBoxField* field, long style)
-    : wxCheckBox(parent, kCellFieldControlId, wxString(), wxDefaultPosition, wxDefaultSize, style), m_field(field)
+    : wxCheckBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, style), m_field(field)
 {
 }
 
@@ -295,7 +295,7 @@ void CCheckBoxFieldView::OnBoxKey(wxKeyEvent& event)
 // ---- list ------------------------------------------------------------------------------------------
 
 CKVStyleComboBox::CKVStyleComboBox(wxWindow* parent, CComboBoxField* field, ICellWindowSource* source)
-    : wxOwnerDrawnComboBox(parent, kCellFieldControlId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxCB_READONLY),
       m_field(field), m_source(source)
 {

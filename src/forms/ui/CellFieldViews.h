@@ -15,8 +15,6 @@ class CCellProperty;
 class CCheckBoxField;
 class CComboBoxField;
 
-constexpr int kCellFieldControlId = 7070;
-
 // The cell a list or check-box window shows when its element is not a field of that kind: the
 // owner of the window supplies it (a database column's current cell).
 class ICellWindowSource
