@@ -1,6 +1,7 @@
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/AsciiText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -92,39 +93,55 @@ unsigned ReadBigEndian32(const std::string& s, size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The two base64 characters of every 12-bit value.
+using PairTable = std::array<std::array<char, 2>, 4096>;
+
+constexpr PairTable MakePairs() {
+    PairTable pairs{};
+    for (int v = 0; v < 4096; ++v) pairs[v] = {kBase64Alphabet[v >> 6], kBase64Alphabet[v & 63]};
+    return pairs;
+}
+
+constexpr PairTable kBase64Pairs = MakePairs();
+
+}  // namespace
+
 std::string EncodeBase64(std::string_view bytes, int lineLength) {
     const size_t groups = bytes.size() / 3;
     const size_t perLine = lineLength > 0 ? (static_cast<size_t>(lineLength) + 3) / 4 : 0;
     std::string out;
-    out.resize((groups + 1) * 4 + (perLine ? (groups / perLine + 1) * 2 : 0));
-    char* dst = out.data();
+    out.reserve((groups + 1) * 4 + (perLine ? (groups / perLine + 1) * 2 : 0));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Groups are encoded into a small buffer, at most one line (or its piece) at a time.
+    constexpr size_t kChunk = 256;
+    char buffer[kChunk * 4 + 2];
     size_t inLine = 0;
-    for (size_t g = 0; g < groups; ++g, p += 3) {
-        unsigned v = (p[0] << 16) | (p[1] << 8) | p[2];
-        dst[0] = kBase64Alphabet[v >> 18];
-        dst[1] = kBase64Alphabet[(v >> 12) & 63];
-        dst[2] = kBase64Alphabet[(v >> 6) & 63];
-        dst[3] = kBase64Alphabet[v & 63];
-        dst += 4;
-        if (perLine && ++inLine == perLine) {
-            dst[0] = '\r';
-            dst[1] = '\n';
-            dst += 2;
+    for (size_t g = 0; g < groups;) {
+        size_t n = std::min(groups - g, perLine ? std::min(perLine - inLine, kChunk) : kChunk);
+        char* dst = buffer;
+        for (size_t k = 0; k < n; ++k, p += 3, dst += 4) {
+            const unsigned v = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+            std::memcpy(dst, kBase64Pairs[v >> 12].data(), 2);
+            std::memcpy(dst + 2, kBase64Pairs[v & 4095].data(), 2);
+        }
+        g += n;
+        if (perLine && (inLine += n) == perLine) {
+            *dst++ = '\r';
+            *dst++ = '\n';
             inLine = 0;
         }
+        out.append(buffer, static_cast<size_t>(dst - buffer));
     }
     const size_t rest = bytes.size() % 3;
     if (rest) {
-        unsigned v = p[0] << 16;
-        if (rest == 2) v |= p[1] << 8;
-        dst[0] = kBase64Alphabet[v >> 18];
-        dst[1] = kBase64Alphabet[(v >> 12) & 63];
-        dst[2] = rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=';
-        dst[3] = '=';
-        dst += 4;
+        unsigned v = unsigned(p[0]) << 16;
+        if (rest == 2) v |= unsigned(p[1]) << 8;
+        const char last[4] = {kBase64Alphabet[v >> 18], kBase64Alphabet[(v >> 12) & 63],
+                              rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=', '='};
+        out.append(last, 4);
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
 
