@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -91,20 +93,29 @@ unsigned ReadBigEndian32(const std::string& s, size_t at) {
            static_cast<unsigned>(static_cast<unsigned char>(s[at + 3]));
 }
 
-}  // namespace
-
-namespace {
-
-// The two base64 characters of every 12-bit value.
-using PairTable = std::array<std::array<char, 2>, 4096>;
+// The two base64 characters of every 12-bit value, in the order they are stored.
+using PairTable = std::array<uint16_t, 4096>;
 
 constexpr PairTable MakePairs() {
     PairTable pairs{};
-    for (int v = 0; v < 4096; ++v) pairs[v] = {kBase64Alphabet[v >> 6], kBase64Alphabet[v & 63]};
+    for (int v = 0; v < 4096; ++v) {
+        const auto first = static_cast<unsigned char>(kBase64Alphabet[v >> 6]);
+        const auto second = static_cast<unsigned char>(kBase64Alphabet[v & 63]);
+        pairs[v] = std::endian::native == std::endian::little ? static_cast<uint16_t>(first | (second << 8))
+                                                              : static_cast<uint16_t>((first << 8) | second);
+    }
     return pairs;
 }
 
 constexpr PairTable kBase64Pairs = MakePairs();
+
+// Three bytes to four characters.
+inline void EncodeGroup(const unsigned char* p, char* dst) {
+    const unsigned v = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+    const uint32_t high = kBase64Pairs[v >> 12], low = kBase64Pairs[v & 4095];
+    const uint32_t four = std::endian::native == std::endian::little ? high | (low << 16) : (high << 16) | low;
+    std::memcpy(dst, &four, 4);
+}
 
 }  // namespace
 
@@ -119,12 +130,17 @@ std::string EncodeBase64(std::string_view bytes, int lineLength) {
     char buffer[kChunk * 4 + 2];
     size_t inLine = 0;
     for (size_t g = 0; g < groups;) {
-        size_t n = std::min(groups - g, perLine ? std::min(perLine - inLine, kChunk) : kChunk);
+        const size_t n = std::min(groups - g, perLine ? std::min(perLine - inLine, kChunk) : kChunk);
         char* dst = buffer;
-        for (size_t k = 0; k < n; ++k, p += 3, dst += 4) {
-            const unsigned v = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
-            std::memcpy(dst, kBase64Pairs[v >> 12].data(), 2);
-            std::memcpy(dst + 2, kBase64Pairs[v & 4095].data(), 2);
+        size_t k = 0;
+        for (; k + 2 <= n; k += 2, p += 6, dst += 8) {
+            EncodeGroup(p, dst);
+            EncodeGroup(p + 3, dst + 4);
+        }
+        if (k < n) {
+            EncodeGroup(p, dst);
+            p += 3;
+            dst += 4;
         }
         g += n;
         if (perLine && (inLine += n) == perLine) {
