@@ -165,13 +165,15 @@ FileResult CFileData::AttachStream(bool store)
         return AttachReadingStream();
     try {
         const bool compressed = HasFileFlag(FDF_COMPRESSED);
+        // A file made to go out with mail is deflated faster, a little larger.
+        const int level = HasFileFlag(FDF_MAIL_TRANSPORT) ? kMailTransportDeflateLevel : -1;
         if (HasFileFlag(FDF_ENCRYPTED)) {
             if (m_password.Empty())
                 return FE_CANCELED;
-            m_pBodyStream =
-                std::make_unique<CZFileDeflator>(m_pFile.get(), compressed, m_password.Get(), m_nGeneration == 6);
+            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), compressed, m_password.Get(),
+                                                             m_nGeneration == 6, level);
         } else if (compressed) {
-            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), true, nullptr, false);
+            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), true, nullptr, false, level);
         } else {
             return 0;
         }

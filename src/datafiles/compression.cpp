@@ -142,8 +142,8 @@ bool CZFileBase::IsCompressorReady() const { return m_zstream && m_zlibReady; }
 
 // ---- CZFileDeflator ----
 
-CZFileDeflator::CZFileDeflator(CFile* underlying, bool compressed, const char* password, bool oldHeader)
-    : CZFileBase(underlying, false, compressed, password, oldHeader)
+CZFileDeflator::CZFileDeflator(CFile* underlying, bool compressed, const char* password, bool oldHeader, int level)
+    : CZFileBase(underlying, false, compressed, password, oldHeader), m_level(level < 1 ? DefaultCompressionLevel : level)
 {
 }
 
@@ -163,7 +163,7 @@ bool CZFileDeflator::Begin()
     if (IsCompressed()) {
         // Blocks are deflated on every processor the program may use, the caller included.
         m_blocks = std::make_unique<CParallelDeflate>(
-            DefaultCompressionLevel, CParallelDeflate::AvailableCores(),
+            m_level, CParallelDeflate::AvailableCores(),
             [this](const std::uint8_t* bytes, std::size_t count) { PutBody(bytes, count); });
     }
     m_bufferSize = ZFileBufferSize;

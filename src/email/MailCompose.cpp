@@ -139,7 +139,10 @@ bool StartsLineWithDot(const std::string& text) { return (!text.empty() && text[
 void SetTextBody(CInternetMessagePart& part, std::string text, bool dotTest, bool html, bool enable8bit)
 {
     const bool e8 = HasEightBitChars(text);
-    const bool longLines = HasLineLongerThan(text + "\r\n", 76);  // every character counted
+    // Every character counted, the last line's as well.
+    const size_t lastLineEnd = text.rfind("\r\n");
+    const size_t lastLine = lastLineEnd == std::string::npos ? text.size() : text.size() - lastLineEnd - 2;
+    const bool longLines = lastLine > 76 || HasLineLongerThan(text, 76);
     const bool dot = dotTest && StartsLineWithDot(text);
     if (!e8 && !longLines && !dot) {
         part.SetHeader("Content-Transfer-Encoding", "7bit");
@@ -168,17 +171,15 @@ std::string WithCrLfLineEnds(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 32);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
         }
+        out.append(text, at, end - at).append("\r\n", 2);
+        at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return out;
 }

@@ -112,10 +112,7 @@ void WriteLogText(std::string& text)
     }
     try {
         NormaliseLineEnds(text);
-        if (std::unique_ptr<CFile> log = OpenLogFile()) {
-            log->Write(text.data(), static_cast<UINT>(text.size()));
-            log->Close();
-        }
+        AppendToLogFile(text);
     } catch (...) {
     }
     mutex.unlock();

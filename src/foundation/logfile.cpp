@@ -3,6 +3,9 @@
 #include "foundation/AppUtil.h"
 #include "platform/File.h"
 
+#include <sys/stat.h>
+
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -41,18 +44,90 @@ void TrimOrSeekEnd(CFile& file, ULONGLONG trimAbove, ULONGLONG keep)
     file.Write(kSeparator, sizeof kSeparator - 1);
 }
 
-} // namespace
+// The handle AppendToLogFile keeps, with the identity of the file it was opened on.
+struct CKeptLog
+{
+    std::mutex mutex;
+    std::unique_ptr<CFile> file;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
 
-std::unique_ptr<CFile> OpenLogFile()
+    void Drop()
+    {
+        if (file)
+            file->Abort();
+        file.reset();
+    }
+    bool StillAt(const std::string& where) const
+    {
+        struct stat st {};
+        return file && where == path && ::stat(where.c_str(), &st) == 0 && st.st_dev == device &&
+               st.st_ino == inode;
+    }
+};
+
+CKeptLog& KeptLog()
+{
+    static auto* log = new CKeptLog; // usable by traces written during static clean-up
+    return *log;
+}
+
+std::unique_ptr<CFile> OpenLogFileAt(const std::string& path)
 {
     try {
-        std::unique_ptr<CFile> file = OpenExclusive(std::make_unique<CFile>(), GetLogFilePath());
+        std::unique_ptr<CFile> file = OpenExclusive(std::make_unique<CFile>(), path);
         if (file)
             TrimOrSeekEnd(*file, 25600, 12288);
         return file;
     } catch (const CException&) {
         return nullptr;
     }
+}
+
+} // namespace
+
+bool AppendToLogFile(const std::string& bytes)
+{
+    CKeptLog& log = KeptLog();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    const std::string path = GetLogFilePath();
+    if (!log.StillAt(path)) {
+        log.Drop();
+        log.file = OpenLogFileAt(path);
+        struct stat st {};
+        if (!log.file || ::fstat(log.file->GetHandle(), &st) != 0) {
+            log.Drop();
+            return false;
+        }
+        log.path = path;
+        log.device = st.st_dev;
+        log.inode = st.st_ino;
+    } else {
+        try {
+            TrimOrSeekEnd(*log.file, 25600, 12288);
+        } catch (const CException&) {
+            log.Drop();
+            return false;
+        }
+    }
+    try {
+        log.file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    } catch (...) {
+        log.Drop();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CFile> OpenLogFile()
+{
+    {
+        CKeptLog& log = KeptLog();
+        std::lock_guard<std::mutex> lock(log.mutex);
+        log.Drop();
+    }
+    return OpenLogFileAt(GetLogFilePath());
 }
 
 CLogFile::CLogFile(std::string fileName, uint32_t maxSize) : m_fileName(std::move(fileName)), m_maxSize(maxSize) {}

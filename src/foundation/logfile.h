@@ -9,7 +9,14 @@ class CFile;
 
 // Opens "ASSERT.TXT" for appending, exclusively, trimmed above 25,600 bytes to its last
 // 12,288 bytes and a separator. Null when it cannot be opened (the text is then dropped).
+// The writer's own handle is given up first.
 std::unique_ptr<CFile> OpenLogFile();
+
+// Appends bytes to "ASSERT.TXT" through one handle kept open between calls (trimmed as
+// OpenLogFile trims), opened again once the file was moved, deleted or replaced or the data
+// folder changed. Every call reaches the system before it returns. False when the log cannot be
+// opened or written (the bytes are dropped).
+bool AppendToLogFile(const std::string& bytes);
 
 class CLogFile
 {

@@ -1,7 +1,10 @@
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/AsciiText.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -90,41 +93,71 @@ unsigned ReadBigEndian32(const std::string& s, size_t at) {
            static_cast<unsigned>(static_cast<unsigned char>(s[at + 3]));
 }
 
+// The two base64 characters of every 12-bit value, in the order they are stored.
+using PairTable = std::array<uint16_t, 4096>;
+
+constexpr PairTable MakePairs() {
+    PairTable pairs{};
+    for (int v = 0; v < 4096; ++v) {
+        const auto first = static_cast<unsigned char>(kBase64Alphabet[v >> 6]);
+        const auto second = static_cast<unsigned char>(kBase64Alphabet[v & 63]);
+        pairs[v] = std::endian::native == std::endian::little ? static_cast<uint16_t>(first | (second << 8))
+                                                              : static_cast<uint16_t>((first << 8) | second);
+    }
+    return pairs;
+}
+
+constexpr PairTable kBase64Pairs = MakePairs();
+
+// Three bytes to four characters.
+inline void EncodeGroup(const unsigned char* p, char* dst) {
+    const unsigned v = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+    const uint32_t high = kBase64Pairs[v >> 12], low = kBase64Pairs[v & 4095];
+    const uint32_t four = std::endian::native == std::endian::little ? high | (low << 16) : (high << 16) | low;
+    std::memcpy(dst, &four, 4);
+}
+
 }  // namespace
 
 std::string EncodeBase64(std::string_view bytes, int lineLength) {
     const size_t groups = bytes.size() / 3;
     const size_t perLine = lineLength > 0 ? (static_cast<size_t>(lineLength) + 3) / 4 : 0;
     std::string out;
-    out.resize((groups + 1) * 4 + (perLine ? (groups / perLine + 1) * 2 : 0));
-    char* dst = out.data();
+    out.reserve((groups + 1) * 4 + (perLine ? (groups / perLine + 1) * 2 : 0));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Groups are encoded into a small buffer, at most one line (or its piece) at a time.
+    constexpr size_t kChunk = 256;
+    char buffer[kChunk * 4 + 2];
     size_t inLine = 0;
-    for (size_t g = 0; g < groups; ++g, p += 3) {
-        unsigned v = (p[0] << 16) | (p[1] << 8) | p[2];
-        dst[0] = kBase64Alphabet[v >> 18];
-        dst[1] = kBase64Alphabet[(v >> 12) & 63];
-        dst[2] = kBase64Alphabet[(v >> 6) & 63];
-        dst[3] = kBase64Alphabet[v & 63];
-        dst += 4;
-        if (perLine && ++inLine == perLine) {
-            dst[0] = '\r';
-            dst[1] = '\n';
-            dst += 2;
+    for (size_t g = 0; g < groups;) {
+        const size_t n = std::min(groups - g, perLine ? std::min(perLine - inLine, kChunk) : kChunk);
+        char* dst = buffer;
+        size_t k = 0;
+        for (; k + 2 <= n; k += 2, p += 6, dst += 8) {
+            EncodeGroup(p, dst);
+            EncodeGroup(p + 3, dst + 4);
+        }
+        if (k < n) {
+            EncodeGroup(p, dst);
+            p += 3;
+            dst += 4;
+        }
+        g += n;
+        if (perLine && (inLine += n) == perLine) {
+            *dst++ = '\r';
+            *dst++ = '\n';
             inLine = 0;
         }
+        out.append(buffer, static_cast<size_t>(dst - buffer));
     }
     const size_t rest = bytes.size() % 3;
     if (rest) {
-        unsigned v = p[0] << 16;
-        if (rest == 2) v |= p[1] << 8;
-        dst[0] = kBase64Alphabet[v >> 18];
-        dst[1] = kBase64Alphabet[(v >> 12) & 63];
-        dst[2] = rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=';
-        dst[3] = '=';
-        dst += 4;
+        unsigned v = unsigned(p[0]) << 16;
+        if (rest == 2) v |= unsigned(p[1]) << 8;
+        const char last[4] = {kBase64Alphabet[v >> 18], kBase64Alphabet[(v >> 12) & 63],
+                              rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=', '='};
+        out.append(last, 4);
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
     return out;
 }
 

@@ -459,6 +459,41 @@ TEST_F(BodyStreamTest, FlushInTheMiddleKeepsBlocksAligned)
     }
 }
 
+// Every level, the mail data part's among them, reads back with the one inflater; the faster level
+// gives a larger body than the default on text.
+TEST_F(BodyStreamTest, BodiesOfEveryLevelReadBackAlike)
+{
+    static const char* const words[] = {"the", "figures", "meeting", "tomorrow", "report", "budget", "please", "draft"};
+    std::mt19937 rng(3);
+    std::vector<std::uint8_t> body;
+    while (body.size() < 300000) {
+        const std::string word = words[rng() % 8];
+        body.insert(body.end(), word.begin(), word.end());
+        body.push_back(' ');
+    }
+    for (const char* password : {static_cast<const char*>(nullptr), "SECRET"}) {
+        std::size_t defaultSize = 0, transportSize = 0;
+        for (int level : {-1, 1, kMailTransportDeflateLevel, 12}) {
+            CMemFile file;
+            file.Write(kPrefix, 4);
+            CZFileDeflator out(&file, true, password, false, level);
+            ASSERT_TRUE(out.Begin());
+            out.Write(body.data(), static_cast<UINT>(body.size()));
+            ASSERT_TRUE(out.Finish());
+            file.Write(kTrailer, 8);
+            const auto image = file.Detach();
+            auto got = ReadBody(image, true, password, false, body.size());
+            got.resize(std::min(got.size(), body.size()));
+            EXPECT_EQ(got, body) << "level " << level << (password ? ", encrypted" : "");
+            if (level == -1)
+                defaultSize = image.size();
+            if (level == kMailTransportDeflateLevel)
+                transportSize = image.size();
+        }
+        EXPECT_GT(transportSize, defaultSize) << (password ? "encrypted" : "plain");
+    }
+}
+
 TEST_F(BodyStreamTest, StreamsRefuseUseOutsideBeginAndFinish)
 {
     CMemFile file;

@@ -49,6 +49,9 @@ TEST_F(MailComposeTest, AOnePartMessageCarriesItsCharsetAndTransferEncoding)
          "caf\xC3\xA9"},
         {"76 characters", line76 + "\r" + line76, 0, false, "text/plain", "7bit", line76 + "\r\n" + line76},
         {"77 characters", line77, 0, true, "text/plain", "quoted-printable", line77},
+        {"77 characters, then a short line", line77 + "\rend", 0, true, "text/plain", "quoted-printable",
+         line77 + "\r\nend"},
+        {"76 characters after a short line", "end\r" + line76, 0, false, "text/plain", "7bit", "end\r\n" + line76},
         {"leading dot", ".hidden", 0, true, "text/plain", "quoted-printable", ".hidden"},
         {"dot after a line end", "one\r.two", 0, true, "text/plain", "quoted-printable", "one\r\n.two"},
     };

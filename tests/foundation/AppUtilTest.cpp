@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -232,6 +234,41 @@ TEST_F(LogTest, LogIsExclusiveWhileOpen)
     held.reset();
     WriteLogText("kept");
     EXPECT_EQ(LogText(), "kept");
+}
+
+TEST_F(LogTest, KeptLogFollowsAFileDeletedMovedOrReplaced)
+{
+    const std::string path = m_folder + "ASSERT.TXT";
+    WriteLogText("one");
+    ASSERT_EQ(LogText(), "one");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    WriteLogText("two");
+    EXPECT_EQ(LogText(), "two");
+    ASSERT_EQ(std::rename(path.c_str(), (m_folder + "old.txt").c_str()), 0);
+    WriteLogText("three");
+    EXPECT_EQ(LogText(), "three");
+    EXPECT_EQ(ReadFile(m_folder + "old.txt"), "two");
+    WriteFile(m_folder + "new.txt", "four");
+    ASSERT_EQ(std::rename((m_folder + "new.txt").c_str(), path.c_str()), 0);
+    WriteLogText("five");
+    EXPECT_EQ(LogText(), "fourfive");
+}
+
+TEST_F(LogTest, LinesFromManyThreadsAreAllKeptWhole)
+{
+    // Little enough that the log is never trimmed.
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([t] {
+            for (int n = 0; n < 100; ++n)
+                WriteLogText(("<" + std::to_string(t) + ":" + std::to_string(n) + ">").c_str());
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    const std::string log = LogText();
+    for (int t = 0; t < 4; ++t)
+        for (int n = 0; n < 100; ++n)
+            EXPECT_EQ(Count(log, "<" + std::to_string(t) + ":" + std::to_string(n) + ">"), 1u) << t << ":" << n;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,44 @@ TEST(Base64, BreaksAfterTheGroupThatReachesTheLineLength) {
     const std::string encoded = EncodeBase64(std::string(400, 'y'), 500);
     EXPECT_EQ(encoded.find("\r\n"), 500u);
     EXPECT_EQ(EncodeBase64(std::string(300, 'z'), 0).find('\r'), std::string::npos);
+}
+
+// Group by group, a break after every perLine groups: what the encoder must give for any length.
+std::string PlainBase64(const std::string& bytes, int lineLength) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const size_t perLine = lineLength > 0 ? (size_t(lineLength) + 3) / 4 : 0;
+    std::string out;
+    size_t inLine = 0, i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = unsigned(uint8_t(bytes[i])) << 16 | unsigned(uint8_t(bytes[i + 1])) << 8 | uint8_t(bytes[i + 2]);
+        for (int shift : {18, 12, 6, 0}) out += alphabet[(v >> shift) & 63];
+        if (perLine && ++inLine == perLine) {
+            out += "\r\n";
+            inLine = 0;
+        }
+    }
+    if (i < bytes.size()) {
+        const bool two = bytes.size() - i == 2;
+        const unsigned v = unsigned(uint8_t(bytes[i])) << 16 | (two ? unsigned(uint8_t(bytes[i + 1])) << 8 : 0u);
+        out += alphabet[v >> 18];
+        out += alphabet[(v >> 12) & 63];
+        out += two ? alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+TEST(Base64, EncoderMatchesGroupByGroupEncodingAcrossLineAndBufferLengths) {
+    std::mt19937 random(5);
+    // Lines shorter than a group, of 76 characters, and longer than the encoder's buffer.
+    for (int lineLength : {0, 1, 4, 5, 76, 1024, 1100, 5000}) {
+        for (size_t size : {0u, 1u, 2u, 3u, 57u, 767u, 768u, 769u, 825u, 3000u, 20001u}) {
+            std::string bytes(size, '\0');
+            for (char& c : bytes) c = static_cast<char>(random());
+            EXPECT_EQ(EncodeBase64(bytes, lineLength), PlainBase64(bytes, lineLength))
+                << "line " << lineLength << ", " << size << " bytes";
+        }
+    }
 }
 
 TEST(Base64, DecoderSkipsForeignBytesAndStopsAtFill) {
