@@ -263,12 +263,15 @@ CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, con
 
 bool FileItemByCaptionFilter(CElementData* item)
 {
-    if (!item || item->GetCaption().empty()) return false;
+    if (!item) return false;
+    // An e-mail is known by its subject.
+    const std::string caption = item->AsEMail() ? Subject(*item->AsEMail()) : item->GetCaption();
+    if (caption.empty()) return false;
     CEMailFilterData* taker = nullptr;
     ForEachMailRule([&](const CMailRule& rule) {
         CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
         if (!filter || IsInEMailOrRecycleBin(rule.item)) return true;
-        if (!(filter->m_nFields & CEMailFilterData::FieldSubject) || !filter->MatchesCaption(item->GetCaption()))
+        if (!(filter->m_nFields & CEMailFilterData::FieldSubject) || !filter->MatchesCaption(caption))
             return true;
         taker = filter;
         return false;

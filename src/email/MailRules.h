@@ -77,6 +77,13 @@ public:
         (void)rule;
         return 0;
     }
+    // MAY: files an e-mail taken from the local mail file into the first filter that applies to
+    // local mail; true when one took it. Default: none takes it.
+    virtual bool FileLanEMailByFilters(CEMailData& email)
+    {
+        (void)email;
+        return false;
+    }
 };
 
 // What filing into a rule does to the e-mail beyond moving it, answered by the folders that keep

@@ -14,6 +14,7 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "email/ui/EMailCharsetCommands.h"
+#include "email/ui/LocalMailCommand.h"
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
@@ -46,6 +47,7 @@ public:
         InstallReportCommands(frame);
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);
+        InstallLocalMailCommand(frame);
         InstallGroupDeliveryCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
