@@ -123,6 +123,9 @@ bool IsMailRuleRegistered(const CElementData* item);
 void ForEachMailRule(const std::function<bool(const CMailRule&)>& visit);
 std::vector<CMailRule> GetMailRules();
 bool IsMailRuleListEmpty();
+// Raised by every change of the list (an entry in, out or moved): lookups kept beside the list
+// are made again when it moved on.
+uint64_t GetMailRuleGeneration();
 
 // Whether an ancestor of the item is an e-mail or the Recycle Bin.
 bool IsInEMailOrRecycleBin(const CElementData* item);
