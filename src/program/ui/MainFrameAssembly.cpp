@@ -16,6 +16,7 @@
 #include "email/ui/EMailCharsetCommands.h"
 #include "email/ui/LocalMailCommand.h"
 #include "email/ui/NewEMailCommands.h"
+#include "email/ui/SendCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
@@ -48,6 +49,7 @@ public:
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);
         InstallLocalMailCommand(frame);
+        InstallSendCommands(frame);
         InstallGroupDeliveryCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
