@@ -35,7 +35,7 @@ void Collect(CCollectionData& topic, const std::string& place, std::vector<CFile
         if (!child)
             continue;
         if (CEMailData* mail = child->AsEMail())
-            mails.push_back({place, GetFieldTextByCaption(mail, "Subject", true), !mail->IsNotTodo(nullptr)});
+            mails.push_back({place, GetFieldTextByCaption(mail, "Subject", true), !mail->IsRead()});
         else if (CCollectionData* inner = child->AsCollection())
             Collect(*inner, inner->AsDelivery() ? inner->GetCaption() : place, mails);
     }
@@ -55,7 +55,7 @@ bool ReadFiledEMails(const std::string& path, std::vector<CFiledEMail>& mails)
         if (!child)
             continue;
         if (CEMailData* mail = child->AsEMail())
-            mails.push_back({"", GetFieldTextByCaption(mail, "Subject", true), !mail->IsNotTodo(nullptr)});
+            mails.push_back({"", GetFieldTextByCaption(mail, "Subject", true), !mail->IsRead()});
         else if (CCollectionData* topic = child->AsCollection())
             Collect(*topic, topic->GetCaption(), mails);
     }

@@ -10,7 +10,7 @@ namespace program_test {
 struct CFiledEMail {
     std::string place;    // the caption of the nearest enclosing Delivery, else of the top-level topic
     std::string subject;
-    bool unread = false;
+    bool unread = false;  // not read yet
 };
 
 // Every e-mail of the data file at path with its place; false when the file cannot be read.

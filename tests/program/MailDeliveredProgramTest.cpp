@@ -245,9 +245,28 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
     SaveWindowPicture("KV_SHOT_DELIVERED_RECEIVED", run.display, run.window);
     SaveWindowPicture("KV_SHOT_DELIVERED_SCREEN", run.display, DefaultRootWindow(run.display));
 
-    // Receive All again: nothing new, one "You have no messages.".
-    ASSERT_TRUE(RunXDo("windowactivate --sync " + main + " key ctrl+shift+F12"));
-    const Window none = WaitForMessageBox(run);
+    // Receive All again: nothing new, one "You have no messages.". The command waits for the
+    // first receive to end; the passwords, not remembered, are asked again.
+    Window none = 0;
+    const std::vector<std::string> passwords = {"pop secret", "imap secret"};
+    size_t answered = 0;
+    for (int attempt = 0; attempt < 6 && !none && answered == 0; ++attempt) {
+        ASSERT_TRUE(RunXDo("windowactivate --sync " + main + " key ctrl+shift+F12"));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(answered ? 40 : 10);
+        while (!none && std::chrono::steady_clock::now() < end) {
+            XSync(run.display, False);
+            none = FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid);
+            const Window asked =
+                FindWindow(run.display, DefaultRootWindow(run.display), "Specify the e-mail password", run.pid);
+            if (asked && answered < passwords.size()) {
+                WaitForFocusIn(run.display, asked, std::chrono::seconds(3));
+                ASSERT_TRUE(RunXDo("type --delay 30 '" + passwords[answered++] + "'"));
+                ASSERT_TRUE(RunXDo("key Return"));
+                ASSERT_TRUE(WaitForWindowDestroyed(run.display, asked, std::chrono::seconds(10)));
+            }
+            Pause(100);
+        }
+    }
     ASSERT_NE(none, 0u) << "nothing new is said";
     SaveWindowShot("KV_SHOT_DELIVERED_NO_MESSAGES", none);
     ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(none) + " key Return"));
