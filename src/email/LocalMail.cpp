@@ -235,7 +235,9 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
         CInertCounts inert;
         MakeEmbeddedItemsInert(*mail, inert, LinkedPathOfItem);
         mail->SetMessageId(MakeLocalMailIdentity().c_str());
+        // Received here and not read yet, whatever the sender's copy said.
         mail->SetFlag(CEMailData::EF_RECEIVED, true);
+        mail->SetFlag(CEMailData::EF_READ, false);
         if (intoInBox) {
             const bool mark = settings.showNewMailIconForIncomingMail != 0;
             mail->SetTodo(mark);

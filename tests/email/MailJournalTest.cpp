@@ -282,6 +282,7 @@ TEST_F(MailJournalTest, TakenLocalMailIsJournalledWithAnIdentityOfItsOwnAndOther
         EXPECT_EQ(identities.back().substr(32), "||");
         EXPECT_EQ(FindEMailByMessageId(identities.back()), mail);
         EXPECT_TRUE(mail->HasAttr(Attr::Todo));
+        EXPECT_FALSE(mail->IsRead()) << "the sender's copy was read; here it is new";
     }
     EXPECT_NE(identities[0], identities[1]);
     EXPECT_EQ(UnsavedReceivedCount() - unsaved, 3);

@@ -63,4 +63,25 @@ bool ReadFiledEMails(const std::string& path, std::vector<CFiledEMail>& mails)
     return true;
 }
 
+bool WriteLocalMailFile(const std::string& path, const std::vector<std::string>& subjects)
+{
+    PrepareModel();
+    CFileData file;
+    file.SetCaption("Local Mail");
+    if (file.CreateNew(true, path) != 0)
+        return false;
+    bool written = true;
+    for (const std::string& subject : subjects) {
+        auto* mail = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+        mail->CreateStandardFields(true);
+        SetFieldTextByCaption(mail, "From", "Anne Lee <anne@example.org>");
+        SetFieldTextByCaption(mail, "Subject", subject);
+        written = written && file.AppendChild(mail) >= 0;
+    }
+    file.SetFileFlag(FDF_CONTENT_CHANGED, true);
+    written = written && file.Save(true) == 0;
+    file.Close(false);
+    return written;
+}
+
 }  // namespace program_test

@@ -16,4 +16,8 @@ struct CFiledEMail {
 // Every e-mail of the data file at path with its place; false when the file cannot be read.
 bool ReadFiledEMails(const std::string& path, std::vector<CFiledEMail>& mails);
 
+// A new data file at path holding one received e-mail from Anne for each subject, as another
+// user's program leaves a local mail file.
+bool WriteLocalMailFile(const std::string& path, const std::vector<std::string>& subjects);
+
 }  // namespace program_test

@@ -295,3 +295,65 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
         unread += mail.unread ? 1 : 0;
     EXPECT_EQ(unread, 3) << "all four came unread, one was read";
 }
+
+// "Get Local Mail" from the E-Mail menu's Deliver Now: with an empty shared file "You have no
+// messages." once; when another user put e-mails into it (read, as that user's own copies), they
+// come into the InBox unread and the file is left empty; the last one is shown, and so read.
+TEST(ProgramMailDelivered, GetLocalMailTakesTheSharedFileIntoTheInBox)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CTrayPanel panel;
+    ASSERT_TRUE(panel.Start());
+    CProgramSession run("kv-delivered-local-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const std::string shared = (run.folders.Data() / "shared" ).string();
+    std::filesystem::create_directories(shared);
+    const std::string local = shared + "/LocalMail.kvb";
+    ASSERT_TRUE(AppendInBoxToFile(file));
+    ASSERT_TRUE(WriteLocalMailFile(local, {}));
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc)
+        << "[Misc]\r\nCurrentComplexityLevel=4\r\n[EMail]\r\nCheckEMail=1\r\nAutoLoad=0\r\nEMailStack=" << local
+        << "\r\n[MailAccounts]\r\nDefault=Home\r\nAccount0=Home\r\n[MailAccount_Home]\r\nPOP3Server=127.0.0.1\r\n"
+           "UserAddress=me@home.org\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    auto getLocalMail = [&] {
+        EXPECT_TRUE(RunXDo("windowactivate --sync " + w + " key alt+a"));
+        EXPECT_TRUE(WaitForState([&] { return TallestPopup(run.display, run.pid) > 20; })) << "no E-Mail menu";
+        EXPECT_TRUE(RunXDo("key v"));
+        EXPECT_TRUE(WaitForState([&] { return OpenPopups(run.display, run.pid).size() >= 2; })) << "no Deliver Now menu";
+        EXPECT_TRUE(RunXDo("key l"));
+    };
+    getLocalMail();
+    const Window none = WaitForMessageBox(run);
+    ASSERT_NE(none, 0u) << "nothing new is said";
+    SaveWindowShot("KV_SHOT_DELIVERED_LOCAL_NONE", none);
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(none) + " key Return"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, none, std::chrono::seconds(10)));
+    WaitForQuiet(run.pid, std::chrono::seconds(5));
+    XSync(run.display, False);
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u) << "said once only";
+    ASSERT_TRUE(WriteLocalMailFile(local, {"Minutes of Monday", "Parking spaces"}));
+    getLocalMail();
+    std::vector<CFiledEMail> left;
+    EXPECT_TRUE(WaitForState([&] { return ReadFiledEMails(local, left) && left.empty(); }, std::chrono::seconds(20)))
+        << "the local mail file is emptied";
+    WaitForQuiet(run.pid);
+    XSync(run.display, False);
+    EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u) << "mail came: no message";
+    SaveWindowPicture("KV_SHOT_DELIVERED_LOCAL", run.display, run.window);
+
+    ASSERT_TRUE(run.Close());
+
+    std::vector<CFiledEMail> mails;
+    ASSERT_TRUE(ReadFiledEMails(file, mails));
+    EXPECT_EQ(SubjectsAt(mails, "InBox"), (std::vector<std::string>{"Minutes of Monday", "Parking spaces"}));
+    // The InBox's last e-mail became current and so was read; the other one was not.
+    std::vector<std::string> unread;
+    for (const CFiledEMail& mail : mails)
+        if (mail.unread)
+            unread.push_back(mail.subject);
+    EXPECT_EQ(unread, (std::vector<std::string>{"Parking spaces"}));
+}
