@@ -252,7 +252,7 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
     size_t answered = 0;
     for (int attempt = 0; attempt < 6 && !none && answered == 0; ++attempt) {
         ASSERT_TRUE(RunXDo("windowactivate --sync " + main + " key ctrl+shift+F12"));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(answered ? 40 : 10);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!none && std::chrono::steady_clock::now() < end) {
             XSync(run.display, False);
             none = FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid);
@@ -263,6 +263,8 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
                 ASSERT_TRUE(RunXDo("type --delay 30 '" + passwords[answered++] + "'"));
                 ASSERT_TRUE(RunXDo("key Return"));
                 ASSERT_TRUE(WaitForWindowDestroyed(run.display, asked, std::chrono::seconds(10)));
+                // The receive goes on: its end is waited for.
+                end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
             }
             Pause(100);
         }
