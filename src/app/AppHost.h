@@ -190,6 +190,9 @@ public:
     // MAY: takes the waiting local mail into the InBox; how many items the file held, -1 when it
     // could not be read. Default: 0.
     virtual int ReceiveLocalMail(bool /*quiet*/) { return 0; }
+    // MAY: starts the automatic receive a due account asked for when no send or receive runs.
+    // Default: there are no accounts.
+    virtual void StartRequestedReceive() {}
 };
 
 // New outgoing e-mails, answered by the e-mail folder.

@@ -68,6 +68,7 @@ public:
         if (CEMailFilterData* filter = rule.AsEMailFilter()) return filter->m_nNewMessageAction;
         return 0;
     }
+    bool FileLanEMailByFilters(CEMailData& email) override { return FileItemByCaptionFilter(&email); }
 };
 
 class CSenderEncryption final : public IReceivedEncryptionLookup

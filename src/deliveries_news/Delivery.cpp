@@ -1,6 +1,7 @@
 #include "deliveries_news/Delivery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "deliveries_news/StringList.h"
@@ -98,6 +99,16 @@ CDeliveryData::CDeliveryData()
     EnterMailRules();
 }
 
+namespace {
+
+std::atomic<uint64_t> g_addressGeneration{0};
+
+} // namespace
+
+uint64_t GetDeliveryAddressGeneration() { return g_addressGeneration.load(); }
+
+CDeliveryAddressChange::~CDeliveryAddressChange() { ++g_addressGeneration; }
+
 CDeliveryData::CDeliveryData(const char* name, const char* address, bool addressBook) : CDeliveryData()
 {
     EnsureAddressList();
@@ -143,6 +154,7 @@ bool CDeliveryData::PrepareForDeletion(bool reentering)
 
 void CDeliveryData::SetDefaults()
 {
+    const CDeliveryAddressChange noted;
     m_addresses.reset();
     m_defaultAddress = -1;
     m_priority = 5;
@@ -163,6 +175,7 @@ void CDeliveryData::ResetContents()
 
 void CDeliveryData::EnsureAddressList()
 {
+    const CDeliveryAddressChange noted;
     if (!m_addresses)
         m_addresses = std::make_unique<CSerialStringList>();
 }
@@ -191,6 +204,7 @@ void CDeliveryData::CopyAttributes(CElementData* other)
 
 void CDeliveryData::CopyDeliveryFields(const CDeliveryData& source)
 {
+    const CDeliveryAddressChange noted;
     if (source.m_addresses) {
         EnsureAddressList();
         m_addresses->m_strings = source.m_addresses->m_strings;
@@ -289,6 +303,7 @@ const std::string* CDeliveryData::GetStoredDefaultAddress() const
 
 void CDeliveryData::SetDefaultAddress(const std::string& text)
 {
+    const CDeliveryAddressChange noted;
     const std::string address = Trimmed(text);
     if (m_addresses && m_defaultAddress >= 0 && size_t(m_defaultAddress) < m_addresses->m_strings.size()) {
         m_addresses->m_strings[size_t(m_defaultAddress)] = address;
@@ -313,6 +328,7 @@ int CDeliveryData::GetOtherAddresses(std::vector<std::string>& out) const
 
 void CDeliveryData::SetOtherAddresses(const std::vector<std::string>& addresses)
 {
+    const CDeliveryAddressChange noted;
     EnsureAddressList();
     const std::string defaultAddress = GetDefaultAddress();
     const bool hasDefault = m_defaultAddress >= 0;
@@ -432,6 +448,7 @@ void CDeliveryData::WriteRecord(CArchive& ar)
 
 void CDeliveryData::ReadRecord(CArchive& ar, int version, unsigned schema)
 {
+    const CDeliveryAddressChange noted;
     bool timeBlock = false;
     if (schema == 0) {
         ReadOldForm(ar);
@@ -521,6 +538,7 @@ void CDeliveryData::ReadVersionedTail(CArchive& ar, int version, bool timeBlock)
 // is not a field is the delivery's content.
 void CDeliveryData::ReadOldForm(CArchive& ar)
 {
+    const CDeliveryAddressChange noted;
     CUndoSuspender suspend(true);
     std::unique_ptr<CFormData> form(new CFormData);
     form->Serialize(ar);

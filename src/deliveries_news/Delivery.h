@@ -205,4 +205,14 @@ private:
 constexpr unsigned kDeliverySchema = 7;
 
 // The option word of the record for the delivery's settings.
+// Raised whenever a Delivery's addresses may have changed: lookups by address are made again then.
+uint64_t GetDeliveryAddressGeneration();
+// Raises the generation when it goes (after the change it guards).
+struct CDeliveryAddressChange {
+    CDeliveryAddressChange() = default;
+    CDeliveryAddressChange(const CDeliveryAddressChange&) = delete;
+    CDeliveryAddressChange& operator=(const CDeliveryAddressChange&) = delete;
+    ~CDeliveryAddressChange();
+};
+
 uint32_t EncodeDeliveryOptionWord(const CDeliveryData& delivery);

@@ -299,6 +299,7 @@ bool CDeliveryData::IsSameAs(CElementData* other)
 
 bool CDeliveryData::MergeFrom(CElementData* other)
 {
+    const CDeliveryAddressChange noted;
     CDeliveryData* delivery = other ? other->AsDelivery() : nullptr;
     if (delivery && delivery != this) {
         const std::vector<std::string>* mine = GetAddresses();

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "app/AppLogs.h"
 #include "app/CloneRegistry.h"
@@ -125,22 +127,83 @@ CAutoReplyLog& AcknowledgmentLog()
 
 } // namespace
 
+namespace {
+
+// The Deliveries (no groups) of each address, upper-cased as CompareNoCase compares, in the rule
+// list's order, and the e-mail filters in that order; made again when the list or an address
+// changed.
+struct CRuleIndex {
+    std::mutex lock;
+    uint64_t rules = ~uint64_t(0), addresses = ~uint64_t(0);
+    std::unordered_map<std::string, std::vector<CDeliveryData*>> deliveries;
+    std::vector<CEMailFilterData*> filters;
+};
+
+CRuleIndex& RuleIndex()
+{
+    static CRuleIndex index;
+    return index;
+}
+
+// Under the index's lock.
+void RefreshRuleIndex(CRuleIndex& index)
+{
+    const uint64_t rules = GetMailRuleGeneration(), addresses = GetDeliveryAddressGeneration();
+    if (rules == index.rules && addresses == index.addresses) return;
+    index.deliveries.clear();
+    index.filters.clear();
+    ForEachMailRule([&](const CMailRule& rule) {
+        if (!rule.delivery) {
+            if (CEMailFilterData* filter = rule.item->AsEMailFilter()) index.filters.push_back(filter);
+            return true;
+        }
+        if (rule.item->GetTypeCode() != ET_DELIVERY) return true;
+        CDeliveryData* delivery = rule.item->AsDelivery();
+        if (const std::vector<std::string>* list = delivery->GetAddresses())
+            for (const std::string& entry : *list) {
+                std::vector<CDeliveryData*>& holders = index.deliveries[UpperCaseText(entry)];
+                if (holders.empty() || holders.back() != delivery) holders.push_back(delivery);
+            }
+        return true;
+    });
+    index.rules = rules;
+    index.addresses = addresses;
+}
+
+std::vector<CDeliveryData*> DeliveriesOfAddress(const std::string& address)
+{
+    CRuleIndex& index = RuleIndex();
+    std::lock_guard<std::mutex> hold(index.lock);
+    RefreshRuleIndex(index);
+    const auto found = index.deliveries.find(UpperCaseText(address));
+    return found == index.deliveries.end() ? std::vector<CDeliveryData*>() : found->second;
+}
+
+std::vector<CEMailFilterData*> FiltersInOrder()
+{
+    CRuleIndex& index = RuleIndex();
+    std::lock_guard<std::mutex> hold(index.lock);
+    RefreshRuleIndex(index);
+    return index.filters;
+}
+
+} // namespace
+
 CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBookOnly)
 {
     CDeliveryData* byDefault = nullptr;
     CDeliveryData* byOther = nullptr;
-    // The skips are tested only for a delivery that would count: they walk up the tree.
-    ForEachMailRule([&](const CMailRule& rule) {
-        if (!rule.delivery || rule.item->GetTypeCode() != ET_DELIVERY) return true;
-        CDeliveryData* delivery = rule.item->AsDelivery();
-        if (addressBookOnly && !(delivery->m_flags & CDeliveryData::FlagAddressBook)) return true;
-        if (byDefault && delivery->m_priority <= byDefault->m_priority) return true;
+    // Only the Deliveries that hold the address, in the list's order; the skips are tested only
+    // for a delivery that would count: they walk up the tree.
+    for (CDeliveryData* delivery : DeliveriesOfAddress(address)) {
+        if (addressBookOnly && !(delivery->m_flags & CDeliveryData::FlagAddressBook)) continue;
+        if (byDefault && delivery->m_priority <= byDefault->m_priority) continue;
         const std::string* own = delivery->GetStoredDefaultAddress();
         if (own && SameAddress(*own, address)) {
             if (!SkipRule(delivery, true)) byDefault = delivery;
-            return true;
+            continue;
         }
-        if (byOther && delivery->m_priority <= byOther->m_priority) return true;
+        if (byOther && delivery->m_priority <= byOther->m_priority) continue;
         // The default entry did not match just now.
         if (const std::vector<std::string>* addresses = delivery->GetAddresses())
             for (const std::string& entry : *addresses)
@@ -148,8 +211,7 @@ CDeliveryData* FindDeliveryByAddress(const std::string& address, bool addressBoo
                     if (!SkipRule(delivery, true)) byOther = delivery;
                     break;
                 }
-        return true;
-    });
+    }
     return byDefault ? byDefault : byOther;
 }
 
@@ -235,12 +297,10 @@ CEMailFilterData* FindMatchingEMailFilter(CEMailData& email)
 {
     CEMailFilterData* found = nullptr;
     CEMailFilterData::CMessageTexts texts(&email);
-    ForEachMailRule([&](const CMailRule& rule) {
-        CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
-        if (!filter || (found && filter->m_nPriority <= found->m_nPriority) || SkipRule(rule.item, true)) return true;
+    for (CEMailFilterData* filter : FiltersInOrder()) {
+        if ((found && filter->m_nPriority <= found->m_nPriority) || SkipRule(filter, true)) continue;
         if (filter->Matches(texts)) found = filter;
-        return true;
-    });
+    }
     return found;
 }
 
@@ -263,12 +323,15 @@ CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, con
 
 bool FileItemByCaptionFilter(CElementData* item)
 {
-    if (!item || item->GetCaption().empty()) return false;
+    if (!item) return false;
+    // An e-mail is known by its subject.
+    const std::string caption = item->AsEMail() ? Subject(*item->AsEMail()) : item->GetCaption();
+    if (caption.empty()) return false;
     CEMailFilterData* taker = nullptr;
     ForEachMailRule([&](const CMailRule& rule) {
         CEMailFilterData* filter = rule.delivery ? nullptr : rule.item->AsEMailFilter();
         if (!filter || IsInEMailOrRecycleBin(rule.item)) return true;
-        if (!(filter->m_nFields & CEMailFilterData::FieldSubject) || !filter->MatchesCaption(item->GetCaption()))
+        if (!(filter->m_nFields & CEMailFilterData::FieldSubject) || !filter->MatchesCaption(caption))
             return true;
         taker = filter;
         return false;

@@ -51,7 +51,7 @@ CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, con
                                                     const std::string& subject, const std::string& cc,
                                                     const std::string& replyTo);
 // Files an item received over the local network into the first filter whose Subject condition
-// holds for its caption; true when one took it.
+// holds for its caption (an e-mail's subject); true when one took it.
 bool FileItemByCaptionFilter(CElementData* item);
 // The filter acts on the e-mail: files or deletes it, marks it, forwards the message and replies.
 // A forward takes the message over (keepMessage cleared).

@@ -38,6 +38,7 @@ public:
     bool CheckLocalMail() override { return LocalMail().CheckLocalMail(); }
     bool IsLocalMailWaiting() override { return LocalMail().IsWaiting(); }
     int ReceiveLocalMail(bool quiet) override { return LocalMail().ReceiveLocalMail(nullptr, quiet); }
+    void StartRequestedReceive() override { LocalMail().StartRequestedReceive(); }
 };
 
 class CNewEMailAnswer final : public INewEMailMaker

@@ -9,18 +9,26 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileError.h"
+#include "datafiles/FileList.h"
 #include "email/EMailData.h"
 #include "email/EmbeddedData.h"
 #include "email/MailJournal.h"
+#include "email/MailRules.h"
 #include "email/ReceivedFiling.h"
 #include "email/ReceivedMessage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
+#include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailReceive.h"
+#include "mail_protocols/MailSend.h"
+#include "platform/Time.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 
@@ -97,7 +105,7 @@ void CLocalMail::ClearState()
 {
     m_lastSeenModified = m_lastCheck = 0;
     m_lastLoadSeconds = m_checkFailures = m_receiveFailures = 0;
-    m_waiting = m_checking = false;
+    m_waiting = m_checking = m_checkingAccounts = m_autoReceiveRequested = false;
 }
 
 void CLocalMail::WarnNotAccessible(int32_t code, bool popup, bool log)
@@ -118,6 +126,22 @@ void CLocalMail::WarnNotAccessible(int32_t code, bool popup, bool log)
 
 bool CLocalMail::CheckLocalMail()
 {
+    if (!m_checkingAccounts && !m_autoReceiveRequested) {
+        m_checkingAccounts = true;
+        const CTime now{DWORD(Now())};
+        for (const MailAccountPtr& account : g_pMailAccounts.GetAll()) {
+            bool due = false;
+            {
+                auto lock = account->LockSettings();
+                due = account->IsAutoCheckDue(now);
+            }
+            if (due) {
+                m_autoReceiveRequested = true;
+                break;
+            }
+        }
+        m_checkingAccounts = false;
+    }
     const CAppSettings& settings = theAppSettings;
     if (m_checking || !settings.checkEMail || settings.eMailStack.empty())
         return false;
@@ -211,7 +235,9 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
         CInertCounts inert;
         MakeEmbeddedItemsInert(*mail, inert, LinkedPathOfItem);
         mail->SetMessageId(MakeLocalMailIdentity().c_str());
+        // Received here and not read yet, whatever the sender's copy said.
         mail->SetFlag(CEMailData::EF_RECEIVED, true);
+        mail->SetFlag(CEMailData::EF_READ, false);
         if (intoInBox) {
             const bool mark = settings.showNewMailIconForIncomingMail != 0;
             mail->SetTodo(mark);
@@ -238,10 +264,16 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
     }
     file.Close(false);
     if (destination) {
-        if (intoInBox)
-            destination->SetContainsMarked(settings.showNewMailIconForIncomingMail != 0);
+        bool intoDestination = false;
         for (auto& mail : taken) {
-            CElementData* item = mail.release();
+            CEMailData* item = mail.release()->AsEMail();
+            // Into the InBox, the filters that apply to local mail come first.
+            if (intoInBox && MailRulesHost().rules.Get().FileLanEMailByFilters(*item)) {
+                if (CApp* app = GetApp())
+                    app->AddReceivedEMail(item);
+                continue;
+            }
+            intoDestination = true;
             if (destination->AppendChildWithClones(item) < INSERT_NO_SELECTOR_ROOM && !item->GetParent()) {
                 Discard(item);
                 continue;
@@ -249,10 +281,51 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
             if (CApp* app = GetApp())
                 app->AddReceivedEMail(item);
         }
+        if (intoInBox && intoDestination)
+            destination->SetContainsMarked(settings.showNewMailIconForIncomingMail != 0);
         if (CApp* app = GetApp())
             app->NewMail().CheckNewMailAlert();
     }
     return count;
+}
+
+bool CLocalMail::StartRequestedReceive()
+{
+    if (!m_autoReceiveRequested || g_bReceivingMail || g_bSendingMail)
+        return false;
+    m_autoReceiveRequested = false;
+    StartReceiveMessages(kReceiveAllAccounts, true, false);
+    return true;
+}
+
+int CLocalMail::OnGetLocalMail()
+{
+    LogUserAction("Get local e-mail");
+    const CAppSettings& settings = theAppSettings;
+    if (settings.checkEMail && !settings.eMailStack.empty() && FindOpenFile(settings.eMailStack, true)) {
+        SafeMessageBox("The local mail file is already open. Close it to receive local mail.",
+                    Msg::Ok | Msg::IconInformation);
+        return 0;
+    }
+    CApp* app = GetApp();
+    const int taken = ReceiveLocalMail(nullptr, false);
+    const std::vector<CElementData*> received = app ? app->GetReceivedEMails() : std::vector<CElementData*>{};
+    if (taken == 0 && received.empty())
+        SafeMessageBox("You have no messages.", Msg::Ok | Msg::IconInformation);
+    if (!app)
+        return taken;
+    app->NewMail().CheckNewMailAlert();
+    if (taken > 0 || !received.empty()) {
+        CCollectionData* inBox = GetInBox(nullptr, false);
+        CElementData* current = nullptr;
+        if (taken == 0 && !received.empty())
+            current = received.back();
+        else if (inBox)
+            current = inBox->GetChildCount() > 0 ? inBox->GetChildAt(inBox->GetChildCount() - 1) : inBox;
+        if (current)
+            AppHost().newMailSigns.Get().MakeCurrent(*current);
+    }
+    return taken;
 }
 
 CLocalMail& LocalMail()

@@ -20,8 +20,16 @@ public:
     static std::time_t CheckInterval(int freqMinutes, int lastLoadSeconds);
 
     // Whether mail waits in the local mail file; loads it only when its interval has passed and
-    // its modification time changed. Every third failure in a row shows a warning.
+    // its modification time changed. Every third failure in a row shows a warning. First it asks
+    // for an automatic receive when an account's automatic check is due.
     bool CheckLocalMail();
+    // The idle work: starts the automatic receive asked for when no send or receive runs; true
+    // when it started one.
+    bool StartRequestedReceive();
+    bool IsAutoReceiveRequested() const { return m_autoReceiveRequested; }
+    // The command "Get Local Mail": the count ReceiveLocalMail answered, or 0 when the file is
+    // open in this program (which is then said).
+    int OnGetLocalMail();
     // Takes the e-mails of the file into destination (null: the InBox), last first, each given an
     // identity of its own and journalled; other kinds of items stay in the file. A failed save of
     // the emptied file takes nothing. Answers the number of items the file held, or -1 when it
@@ -50,6 +58,8 @@ private:
     int m_receiveFailures = 0;
     bool m_waiting = false;
     bool m_checking = false;
+    bool m_checkingAccounts = false;
+    bool m_autoReceiveRequested = false;
 };
 
 CLocalMail& LocalMail();

@@ -1,6 +1,7 @@
 #include "email/MailRules.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -23,6 +24,8 @@ std::shared_mutex& RuleLock()
     static std::shared_mutex lock;
     return lock;
 }
+
+std::atomic<uint64_t> g_ruleGeneration{0};
 
 std::vector<CMailRule>& RuleList()
 {
@@ -126,13 +129,17 @@ void RegisterMailRule(CElementData* item)
         }
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), rule);
+    ++g_ruleGeneration;
 }
 
 void UnregisterMailRule(CElementData* item)
 {
     std::unique_lock lock(RuleLock());
     EraseRule(RuleList(), item);
+    ++g_ruleGeneration;
 }
+
+uint64_t GetMailRuleGeneration() { return g_ruleGeneration.load(); }
 
 bool IsMailRuleRegistered(const CElementData* item)
 {

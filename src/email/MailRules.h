@@ -77,6 +77,13 @@ public:
         (void)rule;
         return 0;
     }
+    // MAY: files an e-mail taken from the local mail file into the first filter that applies to
+    // local mail; true when one took it. Default: none takes it.
+    virtual bool FileLanEMailByFilters(CEMailData& email)
+    {
+        (void)email;
+        return false;
+    }
 };
 
 // What filing into a rule does to the e-mail beyond moving it, answered by the folders that keep
@@ -116,6 +123,9 @@ bool IsMailRuleRegistered(const CElementData* item);
 void ForEachMailRule(const std::function<bool(const CMailRule&)>& visit);
 std::vector<CMailRule> GetMailRules();
 bool IsMailRuleListEmpty();
+// Raised by every change of the list (an entry in, out or moved): lookups kept beside the list
+// are made again when it moved on.
+uint64_t GetMailRuleGeneration();
 
 // Whether an ancestor of the item is an e-mail or the Recycle Bin.
 bool IsInEMailOrRecycleBin(const CElementData* item);

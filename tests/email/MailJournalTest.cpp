@@ -19,6 +19,7 @@
 #include "email/ReceivedFiling.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/DialUp.h"
+#include "mail_protocols/MailAccount.h"
 #include "platform/UiBridge.h"
 #include "support/TestMessageHost.h"
 
@@ -281,6 +282,7 @@ TEST_F(MailJournalTest, TakenLocalMailIsJournalledWithAnIdentityOfItsOwnAndOther
         EXPECT_EQ(identities.back().substr(32), "||");
         EXPECT_EQ(FindEMailByMessageId(identities.back()), mail);
         EXPECT_TRUE(mail->HasAttr(Attr::Todo));
+        EXPECT_FALSE(mail->IsRead()) << "the sender's copy was read; here it is new";
     }
     EXPECT_NE(identities[0], identities[1]);
     EXPECT_EQ(UnsavedReceivedCount() - unsaved, 3);
@@ -315,6 +317,70 @@ TEST_F(MailJournalTest, AFailedSaveTakesNothingAndRollsTheJournalBack)
     EXPECT_EQ(UnsavedReceivedCount(), unsaved);
     EXPECT_EQ(std::filesystem::file_size(journal), journalSize);
     EXPECT_EQ(CountInFile(path), 2) << "the mail stays in the file";
+}
+
+// The timer's check first asks for an automatic receive when an account's own check is due, local
+// mail on or off; the request waits for the idle work.
+TEST_F(MailJournalTest, TheCheckAsksForAnAutomaticReceiveWhenAnAccountIsDue)
+{
+    const std::time_t now = 1'800'000'000;
+    LocalMail().SetClock([&] { return now; });
+    struct Case {
+        int autoCheck;
+        int freqMinutes;
+        std::time_t lastCheck;  // 0: never checked
+        bool requested;
+    };
+    const Case cases[] = {
+        {1, 10, 0, true},
+        {0, 10, 0, false},
+        {1, 10, now - 9 * 60, false},
+        {1, 10, now - 10 * 60, true},
+    };
+    for (const Case& c : cases) {
+        LocalMail().ClearState();
+        auto account = std::make_unique<CMailAccount>();
+        account->m_strName = "Home";
+        account->m_nAutoCheck = c.autoCheck;
+        account->m_nAutoCheckFreq = c.freqMinutes;
+        account->m_tLastCheck = CTime(DWORD(c.lastCheck));
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        g_pMailAccounts.Replace(std::move(accounts), 0);
+        theAppSettings.checkEMail = 0;
+        EXPECT_FALSE(LocalMail().CheckLocalMail());
+        EXPECT_EQ(LocalMail().IsAutoReceiveRequested(), c.requested)
+            << c.autoCheck << " " << c.freqMinutes << " " << now - c.lastCheck;
+    }
+    g_pMailAccounts.Clear();
+}
+
+// "Get Local Mail": refused while the file is open here, and "You have no messages." once when the
+// file holds nothing.
+TEST_F(MailJournalTest, GetLocalMailRefusesAnOpenFileAndSaysWhenNothingCame)
+{
+    const std::string path = MakeLocalMailFile({NewEMail("A", "")});
+    CCollectionData* inBox = CreateInBox();
+    const int before = inBox->GetChildCount();
+    {
+        CFileData open;
+        open.SetPath(path);
+        ASSERT_EQ(open.LoadWithProgress(OF_NO_CREATE), 0);
+        EXPECT_EQ(LocalMail().OnGetLocalMail(), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "The local mail file is already open. Close it to receive local mail.");
+        open.Close(false);
+    }
+    EXPECT_EQ(inBox->GetChildCount(), before);
+    EXPECT_EQ(CountInFile(path), 1);
+
+    shown.clear();
+    EXPECT_EQ(LocalMail().OnGetLocalMail(), 1);
+    EXPECT_EQ(inBox->GetChildCount(), before + 1);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    MakeLocalMailFile({});
+    EXPECT_EQ(LocalMail().OnGetLocalMail(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"You have no messages."}));
 }
 
 // Another process appends to the local mail file while this one takes it: every item that process

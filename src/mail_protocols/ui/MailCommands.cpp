@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/AppHost.h"
 #include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
@@ -109,8 +110,10 @@ void OnReceiveEMailEnd(bool error)
     if (!g_sendAndReceive)
         return;
     g_sendAndReceive = false;
+    // The local mail file comes in after the user's receive.
+    const int local = AppHost().localMail.Get().ReceiveLocalMail(true);
     // Nothing new arrived, nothing failed and the choice list did not already show the messages.
-    if (!g_bNewMailArrived && !error && !g_bMessagesSkipped)
+    if (!g_bNewMailArrived && local <= 0 && !error && !g_bMessagesSkipped)
         SafeMessageBox("You have no messages.", Msg::Ok | Msg::IconInformation);
 }
 

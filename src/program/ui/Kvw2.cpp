@@ -137,10 +137,12 @@ public:
     void SendQueuedMail() override { SendDeferredEMails(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
-    // Waiting local mail is taken quietly when AutoLoad is on.
+    // An automatic receive a due account asked for starts; waiting local mail is taken quietly
+    // when AutoLoad is on.
     void RunLaterStageWork() override
     {
         ILocalMailChecks& localMail = AppHost().localMail.Get();
+        localMail.StartRequestedReceive();
         if (theAppSettings.autoLoad && localMail.IsLocalMailWaiting())
             localMail.ReceiveLocalMail(true);
     }
