@@ -14,6 +14,7 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "email/ui/EMailCharsetCommands.h"
+#include "email/ui/EMailMainCommands.h"
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
@@ -49,6 +50,7 @@ public:
         InstallGroupDeliveryCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
+        InstallEMailMainCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
