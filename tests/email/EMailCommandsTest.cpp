@@ -159,6 +159,16 @@ TEST_F(EMailCommands, MarkingASelectionFollowsTheFirstEMail)
     // One step, each record carrying the first e-mail's old read bit.
     EXPECT_EQ(GetUndoStepCount(), 1);
     EXPECT_EQ(UndoCodes(), (std::vector<int>{kMarkReadUndoCode + 1, kMarkReadUndoCode + 1, kMarkReadUndoCode + 1}));
+
+    // Undo puts back each e-mail's own read bit and unread mark; redo marks them all again.
+    ASSERT_TRUE(DoUndo());
+    EXPECT_TRUE(a->IsRead());
+    EXPECT_FALSE(b->IsRead());
+    EXPECT_TRUE(c->IsRead());
+    EXPECT_FALSE(a->HasAttr(Attr::Todo));
+    ASSERT_TRUE(DoRedo());
+    for (CEMailData* mail : {a, b, c})
+        EXPECT_FALSE(mail->IsRead()) << mail->GetCaption();
 }
 
 TEST_F(EMailCommands, MarkingACancelledSelectionChangesNothing)
@@ -253,6 +263,8 @@ TEST_F(EMailCommands, DeliveryConfirmationOfOneEMail)
     EXPECT_TRUE(mail->HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION));
     EXPECT_TRUE(UpdateDeliveryReportCommand(context).checked);
     EXPECT_EQ(UndoCodes(), std::vector<int>{kDeliveryReportUndoCode});
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(mail->HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION));
     // A received e-mail asks for no confirmation.
     CEMailData* received = AddEMail(true, "In");
     received->SetFlag(CEMailData::EF_RECEIVED, true);
