@@ -18,6 +18,22 @@ class CEMailHeaderAnswers final : public ITopicEMailHeaders
 {
 public:
     bool IsHeaderShown(CElementData& field) override { return IsEMailHeaderShown(field); }
+    uint32_t GetUndoFlags(CElementData& item) override
+    {
+        CEMailData* mail = item.AsEMail();
+        return mail ? mail->GetFlags() & kUndoFlags : 0;
+    }
+    void SetUndoFlags(CElementData& item, uint32_t flags) override
+    {
+        if (CEMailData* mail = item.AsEMail()) {
+            mail->SetFlag(kUndoFlags & ~flags, false);
+            mail->SetFlag(kUndoFlags & flags, true);
+            mail->SetModified(true);
+        }
+    }
+
+private:
+    static constexpr uint32_t kUndoFlags = CEMailData::EF_READ | CEMailData::EF_DELIVERY_CONFIRMATION;
 };
 
 class CEMailMenuAnswer final : public IEMailMenuUpdate

@@ -115,6 +115,10 @@ public:
     virtual ~ITopicEMailHeaders() = default;
     // MAY: whether the header field shows in its e-mail's view; by default every one does.
     virtual bool IsHeaderShown(CElementData& /*field*/) { return true; }
+    // MAY: the flag bits of an e-mail that its attribute undo records keep and put back (12
+    // bits); by default an item keeps none (0) and nothing is put back.
+    virtual uint32_t GetUndoFlags(CElementData& /*item*/) { return 0; }
+    virtual void SetUndoFlags(CElementData& /*item*/, uint32_t /*flags*/) {}
 };
 
 // What the kinds of higher folders add to the children archive and the sorting.

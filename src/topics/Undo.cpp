@@ -98,6 +98,11 @@ constexpr UndoCodeRange kUndoCodeRanges[] = {
 };
 
 constexpr int kMovedToRecycleBin = 109;
+// An attribute record keeps the item kind's own flags in these bits of its record flags.
+constexpr uint32_t kKindFlagShift = 16;
+constexpr uint32_t kKindFlagMask = 0xFFF;
+// The e-mail's delivery-confirmation flip (141) and read-bit flips (142, 143).
+bool KeepsKindFlags(int code) { return code >= 141 && code <= 143; }
 constexpr int kCaptionChange = 112; // the one kind besides insertions recorded for a parentless item
 
 UndoKind KindOfCode(int code)
@@ -795,9 +800,15 @@ bool CUndo::SwapAttributes(CCollectionData*& searchStart)
     searchStart = item->GetParent();
     const uint32_t notedAttributes = PackAttributes(item);
     const uint32_t notedLink = item->GetLinkId();
+    ITopicEMailHeaders& kindFlags = TopicsHost().emailHeaders.Get();
+    const uint32_t notedKindFlags = kindFlags.GetUndoFlags(*item) & kKindFlagMask;
     {
         CElementAutoLock lock(item);
         ApplyAttributes(item, attributes, linkId);
+        if (KeepsKindFlags(code)) {
+            kindFlags.SetUndoFlags(*item, (recordFlags >> kKindFlagShift) & kKindFlagMask);
+            recordFlags = (recordFlags & ~(kKindFlagMask << kKindFlagShift)) | (notedKindFlags << kKindFlagShift);
+        }
         item->SetChanged(false, true);
     }
     attributes = notedAttributes;
@@ -944,6 +955,8 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
     if (kind == UndoKind::Attributes) {
         record->attributes = PackAttributes(item);
         record->linkId = item->GetLinkId();
+        if (KeepsKindFlags(code))
+            record->recordFlags |= (TopicsHost().emailHeaders.Get().GetUndoFlags(*item) & kKindFlagMask) << kKindFlagShift;
     }
     record->changeTime = item->GetModifiedTime().GetTime();
     if (TopicsHost().selector.Get().IsSelectedInSelector(item)) {

@@ -8,10 +8,13 @@
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
+#include "email/EMailData.h"
 #include "email/NewEMail.h"
 #include "email/Replies.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/MailAccount.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -34,7 +37,23 @@ bool ChooseHtmlBody(CMainFrame& frame, std::string& html)
     return !html.empty();
 }
 
-bool CanAnswer() { return g_pDefaultMailAccount() && GetActiveEMail(); }
+// Replies and forwards are not offered over a multi-selection; a reply needs an address to
+// answer.
+bool CanAnswer(int command)
+{
+    if (HasMultiSelection() || !g_pDefaultMailAccount())
+        return false;
+    CEMailData* mail = GetActiveEMail();
+    CCollectionData* parent = mail ? mail->GetParent() : nullptr;
+    if (!parent || mail->IsInForeignRecycleBin() || parent->IsReadOnly(false))
+        return false;
+    auto has = [mail](const char* caption) { return mail->FindChildByCaption(caption, 0, 1, true) != nullptr; };
+    if (command == kReplyAllCommand)
+        return has("From") || has("To") || has("Cc");
+    if (command == kForwardCommand)
+        return true;
+    return has("Reply To") || has("From");
+}
 
 } // namespace
 
@@ -50,10 +69,18 @@ void InstallNewEMailCommands(CMainFrame& frame)
                 OnNewEMail(kNewHtmlEMailCommand, &html);
         },
         newEMailUpdate);
-    auto answerUpdate = [](wxUpdateUIEvent& event) { event.Enable(CanAnswer()); };
+    auto answerUpdate = [](int command) {
+        return [command](wxUpdateUIEvent& event) { event.Enable(CanAnswer(command)); };
+    };
     for (int command : {kReplyCommand, kReplyAllCommand})
-        frame.SetCommandHandler(command, [command] { ReplyToEMail(command); }, answerUpdate);
+        frame.SetCommandHandler(command, [command] { ReplyToEMail(command); }, answerUpdate(command));
     for (int command = kFirstFormReplyCommand; command <= kLastFormReplyCommand; ++command)
-        frame.SetCommandHandler(command, [command] { ReplyToEMail(command); }, answerUpdate);
-    frame.SetCommandHandler(kForwardCommand, [] { ForwardEMail(); }, answerUpdate);
+        frame.SetCommandHandler(
+            command,
+            [command] {
+                LogUserAction("Form Reply");
+                ReplyToEMail(command);
+            },
+            answerUpdate(command));
+    frame.SetCommandHandler(kForwardCommand, [] { ForwardEMail(); }, answerUpdate(kForwardCommand));
 }

@@ -14,9 +14,9 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "email/ui/EMailCharsetCommands.h"
+#include "email/ui/EMailMainCommands.h"
 #include "email/ui/LocalMailCommand.h"
 #include "email/ui/NewEMailCommands.h"
-#include "email/ui/SendCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
 #include "import_export/ui/ExportCommandWx.h"
@@ -49,10 +49,10 @@ public:
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);
         InstallLocalMailCommand(frame);
-        InstallSendCommands(frame);
         InstallGroupDeliveryCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
+        InstallEMailMainCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {

@@ -1,0 +1,161 @@
+#include "email/ui/EMailMainCommands.h"
+
+#include <wx/event.h>
+
+#include "app/AppSettings.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/OptionsDlg.h"
+#include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
+#include "elements/ElemData.h"
+#include "elements/ElemTypes.h"
+#include "elements/ElementsHost.h"
+#include "email/EMailCommands.h"
+#include "email/EMailData.h"
+#include "email/HeaderVisibility.h"
+#include "foundation/AppUtil.h"
+#include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/ui/MailProgress.h"
+#include "platform/ui/WxText.h"
+#include "topics/CollData.h"
+
+namespace {
+
+constexpr int kEMailOptionsPage = 30;
+
+CEMailCommandContext CurrentContext()
+{
+    CEMailCommandContext context;
+    if (HasMultiSelection())
+        context.selection = GetSelectedItems();
+    context.active = CElementData::CurrentElement;
+    context.hasAccount = g_pDefaultMailAccount() != nullptr;
+    context.deselect = [](CElementData* item) { CommandsHost().selector.Get().RemoveFromSelection(item); };
+    return context;
+}
+
+void Show(wxUpdateUIEvent& event, const CItemCommandState& state)
+{
+    event.Enable(state.enabled);
+    if (!state.text.empty())
+        event.SetText(CodePageToWx(state.text));
+}
+
+void OpenEMailForData()
+{
+    LogUserAction("Insert data to e-mail");
+    if (!g_pDefaultMailAccount())
+        return;
+    CEMailData* mail = GetOpenEMail(CElementData::CurrentElement);
+    if (!mail)
+        return;
+    mail->SetExpanded(true);
+    mail->MakeCurrent(false, false, 0);
+    mail->SetExpanded(true);
+    ElementsHost().selector.Get().ShowInSelector(mail);
+}
+
+bool CanOpenForData()
+{
+    if (HasMultiSelection())
+        return false;
+    CCollectionData* target = GetInsertionTarget();
+    return target && target->GetTypeCode() != ET_FILE_LINK && g_pDefaultMailAccount() &&
+           GetOpenEMail(CElementData::CurrentElement) && !target->IsReadOnly(false);
+}
+
+void ShowEMailProgress()
+{
+    LogUserAction("Show e-mail progress");
+    if (g_bReceivingMail)
+        g_ReceiveProgress.Show(false);
+    if (IsSendingMail() && g_pSendProgress)
+        g_pSendProgress->Show(false);
+}
+
+} // namespace
+
+void InstallEMailMainCommands(CMainFrame& frame)
+{
+    for (int command : {kSendEMailCommand, kSendAndStayCommand})
+        frame.SetCommandHandler(
+            command, [command] { SendEMails(command, CurrentContext()); },
+            [command](wxUpdateUIEvent& event) { Show(event, UpdateSendCommand(command, CurrentContext())); });
+    frame.SetCommandHandler(
+        kResendCommand,
+        [] {
+            LogUserAction("Resend e-mail");
+            CElementData* shown = GetShownItem(CElementData::CurrentElement);
+            if (CanResend(shown))
+                ResendEMail(*shown->AsEMail());
+        },
+        [](wxUpdateUIEvent& event) { event.Enable(CanResend(GetShownItem(CElementData::CurrentElement))); });
+    frame.SetCommandHandler(
+        kMarkReadCommand,
+        [] {
+            LogUserAction("Mark e-mail as read");
+            const CEMailCommandContext context = CurrentContext();
+            if (!context.selection.empty()) {
+                MarkSelectedEMails(context);
+                return;
+            }
+            CElementData* shown = GetShownItem(context.active);
+            if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
+                ToggleEMailRead(*mail);
+        },
+        [](wxUpdateUIEvent& event) { Show(event, UpdateMarkReadCommand(CurrentContext())); });
+    frame.SetCommandHandler(kAbortEMailCommand, [] { AbortEMail(CurrentContext()); });
+    frame.SetCommandHandler(
+        kRemoveFromSendingListCommand, [] { RemoveFromSendingList(CurrentContext()); },
+        [](wxUpdateUIEvent& event) { event.Enable(CanRemoveFromSendingList(CurrentContext())); });
+    frame.SetCommandHandler(kToggleFormReplyCommand, [] {
+        ICommandSelector& selector = CommandsHost().selector.Get();
+        const bool editing = selector.IsEditingInPlace();
+        CElementData* active = CElementData::CurrentElement;
+        if (!active || active->GetTypeCode() != ET_NOTE) {
+            LogUserAction("Add/remove Form Reply");
+            return;
+        }
+        if (editing)
+            selector.EndEdit();
+        ToggleFormReply(active);
+        if (editing)
+            selector.BeginEdit();
+    });
+    frame.SetCommandHandler(
+        kInsertDataToEMailCommand, [] { OpenEMailForData(); },
+        [](wxUpdateUIEvent& event) { event.Enable(CanOpenForData()); });
+    frame.SetCommandHandler(
+        kDeliveryReportCommand,
+        [] {
+            LogUserAction("Request e-mail delivery report");
+            const CEMailCommandContext context = CurrentContext();
+            if (!context.selection.empty()) {
+                SetSelectedDeliveryConfirmation(context);
+                return;
+            }
+            CElementData* shown = GetShownItem(context.active);
+            if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
+                ToggleDeliveryConfirmation(*mail);
+        },
+        [](wxUpdateUIEvent& event) {
+            const CItemCommandState state = UpdateDeliveryReportCommand(CurrentContext());
+            event.Enable(state.enabled);
+            event.Check(state.checked);
+        });
+    frame.SetCommandHandler(kEMailSetupCommand, [&frame] {
+        LogUserAction("E-mail setup");
+        if (ShowOptionsDialog(kEMailOptionsPage, &frame) != -1)
+            SaveIniSettings();
+    });
+    frame.SetCommandHandler(kShowEMailProgressCommand, [] { ShowEMailProgress(); });
+    frame.SetCommandHandler(
+        kInsertImageCommand,
+        [] {
+            CElementData* current = GetCurrentTarget();
+            if (CanInsertImage(current))
+                RunItemCommand(GetMessageField(current), kInsertImageCommand);
+        },
+        [](wxUpdateUIEvent& event) { event.Enable(CanInsertImage(GetCurrentTarget())); });
+}
