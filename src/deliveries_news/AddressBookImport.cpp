@@ -135,8 +135,15 @@ const std::vector<std::string>& AddressBookColumnCaptions()
 
 bool RebuildAddressBookFromDeliveries(CDatabaseData& database)
 {
-    if (database.GetColumnCount() > 0 || database.GetRecordCount() > 0)
-        return false;
+    CUndoSuspender quiet;
+    database.RemoveAllRecords(false);
+    while (database.GetColumnCount() > 0) {
+        CColumnData* column = database.GetColumn(database.GetColumnCount() - 1);
+        const int before = database.GetColumnCount();
+        database.RemoveChildWithClones(column, true);
+        if (database.GetColumnCount() >= before)
+            return false;
+    }
     CTableRows rows{AddressBookColumnCaptions()};
     for (const CMailRule& rule : GetMailRules()) {
         auto* delivery = dynamic_cast<CDeliveryData*>(rule.item);
@@ -145,7 +152,6 @@ bool RebuildAddressBookFromDeliveries(CDatabaseData& database)
         rows.push_back({delivery->m_title, delivery->m_firstName, delivery->m_lastName, delivery->GetDefaultAddress(),
                         JoinOtherAddresses(*delivery), delivery->m_notes});
     }
-    CUndoSuspender quiet;
     if (!database.BuildFromRows(rows, true))
         return false;
     database.SetCurrentColumnElement(nullptr);

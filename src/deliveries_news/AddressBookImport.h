@@ -29,10 +29,10 @@ CCollectionData* ImportAddressBookFiles(const std::vector<std::string>& paths, c
 // The captions of the mirror's columns, left to right.
 const std::vector<std::string>& AddressBookColumnCaptions();
 
-// Fills an empty database with the mirror's columns and one record a listed Delivery, in the mail
-// rules' order; false when the database is not empty or refused the table.
+// Empties the database and fills it with the mirror's columns and one record a listed Delivery, in
+// the mail rules' order; false when the database refused the table.
 bool RebuildAddressBookFromDeliveries(CDatabaseData& database);
 
-// Rebuilds the address-book database (when there is one and it is still empty) unless the mirror
-// is linked already; the link flag is set afterwards.
+// Rebuilds the address-book database (when there is one) unless the mirror is linked already; the
+// link flag is set afterwards.
 void LinkAddressBookToDeliveries();

@@ -190,7 +190,9 @@ TEST_F(AddressBookImportTest, TheAddressBookDatabaseListsExactlyTheImportedDeliv
     ASSERT_NE(topic, nullptr);
     ASSERT_GE(root->AppendChild(topic), 0);
 
+    // A database with columns and records of its own is emptied first.
     CDatabaseData database;
+    ASSERT_TRUE(database.BuildFromRows({{"Old", "Older"}, {"1", "2"}, {"3", "4"}, {"5", "6"}}, true));
     ASSERT_TRUE(RebuildAddressBookFromDeliveries(database));
     ASSERT_EQ(database.GetColumnCount(), 6);
     std::vector<std::string> captions;
@@ -217,9 +219,7 @@ TEST_F(AddressBookImportTest, TheAddressBookDatabaseListsExactlyTheImportedDeliv
     }
     EXPECT_EQ(database.GetRecordCount(), int(kPeople.size()));
     EXPECT_EQ(listed, expected);
-
-    // A database with columns already is not rebuilt over.
-    EXPECT_FALSE(RebuildAddressBookFromDeliveries(database));
+    EXPECT_EQ(database.FindColumnByCaption("Old"), nullptr);
 }
 
 } // namespace

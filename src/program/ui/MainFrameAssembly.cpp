@@ -9,6 +9,7 @@
 #include "attachments/ui/EMailAttachmentCommands.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "deliveries_news/ui/AddressBookCommands.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -47,6 +48,7 @@ public:
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallAddressBookCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
     }
