@@ -110,10 +110,14 @@ void ImportCommaSeparated(CMainFrame& frame)
 void OnImportAddressBook(CMainFrame& frame)
 {
     LogUserAction("Import Address Book");
-    CImportAddressBookDialog dialog(&frame);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    if (dialog.GetChoice() == CImportAddressBookDialog::ChoiceCommaSeparated)
+    CImportAddressBookDialog::Choice choice = CImportAddressBookDialog::ChoiceNone;
+    {
+        CImportAddressBookDialog dialog(&frame);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        choice = dialog.GetChoice();
+    }
+    if (choice == CImportAddressBookDialog::ChoiceCommaSeparated)
         ImportCommaSeparated(frame);
 }
 

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kHelpTopic = 212;
-constexpr int kHelpButton = 57670;
 
 wxSizer* OkCancelHelp(wxDialog* dialog)
 {
@@ -22,7 +21,7 @@ wxSizer* OkCancelHelp(wxDialog* dialog)
     ok->SetDefault();
     row->Add(ok, 0, wxRIGHT, 6);
     row->Add(new wxButton(dialog, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(dialog, kHelpButton, "&Help");
+    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
@@ -74,7 +73,9 @@ int CImportAddressBookDialog::ShowModal()
     m_messaging->Enable(false);
     m_profiles->Enable(false);
     m_commaSeparated->SetValue(true);
-    m_commaSeparated->SetFocus();
+    // A focused radio button would take Return for itself.
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
     UpdateProfiles();
     return wxDialog::ShowModal();
 }
