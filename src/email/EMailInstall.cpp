@@ -1,4 +1,5 @@
 #include "email/EMailInstall.h"
+#include "email/EMailJoin.h"
 
 #include "email/LocalMail.h"
 
@@ -95,4 +96,5 @@ void InstallEMail()
     MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());
     RegisterEMail();
     CreateAddressBook();
+    InstallEMailJoin();
 }

@@ -1,0 +1,104 @@
+// A received e-mail appended to the Delivery's last unread plain-text e-mail with the same
+// recipients, through the filing's join answer; every other case files it normally.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "deliveries_news/SortingFixture.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "email/EMailJoin.h"
+#include "email/MailRules.h"
+#include "email/ReceivedMessage.h"
+#include "forms/HtmlField.h"
+
+namespace {
+
+class EMailJoinTest : public SortingTest
+{
+protected:
+    CEMailData* Received(CCollectionData* parent, const std::string& subject, const std::string& body,
+                         const std::string& to = "me@example.org")
+    {
+        auto* mail = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+        mail->CreateStandardFields(true);
+        SetFieldTextOf(mail, "Subject", subject);
+        SetFieldTextOf(mail, "From", "Ann <ann@example.org>");
+        SetFieldTextOf(mail, "To", to);
+        SetFieldTextOf(mail, "Message", body);
+        if (CElementData* time = Child(mail, "Time"))
+            time->AsDocument()->SetText("1.02.2026 10:00", false);
+        mail->SetTodo(true);
+        if (parent)
+            EXPECT_GE(parent->AppendChild(mail), 0);
+        return mail;
+    }
+    static std::string Raw(CCollectionData* mail, const char* caption)
+    {
+        return Child(mail, caption)->AsDocument()->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
+    }
+};
+
+TEST_F(EMailJoinTest, TheNewMessageIsAppendedUnderARuleWithBoldLabels)
+{
+    CDeliveryData* delivery = AddDelivery(root, "Ann", "ann@example.org");
+    CEMailData* previous = Received(delivery, "First", "Hello");
+    CEMailData* fresh = Received(nullptr, "Second", "Again");
+    auto* extra = new CDocData;
+    extra->SetCaption("Notes of the second");
+    ASSERT_GE(fresh->AppendChild(extra), 0);
+
+    ASSERT_TRUE(MailRulesHost().filing.Get().JoinWithSameMessage(*fresh, *delivery));
+    const std::string body = Raw(previous, "Message");
+    EXPECT_EQ(body.substr(0, 5), "Hello");
+    EXPECT_NE(body.find(std::string(39, '_')), std::string::npos) << body;
+    for (const char* label : {"From:", "Subject:", "Time:"})
+        EXPECT_NE(body.find(std::string("\x01" "F---B:-" "\x02") + label), std::string::npos) << label;
+    EXPECT_NE(body.find("Second"), std::string::npos);
+    EXPECT_NE(body.find("ann@example.org"), std::string::npos);
+    EXPECT_EQ(body.substr(body.size() - 5), "Again");
+    // The subject stays the first one's; the extra item moved over.
+    EXPECT_EQ(Raw(previous, "Subject"), "First");
+    EXPECT_NE(Child(previous, "Notes of the second"), nullptr);
+    EXPECT_EQ(Child(fresh, "Notes of the second"), nullptr);
+    EXPECT_EQ(delivery->GetChildCount(2), 1);
+    delete fresh;
+}
+
+TEST_F(EMailJoinTest, OnlyAnUnreadPlainLastMessageWithTheSameRecipientsTakesIt)
+{
+    struct CCase {
+        const char* name;
+        bool read;
+        bool html;
+        const char* to;
+        bool joined;
+    };
+    const CCase cases[] = {
+        {"same recipients, case aside", false, false, "ME@example.org", true},
+        {"read", true, false, "me@example.org", false},
+        {"html body", false, true, "me@example.org", false},
+        {"other recipient", false, false, "you@example.org", false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDeliveryData* delivery = AddDelivery(root, c.name, std::string("x") + c.name[0] + "@example.org");
+        CEMailData* previous = Received(delivery, "First", "Hello");
+        if (c.read)
+            previous->SetTodo(false);
+        if (c.html)
+            MakeMessageField(*previous, true);
+        CEMailData* fresh = Received(nullptr, "Second", "Again", c.to);
+        EXPECT_EQ(JoinIntoPreviousEMail(*fresh, *delivery), c.joined);
+        if (!c.html)
+            EXPECT_EQ(Raw(previous, "Message") == "Hello", !c.joined);
+        delete fresh;
+    }
+    // A Delivery without e-mails takes nothing.
+    CDeliveryData* empty = AddDelivery(root, "Nobody", "nobody@example.org");
+    CEMailData* fresh = Received(nullptr, "Second", "Again");
+    EXPECT_FALSE(JoinIntoPreviousEMail(*fresh, *empty));
+    delete fresh;
+}
+
+} // namespace
