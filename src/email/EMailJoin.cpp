@@ -1,12 +1,17 @@
 #include "email/EMailJoin.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/App.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
 #include "email/MailRules.h"
+#include "email/ReceivedMessage.h"
+#include "email/Recipients.h"
 #include "email/Replies.h"
+#include "forms/FieldData.h"
 #include "forms/HtmlField.h"
 #include "platform/AsciiText.h"
 #include "foundation/AppUtil.h"
@@ -37,6 +42,30 @@ std::string BodyText(CEMailData& email)
     }
     CDocData* document = field->AsDocument();
     return document ? document->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1) : std::string();
+}
+
+// The text without embedded object markers (0x01 "A" to the next 0x02).
+std::string WithoutObjectMarkers(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x01' && i + 1 < text.size() && text[i + 1] == 'A') {
+            const size_t end = text.find('\x02', i);
+            if (end == std::string::npos)
+                break;
+            i = end;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool IsCaption(CElementData* item, const char* caption) { return CompareNoCaseAscii(item->GetCaption(), caption) == 0; }
+
+std::string JoinedRecipients(const std::string& a, const std::string& b)
+{
+    return FormatRecipientList(a.empty() ? b : b.empty() ? a : a + ";" + b);
 }
 
 bool IsUnread(CEMailData& email) { return (email.GetAttributes() & Attr::Todo) != 0; }
@@ -88,6 +117,102 @@ bool JoinIntoPreviousEMail(CEMailData& email, CCollectionData& delivery)
     previous->SetTodo(true);
     if (CApp* app = GetApp())
         app->AddReceivedEMail(previous);
+    return true;
+}
+
+bool CEMailData::MergeFrom(CElementData* other)
+{
+    MakeMessageField(*this, false);
+    CEMailData* otherMail = other ? other->AsEMail() : nullptr;
+    if (!otherMail)
+        return CFormData::MergeFrom(other);
+    MakeMessageField(*otherMail, false);
+    const bool todo = (otherMail->GetAttributes() & Attr::Todo) != 0;
+    if (!CCollectionData::MergeFrom(other))
+        return false;
+    if (todo)
+        SetTodo(true);
+
+    // From the last child, so that this e-mail's own fields are met before the other's.
+    CElementData* keptMessage = nullptr;
+    CElementData* keptSubject = nullptr;
+    CElementData* keptFromList = nullptr;
+    const char* const kRecipients[] = {"Reply To", "Bcc", "Cc", "To", "From"};
+    CElementData* keptRecipients[std::size(kRecipients)] = {};
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = GetChildAt(i);
+        if (!child)
+            continue;
+        if (child->GetTypeCode() == ET_LIST_FIELD && IsCaption(child, "From")) {
+            const std::string text = child->GetText();
+            if (!keptFromList) {
+                keptFromList = child;
+            } else if (text.empty() || text == keptFromList->GetText()) {
+                RemoveChildWithClones(child, true);
+            } else if (keptFromList->GetText().empty()) {
+                RemoveChildWithClones(keptFromList, true);
+                keptFromList = child;
+            } else {
+                auto* joined = new CStringField;
+                joined->SetCaption("From");
+                joined->SetText(keptFromList->GetText() + ";" + text, false);
+                const int at = IndexOfChild(keptFromList);
+                RemoveChildWithClones(keptFromList, true);
+                RemoveChildWithClones(child, true);
+                keptFromList = nullptr;
+                if (InsertChildWithClones(at < 0 ? 0 : std::min(at, GetChildCount()), joined) < 0)
+                    delete joined;
+                else if (!keptRecipients[4])
+                    keptRecipients[4] = joined;
+            }
+            continue;
+        }
+        if (child->GetTypeCode() != ET_TEXT_FIELD || !child->AsDocument())
+            continue;
+        CDocData* document = child->AsDocument();
+        if (IsCaption(child, "Time") || IsCaption(child, "Sent")) {
+            RemoveChildWithClones(child, true);
+        } else if (IsCaption(child, "Message")) {
+            if (!keptMessage) {
+                keptMessage = child;
+                continue;
+            }
+            CDocData* kept = keptMessage->AsDocument();
+            kept->AppendText(std::string(kPlain) + "\r\r" +
+                             WithoutObjectMarkers(document->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1)) + "\r");
+            kept->CompactCommands();
+            RemoveChildWithClones(child, true);
+        } else if (IsCaption(child, "Subject")) {
+            if (!keptSubject) {
+                keptSubject = child;
+                continue;
+            }
+            keptSubject->AsDocument()->AppendText("+" + document->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1));
+            RemoveChildWithClones(child, true);
+        } else {
+            for (size_t k = 0; k < std::size(kRecipients); ++k) {
+                if (!IsCaption(child, kRecipients[k]))
+                    continue;
+                if (!keptRecipients[k]) {
+                    keptRecipients[k] = child;
+                } else {
+                    const std::string joined =
+                        JoinedRecipients(GetFieldText(keptRecipients[k]), GetFieldText(child));
+                    keptRecipients[k]->AsDocument()->SetText(joined, false);
+                    RemoveChildWithClones(child, true);
+                }
+                break;
+            }
+        }
+    }
+    if (CElementData* fromText = keptRecipients[4]; fromText && keptFromList) {
+        const std::string text = GetFieldText(fromText), list = keptFromList->GetText();
+        if (!text.empty() && !list.empty()) {
+            fromText->AsDocument()->SetText(text + ";" + list, false);
+            RemoveChildWithClones(keptFromList, true);
+        }
+    }
+    SetModified(true);
     return true;
 }
 

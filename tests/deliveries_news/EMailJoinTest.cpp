@@ -9,6 +9,7 @@
 #include "email/EMailData.h"
 #include "email/EMailJoin.h"
 #include "email/MailRules.h"
+#include "email/Recipients.h"
 #include "email/ReceivedMessage.h"
 #include "forms/HtmlField.h"
 
@@ -99,6 +100,41 @@ TEST_F(EMailJoinTest, OnlyAnUnreadPlainLastMessageWithTheSameRecipientsTakesIt)
     CEMailData* fresh = Received(nullptr, "Second", "Again");
     EXPECT_FALSE(JoinIntoPreviousEMail(*fresh, *empty));
     delete fresh;
+}
+
+TEST_F(EMailJoinTest, JoiningTwoEMailsKeepsTheFirstsFieldsAndAppendsTheSecond)
+{
+    CEMailData* a = Received(root, "Alpha", "First body", "one@example.org");
+    CEMailData* b = Received(root, "Beta", "Second body", "two@example.org");
+    auto* extra = new CDocData;
+    extra->SetCaption("Item of B");
+    ASSERT_GE(b->AppendChild(extra), 0);
+    a->SetTodo(false);
+    ASSERT_TRUE(a->MergeFrom(b));
+
+    EXPECT_EQ(Raw(a, "Subject"), "Alpha+Beta");
+    const std::string body = Raw(a, "Message");
+    EXPECT_EQ(body.rfind("First body", 0), 0u) << body;
+    const size_t second = body.find("Second body");
+    ASSERT_NE(second, std::string::npos) << body;
+    EXPECT_NE(body.find("\r\r", body.find("First body")), std::string::npos);
+    const std::string to = GetFieldText(Child(a, "To"));
+    EXPECT_NE(to.find("one@example.org"), std::string::npos) << to;
+    EXPECT_NE(to.find("two@example.org"), std::string::npos) << to;
+    EXPECT_LT(to.find("one@example.org"), to.find("two@example.org"));
+    // One of each field; no "Time" at all; B's item moved over; B's to-do mark carried.
+    int subjects = 0, messages = 0, times = 0;
+    for (int i = 0; i < a->GetChildCount(); ++i) {
+        const std::string caption = a->GetChildAt(i)->GetCaption();
+        subjects += caption == "Subject";
+        messages += caption == "Message";
+        times += caption == "Time" || caption == "Sent";
+    }
+    EXPECT_EQ(subjects, 1);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(times, 0);
+    EXPECT_NE(Child(a, "Item of B"), nullptr);
+    EXPECT_TRUE(a->GetAttributes() & Attr::Todo);
 }
 
 } // namespace
