@@ -6,12 +6,15 @@
 
 #include "deliveries_news/SortingFixture.h"
 #include "document/DocData.h"
+#include "email/EMailBodyConvert.h"
 #include "email/EMailData.h"
 #include "email/EMailJoin.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "email/ReceivedMessage.h"
 #include "forms/HtmlField.h"
+#include "foundation/Messages.h"
+#include "support/TestMessageHost.h"
 
 namespace {
 
@@ -135,6 +138,41 @@ TEST_F(EMailJoinTest, JoiningTwoEMailsKeepsTheFirstsFieldsAndAppendsTheSecond)
     EXPECT_EQ(times, 0);
     EXPECT_NE(Child(a, "Item of B"), nullptr);
     EXPECT_TRUE(a->GetAttributes() & Attr::Todo);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EMailJoinTest, TheBodyGoesToHtmlAndBackToPlainTextAfterTheQuestion)
+{
+    CEMailData* mail = Received(root, "Alpha", "Plain words");
+    auto fragment = [](CDocData& body) {
+        return "<p>" + body.GetText(TF_WHOLE | TF_DISPLAY, -1) + "</p>";
+    };
+    EXPECT_FALSE(ConvertMessageBody(*mail, false)); // already plain
+    ASSERT_TRUE(ConvertMessageBody(*mail, true, fragment));
+    auto* html = dynamic_cast<CHTMLField*>(Child(mail, "Message"));
+    ASSERT_NE(html, nullptr);
+    EXPECT_NE(html->GetHtml().find("<p>Plain words</p>"), std::string::npos);
+    EXPECT_EQ(Child(mail, "Attachments"), nullptr);
+    EXPECT_FALSE(ConvertMessageBody(*mail, true, fragment)); // already HTML
+
+    CTestMessageHost messages;
+    std::string asked;
+    int answer = Msg::IdCancel;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        asked = text;
+        return answer;
+    };
+    EXPECT_FALSE(ConvertMessageBody(*mail, false));
+    EXPECT_NE(asked.find("Confirm converting e-mail message to Plain Text format."), std::string::npos);
+    EXPECT_NE(dynamic_cast<CHTMLField*>(Child(mail, "Message")), nullptr);
+    answer = Msg::IdOk;
+    ASSERT_TRUE(ConvertMessageBody(*mail, false));
+    CElementData* back = Child(mail, "Message");
+    ASSERT_TRUE(back && back->AsDocument() && !dynamic_cast<CHTMLField*>(back));
+    EXPECT_NE(Raw(mail, "Message").find("Plain words"), std::string::npos);
 }
 
 } // namespace
