@@ -15,6 +15,7 @@
 #include "forms/HtmlField.h"
 #include "foundation/Messages.h"
 #include "support/TestMessageHost.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -151,7 +152,11 @@ TEST_F(EMailJoinTest, TheBodyGoesToHtmlAndBackToPlainTextAfterTheQuestion)
         return "<p>" + body.GetText(TF_WHOLE | TF_DISPLAY, -1) + "</p>";
     };
     EXPECT_FALSE(ConvertMessageBody(*mail, false)); // already plain
+    const int steps = GetUndoStepCount();
     ASSERT_TRUE(ConvertMessageBody(*mail, true, fragment));
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+    EXPECT_STREQ(GetUndoActionName(kChangeEMailFormatUndo), "Change E-Mail Format");
+    EXPECT_EQ(GetUndoStepName(), GetUndoActionName(kChangeEMailFormatUndo));
     auto* html = dynamic_cast<CHTMLField*>(Child(mail, "Message"));
     ASSERT_NE(html, nullptr);
     EXPECT_NE(html->GetHtml().find("<p>Plain words</p>"), std::string::npos);
