@@ -46,6 +46,7 @@ table=(
     "mailto 2048 50000"
     "mailsorting 8192 3000"
     "addressbook 2048 5000"
+    "addressimport 4096 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

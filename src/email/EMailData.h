@@ -47,6 +47,9 @@ public:
     CElementData* Clone() const override { return new CEMailData(*this); }
     CElementData* CreateSameType() const override;
     CEMailData* AsEMail() override { return this; }
+    // Joins the other e-mail into this one: bodies appended, subjects after "+", recipients
+    // joined, "Time" and "Sent" removed (EMailJoin.cpp).
+    bool MergeFrom(CElementData* other) override;
     std::string GetTypeName() const override { return "E-mail"; }
     int GetTypeCode() const override { return ET_EMAIL; }
     int GetTypeGroup() const override { return EG_MESSAGE; }

@@ -1,4 +1,5 @@
 #include "email/EMailInstall.h"
+#include "email/EMailJoin.h"
 
 #include "email/LocalMail.h"
 
@@ -112,4 +113,5 @@ void InstallEMail()
     MailProtocolsHost().receivedMail.Install(&GetReceivedMailStore());
     RegisterEMail();
     CreateAddressBook();
+    InstallEMailJoin();
 }

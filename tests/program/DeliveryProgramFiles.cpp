@@ -1,5 +1,7 @@
 #include "DeliveryProgramFiles.h"
 
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
@@ -24,6 +26,7 @@ void PrepareDeliveryModel()
         RegisterForms();
         RegisterEMail();
         RegisterDeliveriesNewsKinds();
+        RegisterDatabases();
         return true;
     }();
     (void)registered;
@@ -135,6 +138,60 @@ bool ReadTopLevelCaptions(const std::string& path, std::string& captions)
             captions += child->GetCaption() + ";";
     file.Close(false);
     return true;
+}
+
+bool ReadTopicDeliveries(const std::string& path, const std::string& caption, std::string& deliveries)
+{
+    PrepareDeliveryModel();
+    deliveries.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        if (!child || found || child->GetTypeCode() != ET_TOPIC || child->GetCaption() != caption)
+            continue;
+        found = true;
+        for (CElementData* inside : static_cast<CCollectionData*>(child)->GetChildArray())
+            if (inside && !inside->AsDelivery())
+                deliveries += "[" + inside->GetCaption() + "];";
+            else if (CDeliveryData* delivery = inside ? inside->AsDelivery() : nullptr)
+                deliveries += std::string((delivery->m_flags & CDeliveryData::FlagAddressBook) ? "+" : "") +
+                              delivery->GetCaption() + " <" + delivery->GetDefaultAddress() + ">;";
+    }
+    file.Close(false);
+    return found;
+}
+
+bool ReadTopicDatabaseColumn(const std::string& path, const std::string& topic, const std::string& database,
+                             const std::string& column, std::vector<std::string>& cells)
+{
+    PrepareDeliveryModel();
+    cells.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        if (!child || found || child->GetTypeCode() != ET_TOPIC || child->GetCaption() != topic)
+            continue;
+        for (CElementData* inside : static_cast<CCollectionData*>(child)->GetChildArray()) {
+            CDatabaseData* grid = inside ? inside->AsDatabase() : nullptr;
+            CColumnData* shown = grid && grid->GetCaption() == database ? grid->FindColumnByCaption(column) : nullptr;
+            if (!shown || found)
+                continue;
+            found = true;
+            for (int row = 1; row <= grid->GetRecordCount(); ++row) {
+                std::string text;
+                shown->GetCellDisplayText(grid->GetRecordCellIndex(grid->RecordIndexFromGridRow(row, true)), text, 4);
+                cells.push_back(text);
+            }
+        }
+    }
+    file.Close(false);
+    return found;
 }
 
 }  // namespace program_test

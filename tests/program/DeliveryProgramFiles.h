@@ -3,6 +3,7 @@
 // X11's macros).
 
 #include <string>
+#include <vector>
 
 namespace program_test {
 
@@ -28,5 +29,15 @@ bool ReadDeliverySentItems(const std::string& path, const std::string& caption, 
 
 // The captions of the top-level items, each followed by ";"; false when the file cannot be read.
 bool ReadTopLevelCaptions(const std::string& path, std::string& captions);
+
+// The caption and default address of each delivery of the first top-level topic with the caption,
+// as "caption <address>;" in order, and whether each is in the address book ("+" before it);
+// other children as "[caption];"; false when the file holds no such topic.
+bool ReadTopicDeliveries(const std::string& path, const std::string& caption, std::string& deliveries);
+
+// The display texts of one column of a database inside that topic, top row first; false when the
+// file holds no such database or column.
+bool ReadTopicDatabaseColumn(const std::string& path, const std::string& topic, const std::string& database,
+                             const std::string& column, std::vector<std::string>& cells);
 
 }  // namespace program_test

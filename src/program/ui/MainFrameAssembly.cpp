@@ -9,6 +9,7 @@
 #include "attachments/ui/EMailAttachmentCommands.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "deliveries_news/ui/AddressBookCommands.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -50,6 +51,7 @@ public:
         InstallNewEMailCommands(frame);
         InstallLocalMailCommand(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallAddressBookCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
