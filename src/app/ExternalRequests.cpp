@@ -16,24 +16,6 @@
 
 namespace {
 
-std::string PercentDecode(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexDigitValue(text[i + 1]);
-            const int low = HexDigitValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 bool IsShownType(int type) { return (type >= 0 && type <= 2) || (type >= 7 && type <= 13); }
 
 // A regular file (not a folder, device or socket) that this user may read.
@@ -103,7 +85,7 @@ std::string FileRequestPath(const std::string& text)
         start = found + 6;
     else if (upper.rfind("FILE:", 0) == 0)
         start = 5;
-    return start == std::string::npos ? std::string() : PercentDecode(text.substr(start));
+    return start == std::string::npos ? std::string() : PercentDecoded(text.substr(start));
 }
 
 int OpenExternalFileRequest(const std::string& text, IExternalRequestHost& host)

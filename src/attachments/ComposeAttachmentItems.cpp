@@ -2,6 +2,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/PgpItemFile.h"
 #include "crypto/Pgp.h"
 #include "document/DocData.h"
 #include "email/MailCompose.h"
@@ -22,33 +23,6 @@ bool FileOf(const CFileAttachment& attachment, CComposedFile& file)
     file.kept = attachment.GetBytes();
     return file.kept != nullptr;
 }
-
-// A note's file as PGP reads and rewrites it.
-class CPgpNoteFile final : public IPgpAttachment
-{
-public:
-    CPgpNoteFile(CDocData& note, CFileAttachment& file) : m_note(note), m_file(file) {}
-    bool ReadBytes(std::string& bytes) override
-    {
-        const std::string* held = m_file.GetBytes();
-        if (!held)
-            return false;
-        bytes = *held;
-        return true;
-    }
-    bool WriteBytes(const std::string& bytes) override
-    {
-        m_file.SetBytes(bytes);
-        return true;
-    }
-    std::string GetFileName() const override { return m_file.GetFileName(); }
-    void SetFileName(const std::string& name) override { m_file.SetFileName(name); }
-    void MarkChanged() override { m_note.SetChanged(true, true); }
-
-private:
-    CDocData& m_note;
-    CFileAttachment& m_file;
-};
 
 class CComposeAttachmentItems final : public IComposeItems
 {
@@ -89,7 +63,7 @@ public:
             CFileAttachment* attachment = list->FindFile(number);
             if (!attachment || !attachment->HasData())
                 continue;
-            CPgpNoteFile file(note, *attachment);
+            CPgpItemFile file(note, *attachment);
             if (PgpEncryptAttachmentAsLast(file))
                 ++encrypted;
         }

@@ -2,6 +2,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/PgpItemFile.h"
 #include "crypto/Pgp.h"
 
 namespace {
@@ -11,33 +12,6 @@ CFileAttachment* FileOf(CElementData& item)
     CAttachmentData* attachment = item.AsAttachment();
     return attachment ? attachment->GetAttachment() : nullptr;
 }
-
-// The item's file as PGP reads and rewrites it.
-class CPgpImage : public IPgpAttachment
-{
-public:
-    CPgpImage(CElementData& item, CFileAttachment& file) : m_item(item), m_file(file) {}
-    bool ReadBytes(std::string& bytes) override
-    {
-        const std::string* held = m_file.GetBytes();
-        if (!held)
-            return false;
-        bytes = *held;
-        return true;
-    }
-    bool WriteBytes(const std::string& bytes) override
-    {
-        m_file.SetBytes(bytes);
-        return true;
-    }
-    std::string GetFileName() const override { return m_file.GetFileName(); }
-    void SetFileName(const std::string& name) override { m_file.SetFileName(name); }
-    void MarkChanged() override { m_item.SetChanged(true, true); }
-
-private:
-    CElementData& m_item;
-    CFileAttachment& m_file;
-};
 
 } // namespace
 
@@ -77,7 +51,7 @@ bool CHtmlFieldImages::PgpEncryptImage(CElementData& item)
     CFileAttachment* file = FileOf(item);
     if (!file)
         return false;
-    CPgpImage image(item, *file);
+    CPgpItemFile image(item, *file);
     return PgpEncryptAttachmentAsLast(image);
 }
 
@@ -86,7 +60,7 @@ bool CHtmlFieldImages::PgpDecryptImage(CElementData& item)
     CFileAttachment* file = FileOf(item);
     if (!file)
         return false;
-    CPgpImage image(item, *file);
+    CPgpItemFile image(item, *file);
     return PgpDecryptAttachment(image);
 }
 

@@ -58,24 +58,7 @@ void JoinAddressValue(std::string& collected, const std::string& value)
 
 } // namespace
 
-void DecodePercentEscapes(std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = HexDigitValue(text[i + 1]);
-            const int low = HexDigitValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    text = std::move(out);
-}
+void DecodePercentEscapes(std::string& text) { text = PercentDecoded(text); }
 
 CMailToFields ParseMailToText(std::string_view text)
 {

@@ -20,6 +20,8 @@ constexpr char LowerAscii(char c) { return IsAsciiUpper(c) ? static_cast<char>(c
 constexpr char UpperAscii(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string LowerAscii(std::string text);
+// The text with each "%" and two hexadecimal digits turned into that byte; other "%" stay.
+std::string PercentDecoded(std::string_view text);
 std::string UpperAscii(std::string text);
 
 // Texts equal when their ASCII letters are compared without case.
