@@ -41,6 +41,14 @@ CByteTable MakeByteTable(Test test)
 }
 bool InTable(const CByteTable& table, char c) { return table[static_cast<unsigned char>(c)]; }
 
+// Whether a C1 control (U+0080 to U+009F) starts at i of UTF-8 text: no text of a page, and a
+// reference to one reads back as a code-page 1252 character.
+bool IsC1ControlAt(std::string_view text, size_t i)
+{
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
 const CByteTable& BlankBytes()
 {
     static const CByteTable kBlanks = MakeByteTable(IsBlankOrLineBreak);
@@ -355,14 +363,19 @@ public:
                      !OneOf(child.name, node.name == "html" ? std::initializer_list<std::string_view>{"head", "body"}
                                                             : std::initializer_list<std::string_view>{"title"})))
                     m_changedTree = true;
-        // The parser drops an emphasis inside the same emphasis on the next reading.
-        if ((traits & kInline) && insideItsKind())
+        // The parser drops an emphasis inside the same emphasis on the next reading, and a
+        // block closes the paragraph it stands in.
+        if (((traits & kInline) && insideItsKind()) || ((traits & kBlockLevel) && parent == "p"))
             m_changedTree = true;
-        auto hasChild = [&](std::string_view name) {
-            return std::any_of(node.children.begin(), node.children.end(), [&](const CHtmlNode& child) {
+        auto countChildren = [&](std::string_view name) {
+            return std::count_if(node.children.begin(), node.children.end(), [&](const CHtmlNode& child) {
                 return child.kind == CHtmlNode::Kind::Element && child.name == name;
             });
         };
+        auto hasChild = [&](std::string_view name) { return countChildren(name) > 0; };
+        // A second head or body is merged into the first on reading.
+        if (node.name == "html" && (countChildren("head") > 1 || countChildren("body") > 1))
+            m_changedTree = true;
         // The parts the parser adds to every document when they are missing.
         if (node.name == "html" && !hasChild("head"))
             m_out += "<head><title></title></head>";
@@ -392,11 +405,11 @@ private:
         const CByteTable& keep = TextBytes();
         for (size_t i = 0; i < text.size();) {
             const size_t run = i;
-            while (i < text.size() && InTable(keep, text[i]))
+            while (i < text.size() && InTable(keep, text[i]) && !IsC1ControlAt(text, i))
                 ++i;
             out.append(text, run, i - run);
-            while (i < text.size() && !InTable(keep, text[i]))
-                ++i;
+            while (i < text.size() && (!InTable(keep, text[i]) || IsC1ControlAt(text, i)))
+                i += IsC1ControlAt(text, i) ? 2 : 1;
         }
     }
 
@@ -407,7 +420,10 @@ private:
     void WriteText(std::string_view raw, bool leadingKept = false, bool trailingKept = false)
     {
         std::string_view text = raw;
-        if (!std::all_of(raw.begin(), raw.end(), [](char c) { return InTable(TextBytes(), c); })) {
+        bool allText = true;
+        for (size_t i = 0; allText && i < raw.size(); ++i)
+            allText = InTable(TextBytes(), raw[i]) && !IsC1ControlAt(raw, i);
+        if (!allText) {
             m_filtered.clear();
             AppendTextBytes(m_filtered, raw);
             text = m_filtered;
@@ -422,8 +438,9 @@ private:
                 continue;
             const bool afterText = i > 0 ? !InTable(blank, text[i - 1]) : leadingKept;
             const bool beforeText = i + 1 < text.size() ? !InTable(blank, text[i + 1]) : trailingKept;
+            // The parser turns a tab into blanks even in preformatted text: it goes as a reference.
             const bool kept =
-                preformatted ? (c == ' ' || c == '\t' || (c == '\n' && i > 0)) : c == ' ' && afterText && beforeText;
+                preformatted ? (c == ' ' || (c == '\n' && i > 0)) : c == ' ' && afterText && beforeText;
             if (kept)
                 continue;
             AppendEscapedHtml(m_out, text.substr(plain, i - plain));
@@ -466,6 +483,9 @@ private:
             } else {
                 continue;
             }
+            for (size_t i = 0; i < kept.size(); ++i)
+                if (IsC1ControlAt(kept, i))
+                    kept.replace(i, 2, " ");
             kept = FoldBlanks(kept);
             if (kept.empty() && name != "alt" && name != "title" && name != "nowrap")
                 continue;

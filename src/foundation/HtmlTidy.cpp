@@ -4,6 +4,9 @@
 #include <tidy/tidybuffio.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -16,14 +19,103 @@
 
 namespace {
 
+// Tidy's memory, kept in one list so that an abandoned parse can be freed whole. Some hostile
+// pages make tidy loop for ever, allocating as it goes ("<tr><dl></table>"): past its budget the
+// parse jumps back out of the library, which is plain C and holds nothing that needs unwinding.
+struct CTidyArena
+{
+    struct CBlock
+    {
+        CBlock* previous;
+        CBlock* next;
+        size_t size;
+        size_t padding; // keeps the data after the header 16-byte aligned
+    };
+
+    TidyAllocator base{};
+    CBlock* first = nullptr;
+    size_t allocated = 0; // every byte ever asked for, freed or not
+    size_t budget = 0;
+    std::jmp_buf overBudget{};
+
+    static CTidyArena& Of(TidyAllocator* allocator) { return *reinterpret_cast<CTidyArena*>(allocator); }
+
+    void* Take(size_t bytes)
+    {
+        allocated += bytes;
+        if (allocated > budget)
+            std::longjmp(overBudget, 1);
+        auto* block = static_cast<CBlock*>(std::malloc(sizeof(CBlock) + bytes));
+        if (!block)
+            std::longjmp(overBudget, 1);
+        block->size = bytes;
+        block->previous = nullptr;
+        block->next = first;
+        if (first)
+            first->previous = block;
+        first = block;
+        return block + 1;
+    }
+    void Unlink(CBlock* block)
+    {
+        (block->previous ? block->previous->next : first) = block->next;
+        if (block->next)
+            block->next->previous = block->previous;
+    }
+    void Give(void* data)
+    {
+        if (!data)
+            return;
+        CBlock* block = static_cast<CBlock*>(data) - 1;
+        Unlink(block);
+        std::free(block);
+    }
+    void* Resize(void* data, size_t bytes)
+    {
+        if (!data)
+            return Take(bytes);
+        CBlock* old = static_cast<CBlock*>(data) - 1;
+        void* grown = Take(bytes);
+        std::memcpy(grown, data, std::min(old->size, bytes));
+        Give(data);
+        return grown;
+    }
+    void FreeAll()
+    {
+        while (first) {
+            CBlock* next = first->next;
+            std::free(first);
+            first = next;
+        }
+    }
+
+    static void* TIDY_CALL Alloc(TidyAllocator* self, size_t bytes) { return Of(self).Take(bytes); }
+    static void* TIDY_CALL Realloc(TidyAllocator* self, void* data, size_t bytes) { return Of(self).Resize(data, bytes); }
+    static void TIDY_CALL Free(TidyAllocator* self, void* data) { Of(self).Give(data); }
+    static void TIDY_CALL Panic(TidyAllocator* self, ctmbstr) { std::longjmp(Of(self).overBudget, 1); }
+};
+static_assert(offsetof(CTidyArena, base) == 0);
+
+constexpr TidyAllocatorVtbl kArenaTable = {CTidyArena::Alloc, CTidyArena::Realloc, CTidyArena::Free, CTidyArena::Panic};
+
 class CTidyDocument
 {
 public:
-    CTidyDocument() : m_doc(tidyCreate()) { tidyBufInit(&m_errors); }
+    CTidyDocument()
+    {
+        m_arena.base.vtbl = &kArenaTable;
+        m_arena.budget = SIZE_MAX;
+        m_doc = tidyCreateWithAllocator(&m_arena.base);
+        tidyBufInitWithAllocator(&m_errors, &m_arena.base);
+    }
     ~CTidyDocument()
     {
-        tidyBufFree(&m_errors);
-        tidyRelease(m_doc);
+        // After an abandoned parse tidy's own structures are half made: only the arena is freed.
+        if (!m_abandoned) {
+            tidyBufFree(&m_errors);
+            tidyRelease(m_doc);
+        }
+        m_arena.FreeAll();
     }
     CTidyDocument(const CTidyDocument&) = delete;
     CTidyDocument& operator=(const CTidyDocument&) = delete;
@@ -48,13 +140,36 @@ public:
         tidyOptSetValue(m_doc, TidyUseCustomTags, "blocklevel");
         tidySetCharEncoding(m_doc, encoding);
         tidySetErrorBuffer(m_doc, &m_errors);
-        return tidyParseString(m_doc, text.c_str()) >= 0;
+        // A real page of any size asks for far less than this over its whole parse.
+        m_arena.allocated = 0;
+        m_arena.budget = kParseBudgetBase + kParseBudgetPerByte * text.size();
+        int result = -1;
+        if (!ParseWithinBudget(text.c_str(), result)) {
+            m_abandoned = true;
+            return false;
+        }
+        m_arena.budget = SIZE_MAX;
+        return result >= 0;
     }
     TidyDoc Get() const { return m_doc; }
 
 private:
-    TidyDoc m_doc;
+    static constexpr size_t kParseBudgetBase = size_t(64) << 20;
+    static constexpr size_t kParseBudgetPerByte = 64;
+
+    // No object with a destructor lives in this frame: the jump back lands here.
+    bool ParseWithinBudget(const char* text, int& result)
+    {
+        if (setjmp(m_arena.overBudget) != 0)
+            return false;
+        result = tidyParseString(m_doc, text);
+        return true;
+    }
+
+    CTidyArena m_arena;
+    TidyDoc m_doc = nullptr;
     TidyBuffer m_errors{};
+    bool m_abandoned = false;
 };
 
 void AssignLowered(std::string& out, const char* text)

@@ -82,6 +82,8 @@ TEST(HtmlSanitiser, SecondCleaningChangesNothing)
         "<body><p>&#32;lead and trail&#32;</p><p title=\"a \t  b\">t</p>",
         "<frameset><p></p>",
         "<body>\x01<\xFF" "a href=x> \x02</body>",
+        "<p><s>a<svg></s><p>Hi</p>",
+        "<body><pre>a&#9;b</pre>",
     };
     for (const char* body : bodies) {
         const std::string once = SanitiseHtml(body, {});
@@ -201,3 +203,21 @@ TEST(HtmlTidy, PagesOfTheCodePageParseIntoTheTreeOfTheirUtf8)
 }
 
 } // namespace
+
+// The parser loops for ever on some broken tables: the parse is abandoned and its memory freed,
+// and a large real page still parses whole.
+TEST(HtmlTidy, AParseThatWouldNeverEndIsAbandoned)
+{
+    for (const char* page : {"<tr><dl></table>", "<body><thead><dl></table><p>x</p>", "<tbody<<dl></table>"}) {
+        CHtmlNode root;
+        EXPECT_FALSE(ParseHtml(page, root)) << page;
+        EXPECT_EQ(SanitiseHtml(page, {}), "") << page;
+    }
+    std::string table = "<body><table>";
+    for (int row = 0; row < 20000; ++row)
+        table += "<tr><td><b>cell</b> " + std::to_string(row) + "</td><td><a href=\"http://x/\">link</a></td></tr>";
+    table += "</table></body>";
+    CHtmlNode root;
+    ASSERT_TRUE(ParseHtml(table, root));
+    EXPECT_NE(SanitiseHtml(table, {}).find("cell</b> 19999"), std::string::npos);
+}
