@@ -458,14 +458,11 @@ private:
     {
         m_written.clear();
         bool hasSource = false;
-        for (const auto& [name, rawValue] : node.attributes) {
+        for (const auto& [name, value] : node.attributes) {
             const std::string& attribute = name; // a lambda takes no structured binding in every compiler
             if (std::any_of(m_written.begin(), m_written.end(),
                             [&attribute](const std::string* done) { return *done == attribute; }))
                 continue;
-            const bool hasReference = rawValue.find('&') != std::string::npos;
-            const std::string decoded = hasReference ? DecodeHtmlReferences(rawValue) : std::string();
-            const std::string& value = hasReference ? decoded : rawValue;
             std::string kept;
             if (name == "href" && node.name == "a") {
                 kept = CheckUrl(value, UrlUse::Link, m_options);
@@ -483,9 +480,12 @@ private:
             } else {
                 continue;
             }
+            // Control characters are no text: blanks, which the folding below may drop.
             for (size_t i = 0; i < kept.size(); ++i)
                 if (IsC1ControlAt(kept, i))
                     kept.replace(i, 2, " ");
+                else if (kept[i] == '\x7F')
+                    kept[i] = ' ';
             kept = FoldBlanks(kept);
             if (kept.empty() && name != "alt" && name != "title" && name != "nowrap")
                 continue;

@@ -13,7 +13,7 @@ struct CHtmlNode
     enum class Kind { Element, Text, Other };
     Kind kind = Kind::Other;
     std::string name; // an element's name, lower-case
-    // Lower-case names; values as the source spelled them (character references not decoded).
+    // Lower-case names; values with their references decoded, as the parser reads them.
     std::vector<std::pair<std::string, std::string>> attributes;
     std::string text; // a text node's characters, references decoded
     std::vector<CHtmlNode> children;

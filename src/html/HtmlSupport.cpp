@@ -712,7 +712,7 @@ bool CHTMLElement::GetAttribute(const char* name, std::string& value) const
     const std::string* found = m_node.FindAttribute(LowerAscii(name));
     if (!found)
         return false;
-    value = DecodeHtmlReferences(*found);
+    value = *found;
     return true;
 }
 

@@ -84,6 +84,7 @@ TEST(HtmlSanitiser, SecondCleaningChangesNothing)
         "<body>\x01<\xFF" "a href=x> \x02</body>",
         "<p><s>a<svg></s><p>Hi</p>",
         "<body><pre>a&#9;b</pre>",
+        "<body><img src=\"http://x/?a=&amp;#37;b\"><p title=\"&amp;amp;&amp;lt;\">t</p>",
     };
     for (const char* body : bodies) {
         const std::string once = SanitiseHtml(body, {});
@@ -220,4 +221,11 @@ TEST(HtmlTidy, AParseThatWouldNeverEndIsAbandoned)
     CHtmlNode root;
     ASSERT_TRUE(ParseHtml(table, root));
     EXPECT_NE(SanitiseHtml(table, {}).find("cell</b> 19999"), std::string::npos);
+}
+
+// The parser has decoded the attribute values already: a written reference stays text.
+TEST(HtmlSanitiser, AttributeValuesAreDecodedOnce)
+{
+    const std::string page = SanitiseHtml("<body><p title=\"&amp;lt;b&amp;gt; &#37;\">t</p></body>", {});
+    EXPECT_NE(page.find("title=\"&amp;lt;b&amp;gt; %\""), std::string::npos) << page;
 }
