@@ -458,11 +458,12 @@ private:
     {
         m_written.clear();
         bool hasSource = false;
-        for (const auto& [name, value] : node.attributes) {
+        for (const auto& [name, decoded] : node.attributes) {
             const std::string& attribute = name; // a lambda takes no structured binding in every compiler
             if (std::any_of(m_written.begin(), m_written.end(),
                             [&attribute](const std::string* done) { return *done == attribute; }))
                 continue;
+            const std::string& value = WithoutControls(decoded);
             std::string kept;
             if (name == "href" && node.name == "a") {
                 kept = CheckUrl(value, UrlUse::Link, m_options);
@@ -480,12 +481,6 @@ private:
             } else {
                 continue;
             }
-            // Control characters are no text: blanks, which the folding below may drop.
-            for (size_t i = 0; i < kept.size(); ++i)
-                if (IsC1ControlAt(kept, i))
-                    kept.replace(i, 2, " ");
-                else if (kept[i] == '\x7F')
-                    kept[i] = ' ';
             kept = FoldBlanks(kept);
             if (kept.empty() && name != "alt" && name != "title" && name != "nowrap")
                 continue;
@@ -499,12 +494,32 @@ private:
         return node.name != "img" || hasSource;
     }
 
+    // DEL and the C1 controls as blanks, which the trimming and folding may drop.
+    const std::string& WithoutControls(const std::string& value)
+    {
+        bool any = false;
+        for (size_t i = 0; !any && i < value.size(); ++i)
+            any = value[i] == '\x7F' || IsC1ControlAt(value, i);
+        if (!any)
+            return value;
+        m_value.clear();
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (IsC1ControlAt(value, i)) {
+                m_value += ' ';
+                ++i;
+            } else {
+                m_value += value[i] == '\x7F' ? ' ' : value[i];
+            }
+        }
+        return m_value;
+    }
+
     const CHtmlSanitiseOptions& m_options;
     std::string m_out;
     std::vector<const std::string*> m_parents; // the written elements around the next one
     bool m_changedTree = false;
     // Buffers of one text or one element at a time, kept for the next.
-    std::string m_text, m_filtered;
+    std::string m_text, m_filtered, m_value;
     std::vector<const std::string*> m_written;
 };
 
@@ -515,11 +530,15 @@ bool SanitiseOnce(const std::string& html, const CHtmlSanitiseOptions& options, 
     if (!ParseHtml(html, root))
         return false;
     CWriter writer(options, html.size() + html.size() / 8);
-    // The document type and what else stands beside the html element are left out as they are.
+    // The document type is left out; what else stands beside the html element moves into it on
+    // the next reading.
+    bool besideHtml = false;
     for (const CHtmlNode& child : root.children)
-        if (child.kind != CHtmlNode::Kind::Other)
+        if (child.kind != CHtmlNode::Kind::Other) {
+            besideHtml = besideHtml || child.kind != CHtmlNode::Kind::Element || child.name != "html";
             (void)writer.Write(child);
-    changedTree = writer.ChangedTree();
+        }
+    changedTree = writer.ChangedTree() || besideHtml;
     page = Utf8ToCodePageHtml(writer.Out());
     return true;
 }
