@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "mail_protocols/MailIncoming.h"
-#include "mail_protocols/MailSend.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -126,5 +124,3 @@ std::string AccountsChangeRefusal(bool mailAvailable, bool transferRunning)
     if (transferRunning) return kTransferRunningMessage;
     return {};
 }
-
-bool IsMailTransferRunning() { return g_bReceivingMail || g_bSendingMail; }

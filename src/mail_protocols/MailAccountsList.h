@@ -69,5 +69,3 @@ CAccountsPageButtons AccountsPageButtons(const CMailAccountsWorkingList& list, i
 // receive or send runs; empty when they can.
 std::string AccountsChangeRefusal(bool mailAvailable, bool transferRunning);
 constexpr const char* kTransferRunningMessage = "You can't change e-mail parameters during e-mail transfer.";
-// Whether a receive or a send of mail runs now.
-bool IsMailTransferRunning();
