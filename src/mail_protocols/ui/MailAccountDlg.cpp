@@ -348,7 +348,9 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     AddRow(login, Label(this, "Password:"), m_smtpPassword);
     outgoing->Add(login, 0, wxLEFT, kGap * 4);
     m_smtpRemember = Check(this, IDC_SMTP_REMEMBER, "Remember password", data.smtpRememberPassword);
-    outgoing->Add(m_smtpRemember, 0, wxLEFT | wxTOP, kGap * 4);
+    outgoing->AddSpacer(kGap / 2);
+    outgoing->Add(m_smtpRemember, 0, wxLEFT, kGap * 4);
+    outgoing->AddSpacer(kGap / 2);
     m_smtpSpa = Check(this, IDC_SMTP_SPA, "Use Secure Password Authentication (SPA)", data.smtpUseSPA);
     outgoing->Add(m_smtpSpa, 0, wxLEFT, kGap * 4);
     m_outgoingSsl = Check(this, IDC_OUTGOING_SSL, "This server requires a secure connection (SSL)", data.smtpUseSSL);
