@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "foundation/UtilText.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailAccountEditing.h"
 #include "platform/AsciiText.h"
@@ -30,11 +31,6 @@ template <class Each> void ForEachLine(std::string_view text, Each each)
         each(text.substr(at, end - at));
         at = end + 1;
     }
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsNoCaseAscii(text.substr(0, prefix.size()), prefix);
 }
 
 std::string ReadTextFile(const std::string& path)

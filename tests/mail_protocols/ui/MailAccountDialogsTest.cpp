@@ -8,6 +8,9 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "mail_protocols/ui/MailAccountDlg.h"
 #include "platform/ui/WxText.h"
 #include "support/DialogSteps.h"
+#include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
@@ -50,6 +54,7 @@ class MailAccountDialogs : public testing::Test
 protected:
     void SetUp() override
     {
+        InstallMailProtocolsWindows(); // the page among them
         m_anchor = new wxFrame(nullptr, wxID_ANY, "anchor");
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             shown.push_back(text);
@@ -157,7 +162,6 @@ private:
 
 TEST_F(MailAccountDialogs, ThePageAppliesOnlyOnceNoMailIsReceived)
 {
-    InstallMailProtocolsWindows();
     std::vector<std::unique_ptr<CMailAccount>> accounts;
     for (const char* name : {"Alpha", "Bravo"}) {
         accounts.push_back(std::make_unique<CMailAccount>());
@@ -200,6 +204,68 @@ TEST_F(MailAccountDialogs, ThePageAppliesOnlyOnceNoMailIsReceived)
     ASSERT_EQ(g_nMailAccounts(), 1);
     EXPECT_EQ(g_pMailAccounts[0]->m_strName, "Bravo");
     EXPECT_TRUE(alphaMailLost) << "the deleted account's mail is marked not delivered";
+}
+
+TEST_F(MailAccountDialogs, ImportTakesTheThunderbirdAndNetscapeAccountsOfTheHomeFolder)
+{
+    CScratchDataFolder scratch;
+    ASSERT_TRUE(scratch.Create("kv-import-home-"));
+    const std::filesystem::path home = std::filesystem::path(scratch.Path()) / "ann";
+    auto write = [](const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    write(home / ".netscape/preferences.js", "user_pref(\"network.hosts.pop_server\", \"pop.example.org\");\n"
+                                             "user_pref(\"network.hosts.smtp_server\", \"smtp.example.org\");\n");
+    write(home / ".thunderbird/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\n");
+    write(home / ".thunderbird/p.default/prefs.js",
+          "user_pref(\"mail.accountmanager.accounts\", \"account1\");\n"
+          "user_pref(\"mail.account.account1.server\", \"server1\");\n"
+          "user_pref(\"mail.server.server1.type\", \"imap\");\n"
+          "user_pref(\"mail.server.server1.hostname\", \"imap.example.org\");\n"
+          "user_pref(\"mail.server.server1.name\", \"ann\");\n"
+          "user_pref(\"mail.smtp.defaultserver\", \"smtp1\");\n"
+          "user_pref(\"mail.smtpserver.smtp1.hostname\", \"smtp.example.org\");\n");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::make_unique<CMailAccount>());
+    accounts.back()->m_strName = "ann";
+    g_pMailAccounts.Replace(std::move(accounts), 0);
+    using I = CImportMailAccountsDialog;
+    CGlobalOptionsDialog options(m_anchor, kEMailAccountsPage);
+    auto* list = dynamic_cast<wxListBox*>(options.FindWindow(1203));
+    ASSERT_NE(list, nullptr);
+    std::vector<bool> enabled;
+    std::vector<std::string> lines;
+    const int result = RunDialogSteps(options, {
+        [] { return ClickButton(1133); },
+        DialogStep([] { return TopModalDialog() && TopModalDialog()->FindWindow(I::IDC_NETSCAPE); },
+                   [&] {
+                       for (int id : {I::IDC_OUTLOOK, I::IDC_OUTLOOK_EXPRESS, I::IDC_WINDOWS_MESSAGING, I::IDC_NETSCAPE})
+                           enabled.push_back(TopModalDialog()->FindWindow(id)->IsEnabled());
+                       return ClickButton(I::IDC_NETSCAPE);
+                   }),
+        DialogStep([] { return Checked(I::IDC_NETSCAPE); }, [] { return ClickButton(wxID_OK); }),
+        DialogStep([&] { return list->GetCount() == 3; },
+                   [&] {
+                       for (unsigned i = 0; i < list->GetCount(); ++i)
+                           lines.push_back(WxToCodePage(list->GetString(i)));
+                       return ClickButton(1);
+                   }),
+    });
+    setenv("HOME", keptHome.c_str(), 1);
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ann (1)", "ann (2)", "ann (default)"}));
+    ASSERT_EQ(g_nMailAccounts(), 3);
+    EXPECT_EQ(g_pMailAccounts[1]->m_strPOP3Server, "pop.example.org") << "Netscape first, then Thunderbird";
+    EXPECT_EQ(g_pMailAccounts[2]->m_strPOP3Server, "imap.example.org");
+    EXPECT_EQ(g_pMailAccounts[2]->m_nPOProtocol, kProtocolImap);
+    EXPECT_EQ(g_pMailAccounts[2]->m_nPOP3RememberPassword, 0);
+    scratch.Remove();
 }
 
 } // namespace
