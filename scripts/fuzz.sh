@@ -26,6 +26,7 @@ table=(
     "oldformat 4096 3000"
     "ftplisting 4096 50000"
     "pop3listing 4096 50000"
+    "mailprefs 4096 50000"
     "updatepage 4096 50000"
     "favorites 4096 20000"
     "pastedtext 2048 5000"

@@ -64,6 +64,15 @@ void CMailAccount::CopySettingsFrom(const CMailAccount& other)
     m_DeletedMessages = std::move(map);
 }
 
+void CMailAccount::CopyEditedSettingsFrom(const CMailAccount& other)
+{
+    if (&other == this) return;
+    std::scoped_lock hold(m_settingsLock, other.m_settingsLock);
+    const CTime lastCheck = m_tLastCheck;
+    CopyStoredFields(other);
+    m_tLastCheck = lastCheck;
+}
+
 // Every field but ReceivingFailed, the map and what is not stored.
 void CMailAccount::CopyStoredFields(const CMailAccount& other)
 {
@@ -382,15 +391,49 @@ void CMailAccountArray::Replace(std::vector<std::unique_ptr<CMailAccount>> accou
             placed.push_back(std::move(*match));
             old.erase(match);
         }
-        m_accounts = std::move(placed);
-        if (m_accounts.empty())
-            m_default = nullptr;
-        else if (defaultIndex >= 0 && defaultIndex < static_cast<int>(m_accounts.size()))
-            m_default = m_accounts[static_cast<std::size_t>(defaultIndex)];
-        else
-            m_default = m_accounts.back();
-        removed = std::move(old);
+        removed = Place(std::move(placed), std::move(old), defaultIndex);
     }
+    ReportRemoved(removed);
+}
+
+void CMailAccountArray::ReplaceEdited(std::vector<CEditedAccount> accounts, int defaultIndex)
+{
+    std::vector<MailAccountPtr> removed;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<MailAccountPtr> old = std::move(m_accounts);
+        std::vector<MailAccountPtr> placed;
+        placed.reserve(accounts.size());
+        for (CEditedAccount& account : accounts) {
+            auto match = account.source ? std::find(old.begin(), old.end(), account.source) : old.end();
+            if (match == old.end()) {
+                placed.push_back(MailAccountPtr(std::move(account.copy)));
+                continue;
+            }
+            (*match)->CopyEditedSettingsFrom(*account.copy);
+            placed.push_back(std::move(*match));
+            old.erase(match);
+        }
+        removed = Place(std::move(placed), std::move(old), defaultIndex);
+    }
+    ReportRemoved(removed);
+}
+
+std::vector<MailAccountPtr> CMailAccountArray::Place(std::vector<MailAccountPtr> placed, std::vector<MailAccountPtr> old,
+                                                     int defaultIndex)
+{
+    m_accounts = std::move(placed);
+    if (m_accounts.empty())
+        m_default = nullptr;
+    else if (defaultIndex >= 0 && defaultIndex < static_cast<int>(m_accounts.size()))
+        m_default = m_accounts[static_cast<std::size_t>(defaultIndex)];
+    else
+        m_default = m_accounts.back();
+    return old;
+}
+
+void CMailAccountArray::ReportRemoved(const std::vector<MailAccountPtr>& removed)
+{
     // The mail of a removed account cannot go: its items are marked not delivered.
     for (const MailAccountPtr& account : removed) {
         std::lock_guard<std::mutex> hold(g_SendingQueueLock);

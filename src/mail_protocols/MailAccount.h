@@ -46,6 +46,9 @@ public:
     // The copy constructor's copy into this record, except that ReceivingFailed, the sending flag
     // and the last POP3-before-SMTP login keep their values.
     void CopySettingsFrom(const CMailAccount& other);
+    // The fields an account dialog edits: CopySettingsFrom, except that the server-copy map and
+    // the last check time stay this record's (a receive may have changed them meanwhile).
+    void CopyEditedSettingsFrom(const CMailAccount& other);
 
     // Reads (name given) or writes the section "MailAccount_" + name; false when reading and the
     // section is missing. Remembered passwords go to the password store, never to the file.
@@ -186,9 +189,23 @@ public:
     // defaultIndex out of range: the last record is the default. Locks: the array's, then a
     // record's settings, then its server-copy map.
     void Replace(std::vector<std::unique_ptr<CMailAccount>> accounts, int defaultIndex);
+    // An edited copy and the live record it was made from (null for a new account).
+    struct CEditedAccount {
+        MailAccountPtr source;
+        std::unique_ptr<CMailAccount> copy;
+    };
+    // As Replace, but each copy goes into its own live record (CopyEditedSettingsFrom) while that
+    // is in the array, whatever its name now: a renamed account keeps its queue.
+    void ReplaceEdited(std::vector<CEditedAccount> accounts, int defaultIndex);
     void Clear() { Replace({}, -1); }
 
 private:
+    // With the lock held: the array takes placed and its default; answers old, the records removed.
+    std::vector<MailAccountPtr> Place(std::vector<MailAccountPtr> placed, std::vector<MailAccountPtr> old,
+                                      int defaultIndex);
+    // Without the lock: the removed records' mail marked not delivered, the observer told.
+    static void ReportRemoved(const std::vector<MailAccountPtr>& removed);
+
     mutable std::mutex m_lock;
     std::vector<MailAccountPtr> m_accounts;
     MailAccountPtr m_default;

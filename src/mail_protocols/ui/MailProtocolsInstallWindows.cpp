@@ -7,6 +7,7 @@
 #include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailProtocolsInstall.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
+#include "mail_protocols/ui/IMailPage.h"
 #include "mail_protocols/ui/MailCommands.h"
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
@@ -161,4 +162,5 @@ void InstallMailProtocolsWindows()
     AppHost().mailAtExit.Install(&exit);
     static CMailMenuAccounts accounts(&MailProtocolsHost().accounts.Get());
     MailProtocolsHost().accounts.Install(&accounts);
+    RegisterAccountsOptionsPage();
 }
