@@ -1,7 +1,7 @@
 // Composing outgoing messages on one core: a 50 KB text body with two file attachments of 512 KB
 // each made into MIME text (target: under 3 ms), and 100 notes of 10 KB (1 MB) as the compressed
-// embedded data part (target: under 25 ms). Release build; the core is the first argument (-1:
-// the first allowed).
+// embedded data part (target: under 25 ms). Release build, the process heap set up as the
+// program's; the core is the first argument (-1: the first allowed).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "email/ReceivedDecryption.h"
 #include "forms/FieldData.h"
 #include "foundation/Threads.h"
+#include "platform/ProcessHeap.h"
 #include "mail_protocols/InternetMessage.h"
 #include "topics/ElementFactory.h"
 
@@ -173,6 +174,7 @@ BENCHMARK(BM_ComposeDataPart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    ConfigureProcessHeap();
     if (!PinToOneCore(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : -1))
         return 2;
     static CGlobalData context;

@@ -2,12 +2,14 @@
 
 #include <wx/app.h>
 
+#include "platform/ProcessHeap.h"
 #include "program/ui/Kvw2.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
 
 int main(int argc, char** argv)
 {
+    ConfigureProcessHeap();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }
