@@ -188,6 +188,10 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
     const CAppSettings& settings = theAppSettings;
     if (!settings.checkEMail || settings.eMailStack.empty())
         return 0;
+    // Open here as a data file it is not loaded a second time: nothing is taken, and that is no
+    // failure to read it.
+    if (FindOpenFile(settings.eMailStack, true))
+        return 0;
 
     // Loaded, the file keeps its handle with writers shut out (an fcntl lock that appenders ask
     // for too) until the emptied file is written back in place.

@@ -373,6 +373,17 @@ TEST_F(MailJournalTest, GetLocalMailRefusesAnOpenFileAndSaysWhenNothingCame)
     }
     EXPECT_EQ(inBox->GetChildCount(), before);
     EXPECT_EQ(CountInFile(path), 1);
+    {
+        // The quiet take after a receive leaves an open file alone too.
+        CFileData open;
+        open.SetPath(path);
+        ASSERT_EQ(open.LoadWithProgress(OF_NO_CREATE), 0);
+        EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 0);
+        EXPECT_EQ(open.GetChildCount(), 1);
+        open.Close(false);
+    }
+    EXPECT_EQ(inBox->GetChildCount(), before);
+    EXPECT_EQ(CountInFile(path), 1);
 
     shown.clear();
     EXPECT_EQ(LocalMail().OnGetLocalMail(), 1);
