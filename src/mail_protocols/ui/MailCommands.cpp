@@ -15,6 +15,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MailSend.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
@@ -85,6 +86,7 @@ bool OnDeliverEMailNow(int command)
     LogUserAction("Deliver e-mail now");
     if (!g_pDefaultMailAccount())
         return false;
+    MailProtocolsHost().receivedMail.Get().AllowInBoxQuestion();
     switch (command) {
     case kDeliverAndReceive:
         g_sendAndReceive = true;
