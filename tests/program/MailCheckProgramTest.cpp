@@ -1,7 +1,7 @@
-// Mail checks in the running program against a real dovecot and aiosmtpd: a new message shows
-// bold in the selector until it is read; the program checks the server on its own timer and files
-// what came; two program processes whose Deliveries both acknowledge exchange one acknowledgment
-// and no more.
+// Mail checks in the running program against a real dovecot and aiosmtpd: a message that the
+// account's entry of the Deliver Now menu brings shows bold in the selector until it is read; the
+// program checks the server on its own timer and files what came; two program processes whose
+// Deliveries both acknowledge exchange one acknowledgment and no more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +133,8 @@ TEST(ProgramMailCheck, NewMailShowsBoldInTheSelectorUntilItIsRead)
     CTestCertificates::Get().TrustInThisProcess();
 
     CProgramSession run("kv-mailcheck-bold-");
+    // The E-Mail menu shows at the advanced level.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
     ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(AppendInBoxToFile(file));
@@ -143,7 +145,9 @@ TEST(ProgramMailCheck, NewMailShowsBoldInTheSelectorUntilItIsRead)
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " key ctrl+shift+F12"));
+    // E-Mail, Deliver Now, the account's own entry.
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + w));
+    ASSERT_TRUE(MenuKeys(run, {"alt+a", "v", "h"}));
     const bool taken = WaitForState([&] { return MessagesOnServer(dovecot, "kvpop") == 0; }, std::chrono::seconds(60));
     SaveWindowPicture("KV_SHOT_MAILCHECK_RECEIVED", run.display, DefaultRootWindow(run.display));
     ASSERT_TRUE(taken) << "the message leaves the server";
