@@ -656,7 +656,8 @@ void CEMailData::StampSent()
         }
     }
     SetFieldText(field, text);
-    if (theAppSettings.replaceAttachmentWithPathAfterSending)
+    // The copies of a one-by-one sending still to go keep their attachments: only the last asks.
+    if (theAppSettings.replaceAttachmentWithPathAfterSending && (GetTotalCount() == 0 || GetRemainingCount() <= 1))
         ReplaceSentAttachments(*this);
     SetFlag(EF_SENT, true);
 }

@@ -425,14 +425,18 @@ TEST_F(MailComposeTest, TheSentStampOffersToReplaceTheAttachmentsByTheirFileName
         bool attachments;
         int answer; // 0: no question expected
         bool replaced;
+        int remaining = 0, total = 0; // one-by-one copies
     };
     for (const Case& c : std::initializer_list<Case>{{"setting off", false, true, 0, false},
                                                      {"nothing attached", true, false, 0, false},
                                                      {"No", true, true, Msg::IdCancel, false},
-                                                     {"Yes", true, true, Msg::IdYes, true}}) {
+                                                     {"Yes", true, true, Msg::IdYes, true},
+                                                     {"a one-by-one copy with more to go", true, true, 0, false, 2, 3},
+                                                     {"the last one-by-one copy", true, true, Msg::IdYes, true, 1, 3}}) {
         SCOPED_TRACE(c.what);
         theAppSettings.replaceAttachmentWithPathAfterSending = c.setting;
         CEMailData* mail = NewMail("Sent", "Here: ");
+        mail->SetCounts(c.remaining, c.total);
         int position = -1;
         if (c.attachments) {
             AddFileToBody(mail, "Plan.pdf", "%PDF");
