@@ -145,6 +145,9 @@ bool CLocalMail::CheckLocalMail()
     const CAppSettings& settings = theAppSettings;
     if (m_checking || !settings.checkEMail || settings.eMailStack.empty())
         return false;
+    // Open here as a data file, it cannot be read beside: that is no failure to report.
+    if (FindOpenFile(settings.eMailStack, true))
+        return false;
     const std::time_t now = Now();
     if (m_lastCheck != 0 && now - m_lastCheck < CheckInterval(settings.checkEMailFreq, m_lastLoadSeconds))
         return false;

@@ -380,6 +380,15 @@ TEST_F(MailJournalTest, GetLocalMailRefusesAnOpenFileAndSaysWhenNothingCame)
         ASSERT_EQ(open.LoadWithProgress(OF_NO_CREATE), 0);
         EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 0);
         EXPECT_EQ(open.GetChildCount(), 1);
+        // Nor do the timer's checks, an hour apart, count it as a file that cannot be read.
+        std::time_t now = 2000000;
+        LocalMail().SetClock([&] { return now; });
+        for (int i = 0; i < 3; ++i) {
+            now += 3600;
+            EXPECT_FALSE(LocalMail().CheckLocalMail());
+            EXPECT_EQ(LocalMail().GetCheckFailures(), 0);
+        }
+        LocalMail().SetClock({});
         open.Close(false);
     }
     EXPECT_EQ(inBox->GetChildCount(), before);
