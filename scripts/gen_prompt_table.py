@@ -19,6 +19,9 @@ TWO_TEXTS = re.compile(r"(" + QUOTED + r"), (" + QUOTED + r")")
 ID_LIST = re.compile(r"\d+(?:, *\d+)*")
 ID_HEADERS = {"id", "command", "command id", "program command", "message or command"}
 SENTENCE = re.compile(r"\bcommand (\d+)[,;] (?:prompt|status text) (" + QUOTED + r")")
+# A list in words: commands 898 ("prompt\ntip"), 911 ("prompt\ntip") ...
+LISTED = re.compile(r"\bcommands? (\d+(?: \(" + QUOTED + r"\)(?:,| and)? ?\d*)*)")
+LISTED_ONE = re.compile(r"(\d+) \((" + QUOTED + r")\)")
 SEPARATOR_ROW = re.compile(r"^\|[-| :]+\|$")
 # One cell for several commands: "text" (773, 789), none (1396); ...
 PER_COMMAND = re.compile(r"(" + QUOTED + r"|none) \((\d+(?:, \d+)*)\)")
@@ -100,6 +103,11 @@ def table_entries(lines):
 def sentence_entries(text):
     for match in SENTENCE.finditer(text):
         yield int(match.group(1)), unquote(match.group(2))
+    for match in LISTED.finditer(text):
+        for one in LISTED_ONE.finditer(match.group(1)):
+            entry = unquote(one.group(2))
+            if "\\n" in entry:
+                yield int(one.group(1)), entry
 
 
 def first_line(entry):

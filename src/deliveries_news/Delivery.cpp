@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "deliveries_news/AddressBookAnswers.h"
 #include "deliveries_news/StringList.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
@@ -132,14 +133,22 @@ CDeliveryData::CDeliveryData(const CDeliveryData& source)
 
 CDeliveryData::~CDeliveryData()
 {
-    UnregisterMailRule(this);
+    LeaveMailRules();
     WipeText(m_legacyPassword);
 }
 
+// A Delivery that comes or goes makes the address-book database be rebuilt at the next check.
 void CDeliveryData::EnterMailRules()
 {
     m_key = RandomNumber();
+    ClearAddressBookLinkFlag();
     RegisterMailRule(this);
+}
+
+void CDeliveryData::LeaveMailRules()
+{
+    UnregisterMailRule(this);
+    ClearAddressBookLinkFlag();
 }
 
 bool CDeliveryData::PrepareForDeletion(bool reentering)
@@ -148,7 +157,7 @@ bool CDeliveryData::PrepareForDeletion(bool reentering)
     if (reentering)
         EnterMailRules();
     else
-        UnregisterMailRule(this);
+        LeaveMailRules();
     return answer;
 }
 
@@ -405,8 +414,10 @@ void CDeliveryData::Serialize(CArchive& ar)
         ar.ThrowArchive(CArchiveException::badSchema);
     ReadRecord(ar, version, schema);
     // The priority read places the Delivery anew.
-    if (IsMailRuleRegistered(this))
+    if (IsMailRuleRegistered(this)) {
+        ClearAddressBookLinkFlag();
         RegisterMailRule(this);
+    }
 }
 
 void CDeliveryData::WriteRecord(CArchive& ar)

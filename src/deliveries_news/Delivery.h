@@ -59,6 +59,7 @@ public:
     void CountDownWait(bool force);
     // Draws a new run-time key and takes its place among the mail rules by its priority now.
     void EnterMailRules();
+    void LeaveMailRules();
     void CopyDeliveryFields(const CDeliveryData& source);
     std::string GetFullName() const;
     void ParseName(const char* text);

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string_view>
 
+#include "deliveries_news/AddressBookAnswers.h"
 #include "deliveries_news/Delivery.h"
 #include "app/CloneRegistry.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "elements/ElementModel.h"
 #include "elements/ElemTypes.h"
+#include "email/AddressBook.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "forms/FieldData.h"
@@ -293,5 +295,27 @@ bool RemoveUndeliverableRecipients(CGroupDeliveryData& group)
         if (parent->GetView())
             group.CreateView();
     }
+    return true;
+}
+
+bool ChooseGroupMembers(CGroupDeliveryData& group)
+{
+    CAddressBookBase* book = GetAddressBook();
+    if (!book)
+        return false;
+    std::string text = group.GetRecipients(true);
+    // The group neither offers itself nor any other group as a member while the user chooses.
+    const uint32_t listed = group.m_flags & CDeliveryData::FlagAddressBook;
+    group.m_flags &= ~uint32_t(CDeliveryData::FlagAddressBook);
+    const bool offered = OfferGroupDeliveries;
+    OfferGroupDeliveries = false;
+    const int32_t result = book->Address("Choose Recipients ...", text, nullptr, nullptr);
+    OfferGroupDeliveries = offered;
+    group.m_flags |= listed;
+    if (result != AbResult::Ok)
+        return false;
+    group.m_recipients = text;
+    group.SetChanged(true, true);
+    ClearAddressBookLinkFlag();
     return true;
 }

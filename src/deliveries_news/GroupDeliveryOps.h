@@ -37,3 +37,9 @@ std::string UndeliverableQuestion(CGroupDeliveryData& group, const std::vector<s
 // The command "Remove Undeliverable Recipients": asks first, listing the addresses it drops.
 // False when nothing was removed (nothing to remove, or the user said No).
 bool RemoveUndeliverableRecipients(CGroupDeliveryData& group);
+
+// The group editor's "Add...": the address book's chooser on the normalised recipient text, with
+// neither this group nor any group offered; after OK the chosen text is the group's (marked
+// changed) and the address-book database is linked anew. False when there is no book or the
+// user cancelled.
+bool ChooseGroupMembers(CGroupDeliveryData& group);

@@ -141,6 +141,8 @@ public:
     void OnListFieldChanged(CElementData* field, int entry) override;
     // Writes the sending time into the "Sent" field (a "Time" field is renamed) and marks it sent.
     void StampSent();
+    // False while the e-mail is marked sending failed.
+    bool IsNotUnsent() const { return !HasFlag(EF_SENDING_FAILED); }
 
     // One-by-one sending (EMailOneByOne.cpp).
     bool ChooseRecipients();

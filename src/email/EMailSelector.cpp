@@ -318,7 +318,7 @@ bool CEMailData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, b
     case ID_VIEW_RECEIVED_EMAIL: passes = IsReceived(); break;
     case ID_VIEW_SENT_EMAIL: passes = IsSent(); break;
     case ID_VIEW_READY_EMAIL: passes = !IsReceived() && !IsSent(); break;
-    case ID_VIEW_UNSENT_EMAIL: passes = HasFlag(EF_SENDING_FAILED); break;
+    case ID_VIEW_UNSENT_EMAIL: passes = !IsNotUnsent(); break;
     case ID_VIEW_ALL_EMAIL: passes = true; break;
     default: return CFormData::ApplyOwnViewFilter(command, onlyMarked, invert, keepMarked, result);
     }

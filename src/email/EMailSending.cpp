@@ -6,6 +6,7 @@
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -147,6 +148,43 @@ bool LiesInside(CElementData* element, CElementData* topic)
         if (p == topic)
             return true;
     return false;
+}
+
+// After the user's yes, the in-text attachments of the message become their file names and each
+// Attachment item a topic captioned with its file's name, at the item's place.
+void ReplaceSentAttachments(CEMailData& email)
+{
+    CElementData* message = ExamineChildren(email).message;
+    CDocData* document = IsTextField(message) ? message->AsDocument() : nullptr;
+    const bool inText = document && document->GetAttachments() &&
+                        FindCommandInRange(document->GetTextRef(), 0, 'A', -1) >= 0;
+    std::vector<int> items;
+    for (int i = 0; i < email.GetChildCount(); ++i)
+        if (CElementData* child = email.GetChildAt(i); child && child->GetTypeCode() == ET_ATTACHMENT)
+            items.push_back(i);
+    if (!inText && items.empty())
+        return;
+    if (!AskYesNo("The sent e-mail message contains attachments. Do you want to replace the attached files with "
+                  "their file names?",
+                  Msg::IdiQuestion))
+        return;
+    if (inText)
+        document->ReplaceAttachmentsByNames();
+    IComposeItems& files = ComposeHost().items.Get();
+    for (auto at = items.rbegin(); at != items.rend(); ++at) {
+        CElementData* item = email.GetChildAt(*at);
+        CComposedFile file;
+        const std::string name = files.GetAttachmentItemFile(*item, file) ? file.name : item->GetCaption();
+        CCollectionData* topic = NewTopicElement();
+        if (!topic)
+            continue;
+        topic->SetCaption(name);
+        if (email.InsertChild(*at, topic) < INSERT_NO_SELECTOR_ROOM) {
+            delete topic;
+            continue;
+        }
+        email.RemoveChild(item, true);
+    }
 }
 
 // The last child topic "Sent Items" of the topic, made when missing.
@@ -618,6 +656,9 @@ void CEMailData::StampSent()
         }
     }
     SetFieldText(field, text);
+    // The copies of a one-by-one sending still to go keep their attachments: only the last asks.
+    if (theAppSettings.replaceAttachmentWithPathAfterSending && (GetTotalCount() == 0 || GetRemainingCount() <= 1))
+        ReplaceSentAttachments(*this);
     SetFlag(EF_SENT, true);
 }
 
@@ -648,7 +689,7 @@ void CollectUnsentMail(CElementData* item, std::vector<CEMailData*>& list)
     if (!item)
         return;
     if (CEMailData* email = item->AsEMail()) {
-        if (email->HasFlag(CEMailData::EF_SENDING_FAILED))
+        if (!email->IsNotUnsent())
             list.push_back(email);
         return;
     }

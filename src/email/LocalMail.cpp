@@ -145,6 +145,9 @@ bool CLocalMail::CheckLocalMail()
     const CAppSettings& settings = theAppSettings;
     if (m_checking || !settings.checkEMail || settings.eMailStack.empty())
         return false;
+    // Open here as a data file, it cannot be read beside: that is no failure to report.
+    if (FindOpenFile(settings.eMailStack, true))
+        return false;
     const std::time_t now = Now();
     if (m_lastCheck != 0 && now - m_lastCheck < CheckInterval(settings.checkEMailFreq, m_lastLoadSeconds))
         return false;
@@ -187,6 +190,10 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
     } status;
     const CAppSettings& settings = theAppSettings;
     if (!settings.checkEMail || settings.eMailStack.empty())
+        return 0;
+    // Open here as a data file it is not loaded a second time: nothing is taken, and that is no
+    // failure to read it.
+    if (FindOpenFile(settings.eMailStack, true))
         return 0;
 
     // Loaded, the file keeps its handle with writers shut out (an fcntl lock that appenders ask

@@ -154,6 +154,7 @@ public:
 
     CReceivedMailFiling FileReceivedMessage(CMailAccount& account, const std::string& key, CTime receivedAt,
                                             CInternetMessage& message) override;
+    void AllowInBoxQuestion() override { ResetInBoxQuestion(); }
 
 private:
     void BackUp(CEMailData& mail);

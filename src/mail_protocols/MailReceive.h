@@ -118,6 +118,9 @@ public:
     // received-mail backup file). By default nothing.
     virtual void BeginAccountReceive(CMailAccount& /*account*/) {}
     virtual void EndAccountReceive(CMailAccount& /*account*/, bool /*anyIntoInBox*/) {}
+    // MAY: a delivery command of the user starts: a missing InBox may be asked about again. By
+    // default there is none to ask about.
+    virtual void AllowInBoxQuestion() {}
     // MAY: makes the e-mail item of the message under key with its receive time, backs it up,
     // files it (the filters and deliveries, else the InBox; a filter's forward may keep the
     // message object, see messageTaken) and answers its receipt request. By

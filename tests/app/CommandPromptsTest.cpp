@@ -14,8 +14,8 @@ struct PromptCase
 };
 
 // Rows of the several forms the table is made from: a prompt with its tip, a prompt alone, two
-// texts of a prompt-and-tip column, a cell that gives several commands their own texts, and a
-// sentence.
+// texts of a prompt-and-tip column, a cell that gives several commands their own texts, a
+// sentence, and a list of commands in words.
 const PromptCase kKnownRows[] = {
     {57603, "Saves all changes to disk", "Save (Ctrl+S)"},
     {1344, "Compresses selected File and data...", ""},
@@ -27,6 +27,10 @@ const PromptCase kKnownRows[] = {
     {57602, "Closes a File and leaves it at the current location in the Selector", "Close File"},
     // The tip is the second line only; this entry's is empty.
     {1546, "Launches the LAN Synchronization Wizard which helps to setup Synchronization for Data Sharing ", ""},
+    // Commands listed in words with their prompts and tips: the delivery commands.
+    {898, "Sends all outgoing e-mail and receives all new e-mail", "Deliver All e-mail"},
+    {911, "Sends all outgoing e-mail messages", "Send Outgoing e-mail"},
+    {915, "Retrieves all incoming e-mail", "Get Incoming e-mail (Ctrl+Shift+F12)"},
     {1526, "", ""},  // the palette button has no entry
     {7, "", ""},
 };

@@ -222,4 +222,53 @@ TEST_F(AddressBookImportTest, TheAddressBookDatabaseListsExactlyTheImportedDeliv
     EXPECT_EQ(database.FindColumnByCaption("Old"), nullptr);
 }
 
+TEST_F(AddressBookImportTest, DeliveriesThatComeOrGoHaveTheAddressBookDatabaseRebuiltAtTheNextLink)
+{
+    CDatabaseData database;
+    g_pAddressBookDatabase = &database;
+    auto addresses = [&database] {
+        std::multiset<std::string> listed;
+        CColumnData* mail = database.FindColumnByCaption("E-mail");
+        for (int row = 1; mail && row <= database.GetRecordCount(); ++row) {
+            std::string address;
+            mail->GetCellDisplayText(database.GetRecordCellIndex(database.RecordIndexFromGridRow(row, true)), address, 4);
+            listed.insert(address);
+        }
+        return listed;
+    };
+    auto* ann = new CDeliveryData("Ann Archer", "ann@example.org", true);
+    ASSERT_GE(root->AppendChild(ann), 0);
+    LinkAddressBookToDeliveries();
+    EXPECT_TRUE(IsAddressBookLinked());
+    EXPECT_EQ(addresses(), (std::multiset<std::string>{"ann@example.org"}));
+
+    // Linked: nothing is rebuilt, so a change made in the database stays.
+    database.RemoveAllRecords(false);
+    LinkAddressBookToDeliveries();
+    EXPECT_EQ(database.GetRecordCount(), 0);
+
+    auto* bob = new CDeliveryData("Bob Stone", "bob@example.com", true);
+    EXPECT_FALSE(IsAddressBookLinked()) << "a new Delivery registers";
+    ASSERT_GE(root->AppendChild(bob), 0);
+    LinkAddressBookToDeliveries();
+    EXPECT_EQ(addresses(), (std::multiset<std::string>{"ann@example.org", "bob@example.com"}));
+
+    root->RemoveChild(bob, false);
+    bob->PrepareForDeletion(false);
+    EXPECT_FALSE(IsAddressBookLinked()) << "a Delivery that leaves the tree";
+    LinkAddressBookToDeliveries();
+    EXPECT_EQ(addresses(), (std::multiset<std::string>{"ann@example.org"}));
+    bob->PrepareForDeletion(true);
+    ASSERT_GE(root->AppendChild(bob), 0);
+    EXPECT_FALSE(IsAddressBookLinked()) << "and comes back";
+    LinkAddressBookToDeliveries();
+    EXPECT_EQ(addresses().size(), 2u);
+
+    root->RemoveChild(bob, true);
+    EXPECT_FALSE(IsAddressBookLinked()) << "a Delivery deleted";
+    LinkAddressBookToDeliveries();
+    EXPECT_EQ(addresses(), (std::multiset<std::string>{"ann@example.org"}));
+    g_pAddressBookDatabase = nullptr;
+}
+
 } // namespace

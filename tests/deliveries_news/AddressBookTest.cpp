@@ -10,6 +10,7 @@
 
 #include "app/AppSettings.h"
 #include "deliveries_news/AddressBookAnswers.h"
+#include "deliveries_news/GroupDeliveryOps.h"
 #include "deliveries_news/SortingFixture.h"
 #include "email/AddressBook.h"
 #include "email/EMailData.h"
@@ -472,6 +473,41 @@ TEST_F(AddressBookTest, EnterInARecipientsFieldResolvesItsText)
     const std::string resolved = Ref("Bob Stone", "bob@example.org");
     EXPECT_EQ(GetFieldTextByCaption(mail, "Cc", false), resolved + "; zed");
     EXPECT_EQ(cc->GetCaret(), int(resolved.size())) << "after the entry the caret stood in";
+}
+
+TEST_F(AddressBookTest, TheGroupEditorChoosesMembersWithoutOfferingGroups)
+{
+    const std::string members = group->m_recipients;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SetAddressBookLinked();
+        bool listedWhileChoosing = true;
+        chooser.play = [&](CRecipientChooser& c) {
+            EXPECT_EQ(Names(c.GetBook()), (std::vector<std::string>{"Ann Lee", "Bob Stone"}));
+            EXPECT_EQ(Texts(c.GetList(ListTo)), (std::vector<std::string>{"Ann Lee", "Bob Stone"}));
+            EXPECT_FALSE(c.IsOffered(ListCc));
+            listedWhileChoosing = (group->m_flags & CDeliveryData::FlagAddressBook) != 0;
+            c.RemoveRecipients(ListTo, {0});
+            if (!ok)
+                return ChooserResult::Cancel;
+            std::string typed = "new@example.net";
+            c.AddRecipients(ListTo, typed, {});
+            c.ApplyOk();
+            return ChooserResult::Ok;
+        };
+        EXPECT_EQ(ChooseGroupMembers(*group), ok);
+        EXPECT_EQ(chooser.caption, "Choose Recipients ...");
+        EXPECT_FALSE(listedWhileChoosing) << "the group is out of the book while its members are chosen";
+        EXPECT_TRUE(group->m_flags & CDeliveryData::FlagAddressBook);
+        EXPECT_TRUE(OfferGroupDeliveries);
+        EXPECT_EQ(IsAddressBookLinked(), !ok);
+        if (ok) {
+            EXPECT_NE(group->m_recipients.find(Ref("Bob Stone", "bob@example.org")), std::string::npos);
+            EXPECT_NE(group->m_recipients.find("new@example.net"), std::string::npos);
+            EXPECT_EQ(group->m_recipients.find("ann@example.org"), std::string::npos);
+        } else
+            EXPECT_EQ(group->m_recipients, members);
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "email/EMailFixture.h"
 #include "email/EMailKinds.h"
+#include "email/ReceivedFiling.h"
+#include "mail_protocols/MailReceive.h"
 #include "forms/ListField.h"
 #include "support/RecordBytes.h"
 #include "support/TestMessageHost.h"
@@ -369,7 +371,8 @@ TEST_F(EMailRecordTest, AMissingInBoxIsCreatedOnYesAndADeclineIsKept)
     EXPECT_EQ(GetInBox(&index, true), root);
     EXPECT_EQ(asked.size(), 1u) << "declined once: not asked again";
 
-    ResetInBoxQuestion();
+    // A delivery command of the user lets the question come again.
+    GetReceivedMailStore().AllowInBoxQuestion();
     answer = Msg::IdYes;
     CCollectionData* inBox = GetInBox(&index, true);
     ASSERT_NE(inBox, root);

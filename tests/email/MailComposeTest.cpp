@@ -8,6 +8,8 @@
 #include "forms/FormsHost.h"
 #include "datafiles/ItemArchiver.h"
 #include "email/EmbeddedData.h"
+#include "app/AppSettings.h"
+#include "document/DocCmd.h"
 
 namespace {
 
@@ -410,6 +412,69 @@ TEST_F(MailComposeTest, FailuresOfTheDataPartFailTheCompositionAndLeaveNoFile)
     SetPrivateTempFolder(m_private);
     EXPECT_NE(Compose(mail), "");
     EXPECT_TRUE(PrivateFolderIsEmpty());
+}
+
+// ---- after sending -------------------------------------------------------------------------------
+
+TEST_F(MailComposeTest, TheSentStampOffersToReplaceTheAttachmentsByTheirFileNames)
+{
+    const int saved = theAppSettings.replaceAttachmentWithPathAfterSending;
+    struct Case {
+        const char* what;
+        bool setting;
+        bool attachments;
+        int answer; // 0: no question expected
+        bool replaced;
+        int remaining = 0, total = 0; // one-by-one copies
+    };
+    for (const Case& c : std::initializer_list<Case>{{"setting off", false, true, 0, false},
+                                                     {"nothing attached", true, false, 0, false},
+                                                     {"No", true, true, Msg::IdCancel, false},
+                                                     {"Yes", true, true, Msg::IdYes, true},
+                                                     {"a one-by-one copy with more to go", true, true, 0, false, 2, 3},
+                                                     {"the last one-by-one copy", true, true, Msg::IdYes, true, 1, 3}}) {
+        SCOPED_TRACE(c.what);
+        theAppSettings.replaceAttachmentWithPathAfterSending = c.setting;
+        CEMailData* mail = NewMail("Sent", "Here: ");
+        mail->SetCounts(c.remaining, c.total);
+        int position = -1;
+        if (c.attachments) {
+            AddFileToBody(mail, "Plan.pdf", "%PDF");
+            AddNote(mail, "Minutes", "We agreed.");
+            AddAttachmentItem(mail, "Report.txt", "numbers");
+            position = mail->GetChildCount() - 1;
+            AddNote(mail, "After", "last");
+        }
+        const int children = mail->GetChildCount();
+        {
+            CScriptMessageHost script;
+            if (c.answer)
+                script.Expect("The sent e-mail message contains attachments. Do you want to replace the attached "
+                              "files with their file names?",
+                              c.answer);
+            mail->StampSent();
+        }
+        EXPECT_TRUE(mail->IsSent());
+        ASSERT_NE(Child(mail, "Sent"), nullptr);
+        // A "Sent" field made anew goes after the Message, before the extra items.
+        const int shift = mail->GetChildCount() - children;
+        ASSERT_TRUE(shift == 0 || shift == 1) << "nothing but the Sent field is new";
+        const std::string text = Body(mail)->GetText(TF_WHOLE | TF_DISPLAY, -1);
+        if (!c.attachments)
+            continue;
+        CElementData* atPosition = mail->GetChildAt(position + shift);
+        if (c.replaced) {
+            EXPECT_EQ(text, "Here:  <Plan.pdf> ");
+            ASSERT_TRUE(atPosition->AsCollection());
+            EXPECT_EQ(atPosition->GetCaption(), "Report.txt");
+            EXPECT_EQ(atPosition->GetTypeCode(), ET_TOPIC);
+        } else {
+            EXPECT_EQ(FindCommandInRange(Body(mail)->GetTextRef(), 0, 'A', -1) >= 0, true);
+            EXPECT_TRUE(atPosition->AsAttachment());
+        }
+        EXPECT_EQ(mail->GetChildAt(position + shift + 1)->GetCaption(), "After");
+    }
+    theAppSettings.replaceAttachmentWithPathAfterSending = saved;
 }
 
 } // namespace

@@ -373,6 +373,26 @@ TEST_F(MailJournalTest, GetLocalMailRefusesAnOpenFileAndSaysWhenNothingCame)
     }
     EXPECT_EQ(inBox->GetChildCount(), before);
     EXPECT_EQ(CountInFile(path), 1);
+    {
+        // The quiet take after a receive leaves an open file alone too.
+        CFileData open;
+        open.SetPath(path);
+        ASSERT_EQ(open.LoadWithProgress(OF_NO_CREATE), 0);
+        EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 0);
+        EXPECT_EQ(open.GetChildCount(), 1);
+        // Nor do the timer's checks, an hour apart, count it as a file that cannot be read.
+        std::time_t now = 2000000;
+        LocalMail().SetClock([&] { return now; });
+        for (int i = 0; i < 3; ++i) {
+            now += 3600;
+            EXPECT_FALSE(LocalMail().CheckLocalMail());
+            EXPECT_EQ(LocalMail().GetCheckFailures(), 0);
+        }
+        LocalMail().SetClock({});
+        open.Close(false);
+    }
+    EXPECT_EQ(inBox->GetChildCount(), before);
+    EXPECT_EQ(CountInFile(path), 1);
 
     shown.clear();
     EXPECT_EQ(LocalMail().OnGetLocalMail(), 1);

@@ -7,12 +7,15 @@
 #include <algorithm>
 
 #include "app/AppHost.h"
+#include "app/AppSettings.h"
 #include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MailSend.h"
 #include "mail_protocols/ui/EMailMessagesDlg.h"
@@ -83,6 +86,7 @@ bool OnDeliverEMailNow(int command)
     LogUserAction("Deliver e-mail now");
     if (!g_pDefaultMailAccount())
         return false;
+    MailProtocolsHost().receivedMail.Get().AllowInBoxQuestion();
     switch (command) {
     case kDeliverAndReceive:
         g_sendAndReceive = true;
@@ -110,8 +114,17 @@ void OnReceiveEMailEnd(bool error)
     if (!g_sendAndReceive)
         return;
     g_sendAndReceive = false;
-    // The local mail file comes in after the user's receive.
-    const int local = AppHost().localMail.Get().ReceiveLocalMail(true);
+    // The local mail file comes in after the user's receive, unless the program has it open as a
+    // data file.
+    int local = 0;
+    const CAppSettings& settings = theAppSettings;
+    if (settings.checkEMail && !settings.eMailStack.empty()) {
+        if (FindOpenFile(settings.eMailStack, true))
+            SafeMessageBox("The local mail file is open. Close it to be able to receive local mail.",
+                           Msg::Ok | Msg::IconInformation);
+        else
+            local = AppHost().localMail.Get().ReceiveLocalMail(true);
+    }
     // Nothing new arrived, nothing failed and the choice list did not already show the messages.
     if (!g_bNewMailArrived && local <= 0 && !error && !g_bMessagesSkipped)
         SafeMessageBox("You have no messages.", Msg::Ok | Msg::IconInformation);

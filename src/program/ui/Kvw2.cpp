@@ -48,6 +48,7 @@
 #include "program/ui/MainFrameAssembly.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
+#include "deliveries_news/AddressBookImport.h"
 #include "elements/BrowseHistory.h"
 #include "email/EMailSending.h"
 #include "elements/ElementsHost.h"
@@ -145,6 +146,8 @@ public:
         localMail.StartRequestedReceive();
         if (theAppSettings.autoLoad && localMail.IsLocalMailWaiting())
             localMail.ReceiveLocalMail(true);
+        // Deliveries came or went: the address-book database follows them.
+        LinkAddressBookToDeliveries();
     }
     void RunStartupItems() override
     {
