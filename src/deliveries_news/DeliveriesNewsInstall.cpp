@@ -123,6 +123,14 @@ public:
             return;
         target.SetModified(true);
     }
+    // The target's sound, once for a receiving run.
+    void OnMailTaken(CElementData& target, CEMailData& /*email*/) override
+    {
+        if (CDeliveryData* delivery = target.AsDelivery())
+            delivery->Play();
+        else if (CEMailFilterData* filter = target.AsEMailFilter())
+            filter->Play();
+    }
     bool SendsAcknowledgments(CElementData& target) override
     {
         if (CDeliveryData* delivery = target.AsDelivery()) return delivery->m_nAutoConfirm != 0;

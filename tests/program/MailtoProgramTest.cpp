@@ -178,11 +178,22 @@ TEST(ProgramMailto, TheOfferRegistersAndAMailtoLinkOpensANewEMailInTheRunningPro
     ASSERT_TRUE(WaitForState([&] { return (started = ProgramChildOf(opener)) > 0; }, std::chrono::seconds(30)))
         << "the link started no program";
     g_drivenProgram = started;
-    const Window coldMain = WaitForWindow(run.display, "Korvane", started, std::chrono::seconds(60));
-    ASSERT_NE(coldMain, 0u) << "the started program shows no window";
+    // The splash shares the caption: the main window is the wide one that is no dialog.
+    Window shown = 0;
+    WaitForState(
+        [&] {
+            std::vector<Window> windows;
+            CollectShownWindows(run.display, DefaultRootWindow(run.display), "Korvane", started, false, windows);
+            for (Window window : windows) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(run.display, window, &attributes) && attributes.width > 600)
+                    shown = window;
+            }
+            return shown != 0;
+        },
+        std::chrono::seconds(60));
+    ASSERT_NE(shown, 0u) << "the started program shows no main window";
     WaitForQuiet(started, std::chrono::seconds(30));
-    // The splash shares the caption: the main window is the one still there now.
-    const Window shown = WaitForWindow(run.display, "Korvane", started, std::chrono::seconds(30));
     SaveWindowPicture("KV_SHOT_MAILTO_STARTED", run.display, shown);
     SendDeleteWindow(run.display, shown);
     if (!WaitForExit(opener, status, std::chrono::seconds(60))) {
