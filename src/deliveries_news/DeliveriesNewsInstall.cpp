@@ -8,6 +8,7 @@
 #include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
+#include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
 #include "email/MailRules.h"
@@ -203,6 +204,7 @@ void InstallDeliveriesNews()
     InstallDeliveryRecipients();
     InstallAddressBookAnswers();
     InstallDeliverySending();
+    InstallRecipientMenu();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -6,6 +6,8 @@
 #include "email/EMailData.h"
 #include "email/MailRules.h"
 #include "email/Recipients.h"
+#include "forms/FormsHost.h"
+#include "views/ViewsHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/AsciiText.h"
 
@@ -51,7 +53,7 @@ void CStringFieldRCM::Build()
     for (const CMailRule& rule : GetMailRules()) {
         CDeliveryData* delivery = rule.item ? rule.item->AsDelivery() : nullptr;
         if (delivery && !delivery->IsGroup() && !IsInEMailOrRecycleBin(delivery) &&
-            (delivery->m_flags & CDeliveryData::FlagAddressBook))
+            (delivery->m_flags & CDeliveryData::FlagAddressBook) && m_correspondents.size() < kMaxRecipientEntries)
             m_correspondents.emplace_back(delivery, -1);
     }
     if (!m_field)
@@ -74,7 +76,7 @@ void CStringFieldRCM::Build()
                 at = index;
                 listed = true;
             }
-        if (!listed)
+        if (!listed && m_correspondents.size() < kMaxRecipientEntries)
             m_correspondents.emplace_back(owner, index);
     }
 }
@@ -149,4 +151,68 @@ bool TakesRecipientMenu(CElementData* field)
         return false;
     const std::string caption = LowerAscii(field->GetCaption());
     return caption == "to" || caption == "cc" || caption == "bcc";
+}
+
+namespace {
+
+// The selection is exactly one in-text command (a link being edited keeps its own menu).
+bool SelectsOneCommand(CDocData& document)
+{
+    if (!document.HasSelection())
+        return false;
+    const std::string& text = document.GetTextRef();
+    const size_t from = size_t(document.GetSelectionStart()), to = size_t(document.GetSelectionEnd());
+    if (to > text.size() || to - from < 2 || text[from] != '\x01' || text[to - 1] != '\x02')
+        return false;
+    return text.find('\x02', from) == to - 1;
+}
+
+bool IsRecipientCommand(int command)
+{
+    return command >= ID_RECIPIENT_FIRST && command < ID_RECIPIENT_FIRST + kMaxRecipientEntries;
+}
+
+class CRecipientMenuAnswers final : public IFieldMenuEntries, public IFieldMenuCommands
+{
+public:
+    void AppendFieldEntries(CElementData& field, CKorvaneMenu& menu) override
+    {
+        CDocData* document = field.AsDocument();
+        if (!document || !TakesRecipientMenu(&field) || SelectsOneCommand(*document))
+            return;
+        CStringFieldRCM rcm;
+        rcm.SetField(&field);
+        rcm.Build();
+        rcm.AppendMenuItems(&menu);
+    }
+    bool UpdateFieldCommand(CDocData& doc, int command, bool& enabled, bool& checked) override
+    {
+        if (!IsRecipientCommand(command) || !TakesRecipientMenu(&doc))
+            return false;
+        CStringFieldRCM rcm;
+        rcm.SetField(&doc);
+        rcm.Build();
+        enabled = rcm.OnUpdateRecipient(command, checked);
+        return true;
+    }
+    bool RunFieldCommand(CDocData& doc, int command) override
+    {
+        if (!IsRecipientCommand(command) || !TakesRecipientMenu(&doc))
+            return false;
+        LogUserAction("Recipient from the menu");
+        CStringFieldRCM rcm;
+        rcm.SetField(&doc);
+        rcm.Build();
+        rcm.OnRecipient(command);
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallRecipientMenu()
+{
+    static CRecipientMenuAnswers answers;
+    FormsHost().fieldMenu.Install(&answers);
+    ViewsHost().fieldMenu.Install(&answers);
 }

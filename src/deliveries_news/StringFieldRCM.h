@@ -14,6 +14,8 @@ class CElementData;
 class CKorvaneMenu;
 
 inline constexpr int ID_RECIPIENT_FIRST = 61560;
+// The commands after the last entry belong to other commands (61661 on).
+inline constexpr int kMaxRecipientEntries = 100;
 
 class CStringFieldRCM
 {
@@ -23,7 +25,7 @@ public:
     // The correspondents of the mail rules in their order (deliveries that are no group, not
     // inside an e-mail or the Recycle Bin, in the address book), each with the index of its
     // address in the field (-1 when absent); then the field's addresses, each entered for the
-    // correspondent that owns it.
+    // correspondent that owns it. At most kMaxRecipientEntries are listed.
     void Build();
     // One entry a correspondent: its caption, with "<" default address ">" when it has one; the
     // n-th entry has command ID_RECIPIENT_FIRST + n. Into a new menu when none is given.
@@ -46,3 +48,5 @@ private:
 // Whether an item is an e-mail's address field that takes the menu: a header field of an e-mail
 // that was neither sent nor received, captioned "To", "CC" or "BCC" (any case).
 bool TakesRecipientMenu(CElementData* field);
+// The menu's entries in the right-click menus of those fields and their commands in the editor.
+void InstallRecipientMenu();
