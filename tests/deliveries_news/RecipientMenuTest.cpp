@@ -14,6 +14,7 @@
 #include "email/EMailHost.h"
 #include "email/HeaderVisibility.h"
 #include "email/Recipients.h"
+#include "views/DocViewCommands.h"
 
 namespace {
 
@@ -133,6 +134,40 @@ TEST_F(RecipientMenuTest, OnlyTheAddressFieldsOfAnUnsentEMailTakeTheMenu)
     CEMailData* received = AddEMail(true);
     received->SetFlag(CEMailData::EF_RECEIVED, true);
     EXPECT_FALSE(TakesRecipientMenu(Child(received, "To")));
+}
+
+// The entries reach the field's own right-click menu, first, and the editor runs their commands.
+TEST_F(RecipientMenuTest, TheAddressFieldsMenuAndTheEditorCarryTheEntries)
+{
+    MenuFor("bob@example.org");
+    const int annCommand = CommandOf("Ann"), bobCommand = CommandOf("Bob");
+    CElementData* to = Child(mail, "To");
+    CKorvaneMenu menu;
+    to->BuildContextMenu(&menu);
+    ASSERT_GE(menu.Entries().size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        const CKorvaneMenu::CEntry& entry = menu.Entries()[i];
+        EXPECT_EQ(entry.text, entry.command == annCommand ? "Ann Lee<ann@example.org>" : "Bob Stone<bob@example.org>");
+        EXPECT_EQ(entry.checked, entry.command == bobCommand);
+    }
+    EXPECT_EQ(menu.Entries()[2].type, CKorvaneMenu::CEntry::Separator);
+
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateEditorCommand(to->AsDocument(), false, annCommand, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked);
+    ASSERT_TRUE(UpdateEditorCommand(to->AsDocument(), false, ID_RECIPIENT_FIRST + 5, state));
+    EXPECT_FALSE(state.enabled) << "no such entry";
+    ASSERT_TRUE(RunEditorCommand(to->AsDocument(), false, annCommand));
+    EXPECT_EQ(To(), Ref("Bob Stone", "bob@example.org") + "; " + Ref("Ann Lee", "ann@example.org"));
+
+    // Other fields and other commands are left to the editor.
+    CElementData* subject = Child(mail, "Subject");
+    CKorvaneMenu subjectMenu;
+    subject->BuildContextMenu(&subjectMenu);
+    EXPECT_FALSE(subjectMenu.HasCommand(ID_RECIPIENT_FIRST));
+    EXPECT_FALSE(RunEditorCommand(subject->AsDocument(), false, ID_RECIPIENT_FIRST));
+    EXPECT_FALSE(RunEditorCommand(to->AsDocument(), false, ID_RECIPIENT_FIRST + kMaxRecipientEntries));
 }
 
 class CRecordingSounds : public IMailSounds

@@ -1,6 +1,6 @@
 // The program as the desktop's mail program, with the real xdg-utils in private XDG folders: the
 // start-up offer answered OK registers it, and "xdg-open mailto:..." opens a new e-mail in the
-// running program, or starts the program when none runs.
+// running program, or starts the program when none runs; the recipient menu of the To field.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DeliveryProgramFiles.h"
 #include "NewEMailProgramFiles.h"
 #include "ProgramDriver.h"
 
@@ -207,4 +208,46 @@ TEST(ProgramMailto, TheOfferRegistersAndAMailtoLinkOpensANewEMailInTheRunningPro
     ASSERT_NE(cold, nullptr) << "the started program made no e-mail for the link";
     EXPECT_NE(FieldOf(cold, "To").find("c@d.example"), std::string::npos) << FieldOf(cold, "To");
     EXPECT_NE(FindBySubject(mails, "Hi there"), nullptr);
+}
+
+// The right-click menu of a new e-mail's To field lists the correspondent of the address book; a
+// click on it makes the correspondent a recipient.
+TEST(ProgramMailto, TheToFieldsMenuAddsACorrespondentWithOneClick)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-rcm-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc) << kSettings;
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendDeliveryToFile(file, "Ann Lee", "ann@example.org"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+
+    // F12 opens a new e-mail; the right button in its To field opens the field's menu.
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " key F12"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo("key Return"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo(at(580, 176) + " click 1"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo(at(580, 176) + " click 3"));
+    std::vector<Window> popups;
+    ASSERT_TRUE(WaitForState([&] { return !(popups = OpenPopups(run.display, run.pid)).empty(); }))
+        << "no menu opened";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_RCM_MENU", DefaultRootWindow(run.display));
+    // The correspondent is the menu's first entry.
+    ASSERT_TRUE(RunXDo("key Down Return"));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_RCM_ADDED", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CEMailTexts> mails;
+    ASSERT_TRUE(ReadTopEMails(file, mails));
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string to = FieldOf(&mails[0], "To");
+    EXPECT_NE(to.find("ann@example.org"), std::string::npos) << to;
+    EXPECT_NE(to.find("Ann Lee"), std::string::npos) << "the correspondent's link: " << to;
 }
