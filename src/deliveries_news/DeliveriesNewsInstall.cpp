@@ -8,6 +8,7 @@
 #include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
+#include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
 #include "email/MailRules.h"
@@ -123,6 +124,14 @@ public:
             return;
         target.SetModified(true);
     }
+    // The target's sound, once for a receiving run.
+    void OnMailTaken(CElementData& target, CEMailData& /*email*/) override
+    {
+        if (CDeliveryData* delivery = target.AsDelivery())
+            delivery->Play();
+        else if (CEMailFilterData* filter = target.AsEMailFilter())
+            filter->Play();
+    }
     bool SendsAcknowledgments(CElementData& target) override
     {
         if (CDeliveryData* delivery = target.AsDelivery()) return delivery->m_nAutoConfirm != 0;
@@ -195,6 +204,7 @@ void InstallDeliveriesNews()
     InstallDeliveryRecipients();
     InstallAddressBookAnswers();
     InstallDeliverySending();
+    InstallRecipientMenu();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

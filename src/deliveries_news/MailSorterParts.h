@@ -3,6 +3,7 @@
 // new mail, each with its part of the record (from version 'X'), and the options their defaults
 // come from.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +18,47 @@ public:
     void SerializeAutoConfirm(CArchive& ar, int version);
 };
 
+// The wave file that plays when mail arrives for the item. A copy takes the path only.
 class CSoundConfirmation
 {
 public:
-    std::string m_strSoundFile; // played for new mail
-    int32_t m_nPlayed = 0;      // run time only
+    CSoundConfirmation() = default;
+    CSoundConfirmation(const CSoundConfirmation& other) : m_strSoundFile(other.m_strSoundFile) {}
+    CSoundConfirmation& operator=(const CSoundConfirmation& other)
+    {
+        m_strSoundFile = other.m_strSoundFile;
+        m_playedBy = 0;
+        return *this;
+    }
+    virtual ~CSoundConfirmation() = default;
+
+    std::string m_strSoundFile; // played for new mail; empty for none
+
+    // Starts the file playing, once a thread: a receiving run that files many messages into the
+    // item plays it once. Nothing without a file.
+    void Play();
+    // The "Open" dialog for wave files from the current path; true when a file was chosen (it is
+    // then the path).
+    bool ChooseFile();
+    int32_t GetSoundArchiveSize() const;
+    int32_t GetSoundMemorySize(bool withObject) const;
     void SerializeSound(CArchive& ar, int version);
+
+private:
+    std::atomic<std::uint64_t> m_playedBy{0}; // the thread that played it last; 0 for none
+};
+
+// The sound of new mail and its file dialog, answered by the windows.
+class IMailSounds
+{
+public:
+    virtual ~IMailSounds() = default;
+    // MAY (any thread): starts playing the wave file. Default: it is played on the user-interface
+    // thread through the calendar's sound player.
+    virtual void PlayWaveFile(const std::string& path);
+    // MAY (user-interface thread): the file-open dialog "Open" with the wave-file filter, starting
+    // at current; true with chosen set after OK. Default: cancelled (false).
+    virtual bool ChooseWaveFile(const std::string& /*current*/, std::string& /*chosen*/) { return false; }
 };
 
 // The mail options the defaults of deliveries and filters follow, answered by the options' folder.
@@ -40,6 +76,7 @@ public:
 
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
+    CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

@@ -1,5 +1,7 @@
 #include "forms/FieldData.h"
 
+#include "elements/ContextMenu.h"
+
 #include <new>
 
 #include "forms/FieldTyping.h"
@@ -240,6 +242,15 @@ int32_t CFieldData::GetArchiveSize()
 // ---- the kinds -------------------------------------------------------------------------------------
 
 CStringField::CStringField() { EnsureValueKind(0); UpdatePropertyFromText(); }
+
+bool CStringField::BuildContextMenu(CKorvaneMenu* menu)
+{
+    if (menu) {
+        FormsHost().fieldMenu.Get().AppendFieldEntries(*this, *menu);
+        menu->AppendSeparator();
+    }
+    return CFieldData::BuildContextMenu(menu);
+}
 CStringField::CStringField(const CFieldData& source) : CFieldData(source)
 {
     SetNumericOnly(false);

@@ -100,6 +100,8 @@ public:
     int GetTypeCode() const override { return ET_TEXT_FIELD; }
     int GetKindIcon() override { return 8; }
     int GetKind() const override { return FK_TEXT; }
+    // The field's own entries first (an address field's recipients), then the note's.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
 };
 
 class CNumericField : public CFieldData

@@ -70,11 +70,24 @@ public:
     virtual void PostCommand(CHTMLField& field, int command) { (void)field, (void)command; }
 };
 
+class CKorvaneMenu;
+
+// The entries a text field adds to its right-click menu (the recipients of an e-mail's address
+// fields), answered by the deliveries.
+class IFieldMenuEntries
+{
+public:
+    virtual ~IFieldMenuEntries() = default;
+    // MAY: appends the field's own entries. Default: none.
+    virtual void AppendFieldEntries(CElementData& /*field*/, CKorvaneMenu& /*menu*/) {}
+};
+
 struct CFormsHost {
     CHostSlot<IFieldDialogs> dialogs{"forms: field dialogs"};
     CHostSlot<IFormConversions> conversions{"forms: conversions"};
     CHostSlot<IHtmlFieldImages> htmlImages{"forms: HTML field images"};
     CHostSlot<IHtmlFieldWindows> htmlWindows{"forms: HTML field windows"};
+    CHostSlot<IFieldMenuEntries> fieldMenu{"forms: text field menu entries"};
 };
 
 CFormsHost& FormsHost();

@@ -213,6 +213,8 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
     if (!doc)
         return false;
     state = CItemCommandState();
+    if (ViewsHost().fieldMenu.Get().UpdateFieldCommand(*doc, command, state.enabled, state.checked))
+        return true;
     if (command == ID_SHOW_PARAGRAPH_MARKS) {
         state.enabled = doc->GetParentElement() && doc->IsNotReadOnlyHere();
         state.checked = theDocSettings.showParagraphs != 0;
@@ -288,6 +290,8 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         }
         return true;
     }
+    if (doc && ViewsHost().fieldMenu.Get().RunFieldCommand(*doc, command))
+        return true;
     if (!doc || !inEditMode)
         return false;
     const CEditorCommand* entry = FindEditorCommand(command);

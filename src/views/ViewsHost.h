@@ -113,6 +113,22 @@ public:
     virtual bool IsEscapePending() { return false; }
 };
 
+// The commands of a note's own right-click entries (the recipients of an e-mail's address fields),
+// answered by the folder that adds the entries.
+class IFieldMenuCommands
+{
+public:
+    virtual ~IFieldMenuCommands() = default;
+    // MAY: whether the command is one of the note's own entries; when it is, enabled and checked
+    // give its state. Default: none is (false).
+    virtual bool UpdateFieldCommand(CDocData& /*doc*/, int /*command*/, bool& /*enabled*/, bool& /*checked*/)
+    {
+        return false;
+    }
+    // MAY: runs the entry; false when the command is none of them. Default: false.
+    virtual bool RunFieldCommand(CDocData& /*doc*/, int /*command*/) { return false; }
+};
+
 struct CViewsHost {
     CHostSlot<IKeywordColoringHost> keywordColoring{"views: keyword colouring"};
     CHostSlot<ICaptionSpellEditor> captionSpelling{"views: caption spelling"};
@@ -121,6 +137,7 @@ struct CViewsHost {
     CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
     CHostSlot<ISearchHitMarks> searchHits{"views: search hit marks"};
     CHostSlot<IItemFindHost> itemFind{"views: item find"};
+    CHostSlot<IFieldMenuCommands> fieldMenu{"views: field menu commands"};
 };
 
 CViewsHost& ViewsHost();
