@@ -146,6 +146,7 @@ struct CStartupState
     bool settingsFileSkipped = false;
     bool shiftProbeArmed = true;
     bool crashReportWanted = false;
+    bool handedOff = false; // the start's request went to the copy that runs, and this one ends
     std::string crashDescription;
     std::string pendingMail; // the "MAILTO:" of the command line, or the crash-report mail
     std::string crashedEMailId, crashedEMailFrom, crashedEMailSubject;

@@ -11,5 +11,6 @@ int main(int argc, char** argv)
 {
     ConfigureProcessHeap();
     CKvwApp::SetRawArguments(argc, argv);
-    return wxEntry(argc, argv);
+    const int code = wxEntry(argc, argv);
+    return CKvwApp::HandedOff() ? 0 : code;
 }

@@ -162,6 +162,8 @@ TEST(ProgramMailto, TheOfferRegistersAndAMailtoLinkOpensANewEMailInTheRunningPro
     ASSERT_GT(handOff, 0);
     int status = 0;
     ASSERT_TRUE(WaitForExit(handOff, status, std::chrono::seconds(60))) << "the hand-off did not end";
+    // The start that handed the link over ended as it should, so the opener reports no failure.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "opener status " << status;
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_MAILTO_RUNNING", run.display, run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

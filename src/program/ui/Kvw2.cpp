@@ -275,6 +275,7 @@ bool CKvwApp::OnInit()
         folder = "./";
     const std::string commandLine = JoinArguments(s_rawArgc, s_rawArgv);
     if (!m_app->InitInstance(commandLine, folder)) {
+        s_handedOff = m_app->State().handedOff;
         if (m_mainFrame)
             m_mainFrame->Destroy();
         m_mainFrame = nullptr;

@@ -31,6 +31,8 @@ public:
     CApp& GetAppObject() { return *m_app; }
     // The arguments as the system gave them (file names keep their bytes).
     static void SetRawArguments(int argc, const char* const* argv);
+    // Whether this start handed its request to the copy that runs: it ended as it should.
+    static bool HandedOff() { return s_handedOff; }
 
     // ---- IAppUi ----
     bool CreateMainWindow() override;
@@ -61,6 +63,7 @@ private:
     void EndOnSignal();
 
     static int s_rawArgc;
+    static inline bool s_handedOff = false;
     static const char* const* s_rawArgv;
     std::unique_ptr<IAppRegistry> m_registry;
     std::unique_ptr<CApp> m_app;
