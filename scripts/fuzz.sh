@@ -44,6 +44,7 @@ table=(
     "mailtext 4096 20000"
     "receivedmessage 8192 3000"
     "mailto 2048 50000"
+    "mailfolder 16384 20000"
     "mailsorting 8192 3000"
     "addressbook 2048 5000"
     "addressimport 4096 3000"

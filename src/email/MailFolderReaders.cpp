@@ -384,6 +384,11 @@ bool CNetscapeFile::GetNextMessage(std::string& message)
                         separator = place;
                         break;
                     }
+                // A chunk not cut at a line feed may end inside the first "From ".
+                for (size_t place = m_chunk.size() > 4 ? m_chunk.size() - 4 : 0;
+                     separator == std::string::npos && place < m_chunk.size() && m_position < m_length; ++place)
+                    if (std::string_view("From ").starts_with(m_chunk.substr(place)) && IsMessageSeparator(place))
+                        separator = place;
             }
         }
         // The message starts after the separator line.

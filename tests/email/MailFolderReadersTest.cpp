@@ -131,7 +131,7 @@ TEST(MailboxFileTest, ChunkEdgesNeverChangeWhereMessagesSplit)
     const std::vector<std::string> lines = {
         "From - Thu Aug 02 14:10:26 2001", "From someone@example.org Mon Jan  5 10:00:00 2026",
         ">From - Tue Mar 03 10:00:00 2026", "From the desk of nobody", "Subject: hello", "", "", "plain text line",
-        "From x Wed", "Sep Oct", "From  Fri Dec", std::string(90, 'x'), "From " + std::string(70, 'y') + " Sun Feb"};
+        "From x Wed", "Sep Oct", "From  Fri Dec", std::string(90, 'x'), std::string(40, 'x') + " From - Thu Aug 02 14:10:26 2001", "From " + std::string(70, 'y') + " Sun Feb"};
     std::mt19937 random(7);
     ScratchFolder folder;
     for (int round = 0; round < 60; ++round) {
