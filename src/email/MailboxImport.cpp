@@ -48,6 +48,16 @@ std::string WithCrLf(std::string_view text)
     return wire;
 }
 
+// Imported mail is never new, nor the messages inside it.
+void MarkRead(CEMailData& mail)
+{
+    mail.SetTodo(false);
+    mail.SetFlag(CEMailData::EF_READ, true);
+    for (int i = 0; i < mail.GetChildCount(); ++i)
+        if (CElementData* child = mail.GetChildAt(i); child && child->AsEMail())
+            MarkRead(*child->AsEMail());
+}
+
 CCollectionData* PlainTopic()
 {
     auto* topic = new CCollectionData;
@@ -73,9 +83,7 @@ CEMailData* MakeImportedEMail(std::string_view text)
         Discard(mail);
         return nullptr;
     }
-    // Imported mail is never new.
-    mail->SetTodo(false);
-    mail->SetFlag(CEMailData::EF_READ, true);
+    MarkRead(*mail);
     return mail;
 }
 

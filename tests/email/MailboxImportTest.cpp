@@ -269,6 +269,9 @@ TEST_F(MailboxImportTest, AnOutlookExpressStoreBecomesTopicsInReverseFolderOrder
         EXPECT_TRUE(mail->IsRead()) << kCorpus[i];
         EXPECT_FALSE(mail->HasAttr(Attr::Todo)) << kCorpus[i];
         EXPECT_EQ(Fields(mail), DirectFields(inbox[i])) << kCorpus[i];
+        for (int child = 0; child < mail->GetChildCount(); ++child)
+            if (CEMailData* inner = mail->GetChildAt(child)->AsEMail())
+                EXPECT_TRUE(inner->IsRead() && !inner->HasAttr(Attr::Todo)) << kCorpus[i];
     }
     EXPECT_EQ(Topic(made, "Sent"), nullptr);
 
