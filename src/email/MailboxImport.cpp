@@ -14,6 +14,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
 #include "mail_protocols/InternetMessage.h"
+#include "platform/CodePage.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
@@ -275,6 +276,7 @@ bool CEMailImporterNS::ScanFolder(const std::string& folder, NetscapeFolderNode&
         auto child = std::make_unique<NetscapeFolderNode>();
         child->folder = folder;
         child->name = title;
+        child->caption = Utf8ToCodePage(title);
         const std::string sub = folder + title + ".sbd";
         std::error_code ignored;
         if (fs::exists(fs::symlink_status(sub, ignored)))
@@ -300,7 +302,7 @@ bool CEMailImporterNS::Scan(const std::string& folder)
     path += '/';
     auto root = std::make_unique<NetscapeFolderNode>();
     root->folder = path;
-    root->name = "Local Mail";
+    root->name = root->caption = "Local Mail";
     if (!ScanFolder(path, *root, 0))
         return false;
     m_root = std::move(root);
@@ -310,8 +312,8 @@ bool CEMailImporterNS::Scan(const std::string& folder)
 void CEMailImporterNS::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node,
                             const std::string& path)
 {
-    const IMailboxTree::Item item = tree.InsertItem(parentItem, node.name, &node);
-    const std::string itemPath = ChildPath(path, node.name);
+    const IMailboxTree::Item item = tree.InsertItem(parentItem, node.caption, &node);
+    const std::string itemPath = ChildPath(path, node.caption);
     for (auto& child : node.children)
         Fill(tree, item, *child, itemPath);
     tree.SetCheck(item, !IsExcluded(itemPath));
@@ -358,7 +360,7 @@ CCollectionData* CEMailImporterNS::BuildNode(NetscapeFolderNode& node)
         Discard(topic);
         return nullptr;
     }
-    topic->SetCaption(node.name);
+    topic->SetCaption(node.caption);
     return topic;
 }
 

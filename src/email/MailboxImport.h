@@ -90,7 +90,8 @@ private:
 // One mailbox of a Netscape or Thunderbird mail folder.
 struct NetscapeFolderNode {
     std::string folder;  // the directory holding the mailbox file, ending with "/"
-    std::string name;    // the title of its summary file
+    std::string name;    // the title of its summary file (a file name)
+    std::string caption; // the name in the system code page
     std::vector<std::unique_ptr<NetscapeFolderNode>> children;
     bool checked = true;
 };

@@ -269,9 +269,11 @@ TEST_F(MailboxImportTest, AnOutlookExpressStoreBecomesTopicsInReverseFolderOrder
         EXPECT_TRUE(mail->IsRead()) << kCorpus[i];
         EXPECT_FALSE(mail->HasAttr(Attr::Todo)) << kCorpus[i];
         EXPECT_EQ(Fields(mail), DirectFields(inbox[i])) << kCorpus[i];
-        for (int child = 0; child < mail->GetChildCount(); ++child)
-            if (CEMailData* inner = mail->GetChildAt(child)->AsEMail())
+        for (int child = 0; child < mail->GetChildCount(); ++child) {
+            if (CEMailData* inner = mail->GetChildAt(child)->AsEMail()) {
                 EXPECT_TRUE(inner->IsRead() && !inner->HasAttr(Attr::Todo)) << kCorpus[i];
+            }
+        }
     }
     EXPECT_EQ(Topic(made, "Sent"), nullptr);
 
@@ -391,6 +393,9 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
     Write("Local Folders/Archive", box({"a1"}));
     Write("Local Folders/Archive.msf", "");
     Write("Local Folders/NoSummary", box({"never"}));
+    // File names are UTF-8; captions and remembered paths are in the system code page.
+    Write("Local Folders/Entw\xc3\xbcrfe", box({"e1"}));
+    Write("Local Folders/Entw\xc3\xbcrfe.msf", "");
 
     std::string seen;
     auto noPicker = [](std::string&) {
@@ -400,11 +405,11 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
     CCollectionData* made = ImportNetscapeMail(*root, (folder / "Local Folders").string(), excluded, noPicker,
                                                Choose(&seen, {{"Local Mail|Inbox|Work", false}}));
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(seen, "Local Mail[Archive;Inbox[Work[Deep;];];Trash;];");
+    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[Work[Deep;];];Trash;];");
     EXPECT_EQ(excluded, std::vector<std::string>{"Local Mail|Inbox|Work"});
     EXPECT_EQ(root->GetChildAt(root->GetChildCount() - 1), made);
     EXPECT_EQ(Picture(made),
-              "Netscape Messenger[Local Mail[Archive[@a1],Inbox[@one,@two,@three,Work[Deep[@d1]]],Trash]]");
+              "Netscape Messenger[Local Mail[Archive[@a1],Entw\xfcrfe[@e1],Inbox[@one,@two,@three,Work[Deep[@d1]]],Trash]]");
     CEMailData* first = Topic(Topic(made, "Local Mail"), "Inbox")->GetChildAt(0)->AsEMail();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(TextOf(Child(first, "Message")).find(">From - Mon Jan 01"), std::string::npos);
@@ -413,11 +418,12 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
     made = ImportNetscapeMail(*root, (folder / "Local Folders").string(), excluded, noPicker,
                               Choose(&seen, {{"Local Mail", false}, {"Local Mail|Inbox", false},
                                              {"Local Mail|Inbox|Work", false}, {"Local Mail|Trash", false},
-                                             {"Local Mail|Archive", false}}));
-    EXPECT_EQ(seen, "Local Mail[Archive;Inbox[-Work[Deep;];];Trash;];");
+                                             {"Local Mail|Archive", false}, {"Local Mail|Entw\xfcrfe", false}}));
+    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[-Work[Deep;];];Trash;];");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Picture(made), "Netscape Messenger[Local Mail[Inbox[Work[Deep[@d1]]]]]");
-    EXPECT_EQ(excluded.size(), 5u);
+    EXPECT_EQ(excluded.size(), 6u);
+    EXPECT_NE(std::find(excluded.begin(), excluded.end(), "Local Mail|Entw\xfcrfe"), excluded.end());
 }
 
 TEST_F(MailboxImportTest, ANetscapeFolderWithoutSummariesOffersTheFolderPickerUntilOneHasThem)
