@@ -101,7 +101,7 @@ size_t WriteMailbox(const std::string& path)
     std::ofstream out(path, std::ios::binary);
     size_t bytes = 0;
     for (int i = 0; i < kMessages; ++i) {
-        const std::string text = Words(random, 1800 + random() % 1200);
+        const std::string text = Words(random, 1100 + random() % 800);
         std::string message = "From s" + std::to_string(i % 97) + "@example.net Tue Dec 29 10:15:00 2026\n";
         switch (i % 5) {
         case 0:
