@@ -11,6 +11,7 @@
 #include <string>
 
 #include "EMailProgramFiles.h"
+#include "email/DbxBuilder.h"
 #include "ProgramDriver.h"
 
 using namespace program_test;
@@ -109,4 +110,71 @@ TEST(ProgramMailboxImport, ThunderbirdFoldersBecomeTopicsOfReadMailAndTheUncheck
                        "Netscape Messenger[Local Mail[Inbox[@first,@second],Trash[@old]]]");
     EXPECT_NE(ReadFile(run.folders.Data() / "KV.INI").find("Messages from Netscape=Local Mail|Inbox|Work~"),
               std::string::npos);
+}
+
+TEST(ProgramMailboxImport, AnOutlookExpressStorePickedInTheFolderPickerBecomesTopicsOfItsCheckedFolders)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-dbx-");
+    // A home without a mail profile: the store is the only source offered.
+    const std::filesystem::path home = run.folders.Base() / "home";
+    std::filesystem::create_directories(home);
+    const CScopedHome scopedHome(home);
+    const std::filesystem::path store = run.folders.Base() / "store";
+    CDbxBuilder folders(CDbxBuilder::kFolders);
+    folders.AddFlatTree(0xEC, {folders.AddFolder(1, 0, "Inbox", "Inbox.dbx"), folders.AddFolder(2, 0, "Sent", "Sent.dbx")});
+    WriteFile(store / "Folders.dbx", folders.bytes);
+    for (const char* name : {"Inbox", "Sent"}) {
+        CDbxBuilder messages(CDbxBuilder::kMessages);
+        std::vector<uint32_t> records;
+        for (int i = 1; i <= 2; ++i) {
+            const std::string text = "From: Ann Lee <ann@example.org>\r\nSubject: " + std::string(name) + " " +
+                                     std::to_string(i) + "\r\n\r\nHello\r\n";
+            records.push_back(messages.AddRecord({CDbxBuilder::Number(4, messages.AddMessage(text))}));
+        }
+        messages.AddFlatTree(0xE4, records);
+        WriteFile(store / (std::string(name) + ".dbx"), messages.bytes);
+    }
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 80 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5 key m"));
+    const Window source = run.WaitFor("Import e-mail messages");
+    ASSERT_NE(source, 0u) << "no source dialog";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_DBX_SOURCE", source);
+    EXPECT_TRUE(RunXDo("key Return"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, source, std::chrono::seconds(10)));
+
+    const Window picker = run.WaitFor("Select the Outlook Express store folder");
+    ASSERT_NE(picker, 0u) << "no folder picker";
+    Pause(500);
+    // Out of the recent places, then the store's path typed and taken.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(picker) + " 57 59 click 1 sleep 0.5"));
+    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.5"));
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + store.string() + "/'"));
+    SaveWindowShot("KV_SHOT_DBX_PICKER", picker);
+    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, picker, std::chrono::seconds(10))) << "the folder was not taken";
+
+    const Window tree = run.WaitFor("Import e-mail messages");
+    ASSERT_NE(tree, 0u) << "no tree of mail boxes";
+    WaitForQuiet(run.pid);
+    // The tree opens on Inbox: down to Sent, which Space unchecks.
+    EXPECT_TRUE(RunXDo("key Down sleep 0.2 key space"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_DBX_TREE", tree);
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, tree, std::chrono::seconds(30)));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::string picture;
+    ASSERT_TRUE(ReadTopicPicture(file, "Outlook Express", picture)) << "no imported topic";
+    EXPECT_EQ(picture, "Outlook Express[Inbox[@Inbox 1,@Inbox 2]]");
+    EXPECT_NE(ReadFile(run.folders.Data() / "KV.INI").find("Messages from OE5=Sent~"), std::string::npos);
 }
