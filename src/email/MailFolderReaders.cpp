@@ -307,6 +307,7 @@ size_t CNetscapeFile::Peek(uint64_t at, char* into, size_t length)
 bool CNetscapeFile::ReadChunk()
 {
     m_chunk = {};
+    m_chunkLastLineFeed = std::string::npos;
     m_pending = std::string::npos;
     if (m_fd < 0 || m_failed || m_position >= m_length)
         return false;
@@ -329,6 +330,7 @@ bool CNetscapeFile::ReadChunk()
             kept = (leading == std::string_view::npos ? wanted : leading) - 1;
     }
     m_chunk = std::string_view(m_buffer.data(), kept);
+    m_chunkLastLineFeed = m_chunk.rfind('\n');
     m_position += kept;
     return true;
 }
@@ -342,16 +344,30 @@ bool CNetscapeFile::IsMessageSeparator(size_t place)
         text = std::string_view(window, Peek(at, window, kDateWindow));
     if (!text.starts_with("From "))
         return false;
-    bool lineFeed = m_chunk.find('\n', place + 5) != std::string_view::npos;
+    bool lineFeed = m_chunkLastLineFeed != std::string_view::npos && m_chunkLastLineFeed >= place + 5;
     if (!lineFeed && text.size() > 5 && text.find('\n', 5) != std::string_view::npos)
         lineFeed = true;
-    for (uint64_t from = std::max(at + 5, m_position); !lineFeed && from < m_length;) {
-        char block[4096];
-        const size_t got = Peek(from, block, sizeof block);
-        if (got == 0)
-            break;
-        lineFeed = std::memchr(block, '\n', got) != nullptr;
-        from += got;
+    // Past the chunk: the line feed found last time, or a search (no line feed at all after a
+    // place is remembered too, so that a file of many "From " without one is read once).
+    const uint64_t after = std::max(at + 5, m_position);
+    if (!lineFeed && after < m_length) {
+        if (m_lineFeedAt != kNone && m_lineFeedAt >= after) {
+            lineFeed = true;
+        } else if (after < m_noLineFeedFrom) {
+            for (uint64_t from = after; !lineFeed && from < m_length;) {
+                char block[4096];
+                const size_t got = Peek(from, block, sizeof block);
+                if (got == 0)
+                    break;
+                if (const void* found = std::memchr(block, '\n', got)) {
+                    m_lineFeedAt = from + uint64_t(static_cast<const char*>(found) - block);
+                    lineFeed = true;
+                }
+                from += got;
+            }
+            if (!lineFeed)
+                m_noLineFeedFrom = after;
+        }
     }
     return IsMailboxSeparatorText(text, m_length - at, lineFeed);
 }

@@ -134,9 +134,13 @@ private:
     size_t m_maxMessage;
     std::string m_buffer;  // the chunk buffer, reused
     std::string_view m_chunk;
+    size_t m_chunkLastLineFeed = std::string::npos;
     size_t m_pending = std::string::npos;  // inside the chunk
     bool m_failed = false;
     int m_skipped = 0;
+    static constexpr uint64_t kNone = ~uint64_t(0);
+    uint64_t m_lineFeedAt = kNone;      // a line feed past a chunk found by a separator test
+    uint64_t m_noLineFeedFrom = kNone;  // no line feed from here to the end of the file
 };
 
 // Whether text (the bytes from a "From " on, at most the date window) is a separator's start:

@@ -167,6 +167,19 @@ TEST(MailboxFileTest, ASeparatorLineAtTheFullChunkEdgeIsFound)
     }
 }
 
+TEST(MailboxFileTest, AFileOfSeparatorLikeTextWithoutLineFeedsHoldsNoMessage)
+{
+    // Every "From " here fails only for the missing line feed; each is tested once, not by
+    // reading to the end of the file again.
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += "From Mon Jan ";
+    ScratchFolder folder;
+    const std::string path = folder.Write("box", text);
+    EXPECT_TRUE(ReadAll(path).empty());
+    EXPECT_EQ(ReadAll(folder.Write("box2", text + "\nx")).size(), 1u);
+}
+
 TEST(MailboxFileTest, AMessageAboveTheLimitIsSkippedAndTheOthersRead)
 {
     ScratchFolder folder;
