@@ -129,17 +129,30 @@ bool CEMailImporterOE5::Open(const std::string& storeFolder)
     m_folder = storeFolder;
     if (m_folder.empty() || m_folder.back() != '/')
         m_folder += '/';
-    return m_folders.Open(m_folder + "Folders.dbx") && m_folders.Signature() == CDBXFile::kFolderSignature &&
-           m_folders.ReadFolderRecords();
+    if (!m_folders.Open(m_folder + "Folders.dbx") || m_folders.Signature() != CDBXFile::kFolderSignature ||
+        !m_folders.ReadFolderRecords())
+        return false;
+    m_children.clear();
+    auto& records = m_folders.Records();
+    for (size_t i = 0; i < records.size(); ++i)
+        m_children[records[i]->GetNumber(1).value_or(0)].push_back(i);
+    return true;
+}
+
+const std::vector<size_t>& CEMailImporterOE5::ChildrenOf(uint32_t parent) const
+{
+    static const std::vector<size_t> none;
+    const auto found = m_children.find(parent);
+    return found == m_children.end() ? none : found->second;
 }
 
 void CEMailImporterOE5::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, uint32_t parent,
                              const std::string& path, std::vector<bool>& used, int depth)
 {
     auto& records = m_folders.Records();
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i : ChildrenOf(parent)) {
         CDBXIndexedInfo& record = *records[i];
-        if (used[i] || record.GetNumber(1).value_or(0) != parent)
+        if (used[i])
             continue;
         used[i] = true;
         const std::string name = record.GetString(2).value_or(std::string());
@@ -183,9 +196,9 @@ bool CEMailImporterOE5::Build(CCollectionData& into, uint32_t parent, std::vecto
 {
     bool anyKept = false;
     auto& records = m_folders.Records();
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i : ChildrenOf(parent)) {
         CDBXIndexedInfo& record = *records[i];
-        if (used[i] || record.GetNumber(1).value_or(0) != parent)
+        if (used[i])
             continue;
         used[i] = true;
         CCollectionData* topic = PlainTopic();

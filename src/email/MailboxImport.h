@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "email/MailFolderReaders.h"
@@ -83,8 +84,12 @@ private:
               std::vector<bool>& used, int depth);
     bool Build(CCollectionData& into, uint32_t parent, std::vector<bool>& used, int depth);
 
+    // The records below each parent identifier, in list order.
+    const std::vector<size_t>& ChildrenOf(uint32_t parent) const;
+
     std::string m_folder;
     CDBXFile m_folders;
+    std::unordered_map<uint32_t, std::vector<size_t>> m_children;
 };
 
 // One mailbox of a Netscape or Thunderbird mail folder.
