@@ -46,6 +46,7 @@ table=(
     "receivedmessage 8192 3000"
     "mailto 2048 50000"
     "desktopentry 2048 50000"
+    "mailfolder 16384 20000"
     "mailsorting 8192 3000"
     "addressbook 2048 5000"
     "addressimport 4096 3000"

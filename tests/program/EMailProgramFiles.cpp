@@ -166,4 +166,46 @@ bool ReadFirstEMail(const std::string& path, std::string& charset, std::string& 
     return found;
 }
 
+namespace {
+
+std::string TopicPicture(CElementData* item)
+{
+    if (CEMailData* mail = item->AsEMail()) {
+        CElementData* subject = mail->FindChildByCaption("Subject", 0, 1, true);
+        std::string text = subject && subject->AsDocument() ? subject->AsDocument()->GetTextRef() : std::string();
+        if (!text.empty() && text.back() == '\x17')
+            text.pop_back();
+        return "@" + text + (!mail->IsRead() || mail->HasAttr(Attr::Todo) ? "*" : "");
+    }
+    std::string text = item->GetCaption();
+    CCollectionData* topic = item->AsCollection();
+    if (topic && topic->GetChildCount() > 0) {
+        text += "[";
+        for (int i = 0; i < topic->GetChildCount(); ++i)
+            text += (i ? "," : "") + TopicPicture(topic->GetChildAt(i));
+        text += "]";
+    }
+    return text;
+}
+
+} // namespace
+
+bool ReadTopicPicture(const std::string& path, const std::string& caption, std::string& picture)
+{
+    PrepareEMailModel();
+    picture.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray())
+        if (child && child->GetCaption() == caption) {
+            picture += (found ? ";" : "") + TopicPicture(child);
+            found = true;
+        }
+    file.Close(false);
+    return found;
+}
+
 }  // namespace program_test

@@ -35,4 +35,8 @@ bool AppendReceivedEMailToFile(const std::string& path, const std::string& subje
 // when there is none.
 bool ReadFirstEMail(const std::string& path, std::string& charset, std::string& subject, std::string& message);
 
+// Every top-level item captioned caption as "caption[children]" (";" between them), e-mails as
+// "@subject" with a "*" when unread or to do; false when there is none.
+bool ReadTopicPicture(const std::string& path, const std::string& caption, std::string& picture);
+
 }  // namespace program_test

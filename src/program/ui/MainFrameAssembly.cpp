@@ -17,6 +17,7 @@
 #include "email/ui/EMailCharsetCommands.h"
 #include "email/ui/EMailMainCommands.h"
 #include "email/ui/LocalMailCommand.h"
+#include "email/ui/MailboxImportCommand.h"
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
@@ -55,6 +56,7 @@ public:
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
+        InstallMailboxImportCommand(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
