@@ -3,6 +3,8 @@
 #include "email/EMailHost.h"
 #include "email/AddressBook.h"
 #include "email/ui/AskDeliveryConfirmationDlg.h"
+#include "elements/ElemTypes.h"
+#include "email/ui/EMailView.h"
 #include "email/ui/QueryRecipientsDialog.h"
 
 namespace {
@@ -30,4 +32,5 @@ void InstallEMailWindows()
     EMailHost().confirmationPrompt.Install(&confirmation);
     static CRecipientChooserWindow chooser;
     AddressBookHost().chooser.Install(&chooser);
+    RegisterElementViewMaker(ET_EMAIL, []() -> CElementView* { return new CEMailView; });
 }
