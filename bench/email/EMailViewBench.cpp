@@ -4,19 +4,23 @@
 
 #include <wx/frame.h>
 
-#include "BenchRootHost.h"
 #include "PinToOneCore.h"
 #include "WxBenchMain.h"
+#include "elements/ElementModel.h"
 #include "email/EMailData.h"
 #include "email/EMailInstall.h"
 #include "email/HeaderVisibility.h"
 #include "email/ui/EMailView.h"
+#include "forms/FieldData.h"
 #include "forms/FormsInstall.h"
 #include "forms/ui/CellFieldViews.h"
+#include "foundation/Threads.h"
+#include "document/DocData.h"
+#include "topics/CollData.h"
 
 namespace {
 
-CBenchHost g_host;
+CGlobalData g_context;
 wxFrame* g_frame = nullptr;
 CCollectionData* g_root = nullptr;
 CEMailView* g_view = nullptr;
@@ -24,7 +28,11 @@ CEMailView* g_view = nullptr;
 void SetUp()
 {
     PinToOneCore(-1);
-    g_root = MakeBenchRoot(g_host);
+    SetThreadContext(&g_context);
+    RegisterDocumentModel();
+    g_root = new CCollectionData;
+    g_root->SetCaption("Root");
+    CElementModel::SetRootFile(g_root);
     RegisterForms();
     InstallEMail();
     InstallItemViewHosts();
@@ -57,6 +65,8 @@ void SetUp()
 void TearDown()
 {
     g_root->CloseView(3);
+    CElementModel::SetRootFile(nullptr);
+    delete g_root;
     g_frame->Destroy();
     wxYield();
 }

@@ -42,6 +42,18 @@ int CaptionTextHeight()
 
 CEMailView::CEMailView() { Bind(wxEVT_SHOW, &CEMailView::OnShown, this); }
 
+CEMailView::~CEMailView()
+{
+    // The child windows outlive this part of the view: none may call it back while they go.
+    if (m_client)
+        m_client->Unbind(wxEVT_SIZE, &CEMailView::OnAreaResized, this);
+    for (wxWindow* window : m_watched) {
+        window->Unbind(wxEVT_SIZE, &CEMailView::OnFieldWindowMoved, this);
+        window->Unbind(wxEVT_MOVE, &CEMailView::OnFieldWindowMoved, this);
+        window->Unbind(wxEVT_DESTROY, &CEMailView::OnFieldWindowDestroyed, this);
+    }
+}
+
 bool CEMailView::CreateViewWindow(CElementView* parentView, bool show)
 {
     if (!CCollectionView::CreateViewWindow(parentView, show))
@@ -217,10 +229,8 @@ void CEMailView::PlaceFieldWindows()
 
 void CEMailView::WatchFieldWindow(CElementView* window)
 {
-    // Unbinding first keeps one binding per window however often it is collected.
-    window->Unbind(wxEVT_SIZE, &CEMailView::OnFieldWindowMoved, this);
-    window->Unbind(wxEVT_MOVE, &CEMailView::OnFieldWindowMoved, this);
-    window->Unbind(wxEVT_DESTROY, &CEMailView::OnFieldWindowDestroyed, this);
+    if (!m_watched.insert(window).second)
+        return;
     window->Bind(wxEVT_SIZE, &CEMailView::OnFieldWindowMoved, this);
     window->Bind(wxEVT_MOVE, &CEMailView::OnFieldWindowMoved, this);
     window->Bind(wxEVT_DESTROY, &CEMailView::OnFieldWindowDestroyed, this);
@@ -244,11 +254,11 @@ void CEMailView::OnFieldWindowMoved(wxEvent& event)
 void CEMailView::OnFieldWindowDestroyed(wxWindowDestroyEvent& event)
 {
     event.Skip();
-    for (CElementView* window : m_fields)
-        if (window == event.GetEventObject()) {
-            ForgetFieldWindows();
-            return;
-        }
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (event.GetEventObject() != window || !m_watched.erase(window))
+        return;
+    if (std::find(m_fields.begin(), m_fields.end(), window) != m_fields.end())
+        ForgetFieldWindows();
 }
 
 void CEMailView::UpdateCaptionCommands()

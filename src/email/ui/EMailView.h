@@ -5,6 +5,7 @@
 // them lays all of them out again. While the e-mail may be changed, the "To", "Cc" and "Bcc"
 // captions open the Address Book.
 
+#include <set>
 #include <vector>
 
 #include "views/ui/CollView.h"
@@ -13,11 +14,14 @@ class CEMailView : public CCollectionView
 {
 public:
     CEMailView();
+    ~CEMailView() override;
 
     bool CreateViewWindow(CElementView* parentView, bool show) override;
     void OnUpdateView(int flags) override;
     bool OnChildPosChanging(CElementView* child, CWindowPos& pos) override;
     bool OnChildPosChanged(CElementView* child) override;
+    // The fields are never tiled: they go back to their rows.
+    void Retile() override { PlaceFieldWindows(); }
     bool IsArrangingChildren() const override { return m_placing || CCollectionView::IsArrangingChildren(); }
 
     // Collects the field windows into their slots, then places them.
@@ -44,6 +48,8 @@ private:
     bool HasUncollectedWindow();
 
     std::vector<CElementView*> m_fields;
+    // The field windows whose moves and end this view follows (each bound once).
+    std::set<wxWindow*> m_watched;
     // Where each slot's window was put last.
     std::vector<wxRect> m_placed;
     bool m_placing = false;
