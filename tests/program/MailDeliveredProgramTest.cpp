@@ -147,13 +147,13 @@ TEST(ProgramMailDelivered, AnEMailTypedAfterF12IsSentAsComposed)
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);
-    ASSERT_TRUE(RunXDo(at(580, 176) + " click 1"));
+    ASSERT_TRUE(RunXDo(at(580, 160) + " click 1"));
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("type --delay 20 bob@x.org"));
-    ASSERT_TRUE(RunXDo(at(610, 448) + " click 1"));
+    ASSERT_TRUE(RunXDo(at(610, 272) + " click 1"));
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("type --delay 20 'Lunch on Friday'"));
-    ASSERT_TRUE(RunXDo(at(580, 522) + " click 1"));
+    ASSERT_TRUE(RunXDo(at(580, 420) + " click 1"));
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("type --delay 20 'Noon works for me'"));
     WaitForQuiet(run.pid);

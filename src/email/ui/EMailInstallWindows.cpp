@@ -4,6 +4,8 @@
 #include "email/AddressBook.h"
 #include "email/ui/AskDeliveryConfirmationDlg.h"
 #include "email/ui/DefaultMailProgramDlg.h"
+#include "elements/ElemTypes.h"
+#include "email/ui/EMailView.h"
 #include "email/ui/QueryRecipientsDialog.h"
 
 namespace {
@@ -39,4 +41,5 @@ void InstallEMailWindows()
     EMailHost().confirmationPrompt.Install(&confirmation);
     static CRecipientChooserWindow chooser;
     AddressBookHost().chooser.Install(&chooser);
+    RegisterElementViewMaker(ET_EMAIL, []() -> CElementView* { return new CEMailView; });
 }

@@ -31,8 +31,9 @@ public:
     CCollectionData* GetTopic() const;
     // Opens the windows of the children that belong on screen and closes the others.
     void UpdateLayout();
-    // Arranges the open child windows side by side without overlap, on the topic's grid.
-    void Retile();
+    // Arranges the open child windows side by side without overlap, on the topic's grid; a kind
+    // that lays its children out itself does that instead.
+    virtual void Retile();
     // Opens the window of one child; false (traced) when it may not or cannot be opened.
     bool OpenChildWindow(CElementData* child);
     void ScrollBy(int dx, int dy);
