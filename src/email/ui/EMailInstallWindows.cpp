@@ -3,7 +3,9 @@
 #include "email/EMailHost.h"
 #include "email/AddressBook.h"
 #include "email/ui/AskDeliveryConfirmationDlg.h"
+#include "email/Replies.h"
 #include "email/ui/QueryRecipientsDialog.h"
+#include "email/ui/ReplyWizard.h"
 
 namespace {
 
@@ -22,6 +24,16 @@ public:
     int RunRecipientChooser(CRecipientChooser& chooser) override { return RunQueryRecipientsDialog(chooser); }
 };
 
+class CReplyWizardWindow final : public IReplyWizard
+{
+public:
+    bool ChooseQuotedEMail(CEMailData& answered, const std::vector<CEMailData*>& attached,
+                           CEMailData*& quoted) override
+    {
+        return RunReplyWizard(answered, attached, quoted);
+    }
+};
+
 } // namespace
 
 void InstallEMailWindows()
@@ -30,4 +42,6 @@ void InstallEMailWindows()
     EMailHost().confirmationPrompt.Install(&confirmation);
     static CRecipientChooserWindow chooser;
     AddressBookHost().chooser.Install(&chooser);
+    static CReplyWizardWindow wizard;
+    RepliesHost().wizard.Install(&wizard);
 }

@@ -10,10 +10,15 @@
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
+#include "email/EMailBodyConvert.h"
 #include "email/EMailCommands.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/ui/FileDlg.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/ui/MailProgress.h"
@@ -74,10 +79,82 @@ void ShowEMailProgress()
         g_pSendProgress->Show(false);
 }
 
+// E1 of the body commands: the current item or its parent as an e-mail.
+CEMailData* BodyEMail() { return GetOpenEMail(CElementData::CurrentElement); }
+
+bool MayConvertBody(CEMailData* mail)
+{
+    return mail && !IsEMailEncrypted(mail) && !mail->GetSendingQueueEntry();
+}
+
+void ConvertBody(bool toHtml)
+{
+    LogUserAction(toHtml ? "Convert e-mail to HTML" : "Convert e-mail to plain text");
+    CEMailData* mail = BodyEMail();
+    if (!MayConvertBody(mail))
+        return;
+    ConvertMessageBody(*mail, toHtml,
+                       [](CDocData& body) { return FormsHost().htmlPages.Get().DocumentToHtmlSpan(body); });
+    ElementsHost().selector.Get().RefreshSelectorLine(mail);
+}
+
+// F1 of Select HTML source file: the e-mail's HTML "Message", else the current HTML field.
+CHTMLField* HtmlSourceField()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return nullptr;
+    CEMailData* mail = current->AsEMail();
+    if (!mail && current->GetParent())
+        mail = current->GetParent()->AsEMail();
+    CElementData* field = mail ? GetMessageField(mail) : current;
+    return field && field->GetTypeCode() == ET_HTML_FIELD ? static_cast<CHTMLField*>(field) : nullptr;
+}
+
+bool CanSelectHtmlSource()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return false;
+    CEMailData* mail = current->AsEMail();
+    if (!mail && current->GetParent())
+        mail = current->GetParent()->AsEMail();
+    if (mail)
+        return mail->HasHtmlBody() && mail->CanEdit(current, false);
+    return current->GetTypeCode() == ET_HTML_FIELD;
+}
+
+void SelectHtmlSource(CMainFrame& frame)
+{
+    LogUserAction("Select HTML source file");
+    CHTMLField* field = HtmlSourceField();
+    if (!field)
+        return;
+    CFileChooser chooser("Select HTML file", false, wxFD_FILE_MUST_EXIST, 0, &frame);
+    chooser.SetFilter("HTML Documents (*.htm, *.html)|*.htm;*.html|All files (*.*)|*.*");
+    std::string path;
+    if (!chooser.DoModal() || !chooser.GetNextPathName(path))
+        return;
+    std::string error;
+    if (!field->LoadFromFile(path, error))
+        SafeMessageBox(error, Msg::Ok);
+}
+
 } // namespace
 
 void InstallEMailMainCommands(CMainFrame& frame)
 {
+    for (int command : {kConvertToHtmlCommand, kConvertToPlainTextCommand})
+        frame.SetCommandHandler(
+            command, [command] { ConvertBody(command == kConvertToHtmlCommand); },
+            [command](wxUpdateUIEvent& event) {
+                CEMailData* mail = BodyEMail();
+                event.Enable(MayConvertBody(mail));
+                event.Check(mail && mail->HasHtmlBody() == (command == kConvertToHtmlCommand));
+            });
+    frame.SetCommandHandler(
+        kSelectHtmlSourceCommand, [&frame] { SelectHtmlSource(frame); },
+        [](wxUpdateUIEvent& event) { event.Enable(CanSelectHtmlSource()); });
     for (int command : {kSendEMailCommand, kSendAndStayCommand})
         frame.SetCommandHandler(
             command, [command] { SendEMails(command, CurrentContext()); },

@@ -1,0 +1,122 @@
+#include "email/EMailBodyParts.h"
+
+#include <memory>
+#include <string>
+
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "elements/ElemTypes.h"
+#include "email/EMailData.h"
+#include "email/MailCompose.h"
+#include "email/ReceivedMessage.h"
+#include "email/Replies.h"
+#include "forms/FieldData.h"
+#include "forms/HtmlField.h"
+#include "foundation/AppUtil.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CHTMLField* HtmlBody(CEMailData& email)
+{
+    CElementData* message = FindEMailField(email, "Message");
+    return message && message->GetTypeCode() == ET_HTML_FIELD ? static_cast<CHTMLField*>(message) : nullptr;
+}
+
+// The child goes in first; false (and it is deleted) when the e-mail refuses it.
+bool InsertFirst(CEMailData& email, CElementData* child)
+{
+    if (!child)
+        return false;
+    if (email.InsertChildWithClones(0, child, false) < INSERT_NO_SELECTOR_ROOM) {
+        delete child;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FillEMailBody(CEMailData& email)
+{
+    if (!HtmlBody(email))
+        return false;
+    CElementData* holder = email.FindChildByCaption("Attachments", 0, 1, true);
+    CDocData* note = holder ? holder->AsDocument() : nullptr;
+    if (!note)
+        return true;
+    IComposeItems& items = ComposeHost().items.Get();
+    IDocAttachmentList* list = note->GetAttachments();
+    for (int number : list ? list->GetIds() : std::vector<int>()) {
+        if (CElementData* item = items.GetNoteAttachedItem(*note, number)) {
+            InsertFirst(email, item->Clone());
+            continue;
+        }
+        CComposedFile file;
+        if (!items.GetNoteAttachmentFile(*note, number, file))
+            continue;
+        CReceivedAttachment received;
+        received.fileName = file.name;
+        received.bytes = file.Bytes();
+        if (CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(received)) {
+            item->SetCaption(file.name);
+            InsertFirst(email, item);
+        }
+    }
+    email.RemoveChildWithClones(holder, true);
+    return true;
+}
+
+bool ConvertHtmlBodyToAttachment(CEMailData& email)
+{
+    CHTMLField* html = HtmlBody(email);
+    if (!html)
+        return false;
+    auto text = std::make_unique<CStringField>();
+    IDocAttachmentList* list = text->EnsureAttachments();
+    const int page = list ? list->AddVirtualFile("Message.htm", html->GetHtml(), false) : 0;
+    if (page <= 0 || page > 99) {
+        TraceOut("ConvertHtmlBodyToAttachment: the page could not be attached\n");
+        return false;
+    }
+    std::string markers = FormatAttachmentCommand(page);
+    // The pictures go with the page; a picture whose bytes cannot be had stays behind.
+    CCollectionData& images = html->GetImageTopic();
+    IComposeItems& items = ComposeHost().items.Get();
+    for (int i = 0; i < images.GetChildCount(4); ++i) {
+        CComposedFile file;
+        CElementData* image = images.GetChild(i, 4);
+        if (!image || !items.GetAttachmentItemFile(*image, file))
+            continue;
+        const int number = list->AddVirtualFile(file.name, file.Bytes(), false);
+        if (number > 0 && number <= 99)
+            markers += FormatAttachmentCommand(number);
+    }
+    text->SetText(markers, false);
+    text->SetCaption("Message");
+    text->SetLayoutFlagsRaw(text->GetLayoutFlags() | LayoutFlag::RoundUnits);
+    text->SetCaptionPosition(0);
+    text->SetRectRaw(html->GetRect());
+    // The text field goes in before the page's field leaves, so that a refusal loses nothing.
+    CStringField* made = text.release();
+    if (email.InsertChildWithClones(email.IndexOfChild(html), made, false) < INSERT_NO_SELECTOR_ROOM) {
+        delete made;
+        return false;
+    }
+    email.RemoveChildWithClones(html, true);
+    email.SetModified(true);
+    return true;
+}
+
+std::vector<CEMailData*> GetAttachedEMails(CEMailData& email)
+{
+    std::vector<CEMailData*> mails;
+    CElementData* message = FindEMailField(email, "Message");
+    CDocData* note = message && message->GetTypeCode() != ET_HTML_FIELD ? message->AsDocument() : nullptr;
+    IDocAttachmentList* list = note ? note->GetAttachments() : nullptr;
+    for (int number : list ? list->GetIds() : std::vector<int>())
+        if (CElementData* item = ComposeHost().items.Get().GetNoteAttachedItem(*note, number))
+            if (CEMailData* attached = item->AsEMail())
+                mails.push_back(attached);
+    return mails;
+}
