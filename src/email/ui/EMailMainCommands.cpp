@@ -9,21 +9,25 @@
 #include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "email/EMailBodyConvert.h"
 #include "email/EMailCommands.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "email/ui/SearchInABDlg.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/ui/FileDlg.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/ui/MailProgress.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "topics/TopicFilter.h"
 
 namespace {
 
@@ -140,10 +144,41 @@ void SelectHtmlSource(CMainFrame& frame)
         SafeMessageBox(error, Msg::Ok);
 }
 
+constexpr int kFindDeliveryCommand = 1364;
+
+// The correspondents found become the selector's filter; Properties makes the one current.
+void FindDelivery(CMainFrame& frame)
+{
+    LogUserAction("Find Delivery");
+    std::vector<CElementData*> found;
+    CElementData* properties = nullptr;
+    const int result = RunSearchInABDlg(&frame, found, properties);
+    if (result == kSearchInABProperties) {
+        if (properties)
+            properties->MakeCurrent(false, false, 0);
+        return;
+    }
+    if (result != wxID_OK)
+        return;
+    COurWaitCursor wait;
+    CElementData* root = CElementModel::GetRootFile();
+    CCollectionData* topic = root ? root->AsCollection() : nullptr;
+    if (!topic)
+        return;
+    ClearFilterMarks(topic);
+    ApplyViewFilter(topic, 0, false, false, false);
+    for (CElementData* item : found)
+        for (CElementData* up = item; up; up = up->GetParent())
+            up->SetFilterMark(true);
+    EnterFilterMode(true, true, true);
+}
+
 } // namespace
 
 void InstallEMailMainCommands(CMainFrame& frame)
 {
+    frame.SetCommandHandler(kFindDeliveryCommand, [&frame] { FindDelivery(frame); },
+                            [](wxUpdateUIEvent& event) { event.Enable(true); });
     for (int command : {kConvertToHtmlCommand, kConvertToPlainTextCommand})
         frame.SetCommandHandler(
             command, [command] { ConvertBody(command == kConvertToHtmlCommand); },
