@@ -11,9 +11,11 @@
 #include "email/ReceivedMessage.h"
 #include "email/Replies.h"
 #include "forms/FieldData.h"
+#include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
+#include "views/ItemCreation.h"
 
 namespace {
 
@@ -35,16 +37,77 @@ bool InsertFirst(CEMailData& email, CElementData* child)
     return true;
 }
 
+// The pictures of the RTF body kept out of the RTF reading as "*KV*n*" placeholders; false when
+// a picture's group has no braces around it.
+bool TakeOutPictures(std::string& rtf, std::vector<std::string>& groups)
+{
+    for (size_t at = rtf.find("<IMG "); at != std::string::npos; at = rtf.find("<IMG ", at)) {
+        const size_t open = rtf.rfind('{', at);
+        const size_t close = rtf.find('}', at);
+        if (open == std::string::npos || close == std::string::npos)
+            return false;
+        const std::string placeholder = "*KV*" + std::to_string(groups.size()) + "*";
+        groups.push_back(rtf.substr(open, close - open + 1));
+        rtf.replace(open, close - open + 1, placeholder);
+        at = open + placeholder.size();
+    }
+    return true;
+}
+
+// The body a mail plug-in sent as the RTF file "PGPexch.rtf" becomes the HTML body; the file's
+// item goes. Nothing changes when a picture's group is broken.
+void UnpackRtfBody(CEMailData& email, CHTMLField& html)
+{
+    IComposeItems& items = ComposeHost().items.Get();
+    for (int i = 0; i < email.GetChildCount(4); ++i) {
+        CElementData* child = email.GetChild(i, 4);
+        CComposedFile file;
+        if (!child || child->GetTypeCode() != ET_ATTACHMENT || !items.GetAttachmentItemFile(*child, file) ||
+            file.name != "PGPexch.rtf")
+            continue;
+        std::string rtf = file.Bytes();
+        if (!rtf.empty()) {
+            std::vector<std::string> groups;
+            if (!TakeOutPictures(rtf, groups))
+                return;
+            std::unique_ptr<CDocData> document(NewDocumentElement());
+            std::string page;
+            if (document && document->InsertRichText(rtf, 0))
+                page = FormsHost().htmlPages.Get().DocumentToHtmlSpan(*document);
+            if (!page.empty()) {
+                for (size_t n = 0; n < groups.size(); ++n) {
+                    const std::string placeholder = "*KV*" + std::to_string(n) + "*";
+                    const size_t at = page.find(placeholder);
+                    const size_t tag = groups[n].find('<');
+                    const size_t end = tag == std::string::npos ? tag : groups[n].find('>', tag);
+                    if (at == std::string::npos || end == std::string::npos) {
+                        TraceOut("FillEMailBody: picture %zu of the RTF body lost\n", n);
+                        continue;
+                    }
+                    page.replace(at, placeholder.size(), groups[n].substr(tag, end - tag + 1));
+                }
+                html.SetHtml(page);
+                html.SetModified(true);
+            }
+        }
+        email.RemoveChildWithClones(child, true);
+        return;
+    }
+}
+
 } // namespace
 
 bool FillEMailBody(CEMailData& email)
 {
     if (!HtmlBody(email))
         return false;
+    CHTMLField& html = *HtmlBody(email);
     CElementData* holder = email.FindChildByCaption("Attachments", 0, 1, true);
     CDocData* note = holder ? holder->AsDocument() : nullptr;
-    if (!note)
+    if (!note) {
+        UnpackRtfBody(email, html);
         return true;
+    }
     IComposeItems& items = ComposeHost().items.Get();
     IDocAttachmentList* list = note->GetAttachments();
     for (int number : list ? list->GetIds() : std::vector<int>()) {
@@ -64,6 +127,7 @@ bool FillEMailBody(CEMailData& email)
         }
     }
     email.RemoveChildWithClones(holder, true);
+    UnpackRtfBody(email, html);
     return true;
 }
 

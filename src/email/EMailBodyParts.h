@@ -7,8 +7,8 @@
 class CEMailData;
 
 // With an HTML "Message": the attachments of the field "Attachments" become the e-mail's first
-// children (files as attachment items, items as copies) and the field goes. False when the body
-// is not HTML.
+// children (files as attachment items, items as copies) and the field goes; a body a mail plug-in
+// sent as the attachment "PGPexch.rtf" becomes the HTML. False when the body is not HTML.
 bool FillEMailBody(CEMailData& email);
 
 // The HTML "Message" replaced by a text field "Message" holding the page as the file attachment

@@ -47,6 +47,7 @@ CEMailData* NewEMailForItem(const std::string& subject, CElementData* delivery)
     if (!email)
         return nullptr;
     email->CreateStandardFields(false);
+    email->FillFromAccounts(nullptr);
     for (int i = email->GetChildCount(4) - 1; i >= 0; --i) {
         CElementData* child = email->GetChild(i, 4);
         if (!child || !child->AsField() || !child->AsDocument())

@@ -126,6 +126,39 @@ TEST_F(EMailBodyPartsTest, ToHtmlTheBodysAttachmentsBecomeTheFirstChildren)
     EXPECT_NE(Child(plain, "Message")->AsDocument(), nullptr);
 }
 
+TEST_F(EMailBodyPartsTest, AnRtfBodyFromAMailPlugInBecomesTheHtmlBody)
+{
+    struct {
+        const char* rtf;
+        bool unpacked;
+    } cases[] = {
+        {"{\\rtf1\\ansi Hello {\\*\\htmltag <IMG src=\"cid:x\">} world}", true},
+        {"{\\rtf1\\ansi Hello <IMG src=\"cid:x\"> world", false}, // no group closes the picture
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.rtf);
+        CEMailData* mail = NewMail("Signed", "");
+        CHTMLField* html = MakeMessageField(*mail, true);
+        ASSERT_NE(html, nullptr);
+        html->SetHtml("<HTML><BODY>placeholder</BODY></HTML>");
+        AddAttachmentItem(mail, "PGPexch.rtf", each.rtf);
+        ASSERT_TRUE(FillEMailBody(*mail));
+        const std::string page = html->GetHtml();
+        bool itemLeft = false;
+        for (int i = 0; i < mail->GetChildCount(4); ++i)
+            itemLeft = itemLeft || mail->GetChild(i, 4)->GetCaption() == "PGPexch.rtf";
+        if (each.unpacked) {
+            EXPECT_NE(page.find("Hello"), std::string::npos) << page;
+            EXPECT_NE(page.find("<IMG src=\"cid:x\">"), std::string::npos) << page;
+            EXPECT_EQ(page.find("*KV*"), std::string::npos) << page;
+            EXPECT_FALSE(itemLeft);
+        } else {
+            EXPECT_EQ(page, "<HTML><BODY>placeholder</BODY></HTML>");
+            EXPECT_TRUE(itemLeft);
+        }
+    }
+}
+
 TEST_F(EMailBodyPartsTest, AnHtmlBodyBecomesTheAttachedFileMessageHtm)
 {
     CEMailData* mail = NewMail("Page", "");

@@ -53,7 +53,7 @@ TEST(ProgramReplyWizard, TheReplyQuotesTheAttachedEMailChosenInTheWizard)
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " " + at(55, 117) + " click 1"));
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " " + at(70, 99) + " click 1"));
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("key ctrl+F2"));
     const Window wizard = WaitForWindow(run.display, "Reply Wizard", run.pid, std::chrono::seconds(30));
@@ -61,8 +61,7 @@ TEST(ProgramReplyWizard, TheReplyQuotesTheAttachedEMailChosenInTheWizard)
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(wizard)));
     SaveWindowShot("KV_SHOT_REPLYWIZARD_FIRST", wizard);
-    // The second choice by the keyboard: the radio group takes the arrow, Next moves on.
-    ASSERT_TRUE(RunXDo("key Tab"));
+    // The second choice by the keyboard: the focused radio group takes the arrow, Next moves on.
     ASSERT_TRUE(RunXDo("key Down"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_REPLYWIZARD_CHOSEN", wizard);
@@ -103,7 +102,7 @@ TEST(ProgramReplyWizard, ShiftF12OnANoteMakesAnEMailThatShiftF12Sends)
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " " + at(55, 117) + " click 1"));
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + w + " " + at(70, 99) + " click 1"));
     WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_SENDNOTE_NOTE", run.display, run.window);
     // No Delivery encloses the note: the address chooser asks for the recipients.
