@@ -65,30 +65,12 @@ void UnpackRtfBody(CEMailData& email, CHTMLField& html)
         if (!child || child->GetTypeCode() != ET_ATTACHMENT || !items.GetAttachmentItemFile(*child, file) ||
             file.name != "PGPexch.rtf")
             continue;
-        std::string rtf = file.Bytes();
-        if (!rtf.empty()) {
-            std::vector<std::string> groups;
-            if (!TakeOutPictures(rtf, groups))
-                return;
-            std::unique_ptr<CDocData> document(NewDocumentElement());
-            std::string page;
-            if (document && document->InsertRichText(rtf, 0))
-                page = FormsHost().htmlPages.Get().DocumentToHtmlSpan(*document);
-            if (!page.empty()) {
-                for (size_t n = 0; n < groups.size(); ++n) {
-                    const std::string placeholder = "*KV*" + std::to_string(n) + "*";
-                    const size_t at = page.find(placeholder);
-                    const size_t tag = groups[n].find('<');
-                    const size_t end = tag == std::string::npos ? tag : groups[n].find('>', tag);
-                    if (at == std::string::npos || end == std::string::npos) {
-                        TraceOut("FillEMailBody: picture %zu of the RTF body lost\n", n);
-                        continue;
-                    }
-                    page.replace(at, placeholder.size(), groups[n].substr(tag, end - tag + 1));
-                }
-                html.SetHtml(page);
-                html.SetModified(true);
-            }
+        std::string page;
+        if (!ConvertRtfBodyToHtml(file.Bytes(), page))
+            return;
+        if (!page.empty()) {
+            html.SetHtml(page);
+            html.SetModified(true);
         }
         email.RemoveChildWithClones(child, true);
         return;
@@ -96,6 +78,37 @@ void UnpackRtfBody(CEMailData& email, CHTMLField& html)
 }
 
 } // namespace
+
+bool ConvertRtfBodyToHtml(std::string rtf, std::string& page)
+{
+    page.clear();
+    if (rtf.empty())
+        return true;
+    std::vector<std::string> groups;
+    if (!TakeOutPictures(rtf, groups))
+        return false;
+    std::unique_ptr<CDocData> document(NewDocumentElement());
+    if (document && document->InsertRichText(rtf, 0))
+        page = FormsHost().htmlPages.Get().DocumentToHtmlSpan(*document);
+    if (page.empty())
+        return true;
+    // The placeholders stand in order; inserted tags are not searched again.
+    size_t from = 0;
+    for (size_t n = 0; n < groups.size(); ++n) {
+        const std::string placeholder = "*KV*" + std::to_string(n) + "*";
+        const size_t at = page.find(placeholder, from);
+        const size_t tag = groups[n].find('<');
+        const size_t end = tag == std::string::npos ? tag : groups[n].find('>', tag);
+        if (at == std::string::npos || end == std::string::npos) {
+            TraceOut("FillEMailBody: picture %zu of the RTF body lost\n", n);
+            continue;
+        }
+        const std::string image = groups[n].substr(tag, end - tag + 1);
+        page.replace(at, placeholder.size(), image);
+        from = at + image.size();
+    }
+    return true;
+}
 
 bool FillEMailBody(CEMailData& email)
 {
