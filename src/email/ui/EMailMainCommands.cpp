@@ -7,6 +7,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "elements/ElementModel.h"
@@ -185,7 +186,8 @@ void InstallEMailMainCommands(CMainFrame& frame)
             [command](wxUpdateUIEvent& event) {
                 CEMailData* mail = BodyEMail();
                 event.Enable(MayConvertBody(mail));
-                event.Check(mail && mail->HasHtmlBody() == (command == kConvertToHtmlCommand));
+                if (CanShowCheck(event))
+                    event.Check(mail && mail->HasHtmlBody() == (command == kConvertToHtmlCommand));
             });
     frame.SetCommandHandler(
         kSelectHtmlSourceCommand, [&frame] { SelectHtmlSource(frame); },
