@@ -551,6 +551,7 @@ bool ForwardEMail(CEMailData** made)
         html->StoreViewEdits();
     const std::string accountText = AccountTextFor(*forwarded);
     std::unique_ptr<CDocData> document(NewDocumentElement());
+    std::unique_ptr<CElementData> quote;
     auto htmlBody = std::make_unique<CHTMLField>();
     htmlBody->SetShowExternalImages(theAppSettings.showExternallyReferencedImages);
     CElementData* source = nullptr;
@@ -562,13 +563,16 @@ bool ForwardEMail(CEMailData** made)
     } else if (document) {
         CDocData* message = TextMessage(*forwarded);
         const std::string body = message ? message->GetText(kBodyForm, -1) : std::string();
-        if (message)
+        // A copy of the body quotes it, so that its own attachments keep their markers.
+        quote.reset(message ? message->Clone() : nullptr);
+        CDocData* target = quote && quote->AsDocument() ? quote->AsDocument() : document.get();
+        if (message && target == document.get())
             document->CopyDocAttributes(*message, false);
         std::string text = QuoteOriginalText(*forwarded, body, 1, false);
-        if (AttachForwardedFiles(*forwarded, *document, text))
+        if (AttachForwardedFiles(*forwarded, *target, text))
             options |= NEM_REMOVE_ATTACHMENTS;
-        document->SetText(text, false);
-        source = document.get();
+        target->SetText(text, false);
+        source = target;
         options |= NEM_APPEND_SOURCE;
     }
     const std::string subject = MakeForwardSubject(FieldText(*forwarded, "Subject", kLineForm));

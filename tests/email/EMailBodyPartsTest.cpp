@@ -196,7 +196,8 @@ TEST_F(EMailBodyPartsTest, AnHtmlBodyBecomesTheAttachedFileMessageHtm)
 
 TEST_F(EMailBodyPartsTest, AForwardCarriesTheAttachmentItemsAsFilesOfItsBody)
 {
-    CEMailData* mail = NewMail("Report", "Attached.");
+    CEMailData* mail = NewMail("Report", "Attached: ");
+    AddFileToBody(mail, "inline.txt", "in the body");
     SetFieldTextOf(mail, "To", "bob@x.org");
     AddAttachmentItem(mail, "report.pdf", "%PDF-1.4");
     AddAttachmentItem(mail, "notes.txt", "short");
@@ -210,14 +211,17 @@ TEST_F(EMailBodyPartsTest, AForwardCarriesTheAttachmentItemsAsFilesOfItsBody)
     CDocData* body = Child(made, "Message")->AsDocument();
     auto* list = dynamic_cast<CAttachmentList*>(body->GetAttachments());
     ASSERT_NE(list, nullptr);
+    // The body's own file keeps its place; each marker names its own file.
     const std::vector<int> ids = list->GetIds();
-    ASSERT_EQ(ids.size(), 2u);
-    EXPECT_EQ(FileName(*list, ids[0]), "report.pdf");
-    EXPECT_EQ(FileBytes(*list, ids[0]), "%PDF-1.4");
-    EXPECT_EQ(FileName(*list, ids[1]), "notes.txt");
+    ASSERT_EQ(ids.size(), 3u);
     const std::string text = body->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
-    EXPECT_NE(text.find("Attached."), std::string::npos);
-    EXPECT_NE(text.find(FormatAttachmentCommand(ids[0]) + FormatAttachmentCommand(ids[1])), std::string::npos);
+    std::vector<std::string> named;
+    for (size_t at = text.find("\x01" "A"); at != std::string::npos; at = text.find("\x01" "A", at + 1)) {
+        const int number = ParseAttachmentCommand(text.data() + at, text.size() - at);
+        named.push_back(FileName(*list, number) + "=" + FileBytes(*list, number));
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"inline.txt=in the body", "report.pdf=%PDF-1.4", "notes.txt=short"}));
+    EXPECT_NE(text.find("Attached: "), std::string::npos);
 }
 
 TEST_F(EMailBodyPartsTest, AReplyQuotesTheEMailTheWizardChose)
