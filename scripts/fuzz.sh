@@ -44,6 +44,7 @@ table=(
     "icalendar 4096 5000"
     "mailtext 4096 20000"
     "receivedmessage 8192 3000"
+    "rtfbody 4096 20000 -dict=$root/tests/document/fuzz/Rtf.dict"
     "mailto 2048 50000"
     "desktopentry 2048 50000"
     "mailfolder 16384 20000"

@@ -47,6 +47,13 @@ public:
             return COMPOSE_OBJECT;
         return attachment->AsElemAttachment() ? COMPOSE_ITEM : COMPOSE_NO_ATTACHMENT;
     }
+    CElementData* GetNoteAttachedItem(CDocData& note, int number) override
+    {
+        auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());
+        CAttachment* attachment = list ? list->FindAttachment(number) : nullptr;
+        CElemAttachment* held = attachment ? attachment->AsElemAttachment() : nullptr;
+        return held ? held->GetItem() : nullptr;
+    }
     bool GetNoteAttachmentFile(CDocData& note, int number, CComposedFile& file) override
     {
         auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());

@@ -85,6 +85,21 @@ public:
         });
         return entries;
     }
+    std::vector<CCorrespondent> GetAllCorrespondents() override
+    {
+        std::vector<CCorrespondent> entries;
+        ForEachMailRule([&](const CMailRule& rule) {
+            CDeliveryData* delivery = rule.delivery ? rule.item->AsDelivery() : nullptr;
+            if (!delivery || IsInEMailOrRecycleBin(delivery))
+                return true;
+            CCorrespondent who = Describe(*delivery);
+            delivery->GetOtherAddresses(who.otherAddresses);
+            who.inAddressBook = (delivery->m_flags & CDeliveryData::FlagAddressBook) != 0;
+            entries.push_back(std::move(who));
+            return true;
+        });
+        return entries;
+    }
     bool FindCorrespondent(const std::string& address, CCorrespondent& found, bool& isDefault) override
     {
         CDeliveryData* delivery = FindDeliveryByAddress(address, false);

@@ -90,6 +90,8 @@ struct CCorrespondent {
     std::string firstName;
     std::string lastName;
     std::string defaultAddress;
+    std::vector<std::string> otherAddresses; // filled by GetAllCorrespondents
+    bool inAddressBook = false;              // filled by GetAllCorrespondents
 };
 
 // What the address book asks of the Deliveries.
@@ -117,6 +119,10 @@ public:
         (void)offerGroups;
         return {};
     }
+    // MAY: every Delivery and Group Delivery outside e-mails and the Recycle Bin, in the mail
+    // rules' order, with its other addresses and whether it belongs to the address book.
+    // Default: none.
+    virtual std::vector<CCorrespondent> GetAllCorrespondents() { return {}; }
     // MAY: the Delivery of the address (address book or not); whether it is its default address.
     // Default: none.
     virtual bool FindCorrespondent(const std::string& address, CCorrespondent& found, bool& isDefault)

@@ -1,6 +1,7 @@
 #include "email/EMailBodyConvert.h"
 
 #include "document/DocData.h"
+#include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
 #include "email/ReceivedMessage.h"
 #include "email/Replies.h"
@@ -8,18 +9,6 @@
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
-
-namespace {
-
-bool HoldsObjectMarkers(const std::string& text)
-{
-    for (size_t at = text.find('\x01'); at != std::string::npos; at = text.find('\x01', at + 1))
-        if (at + 1 < text.size() && text[at + 1] == 'A')
-            return true;
-    return false;
-}
-
-} // namespace
 
 bool ConvertMessageBody(CEMailData& email, bool toHtml, const CBodyToHtml& toHtmlFragment)
 {
@@ -34,7 +23,6 @@ bool ConvertMessageBody(CEMailData& email, bool toHtml, const CBodyToHtml& toHtm
         if (!text || !toHtmlFragment)
             return false;
         const std::string fragment = toHtmlFragment(*text);
-        const bool markers = HoldsObjectMarkers(text->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1));
         if (email.GetParent())
             RecordUndoSnapshot(&email, kChangeEMailFormatUndo);
         CHTMLField* made = MakeMessageField(email, true);
@@ -42,9 +30,7 @@ bool ConvertMessageBody(CEMailData& email, bool toHtml, const CBodyToHtml& toHtm
             return false;
         made->SetHtml(fragment);
         made->SetModified(true);
-        if (!markers)
-            if (CElementData* rest = email.FindChildByCaption("Attachments", 0, 1, true))
-                email.RemoveChildWithClones(rest, true);
+        FillEMailBody(email);
         email.SetModified(true);
         return true;
     }

@@ -13,6 +13,6 @@ inline constexpr int kChangeEMailFormatUndo = 33;
 using CBodyToHtml = std::function<std::string(CDocData& body)>;
 
 // To HTML (toHtml, with toHtmlFragment) or to plain text, which asks first; true when the body
-// changed. A body already in the asked form changes nothing. An old text body's attachment
-// markers stay in a field "Attachments"; it is removed when it holds none.
+// changed. A body already in the asked form changes nothing. An old text body's attachments
+// become the e-mail's first children (FillEMailBody).
 bool ConvertMessageBody(CEMailData& email, bool toHtml, const CBodyToHtml& toHtmlFragment = {});

@@ -209,7 +209,7 @@ CItemCommandState UpdateSendCommand(int command, const CEMailCommandContext& con
             state.text = "Group " + state.text;
         return state;
     }
-    // Sending an item that is no e-mail is not offered here.
+    state.enabled = plain && CanSendItemAsEMail(GetShownItem(context.active));
     return state;
 }
 
@@ -272,7 +272,7 @@ bool SendEMails(int command, const CEMailCommandContext& context)
         }
         return any;
     }
-    return false;
+    return SendActiveItemAsEMail(context.active) != nullptr;
 }
 
 CItemCommandState UpdateMarkReadCommand(const CEMailCommandContext& context)

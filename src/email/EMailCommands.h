@@ -61,6 +61,16 @@ bool CanResend(CElementData* shown);
 CItemCommandState UpdateSendCommand(int command, const CEMailCommandContext& context);
 bool SendEMails(int command, const CEMailCommandContext& context);
 
+// Send on an item that is no e-mail: a new e-mail (with the item's caption as subject, addressed
+// to the enclosing Delivery) in the current topic, carrying the item's text, its HTML or a copy
+// of it, and entering edit mode; null when none was made.
+CEMailData* SendActiveItemAsEMail(CElementData* active);
+// Whether Send (860) may make one of the item shown.
+bool CanSendItemAsEMail(CElementData* shown);
+// A new e-mail with the subject, not inserted, addressed by the Delivery (when one is given) with
+// its delivery-confirmation bit; its "Time" fields left out.
+CEMailData* NewEMailForItem(const std::string& subject, CElementData* delivery);
+
 // Mark as Read or New (65).
 CItemCommandState UpdateMarkReadCommand(const CEMailCommandContext& context);
 std::string MarkReadQuestion(int count, bool firstRead);

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "document/DocData.h"
+#include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
 #include "email/MailRules.h"
 #include "email/ReceivedMessage.h"
@@ -77,6 +78,7 @@ public:
     {
         return JoinIntoPreviousEMail(email, topic);
     }
+    void ConvertHtmlBodyToAttachment(CEMailData& email) override { ::ConvertHtmlBodyToAttachment(email); }
 };
 
 } // namespace

@@ -119,6 +119,13 @@ public:
     // MAY: the note's file attachment (a temporary copy another program changed, when there is
     // one). Default: the bytes the list writes to a private temporary file.
     virtual bool GetNoteAttachmentFile(CDocData& note, int number, CComposedFile& file);
+    // MAY: the item an item attachment of the note holds; null for other attachments. Default:
+    // null (no list holds items).
+    virtual CElementData* GetNoteAttachedItem(CDocData& note, int number)
+    {
+        (void)note, (void)number;
+        return nullptr;
+    }
     // MAY: the embedded object drawn at its shown size on the background (0x00BBGGRR). Default:
     // the shown size (32 × 32 when unknown) filled with the background, framed.
     virtual bool DrawNoteObject(CDocData& note, int number, uint32_t background, CComposedPicture& picture);

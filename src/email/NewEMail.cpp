@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "app/AppSettings.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
+#include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
 #include "email/MailRules.h"
 #include "email/ReceivedMessage.h"
@@ -34,6 +36,8 @@ CHTMLField* HtmlMessageOf(CEMailData& email)
     return message && message->GetTypeCode() == ET_HTML_FIELD ? static_cast<CHTMLField*>(message) : nullptr;
 }
 
+} // namespace
+
 bool IsFormFamily(const CElementData* item)
 {
     switch (item->GetTypeCode()) {
@@ -45,6 +49,8 @@ bool IsFormFamily(const CElementData* item)
     default: return false;
     }
 }
+
+namespace {
 
 // Whether the caption is a part of word (any case); an empty caption is.
 bool CaptionWithin(const std::string& caption, const char* word)
@@ -175,6 +181,8 @@ int MailActionOf(CElementData* item)
     return item ? NewEMailHost().deliveries.Get().GetFilterMailAction(*item) : -1;
 }
 
+} // namespace
+
 bool StartsUnread(CCollectionData* target)
 {
     if (const int action = MailActionOf(target); action >= 0)
@@ -186,6 +194,8 @@ bool StartsUnread(CCollectionData* target)
             return action == 0;
     return theAppSettings.showNewMailIconForOutgoingMail != 0;
 }
+
+namespace {
 
 CEMailData* NewEMailItem(bool fresh, bool& fromDefault)
 {
@@ -278,7 +288,17 @@ CFieldsSeen PrepareFields(CEMailData& email, const CNewEMailRequest& request, CD
             if (request.options & NEM_APPEND_SOURCE)
                 text += bodySource->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
             TakeBodyAttributes(body, *bodySource);
-            body.SetText(text, false);
+            const IDocAttachmentList* files = bodySource->GetAttachments();
+            if (files && files->GetCount() > 0) {
+                // The source's attachments come with its text.
+                body.SetText(std::string(), false);
+                if (request.options & NEM_COPY_SOURCE)
+                    body.InsertDocument(*bodySource, 0);
+                if (request.options & NEM_APPEND_SOURCE)
+                    body.AppendDocument(*bodySource);
+            } else {
+                body.SetText(text, false);
+            }
             if (request.options & NEM_COPY_SOURCE)
                 body.SetCaret(bodySource->GetCaret());
         } else if (message && htmlSource) {
@@ -426,6 +446,7 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
         if (request.options & NEM_REMOVE_ATTACHMENTS)
             RemoveAttachmentItems(*email);
     }
+    FillEMailBody(*email);
 
     email->SetTodo(StartsUnread(target));
     if (profile.confirmDelivery)

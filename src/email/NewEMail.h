@@ -165,6 +165,12 @@ struct CNewEMailHost {
 };
 CNewEMailHost& NewEMailHost();
 
+// An e-mail, form, database, report or news article: new e-mails go beside it, not into it.
+bool IsFormFamily(const CElementData* item);
+// The unread mark of a new e-mail in target: by the mail action of the target, its Delivery or
+// its e-mail filter, else by ShowNewMailIconForOutgoingMail.
+bool StartsUnread(CCollectionData* target);
+
 // The profile of the item when it is a Delivery; false otherwise.
 bool GetDeliveryProfile(CElementData* item, CDeliveryProfile& profile);
 // The item when it is a Delivery, else its nearest ancestor that is one, else null.

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
+#include "email/MailCompose.h"
 #include "email/NewEMail.h"
 #include "email/Recipients.h"
 #include "foundation/AppUtil.h"
@@ -112,7 +115,38 @@ std::string AccountTextFor(CEMailData& answered)
 
 int ReplyStyleSetting() { return theAppSettings.replyStyle; }
 
+// The forwarded e-mail's attachment items as file attachments of the forward's body, their
+// markers at the end of text; true when it holds attachment items and each was carried (the
+// copied items may then go; otherwise they stay, so that no file is lost).
+bool AttachForwardedFiles(CEMailData& forwarded, CDocData& document, std::string& text)
+{
+    bool any = false, all = true;
+    IComposeItems& items = ComposeHost().items.Get();
+    for (int i = 0; i < forwarded.GetChildCount(4); ++i) {
+        CElementData* child = forwarded.GetChild(i, 4);
+        if (!child || child->GetTypeCode() != ET_ATTACHMENT)
+            continue;
+        any = true;
+        CComposedFile file;
+        IDocAttachmentList* list = items.GetAttachmentItemFile(*child, file) ? document.EnsureAttachments() : nullptr;
+        const int number = list ? list->AddVirtualFile(file.name, file.Bytes(), false) : 0;
+        if (number > 0 && number <= 99) {
+            text += FormatAttachmentCommand(number);
+        } else {
+            all = false;
+            TraceOut("Forward: attachment %s not carried\n", child->GetCaption().c_str());
+        }
+    }
+    return any && all;
+}
+
 } // namespace
+
+CRepliesHost& RepliesHost()
+{
+    static CRepliesHost host;
+    return host;
+}
 
 CElementData* FindEMailField(CEMailData& email, const char* caption)
 {
@@ -463,7 +497,11 @@ bool ReplyToEMail(int command, CEMailData** made)
         return false;
     }
     const std::string subject = MakeReplySubject(FieldText(*answered, "Subject", kLineForm));
-    CEMailData& quoted = *answered;
+    CEMailData* chosen = answered;
+    if (const std::vector<CEMailData*> attached = GetAttachedEMails(*answered); !attached.empty())
+        if (!RepliesHost().wizard.Get().ChooseQuotedEMail(*answered, attached, chosen) || !chosen)
+            return false;
+    CEMailData& quoted = *chosen;
     std::unique_ptr<CDocData> document(NewDocumentElement());
     auto htmlBody = std::make_unique<CHTMLField>();
     htmlBody->SetShowExternalImages(theAppSettings.showExternallyReferencedImages);
@@ -513,6 +551,7 @@ bool ForwardEMail(CEMailData** made)
         html->StoreViewEdits();
     const std::string accountText = AccountTextFor(*forwarded);
     std::unique_ptr<CDocData> document(NewDocumentElement());
+    std::unique_ptr<CElementData> quote;
     auto htmlBody = std::make_unique<CHTMLField>();
     htmlBody->SetShowExternalImages(theAppSettings.showExternallyReferencedImages);
     CElementData* source = nullptr;
@@ -524,11 +563,17 @@ bool ForwardEMail(CEMailData** made)
     } else if (document) {
         CDocData* message = TextMessage(*forwarded);
         const std::string body = message ? message->GetText(kBodyForm, -1) : std::string();
-        if (message)
+        // A copy of the body quotes it, so that its own attachments keep their markers.
+        quote.reset(message ? message->Clone() : nullptr);
+        CDocData* target = quote && quote->AsDocument() ? quote->AsDocument() : document.get();
+        if (message && target == document.get())
             document->CopyDocAttributes(*message, false);
-        document->SetText(QuoteOriginalText(*forwarded, body, 1, false), false);
-        source = document.get();
-        options = NEM_APPEND_SOURCE;
+        std::string text = QuoteOriginalText(*forwarded, body, 1, false);
+        if (AttachForwardedFiles(*forwarded, *target, text))
+            options |= NEM_REMOVE_ATTACHMENTS;
+        target->SetText(text, false);
+        source = target;
+        options |= NEM_APPEND_SOURCE;
     }
     const std::string subject = MakeForwardSubject(FieldText(*forwarded, "Subject", kLineForm));
     CNewEMailRequest request{std::string(), std::string(), subject, accountText, source, options | kForwardOptions,

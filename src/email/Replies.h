@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/HostSlot.h"
 
 class CDocData;
 class CElementData;
@@ -52,6 +55,28 @@ uint32_t BuildPlainReplyBody(int command, CEMailData& answered, CEMailData& quot
                              const std::string& accountText);
 uint32_t BuildHtmlReplyBody(int command, CEMailData& answered, CEMailData& quoted, CHTMLField& target,
                             const std::string& accountText);
+
+// Which e-mail a reply quotes when the answered one carries e-mails as attachments, answered by
+// the reply wizard's window.
+class IReplyWizard
+{
+public:
+    virtual ~IReplyWizard() = default;
+    // MAY: quoted gets the answered e-mail or one of attached; false when the user cancelled.
+    // Default: the answered e-mail's own body.
+    virtual bool ChooseQuotedEMail(CEMailData& answered, const std::vector<CEMailData*>& attached,
+                                   CEMailData*& quoted)
+    {
+        (void)attached;
+        quoted = &answered;
+        return true;
+    }
+};
+
+struct CRepliesHost {
+    CHostSlot<IReplyWizard> wizard{"email: reply wizard"};
+};
+CRepliesHost& RepliesHost();
 
 // The commands on the active e-mail: Reply, Reply All and Form Reply by id, and Forward. made,
 // when given, gets the new e-mail. False when nothing was made.

@@ -82,12 +82,31 @@ public:
     virtual void AppendFieldEntries(CElementData& /*field*/, CKorvaneMenu& /*menu*/) {}
 };
 
+class CDocData;
+
+// HTML made of notes and pages read into HTML fields, answered by the HTML items.
+class IHtmlFieldPages
+{
+public:
+    virtual ~IHtmlFieldPages() = default;
+    // MAY: the note's rich text as an HTML fragment in a SPAN with the default field style.
+    // Default: its plain text escaped, line ends as "<BR>".
+    virtual std::string DocumentToHtmlSpan(CDocData& note);
+    // MAY: the pictures a page read from the file at path refers to taken into the field's
+    // images, the page's references rewritten to them. Default: nothing (the references stay).
+    virtual void TakePagePictures(CHTMLField& field, std::string& page, const std::string& path)
+    {
+        (void)field, (void)page, (void)path;
+    }
+};
+
 struct CFormsHost {
     CHostSlot<IFieldDialogs> dialogs{"forms: field dialogs"};
     CHostSlot<IFormConversions> conversions{"forms: conversions"};
     CHostSlot<IHtmlFieldImages> htmlImages{"forms: HTML field images"};
     CHostSlot<IHtmlFieldWindows> htmlWindows{"forms: HTML field windows"};
     CHostSlot<IFieldMenuEntries> fieldMenu{"forms: text field menu entries"};
+    CHostSlot<IHtmlFieldPages> htmlPages{"forms: HTML of notes and page files"};
 };
 
 CFormsHost& FormsHost();

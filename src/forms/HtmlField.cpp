@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -627,6 +629,29 @@ void CHTMLField::MakeCidReferences()
             Images().SetImageContentId(*item, "<" + names[size_t(i)] + ">");
 }
 
+bool CHTMLField::LoadFromFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "Can't open file: " + path + "\n" + std::strerror(errno);
+        return false;
+    }
+    std::string page;
+    char block[4096];
+    while (file.read(block, sizeof block) || file.gcount() > 0)
+        page.append(block, size_t(file.gcount()));
+    if (file.bad()) {
+        error = "Can't open file: " + path + "\n" + std::strerror(errno);
+        return false;
+    }
+    if (page.empty())
+        return true;
+    FormsHost().htmlPages.Get().TakePagePictures(*this, page, path);
+    SetHtml(page);
+    SetModified(true);
+    return true;
+}
+
 void CHTMLField::CopyTextToDocument(CDocData& note, int option1, int option2)
 {
     std::string text;
@@ -988,4 +1013,12 @@ std::string MarkSearchHitsInPage(const std::string& page, CElementData* item)
 void RegisterHtmlField()
 {
     RegisterElementCreator(ET_HTML_FIELD, [] { return static_cast<CElementData*>(new CHTMLField); });
+}
+
+std::string IHtmlFieldPages::DocumentToHtmlSpan(CDocData& note)
+{
+    std::string body;
+    for (char c : EscapeHtmlText(note.GetText(TF_WHOLE | TF_DISPLAY, -1)))
+        body += c == '\r' ? std::string("<BR>") : c == '\n' ? std::string() : std::string(1, c);
+    return "<SPAN " + GetDefaultFieldFontStyle() + ">" + body + "</SPAN>";
 }

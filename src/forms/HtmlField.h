@@ -113,6 +113,10 @@ public:
     // The shown form back: "KV_TMP\" becomes "cid:", each image's content id its file name.
     void MakeCidReferences();
     void CopyTextToDocument(CDocData& note, int option1, int option2);
+    // The page file at path read whole: a page with text becomes the field's HTML with the
+    // pictures it refers to, the field changed. False with error ("Can't open file: " ...) when
+    // it cannot be read; an empty file changes nothing.
+    bool LoadFromFile(const std::string& path, std::string& error);
 
     // ---- encryption ------------------------------------------------------------------------------
     // The body enciphered in the armour of notes (with PGP chosen, the images too); false, with

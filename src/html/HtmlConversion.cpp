@@ -1,6 +1,10 @@
 // The HTML conversions that the lower folders call through their hosts.
 #include "document/DocumentHost.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/FoundationHost.h"
+#include "html/HtmlExport.h"
+#include "html/HtmlImages.h"
 #include "html/HtmlSupport.h"
 #include "platform/CodePage.h"
 
@@ -27,6 +31,22 @@ public:
     }
 };
 
+// Notes as HTML fragments and the pictures of page files, for the HTML fields.
+class CHtmlFieldPages final : public IHtmlFieldPages
+{
+public:
+    std::string DocumentToHtmlSpan(CDocData& note) override
+    {
+        std::string html;
+        ConvertDocumentToHtmlSpan(note, html);
+        return html;
+    }
+    void TakePagePictures(CHTMLField& field, std::string& page, const std::string& path) override
+    {
+        CollectHtmlImages(page, field.GetImageTopic(), path, false);
+    }
+};
+
 } // namespace
 
 void InstallHtmlConversion()
@@ -34,4 +54,6 @@ void InstallHtmlConversion()
     static CHtmlConversionHost host;
     FoundationHost().htmlConverter.Install(&host);
     DocumentHost().htmlReader.Install(&host);
+    static CHtmlFieldPages pages;
+    FormsHost().htmlPages.Install(&pages);
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "document/DocData.h"
+#include "email/EMailCommands.h"
 #include "email/EMailFixture.h"
 #include "email/MailRules.h"
 #include "email/NewEMail.h"
@@ -556,6 +557,94 @@ TEST_F(NewEMailTest, NewEMailCommandAndItsHtmlForm)
 
     g_pMailAccounts.Clear();
     EXPECT_FALSE(CanCreateNewEMail(nullptr));
+}
+
+// Send on items that are no e-mail: the e-mail takes the item's text, its page or a copy of it.
+TEST_F(NewEMailTest, SendOnItemsThatAreNoEMail)
+{
+    auto context = [](CElementData* active) {
+        CEMailCommandContext made;
+        made.active = active;
+        made.hasAccount = true;
+        return made;
+    };
+    CDocData* note = NewDocumentElement();
+    note->SetCaption("Shopping");
+    note->SetText("Milk and bread", false);
+    ASSERT_GE(root->AppendChild(note), 0);
+    // An HTML field lives in a form.
+    CElementData* form = CreateElementOfType(ET_FORM);
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(root->AppendChild(form), 0);
+    auto* page = new CHTMLField;
+    page->SetCaption("Page");
+    page->SetHtml("<HTML><BODY><b>Bold</b> words</BODY></HTML>");
+    ASSERT_GE(form->AsCollection()->AppendChild(page), 0);
+    CCollectionData* topic = NewTopic("Plans");
+    ASSERT_GE(root->AppendChild(topic), 0);
+
+    const CItemCommandState state = UpdateSendCommand(kSendEMailCommand, context(note));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(UpdateSendCommand(kSendAndStayCommand, context(note)).enabled);
+    EXPECT_FALSE(UpdateSendCommand(kSendEMailCommand, CEMailCommandContext{{}, note, false, {}}).enabled);
+
+    struct {
+        CElementData* item;
+        const char* subject;
+    } cases[] = {{note, "Shopping"}, {page, "Page"}, {topic, "Plans"}};
+    chooser.chosen = "bob@x.org";
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.subject);
+        CElementData::CurrentElement = each.item;
+        const int before = root->GetChildCount(4);
+        ASSERT_TRUE(SendEMails(kSendEMailCommand, context(each.item)));
+        ASSERT_EQ(root->GetChildCount(4), before + 1);
+        CEMailData* made = nullptr;
+        for (int i = 0; i < root->GetChildCount(4) && !made; ++i)
+            if (CEMailData* mail = root->GetChild(i, 4)->AsEMail(); mail && Text(mail, "Subject") == each.subject)
+                made = mail;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Text(made, "To"), "bob@x.org") << "the chooser answers outside a Delivery";
+        EXPECT_EQ(FindEMailField(*made, "Time"), nullptr);
+        CElementData* message = FindEMailField(*made, "Message");
+        ASSERT_NE(message, nullptr);
+        if (each.item == note) {
+            EXPECT_NE(TextOf(message).find("Milk and bread"), std::string::npos);
+        } else if (each.item == page) {
+            ASSERT_EQ(message->GetTypeCode(), ET_HTML_FIELD);
+            EXPECT_NE(static_cast<CHTMLField*>(message)->GetHtml().find("<b>Bold</b> words"), std::string::npos);
+            EXPECT_EQ(FindEMailField(*made, "Attachments"), nullptr);
+        } else {
+            EXPECT_NE(FindEMailField(*made, "Plans"), nullptr) << "a copy as a data item";
+        }
+        EXPECT_NE(each.item->GetParent(), nullptr) << "the item itself stays where it was";
+    }
+    EXPECT_EQ(chooser.shown, 3);
+}
+
+TEST_F(NewEMailTest, SendOnANoteInsideADeliveryIsAddressedToIt)
+{
+    CCollectionData* delivery = AddDelivery("Delivery Ann", "ann@x.org");
+    deliveries.profiles[delivery].confirmDelivery = true;
+    deliveries.profiles[delivery].mailAction = 0;
+    CDocData* note = NewDocumentElement();
+    note->SetCaption("Agenda");
+    note->SetText("Items", false);
+    ASSERT_GE(delivery->AppendChild(note), 0);
+    delivery->SetExpanded(true);
+    CElementData::CurrentElement = note;
+    CEMailCommandContext context;
+    context.active = note;
+    context.hasAccount = true;
+    ASSERT_TRUE(SendEMails(kSendEMailCommand, context));
+    EXPECT_EQ(chooser.shown, 0);
+    ASSERT_EQ(delivery->GetChildCount(4), 2);
+    CEMailData* made = delivery->GetChild(0, 4)->AsEMail();
+    ASSERT_NE(made, nullptr) << "the e-mail goes before the current child";
+    EXPECT_EQ(Text(made, "To"), "ann@x.org");
+    EXPECT_EQ(Text(made, "Subject"), "Agenda");
+    EXPECT_TRUE(made->HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION));
+    EXPECT_TRUE(made->HasAttr(Attr::Todo)) << "mail action 0: unread";
 }
 
 } // namespace

@@ -10,7 +10,12 @@
 #include "attachments/AttachmentData.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
+#include "document/DocumentHost.h"
+#include "forms/FormsHost.h"
+#include "foundation/FoundationHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/Threads.h"
+#include "html/HtmlSupport.h"
 #include "html/HtmlImages.h"
 #include "platform/TempFolder.h"
 #include "topics/CollData.h"
@@ -81,3 +86,30 @@ TEST_F(HtmlImageTopic, WebPictureIsMadeAbsoluteOrKeptAsAnItem)
 }
 
 } // namespace
+
+// A page file read into an HTML field brings its local pictures along.
+TEST_F(HtmlImageTopic, APageFileLoadsIntoAnHtmlFieldWithItsPictures)
+{
+    InstallHtmlConversion();
+    std::ofstream(Page(), std::ios::binary) << "<html><body><img src=\"a.png\">Hi</body></html>";
+    CHTMLField field;
+    std::string error;
+    ASSERT_TRUE(field.LoadFromFile(Page(), error)) << error;
+    EXPECT_EQ(field.GetHtml(), "<html><body><img src=\"KV_TMP\\a.png\">Hi</body></html>");
+    ASSERT_EQ(field.GetImageTopic().GetChildCount(), 1);
+    EXPECT_EQ(field.GetImageTopic().GetChildAt(0)->GetCaption(), "a.png");
+
+    // An empty file changes nothing; a missing one says so with the reason.
+    const std::string empty = (m_folder / "empty.htm").string();
+    std::ofstream(empty, std::ios::binary).flush();
+    ASSERT_TRUE(field.LoadFromFile(empty, error));
+    EXPECT_NE(field.GetHtml().find("Hi"), std::string::npos);
+    const std::string missing = (m_folder / "missing.htm").string();
+    EXPECT_FALSE(field.LoadFromFile(missing, error));
+    EXPECT_EQ(error.rfind("Can't open file: " + missing + "\n", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("Can't open file: " + missing + "\n").size());
+    field.GetImageTopic().DeleteAllChildren();
+    FormsHost().htmlPages.Uninstall();
+    FoundationHost().htmlConverter.Uninstall();
+    DocumentHost().htmlReader.Uninstall();
+}

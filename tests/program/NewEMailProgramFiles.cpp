@@ -2,6 +2,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/FileLinkData.h"
+#include "document/DocAttachments.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "document/DocData.h"
@@ -51,6 +52,37 @@ bool AppendHtmlEMailToFile(const std::string& path, const std::string& from, con
         delete field;
         return false;
     }
+    mail.SetFlag(CEMailData::EF_RECEIVED, true);
+    return AppendElementToFile(path, &mail) == 0;
+}
+
+bool AppendEMailWithAttachedEMailToFile(const std::string& path, const std::string& from, const std::string& subject,
+                                        const std::string& body, const std::string& innerFrom,
+                                        const std::string& innerSubject, const std::string& innerBody)
+{
+    PrepareModel();
+    CEMailData mail;
+    mail.CreateStandardFields(true);
+    SetFieldTextByCaption(&mail, "Subject", subject);
+    SetFieldTextByCaption(&mail, "From", from);
+    SetFieldTextByCaption(&mail, "To", "me@home.org");
+    auto* inner = new CEMailData;
+    inner->CreateStandardFields(true);
+    SetFieldTextByCaption(inner, "Subject", innerSubject);
+    SetFieldTextByCaption(inner, "From", innerFrom);
+    SetFieldTextByCaption(inner, "Message", innerBody);
+    inner->SetFlag(CEMailData::EF_RECEIVED, true);
+    inner->SetCaption(innerSubject);
+    CDocData* message = GetMessageField(&mail) ? GetMessageField(&mail)->AsDocument() : nullptr;
+    auto* list = message ? dynamic_cast<CAttachmentList*>(message->EnsureAttachments()) : nullptr;
+    if (!list) {
+        delete inner;
+        return false;
+    }
+    auto attachment = std::make_unique<CElemAttachment>();
+    attachment->SetItem(inner);
+    const int number = list->AddAttachment(std::move(attachment));
+    message->SetText(body + FormatAttachmentCommand(number), false);
     mail.SetFlag(CEMailData::EF_RECEIVED, true);
     return AppendElementToFile(path, &mail) == 0;
 }

@@ -11,6 +11,12 @@ namespace program_test {
 bool AppendHtmlEMailToFile(const std::string& path, const std::string& from, const std::string& subject,
                            const std::string& html);
 
+// Appends a received e-mail whose text "Message" is body followed by an attached received e-mail
+// (captioned with its subject).
+bool AppendEMailWithAttachedEMailToFile(const std::string& path, const std::string& from, const std::string& subject,
+                                        const std::string& body, const std::string& innerFrom,
+                                        const std::string& innerSubject, const std::string& innerBody);
+
 // One top-level e-mail of a data file: its fields' texts with their commands by caption (an HTML
 // field gives its HTML).
 struct CEMailTexts {

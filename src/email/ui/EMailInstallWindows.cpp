@@ -6,7 +6,9 @@
 #include "email/ui/DefaultMailProgramDlg.h"
 #include "elements/ElemTypes.h"
 #include "email/ui/EMailView.h"
+#include "email/Replies.h"
 #include "email/ui/QueryRecipientsDialog.h"
+#include "email/ui/ReplyWizard.h"
 
 namespace {
 
@@ -31,6 +33,16 @@ public:
     bool AskToBecomeDefault(bool& dontAsk) override { return RunDefaultMailProgramDlg(dontAsk); }
 };
 
+class CReplyWizardWindow final : public IReplyWizard
+{
+public:
+    bool ChooseQuotedEMail(CEMailData& answered, const std::vector<CEMailData*>& attached,
+                           CEMailData*& quoted) override
+    {
+        return RunReplyWizard(answered, attached, quoted);
+    }
+};
+
 } // namespace
 
 void InstallEMailWindows()
@@ -42,4 +54,6 @@ void InstallEMailWindows()
     static CRecipientChooserWindow chooser;
     AddressBookHost().chooser.Install(&chooser);
     RegisterElementViewMaker(ET_EMAIL, []() -> CElementView* { return new CEMailView; });
+    static CReplyWizardWindow wizard;
+    RepliesHost().wizard.Install(&wizard);
 }

@@ -7,18 +7,28 @@
 #include "app/ui/OptionsDlg.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
+#include "email/EMailBodyConvert.h"
 #include "email/EMailCommands.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "email/ui/SearchInABDlg.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "foundation/ui/FileDlg.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailIncoming.h"
 #include "mail_protocols/ui/MailProgress.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "topics/TopicFilter.h"
 
 namespace {
 
@@ -74,10 +84,114 @@ void ShowEMailProgress()
         g_pSendProgress->Show(false);
 }
 
+// E1 of the body commands: the current item or its parent as an e-mail.
+CEMailData* BodyEMail() { return GetOpenEMail(CElementData::CurrentElement); }
+
+bool MayConvertBody(CEMailData* mail)
+{
+    return mail && !IsEMailEncrypted(mail) && !mail->GetSendingQueueEntry();
+}
+
+void ConvertBody(bool toHtml)
+{
+    LogUserAction(toHtml ? "Convert e-mail to HTML" : "Convert e-mail to plain text");
+    CEMailData* mail = BodyEMail();
+    if (!MayConvertBody(mail))
+        return;
+    ConvertMessageBody(*mail, toHtml,
+                       [](CDocData& body) { return FormsHost().htmlPages.Get().DocumentToHtmlSpan(body); });
+    ElementsHost().selector.Get().RefreshSelectorLine(mail);
+}
+
+// F1 of Select HTML source file: the e-mail's HTML "Message", else the current HTML field.
+CHTMLField* HtmlSourceField()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return nullptr;
+    CEMailData* mail = current->AsEMail();
+    if (!mail && current->GetParent())
+        mail = current->GetParent()->AsEMail();
+    CElementData* field = mail ? GetMessageField(mail) : current;
+    return field && field->GetTypeCode() == ET_HTML_FIELD ? static_cast<CHTMLField*>(field) : nullptr;
+}
+
+bool CanSelectHtmlSource()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return false;
+    CEMailData* mail = current->AsEMail();
+    if (!mail && current->GetParent())
+        mail = current->GetParent()->AsEMail();
+    if (mail)
+        return mail->HasHtmlBody() && mail->CanEdit(current, false);
+    return current->GetTypeCode() == ET_HTML_FIELD;
+}
+
+void SelectHtmlSource(CMainFrame& frame)
+{
+    LogUserAction("Select HTML source file");
+    CHTMLField* field = HtmlSourceField();
+    if (!field)
+        return;
+    CFileChooser chooser("Select HTML file", false, wxFD_FILE_MUST_EXIST, 0, &frame);
+    chooser.SetFilter("HTML Documents (*.htm, *.html)|*.htm;*.html|All files (*.*)|*.*");
+    std::string path;
+    if (!chooser.DoModal() || !chooser.GetNextPathName(path))
+        return;
+    std::string error;
+    if (!field->LoadFromFile(path, error))
+        SafeMessageBox(error, Msg::Ok);
+}
+
+constexpr int kFindDeliveryCommand = 1364;
+
+// The correspondents found become the selector's filter; Properties makes the one current.
+void FindDelivery(CMainFrame& frame)
+{
+    LogUserAction("Find Delivery");
+    std::vector<CElementData*> found;
+    CElementData* properties = nullptr;
+    const int result = RunSearchInABDlg(&frame, found, properties);
+    if (result == kSearchInABProperties) {
+        if (properties)
+            properties->MakeCurrent(false, false, 0);
+        return;
+    }
+    if (result != wxID_OK)
+        return;
+    COurWaitCursor wait;
+    CElementData* root = CElementModel::GetRootFile();
+    CCollectionData* topic = root ? root->AsCollection() : nullptr;
+    if (!topic)
+        return;
+    ClearFilterMarks(topic);
+    ApplyViewFilter(topic, 0, false, false, false);
+    for (CElementData* item : found)
+        for (CElementData* up = item; up; up = up->GetParent())
+            up->SetFilterMark(true);
+    EnterFilterMode(true, true, true);
+}
+
 } // namespace
 
 void InstallEMailMainCommands(CMainFrame& frame)
 {
+    frame.SetCommandHandler(kFindDeliveryCommand, [&frame] { FindDelivery(frame); },
+                            [](wxUpdateUIEvent& event) { event.Enable(true); });
+    for (int command : {kConvertToHtmlCommand, kConvertToPlainTextCommand})
+        frame.SetCommandHandler(
+            command, [command] { ConvertBody(command == kConvertToHtmlCommand); },
+            [command](wxUpdateUIEvent& event) {
+                CEMailData* mail = BodyEMail();
+                event.Enable(MayConvertBody(mail));
+                if (CanShowCheck(event))
+                    event.Check(mail && mail->HasHtmlBody() == (command == kConvertToHtmlCommand));
+            });
+    frame.SetCommandHandler(
+        kSelectHtmlSourceCommand, [&frame] { SelectHtmlSource(frame); },
+        [](wxUpdateUIEvent& event) { event.Enable(CanSelectHtmlSource()); });
     for (int command : {kSendEMailCommand, kSendAndStayCommand})
         frame.SetCommandHandler(
             command, [command] { SendEMails(command, CurrentContext()); },

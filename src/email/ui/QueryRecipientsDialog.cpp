@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "email/RecipientChooser.h"
+#include "email/ui/SearchInABDlg.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
@@ -190,10 +191,7 @@ CQueryRecipientsDialog::CQueryRecipientsDialog(wxWindow* parent, CRecipientChoos
     bottom->Add(new wxButton(this, IDC_NEW, "&New"), 0, wxRIGHT, 4);
     bottom->Add(new wxButton(this, IDC_DELETE, "&Delete"), 0, wxRIGHT, 4);
     bottom->Add(new wxButton(this, IDC_PROPERTIES, "&Properties"), 0, wxRIGHT, 4);
-    // The address-book search belongs to a dialog that is not there yet.
-    auto* search = new wxButton(this, IDC_SEARCH, "&Search for...");
-    search->Enable(false);
-    bottom->Add(search, 0, wxRIGHT, 4);
+    bottom->Add(new wxButton(this, IDC_SEARCH, "&Search for..."), 0, wxRIGHT, 4);
     bottom->AddStretchSpacer();
     auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
@@ -222,6 +220,7 @@ CQueryRecipientsDialog::CQueryRecipientsDialog(wxWindow* parent, CRecipientChoos
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnDelete, this, IDC_DELETE);
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnNew, this, IDC_NEW);
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnProperties, this, IDC_PROPERTIES);
+    Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnSearch, this, IDC_SEARCH);
     Bind(wxEVT_BUTTON, &CQueryRecipientsDialog::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, wxID_HELP);
     m_book->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CQueryRecipientsDialog::OnBookActivated, this);
@@ -357,6 +356,32 @@ void CQueryRecipientsDialog::OnProperties(wxCommandEvent&)
         return;
     m_chooser.ReportCorrespondent(m_chooser.GetBook()[selected.front()].item);
     EndModal(IDC_PROPERTIES);
+}
+
+// The correspondents found are selected in the list; Properties passes one on.
+void CQueryRecipientsDialog::OnSearch(wxCommandEvent&)
+{
+    std::vector<CElementData*> found;
+    CElementData* properties = nullptr;
+    const int result = RunSearchInABDlg(this, found, properties);
+    if (result == kSearchInABProperties && properties) {
+        m_chooser.ReportCorrespondent(properties);
+        EndModal(IDC_PROPERTIES);
+        return;
+    }
+    if (result != wxID_OK)
+        return;
+    const std::vector<CCorrespondent>& book = m_chooser.GetBook();
+    long first = -1;
+    for (size_t row = 0; row < book.size(); ++row) {
+        const bool chosen = std::find(found.begin(), found.end(), book[row].item) != found.end();
+        m_book->SetItemState(long(row), chosen ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        if (chosen && first < 0)
+            first = long(row);
+    }
+    if (first >= 0)
+        m_book->EnsureVisible(first);
+    UpdateCcAndBcc();
 }
 
 void CQueryRecipientsDialog::OnOk(wxCommandEvent&)

@@ -58,6 +58,7 @@ private:
     void OnDelete(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnProperties(wxCommandEvent& event);
+    void OnSearch(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
 

@@ -225,4 +225,42 @@ TEST_F(QueryRecipientsDialogTest, HeadClicksSortAndDeleteThenCancelKeepsEveryone
     EXPECT_EQ(theAppSettings.abSortingOrder, 5);
 }
 
+// "Search for..." finds correspondents by name; OK selects them in the chooser's list.
+TEST_F(QueryRecipientsDialogTest, SearchForSelectsTheCorrespondentsFound)
+{
+    AddDelivery(root, "Dora Lee", "dora@example.org"); // not in the address book
+    auto search = [] { return dynamic_cast<wxDialog*>(TopModalDialog()); };
+    auto searching = [search] { return search() && search()->GetId() == 1336; };
+    auto inSearch = [search](int id) { return search() ? search()->FindWindow(id) : nullptr; };
+    auto results = [inSearch] {
+        auto* list = dynamic_cast<wxListCtrl*>(inSearch(1321));
+        return list ? list->GetItemCount() : -1;
+    };
+    std::string to;
+    std::vector<std::string> listed;
+    const int32_t result = RunWithInputSteps(*anchor, [&] {
+        return GetAddressBook()->Address("Choose Recipients ...", to, nullptr, nullptr);
+    }, {
+        DialogStep([] { return Chooser() != nullptr; },
+                   [] { return ClickCentreOf(Control(CQueryRecipientsDialog::IDC_SEARCH)); }),
+        DialogStep(searching, [inSearch] { return ClickCentreOf(inSearch(1099)); }),
+        DialogStep([] { return std::string("type LEE"); }),
+        DialogStep([inSearch] { return ClickCentreOf(inSearch(1129)); }),
+        DialogStep([results] { return results() == 1; }, [&] {
+            auto* list = dynamic_cast<wxListCtrl*>(inSearch(1321));
+            listed.push_back(WxToCodePage(list->GetItemText(0, 0)) + " " + WxToCodePage(list->GetItemText(0, 1)));
+            EXPECT_FALSE(inSearch(1322)->IsEnabled()) << "Properties wants a selected row";
+            Shot("search-found");
+            return ClickCentreOf(inSearch(wxID_OK));
+        }),
+        DialogStep([searching] { return !searching() && Chooser() && Selected("Ann Lee"); }, [] {
+            EXPECT_FALSE(Selected("Bob Stone"));
+            Shot("search-selected");
+            return ClickCentreOf(Control(wxID_CANCEL));
+        }),
+    });
+    EXPECT_EQ(result, AbResult::Cancelled);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Ann Lee ann@example.org"})) << "only the address book's";
+}
+
 } // namespace
