@@ -73,6 +73,8 @@ public:
     virtual bool IsGroup() const { return false; }
     bool HasAddress(const std::string& text) const;
     const std::vector<std::string>* GetAddresses() const;
+    // The whole address list replaced, the default by its index (-1: none) (DeliveryEditing.cpp).
+    void SetAddressList(const std::vector<std::string>& addresses, int defaultIndex);
 
     // Display, search, comparison and conversion (DeliveryDisplay.cpp).
     void AppendKindStatusIcons(std::string& line) override;
