@@ -124,6 +124,8 @@ public:
     uint32_t m_key = 0;
     uint8_t m_headerFields = 0xFF;
     uint32_t m_flags = FlagReserved0;
+    // Run time: where a find hit lies in the addresses or greetings, for their dialogs; -1 for none.
+    int32_t m_findHitPosition = -1;
 
 protected:
     std::unique_ptr<CSerialStringList> m_addresses;

@@ -229,9 +229,10 @@ std::string CGroupRecipient::GetLabel() const
 {
     if (delivery)
         return delivery->GetFullName();
-    if (!name.empty())
+    // A name that only repeats the address is not shown twice.
+    if (!name.empty() && CompareNoCase(name, address) != 0)
         return name + " <" + address + ">";
-    return address;
+    return address.empty() ? name : address;
 }
 
 std::vector<std::unique_ptr<CGroupRecipient>> ReadGroupRecipients(CGroupDeliveryData& group)
