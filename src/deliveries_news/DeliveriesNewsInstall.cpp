@@ -122,6 +122,7 @@ public:
         else
             return;
         target.SetModified(true);
+        DeliveriesNewsHost().headers.Get().RefreshHeader(target);
     }
     bool SendsAcknowledgments(CElementData& target) override
     {
