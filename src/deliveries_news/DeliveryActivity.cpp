@@ -9,6 +9,7 @@
 #include "email/Recipients.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/MailDates.h"
 
 CDeliveryActivityCounts::CDeliveryActivityCounts(CCalDate today)
@@ -96,12 +97,23 @@ bool FieldNamesDelivery(CElementData* field, CDeliveryData& delivery)
 
 void CDeliveryActivityCounts::CountMessage(bool received, CEMailData& email, CDeliveryData& delivery)
 {
-    CElementData* addresses = email.FindChildByCaption(received ? "From" : "To", 0, 1, true);
+    // The e-mail's header fields stand in a fixed order, the address fields last and the date
+    // near the top: each is looked for from its own end, so that few children are touched.
+    const char* addressCaption = received ? "From" : "To";
+    const char* dateCaption = received ? "Time" : "Sent";
+    const CElementArray& children = email.GetChildArray();
+    CElementData* addresses = nullptr;
+    for (auto it = children.rbegin(); it != children.rend() && !addresses; ++it)
+        if (*it && EqualsByUpperChar((*it)->GetCaption(), addressCaption))
+            addresses = *it;
     if (!addresses || !addresses->AsDocument() || !FieldNamesDelivery(addresses, delivery))
         return;
-    CElementData* when = email.FindChildByCaption(received ? "Time" : "Sent", 0, 1, true);
+    CElementData* when = nullptr;
+    for (auto it = children.begin(); it != children.end() && !when; ++it)
+        if (*it && EqualsByUpperChar((*it)->GetCaption(), dateCaption))
+            when = *it;
     if (!when) {
-        TraceOut("activity: e-mail without a %s field\n", received ? "Time" : "Sent");
+        TraceOut("activity: e-mail without a %s field\n", dateCaption);
         return;
     }
     const std::string text = GetFieldText(when);
@@ -114,8 +126,9 @@ void CDeliveryActivityCounts::CountMessage(bool received, CEMailData& email, CDe
 
 void CDeliveryActivityCounts::CountTopic(CCollectionData& topic, CDeliveryData& delivery)
 {
-    for (int i = topic.GetChildCount() - 1; i >= 0; --i) {
-        CElementData* child = topic.GetChildAt(i);
+    const CElementArray& children = topic.GetChildArray();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CElementData* child = *it;
         if (!child)
             continue;
         if (child->GetTypeCode() == ET_EMAIL) {
