@@ -57,18 +57,18 @@ TEST(ProgramDeliveryViews, HeadersWriteEveryChangeIntoTheItems)
     // The delivery: the default address emptied and left, Wait for 12 hours, priority 5 to 7.
     EXPECT_TRUE(RunXDo(at(60, 135) + " click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(612, 157) + " click 1 key ctrl+a BackSpace"));
+    EXPECT_TRUE(RunXDo(at(604, 151) + " click 1 key ctrl+a BackSpace"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(397, 287) + " click 1"));
+    EXPECT_TRUE(RunXDo(at(397, 276) + " click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(475, 287) + " click 1 key ctrl+a type 12"));
+    EXPECT_TRUE(RunXDo(at(470, 276) + " click 1 key ctrl+a type 12"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(833, 278) + " click 1 key Home Right Right Right Right Right Right"));
+    EXPECT_TRUE(RunXDo(at(818, 272) + " click 1 key Home Right Right Right Right Right Right"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DV_DELIVERY", run.window);
 
     // Its map of activity: three e-mails a day on three days from the address left, in magenta.
-    EXPECT_TRUE(RunXDo(at(700, 804) + " click 1"));
+    EXPECT_TRUE(RunXDo(at(693, 787) + " click 1"));
     const Window plot = run.WaitFor("Plot of Activity for Ann Lee");
     ASSERT_NE(plot, 0u) << "the map of activity did not open";
     WaitForQuiet(run.pid);

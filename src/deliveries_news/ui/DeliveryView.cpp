@@ -86,12 +86,7 @@ void CDeliveryViewDialog::Build()
     names->Add(wire(m_lastName, 1002), 1);
     column->Add(names, 0, wxEXPAND | wxALL, 6);
 
-    auto* addressBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "E-Mail Address");
-    {
-        wxFont bold = addressBox->GetStaticBox()->GetFont();
-        bold.SetWeight(wxFONTWEIGHT_BOLD);
-        addressBox->GetStaticBox()->SetFont(bold);
-    }
+    auto* addressBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("E-Mail Address")), wxHORIZONTAL);
     addressBox->Add(new wxStaticText(addressBox->GetStaticBox(), wxID_ANY, "&Default"), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_defaultAddress = new wxTextCtrl(addressBox->GetStaticBox(), wxID_ANY);
@@ -106,13 +101,8 @@ void CDeliveryViewDialog::Build()
     encryption->Add(wire(change, 1022), 0);
     column->Add(encryption, 0, wxALL, 6);
 
-    auto* newBox = new wxStaticBoxSizer(wxVERTICAL, this, "For new messages");
+    auto* newBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("For new messages")), wxVERTICAL);
     wxWindow* box = newBox->GetStaticBox();
-    {
-        wxFont bold = box->GetFont();
-        bold.SetWeight(wxFONTWEIGHT_BOLD);
-        box->SetFont(bold);
-    }
     auto* actionsAndPriority = new wxBoxSizer(wxHORIZONTAL);
     auto* actions = new wxBoxSizer(wxVERTICAL);
     m_action[0] = new wxRadioButton(box, wxID_ANY, "Show Todo icon", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -143,13 +133,13 @@ void CDeliveryViewDialog::Build()
     confirmRow->Add(new wxStaticText(box, wxID_ANY, "Confirm inbound confirmation requests"), 1,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     const wxString confirmItems[] = {"Always", "Ask me", "Never"};
-    m_confirm = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, confirmItems);
+    m_confirm = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 3, confirmItems);
     confirmRow->Add(wire(m_confirm, 1582), 0);
     newBox->Add(confirmRow, 0, wxEXPAND | wxALL, 4);
     auto* accountRow = new wxBoxSizer(wxHORIZONTAL);
     accountRow->Add(new wxStaticText(box, wxID_ANY, "E-mail account from which messages will be sent"), 1,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_account = new wxChoice(box, wxID_ANY);
+    m_account = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(120, -1));
     accountRow->Add(wire(m_account, 1584), 0);
     newBox->Add(accountRow, 0, wxEXPAND | wxALL, 4);
     column->Add(newBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
@@ -195,11 +185,6 @@ void CDeliveryViewDialog::Build()
     buttons->Add(wire(activity, 1550), 0);
     column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
     SetSizer(column);
-    // The group boxes' titles are bold; what they hold is not.
-    const wxFont normal = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    for (wxWindow* group : {static_cast<wxWindow*>(addressBox->GetStaticBox()), box})
-        for (wxWindow* child : group->GetChildren())
-            child->SetFont(normal);
 
     auto onSetting = [this](wxCommandEvent&) { OnSettingChanged(); };
     for (wxTextCtrl* edit : {m_firstName, m_lastName, m_notes, m_waitHours, m_sound})
