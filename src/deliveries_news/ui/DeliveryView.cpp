@@ -109,7 +109,6 @@ void CDeliveryViewDialog::Build()
     m_action[1] = new wxRadioButton(box, wxID_ANY, "Wait");
     m_action[2] = new wxRadioButton(box, wxID_ANY, "Do nothing");
     m_action[3] = new wxRadioButton(box, wxID_ANY, "Delete the message");
-    const int actionIds[] = {1189, 1191, 1190, 1555};
     actions->Add(wire(m_action[0], 1189), 0, wxBOTTOM, 2);
     auto* wait = new wxBoxSizer(wxHORIZONTAL);
     wait->Add(wire(m_action[1], 1191), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -199,7 +198,6 @@ void CDeliveryViewDialog::Build()
     });
     for (int i = 0; i < 4; ++i)
         m_action[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
-    (void)actionIds;
     m_join->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
     m_confirm->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
     m_account->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
