@@ -94,6 +94,8 @@ bool ReadSavedDelivery(const std::string& path, const std::string& caption, CSav
         saved.priority = delivery->m_priority;
         saved.newMessageAction = delivery->m_newMessageAction;
         saved.waitHours = delivery->m_waitHours;
+        saved.encryptionKind = delivery->m_encryption.m_kind;
+        saved.password = delivery->m_encryption.m_password;
         return true;
     });
 }

@@ -21,6 +21,8 @@ struct CSavedDelivery {
     int priority = 0;
     int newMessageAction = -1;
     int waitHours = -1;
+    int encryptionKind = -1;
+    std::string password;
 };
 // The first top-level delivery with the caption; false when there is none.
 bool ReadSavedDelivery(const std::string& path, const std::string& caption, CSavedDelivery& saved);

@@ -116,3 +116,57 @@ TEST(ProgramDeliveryViews, HeadersWriteEveryChangeIntoTheItems)
     ASSERT_TRUE(ReadFilterCondition(file, "Invoices", condition));
     EXPECT_EQ(condition, "invoice NOT paid");
 }
+
+TEST(ProgramDeliveryViews, TheOwnCipherNeedsAPasswordOfUpToTwentyOneCharacters)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-delivcipher-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    ASSERT_TRUE(AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {}, 0));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(at(60, 99) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(at(582, 193) + " click 1"));
+    const Window options = run.WaitFor("Encryption Options");
+    ASSERT_NE(options, 0u) << "the encryption options did not open";
+    WaitForQuiet(run.pid);
+    const std::string o = std::to_string(options);
+    auto in = [&](int x, int y) { return "mousemove --window " + o + " " + std::to_string(x) + " " + std::to_string(y); };
+    // The program's own encryption without a password: OK is refused with a message.
+    EXPECT_TRUE(RunXDo(in(18, 17) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(in(450, 554) + " click 1"));
+    Window box = WaitForMessageBox(run);
+    ASSERT_NE(box, 0u) << "OK without a password was not refused";
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, box, std::chrono::seconds(10)));
+    // 22 characters are refused when the password is saved.
+    EXPECT_TRUE(RunXDo(in(98, 132) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(in(190, 47) + " click 1 type abcdefghijklmnopqrstuv"));
+    EXPECT_TRUE(RunXDo(in(190, 78) + " click 1 type abcdefghijklmnopqrstuv"));
+    EXPECT_TRUE(RunXDo(in(98, 132) + " click 1"));
+    box = WaitForMessageBox(run);
+    ASSERT_NE(box, 0u) << "a password of 22 characters was not refused";
+    SaveWindowShot("KV_SHOT_DV_CIPHER_VIEW", box);
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, box, std::chrono::seconds(10)));
+    // 21 characters are taken, in capitals, and OK closes.
+    EXPECT_TRUE(RunXDo(in(190, 47) + " click 1 key ctrl+a type abcdefghijklmnopqrstu"));
+    EXPECT_TRUE(RunXDo(in(190, 78) + " click 1 key ctrl+a type abcdefghijklmnopqrstu"));
+    EXPECT_TRUE(RunXDo(in(450, 554) + " click 1"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, options, std::chrono::seconds(10)));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    CSavedDelivery saved;
+    ASSERT_TRUE(ReadSavedDelivery(file, "Ann Lee", saved));
+    EXPECT_EQ(saved.encryptionKind, 0);
+    EXPECT_EQ(saved.password, "ABCDEFGHIJKLMNOPQRSTU");
+}
