@@ -1,7 +1,7 @@
 // The windows of a delivery, a group delivery and an e-mail filter in the running program, by
 // real X input: the delivery's header edited (default address emptied, priority moved, Wait),
-// its map of activity, a recipient added to a group, a filter's condition typed; each change in
-// the saved file.
+// its map of activity, a recipient added to a group, a filter's condition typed, the encryption
+// options' password rules; each change in the saved file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
