@@ -4,7 +4,6 @@
 // header's keys: Enter does nothing, Esc leaves edit mode, F3 is Find Next and Ctrl+F Find of
 // the view; a click in it puts the item into edit mode.
 
-#include <functional>
 
 #include <wx/scrolwin.h>
 
