@@ -123,6 +123,7 @@ public:
         else
             return;
         target.SetModified(true);
+        DeliveriesNewsHost().headers.Get().RefreshHeader(target);
     }
     // The target's sound, once for a receiving run.
     void OnMailTaken(CElementData& target, CEMailData& /*email*/) override

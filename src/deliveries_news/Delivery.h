@@ -75,6 +75,8 @@ public:
     virtual bool IsGroup() const { return false; }
     bool HasAddress(const std::string& text) const;
     const std::vector<std::string>* GetAddresses() const;
+    // The whole address list replaced, the default by its index (-1: none) (DeliveryEditing.cpp).
+    void SetAddressList(const std::vector<std::string>& addresses, int defaultIndex);
 
     // Display, search, comparison and conversion (DeliveryDisplay.cpp).
     void AppendKindStatusIcons(std::string& line) override;
@@ -129,6 +131,8 @@ public:
     uint32_t m_key = 0;
     uint8_t m_headerFields = 0xFF;
     uint32_t m_flags = FlagReserved0;
+    // Run time: where a find hit lies in the addresses or greetings, for their dialogs; -1 for none.
+    int32_t m_findHitPosition = -1;
 
 protected:
     std::unique_ptr<CSerialStringList> m_addresses;

@@ -64,13 +64,36 @@ int CFilterCondition::ClassifyToken(const std::string& text)
     return Word;
 }
 
-void CFilterCondition::AddToken(std::string text)
+void CFilterCondition::AddToken(std::string text, size_t start)
 {
     const int kind = ClassifyToken(text);
     // Adjacent words must all occur.
     if (kind == Word && !m_tokens.empty() && m_tokens.back().kind == Word)
-        m_tokens.push_back({"and", And});
-    m_tokens.push_back({std::move(text), kind});
+        m_tokens.push_back({"and", And, start});
+    m_tokens.push_back({std::move(text), kind, start});
+}
+
+void CFilterCondition::NoteNotUnderstood(size_t at) { m_notUnderstood = std::min(m_notUnderstood, at); }
+
+size_t CFilterCondition::GetFirstNotUnderstood() const
+{
+    size_t at = m_notUnderstood;
+    if (m_read < m_tokens.size())
+        at = std::min(at, m_tokens[m_read].start);
+    return at;
+}
+
+std::string DescribeNotUnderstood(const std::string& condition)
+{
+    CFilterCondition parsed(condition, {});
+    parsed.Tokenize();
+    parsed.ParseExpression();
+    const size_t at = parsed.GetFirstNotUnderstood();
+    if (at == std::string::npos)
+        return {};
+    std::string read = condition.substr(0, at);
+    TrimBlanksAndControls(read);
+    return read.empty() ? "not understood from the start" : "not understood after " + read;
 }
 
 void CFilterCondition::Tokenize()
@@ -83,19 +106,22 @@ void CFilterCondition::Tokenize()
         if (m_scan >= n)
             return;
         const char c = s[m_scan];
+        const size_t start = m_scan;
         if (std::strchr("=<>!", c)) {
             std::string op(1, c);
             ++m_scan;
             if (c == '!') {
-                if (m_scan >= n || s[m_scan] != '=')
-                    return; // a lone "!" ends the condition
+                if (m_scan >= n || s[m_scan] != '=') {
+                    NoteNotUnderstood(start); // a lone "!" ends the condition
+                    return;
+                }
                 op += '=';
                 ++m_scan;
             } else if (m_scan < n && s[m_scan] == '=') {
                 op += '=';
                 ++m_scan;
             }
-            AddToken(std::move(op));
+            AddToken(std::move(op), start);
             continue;
         }
         std::string word;
@@ -124,9 +150,16 @@ void CFilterCondition::Tokenize()
                 ++m_scan;
             }
         }
-        if (word.empty())
+        if (word.empty()) {
+            // An empty quoted word ends the condition: what follows it is left.
+            size_t rest = m_scan;
+            while (rest < n && IsAsciiSpace(s[rest]))
+                ++rest;
+            if (rest < n)
+                NoteNotUnderstood(start);
             return;
-        AddToken(std::move(word));
+        }
+        AddToken(std::move(word), start);
     }
 }
 
@@ -194,7 +227,11 @@ void CFilterCondition::ParsePrimary()
                     static const int codes[] = {3, 4, 5, 6, 1, 2}; // = != <= >= < >
                     term.comparison = codes[op->kind - FirstComparison];
                     term.count = count;
+                } else {
+                    NoteNotUnderstood(op->start);
                 }
+            } else {
+                NoteNotUnderstood(op->start);
             }
         }
         m_steps.push_back(std::move(term));
@@ -202,9 +239,14 @@ void CFilterCondition::ParsePrimary()
     }
     if (token->kind == Open) {
         ParseExpression();
-        if (Peek())
+        if (const FilterToken* close = Peek()) {
+            if (close->kind != Close)
+                NoteNotUnderstood(close->start);
             ++m_read;
+        }
+        return;
     }
+    NoteNotUnderstood(token->start);
 }
 
 bool CFilterCondition::EvaluateTerm(const std::string& word, int comparison, int count) const

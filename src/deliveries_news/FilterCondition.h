@@ -13,6 +13,7 @@ namespace mailfilter {
 struct FilterToken {
     std::string text;
     int kind = 0; // 0 word, 1 AND, 2 OR, 3 NOT, 4 "(", 5 ")", 6 "=", 7 "!=", 8 "<=", 9 ">=", 10 "<", 11 ">"
+    size_t start = 0; // where the token begins in the condition
 };
 
 struct FilterStep {
@@ -38,19 +39,24 @@ public:
 
     const std::vector<FilterToken>& GetTokens() const { return m_tokens; }
     const std::vector<FilterStep>& GetSteps() const { return m_steps; }
+    // After Tokenize and ParseExpression: where the first text lies that the program leaves
+    // unused, std::string::npos when all of it was read.
+    size_t GetFirstNotUnderstood() const;
 
 private:
-    void AddToken(std::string text);
+    void AddToken(std::string text, size_t start);
     const FilterToken* Peek() const;
     void ParseAndOperands();
     void ParseFirstOperand();
     void ParseAndChain();
     void ParsePrimary();
+    void NoteNotUnderstood(size_t at);
 
     std::string m_condition;
     size_t m_scan = 0;
     std::vector<FilterToken> m_tokens;
     size_t m_read = 0;
+    size_t m_notUnderstood = std::string::npos;
     std::vector<FilterStep> m_steps;
     std::vector<bool> m_stack;
     std::vector<std::string> m_texts;
@@ -59,6 +65,10 @@ private:
 // The filter's test over its searched texts: empty texts add nothing; with none left, false.
 // Unless case-sensitive, the texts and the condition are upper-cased first.
 bool EvaluateFilterCondition(const std::string& condition, const std::vector<std::string>& texts, bool caseSensitive);
+
+// The line shown under a condition that is read only in part: "not understood after " and the
+// text before the first unused part; empty when the condition is read whole.
+std::string DescribeNotUnderstood(const std::string& condition);
 
 // Whether the condition parses to at least one word to look for.
 bool HasFilterTerms(const std::string& condition);

@@ -74,9 +74,22 @@ public:
     virtual bool ProcessHtmlAsAttachments() { return false; }
 };
 
+class CElementData;
+
+// The open windows of deliveries and filters, answered by the folder's windows.
+class IDeliveryHeaderWindows
+{
+public:
+    virtual ~IDeliveryHeaderWindows() = default;
+    // MAY: the item's open header shows its data again after a change made elsewhere. Default:
+    // no windows, nothing to show.
+    virtual void RefreshHeader(CElementData& item) { (void)item; }
+};
+
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
+    CHostSlot<IDeliveryHeaderWindows> headers{"deliveries_news: header windows"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

@@ -112,7 +112,7 @@ protected:
     // Makes the item kind's client window (a child of this window); none in the base.
     virtual wxWindow* CreateClientWindow() { return nullptr; }
     virtual void DrawClient(wxDC& dc, const wxRect& update);
-    void LayoutClient();
+    virtual void LayoutClient();
 
     CElementData* m_element = nullptr;
     wxWindow* m_client = nullptr;

@@ -1,0 +1,55 @@
+#pragma once
+// The windows of deliveries, group deliveries and e-mail filters: a topic view whose header (the
+// item's settings, edited in place, without OK) stands at the left of the child area. The
+// header's keys: Enter does nothing, Esc leaves edit mode, F3 is Find Next and Ctrl+F Find of
+// the view; a click in it puts the item into edit mode.
+
+
+#include <wx/scrolwin.h>
+
+#include "views/ui/CollView.h"
+
+class CHeaderTopicView;
+
+// The header's window; the kinds fill it with their controls.
+class CItemHeaderPanel : public wxScrolledWindow
+{
+public:
+    CItemHeaderPanel(CHeaderTopicView* view);
+
+    CHeaderTopicView* GetView() const { return m_view; }
+    // Every control of the header calls this when it takes the focus: the view keeps its number.
+    void TrackFocus(wxWindow* control, int controlId);
+    // Children's keys pass here first (bound on each control made).
+    void OnHeaderKey(wxKeyEvent& event);
+    // Binds the keys and the focus tracking on a control and all its children.
+    void WireControl(wxWindow* control, int controlId);
+    // Done building: the panel's scroll area fits its controls.
+    void FinishLayout();
+
+protected:
+    CHeaderTopicView* m_view;
+};
+
+class CHeaderTopicView : public CCollectionView
+{
+public:
+    CItemHeaderPanel* GetHeaderWindow() const { return m_header; }
+    int GetLastHeaderControl() const { return m_lastHeaderControl; }
+    void SetLastHeaderControl(int id) { m_lastHeaderControl = id; }
+    // The header shows the item's data again (a change made elsewhere).
+    virtual void RefreshHeader() {}
+
+protected:
+    wxWindow* CreateClientWindow() override;
+    void LayoutClient() override;
+    virtual CItemHeaderPanel* MakeHeader() = 0;
+
+private:
+    CItemHeaderPanel* m_header = nullptr;
+    int m_lastHeaderControl = 0;
+};
+
+// The help topic shown by the delivery dialogs' Help buttons (218), and the recipients' (212).
+void ShowDeliveryHelp();
+void ShowRecipientHelp();
