@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 class CDeliveryData;
 class CElementData;
 class CKorvaneMenu;
 
-inline constexpr int ID_RECIPIENT_FIRST = 61560;
 // The commands after the last entry belong to other commands (61661 on).
 inline constexpr int kMaxRecipientEntries = 100;
 

@@ -294,6 +294,8 @@ constexpr int ID_SUMMARY = 783;
 
 // The properties of the current item.
 constexpr int ID_ITEM_PROPERTIES = 61559;
+// The correspondents listed in an address field's menu, one command each from here.
+constexpr int ID_RECIPIENT_FIRST = 61560;
 
 // Control ids of the selector box and its list.
 constexpr int ID_SELECTOR_BOX = 12;

@@ -1,26 +1,42 @@
 #include "email/ui/DefaultMailProgramDlg.h"
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
+
+#include "foundation/HelpTopic.h"
+
+namespace {
+constexpr int kDefaultMailProgramHelpTopic = 209;
+}
 
 CDefaultMailProgramDlg::CDefaultMailProgramDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Set Korvane as default e-mail program")
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(this, wxID_ANY,
-                                 "Korvane is not the program that opens e-mail links (mailto:).\n"
-                                 "Press OK to make Korvane your default e-mail program."),
-                0, wxALL, 12);
+    auto* question = new wxBoxSizer(wxHORIZONTAL);
+    question->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
+                  wxRIGHT, 12);
+    question->Add(new wxStaticText(this, wxID_ANY, "Do you want to set Korvane as your default email program?"), 0,
+                  wxALIGN_CENTER_VERTICAL);
+    column->Add(question, 0, wxALL, 12);
     m_dontAsk = new wxCheckBox(this, IDC_DONT_ASK, "&Don't ask me again");
     column->Add(m_dontAsk, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    auto* yes = new wxButton(this, wxID_OK, "&Yes");
+    yes->SetDefault();
+    buttons->Add(yes, 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "&No"), 0, wxRIGHT, 6);
+    auto* help = new wxButton(this, wxID_HELP, "&Help");
+    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kDefaultMailProgramHelpTopic);
+        ShowHelpTopic();
+    });
+    buttons->Add(help, 0);
     column->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
     SetSizerAndFit(column);
     CentreOnParent();

@@ -117,9 +117,13 @@ void CCollectionView::OnUpdateView(int)
     CCollectionData* topic = GetTopic();
     if (!topic)
         return;
-    for (CElementData* child : topic->GetChildArray())
+    // A child's update may run the event loop, whose commands can change the list: by index,
+    // read anew each time.
+    for (int i = 0; i < topic->GetChildCount(); ++i) {
+        CElementData* child = topic->GetChildAt(i);
         if (auto* view = dynamic_cast<CCollectionView*>(static_cast<CElementView*>(child ? child->GetView() : nullptr)))
             view->OnUpdateView(0);
+    }
 }
 
 void CCollectionView::CloseChildViews(int flags)
