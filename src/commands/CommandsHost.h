@@ -167,6 +167,8 @@ public:
     // MAY: opens the map of the tree under root with focus filling it; false when it could not.
     // By default there is no map (false).
     virtual bool OpenMap(CElementData* /*root*/, CElementData* /*focus*/) { return false; }
+    // MAY: closes the map when it is open. By default there is none to close.
+    virtual void CloseMap() {}
 };
 
 // The item windows around a print run.

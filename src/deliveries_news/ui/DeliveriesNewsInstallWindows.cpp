@@ -24,6 +24,7 @@ void InstallDeliveriesNewsWindows()
 {
     static CHeaderWindows headers;
     DeliveriesNewsHost().headers.Install(&headers);
+    InstallHeaderFindWindows();
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();

@@ -12,6 +12,7 @@
 
 #include "deliveries_news/AddressBookAnswers.h"
 #include "deliveries_news/Delivery.h"
+#include "deliveries_news/GroupDeliveryOps.h"
 #include "elements/ElemTypes.h"
 #include "email/AddressBook.h"
 #include "foundation/AppUtil.h"
@@ -231,21 +232,8 @@ long CGroupDeliveryViewDialog::SelectedRow() const
 
 void CGroupDeliveryViewDialog::OnAdd()
 {
-    CAddressBookBase* book = GetAddressBook();
-    if (!m_group || !book)
-        return;
-    std::string text = m_group->GetRecipients(true);
-    const uint32_t savedBit = m_group->m_flags & CDeliveryData::FlagAddressBook;
-    m_group->m_flags &= ~uint32_t(CDeliveryData::FlagAddressBook);
-    OfferGroupDeliveries = false;
-    if (book->Address("Choose Recipients ...", text, nullptr, nullptr) == 0) {
-        m_group->m_recipients = text;
-        m_group->SetChanged(true, true);
+    if (m_group && ChooseGroupMembers(*m_group))
         FillRecipientList();
-        ClearAddressBookLinkFlag();
-    }
-    OfferGroupDeliveries = true;
-    m_group->m_flags |= savedBit;
 }
 
 void CGroupDeliveryViewDialog::OnNew()

@@ -1,14 +1,18 @@
 #include "deliveries_news/ui/HeaderTopicView.h"
 
 #include <algorithm>
+#include <memory>
 
+#include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxCommandId.h"
+#include "search/FindInFields.h"
 
 namespace {
 
@@ -61,8 +65,15 @@ void CItemHeaderPanel::OnHeaderKey(wxKeyEvent& event)
     event.Skip();
 }
 
+wxWindow* CItemHeaderPanel::FindControl(int controlId) const
+{
+    const auto found = m_controls.find(controlId);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
 void CItemHeaderPanel::WireControl(wxWindow* control, int controlId)
 {
+    m_controls.emplace(controlId, control);
     control->Bind(wxEVT_CHAR_HOOK, &CItemHeaderPanel::OnHeaderKey, this);
     control->Bind(wxEVT_SET_FOCUS, [this, control, controlId](wxFocusEvent& event) {
         TrackFocus(control, controlId);
@@ -114,4 +125,98 @@ void ShowRecipientHelp()
 {
     SetHelpTopic(212);
     ShowHelpTopic();
+}
+
+namespace {
+
+bool IsInside(wxWindow* window, wxWindow* ancestor)
+{
+    for (; window; window = window->GetParent())
+        if (window == ancestor)
+            return true;
+    return false;
+}
+
+// The header of one open window as Find Next uses it: its controls by their numbers.
+class CHeaderFindWindow final : public IFindFieldsWindow
+{
+public:
+    explicit CHeaderFindWindow(CHeaderTopicView& view) : m_view(view) {}
+
+    uint32_t GetFocusedControl() override
+    {
+        CItemHeaderPanel* header = m_view.GetHeaderWindow();
+        return header && IsInside(wxWindow::FindFocus(), header) ? uint32_t(m_view.GetLastHeaderControl()) : 0;
+    }
+    int32_t GetSelectionStart(uint32_t control) override
+    {
+        long from = 0, to = 0;
+        if (wxTextEntry* entry = Entry(control))
+            entry->GetSelection(&from, &to);
+        return int32_t(from);
+    }
+    void FocusControl(uint32_t control) override
+    {
+        if (wxWindow* window = Control(control))
+            window->SetFocus();
+    }
+    void SetCaret(uint32_t control, int32_t position) override
+    {
+        wxTextEntry* entry = Entry(control);
+        if (!entry)
+            return;
+        entry->SetSelection(position, position);
+        if (auto* text = dynamic_cast<wxTextCtrl*>(entry))
+            text->ShowPosition(position);
+    }
+    void ClickControlCentre(uint32_t control) override
+    {
+        // A list shown behind a button (the addresses, the greetings) opens its dialog.
+        if (auto* button = dynamic_cast<wxButton*>(Control(control))) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        }
+    }
+
+private:
+    wxWindow* Control(uint32_t control) const
+    {
+        CItemHeaderPanel* header = m_view.GetHeaderWindow();
+        return header ? header->FindControl(int(control)) : nullptr;
+    }
+    wxTextEntry* Entry(uint32_t control) const { return dynamic_cast<wxTextEntry*>(Control(control)); }
+
+    CHeaderTopicView& m_view;
+};
+
+class CHeaderFindWindows final : public IFindFieldsWindows
+{
+public:
+    bool IsElementViewActive() override
+    {
+        for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent())
+            if (dynamic_cast<CHeaderTopicView*>(window))
+                return true;
+        return false;
+    }
+    IFindFieldsWindow* GetFieldsWindow(CCollectionData& topic) override
+    {
+        auto* view = dynamic_cast<CHeaderTopicView*>(topic.GetView());
+        if (!view || !view->GetHeaderWindow())
+            return nullptr;
+        m_window = std::make_unique<CHeaderFindWindow>(*view);
+        return m_window.get();
+    }
+
+private:
+    std::unique_ptr<CHeaderFindWindow> m_window;
+};
+
+} // namespace
+
+void InstallHeaderFindWindows()
+{
+    static CHeaderFindWindows windows;
+    FindFieldsHost().windows.Install(&windows);
 }

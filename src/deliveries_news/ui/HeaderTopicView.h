@@ -5,6 +5,8 @@
 // the view; a click in it puts the item into edit mode.
 
 
+#include <map>
+
 #include <wx/scrolwin.h>
 
 #include "views/ui/CollView.h"
@@ -26,9 +28,14 @@ public:
     void WireControl(wxWindow* control, int controlId);
     // Done building: the panel's scroll area fits its controls.
     void FinishLayout();
+    // The control wired with that number, null when none.
+    wxWindow* FindControl(int controlId) const;
 
 protected:
     CHeaderTopicView* m_view;
+
+private:
+    std::map<int, wxWindow*> m_controls;
 };
 
 class CHeaderTopicView : public CCollectionView
@@ -49,6 +56,9 @@ private:
     CItemHeaderPanel* m_header = nullptr;
     int m_lastHeaderControl = 0;
 };
+
+// Find Next shows its hits in the headers of the open windows.
+void InstallHeaderFindWindows();
 
 // The help topic shown by the delivery dialogs' Help buttons (218), and the recipients' (212).
 void ShowDeliveryHelp();

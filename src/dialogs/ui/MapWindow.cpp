@@ -32,6 +32,11 @@ class CMapHost : public ICommandMap
 {
 public:
     bool IsMapOpen() override { return theMapWindow != nullptr; }
+    void CloseMap() override
+    {
+        if (theMapWindow)
+            theMapWindow->Close(true);
+    }
     bool OpenMap(CElementData* root, CElementData* focus) override
     {
         auto* map = new CMapWindow;

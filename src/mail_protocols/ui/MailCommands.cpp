@@ -11,6 +11,7 @@
 #include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "commands/CommandsHost.h"
 #include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -87,6 +88,8 @@ bool OnDeliverEMailNow(int command)
     if (!g_pDefaultMailAccount())
         return false;
     MailProtocolsHost().receivedMail.Get().AllowInBoxQuestion();
+    // The map would be rebuilt with every filed message.
+    CommandsHost().map.Get().CloseMap();
     switch (command) {
     case kDeliverAndReceive:
         g_sendAndReceive = true;
