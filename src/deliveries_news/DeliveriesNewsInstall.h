@@ -4,3 +4,5 @@
 // automatic encryption and the returned-mail sorter's settings.
 
 void InstallDeliveriesNews();
+// The window entry: the folder's options pages.
+void InstallDeliveriesNewsWindows();

@@ -53,7 +53,7 @@ enum class EKvFolder {
     X(search, InstallSearchWindows) X(crypto, InstallCryptoWindows) X(forms, InstallFormsWindows)       \
     X(database, InstallDatabaseWindows) X(grid, InstallGridWindows) X(calendar, InstallCalendarWindows) \
     X(calendar_views, InstallCalendarViewsWindows) X(mail_protocols, InstallMailProtocolsWindows)       \
-    X(email, InstallEMailWindows)                                                                       \
+    X(email, InstallEMailWindows) X(deliveries_news, InstallDeliveriesNewsWindows)                      \
     X(attachments, InstallAttachmentsWindows)                                                          \
     X(html, InstallHtmlWindows) X(printing, InstallPrintingWindows) X(dialogs, InstallDialogsWindows)
 

@@ -3,6 +3,7 @@
 #include "email/EMailHost.h"
 #include "email/AddressBook.h"
 #include "email/ui/AskDeliveryConfirmationDlg.h"
+#include "email/ui/EMailOptionsPages.h"
 #include "email/ui/QueryRecipientsDialog.h"
 
 namespace {
@@ -30,4 +31,5 @@ void InstallEMailWindows()
     EMailHost().confirmationPrompt.Install(&confirmation);
     static CRecipientChooserWindow chooser;
     AddressBookHost().chooser.Install(&chooser);
+    RegisterEMailOptionsPages();
 }
