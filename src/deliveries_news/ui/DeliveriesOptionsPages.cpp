@@ -57,7 +57,6 @@ public:
 
         auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "When all e-mail is received into new Deliveries");
         group->GetStaticBox()->SetId(IDC_ICON_GROUP);
-        MakeLabelBold(group->GetStaticBox());
         wxWindow* box = group->GetStaticBox();
         m_show = new wxRadioButton(box, IDC_SHOW, "Show New Mail Icon", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         m_dontShow = new wxRadioButton(box, IDC_DONT_SHOW, "Don't show New Mail Icon");
@@ -76,6 +75,8 @@ public:
         group->Add(waitRow, 0, wxALL, 2);
         sizer->Add(group, 0, wxEXPAND | wxALL, kGap);
         Radio(m_values.icon)->SetValue(true);
+        // After its controls: they would take the bold font as their first and be measured short.
+        MakeLabelBold(group->GetStaticBox());
 
         m_sendDropped = AddBoldCheck(sizer, IDC_SEND_DROPPED, "&Send items dropped into Delivery", m_values.sendDropped);
         m_moveSent = AddBoldCheck(sizer, IDC_MOVE_SENT, "Mo&ve sent messages to corresponding delivery", m_values.moveSentToDelivery);

@@ -109,6 +109,8 @@ private:
                  const EMailHeaderVisibility& shown, const char* tip)
     {
         auto* group = new wxStaticBoxSizer(wxVERTICAL, this, caption);
+        // The box is measured by its boxes alone; its caption must fit too.
+        group->SetMinSize(wxSize(group->GetStaticBox()->GetTextExtent(caption).x + 4 * kGap, -1));
         for (const CHeaderBox& box : boxes) {
             auto* check = new wxCheckBox(group->GetStaticBox(), box.id, box.text);
             check->SetValue(shown.IsShown(box.bit));

@@ -125,7 +125,7 @@ public:
         soundRow->Add(new wxStaticText(this, wxID_ANY, "Enter the wav file spec:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
         m_sound = new wxTextCtrl(this, wxID_ANY, CodePageToWx(m_values.sound), wxDefaultPosition, wxSize(200, -1));
         soundRow->Add(m_sound, 1, wxALIGN_CENTER_VERTICAL);
-        m_browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(30, -1));
+        m_browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         soundRow->Add(m_browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         m_test = new wxButton(this, wxID_ANY, "&Test");
         soundRow->Add(m_test, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
