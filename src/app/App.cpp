@@ -231,6 +231,19 @@ bool CApp::HandOffFiles(const std::vector<std::string>& files)
     return false;
 }
 
+bool CApp::HandOffMailTo(const std::string& mail)
+{
+    const std::size_t colon = mail.find(':');
+    const std::string folder = ChannelFolder();
+    const std::string group = DataFolderGroup();
+    if (colon == std::string::npos || folder.empty() || !CInstanceChannel::IsAnotherRunning(folder, group))
+        return false;
+    if (!CInstanceChannel::SendToRunning(folder, {CInstanceMessage::MailTo, "/mailto:" + mail.substr(colon + 1)}, group))
+        FoundationHost().messages.Get().ShowMessage("The e-mail could not be handed to the running Korvane.",
+                                                    Msg::IconStop);
+    return true;
+}
+
 bool CApp::StartInstanceChannel()
 {
     const std::string folder = ChannelFolder();

@@ -212,6 +212,10 @@ public:
     // Gives the files, as full paths, to the running instance; false (after a message) when that
     // failed.
     bool HandOffFiles(const std::vector<std::string>& files);
+    // A "mailto:" of the command line given to the copy that runs on this data folder as a mail
+    // request; true when such a copy runs (and this start ends), also when the hand-off failed
+    // (after a message).
+    bool HandOffMailTo(const std::string& mail);
     // Listens for hand-offs of later starts (after the main window exists).
     bool StartInstanceChannel();
     void StopInstanceChannel();
@@ -292,6 +296,9 @@ public:
     void RemindBackup();
     // The question about the new features (bits 0 and 1 of DontAskMeAgain); Yes posts What's New.
     void OfferNewFeatures();
+    // Asks to become the desktop's mail program while AskForDefaultMailProgram is on and the
+    // program is not it.
+    void OfferDefaultMailProgram();
     // The tip of the day from "totd.txt" in the program's folder; nothing when there is none.
     void ShowTipOfTheDay();
 

@@ -216,6 +216,25 @@ public:
     }
 };
 
+// The desktop's mail program (the start-up offer), answered by the e-mail folder.
+class IDefaultMailProgram
+{
+public:
+    virtual ~IDefaultMailProgram() = default;
+    // MAY: whether this program on this data folder handles mailto links; by default it does not
+    // (false).
+    virtual bool IsDefaultMailClient() { return false; }
+    // MAY: registers (or unregisters) the program; true when done. By default nothing is (false).
+    virtual bool RegisterAsMailClient(bool /*reg*/) { return false; }
+    // MAY (user-interface thread): the start-up question; true for OK, dontAsk gets its box. By
+    // default nobody answers (false, box clear).
+    virtual bool AskToBecomeDefault(bool& dontAsk)
+    {
+        dontAsk = false;
+        return false;
+    }
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -240,6 +259,7 @@ struct CAppHost {
     CHostSlot<INewMailSigns> newMailSigns{"app: new-mail signs"};
     CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
     CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
+    CHostSlot<IDefaultMailProgram> defaultMailProgram{"app: default mail program"};
 };
 
 CAppHost& AppHost();

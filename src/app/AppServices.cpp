@@ -2,6 +2,7 @@
 // received mail, the notices of workers and the global hot keys.
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/IdleWork.h"
 #include "datafiles/FileData.h"
@@ -111,6 +112,26 @@ void CApp::ShowStartupDialogs()
         ShowTipOfTheDay();
     RemindBackup();
     OfferNewFeatures();
+    OfferDefaultMailProgram();
+}
+
+void CApp::OfferDefaultMailProgram()
+{
+    IDefaultMailProgram& mail = AppHost().defaultMailProgram.Get();
+    int& ask = theAppSettings.askForDefaultMailProgram;
+    if (mail.IsDefaultMailClient()) {
+        ask = 1;
+        return;
+    }
+    if (!ask)
+        return;
+    bool dontAsk = false;
+    if (mail.AskToBecomeDefault(dontAsk)) {
+        mail.RegisterAsMailClient(true);
+        ask = 1;
+    } else {
+        ask = dontAsk ? 0 : 1;
+    }
 }
 
 void CApp::OfferNewFeatures()

@@ -62,6 +62,9 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_rootFilePath = m_commandLine.rootFilePath;
     m_state.pendingMail = m_commandLine.pendingMail;
     SetDataFolder(m_dataFolder);
+    // The desktop's mail link goes to the copy that already runs on this data folder.
+    if (!m_state.pendingMail.empty() && HandOffMailTo(m_state.pendingMail))
+        return false;
 
     m_openFileInSecondInstance = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
     if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && m_openFileInSecondInstance) {

@@ -198,12 +198,37 @@ bool ParseCommandLine(const std::string& text, const std::string& currentFolder,
     return true;
 }
 
+std::string MailToArgumentText(const std::string& argument)
+{
+    std::size_t start = 0;
+    if (!argument.empty() && (argument[0] == '/' || argument[0] == '-'))
+        start = 1;
+    if (!StartsWithNoCase(argument.c_str() + start, "mailto:"))
+        return std::string();
+    // What ends or groups a token travels escaped: nothing in the link reads as a switch.
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text = "/";
+    for (std::size_t i = start; i < argument.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(argument[i]);
+        if (c <= ' ' || c == '"' || c == 0x7F) {
+            text += '%';
+            text += kHex[c >> 4];
+            text += kHex[c & 15];
+        } else {
+            text += char(c);
+        }
+    }
+    return text;
+}
+
 std::string JoinArguments(int argc, const char* const* argv)
 {
     std::string text;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument.find(' ') != std::string::npos) {
+        if (std::string mail = MailToArgumentText(argument); !mail.empty()) {
+            argument = std::move(mail);
+        } else if (argument.find(' ') != std::string::npos) {
             const std::size_t colon = argument.find(':');
             const bool isSwitch = (argument[0] == '/' || argument[0] == '-') && colon != std::string::npos;
             const std::size_t valueStart = isSwitch ? colon + 1 : 0;

@@ -42,8 +42,12 @@ bool ParseCommandLine(const std::string& text, const std::string& currentFolder,
                       const SendImporter& importer = {}, const SendAppender& appender = {});
 
 // The program's arguments as one command-line text: an argument holding a blank is quoted
-// (the value of a switch after its colon).
+// (the value of a switch after its colon). A "mailto:" link (the desktop's handler gives it bare,
+// or after "/" or "-") becomes one "/mailto:" switch whose blanks, quotes and control bytes are
+// %XX escapes, so that nothing inside the link is read as a switch of its own.
 std::string JoinArguments(int argc, const char* const* argv);
+// The "/mailto:" switch of one argument (above); empty when it is no mailto: link.
+std::string MailToArgumentText(const std::string& argument);
 
 // The file list as it travels: each name followed by a NUL, then one more NUL.
 std::string FileListText(const std::vector<std::string>& files);

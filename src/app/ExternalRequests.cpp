@@ -31,6 +31,8 @@ int HandleMailTo(const std::string& text, IExternalRequestHost& host)
     if (text.find("/mailto:") != std::string::npos) {
         if (!host.IsEMailSetUp()) {
             TraceOut("\nMAIL UNAVAILABLE");
+            // The message is seen over the program that the user's click called up.
+            host.BringMainWindowToFront();
             FoundationHost().messages.Get().ShowMessage("E-mail is not available.\nPlease, setup e-mail first by choosing E-mail | Setup.",
                                          Msg::Ok | Msg::IconInformation);
             return 0;

@@ -10,6 +10,7 @@
 
 #include "deliveries_news/AutoEncryption.h"
 #include "deliveries_news/MailSorterParts.h"
+#include "search/FindInFields.h"
 #include "topics/CollData.h"
 
 class COleDataSource;
@@ -94,6 +95,11 @@ public:
     int ConvertToTopic();
     // Asks first when the encryption settings hold what would be lost with the delivery.
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+
+    // Find Next in its own window (DeliveryFind.cpp): the texts its view shows, each with its
+    // control, and the find over them.
+    virtual bool GetFindNextFields(CFindNextInfo& fields);
+    bool FindNextInText(CSearchKey& key) override;
 
     // Sending (DeliverySending.cpp): addresses the e-mail to the delivery; the element made an
     // e-mail kept in the delivery and sent, or null (made tells whether an e-mail was made).
@@ -189,6 +195,7 @@ public:
     int ConvertInto(int typeCode, int arg) override;
     int ConvertToDelivery();
     int ConvertGroupToTopic();
+    bool GetFindNextFields(CFindNextInfo& fields) override;
 
     // Drop and paste (DeliveryDrop.cpp): a dropped delivery may join the list; no sending.
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;

@@ -9,6 +9,7 @@
 
 #include "deliveries_news/FilterCondition.h"
 #include "deliveries_news/MailSorterParts.h"
+#include "search/FindInFields.h"
 #include "topics/CollData.h"
 
 class CEMailData;
@@ -41,6 +42,9 @@ public:
     bool PrepareForDeletion(bool reentering = false) override;
     bool IsSameAs(CElementData* other) override;
     void GetSearchText(std::string& out) override;
+    // Find Next in its own window (DeliveryFind.cpp).
+    bool GetFindNextFields(CFindNextInfo& fields);
+    bool FindNextInText(CSearchKey& key) override;
     void CopyAttributes(CElementData* other) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;

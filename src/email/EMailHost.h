@@ -74,10 +74,25 @@ public:
     }
 };
 
+// The start-up offer to become the desktop's mail program.
+class IDefaultMailQuestion
+{
+public:
+    virtual ~IDefaultMailQuestion() = default;
+    // MAY (user-interface thread): true for OK; dontAsk gets "Don't ask me again". By default
+    // nobody answers (false, box clear).
+    virtual bool AskToBecomeDefault(bool& dontAsk)
+    {
+        dontAsk = false;
+        return false;
+    }
+};
+
 struct CEMailHost {
     CHostSlot<IMailAccountList> accounts{"email: mail accounts"};
     CHostSlot<IMailTargetRules> targetRules{"email: delivery and filter confirmation rules"};
     CHostSlot<IDeliveryConfirmationPrompt> confirmationPrompt{"email: delivery confirmation dialog"};
+    CHostSlot<IDefaultMailQuestion> defaultMailQuestion{"email: default mail program question"};
 };
 
 CEMailHost& EMailHost();

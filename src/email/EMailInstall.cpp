@@ -5,6 +5,8 @@
 
 #include "app/AppHost.h"
 #include "email/AddressBook.h"
+#include "email/DefaultMailProgram.h"
+#include "email/EMailHost.h"
 #include "email/EMailData.h"
 #include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
@@ -92,10 +94,23 @@ public:
     void OfferUnsentMail() override { AskAboutUnsentMail(true); }
 };
 
+class CDefaultMailProgramAnswer final : public IDefaultMailProgram
+{
+public:
+    bool IsDefaultMailClient() override { return ::IsDefaultMailClient(); }
+    bool RegisterAsMailClient(bool reg) override { return ::RegisterAsMailClient(reg); }
+    bool AskToBecomeDefault(bool& dontAsk) override
+    {
+        return EMailHost().defaultMailQuestion.Get().AskToBecomeDefault(dontAsk);
+    }
+};
+
 } // namespace
 
 void InstallEMail()
 {
+    static CDefaultMailProgramAnswer defaultMailProgram;
+    AppHost().defaultMailProgram.Install(&defaultMailProgram);
     static CNewEMailAnswer newEMail;
     AppHost().newEMail.Install(&newEMail);
     static CSentMailItems sentItems;

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppHost.h"
+#include "app/CommandLine.h"
 #include "elements/ElementModel.h"
 #include "foundation/UtilFiles.h"
 #include "app/AppSettings.h"
@@ -541,6 +543,100 @@ TEST_F(AppStartupTest, OnlyAStartOnTheSameDisplayWithTheSameDataFolderMeetsTheRu
         }
         m_apps.pop_back();
     }
+}
+
+// A start for a mail link meets the copy on its data folder and hands it the link as a mail
+// request; a start on another data folder, with no copy to meet, opens its window, also when no
+// e-mail can be made.
+TEST_F(AppStartupTest, AMailLinkGoesToTheCopyOnItsDataFolderOrStartsOne)
+{
+    CFakeAppUi firstUi;
+    CApp& first = NewApp(firstUi);
+    std::vector<std::pair<std::uint32_t, std::string>> requests;
+    first.SetExternalRequestHandler([&](std::uint32_t code, const std::string& data) { requests.emplace_back(code, data); });
+    ASSERT_TRUE(Start(first));
+
+    const char* argv[] = {"korvane", "mailto:a@b.example?subject=Hi /QUIT"};
+    const std::string line = JoinArguments(2, argv);
+    CFakeAppUi secondUi;
+    EXPECT_FALSE(NewApp(secondUi).InitInstance(line, Folder())) << "the start ends after the hand-off";
+    EXPECT_FALSE(secondUi.mainWindowShown);
+    EXPECT_EQ(secondUi.anotherInstanceQuestions, 0) << "a mail link is no second copy to ask about";
+    ASSERT_TRUE(m_loop->RunUntil([&] { return !requests.empty(); }, 5000));
+    EXPECT_EQ(requests[0].first, 0u);
+    EXPECT_EQ(requests[0].second, "/mailto:a@b.example?subject=Hi%20/QUIT");
+
+    const std::string otherData = Folder() + "other data/";
+    fs::create_directories(otherData);
+    m_shown.clear();
+    CFakeAppUi thirdUi;
+    CApp& third = NewApp(thirdUi);
+    EXPECT_TRUE(third.InitInstance(line, otherData));
+    EXPECT_TRUE(thirdUi.mainWindowShown);
+    EXPECT_EQ(thirdUi.anotherInstanceQuestions, 0);
+    ASSERT_EQ(m_shown.size(), 1u) << "no mail account: the e-mail cannot be made";
+    EXPECT_EQ(m_shown[0], "E-mail is not available.\nPlease, setup e-mail via E-mail | Setup dialog.");
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+// The desktop's mail program as the start-up asks about it.
+class CFakeDefaultMailProgram : public IDefaultMailProgram
+{
+public:
+    bool isDefault = false;
+    bool answerOk = false;
+    bool dontAsk = false;
+    int questions = 0;
+    int registrations = 0;
+
+    bool IsDefaultMailClient() override { return isDefault; }
+    bool RegisterAsMailClient(bool reg) override
+    {
+        registrations += reg ? 1 : 0;
+        return true;
+    }
+    bool AskToBecomeDefault(bool& box) override
+    {
+        ++questions;
+        box = dontAsk;
+        return answerOk;
+    }
+};
+
+TEST_F(AppStartupTest, TheStartupOfferFollowsItsSettingAndTheAnswer)
+{
+    struct Case {
+        const char* name;
+        bool isDefault;
+        int setting;
+        bool ok, dontAsk;
+        bool asked, registered;
+        int settingAfter;
+    } const cases[] = {
+        {"already the default", true, 0, false, false, false, false, 1},
+        {"OK registers", false, 1, true, false, true, true, 1},
+        {"OK with the box ticked still asks later", false, 1, true, true, true, true, 1},
+        {"Cancel asks again", false, 1, false, false, true, false, 1},
+        {"Cancel with the box ticked", false, 1, false, true, true, false, 0},
+        {"not asked when turned off", false, 0, true, false, false, false, 0},
+    };
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeDefaultMailProgram mail;
+        mail.isDefault = c.isDefault;
+        mail.answerOk = c.ok;
+        mail.dontAsk = c.dontAsk;
+        IDefaultMailProgram* previous = AppHost().defaultMailProgram.Install(&mail);
+        theAppSettings.askForDefaultMailProgram = c.setting;
+        app.OfferDefaultMailProgram();
+        AppHost().defaultMailProgram.Install(previous);
+        EXPECT_EQ(mail.questions, c.asked ? 1 : 0);
+        EXPECT_EQ(mail.registrations, c.registered ? 1 : 0);
+        EXPECT_EQ(theAppSettings.askForDefaultMailProgram, c.settingAfter);
+    }
+    theAppSettings.askForDefaultMailProgram = 1;
 }
 
 } // namespace

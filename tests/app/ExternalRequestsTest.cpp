@@ -78,10 +78,10 @@ TEST_F(ExternalRequestsTest, AMailAddressNeedsEMailSetUpAndAlwaysBringsTheWindow
     EXPECT_EQ(HandleExternalRequest(0, "korvane /mailto:a@b.example", m_host), 0);
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_EQ(m_shown[0], "E-mail is not available.\nPlease, setup e-mail first by choosing E-mail | Setup.");
-    EXPECT_EQ(m_host.fronts, 0);
+    EXPECT_EQ(m_host.fronts, 1) << "the message shows over the program";
 
     EXPECT_EQ(HandleExternalRequest(0, "no address here", m_host), 1);
-    EXPECT_EQ(m_host.fronts, 1);
+    EXPECT_EQ(m_host.fronts, 2);
     m_host.mail = true;
     EXPECT_EQ(HandleExternalRequest(0, "/mailto:a@b.example", m_host), 1);
     EXPECT_EQ(m_host.mails, std::vector<std::string>{"/mailto:a@b.example"});

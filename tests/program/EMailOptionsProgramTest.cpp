@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -23,14 +25,34 @@ struct CPageCase {
     std::string keys;
     // Lines the settings file holds after OK.
     std::vector<std::string> expected;
+    // Anything else to look at once the program has ended: its settings folder.
+    std::function<void(const std::filesystem::path& config)> check = nullptr;
 };
 
 class EMailOptionsProgramTest : public testing::Test
 {
 protected:
+    // The desktop's applications folder of the programs started is the test's own.
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        char folder[] = "/tmp/kv-mailopts-xdg-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        desktopData = folder;
+        for (const char* name : kDesktopNames)
+            if (const char* old = std::getenv(name))
+                saved.emplace_back(name, old);
+        setenv("XDG_DATA_HOME", folder, 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
+        unsetenv("DESKTOP_SESSION");
+    }
+    void TearDown() override
+    {
+        for (const char* name : kDesktopNames)
+            unsetenv(name);
+        for (const auto& [name, value] : saved)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::filesystem::remove_all(desktopData);
     }
     static void Shot(const std::string& name)
     {
@@ -44,7 +66,8 @@ protected:
         CProgramSession run{"kv-mailopts-"};
         ASSERT_NE(run.display, nullptr);
         std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
-            << "[Misc]\r\nCurrentComplexityLevel=4\r\nLastOptionPropSheet=" << c.page << "\r\n";
+            << "[Misc]\r\nCurrentComplexityLevel=4\r\nLastOptionPropSheet=" << c.page
+            << "\r\n[EMail]\r\nAskForDefaultMailProgram=0\r\n";
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
         WaitForQuiet(run.pid);
         EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) +
@@ -62,15 +85,26 @@ protected:
         EXPECT_TRUE(run.Close());
         for (const std::string& line : c.expected)
             EXPECT_NE(ini.find("\n" + line + "\r\n"), std::string::npos) << line << "\n" << ini;
-        lastData = run.folders.Data();
+        if (c.check)
+            c.check(run.folders.Config());
     }
-    std::filesystem::path lastData;
+
+    static constexpr const char* kDesktopNames[] = {"XDG_DATA_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
+    std::filesystem::path desktopData;
+    std::vector<std::pair<std::string, std::string>> saved;
 };
 
 TEST_F(EMailOptionsProgramTest, EachPageStoresAValueChangedByKeys)
 {
     const CPageCase cases[] = {
-        {34, "general", "key --delay 300 Tab Tab space", {"CtrlEnterEmailSending=1"}},
+        // The default-program box first, then Ctrl+Enter sending.
+        {34, "general", "key --delay 300 Tab Tab space Tab space", {"CtrlEnterEmailSending=1"},
+         [this](const std::filesystem::path& config) {
+             EXPECT_TRUE(std::filesystem::exists(desktopData / "applications" / "korvane-mailto.desktop"));
+             EXPECT_NE(ReadText(config / "mimeapps.list").find("x-scheme-handler/mailto=korvane-mailto.desktop"),
+                       std::string::npos)
+                 << ReadText(config / "mimeapps.list");
+         }},
         {31, "receiving", "key --delay 300 alt+p", {"PlayEMailSound=0"}},
         {32, "sending", "key --delay 300 alt+8", {"Enable8bit=1"}},
         {33, "replying", "key --delay 300 Tab Tab space", {"UseDefAccountForNewMessages=1"}},

@@ -53,14 +53,15 @@ Window WaitForShown(Display* display, const std::string& caption, pid_t pid, boo
 }
 
 // Closes the windows of the first start that come after the skill level (the start-up guide,
-// the tip of the day, the new-features question) until none has come for a while.
+// the tip of the day, the new-features question, the offer to become the mail program) until
+// none has come for a while.
 void CloseStartupWindows(Display* display, pid_t pid)
 {
     auto quiet = std::chrono::steady_clock::now();
     const auto end = quiet + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() - quiet < std::chrono::seconds(4) && std::chrono::steady_clock::now() < end) {
         bool closed = false;
-        for (const char* caption : {"Startup Guide", "Tip of the day", "Korvane"}) {
+        for (const char* caption : {"Startup Guide", "Tip of the day", "Set Korvane as default e-mail program", "Korvane"}) {
             std::vector<Window> windows;
             ShownWindows(display, DefaultRootWindow(display), caption, pid, windows);
             for (Window window : windows)

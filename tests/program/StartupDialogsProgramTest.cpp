@@ -90,6 +90,13 @@ bool PrepareSettings(const CProgramFolders& folders, const std::string& miscKeys
         line = miscKeys.find('\n', line) + 1;
     }
     ini.insert(ini.find("[Misc]\r\n") + 8, miscKeys);
+    // The offer to become the desktop's mail program has a test of its own.
+    if (ini.find("AskForDefaultMailProgram=") == std::string::npos) {
+        if (const auto email = ini.find("[EMail]\r\n"); email != std::string::npos)
+            ini.insert(email + 9, "AskForDefaultMailProgram=0\r\n");
+        else
+            ini += (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + std::string("[EMail]\r\nAskForDefaultMailProgram=0\r\n");
+    }
     std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << ini;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
 #include "calendar/ui/CalendarUi.h"
+#include "email/DefaultMailProgram.h"
 #include "email/ui/EMailOptionsPages.h"
 #include "email/ui/EMailOptionsPagesParts.h"
 #include "email/ui/EMailOptionsRules.h"
@@ -27,10 +28,6 @@ namespace {
 
 constexpr int kGap = 6;
 constexpr int kHelpTopic = 214;
-
-// The part of the page that asks whether this program is the desktop's mail program; the
-// registration belongs to the default-mail-program code, which answers through these two calls.
-bool IsDefaultMailClientNow() { return EMailDefaultProgram().isDefault && EMailDefaultProgram().isDefault(); }
 
 class CEMailPageBase : public COptionsPage
 {
@@ -71,11 +68,10 @@ public:
         FillCharsetComboBox(*m_charset, m_values.sendingCodepage);
         row->Add(m_charset, 0, wxALIGN_CENTER_VERTICAL);
         sizer->Add(row, 0, wxALL, kGap);
-        m_wasDefault = IsDefaultMailClientNow();
+        m_wasDefault = IsDefaultMailClient();
         m_default = AddBoldCheck(sizer, wxID_ANY, "Set Korvane as &default application for sending email", m_wasDefault);
-        // Checked and disabled once it is the default; without the desktop's registration there is
-        // nothing to set.
-        m_default->Enable(!m_wasDefault && EMailDefaultProgram().registerAs != nullptr);
+        // Checked and disabled once it is the default.
+        m_default->Enable(!m_wasDefault);
         m_ctrlEnter = AddBoldCheck(sizer, wxID_ANY, "Enable sending an e-mail message by pressing Ctrl+Enter",
                                    m_values.ctrlEnterSending);
         m_abNew = AddBoldCheck(sizer, wxID_ANY, "Show address book for new messages created outside\nof a Delivery",
@@ -100,8 +96,8 @@ public:
         m_values.editSentAndReceived = m_edit->GetValue();
         m_values.defaultFormat = std::max(0, m_format->GetSelection());
         StoreEMailGeneralValues(m_values, theAppSettings, g_nSendingCodepage);
-        if (m_default->GetValue() != m_wasDefault && EMailDefaultProgram().registerAs)
-            EMailDefaultProgram().registerAs(m_default->GetValue());
+        if (m_default->GetValue() != m_wasDefault)
+            RegisterAsMailClient(m_default->GetValue());
         return true;
     }
 
@@ -416,12 +412,6 @@ private:
 };
 
 } // namespace
-
-CEMailDefaultProgramCalls& EMailDefaultProgram()
-{
-    static CEMailDefaultProgramCalls calls;
-    return calls;
-}
 
 void RegisterEMailOptionsPages()
 {
