@@ -32,24 +32,6 @@ constexpr int kGap = 6;
 constexpr int kEMailHelpTopic = 214;
 constexpr int kLocalMailHelpTopic = 205;
 
-// The open e-mail is shown anew so that a new choice of header fields applies at once.
-void RebuildOpenEMail()
-{
-    CElementData* current = GetCurrentElement();
-    if (!current)
-        return;
-    if (CCollectionData* parent = current->GetParent())
-        current = parent->ResolveGridChild(current);
-    CEMailData* mail = current ? current->AsEMail() : nullptr;
-    if (!mail || !mail->HasView())
-        return;
-    if (CElementData* child = mail->GetCurrentChild(1))
-        child->ExitEditMode();
-    mail->CloseView(1);
-    if (CCollectionData* parent = mail->GetParent(); parent && parent->GetView())
-        mail->CreateView();
-}
-
 struct CHeaderBox {
     int id;
     const char* text;

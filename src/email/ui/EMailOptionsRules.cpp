@@ -6,8 +6,11 @@
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "elements/ElemData.h"
+#include "email/EMailData.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -279,6 +282,24 @@ bool CreateLocalMailFile(std::string& path)
     if (!made)
         SafeMessageBox(path + "\n\nFailed to create this file. Try again.", Msg::Ok | Msg::IconStop);
     return made;
+}
+
+bool RebuildOpenEMail()
+{
+    CElementData* current = GetCurrentElement();
+    if (!current)
+        return false;
+    if (CCollectionData* parent = current->GetParent())
+        current = parent->ResolveGridChild(current);
+    CEMailData* mail = current ? current->AsEMail() : nullptr;
+    if (!mail || !mail->HasView())
+        return false;
+    if (CElementData* child = mail->GetCurrentChild(1))
+        child->ExitEditMode();
+    mail->CloseView(1);
+    if (CCollectionData* parent = mail->GetParent(); parent && parent->GetView())
+        mail->CreateView();
+    return true;
 }
 
 bool PrepareLocalMailValues(CLocalMailValues& values)

@@ -98,6 +98,9 @@ enum class EMailKind { New, Incoming, Outgoing };
 // The bits that have a check box for that kind; the others keep their stored value.
 uint8_t VisibleHeaderBits(EMailKind kind);
 uint8_t MergeHeaderBits(uint8_t stored, uint8_t boxes, EMailKind kind);
+// After OK: the current e-mail's view is closed and made again, so that a new choice of fields
+// shows at once; false when the current item is no e-mail with a view.
+bool RebuildOpenEMail();
 
 // The E-mail Selector Grid page: the column text as lines with check marks.
 struct CGridColumnLine {

@@ -9,6 +9,7 @@
 #include "datafiles/FileData.h"
 #include "email/EMailFixture.h"
 #include "email/HeaderVisibility.h"
+#include "elements/ElementsHost.h"
 #include "email/ui/EMailOptionsRules.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
@@ -325,6 +326,82 @@ TEST_F(LocalMailFileTest, AFileThatCannotBeMadeIsSaidAndTheTypedPathKept)
     values = {false, 1, m_folder + "never", false};
     EXPECT_TRUE(PrepareLocalMailValues(values));
     EXPECT_FALSE(std::filesystem::exists(m_folder + "never.kvb")) << "no file while checking is off";
+}
+
+} // namespace
+
+namespace {
+
+// Views that stand for open windows: any non-null view is one; the host only records.
+class CRecordingViews : public IElementViewHost
+{
+public:
+    CElementView* CreateView(CElementData* element) override
+    {
+        created.push_back(element);
+        element->SetView(reinterpret_cast<CElementView*>(element));
+        return element->GetView();
+    }
+    void DestroyView(CElementData* element) override
+    {
+        destroyed.push_back(element);
+        element->SetView(nullptr);
+    }
+    std::vector<CElementData*> created, destroyed;
+};
+
+class EMailFormatRebuild : public EMailTest
+{
+protected:
+    void SetUp() override
+    {
+        EMailTest::SetUp();
+        m_previousViews = ElementsHost().views.Install(&views);
+        root->SetView(reinterpret_cast<CElementView*>(root));
+        m_reloaded = CElementData::CurrentElementReloaded;
+        CElementData::CurrentElementReloaded = true;
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        CElementData::CurrentElementReloaded = m_reloaded;
+        for (int i = 0; i < root->GetChildCount(); ++i)
+            root->GetChildAt(i)->SetView(nullptr);
+        root->SetView(nullptr);
+        ElementsHost().views.Install(m_previousViews);
+        EMailTest::TearDown();
+    }
+    CRecordingViews views;
+    IElementViewHost* m_previousViews = nullptr;
+    bool m_reloaded = false;
+};
+
+TEST_F(EMailFormatRebuild, TheCurrentEMailsViewIsMadeAgainAndANoteIsLeftAlone)
+{
+    CEMailData* mail = AddEMail(true, "Hi");
+    mail->SetView(reinterpret_cast<CElementView*>(mail));
+    CElementData::CurrentElement = mail;
+    EXPECT_TRUE(RebuildOpenEMail());
+    EXPECT_EQ(views.destroyed, std::vector<CElementData*>{mail});
+    EXPECT_EQ(views.created, std::vector<CElementData*>{mail});
+    EXPECT_TRUE(mail->HasView());
+    CElementData::CurrentElement = Child(mail, "Subject");
+    EXPECT_TRUE(RebuildOpenEMail()) << "a header field stands for its e-mail";
+    EXPECT_EQ(views.created, (std::vector<CElementData*>{mail, mail}));
+
+    views.created.clear();
+    views.destroyed.clear();
+    auto* note = new CCollectionData;
+    note->SetCaption("Note");
+    ASSERT_GE(root->AppendChild(note), 0);
+    note->SetView(reinterpret_cast<CElementView*>(note));
+    CElementData::CurrentElement = note;
+    EXPECT_FALSE(RebuildOpenEMail());
+    mail->SetView(nullptr);
+    CElementData::CurrentElement = mail;
+    EXPECT_FALSE(RebuildOpenEMail()) << "an e-mail without a window";
+    EXPECT_TRUE(views.created.empty());
+    EXPECT_TRUE(views.destroyed.empty());
 }
 
 } // namespace
