@@ -1,28 +1,33 @@
 // The General, Receiving, Sending, Replying and Greetings pages of the "E-mail" options.
 
+#include "email/ui/EMailOptionsPages.h"
+
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
-#include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/textctrl.h>
 
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
 #include "calendar/ui/CalendarUi.h"
 #include "email/DefaultMailProgram.h"
-#include "email/ui/EMailOptionsPages.h"
 #include "email/ui/EMailOptionsPagesParts.h"
 #include "email/ui/EMailOptionsRules.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/ui/MailCharsetChoice.h"
 #include "platform/ui/WxText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -173,6 +178,7 @@ public:
     bool OnOK() override
     {
         if (!ReadControls()) {
+            FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
             m_size->SetFocus();
             m_size->SelectAll();
             return false;
