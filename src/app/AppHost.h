@@ -90,6 +90,11 @@ public:
     virtual ~IGridHeaderSettings() = default;
     // MAY: reads or writes those keys in the selected section; by default they are left alone.
     virtual void ExchangeGridHeaderSettings(CSettingsIniFile& /*file*/) {}
+    // MAY: the default column text and column width; by default there are none (false), and
+    // nothing offers to change them.
+    virtual bool GetDefaultGridColumns(std::string& /*columns*/, int& /*maxColumnLen*/) { return false; }
+    // MAY: replaces them; by default there is nothing to replace.
+    virtual void SetDefaultGridColumns(const std::string& /*columns*/, int /*maxColumnLen*/) {}
 };
 
 // The mail accounts' sections ("MailAccounts", "MailAccount_" and a name).

@@ -32,6 +32,16 @@ class CGridHeaderSettingsHost final : public IGridHeaderSettings
 {
 public:
     void ExchangeGridHeaderSettings(CSettingsIniFile& file) override { ::ExchangeGridHeaderSettings(file); }
+    bool GetDefaultGridColumns(std::string& columns, int& maxColumnLen) override
+    {
+        columns = ::GetDefaultGridColumns();
+        maxColumnLen = GetDefaultMaxColumnLen();
+        return true;
+    }
+    void SetDefaultGridColumns(const std::string& columns, int maxColumnLen) override
+    {
+        ::SetDefaultGridColumns(columns, maxColumnLen);
+    }
 };
 
 } // namespace

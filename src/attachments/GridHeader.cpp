@@ -256,6 +256,12 @@ const std::string& GetDefaultGridColumns() { return g_defaultColumns; }
 
 int GetDefaultMaxColumnLen() { return g_defaultMaxColumnLen; }
 
+void SetDefaultGridColumns(const std::string& columns, int maxColumnLen)
+{
+    g_defaultColumns = columns;
+    g_defaultMaxColumnLen = maxColumnLen;
+}
+
 void ExchangeGridHeaderSettings(CSettingsIniFile& file)
 {
     file.ExchangeString("EMailGridHeader", g_defaultColumns, kDefaultGridColumns);

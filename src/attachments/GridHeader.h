@@ -84,6 +84,7 @@ void RemoveGridHeader(CCollectionData& topic);
 // "EMailGridHeader" and "MaxColumnLen" of the section "EMail".
 const std::string& GetDefaultGridColumns();
 int GetDefaultMaxColumnLen();
+void SetDefaultGridColumns(const std::string& columns, int maxColumnLen);
 void ExchangeGridHeaderSettings(CSettingsIniFile& file);
 
 void RegisterGridHeaders();

@@ -4,5 +4,6 @@
 // automatic encryption and the returned-mail sorter's settings.
 
 void InstallDeliveriesNews();
-// The window entry: the views of deliveries, group deliveries and e-mail filters.
+// The window entry: the views of deliveries, group deliveries and e-mail filters, and the
+// folder's options pages.
 void InstallDeliveriesNewsWindows();

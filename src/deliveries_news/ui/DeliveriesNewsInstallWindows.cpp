@@ -1,6 +1,7 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
 #include "deliveries_news/MailSorterParts.h"
+#include "deliveries_news/ui/DeliveriesOptionsPages.h"
 #include "deliveries_news/ui/DeliveryView.h"
 #include "deliveries_news/ui/EMailFilterView.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
@@ -28,4 +29,5 @@ void InstallDeliveriesNewsWindows()
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();
+    RegisterDeliveriesOptionsPages();
 }

@@ -7,6 +7,7 @@
 #include "elements/ElemTypes.h"
 #include "email/ui/EMailView.h"
 #include "email/Replies.h"
+#include "email/ui/EMailOptionsPages.h"
 #include "email/ui/QueryRecipientsDialog.h"
 #include "email/ui/ReplyWizard.h"
 
@@ -56,4 +57,5 @@ void InstallEMailWindows()
     RegisterElementViewMaker(ET_EMAIL, []() -> CElementView* { return new CEMailView; });
     static CReplyWizardWindow wizard;
     RepliesHost().wizard.Install(&wizard);
+    RegisterEMailOptionsPages();
 }

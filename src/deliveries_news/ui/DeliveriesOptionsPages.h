@@ -1,0 +1,4 @@
+#pragma once
+// The Deliveries and Undeliverable E-mail pages of the Options dialog.
+
+void RegisterDeliveriesOptionsPages();

@@ -1,0 +1,2 @@
+// The main of the Deliveries window tests.
+#include "support/WxTestMain.h"
