@@ -13,6 +13,7 @@
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxCommandId.h"
 #include "search/FindInFields.h"
+#include "topics/CollData.h"
 
 namespace {
 

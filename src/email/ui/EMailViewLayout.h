@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "platform/Types.h"
 
 namespace email_view {
@@ -39,20 +40,7 @@ struct CSlots {
     int bodyChild = -1;
 };
 
-inline bool IsBodyCaption(const std::string& caption)
-{
-    static const char kBody[] = "message";
-    if (caption.size() != sizeof(kBody) - 1)
-        return false;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        char c = caption[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != kBody[i])
-            return false;
-    }
-    return true;
-}
+inline bool IsBodyCaption(const std::string& caption) { return EqualsNoCaseAscii(caption, "message"); }
 
 inline CSlots CollectSlots(const std::vector<CChildInfo>& children)
 {
