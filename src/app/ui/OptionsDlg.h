@@ -48,6 +48,11 @@ void RegisterApplicationOptionsPages();
 // The saving pages: saving, the power-failure journal and backups, and the series backups.
 void RegisterSavingOptionsPages();
 
+class wxTextCtrl;
+// Reads an integer field of a page or dialog from least to most; on failure the message is
+// shown and the field's text selected.
+bool ReadIntegerField(wxTextCtrl* field, int least, int most, int& value);
+
 class CGlobalOptionsDialog : public wxDialog
 {
 public:

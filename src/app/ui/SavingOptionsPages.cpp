@@ -36,17 +36,6 @@ void AddTipText(wxWindow* page, wxSizer* sizer)
     sizer->Add(tip, 0, wxEXPAND | wxALL, kGap);
 }
 
-// Reads an integer field; on failure the message is shown and the field selected.
-bool ReadField(wxTextCtrl* field, int least, int most, int& value)
-{
-    std::string message;
-    if (ReadPageInteger(WxToCodePage(field->GetValue()), least, most, value, message))
-        return true;
-    FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
-    field->SetFocus();
-    field->SelectAll();
-    return false;
-}
 
 wxTextCtrl* NumberField(wxWindow* page, int id, int value)
 {
@@ -122,8 +111,8 @@ public:
     bool OnOK() override
     {
         CSavingPageValues values;
-        if (!ReadField(m_maxLength, INT_MIN, INT_MAX, values.maxFileMegabytes) ||
-            !ReadField(m_minutes, kMinAutoSaveMinutes, kMaxAutoSaveMinutes, values.autoSaveMinutes))
+        if (!ReadIntegerField(m_maxLength, INT_MIN, INT_MAX, values.maxFileMegabytes) ||
+            !ReadIntegerField(m_minutes, kMinAutoSaveMinutes, kMaxAutoSaveMinutes, values.autoSaveMinutes))
             return false;
         values.autoSave = m_autoSave->GetValue();
         values.async = m_async->GetValue();
@@ -233,8 +222,8 @@ private:
     void ReadFields()
     {
         m_values.folder = WxToCodePage(m_folder->GetValue().Trim().Trim(false));
-        if (ReadField(m_count, INT_MIN, INT_MAX, m_values.count))
-            ReadField(m_age, INT_MIN, INT_MAX, m_values.oldestDays);
+        if (ReadIntegerField(m_count, INT_MIN, INT_MAX, m_values.count))
+            ReadIntegerField(m_age, INT_MIN, INT_MAX, m_values.oldestDays);
     }
     void EnableNumbers()
     {
@@ -263,4 +252,15 @@ void RegisterSavingOptionsPages()
 {
     RegisterOptionsPage(OPTIONS_PAGE_SAVING, [](wxWindow* parent) { return new CSavingPage(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_SECONDARY_BACKUP, [](wxWindow* parent) { return new CSecondaryBackupPage(parent); });
+}
+
+bool ReadIntegerField(wxTextCtrl* field, int least, int most, int& value)
+{
+    std::string message;
+    if (ReadPageInteger(WxToCodePage(field->GetValue()), least, most, value, message))
+        return true;
+    FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
+    field->SetFocus();
+    field->SelectAll();
+    return false;
 }

@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "app/SavingOptions.h"
+#include "app/ui/OptionsDlg.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
@@ -36,17 +37,6 @@ void ShowAccountHelp()
     ShowHelpTopic();
 }
 
-// The framework's prompt for a number field: the message, the focus and the text selected.
-bool ReadNumber(wxTextCtrl* field, int least, int most, int& value)
-{
-    std::string message;
-    if (ReadPageInteger(WxToCodePage(field->GetValue()), least, most, value, message))
-        return true;
-    FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
-    field->SetFocus();
-    field->SelectAll();
-    return false;
-}
 
 wxTextCtrl* Edit(wxWindow* parent, int id, const std::string& value, int width = 220, long style = 0)
 {
@@ -211,7 +201,7 @@ void CEditMailAccountDialog::ShowFields()
 bool CEditMailAccountDialog::ReadFields()
 {
     int minutes = 0;
-    if (!ReadNumber(m_minutes, 1, 999, minutes))
+    if (!ReadIntegerField(m_minutes, 1, 999, minutes))
         return false;
     m_data.autoCheckFreq = minutes;
     m_data.name = WxToCodePage(m_accountName->GetValue());
@@ -481,8 +471,8 @@ void CEditMailAccountAdvancedDialog::OnSecureIncoming()
 void CEditMailAccountAdvancedDialog::OnOk()
 {
     int incomingPort = 0, outgoingPort = 0, days = 0, count = 0;
-    if (!ReadNumber(m_incomingPort, 1, 65535, incomingPort) || !ReadNumber(m_outgoingPort, 1, 65535, outgoingPort) ||
-        !ReadNumber(m_days, 1, 100, days) || !ReadNumber(m_keepCount, INT_MIN, INT_MAX, count))
+    if (!ReadIntegerField(m_incomingPort, 1, 65535, incomingPort) || !ReadIntegerField(m_outgoingPort, 1, 65535, outgoingPort) ||
+        !ReadIntegerField(m_days, 1, 100, days) || !ReadIntegerField(m_keepCount, INT_MIN, INT_MAX, count))
         return;
     m_data.leaveOnServer = m_leave->GetValue();
     m_data.removeFromServer = m_remove->GetValue();
