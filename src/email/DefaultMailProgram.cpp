@@ -249,13 +249,12 @@ bool IsDefaultMailClient(const CMailtoRegistration& where)
     const std::string expected = GetMailtoCommandLine(where);
     if (expected.empty() || where.applications.empty())
         return false;
-    std::string answer;
-    if (RunTool({"xdg-mime", "query", "default", kMailtoMimeType}, &answer) != 0 || Trimmed(answer) != kMailtoDesktopId)
-        return false;
+    // Our own file first: without it (the usual start) no tool runs.
     std::string text;
-    if (ReadRegularFile(where.DesktopFilePath(), text, kMaxDesktopFile, true) != 0)
+    if (ReadRegularFile(where.DesktopFilePath(), text, kMaxDesktopFile, true) != 0 || DesktopFileExec(text) != expected)
         return false;
-    return DesktopFileExec(text) == expected;
+    std::string answer;
+    return RunTool({"xdg-mime", "query", "default", kMailtoMimeType}, &answer) == 0 && Trimmed(answer) == kMailtoDesktopId;
 }
 
 bool IsDefaultMailClient() { return IsDefaultMailClient(CMailtoRegistration::FromEnvironment()); }

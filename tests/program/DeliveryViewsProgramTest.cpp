@@ -170,3 +170,35 @@ TEST(ProgramDeliveryViews, TheOwnCipherNeedsAPasswordOfUpToTwentyOneCharacters)
     EXPECT_EQ(saved.encryptionKind, 0);
     EXPECT_EQ(saved.password, "ABCDEFGHIJKLMNOPQRSTU");
 }
+
+// Find over a filter's fields: the hit is shown in the open filter's header, with the caret at
+// its place, so a typed letter lands there.
+TEST(ProgramDeliveryViews, FindShowsTheHitInTheOpenFiltersHeader)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-delivfind-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    ASSERT_TRUE(AppendFilterToFile(file, "Bills", "lunch OR invoice"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
+    WaitForQuiet(run.pid);
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key ctrl+f"));
+    ASSERT_NE(run.WaitFor("Find"), 0u) << "Ctrl+F opens the Find dialog";
+    EXPECT_TRUE(RunXDo("key ctrl+a type invoice"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_DV_FIND", run.window);
+    EXPECT_TRUE(RunXDo("type X"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::string condition;
+    ASSERT_TRUE(ReadFilterCondition(file, "Bills", condition));
+    EXPECT_EQ(condition, "lunch OR Xinvoice") << "the caret stands at the hit in the condition's edit";
+}

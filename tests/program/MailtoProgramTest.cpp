@@ -232,9 +232,9 @@ TEST(ProgramMailto, TheToFieldsMenuAddsACorrespondentWithOneClick)
     WaitForQuiet(run.pid);
     ASSERT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);
-    ASSERT_TRUE(RunXDo(at(580, 176) + " click 1"));
+    ASSERT_TRUE(RunXDo(at(580, 160) + " click 1"));
     WaitForQuiet(run.pid);
-    ASSERT_TRUE(RunXDo(at(580, 176) + " click 3"));
+    ASSERT_TRUE(RunXDo(at(580, 160) + " click 3"));
     std::vector<Window> popups;
     ASSERT_TRUE(WaitForState([&] { return !(popups = OpenPopups(run.display, run.pid)).empty(); }))
         << "no menu opened";
