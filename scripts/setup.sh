@@ -28,5 +28,12 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# inn2's set-up stops when the host name has no domain; the tests run their own server and need
+# only its programs, so the domain is set and the set-up finished.
+if ! "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    [ -f /etc/news/inn.conf ] || exit 1
+    grep -q '^domain:' /etc/news/inn.conf ||
+        "${sudo_cmd[@]}" sed -i 's/^#domain:.*/domain: localdomain/' /etc/news/inn.conf
+    "${sudo_cmd[@]}" dpkg --configure -a
+fi
 ensure_test_locale
