@@ -19,7 +19,7 @@ struct Geometry {
     LONG oldWidth, oldHeight, newWidth, newHeight;
 };
 
-// Whole pixels of B bytes. Quarter turns walk tiles so that both pictures stay in the cache.
+// Quarter turns of whole pixels of B bytes, walking tiles so that both pictures stay in the cache.
 template <size_t B>
 void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geometry& g)
 {
@@ -30,16 +30,6 @@ void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geom
     for (LONG row = 0; row < g.newHeight; ++row)
         std::memset(to.GetRow(row) + rowBytes, 0, newStride - rowBytes);
 
-    if (move == Move::Mirror || move == Move::Turn180) {
-        for (LONG row = 0; row < g.newHeight; ++row) {
-            const LONG oldRow = move == Move::Mirror ? row : g.oldHeight - 1 - row;
-            const BYTE* source = from.GetRow(oldRow) + B * static_cast<size_t>(g.oldWidth - 1);
-            BYTE* target = to.GetRow(row);
-            for (LONG x = 0; x < g.newWidth; ++x, target += B, source -= B)
-                std::memcpy(target, source, B);
-        }
-        return;
-    }
     // Turn90: new (x, row) = old (column W - 1 - row, stored row x); Turn270: old (row, H - 1 - x).
     constexpr LONG Tile = 64;
     for (LONG rowStart = 0; rowStart < g.newHeight; rowStart += Tile) {
@@ -62,6 +52,38 @@ void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geom
             }
         }
     }
+}
+
+// Mirror and half turn of whole pixels of B bytes, in place: no block to allocate (and so none
+// that could fail), and half the memory traffic. Row padding becomes zero as in a new block.
+template <size_t B>
+inline void SwapPixel(BYTE* a, BYTE* b)
+{
+    BYTE held[B];
+    std::memcpy(held, a, B);
+    std::memcpy(a, b, B);
+    std::memcpy(b, held, B);
+}
+
+template <size_t B>
+void SwapWholePixels(CDIBitmap& bitmap, Move move)
+{
+    const CSize size = bitmap.GetDimensions();
+    const size_t rowBytes = B * static_cast<size_t>(size.cx);
+    for (LONG row = 0; row < size.cy; ++row) {
+        // The mirror reverses each row; the half turn also exchanges row with its counterpart.
+        const LONG other = move == Move::Mirror ? row : size.cy - 1 - row;
+        if (other < row) break;
+        BYTE* a = bitmap.GetRow(row);
+        BYTE* b = bitmap.GetRow(other) + rowBytes - B;
+        if (other == row) {
+            for (; a < b; a += B, b -= B) SwapPixel<B>(a, b);
+        } else {
+            for (LONG x = 0; x < size.cx; ++x, a += B, b -= B) SwapPixel<B>(a, b);
+        }
+    }
+    const size_t stride = bitmap.GetStride();
+    for (LONG row = 0; row < size.cy; ++row) std::memset(bitmap.GetRow(row) + rowBytes, 0, stride - rowBytes);
 }
 
 // Bits and nibbles, one pixel at a time into a zeroed block.
@@ -89,6 +111,16 @@ bool MovePixels(CDIBitmap& bitmap, Move move)
     if (!IsSupportedDepth(depth)) {
         ReportAssertFailure("turning a bitmap of this depth is not supported", __FILE__, __LINE__);
         return false;
+    }
+    const bool whole = depth >= 8;
+    if (whole && (move == Move::Mirror || move == Move::Turn180)) {
+        switch (depth) {
+        case 8: SwapWholePixels<1>(bitmap, move); break;
+        case 16: SwapWholePixels<2>(bitmap, move); break;
+        case 24: SwapWholePixels<3>(bitmap, move); break;
+        default: SwapWholePixels<4>(bitmap, move); break;
+        }
+        return true;
     }
     const CSize size = bitmap.GetDimensions();
     const bool quarter = move == Move::Turn90 || move == Move::Turn270;

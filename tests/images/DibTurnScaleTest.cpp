@@ -25,8 +25,9 @@ std::vector<BYTE> HeaderBytes(const CDIBitmap& b)
 TEST(DibTurnScaleTest, TurnsAndMirrorsMoveWholePixelsAtEveryDepth)
 {
     for (const DibFormat& format : AllDibFormats()) {
-        SCOPED_TRACE(format.name);
-        const LONG w = 13, h = 5;
+      for (const CSize dims : {CSize(13, 5), CSize(8, 6)}) {
+        SCOPED_TRACE(std::string(format.name) + " bits, height " + std::to_string(dims.cy));
+        const LONG w = dims.cx, h = dims.cy;
         CDIBitmap old;
         ASSERT_TRUE(MakePatternBitmap(old, w, h, format));
         old.GetHeader()->biXPelsPerMeter = 1234;
@@ -56,6 +57,7 @@ TEST(DibTurnScaleTest, TurnsAndMirrorsMoveWholePixelsAtEveryDepth)
                     for (size_t i = used; i < moved.GetStride(); ++i) ASSERT_EQ(moved.GetRow(row)[i], 0);
             }
         }
+      }
     }
 }
 
