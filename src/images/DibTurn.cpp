@@ -86,8 +86,8 @@ void SwapWholePixels(CDIBitmap& bitmap, Move move)
     for (LONG row = 0; row < size.cy; ++row) std::memset(bitmap.GetRow(row) + rowBytes, 0, stride - rowBytes);
 }
 
-// Bits and nibbles, one pixel at a time into a zeroed block.
-void MoveSmallPixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geometry& g)
+// One pixel at a time into a zeroed block: bits and nibbles, and the moves of borrowed pictures.
+void MoveEachPixel(const CDIBitmap& from, CDIBitmap& to, Move move, const Geometry& g)
 {
     std::memset(to.GetPixels(), 0, to.GetPixelBlockSize());
     for (LONG row = 0; row < g.newHeight; ++row) {
@@ -112,8 +112,9 @@ bool MovePixels(CDIBitmap& bitmap, Move move)
         ReportAssertFailure("turning a bitmap of this depth is not supported", __FILE__, __LINE__);
         return false;
     }
-    const bool whole = depth >= 8;
-    if (whole && (move == Move::Mirror || move == Move::Turn180)) {
+    // A borrowed picture's memory is someone else's: it gets a new block like any other move.
+    const bool inPlace = depth >= 8 && !bitmap.IsBorrowed() && (move == Move::Mirror || move == Move::Turn180);
+    if (inPlace) {
         switch (depth) {
         case 8: SwapWholePixels<1>(bitmap, move); break;
         case 16: SwapWholePixels<2>(bitmap, move); break;
@@ -135,12 +136,13 @@ bool MovePixels(CDIBitmap& bitmap, Move move)
     moved.GetHeader()->biHeight = g.newHeight;
     if (!moved.PixelBlock().Allocate(moved.GetPixelBlockSize())) return false;
 
-    switch (depth) {
+    const bool quarterWhole = quarter && depth >= 8;
+    switch (quarterWhole ? depth : 0) {
     case 8: MoveWholePixels<1>(bitmap, moved, move, g); break;
     case 16: MoveWholePixels<2>(bitmap, moved, move, g); break;
     case 24: MoveWholePixels<3>(bitmap, moved, move, g); break;
     case 32: MoveWholePixels<4>(bitmap, moved, move, g); break;
-    default: MoveSmallPixels(bitmap, moved, move, g); break;
+    default: MoveEachPixel(bitmap, moved, move, g); break;
     }
     bitmap.Clear();
     bitmap.Swap(moved);
