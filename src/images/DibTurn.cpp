@@ -6,6 +6,7 @@
 #include "images/DibPixels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using namespace dibpixels;
@@ -56,34 +57,51 @@ void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geom
 
 // Mirror and half turn of whole pixels of B bytes, in place: no block to allocate (and so none
 // that could fail), and half the memory traffic. Row padding becomes zero as in a new block.
+// to[x] = from[count - 1 - x] for pixels of B bytes. from holds at least one byte more than its
+// pixels: three-byte pixels move as overlapping four-byte words, the last one on its own.
 template <size_t B>
-inline void SwapPixel(BYTE* a, BYTE* b)
+void ReverseRow(BYTE* to, const BYTE* from, LONG count)
 {
-    BYTE held[B];
-    std::memcpy(held, a, B);
-    std::memcpy(a, b, B);
-    std::memcpy(b, held, B);
+    const BYTE* source = from + B * static_cast<size_t>(count - 1);
+    if constexpr (B == 3) {
+        for (LONG x = 0; x + 1 < count; ++x, to += 3, source -= 3) {
+            uint32_t word;
+            std::memcpy(&word, source, 4);
+            std::memcpy(to, &word, 4);
+        }
+        std::memcpy(to, source, 3);
+    } else {
+        for (LONG x = 0; x < count; ++x, to += B, source -= B) std::memcpy(to, source, B);
+    }
 }
 
+// Mirror and half turn of whole pixels of B bytes, in place through copies of two rows instead of
+// a new picture-sized block. Row padding becomes zero as in a new block. False without memory.
 template <size_t B>
-void SwapWholePixels(CDIBitmap& bitmap, Move move)
+bool ReverseWholePixels(CDIBitmap& bitmap, Move move)
 {
     const CSize size = bitmap.GetDimensions();
     const size_t rowBytes = B * static_cast<size_t>(size.cx);
+    CDIBBlock held;
+    if (!held.Allocate(static_cast<DWORD>(2 * (rowBytes + 1)))) return false;
+    BYTE* first = held.Data();
+    BYTE* second = first + rowBytes + 1;
     for (LONG row = 0; row < size.cy; ++row) {
-        // The mirror reverses each row; the half turn also exchanges row with its counterpart.
+        // The mirror reverses each row; the half turn also exchanges it with its counterpart.
         const LONG other = move == Move::Mirror ? row : size.cy - 1 - row;
         if (other < row) break;
-        BYTE* a = bitmap.GetRow(row);
-        BYTE* b = bitmap.GetRow(other) + rowBytes - B;
+        std::memcpy(first, bitmap.GetRow(row), rowBytes);
         if (other == row) {
-            for (; a < b; a += B, b -= B) SwapPixel<B>(a, b);
+            ReverseRow<B>(bitmap.GetRow(row), first, size.cx);
         } else {
-            for (LONG x = 0; x < size.cx; ++x, a += B, b -= B) SwapPixel<B>(a, b);
+            std::memcpy(second, bitmap.GetRow(other), rowBytes);
+            ReverseRow<B>(bitmap.GetRow(row), second, size.cx);
+            ReverseRow<B>(bitmap.GetRow(other), first, size.cx);
         }
     }
     const size_t stride = bitmap.GetStride();
     for (LONG row = 0; row < size.cy; ++row) std::memset(bitmap.GetRow(row) + rowBytes, 0, stride - rowBytes);
+    return true;
 }
 
 // One pixel at a time into a zeroed block: bits and nibbles, and the moves of borrowed pictures.
@@ -116,12 +134,11 @@ bool MovePixels(CDIBitmap& bitmap, Move move)
     const bool inPlace = depth >= 8 && !bitmap.IsBorrowed() && (move == Move::Mirror || move == Move::Turn180);
     if (inPlace) {
         switch (depth) {
-        case 8: SwapWholePixels<1>(bitmap, move); break;
-        case 16: SwapWholePixels<2>(bitmap, move); break;
-        case 24: SwapWholePixels<3>(bitmap, move); break;
-        default: SwapWholePixels<4>(bitmap, move); break;
+        case 8: return ReverseWholePixels<1>(bitmap, move);
+        case 16: return ReverseWholePixels<2>(bitmap, move);
+        case 24: return ReverseWholePixels<3>(bitmap, move);
+        default: return ReverseWholePixels<4>(bitmap, move);
         }
-        return true;
     }
     const CSize size = bitmap.GetDimensions();
     const bool quarter = move == Move::Turn90 || move == Move::Turn270;
