@@ -6,6 +6,7 @@
 #include "images/DibPixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,25 @@ struct Geometry {
     LONG oldWidth, oldHeight, newWidth, newHeight;
 };
 
+// count pixels of B bytes down a column of the old picture (step bytes apart) into a row. Three-byte
+// pixels move as four-byte words, whose extra byte lands on the next pixel before it is written:
+// only where the source's fourth byte lies in its own row (wideReads) and, for the row's last
+// pixel, not at all.
+template <size_t B>
+inline void CopyColumn(BYTE* target, const BYTE* source, ptrdiff_t step, LONG count, bool wideReads, bool endsRow)
+{
+    LONG words = 0;
+    if constexpr (B == 3) {
+        if (wideReads) words = endsRow ? count - 1 : count;
+        for (LONG i = 0; i < words; ++i, target += 3, source += step) {
+            uint32_t word;
+            std::memcpy(&word, source, 4);
+            std::memcpy(target, &word, 4);
+        }
+    }
+    for (LONG i = words; i < count; ++i, target += B, source += step) std::memcpy(target, source, B);
+}
+
 // Quarter turns of whole pixels of B bytes, walking tiles so that both pictures stay in the cache.
 template <size_t B>
 void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geometry& g)
@@ -32,24 +52,18 @@ void MoveWholePixels(const CDIBitmap& from, CDIBitmap& to, Move move, const Geom
         std::memset(to.GetRow(row) + rowBytes, 0, newStride - rowBytes);
 
     // Turn90: new (x, row) = old (column W - 1 - row, stored row x); Turn270: old (row, H - 1 - x).
-    constexpr LONG Tile = 64;
+    const ptrdiff_t step = move == Move::Turn90 ? static_cast<ptrdiff_t>(oldStride) : -static_cast<ptrdiff_t>(oldStride);
+    constexpr LONG Tile = 32;
     for (LONG rowStart = 0; rowStart < g.newHeight; rowStart += Tile) {
         const LONG rowEnd = std::min(g.newHeight, rowStart + Tile);
         for (LONG xStart = 0; xStart < g.newWidth; xStart += Tile) {
             const LONG xEnd = std::min(g.newWidth, xStart + Tile);
             for (LONG row = rowStart; row < rowEnd; ++row) {
-                BYTE* target = to.GetRow(row) + B * static_cast<size_t>(xStart);
-                if (move == Move::Turn90) {
-                    const BYTE* source = oldPixels + B * static_cast<size_t>(g.oldWidth - 1 - row) +
-                                         oldStride * static_cast<size_t>(xStart);
-                    for (LONG x = xStart; x < xEnd; ++x, target += B, source += oldStride)
-                        std::memcpy(target, source, B);
-                } else {
-                    const BYTE* source = oldPixels + B * static_cast<size_t>(row) +
-                                         oldStride * static_cast<size_t>(g.oldHeight - 1 - xStart);
-                    for (LONG x = xStart; x < xEnd; ++x, target += B, source -= oldStride)
-                        std::memcpy(target, source, B);
-                }
+                const LONG column = move == Move::Turn90 ? g.oldWidth - 1 - row : row;
+                const LONG firstOldRow = move == Move::Turn90 ? xStart : g.oldHeight - 1 - xStart;
+                CopyColumn<B>(to.GetRow(row) + B * static_cast<size_t>(xStart),
+                              oldPixels + B * static_cast<size_t>(column) + oldStride * static_cast<size_t>(firstOldRow),
+                              step, xEnd - xStart, column + 1 < g.oldWidth, xEnd == g.newWidth);
             }
         }
     }
