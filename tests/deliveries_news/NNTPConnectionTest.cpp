@@ -436,6 +436,7 @@ TEST_F(NntpTest, SilentServerAsksToKeepWaitingAndAnAbortEndsTheReadWithinASecond
     EXPECT_FALSE(connection->IsConnected());
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_EQ(m_shown[0], "Your NNTP server does not response while 1 seconds. Wait for another 1 seconds?");
+    connection->Close();
     server.Finish();
 
     // An abort ends a blocked read at once and is not asked about.
@@ -507,7 +508,13 @@ TEST_F(NntpTest, EarlyXoverEndAndADropMidXover)
     ASSERT_TRUE(dropped->Command("XOVER 1-2"));
     ASSERT_TRUE(dropped->ReadDataLine(line, end));
     EXPECT_FALSE(end);
-    EXPECT_FALSE(dropped->ReadDataLine(line, end));
+    // The answer never ends: the read fails (the cut line may come first) and the line is gone.
+    int reads = 0;
+    while (reads < 3 && dropped->ReadDataLine(line, end)) {
+        EXPECT_FALSE(end);
+        ++reads;
+    }
+    EXPECT_LT(reads, 3);
     EXPECT_FALSE(dropped->IsConnected());
     EXPECT_FALSE(dropped->Command("DATE"));
     dropping.Finish();
