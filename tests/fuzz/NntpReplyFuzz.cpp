@@ -10,6 +10,7 @@
 #include "FuzzCheck.h"
 #include "deliveries_news/NNTPConnection.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/SmtpConnection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         uint32_t count = 0, first = 0, last = 0, from = 0;
         if (ParseGroupReply(line, count, first, last)) {
-            fuzz::Check(line.substr(line.find_first_not_of(" \t"), 3) == "211");
+            fuzz::Check(GetReplyCode(line) == 211);
             for (int64_t highest : {int64_t(-1), int64_t(first), int64_t(last) - 5})
                 for (uint32_t maxHeaders : {0u, 1u, 300u})
                     if (XoverRangeFor(count, first, last, highest, maxHeaders, from)) {
