@@ -77,7 +77,10 @@ public:
         std::ofstream(m_root + "/db/newsgroups") << descriptions.str();
         std::ofstream(m_root + "/db/history").flush();
         OwnFiles();
-        if (Run({kMakeHistory, "-O", "-l", "100000"}) != 0) return Fail("makehistory failed: " + m_error);
+        // One batch: makehistory fails when the count of articles is a multiple of its batch size.
+        uint64_t total = 0;
+        for (const Group& group : groups) total += group.articles;
+        if (Run({kMakeHistory, "-O", "-l", std::to_string(total + 1)}) != 0) return Fail("makehistory failed: " + m_error);
         if (Run({kMakeDbz, "-i", "-o"}) != 0) return Fail("makedbz failed: " + m_error);
         OwnFiles();
         return true;
