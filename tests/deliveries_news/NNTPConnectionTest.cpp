@@ -222,7 +222,9 @@ TEST(NntpParsers, XoverRanges)
         uint32_t start = 0;
         EXPECT_EQ(XoverRangeFor(c.count, c.first, c.last, c.highest, c.maxHeaders, start), c.any)
             << c.first << "-" << c.last << " after " << c.highest;
-        if (c.any) EXPECT_EQ(start, c.start) << c.first << "-" << c.last << " after " << c.highest;
+        if (c.any) {
+            EXPECT_EQ(start, c.start) << c.first << "-" << c.last << " after " << c.highest;
+        }
     }
 }
 
@@ -637,7 +639,9 @@ protected:
     {
         m_account.m_nPort = g_ports[Tls()][access];
         auto connection = CreateNNTPConnection(m_account, &m_log);
-        if (connection) EXPECT_EQ(connection->IsSecure(), GetParam());
+        if (connection) {
+            EXPECT_EQ(connection->IsSecure(), GetParam());
+        }
         return connection;
     }
     // The lines of a multi-line answer.
