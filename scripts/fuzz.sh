@@ -53,6 +53,8 @@ table=(
     "addressimport 4096 3000"
     "packeddib 8192 20000"
     "nntpreply 4096 50000"
+    "newsgrouplist 4096 50000"
+    "newssettings 4096 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }
