@@ -64,12 +64,12 @@ public:
 
     // Replaces the Message-ID: out of the list, the new one in (when no other article has it).
     void SetMessageId(const std::string& id);
-    const std::string& GetMessageId() const { return m_messageId; }
+    const std::string& GetMessageId() const { return m_newsMessageId; }
 
     // The link to the request queued or running for this article (a post or a get-body): the
     // address of the request's pointer to this item. Read and changed only under NewsQueueLock.
     bool HasRequest() const { return m_requestLink != nullptr; }
-    void LinkRequest(void** requestTarget) { m_requestLink = requestTarget; }
+    void LinkRequest(CElementData** requestTarget) { m_requestLink = requestTarget; }
     // Clears the request's pointer and the link (takeLock takes NewsQueueLock), then redraws the
     // article's selector line.
     void DetachRequest(bool takeLock);
@@ -80,8 +80,8 @@ public:
     int32_t m_number = -1;
 
 private:
-    void** m_requestLink = nullptr;
-    std::string m_messageId;
+    CElementData** m_requestLink = nullptr;
+    std::string m_newsMessageId; // with its angle brackets; empty for articles written here
 };
 
 // The lock of the known Message-IDs.

@@ -49,7 +49,6 @@ public:
     // it comes back.
     bool PrepareForDeletion(bool reentering = false) override;
     void ResetContents() override;
-    std::string GetInfoText() override;
     // A plain topic with the newsgroup's children in its place; 1 when nothing was done.
     int ConvertToTopic();
 
@@ -63,7 +62,7 @@ public:
     // The link to the request queued or running for this group: the address of the request's
     // pointer to this item. Read and changed only under NewsQueueLock.
     bool HasRequest() const { return m_requestLink != nullptr; }
-    void LinkRequest(void** requestTarget) { m_requestLink = requestTarget; }
+    void LinkRequest(CElementData** requestTarget) { m_requestLink = requestTarget; }
     // Clears the request's pointer to this item and the link; takeLock takes NewsQueueLock.
     void DetachRequest(bool takeLock);
 
@@ -78,7 +77,7 @@ private:
     void EnterLiveList();
     void LeaveLiveList();
 
-    void** m_requestLink = nullptr;
+    CElementData** m_requestLink = nullptr;
 };
 
 // The lock of the live newsgroups; taken before NewsQueueLock and before any element lock.
