@@ -48,7 +48,10 @@ public:
     uint8_t GetKind() const { return m_kind; }
     CNewsAccount* GetAccount() const { return m_account; }
     // Read only under NewsQueueLock: null once the item went away.
-    CElementData* GetTarget() const { return m_target; }
+    CElementData* GetTarget() const { return *m_target; }
+    // The target pointer itself, kept alive for work that outlives the request (articles handed
+    // to the user-interface thread); read only under NewsQueueLock.
+    std::shared_ptr<CElementData* const> ShareTarget() const { return m_target; }
     CNewsgroupsArray* GetList() const { return m_list; }
     const std::string& GetGroupName() const { return m_groupName; }
     int32_t GetNumber() const { return m_number; }
@@ -61,7 +64,8 @@ public:
 private:
     uint8_t m_kind;
     CNewsAccount* m_account;
-    CElementData* m_target = nullptr;
+    // The item links to this pointer; it lives on while work shares it.
+    std::shared_ptr<CElementData*> m_target;
     CNewsgroupsArray* m_list = nullptr;
     std::string m_groupName;
     int32_t m_number;
