@@ -1,0 +1,78 @@
+#pragma once
+// One news server's list of newsgroups, sorted by name ignoring case, and its record in the
+// server's ".gps" file: a posting flag byte, the name and the description as archive strings,
+// record after record to the end of the file, with no header.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CArchive;
+
+class CNewsgroupsListFileData
+{
+public:
+    CNewsgroupsListFileData() = default;
+    CNewsgroupsListFileData(std::string name, std::string description, bool posting)
+        : m_posting(posting ? 1 : 0), m_name(std::move(name)), m_description(std::move(description)) {}
+
+    // Throws CArchiveException (endOfFile on a cut record).
+    void Serialize(CArchive& ar);
+
+    std::uint8_t m_posting = 1;  // 0: the server does not permit posting
+    std::string m_name;
+    std::string m_description;
+    std::int32_t m_subscribed = 0;  // in memory: a newsgroup item of the account has this name
+    std::int32_t m_listState = 0;   // in memory: 0 not shown, -1 shown, 1 chosen (chooser dialogs)
+};
+
+// Where a download of the list reports how far it is (the download dialog); not owned.
+class INewsgroupsListProgress
+{
+public:
+    virtual ~INewsgroupsListProgress() = default;
+    virtual void ShowStatus(const std::string& text) = 0;
+};
+
+class CNewsgroupsArray
+{
+public:
+    enum DownloadState : std::int32_t { DownloadRunning = 0, DownloadPrepared = 1, DownloadDone = 2 };
+
+    CNewsgroupsArray() = default;
+    CNewsgroupsArray(const CNewsgroupsArray&) = delete;
+    CNewsgroupsArray& operator=(const CNewsgroupsArray&) = delete;
+
+    int GetSize() const { return static_cast<int>(m_entries.size()); }
+    CNewsgroupsListFileData* GetAt(int index) const { return m_entries[static_cast<std::size_t>(index)].get(); }
+    CNewsgroupsListFileData* operator[](int index) const { return GetAt(index); }
+
+    // Inserts at the place the binary search gives (after the entries of an equal name); the index.
+    int Insert(std::unique_ptr<CNewsgroupsListFileData> entry);
+    int Add(std::string name, std::string description, bool posting);
+    // The entry found gets the description; false when the name is not in the list.
+    bool SetDescription(std::string_view name, std::string description);
+    // The entry whose name equals name exactly among those equal ignoring case; null when none.
+    CNewsgroupsListFileData* Find(std::string_view name) const;
+    void DeleteAll();
+    // Appends in file order (the reader); the caller keeps the order.
+    void Append(std::unique_ptr<CNewsgroupsListFileData> entry);
+
+    // Reads records to the end of the archive; throws CArchiveException on a damaged record,
+    // keeping the records before it.
+    void ReadRecords(CArchive& ar);
+    void WriteRecords(CArchive& ar) const;
+
+    std::int32_t GetDownloadState() const { return m_downloadState.load(); }
+    void SetDownloadState(std::int32_t state) { m_downloadState.store(state); }
+    INewsgroupsListProgress* m_pProgress = nullptr;  // set by the download dialog while it waits
+
+private:
+    int InsertPlace(std::string_view name) const;
+
+    std::vector<std::unique_ptr<CNewsgroupsListFileData>> m_entries;
+    std::atomic<std::int32_t> m_downloadState{DownloadPrepared};
+};
