@@ -41,6 +41,8 @@ public:
     std::string GetIconTip(int icon) override;
     bool IsSameAs(CElementData* other) override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // Edits its own fields, as an item does, not a child's as a topic does.
+    bool EnterEditMode() override { return CElementData::EnterEditMode(); }
     void UpdateCollapse() override;
     bool ActivateTopic() override;
     // Leaves the live list when it leaves the tree (its request loses it), enters it again when

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "deliveries_news/DeliveriesFixture.h"
+#include "deliveries_news/NewsAccount.h"
+#include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
@@ -17,6 +19,7 @@
 #include "email/Recipients.h"
 #include "mail_protocols/InternetMessage.h"
 #include "support/RecordBytes.h"
+#include "support/ScriptMessageHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -516,6 +519,34 @@ TEST_F(NewsItemsTest, ALinkedNewsgroupOffersOnlyAbortOfTheNewsEntries)
     group->BuildContextMenu(&linked);
     for (int command : {1311, 1312, 1313})
         EXPECT_FALSE(linked.HasCommand(command));
+}
+
+TEST_F(NewsItemsTest, GettingNewsNeedsTheGroupItsAccountAndNoRequestAtWork)
+{
+    TheNewsOptions().Reset();
+    auto account = std::make_unique<CNewsAccount>();
+    account->m_strAccountName = "Home";
+    TheNewsOptions().AddAccount(std::move(account));
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    CNewsgroupData* orphan = AddNewsgroup("Gone", "alt.test");
+    CNewsgroupData* nameless = AddNewsgroup("Home", "");
+    nameless->SetCaption("Nameless");
+    {
+        CScriptMessageHost script({{"\"alt.test\"\nsince the Newsgroup name or Account is missing.", Msg::IdCancel},
+                                   {"\"Nameless\"\nsince the Newsgroup name or Account is missing.", Msg::IdOk}});
+        EXPECT_EQ(group->CanGetNews(true, true), 1);
+        EXPECT_EQ(orphan->CanGetNews(true, true), -1) << "Cancel stops";
+        EXPECT_EQ(nameless->CanGetNews(true, true), 0) << "OK skips the group";
+        EXPECT_EQ(orphan->CanGetNews(false, false), 1) << "the quiet test is the read-only test only";
+    }
+    CNewsRequest request(NRQ_GET_HEADERS, nullptr, group, "comp.lang.c", -1, nullptr, false);
+    {
+        CScriptMessageHost script({{"since articles are already being retrieved from this Newsgroup.", Msg::IdOk}});
+        EXPECT_EQ(group->CanGetNews(true, false), 0);
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_FALSE(script.asked[0].HasAnswer(Msg::IdCancel)) << "told, not asked";
+    }
+    TheNewsOptions().Reset();
 }
 
 // ---- Articles from received messages ---------------------------------------------------------
