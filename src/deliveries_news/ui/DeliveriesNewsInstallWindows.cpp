@@ -6,6 +6,8 @@
 #include "deliveries_news/ui/EMailFilterView.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
 #include "elements/ElemData.h"
+#include "email/ui/EMailView.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -29,5 +31,7 @@ void InstallDeliveriesNewsWindows()
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();
+    // A news article opens as an e-mail does.
+    RegisterElementViewMaker(ET_NEWS_ARTICLE, []() -> CElementView* { return new CEMailView; });
     RegisterDeliveriesOptionsPages();
 }
