@@ -3,8 +3,10 @@
 // article from a received message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "email/Recipients.h"
 #include "mail_protocols/InternetMessage.h"
 #include "support/RecordBytes.h"
@@ -506,19 +509,82 @@ TEST_F(NewsItemsTest, WhicheverOfItemAndRequestGoesFirstCutsTheTie)
     EXPECT_EQ(request->GetTarget(), nullptr);
 }
 
-TEST_F(NewsItemsTest, ALinkedNewsgroupOffersOnlyAbortOfTheNewsEntries)
+// The main window's News menu holds the commands of set (none: the menus are not built).
+class CNewsMenuTexts : public IContextMenuHost
+{
+public:
+    explicit CNewsMenuTexts(std::set<int> held) : m_held(std::move(held)), m_previous(ElementsHost().contextMenu.Install(this)) {}
+    ~CNewsMenuTexts() override { ElementsHost().contextMenu.Install(m_previous); }
+    std::string GetMainMenuText(int command) override
+    {
+        return m_held.count(command) ? "Command " + std::to_string(command) : std::string();
+    }
+
+private:
+    std::set<int> m_held;
+    IContextMenuHost* m_previous;
+};
+
+std::vector<int> NewsCommandsOf(const CKorvaneMenu& menu)
+{
+    std::vector<int> out;
+    for (const auto& entry : menu.Entries())
+        if (entry.type == CKorvaneMenu::CEntry::Separator)
+            out.push_back(0);
+        else if ((entry.command >= 1311 && entry.command <= 1326) || entry.command == 1160 || entry.command == 1203)
+            out.push_back(entry.command);
+    return out;
+}
+
+TEST_F(NewsItemsTest, TheMenusOfferTheNewsCommandsTheNewsMenuHolds)
 {
     CNewsgroupData* group = AddNewsgroup("Home", "g");
-    CKorvaneMenu plain;
-    group->BuildContextMenu(&plain);
-    for (int command : {1311, 1312, 1313, 1318})
-        EXPECT_FALSE(plain.HasCommand(command)) << command << ": the News menu holds none here";
+    {
+        CNewsMenuTexts none({});
+        CKorvaneMenu menu;
+        group->BuildContextMenu(&menu);
+        for (int command : {1311, 1312, 1313, 1318})
+            EXPECT_FALSE(menu.HasCommand(command)) << command;
+    }
+    CNewsMenuTexts news({1311, 1312, 1313, 1318, 1319, 1320, 1321, 1326});
+    CKorvaneMenu fresh;
+    group->BuildContextMenu(&fresh);
+    std::vector<int> commands = NewsCommandsOf(fresh);
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 4), (std::vector<int>{1311, 1312, 1313, 0}))
+        << "at the top, then a separator";
+    EXPECT_EQ(fresh.Entries()[0].command, 1311);
 
     CNewsRequest request(NRQ_GET_HEADERS, nullptr, group, "g", -1, nullptr, false);
     CKorvaneMenu linked;
     group->BuildContextMenu(&linked);
+    ASSERT_FALSE(linked.IsEmpty());
+    EXPECT_EQ(linked.Entries()[0].command, 1318) << "Abort first";
     for (int command : {1311, 1312, 1313})
         EXPECT_FALSE(linked.HasCommand(command));
+
+    // An article: the reply, post and body entries; only Abort while a request works for it.
+    CNewsArticleData* article = NewArticle("Home", "g", 3, "<m3@x>");
+    ASSERT_GE(group->AppendChild(article), 0);
+    CKorvaneMenu articleMenu;
+    article->BuildContextMenu(&articleMenu);
+    commands = NewsCommandsOf(articleMenu);
+    ASSERT_GE(commands.size(), 6u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 6),
+              (std::vector<int>{1321, 1319, 1320, 1313, 1326, 0}));
+    TheNewsOptions().m_nAlwaysPostAndStay = 1;
+    CKorvaneMenu alwaysStay;
+    article->BuildContextMenu(&alwaysStay);
+    EXPECT_FALSE(alwaysStay.HasCommand(1320));
+    TheNewsOptions().m_nAlwaysPostAndStay = 0;
+    CNewsRequest body(NRQ_GET_BODY, nullptr, article, "g", 3, nullptr, false);
+    CKorvaneMenu busy;
+    article->BuildContextMenu(&busy);
+    commands = NewsCommandsOf(busy);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 2), (std::vector<int>{1318, 0}));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 1318), 1);
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](int c) { return c != 0; }), 1);
 }
 
 TEST_F(NewsItemsTest, GettingNewsNeedsTheGroupItsAccountAndNoRequestAtWork)
