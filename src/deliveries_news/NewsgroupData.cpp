@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsQueue.h"
@@ -409,26 +410,34 @@ CCollectionData* GetPostedItemsTopic(CNewsgroupData* newsgroup)
     return topic;
 }
 
+int CNewsgroupData::ConvertInto(int typeCode, int arg)
+{
+    if (typeCode == ET_TOPIC)
+        return ConvertToTopic();
+    return CCollectionData::ConvertInto(typeCode, arg);
+}
+
 int CNewsgroupData::ConvertToTopic()
 {
     CCollectionData* parent = GetParent();
     if (!parent || IsReadOnly(true))
         return 1;
-    CloseView(0);
+    CloseView(1);
     const int index = parent->IndexOf(this, 1);
-    if (index < 0)
-        return 1;
-    auto* topic = new CCollectionData(*this, true);
+    auto* topic = index < 0 ? nullptr : new (std::nothrow) CCollectionData(*static_cast<CCollectionData*>(this));
+    if (!topic)
+        return 0;
     const int inserted = parent->InsertChildWithClones(index + 1, topic, true);
     if (inserted == INSERT_TOO_MANY || inserted == INSERT_REFUSED) {
         SafeMessageBox(kInsertFailedText, Msg::IconStop);
         CUndoSuspender suspended;
         delete topic;
-        return 1;
+        return 0;
     }
     topic->SetStamp(GetStamp());
+    topic->SetChanged(true, true);
     const bool recorded = CreateUndoRecord(this, parent, index, kToTopicUndo, false, nullptr) != nullptr;
     ClearRedoList();
     parent->RemoveChildWithClones(this, !recorded);
-    return 0;
+    return 1;
 }

@@ -49,7 +49,8 @@ public:
     // it comes back.
     bool PrepareForDeletion(bool reentering = false) override;
     void ResetContents() override;
-    // A plain topic with the newsgroup's children in its place; 1 when nothing was done.
+    int ConvertInto(int typeCode, int arg) override;
+    // A plain topic with the newsgroup's children takes its place; 0 when it could not be placed.
     int ConvertToTopic();
 
     // Whether news may be fetched for the group now: 1 yes, 0 refused (or skip), -1 stop (the

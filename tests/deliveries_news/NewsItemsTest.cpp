@@ -403,6 +403,22 @@ TEST_F(NewsItemsTest, AncestorsAndThePostedItemsTopic)
     EXPECT_EQ(group->GetChildCount(), 2);
 }
 
+TEST_F(NewsItemsTest, ANewsgroupTurnedIntoATopicKeepsItsArticlesAndStamp)
+{
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    ASSERT_GE(group->AppendChild(NewArticle("Home", "comp.lang.c", 1, "<t1@x>")), 0);
+    const uint32_t stamp = group->GetStamp();
+    EXPECT_EQ(group->ConvertInto(ET_TOPIC, 0), 1);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    CElementData* topic = root->GetChildAt(0);
+    EXPECT_EQ(topic->GetTypeCode(), ET_TOPIC);
+    EXPECT_EQ(topic->GetCaption(), "comp.lang.c");
+    EXPECT_EQ(topic->GetStamp(), stamp);
+    ASSERT_EQ(topic->AsCollection()->GetChildCount(), 1);
+    EXPECT_NE(topic->AsCollection()->GetChildAt(0)->AsNewsArticle(), nullptr);
+    EXPECT_EQ(FindNewsgroup("Home", "comp.lang.c"), nullptr) << "the newsgroup went";
+}
+
 // ---- Copies -------------------------------------------------------------------------------------
 
 TEST_F(NewsItemsTest, CopiesTakeTheSubscriptionButNeverTheRequestLink)
