@@ -32,6 +32,12 @@ constexpr int kGetArticles = 1312;
 constexpr int kGetBodies = 1313;
 constexpr int kAbort = 1318;
 
+// The controls of the newsgroup's header.
+constexpr uint32_t kGroupNameControl = 1303;
+constexpr uint32_t kAccountNameControl = 1304;
+constexpr uint32_t kDescriptionControl = 1305;
+constexpr uint32_t kSoundFileControl = 1005;
+
 const char kInsertFailedText[] = "Error inserting a new Topic into the current Topic!\nAborted.";
 
 struct CLiveNewsgroups {
@@ -261,6 +267,20 @@ bool CNewsgroupData::ActivateTopic()
 {
     ForgetPlayer();
     return CCollectionData::ActivateTopic();
+}
+
+bool CNewsgroupData::GetFindNextFields(CFindNextInfo& fields)
+{
+    fields.push_back({m_groupName, kGroupNameControl, true});
+    fields.push_back({m_accountName, kAccountNameControl, true});
+    fields.push_back({m_description, kDescriptionControl, true});
+    fields.push_back({m_strSoundFile, kSoundFileControl, true});
+    return true;
+}
+
+bool CNewsgroupData::FindNextInText(CSearchKey& key)
+{
+    return FindNextInFields(*this, [this](CFindNextInfo& fields) { return GetFindNextFields(fields); }, key);
 }
 
 // ---- Life in the tree ---------------------------------------------------------------------------

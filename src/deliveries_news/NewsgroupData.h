@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deliveries_news/MailSorterParts.h"
+#include "search/FindInFields.h"
 #include "topics/CollData.h"
 
 class CKVMutex;
@@ -50,6 +51,10 @@ public:
     bool PrepareForDeletion(bool reentering = false) override;
     void ResetContents() override;
     int ConvertInto(int typeCode, int arg) override;
+    // Find Next in its own window: the group name, account name, description and wave file by
+    // the controls of its header, and the find over them.
+    bool GetFindNextFields(CFindNextInfo& fields);
+    bool FindNextInText(CSearchKey& key) override;
     // A plain topic with the newsgroup's children takes its place; 0 when it could not be placed.
     int ConvertToTopic();
 

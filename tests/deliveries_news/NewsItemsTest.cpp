@@ -371,6 +371,24 @@ TEST_F(NewsItemsTest, ArticlesMatchByMessageIdAndByNumber)
     EXPECT_EQ(root->ForEachChild(1, MatchMessageIdKeyCallback, key.data(), kWalk), article);
 }
 
+TEST_F(NewsItemsTest, SearchAndFindSeeTheSubscription)
+{
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    group->m_strSoundFile = "ding.wav";
+    std::string text;
+    group->GetSearchText(text);
+    EXPECT_EQ(text, "comp.lang.c\nHome\nAbout comp.lang.c\nding.wav");
+    CFindNextInfo fields;
+    ASSERT_TRUE(group->GetFindNextFields(fields));
+    ASSERT_EQ(fields.size(), 4u);
+    const std::pair<std::string, uint32_t> expected[] = {
+        {"comp.lang.c", 1303}, {"Home", 1304}, {"About comp.lang.c", 1305}, {"ding.wav", 1005}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fields[i].text, expected[i].first);
+        EXPECT_EQ(fields[i].control, expected[i].second);
+    }
+}
+
 TEST_F(NewsItemsTest, RenamingAnAccountRenamesItsNewsgroupsOnly)
 {
     CNewsgroupData* a = AddNewsgroup("Old", "g1");
