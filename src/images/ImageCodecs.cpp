@@ -39,13 +39,18 @@ void JpegErrorExit(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-void JpegQuiet(j_common_ptr, int) {}
+// Warnings stay quiet, except a file that ends early: its missing rows would be made up.
+void JpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(info);
+}
 
 void InstallJpegErrors(CJpegError& error, jpeg_common_struct& info)
 {
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = &JpegErrorExit;
-    error.manager.emit_message = &JpegQuiet;
+    error.manager.emit_message = &JpegMessage;
     error.message[0] = 0;
 }
 
