@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "foundation/Threads.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
 #include "ImageTestPictures.h"
@@ -26,12 +27,14 @@ struct CShownMessages
 {
     CShownMessages()
     {
+        SetThreadContext(&context);
         host.showMessage = [this](const std::string& text, unsigned style) {
             shown.push_back(text);
             EXPECT_EQ(style & 0xF0u, 16u) << text;
             return 1;
         };
     }
+    CGlobalData context;
     CTestMessageHost host;
     std::vector<std::string> shown;
 };

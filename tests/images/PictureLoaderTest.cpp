@@ -85,7 +85,7 @@ std::vector<BYTE> BlueRectangleWmf()
     std::vector<std::vector<unsigned>> records = {
         {0x020B, 0, 0},            // SetWindowOrg
         {0x020C, 50, 100},         // SetWindowExt (y, x)
-        {0x02FC, 0, 0x0000, 0xFF00, 0}, // CreateBrushIndirect: solid, blue 0x00FF0000
+        {0x02FC, 0, 0x0000, 0x00FF, 0}, // CreateBrushIndirect: solid, blue 0x00FF0000
         {0x012D, 0},               // SelectObject
         {0x041B, 50, 100, 0, 0},   // Rectangle (bottom, right, top, left)
         {0x0000},                  // end
