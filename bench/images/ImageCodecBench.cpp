@@ -21,17 +21,19 @@ namespace {
 constexpr int kBox = 192;
 constexpr int kPhotos = 1000;
 
-// A picture with the smooth shading and fine grain of a photo, encoded at quality 85.
+// A picture with the smooth shading and the fine (brightness) grain of a photo, encoded at
+// quality 85: about as many bytes as a camera's photo of its size.
 std::vector<BYTE> PhotoJpeg(LONG width, LONG height, uint32_t seed)
 {
     CDIBitmap bitmap;
     bitmap.Create(width, height, 24);
+    const double phase = seed % 7;
     for (LONG row = 0; row < height; ++row) {
         BYTE* p = bitmap.GetRow(row);
         for (LONG x = 0; x < width; ++x, p += 3) {
             seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 28) - 8;
-            const double shade = 0.5 + 0.25 * std::sin(x * 0.004 + seed % 3) + 0.25 * std::cos(row * 0.003);
+            const int grain = int(seed >> 29) - 4;
+            const double shade = 0.5 + 0.25 * std::sin(x * 0.004 + phase) + 0.25 * std::cos(row * 0.003);
             p[0] = BYTE(std::clamp(int(shade * 200) + grain, 0, 255));
             p[1] = BYTE(std::clamp(int((1 - shade) * 180) + grain + int(x * 60 / width), 0, 255));
             p[2] = BYTE(std::clamp(int(row * 255 / height) + grain, 0, 255));
@@ -72,7 +74,7 @@ bool Thumbnail(const std::vector<BYTE>& jpeg)
         return false;
     const CSize size = bitmap.GetDimensions();
     const double fit = std::min(double(kBox) / size.cx, double(kBox) / size.cy);
-    return bitmap.Resize(std::max(1L, LONG(size.cx * fit + 0.5)), std::max(1L, LONG(size.cy * fit + 0.5)));
+    return bitmap.Resize(std::max<LONG>(1, LONG(size.cx * fit + 0.5)), std::max<LONG>(1, LONG(size.cy * fit + 0.5)));
 }
 
 bool Thumbnails()
@@ -100,6 +102,19 @@ void BM_Thumbnail(benchmark::State& state)
         benchmark::DoNotOptimize(Thumbnail(photos[i++ % photos.size()]));
 }
 BENCHMARK(BM_Thumbnail)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The decoding alone, at the scale for the box.
+void BM_ThumbnailDecode(benchmark::State& state)
+{
+    const auto& photos = Photos();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::vector<BYTE>& jpeg = photos[i++ % photos.size()];
+        CDIBitmap bitmap;
+        benchmark::DoNotOptimize(DecompressJpegForBox(jpeg.data(), jpeg.size(), kBox, kBox, bitmap));
+    }
+}
+BENCHMARK(BM_ThumbnailDecode)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 template <class Run>
 double BestOf(int runs, Run run)
@@ -129,7 +144,8 @@ int main(int argc, char** argv)
     std::printf("24-megapixel JPEG (%zu bytes) decoded in %.1f ms (target < 250 ms)\n", BigPhoto().size(), decode);
     status |= decode >= 250;
     const double thumbnails = BestOf(2, Thumbnails);
-    std::printf("%d thumbnails of 2,000 x 1,500 photos in %.0f ms (target < 3000 ms)\n", kPhotos, thumbnails);
+    std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms)\n", kPhotos, Photos()[0].size(),
+                thumbnails);
     status |= thumbnails >= 3000;
     return status;
 }

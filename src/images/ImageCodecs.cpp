@@ -264,6 +264,11 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     info.scale_denom = job.scaleDenominator ? job.scaleDenominator
                                             : DenominatorForBox(info.image_width, info.image_height, job.boxWidth,
                                                                 job.boxHeight);
+    if (info.scale_denom > 1) {
+        // A reduced picture for a thumbnail: the quicker transform and plain upsampling.
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+    }
     jpeg_start_decompress(&info);
     const bool expected = cmyk ? info.output_components == 4 : info.output_components == 3;
     if (!expected || !job.bitmap->Create(int(info.output_width), int(info.output_height), 24)) {
