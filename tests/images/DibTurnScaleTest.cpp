@@ -124,7 +124,7 @@ TEST(DibTurnScaleTest, QuarterTurnsOfAThreeByTwoPicture)
     EXPECT_EQ(bitmap.GetPixels(), pixels);
 }
 
-TEST(DibTurnScaleTest, ScalingRowsOfThePart)
+TEST(DibTurnScaleTest, ScalingShrinksByRunsAndGrowsByRepeating)
 {
     // Source and expected pictures top-down; values are 24-bit RGB.
     struct Case {
