@@ -55,6 +55,8 @@ table=(
     "nntpreply 4096 50000"
     "newsgrouplist 4096 50000"
     "newssettings 4096 3000"
+    "jpegpng 16384 20000"
+    "bmpfile 8192 50000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }
