@@ -8,6 +8,7 @@
 
 #include "deliveries_news/NewsAccount.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAuth.h"
 #include "mail_protocols/MailIncoming.h"
@@ -21,17 +22,10 @@ constexpr int kLogonHelpTopic = 228;
 constexpr std::string_view kPassCommand = "AUTHINFO PASS ";
 constexpr std::string_view kGenericCommand = "AUTHINFO GENERIC ";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && EqualsNoCaseAscii(text.substr(0, prefix.size()), prefix);
-}
-
 // Reads one unsigned decimal number after blanks; false when there is none or it overflows.
 bool ReadNumber(std::string_view text, size_t& at, uint32_t& value)
 {
-    while (at < text.size() && IsBlank(text[at]))
+    while (at < text.size() && IsSpaceOrTab(text[at]))
         ++at;
     if (at >= text.size() || !IsAsciiDigit(text[at]))
         return false;
@@ -96,7 +90,7 @@ bool ParseListLine(std::string_view line, CNewsListLine& entry)
     if (entry.name.empty())
         return false;
     const size_t n = line.size();
-    entry.postingAllowed = !(n >= 2 && (line[n - 1] == 'n' || line[n - 1] == 'N') && IsBlank(line[n - 2]));
+    entry.postingAllowed = !(n >= 2 && (line[n - 1] == 'n' || line[n - 1] == 'N') && IsSpaceOrTab(line[n - 2]));
     return true;
 }
 

@@ -21,7 +21,7 @@ void RollIfLarge(const std::string& path)
     std::string old = path;
     const size_t slash = old.rfind('/');
     old.replace(slash == std::string::npos ? 0 : slash + 1, std::string::npos, kOldNewsLogName);
-    std::rename(path.c_str(), old.c_str());
+    (void)CFile::TryReplace(path, old);
 }
 
 } // namespace

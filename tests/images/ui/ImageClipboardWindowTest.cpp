@@ -89,8 +89,9 @@ TEST_F(ImageClipboard, APngFromAnotherProgramIsPastedAsABitmap)
     ASSERT_TRUE(WriteDibAsPng(picture, png));
     const std::string path = testing::TempDir() + "kv-imgclip-in-" + std::to_string(getpid()) + ".png";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    // xclip serves the selection in the background until another owner takes it.
-    std::system(("timeout 20 xclip -i -selection clipboard -t image/png " + path + " &").c_str());
+    // xclip serves the selection until another owner takes it or its time is up: in the foreground
+    // (-quiet) so that the time-out reaches it, and away from the test's output.
+    std::system(("timeout 20 xclip -quiet -i -selection clipboard -t image/png " + path + " >/dev/null 2>&1 &").c_str());
     ASSERT_TRUE(RunEventsUntil([] { return PlatformHost().clipboard.Get().IsClipboardFormatAvailable(CF_DIB); }, 10000));
     CDIBitmap pasted;
     ASSERT_TRUE(PasteBitmapFromClipboard(pasted));
