@@ -135,6 +135,8 @@ public:
     BYTE* GetRow(LONG row) const;
     CDIBBlock& HeaderBlock() { return m_header; }
     CDIBBlock& PixelBlock() { return m_pixels; }
+    const CDIBBlock& HeaderBlock() const { return m_header; }
+    const CDIBBlock& PixelBlock() const { return m_pixels; }
 
     // The raw pixel: depth/8 bytes little-endian from 8 bits up, else the nibble or the bit.
     DWORD GetPixel(LONG x, LONG row) const;
