@@ -1,7 +1,6 @@
 #include "images/ImageData.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <new>
 
@@ -58,8 +57,6 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)
     return true;
 }
 
-std::atomic<bool> g_quietImageErrors{false};
-
 // The quiet switch of the picture messages, on for the scope.
 class CQuietImageErrors
 {
@@ -96,10 +93,6 @@ bool Reencode(CCompressedImage& image, CCompressedImage::Kind kind)
 long ToDpi(LONG perMetre) { return long(double(perMetre) * 0.0254 + 0.5); }
 
 } // namespace
-
-bool SetQuietImageErrors(bool on) { return g_quietImageErrors.exchange(on); }
-
-bool IsQuietImageErrors() { return g_quietImageErrors.load(); }
 
 int ClampZoomSetting(int zoom)
 {

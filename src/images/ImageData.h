@@ -18,10 +18,7 @@ inline constexpr int kImageIcon = 65;
 // Zoom kept with the picture: -1 fits the window, else a percentage in [5, 500].
 inline constexpr int kImageZoomFit = -1;
 int ClampZoomSetting(int zoom);
-// The process-wide switch that keeps the image-format messages unshown (while a bound file
-// loads); answers the state before. Not per thread.
-bool SetQuietImageErrors(bool on);
-bool IsQuietImageErrors();
+
 
 class CImageData : public CElementData
 {

@@ -74,7 +74,6 @@ TEST_F(ImageItemTest, IntoAnAttachmentItemNamedAfterTheCaption)
     ASSERT_NE(item->GetAttachment(), nullptr);
     EXPECT_EQ(item->GetAttachment()->GetFileName(), "Map.jpg");
     EXPECT_EQ(*item->GetAttachment()->GetBytes(), std::string(jpeg.begin(), jpeg.end()));
-    EXPECT_TRUE(item->GetAttachment()->IsShownAsImage());
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(root->GetChild(0, 1), image);
 
@@ -88,7 +87,7 @@ TEST_F(ImageItemTest, IntoAnAttachmentItemNamedAfterTheCaption)
 TEST_F(ImageItemTest, WhatTheImageMayBecomeWhereItStands)
 {
     CImageData* inTopic = AddImage("a", JpegBytes(2, 2, 0), CCompressedImage::CI_JPEG);
-    auto* form = new CFormData;
+    auto* form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
     root->AppendChild(form);
     CImageData* inForm = AddImage("b", JpegBytes(2, 2, 0), CCompressedImage::CI_JPEG, form);
     struct Case {

@@ -18,6 +18,10 @@
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageData.h"
+#include "images/ImagesInstall.h"
+#include "forms/FieldData.h"
+#include "forms/FormData.h"
+#include "platform/PlatformHost.h"
 #include "support/TestMessageHost.h"
 
 class ImageItemTest : public TopicTest
@@ -29,7 +33,8 @@ protected:
         RegisterDocumentModel();
         RegisterAttachments();
         RegisterAttachmentItems();
-        RegisterImageItems();
+        RegisterForms();
+        InstallImages();
         messages.showMessage = [this](const std::string& text, unsigned) {
             shown.push_back(text);
             return answer;
@@ -44,6 +49,10 @@ protected:
         host.root = nullptr;
         ElementsHost().selectorFiles.Uninstall();
         DocumentHost().attachments.Uninstall();
+        DocumentHost().pictures.Uninstall();
+        TopicsHost().pictures.Uninstall();
+        FoundationHost().imageCoder.Uninstall();
+        PlatformHost().clipboardPictures.Uninstall();
         TopicTest::TearDown();
     }
 
@@ -86,6 +95,18 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The element part of the item's record alone.
+    static std::vector<BYTE> ElementRecordBytes(CElementData& item, int version)
+    {
+        CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            item.CElementData::Serialize(ar);
+            ar.Close();
+        }
+        return file.Detach();
     }
     // A record as the clipboard's image format holds it, in this thread's write version.
     static void ReadRecordBytesOf(CImageData& image, const std::vector<BYTE>& bytes)

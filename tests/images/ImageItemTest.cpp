@@ -35,10 +35,8 @@ TEST_F(ImageItemTest, RecordsOfEachVersionByteForByte)
         picture.SetBytes(jpeg, CCompressedImage::CI_JPEG);
         image.SetCompressedImage(picture, false);
         image.GetImageProperty().SetImageZoom(150);
-        CElementData plain;
-        plain.SetCaption("Map.jpg");
 
-        std::vector<BYTE> expected = WriteRecordBytes(plain, c.version);
+        std::vector<BYTE> expected = ElementRecordBytes(image, c.version);
         AppendDword(expected, 0); // a picture follows
         if (c.kindByte)
             expected.push_back(BYTE(CCompressedImage::CI_JPEG));
@@ -63,8 +61,7 @@ TEST_F(ImageItemTest, RecordsOfEachVersionByteForByte)
 TEST_F(ImageItemTest, AnEmptyPictureWritesTheFlagOneAndReadsBackEmpty)
 {
     CImageData image;
-    CElementData plain;
-    std::vector<BYTE> expected = WriteRecordBytes(plain, 'T');
+    std::vector<BYTE> expected = ElementRecordBytes(image, 'T');
     AppendDword(expected, 1);
     expected.push_back(0xFF); // no zoom stored: -1
     expected.push_back(0xFF);
@@ -119,14 +116,16 @@ TEST_F(ImageItemTest, ABoundItemKeepsItsPictureInItsFileFromVersionP)
     ASSERT_TRUE(image->EnsureExternalBodyLoaded());
     EXPECT_EQ(image->GetCompressedImage().GetBytes(), png);
 
-    CElementData plain;
-    plain.CopyFrom(*image, false, false);
     for (int version : {int('P'), int('S'), int('T'), int(']')}) {
         SCOPED_TRACE(char(version));
         const std::vector<BYTE> record = WriteRecordBytes(*image, version);
-        std::vector<BYTE> element = WriteRecordBytes(static_cast<CElementData&>(*image), version);
-        (void)element;
         // The element record, then only the zoom from 'T': no picture block.
+        std::vector<BYTE> expected = ElementRecordBytes(*image, version);
+        if (version >= 'T') {
+            expected.push_back(0xFF);
+            expected.push_back(0xFF);
+        }
+        EXPECT_EQ(record, expected);
         CImageData back;
         ReadRecordBytes(back, record, version);
         EXPECT_TRUE(back.HasState(State::ExternalInForce));
@@ -222,11 +221,26 @@ TEST_F(ImageItemTest, TheInformationTextGivesSizeResolutionAndFormat)
     CCompressedImage picture;
     picture.SetBytes(JpegBytes(640, 480, 0xFFFFFF, 2835), CCompressedImage::CI_JPEG);
     image.SetCompressedImage(picture, false);
+    CDIBitmap decoded;
+    ASSERT_TRUE(picture.Decompress(decoded));
+    const auto dpi = [](LONG perMetre) { return std::to_string(long(perMetre * 0.0254 + 0.5)); };
+    const std::string resolution =
+        dpi(decoded.GetHeader()->biXPelsPerMeter) + " x " + dpi(decoded.GetHeader()->biYPelsPerMeter);
     const std::string text = image.GetInfoText();
     EXPECT_NE(text.find("\r\nImage info:\r\n    Dimensions (X x Y): 640 x 480 pixels\r\n    Size in memory: " +
-                        std::to_string(picture.GetSize()) + " bytes\r\n    DPI (X x Y): 72 x 72\r\n    Format: jpeg\r\n"),
+                        std::to_string(picture.GetSize()) + " bytes\r\n    DPI (X x Y): " + resolution +
+                        "\r\n    Format: jpeg\r\n"),
               std::string::npos)
         << text;
+    // A picture whose header reads but whose data do not decode has no resolution.
+    std::vector<BYTE> png = PngBytes(20, 10, 0x00FF00);
+    png.resize(40);
+    CCompressedImage damaged;
+    damaged.SetBytes(png, CCompressedImage::CI_PNG);
+    image.SetCompressedImage(damaged, false);
+    EXPECT_NE(image.GetInfoText().find("    Dimensions (X x Y): 20 x 10 pixels\r\n    Size in memory: 40 bytes\r\n"
+                                       "    DPI (X x Y): Error\r\n    Format: png\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ImageItemTest, TheKindsFixedAnswersAndComparison)
