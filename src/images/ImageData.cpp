@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "platform/UiBridge.h"
 #include "topics/ElementFactory.h"
 
 KV_IMPLEMENT_SERIAL(CImageData, CElementData, 0)
@@ -198,6 +199,10 @@ void CImageData::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         const int version = GetWriteVersion();
         if (!CanSaveExternalLink()) {
+            // A bound item written for a version without the binding needs its file's picture,
+            // not the placeholder (read here on the user-interface thread only).
+            if (HasState(State::ExternalInForce) && !HasState(State::ExternalOpen) && IsUiThread())
+                EnsureExternalBodyLoaded();
             const CCompressedImage& image = m_value.GetImage();
             if (image.IsEmpty()) {
                 ar << DWORD(1);

@@ -117,9 +117,16 @@ private:
     CCellProperty m_value;
 };
 
+// The import's loading: a new image item (the caller owns it) per path that loads, appended to
+// images; the failed ones are counted and told once, with a stop icon when all failed.
+void LoadImageFiles(const std::vector<std::string>& paths, std::vector<CImageData*>& images);
+// Each item's picture as a new compressed image (the caller owns it), the items deleted.
+void TakeCompressedImages(std::vector<CImageData*>& items, std::vector<CCompressedImage*>& images);
+
 // A new empty image item (the caller owns it), or null.
 CImageData* NewImageElement();
-// The kind, made by the factory, and its answers to the pictures pasted into topics and notes.
+// The kind, made by the factory, and its answers to the pictures pasted into topics and notes
+// and to the Insert menu's image files.
 void RegisterImageItems();
 void InstallImagePictureHosts();
 

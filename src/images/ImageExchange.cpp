@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "attachments/Attachment.h"
+#include "commands/CommandsHost.h"
 #include "document/DocumentHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "images/BmpFile.h"
 #include "images/Dib.h"
@@ -169,12 +171,66 @@ private:
     }
 };
 
+class CCommandImages final : public ICommandImages
+{
+public:
+    CElementData* NewImageFromFile(const std::string& path) override
+    {
+        CImageData* image = NewImageElement();
+        if (image && !image->LoadImageFile(path)) {
+            CUndoSuspender suspend(true);
+            delete image;
+            return nullptr;
+        }
+        return image;
+    }
+};
+
 } // namespace
 
 void InstallImagePictureHosts()
 {
     static CTopicPictures topics;
     static CDocPictures notes;
+    static CCommandImages commands;
     TopicsHost().pictures.Install(&topics);
     DocumentHost().pictures.Install(&notes);
+    CommandsHost().images.Install(&commands);
+}
+
+// ---- The import's loading -----------------------------------------------------------------------
+
+void LoadImageFiles(const std::vector<std::string>& paths, std::vector<CImageData*>& images)
+{
+    int failed = 0;
+    for (const std::string& path : paths) {
+        CImageData* image = NewImageElement();
+        if (image && image->LoadImageFile(path)) {
+            images.push_back(image);
+            continue;
+        }
+        ++failed;
+        CUndoSuspender suspend(true);
+        delete image;
+    }
+    if (failed == 0)
+        return;
+    if (failed == int(paths.size()))
+        SafeMessageBox("Could not open selected file(s). Make sure they\nare not used by an other program or person\n"
+                       "and try again.",
+                       Msg::IconStop);
+    else
+        SafeMessageBox("Some of the files could not be opened. Make sure\nthey are not used by an other program or "
+                       "person\nand try again.",
+                       Msg::IconInformation);
+}
+
+void TakeCompressedImages(std::vector<CImageData*>& items, std::vector<CCompressedImage*>& images)
+{
+    for (CImageData* item : items) {
+        images.push_back(new CCompressedImage(item->GetCompressedImage()));
+        CUndoSuspender suspend(true);
+        delete item;
+    }
+    items.clear();
 }

@@ -1,9 +1,16 @@
 // The image item changed into a note, an Attachment item and an embedded image, each undone; the
 // names its picture gets; what it may become where it stands; an Attachment item of a picture
-// changed into an image.
+// changed into an image; Insert Image from files.
 #include "images/ImageItemFixture.h"
 
+#include <algorithm>
+
+#include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
+#include "commands/TestCommandSelector.h"
 #include "document/DocText.h"
+#include "foundation/CommandIds.h"
+#include "support/ScopedHost.h"
 #include "forms/FormData.h"
 
 TEST_F(ImageItemTest, TheNamesThePictureGetsAsAFile)
@@ -156,4 +163,57 @@ TEST_F(ImageItemTest, AnAttachmentItemOfAPictureBecomesAnImage)
     root->AppendChild(damaged);
     EXPECT_EQ(damaged->ChangeInto(ET_IMAGE, 0), 0);
     EXPECT_EQ(root->GetChild(1, 1), damaged);
+}
+
+namespace {
+
+class CImageFileChooser : public ICommandFiles
+{
+public:
+    bool ChooseImageFiles(std::vector<std::string>& paths) override
+    {
+        paths = chosen;
+        return !paths.empty();
+    }
+    std::vector<std::string> chosen;
+};
+
+} // namespace
+
+TEST_F(ImageItemTest, InsertImageFromFileMakesAnImagePerPictureFile)
+{
+    CCollectionData* topic = NewTopic("Pictures");
+    root->AppendChild(topic);
+    topic->SetExpanded(true);
+    CElementData::CurrentElement = topic;
+    const std::string png = m_folder + "a.png", jpg = m_folder + "b.jpg", bad = m_folder + "c.bmp";
+    WriteBytes(png, PngBytes(3, 3, 0xFF));
+    WriteBytes(jpg, JpegBytes(3, 3, 0xFF00));
+    WriteBytes(bad, {'B', 'M', 1, 2, 3});
+    CImageFileChooser chooser;
+    CScopedHost<ICommandFiles> installed{CommandsHost().files, &chooser};
+    CTestCommandSelector selector;
+    CScopedHost<ICommandSelector> installedSelector{CommandsHost().selector, &selector};
+    const CMainCommand* command = FindMainCommand(ID_INSERT_IMAGE_FROM_FILE);
+    ASSERT_NE(command, nullptr);
+
+    chooser.chosen = {png, jpg, bad};
+    RunMainCommand(*command);
+    std::vector<std::string> images;
+    for (int i = 0; i < topic->GetChildCount(1); ++i)
+        if (CImageData* image = topic->GetChild(i, 1)->AsImage())
+            images.push_back(image->GetCaption());
+    std::sort(images.begin(), images.end());
+    EXPECT_EQ(images, (std::vector<std::string>{"a.png", "b.jpg"}));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Some of the files could not be opened. Make sure\nthey are not used by another program or "
+                            "person\nand try again.");
+
+    shown.clear();
+    chooser.chosen = {bad};
+    RunMainCommand(*command);
+    EXPECT_EQ(topic->GetChildCount(1), 2);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Could not open the selected file(s). Make sure they\nare not used by another program or "
+                            "person\nand try again.");
 }

@@ -1,5 +1,5 @@
 // The image item on the clipboard (its bitmap, its own format, its file), filled from pasted
-// bitmaps, and pictures pasted into a topic and into a note.
+// bitmaps, pictures pasted into a topic and into a note, and the import of picture files.
 #include "images/ImageItemFixture.h"
 
 #include <cstring>
@@ -167,4 +167,34 @@ TEST_F(ImageItemTest, APicturePastedIntoANoteBecomesAThumbnail)
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_TRUE(list->GetFileName(list->GetIds().back(), name));
     EXPECT_EQ(name, "Map.png");
+}
+
+TEST_F(ImageItemTest, TheImportLoadsEveryChosenFileAndTellsTheFailuresOnce)
+{
+    const std::string good1 = m_folder + "one.png", good2 = m_folder + "two.jpg", bad = m_folder + "three.png";
+    WriteBytes(good1, PngBytes(2, 3, 0xFF));
+    WriteBytes(good2, JpegBytes(4, 5, 0xFF00));
+    WriteBytes(bad, {0x89, 'P', 'N', 'G', 1, 2});
+    std::vector<CImageData*> items;
+    LoadImageFiles({good1, good2, bad}, items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetCaption(), "one.png");
+    EXPECT_EQ(items[1]->GetCaption(), "two.jpg");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Some of the files could not be opened. Make sure\nthey are not used by an other program "
+                            "or person\nand try again.");
+    std::vector<CCompressedImage*> pictures;
+    TakeCompressedImages(items, pictures);
+    EXPECT_TRUE(items.empty());
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[1]->GetPixelSize().cy, 5);
+    for (CCompressedImage* picture : pictures)
+        delete picture;
+
+    shown.clear();
+    LoadImageFiles({bad}, items);
+    EXPECT_TRUE(items.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Could not open selected file(s). Make sure they\nare not used by an other program or "
+                            "person\nand try again.");
 }

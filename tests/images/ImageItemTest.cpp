@@ -178,8 +178,9 @@ TEST_F(ImageItemTest, FilesAreLoadedByTheirUpperCasedExtension)
         }
         EXPECT_EQ(image.GetCaption(), c.name);
         EXPECT_EQ(image.GetCompressedImage().GetKind(), c.kind);
-        if (c.same)
+        if (c.same) {
             EXPECT_EQ(image.GetCompressedImage().GetBytes(), *c.bytes);
+        }
         EXPECT_FALSE(image.IsEmptyImage());
     }
 }
