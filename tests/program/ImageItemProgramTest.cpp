@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "ProgramDriver.h"
@@ -76,6 +77,8 @@ TEST(ProgramImageItem, APictureFileInsertedFromTheMenuIsCopiedOutAsPng)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     const std::string picture = (run.folders.Data() / "Harbour.png").string();
     ASSERT_TRUE(WritePngFile(picture, 40, 30, 0x0000FF));
+    // The Insert menu shows its Image entries from this level of the menus on.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
     ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
     const std::string w = std::to_string(run.window);
 
