@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/mman.h>
+
 using namespace dibpixels;
 
 namespace {
@@ -31,6 +33,22 @@ bool IsUsableMask(DWORD mask, unsigned depth)
     if (depth == 16 && mask > 0xFFFF) return false;
     const DWORD run = mask >> std::countr_zero(mask);
     return (run & (run + 1)) == 0;
+}
+
+// A large picture's block is written through once, right after it is allocated: on huge pages
+// each 2 MB costs one page fault instead of 512. Only advice; nothing depends on it.
+void AdviseHugePages(BYTE* data, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t huge = uintptr_t{2} << 20;
+    if (size < 2 * huge) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(huge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 } // namespace
@@ -88,6 +106,7 @@ bool CDIBBlock::Allocate(DWORD size)
     m_data = static_cast<BYTE*>(std::malloc(size));
     if (m_data == nullptr) return false;
     m_size = size;
+    AdviseHugePages(m_data, size);
     return true;
 }
 

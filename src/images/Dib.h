@@ -106,7 +106,9 @@ public:
     void Clear();
     bool Copy(const CDIBitmap& source);
     bool ConvertTo24Bit(const CDIBitmap& source);
-    // A borrowed view of length bytes of a packed bitmap (CheckPackedDib); this must be empty.
+    // A borrowed view of length bytes of a packed bitmap (CheckPackedDib) in 4-byte aligned memory;
+    // this must be empty. The memory stays the caller's and must outlive the view; turns, mirrors and
+    // the size changes give the bitmap blocks of its own, other changes write into that memory.
     bool AttachPackedDib(const void* memory, uint64_t length);
     // For a borrowed bitmap: the header pointer; both blocks left empty.
     void* DetachPackedDib();

@@ -164,15 +164,18 @@ bool CDIBitmap::ChangeCanvas(int top, int bottom, int left, int right, COLORREF 
             std::memset(canvas.GetRow(row) + rowBytes, 0, stride - rowBytes);
     }
 
-    const LONG fromRow = std::max(0, -bottom);
-    const int64_t rows = int64_t{oldSize.cy} - std::max(0, -top) - std::max(0, -bottom);
-    const LONG fromPixel = std::max(0, -left);
-    const int64_t pixels = int64_t{oldSize.cx} - std::max(0, -left) - std::max(0, -right);
+    // Amounts as 64-bit numbers: an edge moved inwards by more than the picture keeps nothing.
+    auto inwards = [](int amount) { return std::max<int64_t>(0, -int64_t{amount}); };
+    auto outwards = [](int amount) { return std::max<int64_t>(0, amount); };
+    const int64_t rows = int64_t{oldSize.cy} - inwards(top) - inwards(bottom);
+    const int64_t pixels = int64_t{oldSize.cx} - inwards(left) - inwards(right);
     if (rows > 0 && pixels > 0) {
-        const LONG toRow = std::max(0, bottom);
-        const size_t toOffset = 3 * static_cast<size_t>(std::max(0, left));
+        const LONG fromRow = static_cast<LONG>(inwards(bottom));
+        const size_t fromOffset = 3 * static_cast<size_t>(inwards(left));
+        const LONG toRow = static_cast<LONG>(outwards(bottom));
+        const size_t toOffset = 3 * static_cast<size_t>(outwards(left));
         for (LONG i = 0; i < rows; ++i)
-            std::memcpy(canvas.GetRow(toRow + i) + toOffset, old->GetRow(fromRow + i) + 3 * static_cast<size_t>(fromPixel),
+            std::memcpy(canvas.GetRow(toRow + i) + toOffset, old->GetRow(fromRow + i) + fromOffset,
                         3 * static_cast<size_t>(pixels));
     }
     Clear();

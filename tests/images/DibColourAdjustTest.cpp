@@ -28,7 +28,7 @@ Bgr Adjusted24(Bgr pixel, const std::function<void(CDIBitmap&)>& adjust)
     return out;
 }
 
-TEST(DibColourAdjustTest, ByteFormulasOfThePart)
+TEST(DibColourAdjustTest, BrightnessContrastAndShiftsOnBytes)
 {
     struct Case {
         const char* name;

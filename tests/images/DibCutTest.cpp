@@ -203,6 +203,11 @@ TEST(DibCutTest, ChangeCanvasGrowsWithTheColourAndShrinksWithoutPainting)
     CScopedAssertCounter asserts;
     EXPECT_FALSE(nibbles.ChangeCanvas(-9, 0, 0, 0, color));
     EXPECT_EQ(nibbles.GetDimensions(), CSize(13, 9));
+    // An edge moved in past the whole picture while the other grows: only the new colour is left.
+    ASSERT_TRUE(nibbles.ChangeCanvas(0x7FFFFFFF - 5, -0x7FFFFFFF - 1, 0, 0, color));
+    ASSERT_EQ(nibbles.GetDimensions(), CSize(13, 3));
+    for (LONG row = 0; row < 3; ++row)
+        for (LONG x = 0; x < 13; ++x) ASSERT_EQ(nibbles.GetPixel(x, row), 0x102030u);
 }
 
 TEST(DibCutTest, BordersSurroundThePicture)

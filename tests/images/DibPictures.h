@@ -85,7 +85,7 @@ inline DWORD PatternPixel(const DibFormat& format, LONG x, LONG row)
     }
 }
 
-// The colour the Part gives a raw pixel, as 0x00RRGGBB, worked out apart from the bitmap code.
+// The colour of a raw pixel, as 0x00RRGGBB, worked out apart from the bitmap code.
 inline DWORD ExpectedRGB(const DibFormat& format, DWORD pixel)
 {
     switch (format.depth) {

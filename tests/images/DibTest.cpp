@@ -62,7 +62,7 @@ TEST(DibTest, ConvertTo24BitWritesEveryPixelsColour)
     }
 }
 
-TEST(DibTest, SizesAndColoursOfThePartsExamples)
+TEST(DibTest, StridesHeadersAndSixteenBitColours)
 {
     CDIBitmap b;
     ASSERT_TRUE(b.Create(1, 1, 24));

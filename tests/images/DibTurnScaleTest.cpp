@@ -80,6 +80,28 @@ TEST(DibTurnScaleTest, FourQuarterTurnsTwoHalfTurnsAndTwoMirrorsGiveThePictureBa
     }
 }
 
+TEST(DibTurnScaleTest, MovingABorrowedPictureLeavesTheForeignMemoryAlone)
+{
+    for (const DibFormat& format : AllDibFormats()) {
+        SCOPED_TRACE(format.name);
+        CDIBitmap owned;
+        ASSERT_TRUE(MakePatternBitmap(owned, 9, 4, format));
+        PackedDib packed = MakePackedDib(9, 4, format);
+        std::memcpy(packed.Bytes() + owned.GetHeaderSize(), owned.GetPixels(), owned.GetPixelBlockSize());
+        const std::vector<DWORD> before = packed.words;
+        for (int angle : {0, 180, 90}) {
+            CDIBitmap borrowed, expected;
+            ASSERT_TRUE(borrowed.AttachPackedDib(packed.Bytes(), packed.length));
+            ASSERT_TRUE(expected.Copy(owned));
+            ASSERT_TRUE(angle ? borrowed.Rotate(angle) : borrowed.Mirror());
+            ASSERT_TRUE(angle ? expected.Rotate(angle) : expected.Mirror());
+            EXPECT_FALSE(borrowed.IsBorrowed());
+            EXPECT_EQ(PixelDifference(borrowed, expected), "") << angle;
+            EXPECT_EQ(packed.words, before) << angle;
+        }
+    }
+}
+
 TEST(DibTurnScaleTest, QuarterTurnsOfAThreeByTwoPicture)
 {
     CDIBitmap bitmap;
@@ -102,7 +124,7 @@ TEST(DibTurnScaleTest, QuarterTurnsOfAThreeByTwoPicture)
     EXPECT_EQ(bitmap.GetPixels(), pixels);
 }
 
-TEST(DibTurnScaleTest, ScalingRowsOfThePart)
+TEST(DibTurnScaleTest, ScalingShrinksByRunsAndGrowsByRepeating)
 {
     // Source and expected pictures top-down; values are 24-bit RGB.
     struct Case {
