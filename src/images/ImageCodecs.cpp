@@ -221,6 +221,17 @@ BYTE InvertedCmykChannel(int c, int k, bool adobe)
 }
 
 // The row pointers of the next scanlines: stored rows count from the bottom.
+// The JFIF density as pixels per metre (dots per inch or per centimetre; unit 0 is only an aspect
+// ratio), for a picture decoded at 1/denominator of its size.
+void SetJpegResolution(CDIBitmap& bitmap, int unit, unsigned x, unsigned y, unsigned denominator)
+{
+    const double perMetre = unit == 1 ? 1 / 0.0254 : unit == 2 ? 100.0 : 0.0;
+    const double scale = perMetre / std::max(1u, denominator);
+    BITMAPINFOHEADER& header = *bitmap.GetHeader();
+    header.biXPelsPerMeter = LONG(x * scale + 0.5);
+    header.biYPelsPerMeter = LONG(y * scale + 0.5);
+}
+
 bool RunJpegDecode(CJpegDecodeJob& job)
 {
     jpeg_decompress_struct info;
@@ -275,6 +286,7 @@ bool RunJpegDecode(CJpegDecodeJob& job)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    SetJpegResolution(*job.bitmap, info.density_unit, info.X_density, info.Y_density, info.scale_denom);
     const std::size_t stride = job.bitmap->GetStride();
     BYTE* const pixels = job.bitmap->GetPixels();
     const JDIMENSION height = info.output_height;
@@ -454,6 +466,13 @@ bool RunPngRead(CPngReadJob& job)
         png_get_rowbytes(png, info) != std::size_t(width) * 3 || !job.bitmap->Create(int(width), int(height), 24)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
+    }
+    png_uint_32 xPerMetre = 0, yPerMetre = 0;
+    int unit = PNG_RESOLUTION_UNKNOWN;
+    if (png_get_pHYs(png, info, &xPerMetre, &yPerMetre, &unit) && unit == PNG_RESOLUTION_METER &&
+        xPerMetre <= 0x7FFFFFFF && yPerMetre <= 0x7FFFFFFF) {
+        job.bitmap->GetHeader()->biXPelsPerMeter = LONG(xPerMetre);
+        job.bitmap->GetHeader()->biYPelsPerMeter = LONG(yPerMetre);
     }
     BYTE* const pixels = job.bitmap->GetPixels();
     const std::size_t stride = job.bitmap->GetStride();

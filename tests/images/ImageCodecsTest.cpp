@@ -70,13 +70,14 @@ TEST(JpegCodec, OnePixelKeepsItsColourInBlueGreenRedOrder)
     EXPECT_EQ(GetJpegPixelSize(jpeg.data(), jpeg.size()).cx, 1);
 }
 
-TEST(JpegCodec, RowsRunTopDownAndTheDensityIsInDotsPerInch)
+TEST(JpegCodec, RowsRunTopDownAndTheDensityIsInDotsPerInchBothWays)
 {
     CDIBitmap bitmap;
     // Top half red, bottom half blue.
     Fill24(bitmap, 16, 16, [](LONG, LONG y) { return y < 8 ? DWORD(0xFF0000) : DWORD(0x0000FF); });
-    struct Case { LONG perMetre; int dpi; };
-    for (const Case& c : {Case{3780, 96}, Case{11811, 300}, Case{0, 0}}) {
+    // Read back, the density is pixels per metre again (72 dpi reads as 2835).
+    struct Case { LONG perMetre; int dpi; LONG readBack; };
+    for (const Case& c : {Case{3780, 96, 3780}, Case{11811, 300, 11811}, Case{2835, 72, 2835}, Case{0, 0, 0}}) {
         bitmap.GetHeader()->biXPelsPerMeter = c.perMetre;
         bitmap.GetHeader()->biYPelsPerMeter = c.perMetre;
         const std::vector<BYTE> jpeg = Jpeg(bitmap);
@@ -89,6 +90,8 @@ TEST(JpegCodec, RowsRunTopDownAndTheDensityIsInDotsPerInch)
         ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), back));
         EXPECT_LE(Distance(Rgb24At(back, 4, 2), 0xFF0000), 8);
         EXPECT_LE(Distance(Rgb24At(back, 4, 13), 0x0000FF), 8);
+        EXPECT_EQ(back.GetHeader()->biXPelsPerMeter, c.readBack) << c.perMetre;
+        EXPECT_EQ(back.GetHeader()->biYPelsPerMeter, c.readBack) << c.perMetre;
     }
 }
 
@@ -167,6 +170,8 @@ TEST(PngCodec, WritesRgbWithTheResolutionAndReadsItBack)
     for (LONG y = 0; y < 3; ++y)
         for (LONG x = 0; x < 5; ++x)
             EXPECT_EQ(Rgb24At(back, x, y), Rgb24At(bitmap, x, y));
+    EXPECT_EQ(back.GetHeader()->biXPelsPerMeter, 3780);
+    EXPECT_EQ(back.GetHeader()->biYPelsPerMeter, 2000);
     // pHYs: the two densities and the unit metre.
     const std::string bytes(png.begin(), png.end());
     const std::size_t at = bytes.find("pHYs");

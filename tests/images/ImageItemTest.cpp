@@ -222,11 +222,7 @@ TEST_F(ImageItemTest, TheInformationTextGivesSizeResolutionAndFormat)
     CCompressedImage picture;
     picture.SetBytes(JpegBytes(640, 480, 0xFFFFFF, 2835), CCompressedImage::CI_JPEG);
     image.SetCompressedImage(picture, false);
-    CDIBitmap decoded;
-    ASSERT_TRUE(picture.Decompress(decoded));
-    const auto dpi = [](LONG perMetre) { return std::to_string(long(perMetre * 0.0254 + 0.5)); };
-    const std::string resolution =
-        dpi(decoded.GetHeader()->biXPelsPerMeter) + " x " + dpi(decoded.GetHeader()->biYPelsPerMeter);
+    const std::string resolution = "72 x 72";
     const std::string text = image.GetInfoText();
     EXPECT_NE(text.find("\r\nImage info:\r\n    Dimensions (X x Y): 640 x 480 pixels\r\n    Size in memory: " +
                         std::to_string(picture.GetSize()) + " bytes\r\n    DPI (X x Y): " + resolution +
