@@ -60,6 +60,25 @@ set(kv_rerun_counted
   ProgramWebPage.ANewItemAsksNothingAndShowsALocalFile
   ProgramPrintToFile.TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced
   ProgramSearchDialog.F5TypedKeyAndOkFilterTheFoundNoteAndMarkItsHit
+  GridWindow.ScrollSizeSortToggleUndoAndAddRecordsByKeys
+  GridWindow.CellsAreTypedInPlaceWithTabEnterEscUpAndDown
+  GridWindow.BoldCopyPasteAndTheDeleteDialogOnASelection
+  GridWindow.AListCellIsChosenInPlaceAsOneStep
+  GridWindow.AClickedCellGoesIntoTheFormulaBeingTyped
+  GridWindow.ADraggedBlockMovesAndUndoPutsItBack
+  GridWindow.HeaderDragsMoveRecordsAndColumns
+  GridWindow.ChangesMadeElsewhereReachTheGrid
+  GridWindow.APictureIsScaledToTheCellHeight
+  GridWindow.ARightClickShowsTheDatabasesContextMenuAtThePointer
+  GridWindow.AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths
+  GridWindow.FormulaResultsShowAndFollowASortByTheHeader
+  GridWindow.CopyFormulaAsksHowManyCellsBelowGetTheFormula
+  GridWindow.CtrlPlusMinusAndZeroZoomTheDisplayOnly
+  GridWindow.GridPropertiesHideLinesAndHeadersAndReadOnlyProtectsTheDatabase
+  GridWindow.ADamagedBlockOnTheDesktopsClipboardChangesNothing
+  GridWindow.AnImageCellsPictureGoesToTheClipboardAsABitmapAndComesBack
+  GridWindow.AFormulaTypedWithItsReferencesKeepsEveryCharacter
+  GridWindow.ImportImagesFillsTheImageColumnFromTheFilesChosen
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
