@@ -121,6 +121,16 @@ set(kv_rerun_counted
   DateWndTest.PrintingAWeekDrawsOneRowBelowTheTitle
   DateWndTest.AMonthAndAWeekPrintToPdf
   DateWndTest.AWindowlessViewPrintsTheMonthOfItsDateWithItsHolidays
+  DiagramWindow.TheTextFormHoldsAPictureOfEachChart
+  DiagramWindow.ChartASelectionMoveSizeRetypeCloseAndReopen
+  FormulaWizardWindow.ErfWithBothValuesKeptAcrossBackAndNext
+  FormulaWizardWindow.RangePickerBlockByMouse
+  FormulaWizardWindow.FunctionWithoutParametersHasNoRows
+  FormulaWizardWindow.AnotherFunctionRebuildsEmptyRows
+  FormulaWizardWindow.InsertFunctionInGridStoresTheFormula
+  GridItemView.AGridDatabaseOpensInAGridWindow
+  GridItemView.TheSplitterOpensTheEditBarWhichEditsTheCurrentCell
+  TicklerBarTest.AClickSetsTheNotesTicklerAndTheClearBoxRemovesIt
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
