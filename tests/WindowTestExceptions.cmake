@@ -2,11 +2,6 @@
 # Window tests that run on a display without a window manager ("bare" pool of scripts/test.sh):
 # they fail under openbox and come back to the window manager's pool once mended.
 set(kv_without_window_manager
-  # The helper program's drag never starts under the window manager.
-  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
-  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
-  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
-  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # They read and set the main window's own geometry or find dialogs and pixels at places that
   # hold only without a frame around the windows.
   ProgramShell.TheMainWindowStartsWhereItWasLeft
