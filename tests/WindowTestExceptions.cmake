@@ -137,6 +137,10 @@ set(kv_rerun_counted
   NewContextDlgTest.PropertiesKeepTheirOwnNameAndChangeNothingOnCancel
   NewContextDlgTest.AltOTicksTheFilesBox
   PasswordGeneratorDlg.TheSpaceBarBuildsThePasswordAndCloseCopiesIt
+  ContextPaneWindowTest.AClickActivatesADragReordersAndTheMenuDeletes
+  ContextPaneWindowTest.TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHidesThePane
+  ContextPaneWindowTest.AWindowTooLowForThePaneLaysOutOnceAndThenRests
+  ContextPaneWindowTest.TheTabsTakeTheirColourSetRowsAndIndexSixteenTheirSystemColours
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
