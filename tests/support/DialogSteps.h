@@ -3,12 +3,19 @@
 // xdotool input, one step at a time.
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
 #include <wx/settings.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <future>
 #include <string>
 #include <thread>
@@ -30,6 +37,13 @@ struct DialogStep
     }
     DialogStep(std::function<bool()> ready, std::function<std::string()> input)
         : ready(std::move(ready)), input(std::move(input))
+    {
+    }
+    // A step of fixed xdotool arguments.
+    DialogStep(std::string arguments) : input([arguments] { return arguments; }) {}
+    DialogStep(const char* arguments) : DialogStep(std::string(arguments)) {}
+    DialogStep(std::function<bool()> ready, std::string arguments)
+        : ready(std::move(ready)), input([arguments] { return arguments; })
     {
     }
     std::function<bool()> ready;
@@ -56,23 +70,60 @@ inline bool TopModalDialogTakesInput()
            (top->IsActive() || HasKeyboardFocus(top->GetHandle()) || OwnPopupShown());
 }
 
+// The shown top-level window of wx with the title that takes input (placed by the window manager,
+// holding the keyboard focus or showing a popup of its own); null when none does.
+inline wxTopLevelWindow* TopLevelTakingInput(const std::string& title)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+            top && top->GetTitle().utf8_string() == title && top->IsShownOnScreen() &&
+            IsPlacedByWindowManager(top->GetHandle()) &&
+            (top->IsActive() || HasKeyboardFocus(top->GetHandle()) || OwnPopupShown()))
+            return top;
+    return nullptr;
+}
+
+// The value of the text control of wx that has the keyboard focus; empty when none has.
+inline std::string FocusedTextValue()
+{
+    auto* text = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+    return text ? text->GetValue().utf8_string() : std::string();
+}
+
+// The screen point in the middle of a window.
+inline wxPoint ScreenCentreOf(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
 // From the input thread: waits until the user-interface thread and the X server have followed the
-// input so far, the top modal dialog takes input and the step's state holds, or the limit passed
-// (the step then goes ahead and its checks tell); false when the user-interface thread no longer
-// answers (the dialog has ended).
-inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit = std::chrono::seconds(10))
+// input so far and the state holds (asked on the user-interface thread, also inside a modal loop),
+// or the limit passed (the input then goes ahead and the checks tell); false when the
+// user-interface thread no longer answers.
+inline bool WaitForUiState(const std::function<bool()>& state, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (true) {
         WaitForUiQuiet(std::chrono::seconds(2));
-        const std::optional<bool> ready = AskUiThread<bool>(
-            [&step] { return TopModalDialogTakesInput() && (!step.ready || step.ready()); });
+        const std::optional<bool> ready = AskUiThread<bool>(state);
         if (!ready)
             return false;
-        if (*ready || std::chrono::steady_clock::now() >= end)
+        if (*ready)
             return true;
+        if (std::chrono::steady_clock::now() >= end) {
+            std::fprintf(stderr, "an input step's state did not come; its input goes ahead\n");
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// From the input thread: waits as WaitForUiState until the top modal dialog takes input and the
+// step's state holds; false when the user-interface thread no longer answers (the dialog has ended).
+inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    return WaitForUiState([&step] { return TopModalDialogTakesInput() && (!step.ready || step.ready()); }, limit);
 }
 
 // From the input thread: waits until the top modal dialog takes input (at most the limit); false
@@ -80,6 +131,51 @@ inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit 
 inline bool WaitForModalInput(std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
     return WaitForStep(DialogStep([] { return std::string(); }), limit);
+}
+
+// From the input thread: sends a step's xdotool arguments (nothing when empty). A click or a press
+// within the double-click time of the one before would be taken as its second, and within twice
+// that time after a double click as a triple click: it waits that time out.
+inline void SendStepInput(const std::string& arguments)
+{
+    static std::chrono::steady_clock::time_point lastClick;
+    static const int doubleClick =
+        AskUiThread<int>([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); }).value_or(400);
+    if (arguments.empty())
+        return;
+    if (arguments.find("click") == std::string::npos && arguments.find("mousedown") == std::string::npos) {
+        XDoTool(arguments);
+        return;
+    }
+    std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(2 * std::max(doubleClick, 0) + 100));
+    XDoTool(arguments);
+    lastClick = std::chrono::steady_clock::now();
+}
+
+// Runs the steps of input on a second thread while this thread serves the events, also inside a
+// modal loop that a step opens, until every step went and done holds (at most ten seconds after
+// the last step); answers done(). Each step goes once the user-interface thread and the X server
+// have followed the input before and its ready state holds (given up after ten seconds: the step
+// goes ahead and the checks tell). No modal dialog is needed: a step that sends input to one
+// says so in its ready state (TopModalDialogTakesInput).
+inline bool RunStepsUntil(std::vector<DialogStep> steps, const std::function<bool()>& done)
+{
+    std::atomic<bool> finished{false};
+    std::thread input([&] {
+        for (auto& step : steps) {
+            if (!WaitForUiState([&step] { return !step.ready || step.ready(); }))
+                break;
+            const std::optional<std::string> arguments = AskUiThread<std::string>(step.input);
+            if (!arguments)
+                break;
+            SendStepInput(*arguments);
+        }
+        finished = true;
+    });
+    RunEventsUntil([&] { return finished.load(); }, 10 * 60 * 1000);
+    const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);
+    input.join();
+    return result;
 }
 
 // Runs run() (a modal loop) on this thread while a second thread sends each step's input once the
@@ -90,25 +186,13 @@ auto RunWithInputSteps(wxWindow& anchor, Run run, std::vector<DialogStep> steps)
     std::thread input;
     anchor.CallAfter([&] {
         input = std::thread([&] {
-            // A click within the double-click time of the one before would be taken as its second.
-            const int doubleClick = AskUiThread<int>([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); })
-                                        .value_or(400);
-            auto lastClick = std::chrono::steady_clock::time_point();
             for (auto& step : steps) {
                 if (!WaitForStep(step))
                     return; // the dialog has ended
                 const std::optional<std::string> arguments = AskUiThread<std::string>(step.input);
                 if (!arguments)
                     return;
-                if (arguments->empty())
-                    continue;
-                if (arguments->find("click") != std::string::npos) {
-                    std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(std::max(doubleClick, 0) + 100));
-                    XDoTool(*arguments);
-                    lastClick = std::chrono::steady_clock::now();
-                } else {
-                    XDoTool(*arguments);
-                }
+                SendStepInput(*arguments);
             }
         });
     });
@@ -122,6 +206,42 @@ auto RunWithInputSteps(wxWindow& anchor, Run run, std::vector<DialogStep> steps)
 inline int RunDialogSteps(wxDialog& dialog, std::vector<DialogStep> steps)
 {
     return RunWithInputSteps(dialog, [&dialog] { return dialog.ShowModal(); }, std::move(steps));
+}
+
+// xdotool arguments that move the pointer to a screen point.
+inline std::string PointerMoveTo(const wxPoint& screen)
+{
+    return "mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y);
+}
+
+// Whether the pointer is at the screen point.
+inline std::function<bool()> PointerIsAt(const wxPoint& screen)
+{
+    return [screen] { return wxGetMousePosition() == screen; };
+}
+
+// Steps that move the pointer to a screen point and, once it is there and the program has
+// followed the move, click (xdotool's words: "click 3", "click --repeat 2 1").
+inline std::vector<DialogStep> ClickAtScreen(const wxPoint& screen, const std::string& click = "click 1")
+{
+    return {PointerMoveTo(screen), DialogStep(PointerIsAt(screen), click)};
+}
+
+// Steps that click the middle of a window of wx once ready holds: found holds the window then
+// (asked on the user-interface thread when the step's turn comes), null while there is none.
+inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready, std::function<wxWindow*()> found)
+{
+    auto at = std::make_shared<wxPoint>(-1, -1);
+    return {DialogStep(
+                [ready, found] { return ready() && found() != nullptr; },
+                [at, found] {
+                    wxWindow* window = found();
+                    if (!window)
+                        return std::string();
+                    *at = ScreenCentreOf(window);
+                    return PointerMoveTo(*at);
+                }),
+            DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1")};
 }
 
 // xdotool arguments that move the pointer to a client point of a window and click there.

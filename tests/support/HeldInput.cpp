@@ -176,3 +176,42 @@ bool OwnPopupShown()
         XFree(children);
     return shown;
 }
+
+std::string FocusedEntryText(const std::string& title)
+{
+    struct List
+    {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    using ListTopLevels = List* (*)();
+    using FreeList = void (*)(List*);
+    using GetTitle = const char* (*)(void*);
+    using GetFocus = void* (*)(void*);
+    using GetType = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using GetText = const char* (*)(void*);
+    static auto listTopLevels = reinterpret_cast<ListTopLevels>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    static auto freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    static auto getTitle = reinterpret_cast<GetTitle>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
+    static auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static auto entryType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gtk_entry_get_type"));
+    static auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static auto getText = reinterpret_cast<GetText>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text"));
+    if (!listTopLevels || !freeList || !getTitle || !getFocus || !entryType || !isA || !getText)
+        return std::string();
+    std::string text;
+    List* windows = listTopLevels();
+    for (List* at = windows; at; at = at->next) {
+        const char* caption = getTitle(at->data);
+        void* focus = caption && title == caption ? getFocus(at->data) : nullptr;
+        if (focus && isA(focus, entryType())) {
+            const char* shown = getText(focus);
+            text = shown ? shown : "";
+            break;
+        }
+    }
+    freeList(windows);
+    return text;
+}

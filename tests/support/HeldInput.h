@@ -25,5 +25,10 @@ bool HasKeyboardFocus(void* topLevelWidget);
 // when none. The toolkit's own dialogs (the file chooser) are no windows of wx.
 std::string FocusedWindowName();
 
+// The text of the entry (a spin box's too) that has the focus in this process's top-level window
+// with the title (also the toolkit's own file chooser, no window of wx); empty when the focus is
+// elsewhere. On the user-interface thread.
+std::string FocusedEntryText(const std::string& title);
+
 // Whether a popup window of this process (a menu, a list's drop-down) is shown on the display.
 bool OwnPopupShown();

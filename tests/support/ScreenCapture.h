@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/window.h>
 
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,14 @@ inline void SaveCaptureIfAsked(const wxImage& image, const char* variable)
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// Saves the window's screen rectangle (a dialog up at the time) at the path an environment
+// variable names.
+inline void SaveWindowIfAsked(wxWindow* window, const char* variable)
+{
+    if (window && std::getenv(variable))
+        SaveCaptureIfAsked(CaptureScreen(window->GetScreenRect()), variable);
 }
 
 // Xlib's short macro names would clash with names of the program included after this header.

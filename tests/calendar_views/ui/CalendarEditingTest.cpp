@@ -50,6 +50,7 @@
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 #include "calendar_views/ui/CalendarWindowTest.h"
 #include "views/ui/ItemViewTestSupport.h"
@@ -181,11 +182,10 @@ protected:
         return task;
     }
     // The screen point of a line's text column.
-    std::string LineAt(int line, int x = 300)
+    wxPoint LineAt(int line, int x = 300)
     {
         const wxRect rect = m_daily->GetLineRect(line);
-        const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
+        return m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
     }
     int SlotLine(int hour, int day = 17)
     {
@@ -254,7 +254,7 @@ TEST_F(CalendarEditingTest, TypingIntoSlotsAndTasksCtrlZAndInsert)
     // The 10:00 slot clicked, Enter, a text typed and Enter: a task from 10:00 to the slot's end.
     const int slot = SlotLine(10);
     ASSERT_GE(slot, 0);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(slot)),
                               [&] { return m_daily->GetCurLine() == slot && m_daily->HasFocus(); }));
     ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
     ASSERT_TRUE(RunInputUntil("xdotool type --delay 30 'Call Anna' && xdotool key Return",
@@ -268,7 +268,7 @@ TEST_F(CalendarEditingTest, TypingIntoSlotsAndTasksCtrlZAndInsert)
 
     // Lunch's text replaced in place; Ctrl+Z puts the earlier text back, a second one the new.
     const int lunchLine = m_daily->FindTaskLine(m_lunch);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(lunchLine) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(lunchLine)),
                               [&] { return m_daily->GetCurLine() == lunchLine; }));
     ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
     ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a BackSpace && xdotool type --delay 30 'Dinner' && xdotool key Return",
@@ -286,7 +286,7 @@ TEST_F(CalendarEditingTest, TypingIntoSlotsAndTasksCtrlZAndInsert)
 
     // A whole text erased in place deletes the task without a question.
     const int extraLine = m_daily->FindTaskLine(Find("Extra"));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(extraLine) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(extraLine)),
                               [&] { return m_daily->GetCurLine() == extraLine; }));
     ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return m_daily->IsEditing(); }));
     ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a BackSpace Return", [&] { return Find("Extra") == nullptr; }));
@@ -296,12 +296,12 @@ TEST_F(CalendarEditingTest, TypingIntoSlotsAndTasksCtrlZAndInsert)
 TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
 {
     m_lunch->SetWarning(WU_MINUTES, 5);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(m_lunch))),
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     SendCommand(57634);
     const int slot = SlotLine(15);
     ASSERT_GE(slot, 0);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(slot)),
                               [&] { return m_daily->GetCurLine() == slot; }));
     SendCommand(57637);
     CTask* pasted = nullptr;
@@ -315,14 +315,13 @@ TEST_F(CalendarEditingTest, ACopiedTaskPastedOntoASlotAndTheContextMenus)
     EXPECT_EQ(SlotLine(15), -1) << "the slot became the task";
 
     // The right button on a line: the list's entries (the main menu's edit texts first).
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 3",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(m_lunch)), "click 3"),
                               [&] { return m_menus.shown == 1; }));
     EXPECT_EQ(m_menus.texts, (std::vector<std::string>{"&Copy", "&Paste", "-", "&Task Color", "-", "&Task properties...",
                                                         "&Execute Task...", "Locate task in Selector"}));
     EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch);
     // On an empty part of a date of the grid: no task entries.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(CellCentre(D(24)).x) + " " +
-                                  std::to_string(CellCentre(D(24)).y) + " sleep 0.2 click 3",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(CellCentre(D(24)), "click 3"),
                               [&] { return m_menus.shown == 2; }));
     EXPECT_EQ(m_menus.texts, (std::vector<std::string>{"&Copy", "&Paste", "-", "Cop&y Diary",
                                                         "Delete &recurrent tasks in the selected date range"}));
@@ -334,39 +333,27 @@ TEST_F(CalendarEditingTest, SnoozeAndTheCustomWarningOpenFromTheList)
 {
     // The letter keys act while the view is the active pane.
     ElementsHost().application.Get().SetActivePane(2);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(m_lunch))),
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     SendCommand(1171);
     EXPECT_EQ(m_dialog.snoozes, 1);
     EXPECT_GT(m_lunch->GetSnoozeDelay(), 0);
     EXPECT_TRUE(m_lunch->GetFlags() & TF_ALARM);
     // W opens the warning menu; "Custom..." (its second entry) the "Customize Warning" dialog,
-    // ended with Enter: a custom warning at the alarm.
-    std::thread ok([] {
-        // The dialog's OK, asked of the user-interface thread inside the dialog's loop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        const std::optional<std::string> at = AskUiThread<std::string>([] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (window->GetLabel() == "Customize Warning")
-                    if (wxWindow* button = window->FindWindow(wxID_OK)) {
-                        const wxPoint p = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
-                        return std::to_string(p.x) + " " + std::to_string(p.y);
-                    }
-            return std::string();
-        });
-        if (at && !at->empty())
-            XDoTool("mousemove " + *at + " sleep 0.2 click 1");
-    });
-    const bool custom = RunInputUntil("xdotool key w sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
-                                      [&] { return m_lunch->GetWarningUnit() == WU_CUSTOM; });
-    ok.join();
-    ASSERT_TRUE(custom);
+    // ended by a click on its OK: a custom warning at the alarm.
+    std::vector<DialogStep> steps{"key w", DialogStep(OwnPopupShown, "key Down key Down key Return")};
+    for (DialogStep& step : ClickCentreOnceShown([] { return TopLevelTakingInput("Customize Warning") != nullptr; }, [] {
+             wxTopLevelWindow* dialog = TopLevelTakingInput("Customize Warning");
+             return dialog ? dialog->FindWindow(wxID_OK) : nullptr;
+         }))
+        steps.push_back(std::move(step));
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] { return m_lunch->GetWarningUnit() == WU_CUSTOM; }));
     EXPECT_EQ(m_lunch->GetCustomWarningSpan(), 0);
     // A preset: "1 Hour", the ninth entry.
     std::string downs;
     for (int i = 0; i < 9; ++i)
-        downs += " key Down sleep 0.1";
-    ASSERT_TRUE(RunInputUntil("xdotool key w sleep 0.8" + downs + " key Return",
+        downs += "key Down ";
+    ASSERT_TRUE(RunStepsUntil({"key w", DialogStep(OwnPopupShown, downs + "key Return")},
                               [&] { return m_lunch->GetWarningUnit() == WU_HOURS; }));
     EXPECT_EQ(m_lunch->GetWarningCount(), 1);
 }
@@ -473,7 +460,7 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     };
     const auto centre = [](wxWindow* window) {
         const wxRect r = window->GetScreenRect();
-        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     };
     CColumnHeading* headings = m_view->GetColumnHeading();
     ASSERT_NE(headings, nullptr);
@@ -492,15 +479,15 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     // With Lunch current: "D" marks it done on the day, "A" turns its alarm off and on, "M"
     // shows it in the grid or not.
     const int lunchLine = m_daily->FindTaskLine(m_lunch);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(lunchLine) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(lunchLine)),
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(centre(headings->GetButton(0))),
                               [&] { return m_lunch->IsDoneOn(D(17)); }));
     m_lunch->SetFlags(m_lunch->GetFlags() | TF_ALARM);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(3)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(centre(headings->GetButton(3))),
                               [&] { return !(m_lunch->GetFlags() & TF_ALARM); }));
     const bool monthly = m_lunch->GetFlags() & TF_MONTHLY;
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(1)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(centre(headings->GetButton(1))),
                               [&] { return bool(m_lunch->GetFlags() & TF_MONTHLY) != monthly; }));
     EXPECT_EQ(m_daily->GetCurrentTask(false), m_lunch) << "the line stays current";
 
@@ -509,10 +496,9 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     const auto column = [&](int line, int k) {
         const wxRect rect = m_daily->GetLineRect(line);
         const int x = (k == 0 ? 0 : stops[size_t(k - 1)]) + 7;
-        const wxPoint p = m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
+        return m_daily->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
     };
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 3) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(column(m_daily->FindTaskLine(m_lunch), 3)),
                               [&] { return bool(m_lunch->GetFlags() & TF_ALARM); }));
     // The keys: S shows it in the Selector on alarm; L sends it by e-mail, with the notice that
     // the calendar's option is off.
@@ -522,7 +508,7 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("When an Alarm occurs send Task info to"), std::string::npos);
     // Column 8 opens the task's time dialog on the shown day.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(m_daily->FindTaskLine(m_lunch), 8) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(column(m_daily->FindTaskLine(m_lunch), 8)),
                               [&] { return m_dialog.timeDialogs == 1; }));
     EXPECT_EQ(m_dialog.shownOccurrence, D(17));
     EXPECT_EQ(m_dialog.shownEdited, m_lunch);
@@ -530,7 +516,7 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
     // Column 0 of the free 15:00 slot: an "Untitled" task there, done.
     const int slot = SlotLine(15);
     ASSERT_GE(slot, 0);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(slot, 0) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(column(slot, 0)),
                               [&] { return Find("Untitled") != nullptr; }));
     EXPECT_EQ(Find("Untitled")->GetStart(), T(17, 15));
     EXPECT_TRUE(Find("Untitled")->IsDoneOn(D(17)));
@@ -538,28 +524,28 @@ TEST_F(CalendarEditingTest, TheHeadingsClicksAndKeysRunTheColumnActionsAndTheLis
 
     // The status bar names the column under the mouse, once a column; off the list the idle text.
     const int line = m_daily->FindTaskLine(m_lunch);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 3), [&] {
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(column(line, 3))}, [&] {
         return status.bar.statusLine == "Click to toggle alarm at the time of event";
     }));
     const size_t shown = status.bar.shown.size();
     const wxPoint inside = m_daily->ClientToScreen(wxPoint(stops[2] + 3, lunchRect.y + 3));
-    RunInputUntil("xdotool mousemove " + std::to_string(inside.x) + " " + std::to_string(inside.y), [] { return true; });
+    RunStepsUntil({PointerMoveTo(inside)}, [] { return true; });
     RunEventsFor(300);
     EXPECT_EQ(status.bar.shown.size(), shown) << "the same column: no new hint";
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(line),
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(LineAt(line))},
                               [&] { return status.bar.statusLine == "Click to edit this task"; }));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + column(line, 8),
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(column(line, 8))},
                               [&] { return status.bar.statusLine == "When this event occurs"; }));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(m_view->GetDailyHeader()),
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(centre(m_view->GetDailyHeader()))},
                               [&] { return status.bar.statusLine == "Ready"; }));
 
     // Without a current line a heading says so.
     m_daily->SelectTask(nullptr);
     ASSERT_EQ(m_daily->GetCurLine(), -1);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(headings->GetButton(0)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(centre(headings->GetButton(0))),
                               [&] { return boxes.size() == 2; }));
     EXPECT_EQ(boxes[1], "No line was selected");
-    RunInputUntil("xdotool mousemove " + LineAt(0), [] { return true; });
+    RunStepsUntil({PointerMoveTo(LineAt(0))}, [] { return true; });
 }
 
 // Another window that drags an item of the program, as the Selector does.
@@ -697,18 +683,18 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
     ElementsHost().application.Get().SetActivePane(2);
     const auto centre = [](wxWindow* window) {
         const wxRect r = window->GetScreenRect();
-        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     };
-    const auto click = [&](int button) { return "xdotool mousemove " + centre(m_view->GetStripButton(button)) + " sleep 0.2 click 1"; };
+    const auto click = [&](int button) { return ClickAtScreen(centre(m_view->GetStripButton(button))); };
 
     // "Create Task" on the free 10:00 slot: the task dialog gets the slot's times as "New Task";
     // its OK adds the task it ends with.
     const int slot = SlotLine(10);
     ASSERT_GE(slot, 0);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(slot) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(slot)),
                               [&] { return m_daily->GetCurLine() == slot; }));
     m_dialog.timesText = "Planning";
-    ASSERT_TRUE(RunInputUntil(click(5), [&] { return Find("Planning") != nullptr; }));
+    ASSERT_TRUE(RunStepsUntil(click(5), [&] { return Find("Planning") != nullptr; }));
     EXPECT_EQ(m_dialog.timeDialogs, 1);
     EXPECT_EQ(m_dialog.shownText, "New Task");
     EXPECT_EQ(m_dialog.shownOccurrence, D(17));
@@ -722,7 +708,7 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
     // Cancel adds nothing.
     const size_t before = RealTasks();
     m_dialog.timesOk = false;
-    ASSERT_TRUE(RunInputUntil(click(5), [&] { return m_dialog.timeDialogs == 2; }));
+    ASSERT_TRUE(RunStepsUntil(click(5), [&] { return m_dialog.timeDialogs == 2; }));
     RunEventsFor(200);
     EXPECT_EQ(RealTasks(), before);
 
@@ -730,26 +716,26 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
     bool enabled = true, checked = false;
     int index = -1;
     CElementData::CurrentLinkId = 0;
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(m_lunch))),
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     ASSERT_TRUE(m_view->UpdateTaskCommand(925, enabled, checked, index));
     EXPECT_FALSE(enabled) << "no pending link";
     CElementData::CurrentLinkId = 5150;
     ASSERT_TRUE(m_view->UpdateTaskCommand(925, enabled, checked, index));
     EXPECT_TRUE(enabled);
-    ASSERT_TRUE(RunInputUntil(click(7), [&] { return m_lunch->GetLinkId() == 5150u; }));
+    ASSERT_TRUE(RunStepsUntil(click(7), [&] { return m_lunch->GetLinkId() == 5150u; }));
     EXPECT_EQ(m_lunch->GetText(), "Lunch");
     const int freeSlot = SlotLine(15);
     ASSERT_GE(freeSlot, 0);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(freeSlot) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(freeSlot)),
                               [&] { return m_daily->GetCurLine() == freeSlot; }));
     CElementData::CurrentLinkId = 5151;
-    ASSERT_TRUE(RunInputUntil(click(7), [&] { return Find("Untitled") != nullptr; }));
+    ASSERT_TRUE(RunStepsUntil(click(7), [&] { return Find("Untitled") != nullptr; }));
     EXPECT_EQ(Find("Untitled")->GetLinkId(), 5151u);
     EXPECT_EQ(Find("Untitled")->GetStart(), T(17, 15));
 
     // Link Start on a task without a link gives it one and makes it the pending link.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(planning)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(planning))),
                               [&] { return m_daily->GetCurrentTask(false) == planning; }));
     SendCommand(1046);
     planning = Find("Planning");
@@ -780,23 +766,26 @@ TEST_F(CalendarEditingTest, TheStripMakesTasksLinksAndTheDayDiary)
     // The diary button: the day's (empty) text; OK stores it, Delete removes it.
     m_dialog.diaryAnswer = 1;
     m_dialog.diaryText = "Dentist at 9\rCall Bob";
-    ASSERT_TRUE(RunInputUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
+    ASSERT_TRUE(RunStepsUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
     EXPECT_EQ(m_dialog.diaryDate, D(17));
     EXPECT_EQ(m_dialog.shownDiary, "");
     EXPECT_FALSE(m_dialog.shownReadOnly);
     EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(17))->GetText(), "Dentist at 9\rCall Bob");
     m_dialog.diaryAnswer = 1133;
-    ASSERT_TRUE(RunInputUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) == nullptr; }));
+    ASSERT_TRUE(RunStepsUntil(click(0), [&] { return m_calendar->GetDiary().FindEntry(D(17)) == nullptr; }));
     EXPECT_EQ(m_dialog.shownDiary, "Dentist at 9\rCall Bob");
 
     // The real diary dialog: two lines typed, OK by its mnemonic.
     m_dialog.realDiary = true;
-    const char* shot = std::getenv("KV_SHOT_DIARY_DIALOG");
-    ASSERT_TRUE(RunInputUntil(click(0) + " sleep 1.5; xdotool type --delay 40 'Gym' && xdotool key Return && "
-                                  "xdotool type --delay 40 'Swim' && sleep 0.3; " +
-                                  (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
-                                  "xdotool key alt+o",
-                              [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
+    std::vector<DialogStep> steps = click(0);
+    steps.emplace_back(TopModalDialogTakesInput, "type --delay 40 Gym");
+    steps.emplace_back([] { return FocusedTextValue() == "Gym"; }, "key Return");
+    steps.emplace_back([] { return FocusedTextValue() == "Gym\n"; }, "type --delay 40 Swim");
+    steps.emplace_back([] { return FocusedTextValue() == "Gym\nSwim"; }, [] {
+        SaveWindowIfAsked(TopModalDialog(), "KV_SHOT_DIARY_DIALOG");
+        return std::string("key alt+o");
+    });
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] { return m_calendar->GetDiary().FindEntry(D(17)) != nullptr; }));
     EXPECT_EQ(m_calendar->GetDiary().FindEntry(D(17))->GetText(), "Gym\rSwim");
     CElementData::CurrentLinkId = 0;
 }
@@ -816,7 +805,7 @@ public:
 TEST_F(CalendarEditingTest, ALinkToEntrySplitDeleteSelectionAndEscFollowTheViewsOwnRules)
 {
     // A click on the list's line: the calendar enters edit mode, so the item pane is active.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + LineAt(m_daily->FindTaskLine(m_lunch)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(LineAt(m_daily->FindTaskLine(m_lunch))),
                               [&] { return m_daily->GetCurrentTask(false) == m_lunch; }));
     RunEventsFor(200);
     IElementHost& host = ElementsHost().application.Get();

@@ -101,11 +101,6 @@ protected:
         RunEventsFor(300);
         return view;
     }
-    std::string At(CDateWnd* window, const CCalDate& day)
-    {
-        const wxPoint p = ScreenPoint(window, day);
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    }
     wxPoint ScreenPoint(CDateWnd* window, const CCalDate& day)
     {
         const wxRect cell = window->GetDayRect(day);
@@ -216,10 +211,9 @@ TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
     EXPECT_EQ(slider->Model().GetSlab(1).start, 240) << "Lunch from 13:00";
     const wxSize size = slider->GetClientSize();
     const auto point = [&](int value) { return slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value))); };
-    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
 
     // A click on a slab makes its task's line current.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(90)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen((point(90))),
                               [&] { return daily->GetCurrentTask(false) == m_meeting; }));
     EXPECT_EQ(slider->Model().GetPosition(), 0);
     Shot("KV_SHOT_CALVIEW_SLIDER");
@@ -227,27 +221,36 @@ TEST_F(CalendarViewTest, TheTimeSliderPicksMovesAndStretchesTheDaysTasks)
     RunEventsFor(300);
 
     // Dragged from its middle an hour down: 11:00 to 12:00.
-    const std::string drag = "xdotool mousemove " + at(point(97)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                             at(point(127)) + " sleep 0.2 mousemove " + at(point(157)) + " sleep 0.2 mouseup 1";
-    ASSERT_TRUE(RunInputUntil(drag, [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 11, 0, 0); }));
+    // A drag with the mouse: each move once the slider has taken the press, each next one and the
+    // release once the pointer is there.
+    const auto drag = [&](const std::vector<wxPoint>& points, const std::string& before = "") {
+        std::vector<DialogStep> steps{PointerMoveTo(points[0]), DialogStep(PointerIsAt(points[0]), "mousedown 1")};
+        for (size_t i = 1; i < points.size(); ++i)
+            steps.emplace_back(
+                [points, i, slider] { return (i > 1 || slider->HasCapture()) && wxGetMousePosition() == points[i - 1]; },
+                PointerMoveTo(points[i]));
+        if (!before.empty())
+            steps.emplace_back(PointerIsAt(points.back()), before);
+        steps.emplace_back(PointerIsAt(points.back()), "mouseup 1");
+        return steps;
+    };
+    ASSERT_TRUE(RunStepsUntil(drag({point(97), point(127), point(157)}),
+                              [&] { return m_meeting->GetStart() == CTime(2026, 6, 17, 11, 0, 0); }));
     EXPECT_EQ(m_meeting->GetEnd(), CTime(2026, 6, 17, 12, 0, 0));
     EXPECT_EQ(daily->GetCurrentTask(false), m_meeting) << "the moved task stays current";
     EXPECT_EQ(slider->Model().GetSlab(slider->Model().GetPosition()).start, 120);
 
     // Lunch stretched from its bottom edge by half an hour.
     const wxPoint bottom = point(300) - wxPoint(0, 2);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(point(270)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen((point(270))),
                               [&] { return daily->GetCurrentTask(false) == m_lunch; }));
-    const std::string stretch = "xdotool mousemove " + at(bottom) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                                at(bottom + wxPoint(0, slider->ValueToY(330) - slider->ValueToY(300))) +
-                                " sleep 0.2 mouseup 1";
-    ASSERT_TRUE(RunInputUntil(stretch, [&] { return m_lunch->GetEnd() == CTime(2026, 6, 17, 14, 30, 0); }));
+    ASSERT_TRUE(RunStepsUntil(drag({bottom, bottom + wxPoint(0, slider->ValueToY(330) - slider->ValueToY(300))}),
+                              [&] { return m_lunch->GetEnd() == CTime(2026, 6, 17, 14, 30, 0); }));
     EXPECT_EQ(m_lunch->GetStart(), CTime(2026, 6, 17, 13, 0, 0));
 
     // The right button during a drag puts the slab back; the task is left alone.
-    const std::string cancelled = "xdotool mousemove " + at(point(157)) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
-                                  at(point(217)) + " sleep 0.2 click 3 sleep 0.2 mouseup 1";
-    ASSERT_TRUE(RunInputUntil(cancelled, [&] { return slider->Model().GetDragMode() == kDragNone && !slider->HasCapture(); }));
+    ASSERT_TRUE(RunStepsUntil(drag({point(157), point(217)}, "click 3"),
+                              [&] { return slider->Model().GetDragMode() == kDragNone && !slider->HasCapture(); }));
     RunEventsFor(300);
     EXPECT_EQ(m_meeting->GetStart(), CTime(2026, 6, 17, 11, 0, 0));
     EXPECT_EQ(slider->Model().GetSlab(0).start, 120);
@@ -260,9 +263,15 @@ TEST_F(CalendarViewTest, UpAndDownWithModifiersStepTheDailyListsTask)
     ASSERT_NE(view, nullptr);
     CDailyView* daily = view->GetDailyList();
     m_frame->Raise();
+    // The pointer, where a test before left it, rests off the view (a pane under it can take the
+    // focus when it moves).
+    const wxPoint corner = wxPoint(wxGetDisplaySize().x - 1, wxGetDisplaySize().y - 1);
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(corner)}, PointerIsAt(corner)));
     daily->SelectTask(m_meeting, true);
     view->SetFocusPane(1);
-    ASSERT_TRUE(RunEventsUntil([&] { return daily->HasFocus(); }));
+    // The keys reach the list once the frame holds the X server's keyboard focus too.
+    ASSERT_TRUE(RunEventsUntil([&] { return daily->HasFocus() && HasKeyboardFocus(wxGetTopLevelParent(daily)->GetHandle()); }))
+        << FocusedWindowName();
     // One change a press: Ctrl+Down lengthens by five minutes once.
     ASSERT_TRUE(RunInputUntil("xdotool key ctrl+Down", [&] { return m_meeting->GetEnd() == CTime(2026, 6, 17, 11, 5, 0); }));
     RunEventsFor(200);
@@ -294,9 +303,7 @@ TEST_F(CalendarViewTest, TheDailyHeadingBarNamesTheDayAndSteps)
     EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "Thursday, June 18, 2026");
     EXPECT_FALSE(header->IsCompact());
     EXPECT_EQ(header->GetNextButton()->GetLabel(), "Next Day");
-    const wxRect next = header->GetNextButton()->GetScreenRect();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(next.x + next.width / 2) + " " +
-                                  std::to_string(next.y + next.height / 2) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenCentreOf(header->GetNextButton())),
                               [&] { return view->GetDailyList()->GetShownDate() == D(2026, 6, 18); }));
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "Thursday, June 18, 2026");
     EXPECT_EQ(view->GetDateWindow()->GetCurrentDate(), D(2026, 6, 18));
@@ -319,18 +326,16 @@ TEST_F(CalendarViewTest, TheMonthlyHeadingBarStepsAndChoosesPeriodsFromItsMenu)
     EXPECT_EQ(header->GetNextButton()->GetToolTipText(), "July, 2026");
     EXPECT_EQ(header->GetPosition().y, grid->GetBarHeight());
     EXPECT_EQ(grid->GetHeaderHeight(), 30);
-    const auto centre = [](wxWindow* window) {
-        const wxRect r = window->GetScreenRect();
-        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-    };
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetNextButton()) + " sleep 0.2 click 1",
+    const auto centre = ScreenCentreOf;
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(centre(header->GetNextButton())),
                               [&] { return view->GetCurrentDate().Month() == 7; }));
     EXPECT_EQ(header->GetDateButton()->GetLabel(), "July, 2026");
     EXPECT_EQ(view->GetDailyList()->GetShownDate(), view->GetCurrentDate());
     const int day = view->GetCurrentDate().Day();
     // The period menu: April to October, July checked; the second entry is May.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(header->GetDateButton()) +
-                                  " sleep 0.2 click 1 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Return",
+    std::vector<DialogStep> steps = ClickAtScreen(centre(header->GetDateButton()));
+    steps.emplace_back(OwnPopupShown, "key Down key Down key Return");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps),
                               [&] { return view->GetCurrentDate() == D(2026, 5, day); }));
     wxMenu* menu = header->GetPeriodMenu();
     ASSERT_NE(menu, nullptr);
@@ -363,33 +368,28 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
     CDailyView* daily = view->GetDailyList();
     CDailyTimeSlider* slider = view->GetTimeSlider();
     const wxSize size = slider->GetClientSize();
-    const auto slab = [&](int value) {
-        const wxPoint p = slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value)));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    };
-    const auto centre = [](wxWindow* window) {
-        const wxRect r = window->GetScreenRect();
-        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-    };
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(90) + " sleep 0.2 click 1",
+    const auto slab = [&](int value) { return slider->ClientToScreen(wxPoint(14 + (size.x - 14) / 2, slider->ValueToY(value))); };
+    const auto centre = ScreenCentreOf;
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(slab(90)),
                               [&] { return daily->GetCurrentTask(false) == m_meeting; }));
     // Delete Task on a linked task: "Link Only" is the default answer; Enter keeps the task.
     // The question is modal: the script answers it (and, when asked, the screen is kept first).
-    const char* shot = std::getenv("KV_SHOT_DELETE_QUESTION");
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + centre(view->GetStripButton(6)) + " sleep 0.2 click 1 sleep 1.5; " +
-                                  (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
-                                  "xdotool key Return",
+    std::vector<DialogStep> steps = ClickAtScreen(centre(view->GetStripButton(6)));
+    steps.emplace_back(TopModalDialogTakesInput, [] {
+        SaveWindowIfAsked(TopModalDialog(), "KV_SHOT_DELETE_QUESTION");
+        return std::string("key Return");
+    });
+    ASSERT_TRUE(RunStepsUntil(std::move(steps),
                               [&] { return m_meeting->GetLinkId() == 0; }));
     EXPECT_EQ(daily->FindTaskLine(m_meeting) >= 0, true) << "the task stays";
     EXPECT_EQ(m_meeting->GetText(), "Meeting");
     // Go To Link on the strip (the last button stands mostly past the window's edge) looks for the
     // bracketed text in the captions: the topic and the task's own Selector item make two hits,
     // which become the Selector's filter.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + slab(270) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(slab(270)),
                               [&] { return daily->GetCurrentTask(false) == m_lunch; }));
     const wxRect goTo = view->GetStripButton(9)->GetScreenRect();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(goTo.x + 2) + " " +
-                                  std::to_string(goTo.y + goTo.height / 2) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(wxPoint(goTo.x + 2, goTo.y + goTo.height / 2)),
                               [&] { return bob->IsFilterMarked(); }));
     EXPECT_EQ(CElementData::CurrentElement != bob, true) << "two hits: a filter, not a jump";
     // Remove Link cuts the bracketed part with its brackets (the filter took the calendar out of
@@ -467,9 +467,9 @@ TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
     ASSERT_NE(view, nullptr);
     CMonthlyView* grid = view->GetDateWindow();
     // The two days selected with real clicks, then Copy in the grid.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 22)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, D(2026, 6, 22))),
                               [&] { return view->GetCurrentDate() == D(2026, 6, 22); }));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 23)) + " sleep 0.2 keydown shift click 1 keyup shift",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, D(2026, 6, 23)), "keydown shift click 1 keyup shift"),
                               [&] { return view->GetCurrentDate() == D(2026, 6, 23); }));
     grid->SetCurrentTask(nullptr, true);
     view->SetFocusPane(0);
@@ -493,7 +493,7 @@ TEST_F(CalendarViewTest, ADateRangeCopiedIsReadFromOutsideAndPastedAWeekLater)
     std::remove(block.c_str());
 
     // Pasted on the 29th: both tasks a week later, the diary entry with them, the originals stay.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 29)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, D(2026, 6, 29))),
                               [&] { return view->GetCurrentDate() == D(2026, 6, 29); }));
     grid->SetCurrentTask(nullptr, true);
     view->SetFocusPane(0);
@@ -540,9 +540,9 @@ TEST_F(CalendarViewTest, ARangePastedOverAnotherRangeAsksAndReplacesItsDays)
     ASSERT_NE(view, nullptr);
     CMonthlyView* grid = view->GetDateWindow();
     const auto select = [&](const CCalDate& first, const CCalDate& last) {
-        EXPECT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, first) + " sleep 0.2 click 1",
+        EXPECT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, first)),
                                   [&] { return view->GetCurrentDate() == first; }));
-        EXPECT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, last) + " sleep 0.2 keydown shift click 1 keyup shift",
+        EXPECT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, last), "keydown shift click 1 keyup shift"),
                                   [&] { return view->GetCurrentDate() == last; }));
         grid->SetCurrentTask(nullptr, true);
         view->SetFocusPane(0);
@@ -559,14 +559,16 @@ TEST_F(CalendarViewTest, ARangePastedOverAnotherRangeAsksAndReplacesItsDays)
     select(D(2026, 6, 29), D(2026, 6, 30));
     // The paste asks first (its question is modal: the script answers it). Cancel changes nothing.
     grid->CallAfter([&] { SendCommand(view, 57637); });
-    ASSERT_TRUE(RunInputUntil("sleep 1.5; xdotool key Escape", [] { return true; }));
+    ASSERT_TRUE(RunStepsUntil({DialogStep(TopModalDialogTakesInput, "key Escape")}, [] { return !TopModalDialog(); }));
     RunEventsFor(300);
     EXPECT_EQ(texts(D(2026, 6, 29), D(2026, 6, 30)), std::vector<std::string>{"Old"});
     // OK: the two days are emptied, then take the copied days; the day after stays.
-    const char* shot = std::getenv("KV_SHOT_PASTE_OVER");
     grid->CallAfter([&] { SendCommand(view, 57637); });
-    ASSERT_TRUE(RunInputUntil("sleep 1.5; " + (shot ? std::string("import -window root ") + shot + "; " : std::string()) +
-                                  "xdotool key Return",
+    ASSERT_TRUE(RunStepsUntil({DialogStep(TopModalDialogTakesInput,
+                                          [] {
+                                              SaveWindowIfAsked(TopModalDialog(), "KV_SHOT_PASTE_OVER");
+                                              return std::string("key Return");
+                                          })},
                               [&] { return texts(D(2026, 6, 29), D(2026, 6, 30)).size() == 2; }));
     EXPECT_EQ(texts(D(2026, 6, 29), D(2026, 6, 30)), (std::vector<std::string>{"Copied A", "Copied B"}));
     EXPECT_EQ(texts(D(2026, 7, 1), D(2026, 7, 1)), std::vector<std::string>{"Next day"});
@@ -583,12 +585,12 @@ TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)
     ASSERT_NE(view, nullptr);
     CMonthlyView* grid = view->GetDateWindow();
     CDailyView* daily = view->GetDailyList();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 12)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, D(2026, 6, 12))),
                               [&] { return daily->GetShownDate() == D(2026, 6, 12); }));
     EXPECT_EQ(view->GetCurrentDate(), D(2026, 6, 12));
     EXPECT_EQ(DailyTexts(daily)[0], "Fair") << "tasks of several days on top";
     EXPECT_EQ(DailyTexts(daily)[1], "Conference");
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 18)) + " sleep 0.2 keydown shift click 1 keyup shift",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(grid, D(2026, 6, 18)), "keydown shift click 1 keyup shift"),
                               [&] { return daily->GetShownDate() == D(2026, 6, 18); }));
     CCalDate first, last;
     ASSERT_TRUE(grid->GetSelection(first, last));
@@ -617,15 +619,15 @@ TEST_F(CalendarViewTest, TheTipShowsTheTaskUnderTheMouse)
     const wxPoint lunch = grid->ClientToScreen(wxPoint(record->rect.x + 10, record->rect.y + record->lineHeight * 3 / 2));
     ASSERT_EQ(grid->TaskAtPoint(grid->ScreenToClient(lunch)), m_lunch);
     const wxPoint empty = ScreenPoint(grid, D(2026, 6, 24));
-    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
     // On a display just started, the first motion over a window mapped under the pointer can go
     // unreported: the gesture starts again from outside the window.
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-        shown = RunInputUntil("xdotool mousemove 0 0 sleep 0.2 mousemove " + at(empty) + " sleep 0.2 mousemove " + at(lunch),
+        shown = RunStepsUntil({"mousemove 0 0", DialogStep(PointerIsAt(wxPoint(0, 0)), PointerMoveTo(empty)),
+                               DialogStep(PointerIsAt(empty), PointerMoveTo(lunch))},
                               [&] { return tip() == "Lunch"; });
     ASSERT_TRUE(shown) << tip();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty), [&] { return tip().empty(); })) << tip();
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(empty)}, [&] { return tip().empty(); })) << tip();
 }
 
 TEST_F(CalendarViewTest, TheSplitterAndTheLayoutCommandMoveTheSplit)

@@ -22,6 +22,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "foundation/DateUtil.h"
 #include "support/PdfText.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 #include <cairo-pdf.h>
@@ -73,13 +74,9 @@ protected:
         codes.clear();
         return window;
     }
-    // The screen point of a day's cell centre, for xdotool.
-    std::string At(CDateWnd* window, const CCalDate& day)
-    {
-        const wxRect cell = window->GetDayRect(day);
-        const wxPoint p = window->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    }
+    // Steps that point at a button of the bar and press it, or click it.
+    static std::vector<DialogStep> PressButton(wxWindow* button) { return ClickAtScreen(ScreenCentreOf(button), "mousedown 1"); }
+    static std::vector<DialogStep> ClickButton(wxWindow* button) { return ClickAtScreen(ScreenCentreOf(button)); }
     wxPoint ScreenPoint(CDateWnd* window, const CCalDate& day)
     {
         const wxRect cell = window->GetDayRect(day);
@@ -119,7 +116,7 @@ TEST_F(DateWndTest, AClickAndTheKeysMoveTheCurrentDate)
     ASSERT_EQ(w->GetFirstGridDay(), D(2026, 11, 29));
     Shot(frame, "KV_SHOT_DATEWND");
 
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 15)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(w, D(2026, 12, 15))),
                               [&] { return codes.size() >= 2; }));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 15));
     EXPECT_EQ(codes, (std::vector<int>{1, 1})) << "the press and the release";
@@ -145,13 +142,13 @@ TEST_F(DateWndTest, AClickAndTheKeysMoveTheCurrentDate)
 TEST_F(DateWndTest, ShiftClicksAndDragsSelectRanges)
 {
     CSrDateWnd* w = Open(D(2026, 12, 9));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 18)) + " sleep 0.2 keydown shift click 1 keyup shift",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(w, D(2026, 12, 18)), "keydown shift click 1 keyup shift"),
                               [&] { return codes.size() >= 2; }));
     EXPECT_EQ(First(w), D(2026, 12, 9));
     EXPECT_EQ(Last(w), D(2026, 12, 18));
 
     codes.clear();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 22)) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(ScreenPoint(w, D(2026, 12, 22))),
                               [&] { return codes.size() >= 2; }));
     EXPECT_EQ(w->GetRangeAnchor(), CCalDate()) << "a plain click clears the range";
     EXPECT_EQ(Last(w), D(2026, 12, 22));
@@ -212,10 +209,10 @@ TEST_F(DateWndTest, TheGridStaysWhileTheButtonIsHeldAndMovesAtTheRelease)
     CSrDateWnd* w = Open(D(2026, 12, 9));
     const CCalDate december = w->GetFirstGridDay();
     const wxPoint from = ScreenPoint(w, D(2026, 12, 23)), to = ScreenPoint(w, D(2027, 1, 6));
-    const std::string press = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
-                              " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(to.x) + " " +
-                              std::to_string(to.y) + " sleep 0.3";
-    ASSERT_TRUE(RunInputUntil(press, [&] { return w->GetCurrentDate() == D(2027, 1, 6); }));
+    // Pressed on the first day and, once the window has the press, moved to the second.
+    const std::vector<DialogStep> press{PointerMoveTo(from), DialogStep(PointerIsAt(from), "mousedown 1"),
+                                        DialogStep([&] { return !codes.empty(); }, PointerMoveTo(to))};
+    ASSERT_TRUE(RunStepsUntil(press, [&] { return w->GetCurrentDate() == D(2027, 1, 6); }));
     EXPECT_EQ(w->GetFirstGridDay(), december) << "held: no jump";
     ASSERT_TRUE(RunInputUntil("xdotool mouseup 1", [&] { return w->GetFirstGridDay() != december; }));
     EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2027, 1, 1), 0));
@@ -240,13 +237,13 @@ TEST_F(DateWndTest, LiveTrackingNotifiesEveryMoveAndNotTheRelease)
     CSrDateWnd* w = Open(D(2026, 12, 9));
     w->liveTracking = true;
     const wxPoint from = ScreenPoint(w, D(2026, 12, 2)), to = ScreenPoint(w, D(2026, 12, 4));
-    const std::string press = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
-                              " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(to.x) + " " +
-                              std::to_string(to.y) + " sleep 0.3";
-    ASSERT_TRUE(RunInputUntil(press, [&] { return w->GetCurrentDate() == D(2026, 12, 4); }));
+    // Pressed on the first day and, once the window has the press, moved to the second.
+    const std::vector<DialogStep> press{PointerMoveTo(from), DialogStep(PointerIsAt(from), "mousedown 1"),
+                                        DialogStep([&] { return !codes.empty(); }, PointerMoveTo(to))};
+    ASSERT_TRUE(RunStepsUntil(press, [&] { return w->GetCurrentDate() == D(2026, 12, 4); }));
     EXPECT_GE(codes.size(), 2u) << "the press and the move";
     const size_t held = codes.size();
-    ASSERT_TRUE(RunInputUntil("xdotool mouseup 1", [] { return true; }));
+    ASSERT_TRUE(RunStepsUntil({"mouseup 1"}, [] { return true; }));
     RunEventsFor(300);
     EXPECT_EQ(codes.size(), held);
     EXPECT_EQ(First(w), D(2026, 12, 2));
@@ -261,16 +258,13 @@ TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParentAndOneOnAHotRectangleOpensTh
     const wxRect upper = w->GetDayRect(D(2026, 12, 10));
     const wxPoint top = w->ClientToScreen(wxPoint(upper.x + upper.width / 2, upper.y + 5));
     const wxPoint bottom = w->ClientToScreen(wxPoint(upper.x + upper.width / 2, upper.GetBottom() - 5));
-    const auto doubleClickAt = [](const wxPoint& p) {
-        return "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
-               " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.3";
-    };
-    ASSERT_TRUE(RunInputUntil(doubleClickAt(top), hasCode2));
+    const auto doubleClickAt = [](const wxPoint& p) { return ClickAtScreen(p, "click --repeat 2 --delay 80 1"); };
+    ASSERT_TRUE(RunStepsUntil(doubleClickAt(top), hasCode2));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 10));
     EXPECT_EQ(diaryCommands, 0);
 
     codes.clear();
-    ASSERT_TRUE(RunInputUntil(doubleClickAt(bottom), [&] { return diaryCommands == 1; }));
+    ASSERT_TRUE(RunStepsUntil(doubleClickAt(bottom), [&] { return diaryCommands == 1; }));
     RunEventsFor(200);
     EXPECT_FALSE(hasCode2()) << "the diary opens instead";
 }
@@ -305,9 +299,7 @@ TEST_F(DateWndTest, ABarMovedIntoTheParentStillStepsTheDateWindow)
 
     auto* next = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdNextMonth));
     ASSERT_NE(next, nullptr);
-    const wxPoint c = next->ClientToScreen(wxPoint(next->GetSize().x / 2, next->GetSize().y / 2));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " sleep 0.3 click 1",
-                              [&] { return !codes.empty(); }));
+    ASSERT_TRUE(RunStepsUntil(ClickButton(next), [&] { return !codes.empty(); }));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 6, 20));
 
     w->barOutside = false;
@@ -321,9 +313,7 @@ TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
     CSrDateWnd* w = Open(D(2026, 1, 31));
     auto* next = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdNextMonth));
     ASSERT_NE(next, nullptr);
-    const wxPoint centre = next->ClientToScreen(wxPoint(next->GetSize().x / 2, next->GetSize().y / 2));
-    const std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.3 click 1", [&] { return !codes.empty(); }));
+    ASSERT_TRUE(RunStepsUntil(ClickButton(next), [&] { return !codes.empty(); }));
     RunEventsFor(300);
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
     EXPECT_EQ(codes.size(), 1u) << "one click, one step";
@@ -331,27 +321,29 @@ TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
     // Pressed, moved off and released outside: nothing.
     codes.clear();
     const wxPoint away = w->ClientToScreen(wxPoint(300, 300));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.2 mousedown 1 sleep 0.1 mousemove " +
-                                  std::to_string(away.x) + " " + std::to_string(away.y) + " sleep 0.1 mouseup 1 sleep 0.3",
-                              [] { return true; }));
+    std::vector<DialogStep> steps = PressButton(next);
+    steps.emplace_back(PointerMoveTo(away));
+    steps.emplace_back([&] { return wxGetMousePosition() == away && !next->pressed; }, "mouseup 1");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [] { return true; }));
     RunEventsFor(200);
     EXPECT_TRUE(codes.empty());
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
 
-    // Held for a second: the repeat steps on.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.2 mousedown 1 sleep 1.0 mouseup 1 sleep 0.2",
-                              [] { return true; }));
+    // Held: the repeat steps on; released once it has stepped four months.
+    steps = PressButton(next);
+    steps.emplace_back([&] { return w->GetCurrentDate() >= D(2026, 6, 28); }, "mouseup 1");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] { return !next->pressed; }));
     RunEventsFor(300);
     EXPECT_GE(w->GetCurrentDate(), D(2026, 6, 28));
 
-    // Today does not repeat: held for a second, one command at the release.
-    auto* today = w->GetBar()->FindWindow(kIdToday);
+    // Today does not repeat: held for a second (longer than the repeat's first delay), one command at
+    // the release.
+    auto* today = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdToday));
     ASSERT_NE(today, nullptr);
-    const wxPoint t = today->ClientToScreen(wxPoint(today->GetSize().x / 2, today->GetSize().y / 2));
     codes.clear();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(t.x) + " " + std::to_string(t.y) +
-                                  " sleep 0.2 mousedown 1 sleep 1.0 mouseup 1 sleep 0.2",
-                              [] { return true; }));
+    steps = PressButton(today);
+    steps.emplace_back([&] { return today->pressed; }, "sleep 1.0 mouseup 1");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] { return !today->pressed; }));
     RunEventsFor(300);
     EXPECT_EQ(codes.size(), 1u);
     EXPECT_EQ(w->GetCurrentDate(), GetToday());
@@ -363,9 +355,9 @@ TEST_F(DateWndTest, TheMonthListPicksAMonthWithTheDayClipped)
     CSrDateWnd* w = Open(D(2026, 1, 31));
     wxWindow* list = w->GetBar()->FindWindow(kIdMonthList);
     ASSERT_NE(list, nullptr);
-    const wxPoint c = list->ClientToScreen(wxPoint(list->GetSize().x / 2, list->GetSize().y / 2));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) +
-                                  " sleep 0.3 click 1 sleep 0.8 key Down sleep 0.3 key Return",
+    std::vector<DialogStep> steps = ClickAtScreen(ScreenCentreOf(list));
+    steps.emplace_back(OwnPopupShown, "key Down key Return");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps),
                               [&] { return !codes.empty(); }));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
     EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2026, 2, 1), 0));
@@ -394,8 +386,7 @@ TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
     // One row fills the grid area: a click anywhere below the band picks a day of the week row.
     const wxPoint low = w->ClientToScreen(wxPoint(w->GetGeometry().gridLeft + 5 * w->GetGeometry().cellWidth + 5,
                                                   w->GetClientSize().y - 10));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(low.x) + " " + std::to_string(low.y) +
-                                  " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(low),
                               [&] { return codes.size() >= 2; }));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 11));
     Shot(frame, "KV_SHOT_DATEWND_WEEK");
@@ -414,8 +405,7 @@ TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
     };
     EXPECT_TRUE(near(ShownColour(splitInner), dark));
     EXPECT_FALSE(near(ShownColour(dailyInner), dark));
-    const wxPoint c = split->ClientToScreen(wxPoint(split->GetSize().x / 2, split->GetSize().y / 2));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " sleep 0.3 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickButton(split),
                               [&] { return !w->IsSplitMode(); }));
     EXPECT_FALSE(split->latched);
 }

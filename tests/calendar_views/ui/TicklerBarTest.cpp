@@ -21,6 +21,7 @@
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ScreenCapture.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "support/ElementHosts.h"
@@ -96,12 +97,8 @@ protected:
         SetThreadContext(nullptr);
     }
     // The screen point of a client x in the middle of the bar's height.
-    std::string At(int x) const
-    {
-        const wxPoint p = m_bar->ClientToScreen(wxPoint(x, m_bar->GetClientSize().y / 2));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    }
-    std::string CellPoint(int k) const
+    wxPoint At(int x) const { return m_bar->ClientToScreen(wxPoint(x, m_bar->GetClientSize().y / 2)); }
+    wxPoint CellPoint(int k) const
     {
         const wxSize client = m_bar->GetClientSize();
         const TicklerGeometry g = ComputeTicklerGeometry(client.x, client.y, m_bar->GetData());
@@ -123,13 +120,13 @@ TEST_F(TicklerBarTest, AClickSetsTheNotesTicklerAndTheClearBoxRemovesIt)
 {
     EXPECT_EQ(m_bar->GetClientSize().y % 2, 1) << "the height is odd";
     // The tip of the first day cell after the eight hours.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + CellPoint(8) + " sleep 0.2 mousemove_relative 1 0",
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(CellPoint(8)), DialogStep(PointerIsAt(CellPoint(8)), "mousemove_relative 1 0")},
                               [&] { return !m_bar->GetTipText().empty(); }));
     EXPECT_EQ(m_bar->GetTipText().rfind("Set tickler to Thu, ", 0), 0u) << m_bar->GetTipText();
     EXPECT_NE(m_bar->GetTipText().find(", 1 day from now"), std::string::npos) << m_bar->GetTipText();
 
     // Cell 9: Friday 19 June at midnight becomes the note's tickler.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + CellPoint(9) + " sleep 0.2 click 1", [&] {
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(CellPoint(9)), [&] {
         CTime due;
         return m_note->GetTicklerTime(due) && due == CTime(2026, 6, 19, 0, 0, 0);
     }));
@@ -138,14 +135,14 @@ TEST_F(TicklerBarTest, AClickSetsTheNotesTicklerAndTheClearBoxRemovesIt)
     SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 420, 140)), "KV_SHOT_TICKLER_BAR");
 
     // An hour cell: now 10:00 plus three hours.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + CellPoint(2) + " sleep 0.2 click 1", [&] {
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(CellPoint(2)), [&] {
         CTime due;
         return m_note->GetTicklerTime(due) && due == CTime(2026, 6, 17, 13, 0, 0);
     }));
 
     // The clear box removes it; the tip names the box.
     const TicklerGeometry g = ComputeTicklerGeometry(m_bar->GetClientSize().x, m_bar->GetClientSize().y, m_bar->GetData());
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At((g.clearLeft + g.clearRight) / 2) + " sleep 0.2 click 1", [&] {
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(At((g.clearLeft + g.clearRight) / 2)), [&] {
         CTime due;
         return !m_note->GetTicklerTime(due);
     }));

@@ -4,33 +4,16 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "foundation/HelpTopic.h"
 #include "support/FoundationTestHosts.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace {
-
-std::string Centre(wxWindow* child)
-{
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
-
-wxDialog* OpenDialogTitled(const wxString& title)
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window->IsShown() && window->GetLabel() == title)
-            return dynamic_cast<wxDialog*>(window);
-    return nullptr;
-}
 
 // The About box's Technical button opens the technical information over it, whose Help opens
 // topic 271; everything by real pointer clicks.
@@ -41,57 +24,27 @@ TEST(AboutDlg, TechnicalButtonShowsTheTechnicalInformationWithItsHelp)
     CAboutDlg about(nullptr);
     EXPECT_EQ(GetHelpTopic(), CAboutDlg::kHelpTopic);
     EXPECT_EQ(about.FindWindow(CAboutDlg::IDC_PRODUCT)->GetLabel(), "Korvane 2007 for Linux");
-    const std::string technicalButton = Centre(about.FindWindow(CAboutDlg::IDC_TECHNICAL));
-    const std::string aboutOk = Centre(about.FindWindow(wxID_OK));
 
-    // The UI thread reads the technical dialog once it is up and tells the input where its buttons are.
-    std::mutex mutex;
-    std::string technicalHelp, technicalOk, serialText;
+    // Each click once the dialog it goes to is the top one and takes input; the technical dialog
+    // is read when it is.
+    std::string serialText;
     int topicOnOpening = 0;
-    wxTimer watch;
-    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* technical = OpenDialogTitled("Technical Information");
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!technical || !technicalOk.empty())
-            return;
-        topicOnOpening = GetHelpTopic();
-        serialText = technical->FindWindow(CTechnicalDlg::IDC_SERIAL_VERSION)->GetLabel().ToStdString();
-        technicalHelp = Centre(technical->FindWindow(wxID_HELP));
-        technicalOk = Centre(technical->FindWindow(wxID_OK));
-    });
-    watch.Start(100);
-    auto wait = [&] {
-        for (int i = 0; i < 100; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!technicalOk.empty())
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+    auto top = [](const char* title) {
+        return [title] { return TopModalDialog() && TopModalDialog()->GetTitle() == title; };
     };
-    std::thread input([&] {
-        auto run = [](const std::string& script) { std::system(("{ " + script + "; } >/dev/null 2>&1").c_str()); };
-        run("W=$(xdotool search --sync --onlyvisible --name '^About Korvane$' | head -1); sleep 1; "
-            "xdotool mousemove --window $W " + technicalButton + " click 1");
-        wait();
-        std::string help, ok;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            help = technicalHelp;
-            ok = technicalOk;
-        }
-        if (ok.empty())
-            return;
-        run("T=$(xdotool search --sync --onlyvisible --name '^Technical Information$' | head -1); sleep 0.5; "
-            "xdotool mousemove --window $T " + help + " click 1; sleep 0.3; "
-            "xdotool mousemove --window $T " + ok + " click 1; sleep 0.5; "
-            "W=$(xdotool search --onlyvisible --name '^About Korvane$' | head -1); "
-            "xdotool mousemove --window $W " + aboutOk + " click 1");
-    });
-    const int result = about.ShowModal();
-    input.join();
-    watch.Stop();
+    const int result = RunDialogSteps(
+        about, {[&] { return ClickCentreOf(about.FindWindow(CAboutDlg::IDC_TECHNICAL)); },
+                DialogStep(top("Technical Information"),
+                           [&] {
+                               wxDialog* technical = TopModalDialog();
+                               topicOnOpening = GetHelpTopic();
+                               serialText =
+                                   technical->FindWindow(CTechnicalDlg::IDC_SERIAL_VERSION)->GetLabel().ToStdString();
+                               return ClickCentreOf(technical->FindWindow(wxID_HELP));
+                           }),
+                DialogStep([&] { return helpTopics.size() == 1; },
+                           [] { return ClickCentreOf(TopModalDialog()->FindWindow(wxID_OK)); }),
+                DialogStep(top("About Korvane"), [&] { return ClickCentreOf(about.FindWindow(wxID_OK)); })});
 
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(serialText, "Archive Version: 93");

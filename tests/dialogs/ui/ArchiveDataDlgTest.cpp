@@ -18,6 +18,7 @@
 #include "foundation/CalDate.h"
 #include "foundation/Threads.h"
 #include "support/TestMessageHost.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -93,37 +94,33 @@ TEST_F(ArchiveDataDlgTest, SpaceTurnsTheSelectedRowsAndAllItemsGreysTheList)
     wxRect first, third;
     types->GetItemRect(0, first);
     types->GetItemRect(2, third);
-    auto centre = [&](const wxRect& r) {
-        const wxPoint p = types->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)) -
-                          dialog.ClientToScreen(wxPoint(0, 0));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    };
-    const wxRect all = dialog.FindWindow(CdArchiveData::IDC_ALL_ITEMS)->GetRect();
-    const std::string allItems = std::to_string(all.x + 10) + " " + std::to_string(all.y + all.height / 2);
-    const std::string a = centre(first), c = centre(third);
+    auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+    auto selected = [types](long row) { return types->GetItemState(row, wxLIST_STATE_SELECTED) != 0; };
+    wxWindow* allItems = dialog.FindWindow(CdArchiveData::IDC_ALL_ITEMS);
     bool afterSpace[3] = {}, afterSecond = false, listEnabled = true;
-    std::thread input([&] {
-        const std::string script =
-            "W=$(timeout 10 xdotool search --sync --onlyvisible --name '^Archive data in Topic$' | head -1); sleep 1; "
-            "timeout 10 xdotool mousemove --window $W " + a + " click 1 sleep 0.3 keydown shift mousemove --window $W " + c +
-            " click 1 keyup shift sleep 0.3 key space sleep 0.5";
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-        wxTheApp->CallAfter([&] {
-            for (int i = 0; i < 3; ++i)
-                afterSpace[i] = types->IsRowChecked(i);
-        });
-        std::system("sleep 0.5; xdotool key space sleep 0.5 >/dev/null 2>&1");
-        wxTheApp->CallAfter([&] { afterSecond = types->IsRowChecked(1); });
-        std::system(("{ W=$(timeout 10 xdotool search --onlyvisible --name '^Archive data in Topic$' | head -1); sleep 0.5; "
-                     "timeout 10 xdotool mousemove --window $W " + allItems + " click 1; sleep 0.5; }  >/dev/null 2>&1")
-                        .c_str());
-        wxTheApp->CallAfter([&] {
-            listEnabled = types->IsEnabled();
-            dialog.EndModal(wxID_CANCEL);
-        });
-    });
-    dialog.DoModal();
-    input.join();
+    // Each key and click once the list has followed the one before; the marks are read when the
+    // next step's turn comes.
+    RunWithInputSteps(dialog, [&] { return dialog.DoModal(); },
+                      {[&] { return ClickAtPoint(types, centre(first)); },
+                       DialogStep([&] { return selected(0) && types->GetSelectedItemCount() == 1; },
+                                  [&] { return ClickAtPoint(types, centre(third), "keydown shift click 1 keyup shift"); }),
+                       DialogStep([&] { return types->GetSelectedItemCount() == 3; }, "key space"),
+                       DialogStep([&] { return !types->IsRowChecked(0) && !types->IsRowChecked(2); },
+                                  [&] {
+                                      for (int i = 0; i < 3; ++i)
+                                          afterSpace[i] = types->IsRowChecked(i);
+                                      return std::string("key space");
+                                  }),
+                       DialogStep([&] { return types->IsRowChecked(1); },
+                                  [&] {
+                                      afterSecond = types->IsRowChecked(1);
+                                      return ClickAtPoint(allItems, wxPoint(10, allItems->GetSize().y / 2));
+                                  }),
+                       DialogStep([&] { return !types->IsEnabled(); }, [&] {
+                           listEnabled = types->IsEnabled();
+                           dialog.EndModal(wxID_CANCEL);
+                           return std::string();
+                       })});
     EXPECT_FALSE(afterSpace[0]);
     EXPECT_FALSE(afterSpace[1]);
     EXPECT_FALSE(afterSpace[2]);

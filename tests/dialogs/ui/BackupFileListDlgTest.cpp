@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/AppSettings.h"
 #include "commands/DataFileCommandFixture.h"
 #include "datafiles/FileList.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace fs = std::filesystem;
@@ -72,39 +72,35 @@ TEST_F(BackupFileListDlgTest, TwoFilesPickedAndAFolderTypedAreBackedUpAndTheDial
     const long open = RowOf(list, m_open), closed = RowOf(list, m_closed);
     ASSERT_GE(open, 0);
     ASSERT_GE(closed, 0);
-    auto screenOf = [](wxWindow* window, const wxRect& r) {
-        const wxPoint p = window->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-        return std::to_string(p.x) + " " + std::to_string(p.y);
-    };
     wxRect openRect, closedRect;
     list->GetItemRect(open, openRect);
     list->GetItemRect(closed, closedRect);
-    auto centreOf = [&](int id) {
-        wxWindow* control = dialog.FindWindow(id);
-        return screenOf(control, wxRect(control->GetClientSize()));
-    };
-    const std::string firstRow = screenOf(list, openRect), secondRow = screenOf(list, closedRect);
-    const std::string folderText = centreOf(CBackupFileListDlg::IDC_FOLDER);
-    const std::string backup = centreOf(wxID_OK), close = centreOf(wxID_CANCEL);
     dialog.Hide();
+    auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+    auto selected = [list](long row) { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; };
+    auto click = [&dialog](int id) { return [&dialog, id] { return ClickCentreOf(dialog.FindWindow(id)); }; };
+    wxTextCtrl* folderText = dialog.GetFolderText();
 
+    // Each click and key once the dialog has followed the one before; a dialog that Close did not
+    // end is ended as a last step.
     bool openAfterBackup = false;
-    std::thread input([&] {
-        const std::string script =
-            "timeout 10 xdotool search --sync --onlyvisible --name '^Backup Files$' >/dev/null; sleep 0.8; "
-            "xdotool mousemove " + firstRow + " click 1 sleep 0.3 keydown ctrl mousemove " + secondRow +
-            " click 1 keyup ctrl sleep 0.3 mousemove " + folderText + " click 1 sleep 0.2 key ctrl+a sleep 0.1 type '" +
-            folder + "'; sleep 0.3; xdotool mousemove " + backup + " click 1 sleep 1";
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-        wxTheApp->CallAfter([&] { openAfterBackup = dialog.IsShown(); });
-        std::system(("{ sleep 0.5; xdotool mousemove " + close + " click 1 sleep 0.5; } >/dev/null 2>&1").c_str());
-        wxTheApp->CallAfter([&] {
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_ABORT);
-        });
-    });
-    const int result = dialog.ShowModal();
-    input.join();
+    const int result = RunDialogSteps(
+        dialog, {[&] { return ClickAtPoint(list, centre(openRect)); },
+                 DialogStep([&] { return selected(open) && list->GetSelectedItemCount() == 1; },
+                            [&] { return ClickAtPoint(list, centre(closedRect), "keydown ctrl click 1 keyup ctrl"); }),
+                 DialogStep([&] { return selected(open) && selected(closed); }, click(CBackupFileListDlg::IDC_FOLDER)),
+                 DialogStep([&] { return wxWindow::FindFocus() == folderText; }, "key ctrl+a type '" + folder + "'"),
+                 DialogStep([&] { return folderText->GetValue().utf8_string() == folder; }, click(wxID_OK)),
+                 DialogStep([&] { return shown.size() == 1; },
+                            [&] {
+                                openAfterBackup = dialog.IsShown();
+                                return ClickCentreOf(dialog.FindWindow(wxID_CANCEL));
+                            }),
+                 DialogStep([&] {
+                     if (dialog.IsModal())
+                         dialog.EndModal(wxID_ABORT);
+                     return std::string();
+                 })});
     RunEventsFor(200); // the safety net's call runs while the dialog still lives
     EXPECT_EQ(result, wxID_CANCEL) << "Close ends the dialog";
     EXPECT_TRUE(openAfterBackup) << "the dialog stays open after a backup";

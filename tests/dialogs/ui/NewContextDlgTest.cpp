@@ -3,24 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "datafiles/FileData.h"
 #include "support/TestMessageHost.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace {
 
 using ID = CElementData::CContextID;
-
-std::string Centre(wxWindow* child)
-{
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
 
 class NewContextDlgTest : public ::testing::Test
 {
@@ -35,17 +32,31 @@ protected:
         }
         file.SetFileContextIDs(ids);
     }
-    // Runs the dialog while the script types and clicks (W: the dialog's window).
-    int Run(CNewContextDlg& dialog, const std::string& script)
+    // A step that clicks a control of the dialog once ready holds.
+    static DialogStep Click(CNewContextDlg& dialog, int id, std::function<bool()> ready = {})
     {
-        std::thread input([&] {
-            const std::string full = "W=$(xdotool search --sync --onlyvisible --name '^" +
-                                     dialog.GetTitle().ToStdString() + "$' | head -1); sleep 1; " + script;
-            std::system(("{ " + full + "; } >/dev/null 2>&1").c_str());
-        });
-        const int result = dialog.ShowModal();
-        input.join();
-        return result;
+        return DialogStep(std::move(ready), [&dialog, id] { return ClickCentreOf(dialog.FindWindow(id)); });
+    }
+    // Whether the control has the keys, or shows the text, or is ticked.
+    static std::function<bool()> HasKeys(CNewContextDlg& dialog, int id)
+    {
+        return [&dialog, id] { return wxWindow::FindFocus() == dialog.FindWindow(id); };
+    }
+    static std::function<bool()> Shows(CNewContextDlg& dialog, const std::string& text)
+    {
+        return [&dialog, text] {
+            return static_cast<wxTextCtrl*>(dialog.FindWindow(CNewContextDlg::IDC_NAME))->GetValue().utf8_string() == text;
+        };
+    }
+    static std::function<bool()> Ticked(CNewContextDlg& dialog, int id)
+    {
+        return [&dialog, id] {
+            wxWindow* control = dialog.FindWindow(id);
+            if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+                return radio->GetValue();
+            auto* box = dynamic_cast<wxCheckBox*>(control);
+            return box && box->GetValue();
+        };
     }
 
     CFileData file;
@@ -62,16 +73,15 @@ TEST_F(NewContextDlgTest, ANewNameMustBeFreeAndTheOptionsGoIntoTheFlags)
     ID context;
     CNewContextDlg dialog(nullptr, context, true, &file);
     EXPECT_FALSE(dialog.FindWindow(CNewContextDlg::IDC_OK)->IsEnabled()) << "no name yet";
-    const std::string name = Centre(dialog.FindWindow(CNewContextDlg::IDC_NAME));
-    const std::string ok = Centre(dialog.FindWindow(CNewContextDlg::IDC_OK));
-    const std::string manually = Centre(dialog.FindWindow(CNewContextDlg::IDC_STORE_MANUALLY));
-    const std::string noFiles = Centre(dialog.FindWindow(CNewContextDlg::IDC_NO_FILES));
-    const int result =
-        Run(dialog, "xdotool mousemove --window $W " + name + " click 1 type --delay 40 Home; sleep 0.3; "
-                    "xdotool mousemove --window $W " + ok + " click 1; sleep 0.5; "
-                    "xdotool mousemove --window $W " + name + " click 1 key ctrl+a type --delay 40 Trip; "
-                    "xdotool mousemove --window $W " + manually + " click 1 sleep 0.2 mousemove --window $W " +
-                    noFiles + " click 1 sleep 0.2 mousemove --window $W " + ok + " click 1");
+    using D = CNewContextDlg;
+    const int result = RunDialogSteps(
+        dialog, {Click(dialog, D::IDC_NAME), DialogStep(HasKeys(dialog, D::IDC_NAME), "type --delay 40 Home"),
+                 Click(dialog, D::IDC_OK, [&] { return Shows(dialog, "Home")() && dialog.FindWindow(D::IDC_OK)->IsEnabled(); }),
+                 Click(dialog, D::IDC_NAME, [&] { return refusals.size() == 1; }),
+                 DialogStep(HasKeys(dialog, D::IDC_NAME), "key ctrl+a type --delay 40 Trip"),
+                 Click(dialog, D::IDC_STORE_MANUALLY, Shows(dialog, "Trip")),
+                 Click(dialog, D::IDC_NO_FILES, Ticked(dialog, D::IDC_STORE_MANUALLY)),
+                 Click(dialog, D::IDC_OK, Ticked(dialog, D::IDC_NO_FILES))});
     ASSERT_EQ(result, CNewContextDlg::IDC_OK);
     EXPECT_EQ(refusals, std::vector<std::string>{"Context already exists.\nPlease specify a different name."});
     EXPECT_EQ(context.name, "Trip");
@@ -85,20 +95,18 @@ TEST_F(NewContextDlgTest, PropertiesKeepTheirOwnNameAndChangeNothingOnCancel)
     {
         CNewContextDlg dialog(nullptr, home, false, &file);
         EXPECT_EQ(dialog.GetTitle(), "Context Properties");
-        const std::string automatically = Centre(dialog.FindWindow(CNewContextDlg::IDC_STORE_AUTOMATICALLY));
-        const std::string ok = Centre(dialog.FindWindow(CNewContextDlg::IDC_OK));
-        ASSERT_EQ(Run(dialog, "xdotool mousemove --window $W " + automatically + " click 1 sleep 0.2 "
-                              "mousemove --window $W " + ok + " click 1"),
+        ASSERT_EQ(RunDialogSteps(dialog, {Click(dialog, CNewContextDlg::IDC_STORE_AUTOMATICALLY),
+                                          Click(dialog, CNewContextDlg::IDC_OK,
+                                                Ticked(dialog, CNewContextDlg::IDC_STORE_AUTOMATICALLY))}),
                   CNewContextDlg::IDC_OK);
     }
     EXPECT_EQ(home.name, "Home") << "its own name is no duplicate";
     EXPECT_EQ(home.flags, ID::FilterMode) << "stored automatically now; the filter bit kept";
     {
         CNewContextDlg dialog(nullptr, home, false, &file);
-        const std::string name = Centre(dialog.FindWindow(CNewContextDlg::IDC_NAME));
-        const std::string cancel = Centre(dialog.FindWindow(wxID_CANCEL));
-        EXPECT_EQ(Run(dialog, "xdotool mousemove --window $W " + name + " click 1 key ctrl+a type --delay 40 Else; "
-                              "xdotool mousemove --window $W " + cancel + " click 1"),
+        EXPECT_EQ(RunDialogSteps(dialog, {Click(dialog, CNewContextDlg::IDC_NAME),
+                                          DialogStep(HasKeys(dialog, CNewContextDlg::IDC_NAME), "key ctrl+a type --delay 40 Else"),
+                                          Click(dialog, wxID_CANCEL, Shows(dialog, "Else"))}),
                   wxID_CANCEL);
     }
     EXPECT_EQ(home.name, "Home");
@@ -109,10 +117,10 @@ TEST_F(NewContextDlgTest, AltOTicksTheFilesBox)
 {
     ID context;
     CNewContextDlg dialog(nullptr, context, true, &file);
-    const std::string name = Centre(dialog.FindWindow(CNewContextDlg::IDC_NAME));
-    ASSERT_EQ(Run(dialog, "xdotool mousemove --window $W " + name + " click 1 type --delay 40 Trip; sleep 0.3; "
-                          "xdotool key alt+o sleep 0.3 key Return; sleep 1; "
-                          "xdotool search --onlyvisible --name '^New Context$' windowfocus %1 key Escape"),
+    ASSERT_EQ(RunDialogSteps(dialog, {Click(dialog, CNewContextDlg::IDC_NAME),
+                                      DialogStep(HasKeys(dialog, CNewContextDlg::IDC_NAME), "type --delay 40 Trip"),
+                                      DialogStep(Shows(dialog, "Trip"), "key alt+o"),
+                                      DialogStep(Ticked(dialog, CNewContextDlg::IDC_NO_FILES), "key Return")}),
               CNewContextDlg::IDC_OK);
     EXPECT_EQ(context.flags & ID::Kept, ID::Kept);
 }

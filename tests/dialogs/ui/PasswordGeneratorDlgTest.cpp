@@ -7,10 +7,10 @@
 #include <wx/textctrl.h>
 
 #include <string>
-#include <thread>
 
 #include "dialogs/PasswordGenerator.h"
 #include "dialogs/ui/DialogInput.h"
+#include "support/DialogSteps.h"
 
 namespace {
 
@@ -19,26 +19,23 @@ namespace {
 TEST(PasswordGeneratorDlg, TheSpaceBarBuildsThePasswordAndCloseCopiesIt)
 {
     CPasswordGeneratorDlg dialog(nullptr);
-    const std::string edit = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_PASSWORD));
-    const std::string lower = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LOWER_CASE_ONLY));
-    const std::string letters = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LETTERS_ONLY));
-    const std::string close = ControlCentre(dialog.FindWindow(wxID_CANCEL));
+    using D = CPasswordGeneratorDlg;
+    auto ticked = [&dialog](int id) {
+        return [&dialog, id] { return static_cast<wxCheckBox*>(dialog.FindWindow(id))->GetValue(); };
+    };
+    auto click = [&dialog](int id) { return [&dialog, id] { return ClickCentreOf(dialog.FindWindow(id)); }; };
     std::string afterSpaces;
     dialog.FindWindow(CPasswordGeneratorDlg::IDC_LOWER_CASE_ONLY)->Bind(wxEVT_CHECKBOX, [&](wxCommandEvent& event) {
         if (afterSpaces.empty())
             afterSpaces = dialog.GetPassword();
         event.Skip();
     });
-    std::thread input([=] {
-        const std::string script =
-            "W=$(xdotool search --sync --onlyvisible --name '^Password Generator$' | head -1); sleep 1; "
-            "xdotool mousemove --window $W " + edit + " click 1 sleep 0.3 key --delay 80 space space space space "
-            "space space; sleep 0.3; xdotool mousemove --window $W " + lower + " click 1 sleep 0.3 "
-            "mousemove --window $W " + letters + " click 1 sleep 0.3 mousemove --window $W " + close + " click 1";
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-    });
-    dialog.ShowModal();
-    input.join();
+    RunDialogSteps(dialog, {DialogStep(click(D::IDC_PASSWORD)),
+                            DialogStep([&] { return wxWindow::FindFocus() == dialog.FindWindow(D::IDC_PASSWORD); },
+                                       "key --delay 80 space space space space space space"),
+                            DialogStep([&] { return dialog.GetPassword().size() == 6; }, click(D::IDC_LOWER_CASE_ONLY)),
+                            DialogStep(ticked(D::IDC_LOWER_CASE_ONLY), click(D::IDC_LETTERS_ONLY)),
+                            DialogStep(ticked(D::IDC_LETTERS_ONLY), click(wxID_CANCEL))});
     EXPECT_EQ(afterSpaces.size(), 6u);
     const std::string password = dialog.GetPassword();
     ASSERT_EQ(password.size(), 6u) << "the boxes keep the length";

@@ -25,6 +25,7 @@
 #include "support/RecordBytes.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -223,7 +224,7 @@ TEST_F(DiagramWindow, ChartASelectionMoveSizeRetypeCloseAndReopen)
 
     // Clicking the chart makes it current: its cells take the series colours.
     const wxPoint client = view->ClientToScreen(wxPoint(150, 150));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(client) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(client),
                               [&] { return list->GetCurrent() == chart; }));
     COLORREF colour = 0;
     unsigned borders = 0;
@@ -249,8 +250,9 @@ TEST_F(DiagramWindow, ChartASelectionMoveSizeRetypeCloseAndReopen)
     EXPECT_EQ(chart->GetWindowRect().left, moved.left);
 
     // Retyped from its menu: the first entry is the line chart.
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(client + wxPoint(60, 40)) +
-                                  " sleep 0.2 click 3 sleep 0.6 key Down sleep 0.2 key Return",
+    std::vector<DialogStep> steps = ClickAtScreen(client + wxPoint(60, 40), "click 3");
+    steps.emplace_back(OwnPopupShown, "key Down key Return");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps),
                               [&] { return chart->GetType() == DIAGRAM_LINE; }))
         << chart->GetType();
     Screenshot("KV_CHART_SHOT_LINE");
@@ -272,7 +274,7 @@ TEST_F(DiagramWindow, ChartASelectionMoveSizeRetypeCloseAndReopen)
     ASSERT_TRUE(RunEventsUntil([&] { return reopened->IsShownOnScreen(); }));
     const wxPoint close = reopened->ClientToScreen(
         wxPoint(reopened->GetSize().x - kDiagramEdge - kDiagramCaption / 2, kDiagramEdge + kDiagramCaption / 2));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(close) + " sleep 0.2 click 1",
+    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(close),
                               [&] { return GetDiagramList(copy, false)->GetCount() == 0; }));
     EXPECT_TRUE(copy->IsModified(false));
 }

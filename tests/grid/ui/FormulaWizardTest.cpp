@@ -47,12 +47,12 @@ public:
 
 // Runs the wizard while a second thread sends each step's xdotool input once the wizard takes it
 // (as RunDialogSteps does for dialogs); a step answering "" sends nothing.
-bool RunWithSteps(wxWindow& anchor, const std::function<bool()>& run, std::vector<std::function<std::string()>> steps)
+bool RunWithSteps(wxWindow& anchor, const std::function<bool()>& run, std::vector<DialogStep> steps)
 {
-    return RunWithInputSteps(anchor, run, {steps.begin(), steps.end()});
+    return RunWithInputSteps(anchor, run, std::move(steps));
 }
 
-bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<std::function<std::string()>> steps)
+bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<DialogStep> steps)
 {
     return RunWithSteps(wizard, [&] { return wizard.Run(); }, std::move(steps));
 }
@@ -103,13 +103,20 @@ protected:
 
     // Picks the function: a click on the first category, Down to the wanted one, a click on the
     // first function, Down to the wanted one.
-    static std::vector<std::function<std::string()>> Choose(CFormulaWizardPS& wizard, int category, int function)
+    // Each list's keys once it has the focus, and the next click once they have moved its choice.
+    static std::vector<DialogStep> Choose(CFormulaWizardPS& wizard, int category, int function)
     {
         auto* page = wizard.GetSelectPage();
         auto keys = [](int count) { return count ? "key --delay 80 " + Repeat("Down ", count) : std::string(); };
+        auto focused = [](wxWindow* list) { return [list] { return wxWindow::FindFocus() == list; }; };
+        auto chosen = [](wxListBox* list, int index) { return [list, index] { return list->GetSelection() == index; }; };
         return {
-            [=] { return ClickAtPoint(page->GetCategories(), wxPoint(20, 8)) + " sleep 0.2 " + keys(category); },
-            [=] { return ClickAtPoint(page->GetFunctions(), wxPoint(20, 8)) + " sleep 0.2 " + keys(function); },
+            DialogStep([=] { return ClickAtPoint(page->GetCategories(), wxPoint(20, 8)); }),
+            DialogStep(focused(page->GetCategories()), keys(category)),
+            DialogStep(chosen(page->GetCategories(), category),
+                       [=] { return ClickAtPoint(page->GetFunctions(), wxPoint(20, 8)); }),
+            DialogStep(focused(page->GetFunctions()), keys(function)),
+            DialogStep(chosen(page->GetFunctions(), function), [] { return std::string(); }),
         };
     }
     static std::string Repeat(const std::string& words, int count)
@@ -120,9 +127,19 @@ protected:
         return out;
     }
     static std::string Button(CFormulaWizardPS& wizard, int id) { return ClickCentreOf(wizard.FindWindow(id)); }
-    static std::string TypeInto(wxTextCtrl* box, const std::string& text)
+    // Steps that click the box (found when the step's turn comes, after first), type the text over
+    // its own once it has the focus, and wait until it shows.
+    static void TypeInto(std::vector<DialogStep>& steps, std::function<wxTextCtrl*()> box, const std::string& text,
+                         std::function<void()> first = {})
     {
-        return ClickCentreOf(box) + " sleep 0.2 key ctrl+a sleep 0.1 type --delay 40 '" + text + "'";
+        steps.emplace_back([box, first] {
+            if (first)
+                first();
+            return box() ? ClickCentreOf(box()) : std::string();
+        });
+        steps.emplace_back([box] { return box() && wxWindow::FindFocus() == box(); },
+                           "key ctrl+a type --delay 40 '" + text + "'");
+        steps.emplace_back([box, text] { return box() && Text(box()) == text; }, [] { return std::string(); });
     }
     void Screenshot(wxWindow* window, const char* variable)
     {
@@ -153,12 +170,11 @@ TEST_F(FormulaWizardWindow, ErfWithBothValuesKeptAcrossBackAndNext)
         Screenshot(&wizard, "KV_FORMULA_WIZARD_SHOT_SELECT");
         return Button(wizard, wxID_FORWARD);
     });
-    steps.push_back([&] {
+    TypeInto(steps, [&] { return params->GetInputs()[0]; }, "0.35", [&] {
         inputsShown = params->GetInputs().size();
         labels = static_cast<wxStaticText*>(wizard.FindWindow(IDC_FW_LABEL))->GetLabel().ToStdString();
-        return TypeInto(params->GetInputs()[0], "0.35");
     });
-    steps.push_back([&] { return TypeInto(params->GetInputs()[1], "0.89"); });
+    TypeInto(steps, [&] { return params->GetInputs()[1]; }, "0.89");
     steps.push_back([&] {
         Screenshot(&wizard, "KV_FORMULA_WIZARD_SHOT_PARAMS");
         return Button(wizard, wxID_BACKWARD);
@@ -256,17 +272,16 @@ TEST_F(FormulaWizardWindow, AnotherFunctionRebuildsEmptyRows)
     std::string emptied;
     auto steps = Choose(wizard, 0, 4); // "ATAN2(X, Y)"
     steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
-    steps.push_back([&] { return TypeInto(params->GetInputs()[0], "1"); });
+    TypeInto(steps, [&] { return params->GetInputs()[0]; }, "1");
     steps.push_back([&] { return Button(wizard, wxID_BACKWARD); });
     for (auto& step : Choose(wizard, 5, 34)) // "RECEIVED(S, M, I, D, [, B]) "
         steps.push_back(step);
     steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
-    steps.push_back([&] {
+    TypeInto(steps, [&] { return params->GetInputs()[2]; }, "1000", [&] {
         names = params->GetParameterNames();
         for (wxTextCtrl* input : params->GetInputs())
             emptied += Text(input) + "|";
         Screenshot(&wizard, "KV_FORMULA_WIZARD_SHOT_RECEIVED");
-        return TypeInto(params->GetInputs()[2], "1000");
     });
     steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
     ASSERT_TRUE(RunWizardSteps(wizard, steps));
@@ -292,11 +307,10 @@ TEST_F(FormulaWizardWindow, InsertFunctionInGridStoresTheFormula)
         return static_cast<CFormulaWizardPS*>(nullptr);
     };
     // Page 1 opens on the first category's first function, "ABS(X)".
-    const bool finished = RunWithSteps(*view, [&] { InsertFunctionInGrid(*view); return true; }, {
-        [&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); },
-        [&] { return wizard() ? TypeInto(wizard()->GetParamPage()->GetInputs()[0], "C15") : std::string(); },
-        [&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); },
-    });
+    std::vector<DialogStep> steps{[&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); }};
+    TypeInto(steps, [&] { return wizard() ? wizard()->GetParamPage()->GetInputs()[0] : nullptr; }, "C15");
+    steps.emplace_back([&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); });
+    const bool finished = RunWithSteps(*view, [&] { InsertFunctionInGrid(*view); return true; }, std::move(steps));
     ASSERT_TRUE(finished);
     CCellLocator cell;
     cell.BindToGridCell(database, 2, 3, 1);

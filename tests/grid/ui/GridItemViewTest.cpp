@@ -25,6 +25,7 @@
 #include "support/ElementOptionsSetter.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/ElementFactory.h"
@@ -136,14 +137,16 @@ TEST_F(GridItemView, TheSplitterOpensTheEditBarWhichEditsTheCurrentCell)
     // A letter opens the cell's editor; typing in the bar shows there too; Enter stores it.
     const wxPoint inBar = bar->ClientToScreen(wxPoint(bar->GetClientSize().x - 10, bar->GetClientSize().y / 2));
     ASSERT_TRUE(RunInputUntil("xdotool type q", [&] { return grid->GetEditorField() != nullptr; }));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(inBar.x) + " " + std::to_string(inBar.y) +
-                                  " click 1 sleep 0.3 key End type bar",
-                              [&] {
-                                  auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
-                                  std::string text = field ? field->GetTextRef() : std::string();
-                                  StripCommandRuns(text);
-                                  return bar->IsEditing() && text.find("bar") != std::string::npos;
-                              }));
+    // The editor's text, without its font commands, holds the piece.
+    const auto editorShows = [&](const std::string& piece) {
+        auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
+        std::string text = field ? field->GetTextRef() : std::string();
+        StripCommandRuns(text);
+        return text.find(piece) != std::string::npos;
+    };
+    std::vector<DialogStep> steps = ClickAtScreen(inBar);
+    steps.emplace_back([&] { return bar->IsEditing(); }, "key End type bar");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] { return bar->IsEditing() && editorShows("bar"); }));
     SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_GRID_SHOT_BAR");
     CCellLocator stored;
     auto plain = [&] {
@@ -158,10 +161,13 @@ TEST_F(GridItemView, TheSplitterOpensTheEditBarWhichEditsTheCurrentCell)
     EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), 1u);
     // Esc in the bar stores nothing.
     const std::string before = plain();
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(inBar.x) + " " + std::to_string(inBar.y) +
-                                  " click 1 sleep 0.3 type zz",
-                              [&] { return bar->IsEditing(); }));
-    ASSERT_TRUE(RunInputUntil("sleep 0.2; xdotool key Escape", [&] { return !bar->IsEditing(); }));
+    steps = ClickAtScreen(inBar);
+    steps.emplace_back([&] { return bar->IsEditing(); }, "type zz");
+    ASSERT_TRUE(RunStepsUntil(std::move(steps), [&] {
+        std::string edited;
+        return bar->GetEditedText(edited) && edited.find("zz") != std::string::npos;
+    }));
+    ASSERT_TRUE(RunInputUntil("xdotool key Escape", [&] { return !bar->IsEditing(); }));
     EXPECT_EQ(plain(), before);
     CGridEditBar::SetSharedHeight(0);
 }

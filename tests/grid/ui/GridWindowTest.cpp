@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -40,6 +41,7 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ElementHosts.h"
+#include "support/DialogSteps.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -67,14 +69,6 @@ public:
     POINT shownAt{};
     int shown = 0;
 };
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
-// The shell words that save the screen where the variable names a file (a modal dialog is up).
-std::string ShotCommand(const char* variable)
-{
-    return std::string("{ [ -z \"$") + variable + "\" ] || import -window root \"$" + variable + "\"; }; ";
-}
 
 class GridWindow : public testing::Test
 {
@@ -154,7 +148,37 @@ protected:
         const wxRect rect = grid->CellToRect(row, 0);
         return grid->GetGridRowLabelWindow()->ClientToScreen(wxPoint(grid->GetRowLabelSize() / 2, rect.y + rect.height / 2));
     }
-    bool Input(const std::string& script, const std::function<bool()>& done) { return RunInputUntil(script, done); }
+    // Real input in steps (xdotool arguments), each once the state it needs holds, then until done.
+    bool Steps(std::vector<DialogStep> steps, const std::function<bool()>& done) { return RunStepsUntil(std::move(steps), done); }
+    bool Input(const std::string& arguments, const std::function<bool()>& done) { return Steps({arguments}, done); }
+    // Steps that click a cell, and then, once it is current and the grid has the keys, send keys.
+    bool ClickCellThen(int row, int column, const std::string& keys, const std::function<bool()>& done)
+    {
+        std::vector<DialogStep> steps = ClickAtScreen(CellPoint(row, column));
+        steps.emplace_back([this, row, column] { return CursorAt(row, column) && GridHasKeys(); }, keys);
+        return Steps(std::move(steps), done);
+    }
+    bool GridHasKeys()
+    {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == grid || focus == grid->GetGridWindow());
+    }
+    // Whether the keys go to the open editor.
+    bool EditorHasKeys()
+    {
+        for (wxWindow* at = wxWindow::FindFocus(); at; at = at->GetParent())
+            if (at == grid->GetEditorWindow())
+                return true;
+        return false;
+    }
+    // Whether the open editor's text, without its font commands, holds the piece.
+    bool EditorShows(const std::string& piece)
+    {
+        auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
+        std::string text = field ? field->GetTextRef() : std::string();
+        StripCommandRuns(text);
+        return field && text.find(piece) != std::string::npos;
+    }
     std::string Text(int row, int column)
     {
         CCellLocator cell;
@@ -234,7 +258,7 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     // Scrolling by the wheel is remembered in the database.
     const wxPoint middle = CellPoint(3, 1);
     int left = 0, top = 0;
-    ASSERT_TRUE(Input("xdotool mousemove " + At(middle.x, middle.y) + " sleep 0.2 click --repeat 4 --delay 60 5", [&] {
+    ASSERT_TRUE(Steps(ClickAtScreen(middle, "click --repeat 4 --delay 60 5"), [&] {
         database->GetRememberedGridCell(left, top);
         return grid->GetFirstFullyVisibleRow() > 0 && top == grid->GetFirstFullyVisibleRow() + 1;
     })) << top;
@@ -245,7 +269,7 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     // Dragging the first column's edge stores its width; a new grid shows it.
     const int before = grid->GetColSize(0);
     const wxPoint edge = ColumnLabelPoint(0, -1); // on the edge itself
-    const bool sized = Input("xdotool " + DragGesture(edge, edge + wxPoint(60, 0)),
+    const bool sized = Input(DragGesture(edge, edge + wxPoint(60, 0)),
                              [&] { return database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth() > before + 40; });
     Screenshot("KV_GRID_SHOT_SIZED");
     ASSERT_TRUE(sized) << grid->GetColSize(0) << " from " << before << " at " << edge.x << "," << edge.y;
@@ -256,17 +280,15 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
 
     // Double-clicking a header sorts by it, the second time the other way.
     const wxPoint header = ColumnLabelPoint(0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(header.x, header.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
-                      [&] { return Text(1, 1) == "Name A26"; }));
-    ASSERT_TRUE(Input("sleep 0.8; xdotool click --repeat 2 --delay 80 1", [&] { return Text(1, 1) == "Name Z11"; }));
+    ASSERT_TRUE(Steps(ClickAtScreen(header, "click --repeat 2 --delay 80 1"), [&] { return Text(1, 1) == "Name A26"; }));
+    ASSERT_TRUE(Input("click --repeat 2 --delay 80 1", [&] { return Text(1, 1) == "Name Z11"; }));
 
     // A double click toggles a check box as one step; Ctrl+Z and Ctrl+Shift+Z replay it.
     const bool checked = Checked(2);
     const wxPoint box = CellPoint(1, 3);
-    ASSERT_TRUE(Input("sleep 0.8; xdotool mousemove " + At(box.x, box.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
-                      [&] { return Checked(2) != checked; }));
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Checked(2) == checked; }));
-    ASSERT_TRUE(Input("xdotool key ctrl+shift+z", [&] { return Checked(2) != checked; }));
+    ASSERT_TRUE(Steps(ClickAtScreen(box, "click --repeat 2 --delay 80 1"), [&] { return Checked(2) != checked; }));
+    ASSERT_TRUE(Input("key ctrl+z", [&] { return Checked(2) == checked; }));
+    ASSERT_TRUE(Input("key ctrl+shift+z", [&] { return Checked(2) != checked; }));
     Screenshot("KV_GRID_SHOT_EDITED");
 
     // Tab on the last cell appends a record and moves to its first cell; Down on the last row
@@ -274,13 +296,11 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     grid->SetGridCursor(29, 3);
     grid->MakeCellVisible(29, 3);
     RunEventsFor(100);
-    const wxPoint last = CellPoint(29, 3);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(last.x, last.y) + " click 1 sleep 0.3 key Tab",
-                      [&] { return database->GetRecordCount() == 31; }));
+    ASSERT_TRUE(ClickCellThen(29, 3, "key Tab", [&] { return database->GetRecordCount() == 31; }));
     ASSERT_TRUE(RunEventsUntil([&] { return grid->GetGridCursorRow() == 30 && grid->GetGridCursorCol() == 0; }));
-    ASSERT_TRUE(Input("xdotool key Down", [&] { return database->GetRecordCount() == 32; }));
+    ASSERT_TRUE(Input("key Down", [&] { return database->GetRecordCount() == 32; }));
     const std::string above = Text(32, 1);
-    ASSERT_TRUE(Input("xdotool key Insert", [&] { return database->GetRecordCount() == 33; }));
+    ASSERT_TRUE(Input("key Insert", [&] { return database->GetRecordCount() == 33; }));
     EXPECT_EQ(Text(32, 1), "");
     EXPECT_EQ(Text(33, 1), above);
 }
@@ -288,8 +308,7 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
 TEST_F(GridWindow, CellsAreTypedInPlaceWithTabEnterEscUpAndDown)
 {
     // A letter opens the editor on a text cell with an empty value; Tab stores and moves right.
-    const wxPoint name = CellPoint(0, 0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(name.x, name.y) + " click 1 sleep 0.3 type Zed", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(ClickCellThen(0, 0, "type Zed", [&] { return EditorOpen(); }));
     ASSERT_TRUE(RunEventsUntil([&] {
         auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
         std::string text = field ? field->GetTextRef() : std::string();
@@ -297,38 +316,47 @@ TEST_F(GridWindow, CellsAreTypedInPlaceWithTabEnterEscUpAndDown)
         return text == "Zed\x17" || text == "Zed";
     }));
     Screenshot("KV_GRID_SHOT_EDITOR");
-    ASSERT_TRUE(Input("xdotool key Tab", [&] { return Plain(1, 1) == "Zed" && CursorAt(0, 1); })) << Plain(1, 1);
+    ASSERT_TRUE(Input("key Tab", [&] { return Plain(1, 1) == "Zed" && CursorAt(0, 1); })) << Plain(1, 1);
     EXPECT_FALSE(EditorOpen());
     const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
     EXPECT_EQ(steps, 1u);
 
     // A number typed and stored by Enter; the current cell stays.
-    ASSERT_TRUE(Input("xdotool type 42 && xdotool key Return", [&] { return Plain(1, 2) == "42"; }));
+    ASSERT_TRUE(Steps({"type 42", DialogStep([&] { return EditorShows("42"); }, "key Return")},
+                      [&] { return Plain(1, 2) == "42"; }));
     EXPECT_TRUE(CursorAt(0, 1));
     // Enter opens the editor on the cell's value; Esc stores nothing.
-    ASSERT_TRUE(Input("xdotool key Return sleep 0.2 type 7", [&] { return EditorOpen(); }));
-    ASSERT_TRUE(Input("sleep 0.2; xdotool key Escape", [&] { return !grid->GetEditorField(); }));
+    ASSERT_TRUE(Steps({"key Return", DialogStep([&] { return EditorOpen() && EditorHasKeys(); }, "type 7"),
+                       DialogStep([&] { return EditorShows("7"); }, "key Escape")},
+                      [&] { return !grid->GetEditorField(); }));
     EXPECT_EQ(Plain(1, 2), "42");
     EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), steps + 1);
 
     // Down in a one-line editor stores and moves to the next record; Up back.
-    ASSERT_TRUE(Input("xdotool type 5 && xdotool key Down", [&] { return Plain(1, 2) == "5" && CursorAt(1, 1); }));
-    ASSERT_TRUE(Input("xdotool type 6 && xdotool key Up", [&] { return Plain(2, 2) == "6" && CursorAt(0, 1); }));
+    ASSERT_TRUE(Steps({"type 5", DialogStep([&] { return EditorShows("5"); }, "key Down")},
+                      [&] { return Plain(1, 2) == "5" && CursorAt(1, 1); }));
+    ASSERT_TRUE(Steps({"type 6", DialogStep([&] { return EditorShows("6"); }, "key Up")},
+                      [&] { return Plain(2, 2) == "6" && CursorAt(0, 1); }));
 
     // A date cell takes a date; a check box opens as a box that Space ticks and Enter stores.
-    ASSERT_TRUE(Input("xdotool key Tab type 2/3/2024 && xdotool key Tab",
+    ASSERT_TRUE(Steps({"key Tab", DialogStep([&] { return CursorAt(0, 2); }, "type 2/3/2024"),
+                       DialogStep([&] { return EditorShows("2/3/2024"); }, "key Tab")},
                       [&] { return Plain(1, 3) == "2/3/2024" && CursorAt(0, 3); })) << Plain(1, 3);
     const bool checked = Checked(1);
-    ASSERT_TRUE(Input("xdotool key Return", [&] { return EditorOpen(); }));
-    ASSERT_TRUE(Input("sleep 0.2; xdotool key space sleep 0.2 key Return", [&] { return Checked(1) != checked; }));
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Checked(1) == checked; }));
+    ASSERT_TRUE(Input("key Return", [&] { return EditorOpen(); }));
+    auto box = [&] { return dynamic_cast<wxCheckBox*>(grid->GetEditorWindow()); };
+    ASSERT_TRUE(Steps({DialogStep([&] { return box() && EditorHasKeys(); }, "key space"),
+                       DialogStep([&] { return box() && box()->GetValue() != checked; }, "key Return")},
+                      [&] { return Checked(1) != checked; }));
+    ASSERT_TRUE(Input("key ctrl+z", [&] { return Checked(1) == checked; }));
 
     // A double click opens the editor with the cell's text; the typed end follows it.
     const std::string before = Plain(3, 1);
     const wxPoint third = CellPoint(2, 0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(third.x, third.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
-                      [&] { return EditorOpen(); }));
-    ASSERT_TRUE(Input("sleep 0.3; xdotool key End type x && xdotool key Return", [&] { return Plain(3, 1) == before + "x"; }))
+    ASSERT_TRUE(Steps(ClickAtScreen(third, "click --repeat 2 --delay 80 1"), [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Steps({DialogStep([&] { return EditorHasKeys(); }, "key End type x"),
+                       DialogStep([&] { return EditorShows(before + "x"); }, "key Return")},
+                      [&] { return Plain(3, 1) == before + "x"; }))
         << testing::PrintToString(Plain(3, 1)) << " from " << testing::PrintToString(before);
 }
 
@@ -341,7 +369,7 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
         grid->GetEventHandler()->ProcessEvent(event);
     };
     // A block of two rows by the name and number columns, dragged with the mouse.
-    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 1)),
+    ASSERT_TRUE(Input(DragGesture(CellPoint(0, 0), CellPoint(1, 1)),
                       [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
     std::vector<CGridRange> ranges;
     ASSERT_TRUE(grid->GetSelectedRanges(ranges));
@@ -357,8 +385,7 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
     // Through the desktop's clipboard to rows 5 and 6.
     const std::string names[2] = {Plain(1, 1), Plain(2, 1)};
     command(ID_EDIT_COPY);
-    const wxPoint target = CellPoint(4, 0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(target.x, target.y) + " click 1", [&] { return CursorAt(4, 0); }));
+    ASSERT_TRUE(Steps(ClickAtScreen(CellPoint(4, 0)), [&] { return CursorAt(4, 0); }));
     command(ID_EDIT_PASTE);
     EXPECT_EQ(Plain(5, 1), names[0]);
     EXPECT_EQ(Plain(6, 1), names[1]);
@@ -373,9 +400,10 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
 
     // The Delete key asks what to delete, clearing the cell preselected; Ctrl+Z takes it back.
     // (The dialog runs inside the key's handling: one script presses Delete, then Enter in it.)
-    ASSERT_TRUE(Input("xdotool key Delete sleep 1 key Return", [&] { return Plain(5, 1).empty(); }));
+    ASSERT_TRUE(Steps({DialogStep([&] { return GridHasKeys(); }, "key Delete"), DialogStep(TopModalDialogTakesInput, "key Return")},
+                      [&] { return Plain(5, 1).empty(); }));
     EXPECT_EQ(database->GetRecordCount(), 30);
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
+    ASSERT_TRUE(Input("key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
 }
 
 TEST_F(GridWindow, AListCellIsChosenInPlaceAsOneStep)
@@ -389,16 +417,23 @@ TEST_F(GridWindow, AListCellIsChosenInPlaceAsOneStep)
     ASSERT_TRUE(cell.SetProperty(list, MERGE_ASSIGN));
     grid->RefreshGrid();
     RunEventsFor(100);
-    const wxPoint point = CellPoint(0, 4);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(point.x, point.y) + " click 1 sleep 0.3 key Return",
-                      [&] { return EditorOpen(); }));
-    ASSERT_NE(dynamic_cast<wxChoice*>(grid->GetEditorWindow()), nullptr);
-    ASSERT_TRUE(Input("sleep 0.3; xdotool key Down sleep 0.2 key Down sleep 0.2 key Return", [&] { return !grid->GetEditorField(); }));
+    ASSERT_TRUE(ClickCellThen(0, 4, "key Return", [&] { return EditorOpen(); }));
+    auto* choice = dynamic_cast<wxChoice*>(grid->GetEditorWindow());
+    ASSERT_NE(choice, nullptr);
+    // Each Down once the one before has moved the choice.
+    int shown = -2;
+    auto down = [&] {
+        shown = choice->GetSelection();
+        return std::string("key Down");
+    };
+    auto moved = [&] { return choice->GetSelection() != shown; };
+    ASSERT_TRUE(Steps({DialogStep([&] { return EditorHasKeys(); }, down), DialogStep(moved, down), DialogStep(moved, "key Return")},
+                      [&] { return !grid->GetEditorField(); }));
     cell.BindToGridCell(database, 1, 5, 1);
     EXPECT_EQ(cell.GetPropertyConst().GetListIndex(), 1) << Plain(1, 5);
     const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
     EXPECT_EQ(steps, 1u);
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] {
+    ASSERT_TRUE(Input("key ctrl+z", [&] {
         CCellLocator undone;
         undone.BindToGridCell(database, 1, 5, 1);
         return !undone.GetPropertyConst().HasValueResolved() || undone.GetPropertyConst().GetListIndex() != 1;
@@ -408,12 +443,11 @@ TEST_F(GridWindow, AListCellIsChosenInPlaceAsOneStep)
 TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
 {
     // A formula typed into the first row's number cell takes two clicked cells' references.
-    const wxPoint number = CellPoint(0, 1);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type =",
-                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(ClickCellThen(0, 1, "type =", [&] { return EditorOpen(); }));
     const wxPoint third = CellPoint(2, 1), fourth = CellPoint(3, 1);
-    ASSERT_TRUE(Input("sleep 0.2; xdotool mousemove " + At(third.x, third.y) + " click 1 sleep 0.3 type + && xdotool mousemove " +
-                          At(fourth.x, fourth.y) + " click 1",
+    ASSERT_TRUE(Steps({DialogStep([&] { return EditorShows("="); }, PointerMoveTo(third)), DialogStep(PointerIsAt(third), "click 1"),
+                       DialogStep([&] { return grid->GetModel().highlightedCells.size() == 1 && EditorHasKeys(); }, "type +"),
+                       DialogStep([&] { return EditorShows("+"); }, PointerMoveTo(fourth)), DialogStep(PointerIsAt(fourth), "click 1")},
                       [&] { return grid->GetModel().highlightedCells.size() == 2; }));
     EXPECT_TRUE(CursorAt(0, 1)); // the clicks went into the formula, not to the cells
     // Each reference in the editor's text has a colour of its own, the rest the text's.
@@ -440,7 +474,7 @@ TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
         EXPECT_EQ(colours[4], colours[5]);
     }
     Screenshot("KV_GRID_SHOT_FORMULA");
-    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    ASSERT_TRUE(Input("key Return", [&] { return !grid->GetEditorField(); }));
     // The cell keeps the formula (its references R1C1, shown here as A1) and shows its result.
     CCellLocator cell;
     ASSERT_TRUE(grid->GetModel().BindCell(cell, 1, 2));
@@ -458,17 +492,17 @@ TEST_F(GridWindow, ADraggedBlockMovesAndUndoPutsItBack)
 {
     InstallWxClipboard();
     const std::string first = Plain(1, 1), second = Plain(2, 1), eleventh = Plain(11, 1);
-    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 0)),
+    ASSERT_TRUE(Input(DragGesture(CellPoint(0, 0), CellPoint(1, 0)),
                       [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
     // Pressed inside the selection, the block is dragged ten rows down.
-    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(CellPoint(0, 0), CellPoint(10, 0)),
+    ASSERT_TRUE(Input(DragGesture(CellPoint(0, 0), CellPoint(10, 0)),
                       [&] { return Plain(11, 1) == first; }))
         << Plain(11, 1);
     EXPECT_EQ(Plain(12, 1), second);
     EXPECT_EQ(Plain(1, 1), "");
     EXPECT_EQ(Plain(2, 1), "");
     Screenshot("KV_GRID_SHOT_MOVED");
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(1, 1) == first; }));
+    ASSERT_TRUE(Input("key ctrl+z", [&] { return Plain(1, 1) == first; }));
     EXPECT_EQ(Plain(11, 1), eleventh);
 }
 
@@ -477,13 +511,13 @@ TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
     const std::string first = Text(1, 1), second = Text(2, 1), third = Text(3, 1);
     const wxPoint from = RowLabelPoint(0);
     const wxPoint to = RowLabelPoint(2) + wxPoint(0, grid->GetRowSize(2) / 2 - 2);
-    ASSERT_TRUE(Input("xdotool " + DragGesture(from, to), [&] { return Text(1, 1) != first; }));
+    ASSERT_TRUE(Input(DragGesture(from, to), [&] { return Text(1, 1) != first; }));
     EXPECT_EQ((std::vector<std::string>{Text(1, 1), Text(2, 1), Text(3, 1)}), (std::vector<std::string>{second, third, first}));
     EXPECT_EQ(grid->GetRowPos(0), 0); // the grid keeps no order of its own
 
     // The first column dragged onto the third lands after it.
     auto caption = [&](int column) { return database->GetColumn(database->ColumnIndexFromGridColumn(column))->GetCaption(); };
-    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(ColumnLabelPoint(0), ColumnLabelPoint(2) + wxPoint(20, 0)),
+    ASSERT_TRUE(Input(DragGesture(ColumnLabelPoint(0), ColumnLabelPoint(2) + wxPoint(20, 0)),
                       [&] { return caption(1) != "Name"; }));
     EXPECT_EQ((std::vector<std::string>{caption(1), caption(2), caption(3), caption(4)}),
               (std::vector<std::string>{"Number", "Date", "Name", "Done"}));
@@ -544,7 +578,7 @@ TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
     MenuAnswer menus;
     ElementsHost().contextMenu.Install(&menus);
     const wxPoint cell = CellPoint(2, 1);
-    const bool shown = Input("xdotool mousemove " + At(cell.x, cell.y) + " sleep 0.2 click 3", [&] { return menus.shown > 0; });
+    const bool shown = Steps(ClickAtScreen(cell, "click 3"), [&] { return menus.shown > 0; });
     ElementsHost().contextMenu.Uninstall();
     ASSERT_TRUE(shown);
     EXPECT_NEAR(menus.shownAt.x, cell.x, 1);
@@ -554,11 +588,9 @@ TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
 TEST_F(GridWindow, AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths)
 {
     database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
-    const wxPoint cell = CellPoint(0, 0);
     const std::string before = Text(1, 1);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key a",
-                      [&] { return grid->GetBeepCount() == 1; }));
-    ASSERT_TRUE(Input("xdotool key Return key Down", [&] { return true; }));
+    ASSERT_TRUE(ClickCellThen(0, 0, "key a", [&] { return grid->GetBeepCount() == 1; }));
+    ASSERT_TRUE(Input("key Return key Down", [&] { return true; }));
     EXPECT_EQ(grid->GetBeepCount(), 1); // Enter does nothing there, Down moves as usual
     EXPECT_EQ(database->GetRecordCount(), 30);
     EXPECT_EQ(Text(1, 1), before);
@@ -566,7 +598,7 @@ TEST_F(GridWindow, AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths)
     // A dragged width stays the grid's own: not stored, kept while the window changes size.
     const int width = grid->GetColSize(0);
     const wxPoint edge = ColumnLabelPoint(0, -1);
-    ASSERT_TRUE(Input("xdotool " + DragGesture(edge, edge + wxPoint(50, 0)), [&] { return grid->GetColSize(0) > width + 30; }));
+    ASSERT_TRUE(Input(DragGesture(edge, edge + wxPoint(50, 0)), [&] { return grid->GetColSize(0) > width + 30; }));
     EXPECT_LT(database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth(), 0);
     const int dragged = grid->GetColSize(0);
     grid->GetParent()->SetSize(wxSize(700, 450));
@@ -620,8 +652,7 @@ TEST_F(GridWindow, FormulaResultsShowAndFollowASortByTheHeader)
 
     // Sorting by the names reorders the records; the results follow their new rows.
     const wxPoint header = ColumnLabelPoint(0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(header.x, header.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
-                      [&] { return Text(1, 1) == "Name A26"; }));
+    ASSERT_TRUE(Steps(ClickAtScreen(header, "click --repeat 2 --delay 80 1"), [&] { return Text(1, 1) == "Name A26"; }));
     EXPECT_TRUE(RunEventsUntil(resultsFollowNumbers)) << shown(1, 5) << " " << shown(1, 6);
     ASSERT_NE(formula(1), "=RC[-4]"); // the first formula moved down
 
@@ -646,34 +677,47 @@ TEST_F(GridWindow, CopyFormulaAsksHowManyCellsBelowGetTheFormula)
     EXPECT_EQ(messages.back(), "Please select cell containing a formula first.");
     ASSERT_TRUE(grid->GetModel().CommitTypedText(1, 2, "=B2+1"));
     EXPECT_TRUE(Enabled(1495));
-    const wxPoint number = CellPoint(0, 1);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1", [&] { return CursorAt(0, 1); }));
+    ASSERT_TRUE(Steps(ClickAtScreen(CellPoint(0, 1)), [&] { return CursorAt(0, 1); }));
     // The count dialog runs inside the command: the input types into it.
     grid->CallAfter([this] { Command(1495); });
-    ASSERT_TRUE(Input("sleep 1; xdotool key ctrl+a type 3 && sleep 0.3 && " + ShotCommand("KV_GRID_SHOT_COPY_FORMULA") +
-                          "xdotool key Return",
+    ASSERT_TRUE(Steps({DialogStep(TopModalDialogTakesInput, "key ctrl+a"), DialogStep(TopModalDialogTakesInput, "type 3"),
+                       DialogStep([] { return FocusedEntryText("Copy Formula") == "3"; },
+                                  [] {
+                                      SaveWindowIfAsked(TopModalDialog(), "KV_GRID_SHOT_COPY_FORMULA");
+                                      return std::string("key Return");
+                                  })},
                       [&] { return Formula(4, 2) == "=B5+1"; }))
         << Formula(2, 2) << " " << Formula(4, 2);
     EXPECT_EQ(Formula(2, 2), "=B3+1");
     EXPECT_EQ(Formula(3, 2), "=B4+1");
     EXPECT_EQ(Plain(5, 2), "15");
-    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Formula(2, 2) == "6"; }));
+    ASSERT_TRUE(Input("key ctrl+z", [&] { return Formula(2, 2) == "6"; }));
 }
 
 TEST_F(GridWindow, CtrlPlusMinusAndZeroZoomTheDisplayOnly)
 {
     const int width = grid->GetColSize(0), height = grid->GetDefaultRowSize();
     const int stored = grid->GetModel().GetColumnWidth(1);
-    const wxPoint cell = CellPoint(0, 0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key ctrl+plus sleep 0.2 key ctrl+plus",
-                      [&] { return grid->GetZoom() == 121; }));
+    // Each key once the zoom has followed the one before.
+    int zoom = 0;
+    auto key = [&](const char* keys) {
+        return [&zoom, this, keys] {
+            zoom = grid->GetZoom();
+            return std::string("key ") + keys;
+        };
+    };
+    auto zoomed = [&] { return grid->GetZoom() != zoom; };
+    std::vector<DialogStep> steps = ClickAtScreen(CellPoint(0, 0));
+    steps.emplace_back([&] { return CursorAt(0, 0) && GridHasKeys(); }, key("ctrl+plus"));
+    steps.emplace_back(zoomed, key("ctrl+plus"));
+    ASSERT_TRUE(Steps(std::move(steps), [&] { return grid->GetZoom() == 121; }));
     EXPECT_EQ(grid->GetColSize(0), stored * 121 / 100);
     EXPECT_EQ(grid->GetDefaultRowSize(), height * 121 / 100);
     EXPECT_EQ(grid->GetModel().GetColumnWidth(1), stored); // the database keeps its width
     Screenshot("KV_GRID_SHOT_ZOOM");
-    ASSERT_TRUE(Input("xdotool key ctrl+minus sleep 0.2 key ctrl+minus sleep 0.2 key ctrl+minus",
+    ASSERT_TRUE(Steps({DialogStep(key("ctrl+minus")), DialogStep(zoomed, key("ctrl+minus")), DialogStep(zoomed, key("ctrl+minus"))},
                       [&] { return grid->GetZoom() == 90; }));
-    ASSERT_TRUE(Input("xdotool key ctrl+0", [&] { return grid->GetZoom() == 100; }));
+    ASSERT_TRUE(Input("key ctrl+0", [&] { return grid->GetZoom() == 100; }));
     EXPECT_EQ(grid->GetColSize(0), width);
     EXPECT_TRUE(Enabled(1328) && Enabled(1329) && Enabled(1330) && Enabled(1334));
 }
@@ -682,8 +726,12 @@ TEST_F(GridWindow, GridPropertiesHideLinesAndHeadersAndReadOnlyProtectsTheDataba
 {
     // The dialog's OK with nothing changed keeps the grid as it is.
     grid->CallAfter([this] { Command(1334); });
-    ASSERT_TRUE(Input("sleep 1; " + ShotCommand("KV_GRID_SHOT_PROPERTIES_DIALOG") + "xdotool key Return",
-                      [&] { return true; }));
+    ASSERT_TRUE(Steps({DialogStep(TopModalDialogTakesInput,
+                                  [] {
+                                      SaveWindowIfAsked(TopModalDialog(), "KV_GRID_SHOT_PROPERTIES_DIALOG");
+                                      return std::string("key Return");
+                                  })},
+                      [&] { return !TopModalDialog(); }));
     EXPECT_GT(grid->GetRowLabelSize(), 0);
     CGridDisplayProperties properties = grid->GetDisplayProperties();
     properties.rowHeaders = false;
@@ -704,9 +752,7 @@ TEST_F(GridWindow, GridPropertiesHideLinesAndHeadersAndReadOnlyProtectsTheDataba
     ASSERT_TRUE(Enabled(126, &checked));
     EXPECT_TRUE(checked);
     EXPECT_FALSE(Enabled(ID_BOLD));
-    const wxPoint cell = CellPoint(0, 0);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key a",
-                      [&] { return grid->GetBeepCount() == 1; }));
+    ASSERT_TRUE(ClickCellThen(0, 0, "key a", [&] { return grid->GetBeepCount() == 1; }));
     Command(126);
     EXPECT_FALSE(database->IsReadOnly(false));
 }
@@ -737,8 +783,7 @@ TEST_F(GridWindow, AnImageCellsPictureGoesToTheClipboardAsABitmapAndComesBack)
     ASSERT_NE(database->AddColumn(FK_IMAGE, "Picture", false), nullptr);
     grid->RefreshGrid();
     RunEventsFor(100);
-    const wxPoint picture = CellPoint(0, 4);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(picture.x, picture.y) + " click 1", [&] { return CursorAt(0, 4); }));
+    ASSERT_TRUE(Steps(ClickAtScreen(CellPoint(0, 4)), [&] { return CursorAt(0, 4); }));
     EXPECT_TRUE(Enabled(1494));
     // A green bitmap on the clipboard, no text beside it.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -767,16 +812,14 @@ TEST_F(GridWindow, AnImageCellsPictureGoesToTheClipboardAsABitmapAndComesBack)
 
 TEST_F(GridWindow, AFormulaTypedWithItsReferencesKeepsEveryCharacter)
 {
-    const wxPoint number = CellPoint(0, 1);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type --delay 80 =B2*2",
-                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(ClickCellThen(0, 1, "type --delay 80 =B2*2", [&] { return EditorOpen(); }));
     ASSERT_TRUE(RunEventsUntil([&] { return grid->GetModel().highlightedCells.size() == 1; }));
     {
         std::string text = grid->GetEditorField()->AsField()->GetTextRef();
         StripCommandRuns(text);
         EXPECT_EQ(text.substr(0, 5), "=B2*2") << testing::PrintToString(grid->GetEditorField()->AsField()->GetTextRef());
     }
-    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    ASSERT_TRUE(Input("key Return", [&] { return !grid->GetEditorField(); }));
     EXPECT_EQ(Formula(1, 2), "=B2*2");
     EXPECT_EQ(grid->GetModel().GetCellValueText(1, 2), "12");
 }
@@ -793,13 +836,17 @@ TEST_F(GridWindow, ImportImagesFillsTheImageColumnFromTheFilesChosen)
     wxImage blue(24, 16);
     blue.SetRGB(wxRect(0, 0, 24, 16), 0, 0, 220);
     ASSERT_TRUE(blue.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
-    const wxPoint picture = CellPoint(1, 4);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(picture.x, picture.y) + " click 1", [&] { return CursorAt(1, 4); }));
+    ASSERT_TRUE(Steps(ClickAtScreen(CellPoint(1, 4)), [&] { return CursorAt(1, 4); }));
     ASSERT_TRUE(Enabled(1494));
     // The file dialog runs inside the command: a typed path and Enter choose the file.
     grid->CallAfter([this] { Command(1494); });
     CCellLocator cell;
-    const bool imported = Input("sleep 1.5; xdotool type --delay 30 '" + path + "' && sleep 0.7 && xdotool key Return", [&] {
+    // The toolkit's file chooser is no dialog of wx: its caption has the keyboard.
+    auto chooser = [] { return FocusedWindowName() == "Import Images"; };
+    const bool imported = Steps({DialogStep(chooser, "type --delay 30 '" + path + "'"),
+                                 DialogStep([&] { return chooser() && FocusedEntryText("Import Images") == path; },
+                                            "key Return")},
+                                [&] {
         return grid->GetModel().BindCell(cell, 2, 5) && cell.GetPropertyConst().GetValueType() == CVT_IMAGE;
     });
     std::remove(path.c_str());

@@ -22,6 +22,7 @@
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 #include "support/ScreenCapture.h" // last: Xlib's macros
 
@@ -72,7 +73,7 @@ protected:
         frame->SetSizer(column);
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { commands.push_back(int(WxIdToCommand(event.GetId()))); });
         frame->Show();
-        ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+        ASSERT_TRUE(WaitUntilPlaced(frame)); // the window manager has placed it
         WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(300);
     }
@@ -130,6 +131,34 @@ protected:
         RunEventsFor(200);
         return result;
     }
+    bool StepsUntil(std::vector<DialogStep> steps, const std::function<bool()>& done)
+    {
+        const bool result = RunStepsUntil(std::move(steps), done);
+        RunEventsFor(200);
+        return result;
+    }
+    // Steps that press the button at a client point of the pane, move it through the points once
+    // the pointer is at each before, and release it.
+    std::vector<DialogStep> Drag(const std::vector<wxPoint>& points) const
+    {
+        std::vector<wxPoint> screen;
+        for (const wxPoint& point : points)
+            screen.push_back(pane->ClientToScreen(point));
+        std::vector<DialogStep> steps{PointerMoveTo(screen[0]), DialogStep(PointerIsAt(screen[0]), "mousedown 1")};
+        for (size_t i = 1; i < screen.size(); ++i)
+            steps.emplace_back(PointerIsAt(screen[i - 1]), PointerMoveTo(screen[i]));
+        steps.emplace_back(PointerIsAt(screen.back()), "mouseup 1");
+        return steps;
+    }
+    // Steps that open the pane's menu at a client point (on the screen where the pane is when
+    // the step's turn comes) and, once it shows, press the key.
+    std::vector<DialogStep> MenuKey(const wxPoint& client, const std::string& key) const
+    {
+        CContextPane* at = pane;
+        return {DialogStep([at, client] { return PointerMoveTo(at->ClientToScreen(client)); }),
+                DialogStep([at, client] { return wxGetMousePosition() == at->ClientToScreen(client); }, "click 3"),
+                DialogStep(OwnPopupShown, "key " + key)};
+    }
 
     CScratchDataFolder m_scratch;
     CGlobalData m_context;
@@ -153,15 +182,13 @@ TEST_F(ContextPaneWindowTest, AClickActivatesADragReordersAndTheMenuDeletes)
     // Work dragged to the right of the last tab goes to the end and stays current.
     const wxPoint from = TabPoint(0);
     const wxPoint end(pane->GetClientSize().x - 20, from.y);
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(from) + " mousedown 1 sleep 0.2 mousemove " +
-                               ScreenPoint(TabPoint(1)) + " sleep 0.2 mousemove " + ScreenPoint(end) +
-                               " sleep 0.2 mouseup 1",
+    EXPECT_TRUE(StepsUntil(Drag({from, TabPoint(1), end}),
                            [&] { return Names() == "Home,Travel,Work"; }))
         << Names();
     EXPECT_EQ(Current(), "Work");
 
     // A tab dropped on itself moves nothing; the click activates it.
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(1)) + " mousedown 1 sleep 0.2 mouseup 1",
+    EXPECT_TRUE(StepsUntil(Drag({TabPoint(1)}),
                            [&] { return Current() == "Travel"; }));
     EXPECT_EQ(Names(), "Home,Travel,Work");
 
@@ -171,7 +198,7 @@ TEST_F(ContextPaneWindowTest, AClickActivatesADragReordersAndTheMenuDeletes)
         question = text;
         return Msg::IdYes;
     };
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(0)) + " click 3 sleep 0.8 key d",
+    EXPECT_TRUE(StepsUntil(MenuKey(TabPoint(0), "d"),
                            [&] { return Names() == "Travel,Work"; }))
         << Names();
     EXPECT_EQ(question, "Home\nDelete Context?\n\nNote: items in Context will not be deleted.");
@@ -186,7 +213,7 @@ TEST_F(ContextPaneWindowTest, TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHide
         refusal = text;
         return Msg::IdOk;
     };
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(0)) + " click 3 sleep 0.8 key d",
+    EXPECT_TRUE(StepsUntil(MenuKey(TabPoint(0), "d"),
                            [&] { return !refusal.empty(); }));
     EXPECT_EQ(refusal, "You cannot delete the last Context");
     EXPECT_EQ(Names(), "Only");
@@ -194,14 +221,14 @@ TEST_F(ContextPaneWindowTest, TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHide
     const wxPoint empty(pane->GetClientSize().x - 20, TabPoint(0).y);
     g_dialogName = "A rather long context name that needs a row of its own";
     const int oneRow = pane->GetSize().y;
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(empty) + " click 3 sleep 0.8 key n",
+    EXPECT_TRUE(StepsUntil(MenuKey(empty, "n"),
                            [&] { return root->GetContextCount() == 2; }));
     EXPECT_EQ(Names(), "Only," + g_dialogName);
     EXPECT_EQ(Current(), g_dialogName);
     EXPECT_EQ(pane->GetTabs().rows, 2);
     EXPECT_GT(pane->GetSize().y, oneRow) << "the pane grew by a row";
 
-    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(empty) + " click 3 sleep 0.8 key h",
+    EXPECT_TRUE(StepsUntil(MenuKey(empty, "h"),
                            [&] { return !commands.empty(); }));
     EXPECT_EQ(commands, std::vector<int>{ID_HIDE_CONTEXT_PANE});
 }

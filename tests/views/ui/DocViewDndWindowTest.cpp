@@ -492,7 +492,9 @@ TEST(DragHelper, DISABLED_Program)
     const char* data = std::getenv("KV_DRAG_HELPER_DATA");
     const char* out = std::getenv("KV_DRAG_HELPER_OUT");
     ASSERT_TRUE(mode && data && out);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, kHelperTitle, wxPoint(600, 300), wxSize(200, 150));
+    // A window manager may place the window over the test's own (its asked-for place is a hint at
+    // the start): it moves there once shown, and takes its title, which the test waits for, then.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, std::string(kHelperTitle) + "-placing", wxPoint(600, 300), wxSize(200, 150));
     auto* panel = new wxWindow(frame, wxID_ANY);
     std::atomic<int> exitCode{-1};
     bool started = false;
@@ -551,6 +553,11 @@ TEST(DragHelper, DISABLED_Program)
         });
     }
     frame->Show();
+    EXPECT_TRUE(WaitUntilPlaced(frame));
+    frame->Move(600, 300);
+    EXPECT_TRUE(RunEventsUntil([&] { return frame->GetScreenPosition().x >= 550 && frame->GetScreenPosition().y >= 250; }));
+    EXPECT_TRUE(WaitUntilPlaced(frame));
+    frame->SetTitle(kHelperTitle);
     RunEventsUntil([&] { return exitCode >= 0; }, 20000);
     RunEventsFor(200);
     frame->Destroy();
