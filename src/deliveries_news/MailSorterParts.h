@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deliveries_news/NewsThreadEvents.h"
 #include "platform/HostSlot.h"
 
 class CArchive;
@@ -90,6 +91,7 @@ struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
     CHostSlot<IDeliveryHeaderWindows> headers{"deliveries_news: header windows"};
+    CHostSlot<INewsThreadEvents> newsThread{"deliveries_news: news thread"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();
