@@ -9,6 +9,7 @@
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/NewsCommands.h"
+#include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
@@ -189,10 +190,23 @@ public:
     }
 };
 
+// The live news settings, read and written with the application's.
+class CNewsSettingsAnswers final : public INewsSettings
+{
+public:
+    bool ExchangeNewsSettings(CSettingsIniFile& file, const CSettingsIniFile* previous, bool otherInstance) override
+    {
+        TheNewsOptions().Exchange(file, otherInstance, previous);
+        return true;
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
 {
+    static CNewsSettingsAnswers newsSettings;
+    AppHost().newsSettings.Install(&newsSettings);
     static CNewEMailDeliveries newEMail;
     NewEMailHost().deliveries.Install(&newEMail);
     static CMailRuleAnswers rules;

@@ -98,7 +98,7 @@ private:
     int32_t m_replyCode = 0;
     int32_t m_postingAllowed = 0;
     NewsLogRef* m_log;
-    bool m_firstSspiToken = false;
+    bool m_draining = false; // SkipToEndOfData: a slow server is not waited for
 };
 
 // Makes the account's connection and opens it; null when the open fails.

@@ -50,7 +50,7 @@ public:
     CNewsgroupsListFileData* GetAt(int index) const { return m_entries[static_cast<std::size_t>(index)].get(); }
     CNewsgroupsListFileData* operator[](int index) const { return GetAt(index); }
 
-    // Inserts at the place the binary search gives (after the entries of an equal name); the index.
+    // Inserts by name ignoring case, at the place a binary search gives; the index.
     int Insert(std::unique_ptr<CNewsgroupsListFileData> entry);
     int Add(std::string name, std::string description, bool posting);
     // The entry found gets the description; false when the name is not in the list.
@@ -61,9 +61,10 @@ public:
     // Appends in file order (the reader); the caller keeps the order.
     void Append(std::unique_ptr<CNewsgroupsListFileData> entry);
 
-    // Reads records to the end of the archive; throws CArchiveException on a damaged record,
-    // keeping the records before it.
-    void ReadRecords(CArchive& ar);
+    // Appends the records to the end of the archive: true at a record's end, false when the
+    // archive ends inside a record (the records before it stay). Other damage throws
+    // CArchiveException, the records before it kept.
+    bool ReadRecords(CArchive& ar);
     void WriteRecords(CArchive& ar) const;
 
     std::int32_t GetDownloadState() const { return m_downloadState.load(); }
