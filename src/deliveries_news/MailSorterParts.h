@@ -44,6 +44,8 @@ public:
     int32_t GetSoundArchiveSize() const;
     int32_t GetSoundMemorySize(bool withObject) const;
     void SerializeSound(CArchive& ar, int version);
+    // The next Play from any thread plays again.
+    void ForgetPlayer() { m_playedBy = 0; }
 
 private:
     std::atomic<std::uint64_t> m_playedBy{0}; // the thread that played it last; 0 for none

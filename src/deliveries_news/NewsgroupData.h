@@ -32,7 +32,6 @@ public:
     int GetTypeCode() const override { return ET_NEWSGROUP; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_NEWSGROUP; }
-    int CompareForSync(CElementData* other) override;
     int GetSearchType() const override { return int(0x80800000u); }
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
@@ -40,7 +39,6 @@ public:
     int GetIconCount() override;
     void AppendKindStatusIcons(std::string& line) override;
     std::string GetIconTip(int icon) override;
-    bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
     bool IsSameAs(CElementData* other) override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
     void UpdateCollapse() override;
