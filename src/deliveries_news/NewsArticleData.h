@@ -37,6 +37,7 @@ public:
     int GetSearchType() const override { return 0x10000; }
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
+    int GetKindIcon() override;
     int GetIconCount() override;
     void AppendKindStatusIcons(std::string& line) override;
     int GetItemToolbarButtonCount() override;

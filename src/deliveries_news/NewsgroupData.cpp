@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsQueue.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
@@ -304,7 +305,7 @@ int CNewsgroupData::CanGetNews(bool interactive, bool ask)
     if (IsReadOnly(true))
         return 0;
     std::string refusal;
-    if (!m_groupName.empty() && FindNewsAccountByName(m_accountName)) {
+    if (!m_groupName.empty() && TheNewsOptions().FindAccountByName(m_accountName)) {
         bool linked = false;
         {
             CKVLock hold(NewsQueueLock);
