@@ -20,6 +20,7 @@
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
 #include "deliveries_news/NewsgroupsArray.h"
+#include "foundation/CommandIds.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailConnection.h"
 #include "platform/UiBridge.h"
@@ -391,7 +392,7 @@ protected:
         if (!CInnServer::Available()) GTEST_SKIP() << "no inn2";
         ASSERT_TRUE(g_inn && g_innPorts[1]) << (g_inn ? g_inn->Error() : "");
     }
-    int Greetings() const { return Count(NewsLog(), "[rx] 200 "); }
+    int Greetings() const { return Count(NewsLog(), "[db] Connecting to "); }
 };
 
 TEST_F(NewsThreadInn, RequestsOfOneAccountShareOneConnection)
