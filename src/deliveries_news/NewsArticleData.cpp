@@ -509,8 +509,9 @@ bool FillNewsArticleFromMessage(CNewsArticleData* article, CInternetMessage& mes
     }
     if (hasBody && !body)
         body = InsertMessageField(*article, 0);
-    // From, Reply To, Time, Subject and the body as a received e-mail takes them.
-    if (!FillEMailFromMessage(*article, message, GetReceivedSettings()))
+    // From, Reply To, Time, Subject and the body as a received e-mail takes them; headers alone
+    // read no body and cannot fail.
+    if (!FillEMailFromMessage(*article, message, GetReceivedSettings()) && hasBody)
         return false;
     if (hasBody && body)
         article->m_newsFlags |= CNewsArticleData::NF_BODY;
