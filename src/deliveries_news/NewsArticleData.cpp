@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deliveries_news/MailSorterParts.h"
@@ -52,9 +54,12 @@ const CItemToolbarButton kArticleButtons[] = {
     {1203, 54, "Decrypt Unread News Article", 0, 5},
 };
 
+// Looked up by Message-ID: a newsgroup's headers come by the ten thousand. Each listed article
+// keeps the Message-ID it was listed under, so that it leaves the list by that one.
 struct CMessageIds {
     CKVMutex lock;
-    std::vector<CNewsArticleData*> articles;
+    std::unordered_map<std::string, CNewsArticleData*> byId;
+    std::unordered_map<const CNewsArticleData*, std::string> idOf;
 };
 
 CMessageIds& Ids()
@@ -174,34 +179,35 @@ bool RegisterMessageId(CNewsArticleData* article)
     if (!article || article->GetMessageId().empty())
         return true;
     CKVLock hold(Ids().lock);
-    for (const CNewsArticleData* listed : Ids().articles)
-        if (listed == article || listed->GetMessageId() == article->GetMessageId())
-            return false;
-    Ids().articles.push_back(article);
+    CMessageIds& ids = Ids();
+    if (ids.idOf.count(article) || ids.byId.count(article->GetMessageId()))
+        return false;
+    ids.byId.emplace(article->GetMessageId(), article);
+    ids.idOf.emplace(article, article->GetMessageId());
     return true;
 }
 
 void UnregisterMessageId(CNewsArticleData* article)
 {
     CKVLock hold(Ids().lock);
-    auto& articles = Ids().articles;
-    articles.erase(std::remove(articles.begin(), articles.end(), article), articles.end());
+    CMessageIds& ids = Ids();
+    const auto listed = ids.idOf.find(article);
+    if (listed == ids.idOf.end())
+        return;
+    ids.byId.erase(listed->second);
+    ids.idOf.erase(listed);
 }
 
 bool IsMessageIdKnown(const std::string& id)
 {
     CKVLock hold(Ids().lock);
-    for (const CNewsArticleData* listed : Ids().articles)
-        if (listed->GetMessageId() == id)
-            return true;
-    return false;
+    return Ids().byId.count(id) != 0;
 }
 
 bool IsMessageIdListed(const CNewsArticleData* article)
 {
     CKVLock hold(Ids().lock);
-    const auto& articles = Ids().articles;
-    return std::find(articles.begin(), articles.end(), article) != articles.end();
+    return Ids().idOf.count(article) != 0;
 }
 
 // ---- The item ---------------------------------------------------------------------------------------

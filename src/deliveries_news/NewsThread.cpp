@@ -87,17 +87,16 @@ void AppendArticleBatch(CArticleBatch& batch)
 }
 
 // User-interface thread: the body fetched for an article, when the article is still there.
-void FillArticleBody(const std::shared_ptr<CElementData* const>& target, CInternetMessage& message)
+bool FillArticleBody(const std::shared_ptr<CElementData* const>& target, CInternetMessage& message)
 {
     CKVLock queueLock(NewsQueueLock);
     CElementData* item = *target;
     CNewsArticleData* article = item ? item->AsNewsArticle() : nullptr;
-    if (!article)
-        return;
-    if (FillNewsArticleFromMessage(article, message)) {
-        article->SetChanged(true, true);
-        article->SetFlag(CEMailData::EF_RECEIVED, true);
-    }
+    if (!article || !FillNewsArticleFromMessage(article, message))
+        return false;
+    article->SetChanged(true, true);
+    article->SetFlag(CEMailData::EF_RECEIVED, true);
+    return true;
 }
 
 } // namespace
@@ -536,16 +535,17 @@ bool CNewsThread::GetBody(CNewsRequest& request)
         m_connection->RetrieveArticle(uint32_t(request.GetNumber()), request.GetGroupName());
     if (!message)
         return false;
-    std::shared_ptr<CElementData* const> target;
+    auto filled = std::make_shared<std::atomic<bool>>(false);
     {
         CKVLock lock(NewsQueueLock);
         if (!request.GetTarget())
             return false;
-        target = request.ShareTarget();
         // The article is filled where its views live, when it is still there then.
-        PostToUiThread([target, message] { FillArticleBody(target, *message); });
+        std::shared_ptr<CElementData* const> target = request.ShareTarget();
+        PostToUiThread([target, message, filled] { *filled = FillArticleBody(target, *message); });
     }
-    return true;
+    // The request, and so its link to the article, lives until the article was filled.
+    return WaitForUiThread() && filled->load();
 }
 
 bool CNewsThread::DownloadNewsgroupList()

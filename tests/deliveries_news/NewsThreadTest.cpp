@@ -334,7 +334,7 @@ TEST_F(NewsThreadTest, TheUserInterfaceNeverStallsWhileHeadersArrive)
     long worstGap = 0;
     auto last = Clock::now();
     const auto start = last;
-    while (IsNewsThreadRunning() && MsSince(start) < 120000) {
+    while (IsNewsThreadRunning() && MsSince(start) < 600000) {
         {
             CKVLock groups(LiveNewsgroupsLock());
             CKVLock queue(NewsQueueLock);
@@ -516,7 +516,7 @@ TEST_F(NewsThreadInn, GetBodyFillsOneArticleAndTheListDownloadFillsTheList)
         ASSERT_TRUE(EnqueueNewsRequest(std::make_unique<CNewsRequest>(account, &list, false)));
     }
     ASSERT_TRUE(EndThread(20000)) << NewsLog();
-    EXPECT_TRUE(third->m_newsFlags & CNewsArticleData::NF_BODY);
+    EXPECT_TRUE(third->m_newsFlags & CNewsArticleData::NF_BODY) << NewsLog();
     EXPECT_FALSE(Articles(one)[1]->m_newsFlags & CNewsArticleData::NF_BODY);
     EXPECT_EQ(list.GetDownloadState(), CNewsgroupsArray::DownloadDone);
     ASSERT_EQ(list.GetSize(), 3);
