@@ -14,6 +14,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
+#include "deliveries_news/MailSorterParts.h"
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsCommands.h"
 #include "deliveries_news/NewsOptions.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kNewsAccountsPage = 42;
 
 int g_openMenus = 0;
+CMainFrame* g_frame = nullptr;
 
 CNewsgroupData* AsGettableNewsgroup(CElementData* item)
 {
@@ -244,10 +246,31 @@ void ShowDefaultAccountBold(CMainFrame& frame, wxMenu* opened)
                     ShowMenuItemAsDefault(item);
 }
 
+// The accounts changed: News | Get shows them again.
+class CNewsAccountsMenu final : public INewsAccountsMenu
+{
+public:
+    void BuildAccountsMenu() override
+    {
+        if (g_frame && g_openMenus == 0)
+            RefreshNewsMenus(*g_frame);
+    }
+};
+
 } // namespace
 
 void InstallNewsCommands(CMainFrame& frame)
 {
+    static CNewsAccountsMenu accountsMenu;
+    g_frame = &frame;
+    DeliveriesNewsHost().newsMenu.Install(&accountsMenu);
+    frame.Bind(wxEVT_DESTROY, [&frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() == &frame && g_frame == &frame) {
+            g_frame = nullptr;
+            DeliveriesNewsHost().newsMenu.Uninstall();
+        }
+    });
     auto updateGet = [](wxUpdateUIEvent& event) { event.Enable(CanGetNewsForSelection()); };
     for (int command : {ID_NEWS_GET_HEADERS, ID_NEWS_GET_ARTICLES})
         frame.SetCommandHandler(command, [&frame, command] { OnNewsGet(frame, command); }, updateGet);
