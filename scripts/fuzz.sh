@@ -51,6 +51,7 @@ table=(
     "mailsorting 8192 3000"
     "addressbook 2048 5000"
     "addressimport 4096 3000"
+    "newsoverview 4096 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }
