@@ -99,14 +99,20 @@ TEST(ProgramNews, GetAllFillsTwoNewsgroupsGetBodyFetchesOneBodyAndAbortStops)
 
     CProgramSession run("kv-news-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    // The complexity level that shows the News menu.
+    std::filesystem::create_directories(run.folders.Data());
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
     // The selector's lines: the root, kv.slow, kv.test.two, kv.test.one (the newest on top).
     ASSERT_TRUE(AppendNewsgroupToFile(file, "One", "kv.test.one"));
     ASSERT_TRUE(AppendNewsgroupToFile(file, "Two", "kv.test.two"));
     ASSERT_TRUE(AppendNewsgroupToFile(file, "Slow", "kv.slow"));
     {
-        std::ofstream ini(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::app);
-        ini << "[News]\r\nAccounts=3\r\nGetMaxHeaders=0\r\nPlaySound=0\r\n"
+        // The news settings after the first run's own.
+        const std::filesystem::path path = run.folders.Data() / "KV.INI";
+        const std::string text = ReadText(path);
+        std::ofstream ini(path, std::ios::binary | std::ios::trunc);
+        ini << text << "[News]\r\nAccounts=3\r\nGetMaxHeaders=0\r\nPlaySound=0\r\n"
             << NewsAccountSection(0, "One", port, true) << NewsAccountSection(1, "Slow", endless.Port(), false)
             << NewsAccountSection(2, "Two", port, true);
     }
@@ -118,6 +124,8 @@ TEST(ProgramNews, GetAllFillsTwoNewsgroupsGetBodyFetchesOneBodyAndAbortStops)
     // News | Get | Get All: the two accounts in Get All, one connection each.
     ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(run.window)));
     ASSERT_TRUE(MenuKeys(run, {"alt+n", "g"}, true));
+    SaveWindowPicture("KV_SHOT_NEWS_MENU_OPEN", run.display, DefaultRootWindow(run.display));
+    ASSERT_FALSE(OpenPopups(run.display, run.pid).empty()) << "News | Get did not open";
     SaveWindowShot("KV_SHOT_NEWS_GET_MENU", OpenPopups(run.display, run.pid).back());
     ASSERT_TRUE(MenuKeys(run, {"a"}));
     ASSERT_TRUE(WaitForState([&] { return finishedRuns() == 1; }, std::chrono::seconds(30))) << ReadText(log);
@@ -146,11 +154,17 @@ TEST(ProgramNews, GetAllFillsTwoNewsgroupsGetBodyFetchesOneBodyAndAbortStops)
     EXPECT_EQ(Occurrences(second, "[tx] ARTICLE "), 1u) << second;
 
     // The slow account's own entry, then News | Abort while its headers arrive.
-    ASSERT_TRUE(MenuKeys(run, {"alt+n", "g", "s"}));
-    ASSERT_TRUE(WaitForState([&] { return ReadText(log).find("224 overview follows") != std::string::npos; },
-                             std::chrono::seconds(20)));
+    ASSERT_TRUE(MenuKeys(run, {"alt+n", "g"}, true));
+    SaveWindowPicture("KV_SHOT_NEWS_SLOW_MENU", run.display, DefaultRootWindow(run.display));
+    // Get All, One, Slow.
+    ASSERT_TRUE(RunXDo("key Down Down Return"));
+    const bool slowArrives = WaitForState(
+        [&] { return ReadText(log).find("224 overview follows") != std::string::npos; }, std::chrono::seconds(20));
+    SaveWindowPicture("KV_SHOT_NEWS_SLOW_STARTED", run.display, DefaultRootWindow(run.display));
+    ASSERT_TRUE(slowArrives) << ReadText(log);
     Pause(300);
     ASSERT_TRUE(MenuKeys(run, {"alt+n"}, true));
+    ASSERT_FALSE(OpenPopups(run.display, run.pid).empty()) << "News did not open";
     SaveWindowShot("KV_SHOT_NEWS_MENU_ABORT", OpenPopups(run.display, run.pid).back());
     const auto aborted = std::chrono::steady_clock::now();
     ASSERT_TRUE(MenuKeys(run, {"o"}));
