@@ -1,17 +1,13 @@
 #pragma once
-// The element host of the benchmarks' trees: it answers the tree's root as the root file.
+// The element host of the benchmarks' trees; their root is the element model's root file.
 
 #include "document/DocData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
+class CBenchHost : public IElementHost {};
 
 // Sets up the thread's context and the note model, installs host and gives it a new root topic,
 // which the caller owns.
@@ -23,6 +19,6 @@ inline CCollectionData* MakeBenchRoot(CBenchHost& host)
     ElementsHost().application.Install(&host);
     auto* root = new CCollectionData;
     root->SetCaption("Root");
-    host.root = root;
+    CElementModel::SetRootFile(root);
     return root;
 }

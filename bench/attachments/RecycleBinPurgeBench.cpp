@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "attachments/RecycleBin.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -14,12 +15,7 @@ constexpr int kItems = 50000;
 constexpr int kBins = 5;
 constexpr uint32_t kDay = 86400;
 
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
+class CBenchHost : public IElementHost {};
 
 class CBenchClock : public IElementSources
 {
@@ -31,7 +27,7 @@ public:
 struct CBins
 {
     CGlobalData context;
-    CRecycleBinHooks<CBenchHost> host;
+    CBenchHost host;
     CBenchClock clock;
     CCollectionData* root = new CCollectionData;
     std::vector<CRecycleBin*> bins;
@@ -40,8 +36,10 @@ struct CBins
     {
         SetThreadContext(&context);
         ElementsHost().application.Install(&host);
+        InstallRecycleBinConcern();
+        RegisterRecycleBins();
         ElementsHost().sources.Install(&clock);
-        host.root = root;
+        CElementModel::SetRootFile(root);
         for (int b = 0; b < kBins; ++b) {
             auto* bin = new CRecycleBin;
             root->InsertChild(0, bin, false, 0, 0);
@@ -51,7 +49,9 @@ struct CBins
     }
     ~CBins()
     {
+        ReleaseRecycleBin();
         delete root;
+        CElementModel::SetRootFile(nullptr);
         SetAutoDeleteDays(0);
         ElementsHost().sources.Uninstall();
         ElementsHost().application.Uninstall();

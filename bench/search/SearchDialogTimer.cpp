@@ -15,6 +15,7 @@
 
 #include "BenchText.h"
 #include "document/DocData.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "search/ui/SearchDlg.h"
@@ -28,12 +29,7 @@ constexpr int kNotesPerTopic = 1000;
 constexpr std::size_t kNoteBytes = 1000;
 const char* const kKey = "zqxjvmark";
 
-class CTimerHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
+class CTimerHost : public IElementHost {};
 
 // The dialog opened without its modal loop, so that the timer drives its events.
 class CTimedSearchDlg : public CSearchDlg
@@ -75,7 +71,7 @@ int main(int argc, char** argv)
     ElementsHost().application.Install(&host);
     auto* root = new CCollectionData;
     root->SetCaption("Root");
-    host.root = root;
+    CElementModel::SetRootFile(root);
     CBenchText words;
     for (int t = 0, n = 0; t < kTopics; ++t) {
         auto* topic = new CCollectionData;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
+class CBenchHost : public IElementHost {};
 
 struct CBenchContext {
     CBenchContext()
@@ -75,7 +71,7 @@ void BM_RebuildSelector100k(benchmark::State& state)
 {
     CBenchContext& context = Context();
     auto root = BuildTree(100, 999); // 1 + 100 + 99,900 = 100,001 items
-    context.host.root = root.get();
+    CElementModel::SetRootFile(root.get());
     CVectorSelectorList list;
     CSelectorLines selector(list);
     for (auto _ : state) {
@@ -85,7 +81,7 @@ void BM_RebuildSelector100k(benchmark::State& state)
     state.counters["lines"] = double(list.GetLineCount());
     list.DeleteAllLines();
     selector.Rebuild(nullptr);
-    context.host.root = nullptr;
+    CElementModel::SetRootFile(nullptr);
 }
 BENCHMARK(BM_RebuildSelector100k)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +96,7 @@ void BM_RefreshAfterChangeIn32kTopic(benchmark::State& state)
 {
     CBenchContext& context = Context();
     CBigTopic tree;
-    context.host.root = tree.root.get();
+    CElementModel::SetRootFile(tree.root.get());
     InstallSelectorLines(&tree.selector);
     tree.selector.Rebuild(tree.root.get());
     tree.list.top = 1000;
@@ -112,7 +108,7 @@ void BM_RefreshAfterChangeIn32kTopic(benchmark::State& state)
         ComposeVisiblePage(tree.selector, tree.list);
     }
     InstallSelectorLines(nullptr);
-    context.host.root = nullptr;
+    CElementModel::SetRootFile(nullptr);
 }
 BENCHMARK(BM_RefreshAfterChangeIn32kTopic)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +116,7 @@ void BM_Expand32kTopic(benchmark::State& state)
 {
     CBenchContext& context = Context();
     CBigTopic tree;
-    context.host.root = tree.root.get();
+    CElementModel::SetRootFile(tree.root.get());
     tree.selector.Rebuild(tree.root.get());
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,7 +126,7 @@ void BM_Expand32kTopic(benchmark::State& state)
         ComposeVisiblePage(tree.selector, tree.list);
     }
     state.counters["lines"] = double(tree.list.GetLineCount());
-    context.host.root = nullptr;
+    CElementModel::SetRootFile(nullptr);
 }
 BENCHMARK(BM_Expand32kTopic)->Unit(benchmark::kMillisecond);
 
@@ -162,7 +158,7 @@ void BM_PageDownThrough100k(benchmark::State& state)
 {
     CBenchContext& context = Context();
     auto root = BuildTree(100, 999);
-    context.host.root = root.get();
+    CElementModel::SetRootFile(root.get());
     CVectorSelectorList list;
     list.page = 55; // a list 1,000 pixels high of 18-pixel lines
     CSelectorLines selector(list);
@@ -201,7 +197,7 @@ void BM_PageDownThrough100k(benchmark::State& state)
     benchmark::DoNotOptimize(canvas.drawn);
     list.DeleteAllLines();
     selector.Rebuild(nullptr);
-    context.host.root = nullptr;
+    CElementModel::SetRootFile(nullptr);
 }
 // The time column is the time of one page, in ms.
 BENCHMARK(BM_PageDownThrough100k)->Unit(benchmark::kMillisecond);

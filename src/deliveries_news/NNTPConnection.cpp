@@ -62,10 +62,13 @@ void UnstuffDotLine(std::string& line)
 
 bool ParseGroupReply(std::string_view line, uint32_t& count, uint32_t& first, uint32_t& last)
 {
-    size_t at = 0;
-    uint32_t code = 0;
-    return ReadNumber(line, at, code) && code == 211 && ReadNumber(line, at, count) && ReadNumber(line, at, first) &&
-           ReadNumber(line, at, last);
+    // The code as the connection reads it, then the three numbers.
+    if (GetReplyCode(line) != 211)
+        return false;
+    size_t at = std::min(line.find_first_not_of(" \t"), line.size());
+    while (at < line.size() && IsAsciiDigit(line[at]))
+        ++at;
+    return ReadNumber(line, at, count) && ReadNumber(line, at, first) && ReadNumber(line, at, last);
 }
 
 bool XoverRangeFor(uint32_t count, uint32_t first, uint32_t last, int64_t highest, uint32_t maxHeaders,

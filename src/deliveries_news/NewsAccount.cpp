@@ -207,6 +207,8 @@ bool CNewsAccount::WriteNewsgroupsListFile(CNewsgroupsArray& list) const
     for (int i = 0; i < list.GetSize(); ++i)
         if (NewsgroupItemExists(m_strAccountName, list[i]->m_name)) list[i]->m_subscribed = 1;
     CSafeFile out(path);
+    // A copy of what the server lists, made again by a download: replaced whole, not flushed.
+    out.SetDurable(false);
     try {
         if (!out.Create()) {
             ShowListFileError("Error writing file " + path);

@@ -9,8 +9,6 @@
 class CSettingsIniFile;
 class CNewsgroupsArray;
 
-constexpr const char* kNewsLocalNetwork = "Local Area Network";
-
 class CNewsAccount
 {
 public:

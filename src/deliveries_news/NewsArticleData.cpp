@@ -338,10 +338,12 @@ bool CNewsArticleData::BuildContextMenu(CKorvaneMenu* menu)
     }
     size_t at = 0;
     if (fresh) {
+        // The form's entries first, the news entries above them.
+        CFormData::BuildContextMenu(menu);
         for (const auto& [text, command] : entries)
             menu->InsertItem(at++, text, command);
         if (at > 0)
-            menu->AppendSeparator();
+            menu->InsertSeparator(at);
     } else if (!entries.empty()) {
         menu->AppendSeparator();
         for (const auto& [text, command] : entries)

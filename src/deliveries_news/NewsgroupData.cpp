@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsQueue.h"
@@ -30,6 +31,12 @@ constexpr int kGetHeaders = 1311;
 constexpr int kGetArticles = 1312;
 constexpr int kGetBodies = 1313;
 constexpr int kAbort = 1318;
+
+// The controls of the newsgroup's header.
+constexpr uint32_t kGroupNameControl = 1303;
+constexpr uint32_t kAccountNameControl = 1304;
+constexpr uint32_t kDescriptionControl = 1305;
+constexpr uint32_t kSoundFileControl = 1005;
 
 const char kInsertFailedText[] = "Error inserting a new Topic into the current Topic!\nAborted.";
 
@@ -262,6 +269,20 @@ bool CNewsgroupData::ActivateTopic()
     return CCollectionData::ActivateTopic();
 }
 
+bool CNewsgroupData::GetFindNextFields(CFindNextInfo& fields)
+{
+    fields.push_back({m_groupName, kGroupNameControl, true});
+    fields.push_back({m_accountName, kAccountNameControl, true});
+    fields.push_back({m_description, kDescriptionControl, true});
+    fields.push_back({m_strSoundFile, kSoundFileControl, true});
+    return true;
+}
+
+bool CNewsgroupData::FindNextInText(CSearchKey& key)
+{
+    return FindNextInFields(*this, [this](CFindNextInfo& fields) { return GetFindNextFields(fields); }, key);
+}
+
 // ---- Life in the tree ---------------------------------------------------------------------------
 
 bool CNewsgroupData::PrepareForDeletion(bool reentering)
@@ -409,26 +430,34 @@ CCollectionData* GetPostedItemsTopic(CNewsgroupData* newsgroup)
     return topic;
 }
 
+int CNewsgroupData::ConvertInto(int typeCode, int arg)
+{
+    if (typeCode == ET_TOPIC)
+        return ConvertToTopic();
+    return CCollectionData::ConvertInto(typeCode, arg);
+}
+
 int CNewsgroupData::ConvertToTopic()
 {
     CCollectionData* parent = GetParent();
     if (!parent || IsReadOnly(true))
         return 1;
-    CloseView(0);
+    CloseView(1);
     const int index = parent->IndexOf(this, 1);
-    if (index < 0)
-        return 1;
-    auto* topic = new CCollectionData(*this, true);
+    auto* topic = index < 0 ? nullptr : new (std::nothrow) CCollectionData(*static_cast<CCollectionData*>(this));
+    if (!topic)
+        return 0;
     const int inserted = parent->InsertChildWithClones(index + 1, topic, true);
     if (inserted == INSERT_TOO_MANY || inserted == INSERT_REFUSED) {
         SafeMessageBox(kInsertFailedText, Msg::IconStop);
         CUndoSuspender suspended;
         delete topic;
-        return 1;
+        return 0;
     }
     topic->SetStamp(GetStamp());
+    topic->SetChanged(true, true);
     const bool recorded = CreateUndoRecord(this, parent, index, kToTopicUndo, false, nullptr) != nullptr;
     ClearRedoList();
     parent->RemoveChildWithClones(this, !recorded);
-    return 0;
+    return 1;
 }

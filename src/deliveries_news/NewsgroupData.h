@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deliveries_news/MailSorterParts.h"
+#include "search/FindInFields.h"
 #include "topics/CollData.h"
 
 class CKVMutex;
@@ -41,13 +42,20 @@ public:
     std::string GetIconTip(int icon) override;
     bool IsSameAs(CElementData* other) override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // Edits its own fields, as an item does, not a child's as a topic does.
+    bool EnterEditMode() override { return CElementData::EnterEditMode(); }
     void UpdateCollapse() override;
     bool ActivateTopic() override;
     // Leaves the live list when it leaves the tree (its request loses it), enters it again when
     // it comes back.
     bool PrepareForDeletion(bool reentering = false) override;
     void ResetContents() override;
-    // A plain topic with the newsgroup's children in its place; 1 when nothing was done.
+    int ConvertInto(int typeCode, int arg) override;
+    // Find Next in its own window: the group name, account name, description and wave file by
+    // the controls of its header, and the find over them.
+    bool GetFindNextFields(CFindNextInfo& fields);
+    bool FindNextInText(CSearchKey& key) override;
+    // A plain topic with the newsgroup's children takes its place; 0 when it could not be placed.
     int ConvertToTopic();
 
     // Whether news may be fetched for the group now: 1 yes, 0 refused (or skip), -1 stop (the

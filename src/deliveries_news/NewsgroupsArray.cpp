@@ -1,5 +1,8 @@
 #include "deliveries_news/NewsgroupsArray.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Archive.h"
 #include "platform/CodePage.h"
 
@@ -16,11 +19,48 @@ void CNewsgroupsListFileData::Serialize(CArchive& ar)
     }
 }
 
+std::size_t CNewsgroupsArray::BlockOf(int index) const
+{
+    const auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), index);
+    return static_cast<std::size_t>(after - m_blockStarts.begin()) - 1;
+}
+
+CNewsgroupsListFileData* CNewsgroupsArray::GetAt(int index) const
+{
+    const std::size_t block = BlockOf(index);
+    return m_blocks[block][static_cast<std::size_t>(index - m_blockStarts[block])].get();
+}
+
+void CNewsgroupsArray::InsertAt(int place, Entry entry)
+{
+    // At the end of a full block a new block begins, so a list sent in order fills its blocks.
+    if (m_blocks.empty() || (place == m_size && m_blocks.back().size() >= kBlockSize)) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(kBlockSize);
+        m_blockStarts.push_back(m_size);
+    }
+    const std::size_t block = place >= m_size ? m_blocks.size() - 1 : BlockOf(place);
+    std::vector<Entry>& entries = m_blocks[block];
+    entries.insert(entries.begin() + (place - m_blockStarts[block]), std::move(entry));
+    ++m_size;
+    if (entries.size() > kBlockSize) {
+        std::vector<Entry> upper;
+        upper.reserve(kBlockSize);
+        const auto half = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+        upper.insert(upper.end(), std::make_move_iterator(half), std::make_move_iterator(entries.end()));
+        entries.erase(half, entries.end());
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(upper));
+        m_blockStarts.insert(m_blockStarts.begin() + static_cast<std::ptrdiff_t>(block) + 1, 0);
+    }
+    for (std::size_t b = block + 1; b < m_blocks.size(); ++b)
+        m_blockStarts[b] = m_blockStarts[b - 1] + static_cast<int>(m_blocks[b - 1].size());
+}
+
 int CNewsgroupsArray::InsertPlace(std::string_view name) const
 {
-    if (m_entries.empty() || CompareNoCase(name, m_entries.front()->m_name) <= 0) return 0;
+    if (m_size == 0 || CompareNoCase(name, GetAt(0)->m_name) <= 0) return 0;
     const int last = GetSize() - 1;
-    if (CompareNoCase(name, m_entries.back()->m_name) >= 0) return last + 1;
+    if (CompareNoCase(name, GetAt(last)->m_name) >= 0) return last + 1;
     int low = 0;
     int high = last;
     while (high - low >= 2) {
@@ -38,7 +78,7 @@ int CNewsgroupsArray::InsertPlace(std::string_view name) const
 int CNewsgroupsArray::Insert(std::unique_ptr<CNewsgroupsListFileData> entry)
 {
     const int place = InsertPlace(entry->m_name);
-    m_entries.insert(m_entries.begin() + place, std::move(entry));
+    InsertAt(place, std::move(entry));
     return place;
 }
 
@@ -57,16 +97,16 @@ bool CNewsgroupsArray::SetDescription(std::string_view name, std::string descrip
 
 CNewsgroupsListFileData* CNewsgroupsArray::Find(std::string_view name) const
 {
-    if (m_entries.empty()) return nullptr;
+    if (m_size == 0) return nullptr;
     const int last = GetSize() - 1;
     int start = -1;
-    const int first = CompareNoCase(m_entries.front()->m_name, name);
+    const int first = CompareNoCase(GetAt(0)->m_name, name);
     if (first > 0) return nullptr;
     if (first == 0) {
         start = 0;
     } else {
         if (last == 0) return nullptr;
-        const int end = CompareNoCase(m_entries.back()->m_name, name);
+        const int end = CompareNoCase(GetAt(last)->m_name, name);
         if (end < 0) return nullptr;
         if (end == 0) {
             start = last;
@@ -96,9 +136,14 @@ CNewsgroupsListFileData* CNewsgroupsArray::Find(std::string_view name) const
     return nullptr;
 }
 
-void CNewsgroupsArray::DeleteAll() { m_entries.clear(); }
+void CNewsgroupsArray::DeleteAll()
+{
+    m_blocks.clear();
+    m_blockStarts.clear();
+    m_size = 0;
+}
 
-void CNewsgroupsArray::Append(std::unique_ptr<CNewsgroupsListFileData> entry) { m_entries.push_back(std::move(entry)); }
+void CNewsgroupsArray::Append(std::unique_ptr<CNewsgroupsListFileData> entry) { InsertAt(m_size, std::move(entry)); }
 
 bool CNewsgroupsArray::ReadRecords(CArchive& ar)
 {
@@ -119,5 +164,6 @@ bool CNewsgroupsArray::ReadRecords(CArchive& ar)
 
 void CNewsgroupsArray::WriteRecords(CArchive& ar) const
 {
-    for (const auto& entry : m_entries) entry->Serialize(ar);
+    for (const auto& block : m_blocks)
+        for (const auto& entry : block) entry->Serialize(ar);
 }

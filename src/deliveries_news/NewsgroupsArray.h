@@ -46,8 +46,8 @@ public:
     CNewsgroupsArray(const CNewsgroupsArray&) = delete;
     CNewsgroupsArray& operator=(const CNewsgroupsArray&) = delete;
 
-    int GetSize() const { return static_cast<int>(m_entries.size()); }
-    CNewsgroupsListFileData* GetAt(int index) const { return m_entries[static_cast<std::size_t>(index)].get(); }
+    int GetSize() const { return m_size; }
+    CNewsgroupsListFileData* GetAt(int index) const;
     CNewsgroupsListFileData* operator[](int index) const { return GetAt(index); }
 
     // Inserts by name ignoring case, at the place a binary search gives; the index.
@@ -72,8 +72,17 @@ public:
     INewsgroupsListProgress* m_pProgress = nullptr;  // set by the download dialog while it waits
 
 private:
-    int InsertPlace(std::string_view name) const;
+    using Entry = std::unique_ptr<CNewsgroupsListFileData>;
+    // Entries are kept in blocks of at most this many, so that an insertion in the middle of a
+    // list of a server that sends it out of order moves few of them.
+    static constexpr std::size_t kBlockSize = 1024;
 
-    std::vector<std::unique_ptr<CNewsgroupsListFileData>> m_entries;
+    int InsertPlace(std::string_view name) const;
+    void InsertAt(int place, Entry entry);
+    std::size_t BlockOf(int index) const;
+
+    std::vector<std::vector<Entry>> m_blocks;
+    std::vector<int> m_blockStarts;  // the index of each block's first entry
+    int m_size = 0;
     std::atomic<std::int32_t> m_downloadState{DownloadPrepared};
 };

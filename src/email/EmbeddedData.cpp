@@ -45,23 +45,13 @@ CElementData* PathNote(CElementData& item, const std::string& path)
 }
 
 // The bytes in a new 0600 file of the private temporary folder; its path, empty on failure.
-std::string WritePrivateFile(const std::string& bytes)
+std::string WritePrivateTempFile(const std::string& bytes)
 {
     const std::string folder = GetPrivateTempFolder();
     if (folder.empty()) return {};
     const std::string path = CreateExclusiveFile(folder, "KV.KVB");
     if (path.empty()) return {};
-    CSafeFile file(path);
-    file.SetMode(0600);
-    bool written = file.Create();
-    try {
-        constexpr size_t kBlock = size_t(1) << 20;
-        for (size_t at = 0; written && at < bytes.size(); at += kBlock)
-            file.File().Write(bytes.data() + at, static_cast<UINT>(std::min(kBlock, bytes.size() - at)));
-    } catch (const CFileException&) {
-        written = false;
-    }
-    if (!written || !file.Commit()) {
+    if (!WritePrivateFile(path, bytes)) {
         unlink(path.c_str());
         return {};
     }
@@ -156,7 +146,7 @@ bool LoadEmbeddedDataItems(const std::string& bytes, const std::string& password
                  static_cast<unsigned long long>(kMaxEmbeddedPlainSize));
         return false;
     }
-    CRemovedFile file{WritePrivateFile(bytes)};
+    CRemovedFile file{WritePrivateTempFile(bytes)};
     if (file.path.empty()) {
         TraceOut("Embedded data not loaded: no private temporary file\n");
         return false;

@@ -325,22 +325,6 @@ bool BuildImagePart(CInternetMessagePart& part, CDocData& document, int number, 
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadWholeFile(path, bytes) == 0; }
 
-// The bytes written over the private file at path (its mode kept).
-bool WriteKeptFile(const std::string& path, const std::string& bytes)
-{
-    CSafeFile file(path);
-    file.SetMode(0600);
-    bool written = file.Create();
-    try {
-        constexpr size_t kBlock = size_t(1) << 20;
-        for (size_t at = 0; written && at < bytes.size(); at += kBlock)
-            file.File().Write(bytes.data() + at, static_cast<UINT>(std::min(kBlock, bytes.size() - at)));
-    } catch (const CFileException&) {
-        written = false;
-    }
-    return written && file.Commit();
-}
-
 struct CRemovedFile {
     std::string path;
     ~CRemovedFile()
@@ -660,7 +644,7 @@ bool AttachDataFileCopy(CDocData& document, CFileData& item, const AutoEncryptio
     CRemovedFile copy{CreateExclusiveFile(folder, (dot == std::string::npos ? name : name.substr(0, dot)) + ".KVB")};
     if (copy.path.empty())
         return false;
-    if (!WriteKeptFile(copy.path, bytes))
+    if (!WritePrivateFile(copy.path, bytes))
         return false;
     CModificationLocker noMarks;
     noMarks.Lock();

@@ -15,6 +15,7 @@
 #include "mail_protocols/MailSend.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 
 CMailAccountArray g_pMailAccounts;
 int g_nSendingCodepage = 0;

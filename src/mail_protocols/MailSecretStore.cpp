@@ -177,19 +177,6 @@ std::vector<std::pair<std::string, std::string>> KeyringEntries(const std::strin
 
 } // namespace
 
-bool WritePrivateFile(const std::string& path, const std::string& contents)
-{
-    CSafeFile out(path);
-    out.SetMode(0600);
-    try {
-        if (!out.Create()) return false;
-        out.File().Write(contents.data(), static_cast<UINT>(contents.size()));
-        return out.Commit();
-    } catch (const CFileException&) {
-        return false;
-    }
-}
-
 CMailPasswordStore::CMailPasswordStore(std::string folder, std::string key)
     : m_folder(std::move(folder)), m_filePath(m_folder + kMailPasswordFileName), m_key(key.empty() ? kBuiltInStoredPasswordKey : std::move(key))
 {

@@ -49,5 +49,3 @@ private:
     std::string m_key;
 };
 
-// Writes the whole file through the safe-file writer with mode 0600; false when it stays as it was.
-bool WritePrivateFile(const std::string& path, const std::string& contents);

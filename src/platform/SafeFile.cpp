@@ -158,8 +158,12 @@ void CSafeFile::Discard() noexcept {
     m_owned = false;
 }
 
-bool WriteWholeFile(const std::string& target, const std::string& contents, CFileException* error) {
+namespace {
+
+bool WriteFileWhole(const std::string& target, const std::string& contents, const unsigned* mode,
+                    CFileException* error) {
     CSafeFile file(target);
+    if (mode) file.SetMode(*mode);
     if (!file.Create(error)) return false;
     try {
         constexpr size_t kBlock = 1u << 30;
@@ -170,4 +174,15 @@ bool WriteWholeFile(const std::string& target, const std::string& contents, CFil
         return false;
     }
     return file.Commit(error);
+}
+
+} // namespace
+
+bool WriteWholeFile(const std::string& target, const std::string& contents, CFileException* error) {
+    return WriteFileWhole(target, contents, nullptr, error);
+}
+
+bool WritePrivateFile(const std::string& target, const std::string& contents, CFileException* error) {
+    constexpr unsigned kUserOnly = 0600;
+    return WriteFileWhole(target, contents, &kUserOnly, error);
 }

@@ -63,6 +63,10 @@ private:
 [[nodiscard]] bool WriteWholeFile(const std::string& target, const std::string& contents,
                                   CFileException* error = nullptr);
 
+// The same with mode 0600, for files only the user may read (secrets, private copies).
+[[nodiscard]] bool WritePrivateFile(const std::string& target, const std::string& contents,
+                                    CFileException* error = nullptr);
+
 // The path with every symbolic link of its last component followed (the path itself when it is
 // no link or a link cannot be read).
 std::string ResolveFileLinks(const std::string& path);

@@ -222,7 +222,9 @@ TEST(NntpParsers, XoverRanges)
         uint32_t start = 0;
         EXPECT_EQ(XoverRangeFor(c.count, c.first, c.last, c.highest, c.maxHeaders, start), c.any)
             << c.first << "-" << c.last << " after " << c.highest;
-        if (c.any) EXPECT_EQ(start, c.start) << c.first << "-" << c.last << " after " << c.highest;
+        if (c.any) {
+            EXPECT_EQ(start, c.start) << c.first << "-" << c.last << " after " << c.highest;
+        }
     }
 }
 
@@ -436,6 +438,7 @@ TEST_F(NntpTest, SilentServerAsksToKeepWaitingAndAnAbortEndsTheReadWithinASecond
     EXPECT_FALSE(connection->IsConnected());
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_EQ(m_shown[0], "Your NNTP server does not response while 1 seconds. Wait for another 1 seconds?");
+    connection->Close();
     server.Finish();
 
     // An abort ends a blocked read at once and is not asked about.
@@ -507,7 +510,13 @@ TEST_F(NntpTest, EarlyXoverEndAndADropMidXover)
     ASSERT_TRUE(dropped->Command("XOVER 1-2"));
     ASSERT_TRUE(dropped->ReadDataLine(line, end));
     EXPECT_FALSE(end);
-    EXPECT_FALSE(dropped->ReadDataLine(line, end));
+    // The answer never ends: the read fails (the cut line may come first) and the line is gone.
+    int reads = 0;
+    while (reads < 3 && dropped->ReadDataLine(line, end)) {
+        EXPECT_FALSE(end);
+        ++reads;
+    }
+    EXPECT_LT(reads, 3);
     EXPECT_FALSE(dropped->IsConnected());
     EXPECT_FALSE(dropped->Command("DATE"));
     dropping.Finish();
@@ -581,6 +590,32 @@ TEST_F(NntpTest, AuthInfoGenericRunsNtlm)
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_EQ(m_shown[0], "NNTP server 127.0.0.1 is not support secure password authentication.");
     plain.Finish();
+
+    // 502 to the first name asks for another, and the exchange runs again with it.
+    int rounds = 0;
+    std::string secondAnswer;
+    CNewsScript refusing("200 hello\r\n", [&](const std::string& line) -> std::string {
+        if (line == "MODE READER") return rounds == 2 ? "200 ok\r\n" : "480 logon first\r\n";
+        if (line == "AUTHINFO GENERIC") return "281 list follows\r\nNTLM\r\n.\r\n";
+        if (line == "AUTHINFO GENERIC NTLM") return ++rounds, "381 go on\r\n";
+        if (rounds == 1) return "502 who are you\r\n";
+        if (DecodeBase64(line.substr(17)).substr(0, 9) == std::string("NTLMSSP\0\x01", 9))
+            return "381 " + EncodeAuthLine(NtlmChallenge()) + "\r\n";
+        secondAnswer = DecodeBase64(line.substr(17));
+        return "281 welcome\r\n";
+    });
+    m_account.m_nPort = refusing.Port();
+    m_account.m_nNNTPLogon = 0;
+    m_prompts.answers.push_back({"dave", "other", false});
+    auto asked = CreateNNTPConnection(m_account, &m_log);
+    ASSERT_TRUE(asked) << LogText();
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(m_prompts.prompts.size(), 1u);
+    EXPECT_NE(secondAnswer.find(Utf16("dave")), std::string::npos);
+    EXPECT_EQ(m_account.m_strNNTPUser, "dave");
+    EXPECT_EQ(m_shown.size(), 1u);
+    asked->Close();
+    refusing.Finish();
 }
 
 // ---- a real inn2 ----
@@ -630,7 +665,9 @@ protected:
     {
         m_account.m_nPort = g_ports[Tls()][access];
         auto connection = CreateNNTPConnection(m_account, &m_log);
-        if (connection) EXPECT_EQ(connection->IsSecure(), GetParam());
+        if (connection) {
+            EXPECT_EQ(connection->IsSecure(), GetParam());
+        }
         return connection;
     }
     // The lines of a multi-line answer.

@@ -503,6 +503,26 @@ TEST_F(NewsSettings, TheApplicationsSettingsCarryTheLiveNewsSettings)
     EXPECT_EQ(read.askForDefaultNewsProgram, 0);
     ASSERT_FALSE(menu.built.empty());
     EXPECT_EQ(menu.built.back(), (std::vector<std::string>{"Live"}));
+
+    // Reading again while news work runs leaves the live accounts, which its requests point at.
+    CNewsAccount* live = TheNewsOptions().GetAccount(0);
+    ASSERT_TRUE(TryBeginNewsActivity());
+    {
+        CSettingsIniFile file(false, m_ini.c_str());
+        ExchangeAppSettings(file, read, env);
+    }
+    EXPECT_EQ(TheNewsOptions().GetAccount(0), live);
+    EXPECT_FALSE(AreNewsSettingsLocked());
+    EndNewsActivity();
+    // The accounts page's lock stays taken after a reading.
+    ASSERT_TRUE(LockNewsSettings(true));
+    {
+        CSettingsIniFile file(false, m_ini.c_str());
+        ExchangeAppSettings(file, read, env);
+    }
+    EXPECT_TRUE(AreNewsSettingsLocked());
+    EXPECT_EQ(NamesOf(TheNewsOptions()), (std::vector<std::string>{"Live"}));
+    LockNewsSettings(false);
     TheNewsOptions().Reset();
     AppHost().newsSettings.Uninstall();
 }

@@ -3,20 +3,26 @@
 // article from a received message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "deliveries_news/DeliveriesFixture.h"
+#include "deliveries_news/NewsAccount.h"
+#include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "email/Recipients.h"
 #include "mail_protocols/InternetMessage.h"
 #include "support/RecordBytes.h"
+#include "support/ScriptMessageHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -365,6 +371,24 @@ TEST_F(NewsItemsTest, ArticlesMatchByMessageIdAndByNumber)
     EXPECT_EQ(root->ForEachChild(1, MatchMessageIdKeyCallback, key.data(), kWalk), article);
 }
 
+TEST_F(NewsItemsTest, SearchAndFindSeeTheSubscription)
+{
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    group->m_strSoundFile = "ding.wav";
+    std::string text;
+    group->GetSearchText(text);
+    EXPECT_EQ(text, "comp.lang.c\nHome\nAbout comp.lang.c\nding.wav");
+    CFindNextInfo fields;
+    ASSERT_TRUE(group->GetFindNextFields(fields));
+    ASSERT_EQ(fields.size(), 4u);
+    const std::pair<std::string, uint32_t> expected[] = {
+        {"comp.lang.c", 1303}, {"Home", 1304}, {"About comp.lang.c", 1305}, {"ding.wav", 1005}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fields[i].text, expected[i].first);
+        EXPECT_EQ(fields[i].control, expected[i].second);
+    }
+}
+
 TEST_F(NewsItemsTest, RenamingAnAccountRenamesItsNewsgroupsOnly)
 {
     CNewsgroupData* a = AddNewsgroup("Old", "g1");
@@ -395,6 +419,22 @@ TEST_F(NewsItemsTest, AncestorsAndThePostedItemsTopic)
     posted->SetCaption("posted items");
     EXPECT_EQ(GetPostedItemsTopic(group), posted) << "found ignoring case";
     EXPECT_EQ(group->GetChildCount(), 2);
+}
+
+TEST_F(NewsItemsTest, ANewsgroupTurnedIntoATopicKeepsItsArticlesAndStamp)
+{
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    ASSERT_GE(group->AppendChild(NewArticle("Home", "comp.lang.c", 1, "<t1@x>")), 0);
+    const uint32_t stamp = group->GetStamp();
+    EXPECT_EQ(group->ConvertInto(ET_TOPIC, 0), 1);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    CElementData* topic = root->GetChildAt(0);
+    EXPECT_EQ(topic->GetTypeCode(), ET_TOPIC);
+    EXPECT_EQ(topic->GetCaption(), "comp.lang.c");
+    EXPECT_EQ(topic->GetStamp(), stamp);
+    ASSERT_EQ(topic->AsCollection()->GetChildCount(), 1);
+    EXPECT_NE(topic->AsCollection()->GetChildAt(0)->AsNewsArticle(), nullptr);
+    EXPECT_EQ(FindNewsgroup("Home", "comp.lang.c"), nullptr) << "the newsgroup went";
 }
 
 // ---- Copies -------------------------------------------------------------------------------------
@@ -503,19 +543,110 @@ TEST_F(NewsItemsTest, WhicheverOfItemAndRequestGoesFirstCutsTheTie)
     EXPECT_EQ(request->GetTarget(), nullptr);
 }
 
-TEST_F(NewsItemsTest, ALinkedNewsgroupOffersOnlyAbortOfTheNewsEntries)
+// The main window's News menu holds the commands of set (none: the menus are not built).
+class CNewsMenuTexts : public IContextMenuHost
+{
+public:
+    explicit CNewsMenuTexts(std::set<int> held) : m_held(std::move(held)), m_previous(ElementsHost().contextMenu.Install(this)) {}
+    ~CNewsMenuTexts() override { ElementsHost().contextMenu.Install(m_previous); }
+    std::string GetMainMenuText(int command) override
+    {
+        return m_held.count(command) ? "Command " + std::to_string(command) : std::string();
+    }
+
+private:
+    std::set<int> m_held;
+    IContextMenuHost* m_previous;
+};
+
+std::vector<int> NewsCommandsOf(const CKorvaneMenu& menu)
+{
+    std::vector<int> out;
+    for (const auto& entry : menu.Entries())
+        if (entry.type == CKorvaneMenu::CEntry::Separator)
+            out.push_back(0);
+        else if ((entry.command >= 1311 && entry.command <= 1326) || entry.command == 1160 || entry.command == 1203)
+            out.push_back(entry.command);
+    return out;
+}
+
+TEST_F(NewsItemsTest, TheMenusOfferTheNewsCommandsTheNewsMenuHolds)
 {
     CNewsgroupData* group = AddNewsgroup("Home", "g");
-    CKorvaneMenu plain;
-    group->BuildContextMenu(&plain);
-    for (int command : {1311, 1312, 1313, 1318})
-        EXPECT_FALSE(plain.HasCommand(command)) << command << ": the News menu holds none here";
+    {
+        CNewsMenuTexts none({});
+        CKorvaneMenu menu;
+        group->BuildContextMenu(&menu);
+        for (int command : {1311, 1312, 1313, 1318})
+            EXPECT_FALSE(menu.HasCommand(command)) << command;
+    }
+    CNewsMenuTexts news({1311, 1312, 1313, 1318, 1319, 1320, 1321, 1326});
+    CKorvaneMenu fresh;
+    group->BuildContextMenu(&fresh);
+    std::vector<int> commands = NewsCommandsOf(fresh);
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 4), (std::vector<int>{1311, 1312, 1313, 0}))
+        << "at the top, then a separator";
+    EXPECT_EQ(fresh.Entries()[0].command, 1311);
 
     CNewsRequest request(NRQ_GET_HEADERS, nullptr, group, "g", -1, nullptr, false);
     CKorvaneMenu linked;
     group->BuildContextMenu(&linked);
+    ASSERT_FALSE(linked.IsEmpty());
+    EXPECT_EQ(linked.Entries()[0].command, 1318) << "Abort first";
     for (int command : {1311, 1312, 1313})
         EXPECT_FALSE(linked.HasCommand(command));
+
+    // An article: the reply, post and body entries; only Abort while a request works for it.
+    CNewsArticleData* article = NewArticle("Home", "g", 3, "<m3@x>");
+    ASSERT_GE(group->AppendChild(article), 0);
+    CKorvaneMenu articleMenu;
+    article->BuildContextMenu(&articleMenu);
+    commands = NewsCommandsOf(articleMenu);
+    ASSERT_GE(commands.size(), 6u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 6),
+              (std::vector<int>{1321, 1319, 1320, 1313, 1326, 0}));
+    TheNewsOptions().m_nAlwaysPostAndStay = 1;
+    CKorvaneMenu alwaysStay;
+    article->BuildContextMenu(&alwaysStay);
+    EXPECT_FALSE(alwaysStay.HasCommand(1320));
+    TheNewsOptions().m_nAlwaysPostAndStay = 0;
+    CNewsRequest body(NRQ_GET_BODY, nullptr, article, "g", 3, nullptr, false);
+    CKorvaneMenu busy;
+    article->BuildContextMenu(&busy);
+    commands = NewsCommandsOf(busy);
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 2), (std::vector<int>{1318, 0}));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 1318), 1);
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](int c) { return c != 0; }), 1);
+}
+
+TEST_F(NewsItemsTest, GettingNewsNeedsTheGroupItsAccountAndNoRequestAtWork)
+{
+    TheNewsOptions().Reset();
+    auto account = std::make_unique<CNewsAccount>();
+    account->m_strAccountName = "Home";
+    TheNewsOptions().AddAccount(std::move(account));
+    CNewsgroupData* group = AddNewsgroup("Home", "comp.lang.c");
+    CNewsgroupData* orphan = AddNewsgroup("Gone", "alt.test");
+    CNewsgroupData* nameless = AddNewsgroup("Home", "");
+    nameless->SetCaption("Nameless");
+    {
+        CScriptMessageHost script({{"\"alt.test\"\nsince the Newsgroup name or Account is missing.", Msg::IdCancel},
+                                   {"\"Nameless\"\nsince the Newsgroup name or Account is missing.", Msg::IdOk}});
+        EXPECT_EQ(group->CanGetNews(true, true), 1);
+        EXPECT_EQ(orphan->CanGetNews(true, true), -1) << "Cancel stops";
+        EXPECT_EQ(nameless->CanGetNews(true, true), 0) << "OK skips the group";
+        EXPECT_EQ(orphan->CanGetNews(false, false), 1) << "the quiet test is the read-only test only";
+    }
+    CNewsRequest request(NRQ_GET_HEADERS, nullptr, group, "comp.lang.c", -1, nullptr, false);
+    {
+        CScriptMessageHost script({{"since articles are already being retrieved from this Newsgroup.", Msg::IdOk}});
+        EXPECT_EQ(group->CanGetNews(true, false), 0);
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_FALSE(script.asked[0].HasAnswer(Msg::IdCancel)) << "told, not asked";
+    }
+    TheNewsOptions().Reset();
 }
 
 // ---- Articles from received messages ---------------------------------------------------------

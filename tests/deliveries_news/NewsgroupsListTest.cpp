@@ -27,6 +27,22 @@ std::vector<std::string> NamesOf(const CNewsgroupsArray& list)
     return names;
 }
 
+// The insertion place over a plain array of names.
+int PlainInsertPlace(const std::vector<std::string>& names, const std::string& name)
+{
+    if (names.empty() || CompareNoCase(name, names.front()) <= 0) return 0;
+    const int last = static_cast<int>(names.size()) - 1;
+    if (CompareNoCase(name, names.back()) >= 0) return last + 1;
+    int low = 0, high = last;
+    while (high - low >= 2) {
+        const int middle = low + (high - low) / 2;
+        const int order = CompareNoCase(name, names[static_cast<std::size_t>(middle)]);
+        if (order == 0) return middle;
+        (order < 0 ? high : low) = middle;
+    }
+    return low + 1;
+}
+
 class NewsgroupsListFile : public ::testing::Test
 {
 protected:
@@ -89,6 +105,21 @@ TEST_F(NewsgroupsListFile, EveryStringLengthFormRoundTrips)
     EXPECT_EQ(read[1]->m_description, std::string(300, 'm'));
     EXPECT_EQ(read[2]->m_description, std::string(70000, 'l'));
     EXPECT_EQ(read[3]->m_name, std::string(254, 'd'));
+}
+
+TEST_F(NewsgroupsListFile, AListOfManyBlocksReadsBackInOrderAndEveryEntryIsFound)
+{
+    CNewsgroupsArray list;
+    for (int i = 2500; i > 0; --i) list.Add("group." + std::to_string(i * 7919 % 2503), "d" + std::to_string(i), i % 3 != 0);
+    ASSERT_TRUE(m_account.WriteNewsgroupsListFile(list));
+    CNewsgroupsArray read;
+    ASSERT_TRUE(m_account.ReadNewsgroupsListFile(read));
+    ASSERT_EQ(NamesOf(read), NamesOf(list));
+    for (int i = 0; i < read.GetSize(); ++i) {
+        EXPECT_EQ(read[i]->m_description, list[i]->m_description);
+        EXPECT_EQ(read[i]->m_posting, list[i]->m_posting);
+        ASSERT_EQ(read.Find(list[i]->m_name), read[i]);
+    }
 }
 
 TEST_F(NewsgroupsListFile, AnEmptyFileIsAnEmptyListAndACutFileKeepsTheRecordsBeforeTheCut)
@@ -227,7 +258,8 @@ TEST(NewsgroupsArray, InsertionKeepsTheListSortedIgnoringCase)
     EXPECT_EQ(list.Add("F", "", true), 5);
     EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"a", "B", "b", "d", "e", "F", "f", "h", "j", "J", "k"}));
 
-    // Random names in random order: sorted, and nothing lost.
+    // Random names in random order, many equal ignoring case, past the size of a block: sorted,
+    // nothing lost, and each at the place the binary search over a plain array gives.
     std::mt19937 random(7);
     std::vector<std::string> names;
     const char letters[] = "abcABC.";
@@ -238,8 +270,14 @@ TEST(NewsgroupsArray, InsertionKeepsTheListSortedIgnoringCase)
         names.push_back(name);
     }
     CNewsgroupsArray shuffled;
-    for (const std::string& name : names) shuffled.Add(name, "", true);
+    std::vector<std::string> plain;
+    for (const std::string& name : names) {
+        const int place = shuffled.Add(name, "", true);
+        ASSERT_EQ(place, PlainInsertPlace(plain, name)) << name;
+        plain.insert(plain.begin() + place, name);
+    }
     ASSERT_EQ(shuffled.GetSize(), 3000);
+    EXPECT_EQ(NamesOf(shuffled), plain);
     for (int i = 1; i < shuffled.GetSize(); ++i)
         ASSERT_LE(CompareNoCase(shuffled[i - 1]->m_name, shuffled[i]->m_name), 0) << i;
     std::vector<std::string> listed = NamesOf(shuffled);

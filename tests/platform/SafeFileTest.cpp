@@ -83,6 +83,21 @@ TEST_F(SafeFileTest, ACommitWithoutFlushesStillReplacesTheTargetWhole) {
     EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
 }
 
+TEST_F(SafeFileTest, TheWholeFileWritersKeepTheModeOrCloseTheFileToOthers) {
+    Put(Path("kept"), "old", 0644);
+    Put(Path("private"), "old", 0644);
+    ASSERT_TRUE(WriteWholeFile(Path("kept"), "kept text"));
+    ASSERT_TRUE(WritePrivateFile(Path("private"), "secret"));
+    ASSERT_TRUE(WritePrivateFile(Path("new"), ""));
+    EXPECT_EQ(Get(Path("kept")), "kept text");
+    EXPECT_EQ(Mode(Path("kept")), 0644u);
+    EXPECT_EQ(Get(Path("private")), "secret");
+    EXPECT_EQ(Mode(Path("private")), 0600u);
+    EXPECT_EQ(Mode(Path("new")), 0600u);
+    EXPECT_FALSE(WritePrivateFile(Path("missing/folder"), "x"));
+    EXPECT_EQ(Names(m_dir), (std::set<std::string>{"kept", "new", "private"}));
+}
+
 TEST_F(SafeFileTest, AnUncommittedFileIsRemovedAndTheTargetKept) {
     Put(Path("data"), "old");
     {

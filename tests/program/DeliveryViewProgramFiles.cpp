@@ -96,6 +96,7 @@ bool ReadSavedDelivery(const std::string& path, const std::string& caption, CSav
         saved.waitHours = delivery->m_waitHours;
         saved.encryptionKind = delivery->m_encryption.m_kind;
         saved.password = delivery->m_encryption.m_password;
+        saved.soundFile = delivery->m_strSoundFile;
         return true;
     });
 }

@@ -23,6 +23,7 @@ struct CSavedDelivery {
     int waitHours = -1;
     int encryptionKind = -1;
     std::string password;
+    std::string soundFile;
 };
 // The first top-level delivery with the caption; false when there is none.
 bool ReadSavedDelivery(const std::string& path, const std::string& caption, CSavedDelivery& saved);

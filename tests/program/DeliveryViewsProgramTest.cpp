@@ -11,10 +11,14 @@
 #include "DeliveryViewProgramFiles.h"
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "platform/SafeFile.h"
 
 using namespace program_test;
 
 namespace {
+
+// The sound field's "Browse..." in the delivery header of a 1240 x 1000 main window.
+constexpr int kBrowseX = 884, kBrowseY = 660;
 
 // Whether the upper part of the window (above the legend of a plot) shows a pixel of the colour
 // (0xRRGGBB).
@@ -115,6 +119,41 @@ TEST(ProgramDeliveryViews, HeadersWriteEveryChangeIntoTheItems)
     std::string condition;
     ASSERT_TRUE(ReadFilterCondition(file, "Invoices", condition));
     EXPECT_EQ(condition, "invoice NOT paid");
+}
+
+TEST(ProgramDeliveryViews, BrowseChoosesTheDeliverysSoundInTheOpenDialog)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-delivsound-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    ASSERT_TRUE(AppendBusyDeliveryToFile(file, "Ann Lee", {"ann@example.org"}, {0}, 1));
+    const std::string sound = (run.folders.Data() / "chime.wav").string();
+    ASSERT_TRUE(WriteWholeFile(sound, std::string("RIFF\x24\0\0\0WAVEfmt ", 16)));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    ASSERT_TRUE(RunXDo("windowsize " + w + " 1240 1000"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(at(60, 99) + " click 1"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_DV_SOUND", run.window);
+    EXPECT_TRUE(RunXDo(at(kBrowseX, kBrowseY) + " click 1"));
+    const Window open = run.WaitFor("Open");
+    ASSERT_NE(open, 0u) << "Browse opened no file dialog";
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key ctrl+l"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + sound + "'"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, open, std::chrono::seconds(10)));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    CSavedDelivery saved;
+    ASSERT_TRUE(ReadSavedDelivery(file, "Ann Lee", saved));
+    EXPECT_EQ(saved.soundFile, sound);
 }
 
 TEST(ProgramDeliveryViews, TheOwnCipherNeedsAPasswordOfUpToTwentyOneCharacters)

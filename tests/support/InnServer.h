@@ -77,7 +77,10 @@ public:
         std::ofstream(m_root + "/db/newsgroups") << descriptions.str();
         std::ofstream(m_root + "/db/history").flush();
         OwnFiles();
-        if (Run({kMakeHistory, "-O", "-l", "100000"}) != 0) return Fail("makehistory failed: " + m_error);
+        // One batch: makehistory fails when the count of articles is a multiple of its batch size.
+        uint64_t total = 0;
+        for (const Group& group : groups) total += group.articles;
+        if (Run({kMakeHistory, "-O", "-l", std::to_string(total + 1)}) != 0) return Fail("makehistory failed: " + m_error);
         if (Run({kMakeDbz, "-i", "-o"}) != 0) return Fail("makedbz failed: " + m_error);
         OwnFiles();
         return true;
@@ -102,17 +105,10 @@ public:
     // Starts one nnrpd serving the access, waits until it greets; its port, or 0 with Error() set.
     uint16_t Listen(Access access, bool tls = false)
     {
-        const uint16_t port = FreePort();
-        if (!port) return Fail("no free port"), 0;
-        const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
-        std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
-                                              "-p", std::to_string(port), "-c", readers[access]};
-        if (tls) arguments.push_back("-S");
-        const pid_t pid = Spawn(arguments, m_root + "/log/nnrpd-" + std::to_string(port) + ".out");
-        if (pid < 0) return Fail("cannot start nnrpd"), 0;
-        m_pids.push_back(pid);
-        if (!WaitUntilGreeting(pid, port, tls)) return 0;
-        return port;
+        // Another program may take the free port before nnrpd binds it: a few tries.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (const uint16_t port = ListenOnce(access, tls)) return port;
+        return 0;
     }
 
     const std::string& Error() const { return m_error; }
@@ -155,6 +151,21 @@ public:
     }
 
 private:
+    uint16_t ListenOnce(Access access, bool tls)
+    {
+        const uint16_t port = FreePort();
+        if (!port) return Fail("no free port"), 0;
+        const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
+        std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
+                                              "-p", std::to_string(port), "-c", readers[access]};
+        if (tls) arguments.push_back("-S");
+        const pid_t pid = Spawn(arguments, m_root + "/log/nnrpd-" + std::to_string(port) + ".out");
+        if (pid < 0) return Fail("cannot start nnrpd"), 0;
+        m_pids.push_back(pid);
+        if (!WaitUntilGreeting(pid, port, tls)) return 0;
+        return port;
+    }
+
     static constexpr const char* kNnrpd = "/usr/lib/news/bin/nnrpd";
     static constexpr const char* kMakeHistory = "/usr/lib/news/bin/makehistory";
     static constexpr const char* kMakeDbz = "/usr/lib/news/bin/makedbz";

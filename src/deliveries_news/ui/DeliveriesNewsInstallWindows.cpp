@@ -6,6 +6,11 @@
 #include "deliveries_news/ui/EMailFilterView.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
 #include "elements/ElemData.h"
+#include "email/ui/EMailView.h"
+#include "foundation/ui/FileDlg.h"
+#include "views/ui/ElemView.h"
+
+#include <wx/filedlg.h>
 
 namespace {
 
@@ -19,15 +24,35 @@ public:
     }
 };
 
+// The file dialog of the sound fields, which starts in the folder of sounds (kind 7).
+class CMailSoundWindows final : public IMailSounds
+{
+public:
+    bool ChooseWaveFile(const std::string& current, std::string& chosen) override
+    {
+        CFileChooser chooser("Open", false, wxFD_FILE_MUST_EXIST, 7);
+        chooser.SetFilter("Wave files [*.wav]|*.wav|All files [*.*]|*.*||");
+        chooser.m_path = current;
+        if (chooser.DoModal() == 0)
+            return false;
+        chosen = chooser.m_path;
+        return true;
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNewsWindows()
 {
     static CHeaderWindows headers;
+    static CMailSoundWindows sounds;
     DeliveriesNewsHost().headers.Install(&headers);
+    DeliveriesNewsHost().sounds.Install(&sounds);
     InstallHeaderFindWindows();
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();
+    // A news article opens as an e-mail does.
+    RegisterElementViewMaker(ET_NEWS_ARTICLE, []() -> CElementView* { return new CEMailView; });
     RegisterDeliveriesOptionsPages();
 }

@@ -6,7 +6,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -406,13 +405,10 @@ void CDeliveryViewDialog::OnBrowseSound()
     if (!m_delivery)
         return;
     Store();
-    wxFileDialog dialog(this, "Open", wxString(), wxString(), "Wave files [*.wav]|*.wav|All files [*.*]|*.*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    if (!m_delivery->ChooseFile())
         return;
-    m_delivery->m_strSoundFile = WxToCodePage(dialog.GetPath());
     m_loading = true;
-    m_sound->ChangeValue(dialog.GetPath());
+    m_sound->ChangeValue(CodePageToWx(m_delivery->m_strSoundFile));
     m_loading = false;
     NoteHeaderEdit(*m_delivery);
 }

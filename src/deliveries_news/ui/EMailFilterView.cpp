@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -359,13 +358,10 @@ void CEMailFilterViewDialog::OnBrowseSound()
     if (!m_filter)
         return;
     Store();
-    wxFileDialog dialog(this, "Open", wxString(), wxString(), "Wave files [*.wav]|*.wav|All files [*.*]|*.*",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    if (!m_filter->ChooseFile())
         return;
-    m_filter->m_strSoundFile = WxToCodePage(dialog.GetPath());
     m_loading = true;
-    m_sound->ChangeValue(dialog.GetPath());
+    m_sound->ChangeValue(CodePageToWx(m_filter->m_strSoundFile));
     m_loading = false;
     NoteHeaderEdit(*m_filter);
 }

@@ -1,0 +1,43 @@
+#include "images/ImagesHost.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "foundation/Messages.h"
+#include "images/PictureLoader.h"
+
+namespace {
+
+constexpr unsigned kStopIcon = 16;
+
+} // namespace
+
+std::string IImagesEnvironment::GetPictureLoaderPath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return kPictureLoaderProgram;
+    std::string program(path, std::size_t(length));
+    const std::size_t slash = program.rfind('/');
+    return program.substr(0, slash == std::string::npos ? 0 : slash + 1) + kPictureLoaderProgram;
+}
+
+CImagesHost& ImagesHost()
+{
+    static CImagesHost host;
+    return host;
+}
+
+void ShowImageMemoryError()
+{
+    if (!ImagesHost().environment.Get().IsQuietImageErrors())
+        SafeMessageBox("Memory error", kStopIcon);
+}
+
+void ShowIncompatibleImageFormat()
+{
+    if (!ImagesHost().environment.Get().IsQuietImageErrors())
+        SafeMessageBox("Incompatible image format. Operation canceled.", kStopIcon);
+}

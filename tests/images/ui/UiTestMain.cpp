@@ -1,0 +1,2 @@
+// The main of the images window tests.
+#include "support/WxTestMain.h"
