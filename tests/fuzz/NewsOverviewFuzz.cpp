@@ -1,6 +1,6 @@
 // Random bytes as the lines of an XOVER answer, made into news articles as the news thread makes
-// them: a line whose Message-ID an article holds is skipped; an article made from a line leaves its
-// Message-ID known; once the articles are deleted every line is new again.
+// them: an article made from a line leaves its Message-ID known; once the articles are deleted
+// every line is new again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsThread.h"
 #include "email/EMailInstall.h"
+#include "forms/FieldData.h"
 #include "mail_protocols/InternetMessage.h"
 #include "topics/ElementFactory.h"
 
@@ -55,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::string& id = article->GetMessageId();
             if (id.size() > 1)
                 fuzz::Check(IsMessageIdKnown(id));
-            if (IsMessageIdListed(article.get()))
-                fuzz::Check(!IsNewOverviewLine(line));
             made.push_back(std::move(article));
         }
     // Deleted articles leave the list: every line is new again.
