@@ -15,14 +15,14 @@ struct Range
 };
 constexpr Range kRanges[] = {{1, 0x4000, 1}, {0x7000, 0x9000, 0x4000}, {0xE000, 0xFFFF, 0x6000}};
 
-// Commands 45000-46000 (the link menu's run-time entries) and 20480-20580 (the mail accounts'
-// entries) find no room below 0x7FFF: each block takes ids of the toolkit's own, reserved once for
+// Commands 45000-46000 (the link menu's run-time entries), 20480-20580 (the mail accounts'
+// entries) and 24576-24676 (the news accounts' entries) find no room below 0x7FFF: each block takes ids of the toolkit's own, reserved once for
 // the whole run.
 struct Reserved
 {
     std::uint32_t firstCommand, endCommand;
 };
-constexpr Reserved kReserved[] = {{45000, 46001}, {20480, 20581}};
+constexpr Reserved kReserved[] = {{45000, 46001}, {20480, 20581}, {24576, 24677}};
 
 int ReservedBase(std::size_t block)
 {
