@@ -57,6 +57,7 @@ table=(
     "newssettings 4096 3000"
     "jpegpng 16384 20000"
     "bmpfile 8192 50000"
+    "newsoverview 4096 3000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

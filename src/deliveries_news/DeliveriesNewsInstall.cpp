@@ -10,6 +10,7 @@
 #include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
+#include "deliveries_news/NewsCommands.h"
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
@@ -234,6 +235,7 @@ void InstallDeliveriesNews()
     InstallAddressBookAnswers();
     InstallDeliverySending();
     InstallRecipientMenu();
+    InstallNewsCloseQuestions();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deliveries_news/NewsThreadEvents.h"
 #include "platform/HostSlot.h"
 
 class CArchive;
@@ -112,6 +113,7 @@ struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
     CHostSlot<IDeliveryHeaderWindows> headers{"deliveries_news: header windows"};
+    CHostSlot<INewsThreadEvents> newsThread{"deliveries_news: news thread"};
     CHostSlot<INewsgroupItems> newsgroups{"deliveries_news: newsgroup items"};
     CHostSlot<INewsAccountsMenu> newsMenu{"deliveries_news: news accounts menu"};
 };

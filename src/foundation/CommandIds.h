@@ -421,3 +421,14 @@ enum ViewFilterCommand : int {
     ID_VIEW_CLONES = 61683,
     ID_VIEW_DELETE_LOCKED = 61703,
 };
+
+// The News menu's transfer commands; News | Get holds one entry an account from the first
+// account command on (at most 101 accounts).
+constexpr int ID_NEWS_GET_HEADERS = 1311;
+constexpr int ID_NEWS_GET_ARTICLES = 1312;
+constexpr int ID_NEWS_GET_BODY = 1313;
+constexpr int ID_NEWS_ABORT = 1318;
+constexpr int ID_NEWS_GET_ALL = 1322;
+constexpr int ID_NEWS_SETUP = 1403;
+constexpr int ID_NEWS_FIRST_ACCOUNT = 24576;
+constexpr int ID_NEWS_LAST_ACCOUNT = 24676;

@@ -11,6 +11,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/AddressBookCommands.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
+#include "deliveries_news/ui/NewsCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
@@ -53,6 +54,7 @@ public:
         InstallLocalMailCommand(frame);
         InstallGroupDeliveryCommands(frame);
         InstallAddressBookCommands(frame);
+        InstallNewsCommands(frame);
         InstallEMailAttachmentCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);

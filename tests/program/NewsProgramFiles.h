@@ -1,0 +1,23 @@
+#pragma once
+// The newsgroups of a program test's data file, written and read by the model itself (kept apart
+// from X11's macros).
+
+#include <string>
+#include <vector>
+
+namespace program_test {
+
+// Appends a newsgroup item of the account and group to the data file at path.
+bool AppendNewsgroupToFile(const std::string& path, const std::string& account, const std::string& group);
+
+struct CSavedArticle
+{
+    int number = -1;
+    std::string subject;
+    bool hasBody = false;
+};
+// The articles of the top-level newsgroup item of that group in the data file at path, in
+// their order; false when the file cannot be read or has no such newsgroup.
+bool ReadNewsgroupArticles(const std::string& path, const std::string& group, std::vector<CSavedArticle>& articles);
+
+}  // namespace program_test
