@@ -1,9 +1,10 @@
 // New Newsgroup in the running program, by real X input: the chooser over a list of 5,000
 // newsgroups, "comp." typed into its find field, two groups subscribed and OK; the new
-// newsgroup items land in the data file with their account and descriptions, the first one's
-// window open.
+// newsgroup items land in the data file with their account and descriptions, and "Get Bodies"
+// ticked in the first one's window reaches its item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +23,9 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
     {
-        std::ofstream ini(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::app);
-        ini << "[News]\r\nAccounts=1\r\nPlaySound=0\r\n[NewsAccount0]\r\nAccountName=Work\r\n"
+        // The whole menus (the Insert menu's E-Mail / News entries are of level 2).
+        std::ofstream ini(run.folders.Data() / "KV.INI", std::ios::binary);
+        ini << "[Misc]\r\nCurrentComplexityLevel=4\r\n[News]\r\nAccounts=1\r\nPlaySound=0\r\n[NewsAccount0]\r\nAccountName=Work\r\n"
                "NNTPServer=news.kvtest.example\r\nPort=119\r\nEMailAddress=kv@kvtest.example\r\n";
     }
     ASSERT_FALSE(WriteNewsgroupsList(run.folders.Data().string(), "news.kvtest.example", 5000).empty());
@@ -52,6 +54,15 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
     EXPECT_TRUE(RunXDo("key alt+o"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10))) << "OK did not close it";
     WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_NEWS_CHOOSER_ITEMS", run.display, run.window);
+
+    // The first new newsgroup's window: its header's "Get Bodies" ticked.
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    EXPECT_TRUE(RunXDo(at(100, 99) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(at(291, 218) + " click 1"));
+    WaitForQuiet(run.pid);
     SaveWindowPicture("KV_SHOT_NEWS_CHOOSER_VIEW", run.display, run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -62,6 +73,7 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
     for (const CSavedNewsgroup& group : groups) {
         EXPECT_EQ(group.account, "Work");
         EXPECT_EQ(group.description, "Group " + group.group.substr(group.group.size() - 4));
+        EXPECT_EQ(group.getBodies, group.group == "comp.kv.0000" ? 1 : 0) << group.group;
         names.push_back(group.group);
     }
     std::sort(names.begin(), names.end());

@@ -78,7 +78,8 @@ bool ReadTopNewsgroups(const std::string& path, std::vector<CSavedNewsgroup>& ne
         return false;
     for (CElementData* child : file.GetChildArray())
         if (CNewsgroupData* newsgroup = child ? child->AsNewsgroup() : nullptr)
-            newsgroups.push_back({newsgroup->m_accountName, newsgroup->m_groupName, newsgroup->m_description});
+            newsgroups.push_back(
+                {newsgroup->m_accountName, newsgroup->m_groupName, newsgroup->m_description, newsgroup->m_getBodies});
     file.Close(false);
     return true;
 }

@@ -25,6 +25,7 @@ struct CSavedNewsgroup
     std::string account;
     std::string group;
     std::string description;
+    int getBodies = 0;
 };
 // The top-level newsgroup items of the data file at path, in their order; false when the file
 // cannot be read.

@@ -43,7 +43,7 @@ CNewsgroupViewDialog::CNewsgroupViewDialog(CHeaderTopicView* view, CNewsgroupDat
     m_sound = new wxTextCtrl(this, IDC_SOUND, wxString(), wxDefaultPosition, wxSize(220, -1));
     WireControl(m_sound, IDC_SOUND);
     soundRow->Add(m_sound, 1, wxRIGHT, 4);
-    auto* browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(32, -1));
+    auto* browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     WireControl(browse, IDC_BROWSE);
     soundRow->Add(browse, 0);
     column->Add(soundRow, 0, wxEXPAND | wxALL, 6);

@@ -208,15 +208,25 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     m_chosen->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnUnsubscribe(); });
     m_chosen->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateControls(); });
     for (auto type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
-        m_list->Bind(type, [this](wxListEvent& event) {
-            event.Skip();
-            UpdateControls();
-        });
+        m_list->Bind(type, &CNewsgroupsNewDlg::OnListChange, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
     }, wxID_HELP);
+}
+
+CNewsgroupsNewDlg::~CNewsgroupsNewDlg()
+{
+    // The list reports its items' deselection while it is destroyed, after this object.
+    for (auto type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
+        m_list->Unbind(type, &CNewsgroupsNewDlg::OnListChange, this);
+}
+
+void CNewsgroupsNewDlg::OnListChange(wxListEvent& event)
+{
+    event.Skip();
+    UpdateControls();
 }
 
 void CNewsgroupsNewDlg::ShowLists()

@@ -18,6 +18,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
+class wxListEvent;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -39,6 +40,7 @@ public:
 
     // account: the one to select first; chosenText: its initially chosen newsgroups.
     CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText = std::string());
+    ~CNewsgroupsNewDlg() override;
 
     // After OK: the account, the chosen names joined by "," and the chosen entries (they live as
     // long as the dialog).
@@ -49,6 +51,7 @@ public:
     CNewsgroupsChooser& Chooser() { return m_chooser; }
 
 private:
+    void OnListChange(wxListEvent& event);
     void ShowLists();
     void UpdateControls();
     void OnFindChanged();
