@@ -1,5 +1,5 @@
 // New Newsgroup in the running program, by real X input: the chooser over a list of 5,000
-// newsgroups, "comp." typed into its find field, two groups subscribed and OK; the new
+// newsgroups, "comp." typed into its find field, three groups subscribed and OK; the new
 // newsgroup items land in the data file with their account and descriptions, and "Get Bodies"
 // ticked in the first one's window reaches its item.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 using namespace program_test;
 
-TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
+TEST(ProgramNewsChooser, NewNewsgroupSubscribesToGroupsFoundByTheirPrefix)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-newschooser-");
@@ -41,12 +41,17 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_NEWS_CHOOSER_OPEN", chooser);
 
-    // The find field has the focus: the list keeps the comp. groups (every fifth), then the
-    // first two of them are selected in the list and subscribed.
+    // The find field has the focus: the list keeps the comp. groups (every fifth).
     EXPECT_TRUE(RunXDo("type --delay 30 ' comp.'"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_NEWS_CHOOSER_FIND", chooser);
-    EXPECT_TRUE(RunXDo("key Tab Tab Home shift+Down"));
+    // In the list, typing a name's beginning selects it.
+    EXPECT_TRUE(RunXDo("key Tab Tab"));
+    EXPECT_TRUE(RunXDo("type --delay 30 comp.kv.0015"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+s"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Home shift+Down"));
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("key alt+s"));
     WaitForQuiet(run.pid);
@@ -68,7 +73,7 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
 
     std::vector<CSavedNewsgroup> groups;
     ASSERT_TRUE(ReadTopNewsgroups(file, groups));
-    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups.size(), 3u);
     std::vector<std::string> names;
     for (const CSavedNewsgroup& group : groups) {
         EXPECT_EQ(group.account, "Work");
@@ -77,5 +82,5 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToTwoGroupsFoundByTheirPrefix)
         names.push_back(group.group);
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"comp.kv.0000", "comp.kv.0005"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"comp.kv.0000", "comp.kv.0005", "comp.kv.0015"}));
 }

@@ -1,5 +1,7 @@
 #include "deliveries_news/ui/NewsgroupsChooserDlg.h"
 
+#include <chrono>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -69,6 +71,7 @@ public:
                      wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
           m_chooser(chooser)
     {
+        Bind(wxEVT_CHAR, &CNewsgroupsListCtrl::OnTypedChar, this);
     }
     void Reload()
     {
@@ -79,6 +82,31 @@ public:
         if (count > 0 && (GetFocusedItem() < 0 || GetFocusedItem() >= count))
             SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         Refresh();
+    }
+    // Typing picks the next shown name that begins with what was typed (ignoring case); a pause
+    // of a second starts a new text.
+    void OnTypedChar(wxKeyEvent& event)
+    {
+        const int key = event.GetUnicodeKey();
+        if (event.HasModifiers() || key == WXK_NONE || key <= ' ') {
+            event.Skip();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastTyped > std::chrono::seconds(1))
+            m_typed.clear();
+        m_lastTyped = now;
+        m_typed += WxToCodePage(wxString(wxUniChar(key)));
+        const long focused = GetFocusedItem();
+        // A longer text may still fit the focused name; a new one looks from the next.
+        const int start = focused < 0 ? 0 : int(m_typed.size() > 1 ? focused : focused + 1);
+        const int found = m_chooser.FindTyped(m_typed, start, true);
+        if (found < 0)
+            return;
+        for (long item = GetFirstSelected(); item != -1; item = GetNextSelected(item))
+            Select(item, false);
+        Select(found);
+        Focus(found);
     }
     std::vector<int> SelectedPositions() const
     {
@@ -108,6 +136,8 @@ private:
     int OnGetItemColumnImage(long item, long column) const override { return column == 0 ? OnGetItemImage(item) : -1; }
 
     CNewsgroupsChooser& m_chooser;
+    std::string m_typed;
+    std::chrono::steady_clock::time_point m_lastTyped;
 };
 
 CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText)
