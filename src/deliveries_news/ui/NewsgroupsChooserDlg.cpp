@@ -18,6 +18,7 @@
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsgroupData.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
@@ -337,11 +338,22 @@ void CNewsgroupsNewDlg::OnOk()
 
 namespace {
 
+// Not into calendars, calendar topics, Recycle Bins, folder links or form-like items, nor read-only.
+bool CanInsertNewsgroupInto(CCollectionData* topic)
+{
+    if (!topic || topic->AsForm())
+        return false;
+    const int type = topic->GetTypeCode();
+    if (type == ET_CALENDAR || type == ET_CALENDAR_TOPIC || type == ET_RECYCLE_BIN || type == ET_FILE_LINK)
+        return false;
+    return !topic->IsReadOnly(false);
+}
+
 void RunNewNewsgroup(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&))
 {
     LogUserAction("Create newsgroup");
     CCollectionData* topic = GetWritableInsertTopic();
-    if (!topic) {
+    if (!CanInsertNewsgroupInto(topic)) {
         wxBell();
         return;
     }
@@ -374,8 +386,5 @@ void InstallNewNewsgroupCommand(CMainFrame& frame, bool (*ensureAccounts)(CMainF
 {
     frame.SetCommandHandler(
         kNewNewsgroupCommand, [&frame, ensureAccounts] { RunNewNewsgroup(frame, ensureAccounts); },
-        [](wxUpdateUIEvent& event) {
-            CCollectionData* topic = GetInsertTopic();
-            event.Enable(topic && !topic->IsReadOnly(false));
-        });
+        [](wxUpdateUIEvent& event) { event.Enable(CanInsertNewsgroupInto(GetInsertTopic())); });
 }
