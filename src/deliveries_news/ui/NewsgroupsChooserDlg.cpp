@@ -33,24 +33,28 @@ constexpr int kSubscribedImage = 70;
 constexpr int kNewNewsgroupCommand = 1486;
 constexpr int kUndoInsertNewsgroup = 81;
 
-// "Loading newsgroups", while a long list is filtered.
-class CProgressDlg final : public wxDialog, public INewsgroupsProgressWindow
+// "Loading newsgroups", while a long list is filtered; the window goes when this does.
+class CProgressDlg final : public INewsgroupsProgressWindow
 {
 public:
     explicit CProgressDlg(wxWindow* parent)
-        : wxDialog(parent, 1311, "Loading newsgroups", wxDefaultPosition, wxDefaultSize, wxCAPTION)
+        : m_dialog(new wxDialog(parent, 1311, "Loading newsgroups", wxDefaultPosition, wxDefaultSize, wxCAPTION))
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, "Loading the list of available newsgroups, please wait..."), 0,
-                    wxALL, 10);
-        m_bar = new wxGauge(this, 1304, 100, wxDefaultPosition, wxSize(300, -1));
+        column->Add(new wxStaticText(m_dialog, wxID_ANY, "Loading the list of available newsgroups, please wait..."),
+                    0, wxALL, 10);
+        m_bar = new wxGauge(m_dialog, 1304, 100, wxDefaultPosition, wxSize(300, -1));
         column->Add(m_bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
-        SetSizerAndFit(column);
-        CentreOnParent();
-        Show();
-        Update();
+        m_dialog->SetSizerAndFit(column);
+        m_dialog->CentreOnParent();
+        m_dialog->Show();
+        m_dialog->Update();
     }
-    ~CProgressDlg() override { Hide(); }
+    ~CProgressDlg() override
+    {
+        m_dialog->Hide();
+        m_dialog->Destroy();
+    }
     void SetPosition(int percent) override
     {
         m_bar->SetValue(percent);
@@ -58,6 +62,7 @@ public:
     }
 
 private:
+    wxDialog* m_dialog;
     wxGauge* m_bar;
 };
 
