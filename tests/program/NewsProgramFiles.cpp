@@ -2,7 +2,9 @@
 
 #include "datafiles/FileData.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
+#include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsArticleData.h"
+#include "deliveries_news/NewsgroupsArray.h"
 #include "deliveries_news/NewsgroupData.h"
 #include "document/DocData.h"
 #include "email/EMailData.h"
@@ -10,7 +12,12 @@
 #include "forms/FieldData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "topics/ElementFactory.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace program_test {
 
@@ -60,6 +67,41 @@ bool ReadNewsgroupArticles(const std::string& path, const std::string& group, st
     }
     file.Close(false);
     return found;
+}
+
+bool ReadTopNewsgroups(const std::string& path, std::vector<CSavedNewsgroup>& newsgroups)
+{
+    PrepareNewsModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray())
+        if (CNewsgroupData* newsgroup = child ? child->AsNewsgroup() : nullptr)
+            newsgroups.push_back(
+                {newsgroup->m_accountName, newsgroup->m_groupName, newsgroup->m_description, newsgroup->m_getBodies});
+    file.Close(false);
+    return true;
+}
+
+std::string WriteNewsgroupsList(const std::string& folder, const std::string& server, int count)
+{
+    CNewsgroupsArray list;
+    const char* tops[] = {"comp", "alt", "rec", "alt", "rec"};
+    for (int i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", i);
+        list.Add(std::string(tops[i % 5]) + ".kv." + number, std::string("Group ") + number, true);
+    }
+    const std::string path = folder + "/" + NewsgroupsListFileName(server);
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return std::string();
+    CArchive ar(&file, CArchive::store, 4096);
+    list.WriteRecords(ar);
+    ar.Close();
+    file.Close();
+    return path;
 }
 
 }  // namespace program_test

@@ -20,4 +20,20 @@ struct CSavedArticle
 // their order; false when the file cannot be read or has no such newsgroup.
 bool ReadNewsgroupArticles(const std::string& path, const std::string& group, std::vector<CSavedArticle>& articles);
 
+struct CSavedNewsgroup
+{
+    std::string account;
+    std::string group;
+    std::string description;
+    int getBodies = 0;
+};
+// The top-level newsgroup items of the data file at path, in their order; false when the file
+// cannot be read.
+bool ReadTopNewsgroups(const std::string& path, std::vector<CSavedNewsgroup>& newsgroups);
+
+// Writes a server's ".gps" list into the folder (named as the program names it) with count
+// groups: every fifth "comp.kv.NNNN", the others "alt.kv.NNNN" or "rec.kv.NNNN", each with the
+// description "Group NNNN". Answers the file's path, empty when it could not be written.
+std::string WriteNewsgroupsList(const std::string& folder, const std::string& server, int count);
+
 }  // namespace program_test

@@ -5,6 +5,7 @@
 #include "deliveries_news/ui/DeliveryView.h"
 #include "deliveries_news/ui/EMailFilterView.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
+#include "deliveries_news/ui/NewsgroupView.h"
 #include "elements/ElemData.h"
 #include "email/ui/EMailView.h"
 #include "foundation/ui/FileDlg.h"
@@ -52,6 +53,7 @@ void InstallDeliveriesNewsWindows()
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();
+    RegisterNewsgroupViews();
     // A news article opens as an e-mail does.
     RegisterElementViewMaker(ET_NEWS_ARTICLE, []() -> CElementView* { return new CEMailView; });
     RegisterDeliveriesOptionsPages();

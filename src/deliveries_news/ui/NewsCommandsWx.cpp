@@ -20,6 +20,7 @@
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
+#include "deliveries_news/ui/NewsgroupsChooserDlg.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -307,5 +308,6 @@ void InstallNewsCommands(CMainFrame& frame)
             RefreshNewsMenus(frame);
         CheckNewsAutomatically();
     });
+    InstallNewNewsgroupCommand(frame, EnsureNewsAccounts);
     RefreshNewsMenus(frame);
 }

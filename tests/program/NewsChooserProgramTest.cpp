@@ -1,0 +1,86 @@
+// New Newsgroup in the running program, by real X input: the chooser over a list of 5,000
+// newsgroups, "comp." typed into its find field, three groups subscribed and OK; the new
+// newsgroup items land in the data file with their account and descriptions, and "Get Bodies"
+// ticked in the first one's window reaches its item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "NewsProgramFiles.h"
+#include "ProgramDriver.h"
+
+using namespace program_test;
+
+TEST(ProgramNewsChooser, NewNewsgroupSubscribesToGroupsFoundByTheirPrefix)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-newschooser-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    {
+        // The whole menus (the Insert menu's E-Mail / News entries are of level 2).
+        std::ofstream ini(run.folders.Data() / "KV.INI", std::ios::binary);
+        ini << "[Misc]\r\nCurrentComplexityLevel=4\r\n[News]\r\nAccounts=1\r\nPlaySound=0\r\n[NewsAccount0]\r\nAccountName=Work\r\n"
+               "NNTPServer=news.kvtest.example\r\nPort=119\r\nEMailAddress=kv@kvtest.example\r\n";
+    }
+    ASSERT_FALSE(WriteNewsgroupsList(run.folders.Data().string(), "news.kvtest.example", 5000).empty());
+
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(run.window)));
+    ASSERT_TRUE(MenuKeys(run, {"alt+i", "e"}, true));
+    SaveWindowShot("KV_SHOT_NEWS_CHOOSER_MENU", OpenPopups(run.display, run.pid).back());
+    ASSERT_TRUE(MenuKeys(run, {"n"}));
+    const Window chooser = run.WaitFor("Choose Newsgroup(s) To Subscribe To...");
+    ASSERT_NE(chooser, 0u) << "no chooser";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_CHOOSER_OPEN", chooser);
+
+    // The find field has the focus: the list keeps the comp. groups (every fifth).
+    EXPECT_TRUE(RunXDo("type --delay 30 ' comp.'"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_CHOOSER_FIND", chooser);
+    // In the list, typing a name's beginning selects it.
+    EXPECT_TRUE(RunXDo("key Tab Tab"));
+    EXPECT_TRUE(RunXDo("type --delay 30 comp.kv.0015"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+s"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Home shift+Down"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+s"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_CHOOSER_CHOSEN", chooser);
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10))) << "OK did not close it";
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_NEWS_CHOOSER_ITEMS", run.display, run.window);
+
+    // The first new newsgroup's window: its header's "Get Bodies" ticked.
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    EXPECT_TRUE(RunXDo(at(100, 99) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo(at(291, 218) + " click 1"));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_NEWS_CHOOSER_VIEW", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CSavedNewsgroup> groups;
+    ASSERT_TRUE(ReadTopNewsgroups(file, groups));
+    ASSERT_EQ(groups.size(), 3u);
+    std::vector<std::string> names;
+    for (const CSavedNewsgroup& group : groups) {
+        EXPECT_EQ(group.account, "Work");
+        EXPECT_EQ(group.description, "Group " + group.group.substr(group.group.size() - 4));
+        EXPECT_EQ(group.getBodies, group.group == "comp.kv.0000" ? 1 : 0) << group.group;
+        names.push_back(group.group);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"comp.kv.0000", "comp.kv.0005", "comp.kv.0015"}));
+}
