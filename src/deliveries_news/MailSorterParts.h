@@ -77,6 +77,7 @@ public:
 };
 
 class CElementData;
+class CNewsgroupData;
 
 // The open windows of deliveries and filters, answered by the folder's windows.
 class IDeliveryHeaderWindows
@@ -108,12 +109,27 @@ public:
     virtual void BuildAccountsMenu() {}
 };
 
+// Subscribing to a newsgroup a news URL names, answered by the newsgroup chooser.
+class INewsSubscriptions
+{
+public:
+    virtual ~INewsSubscriptions() = default;
+    // MAY (user-interface thread): the subscription dialog for the account (its name, empty for
+    // any) with the group as its find text; the new newsgroup item of that account and group, null
+    // when cancelled or none was made. Default: no chooser, nothing is made.
+    virtual CNewsgroupData* SubscribeFromUrl(const std::string& /*account*/, const std::string& /*group*/)
+    {
+        return nullptr;
+    }
+};
+
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
     CHostSlot<IDeliveryHeaderWindows> headers{"deliveries_news: header windows"};
     CHostSlot<INewsgroupItems> newsgroups{"deliveries_news: newsgroup items"};
     CHostSlot<INewsAccountsMenu> newsMenu{"deliveries_news: news accounts menu"};
+    CHostSlot<INewsSubscriptions> subscriptions{"deliveries_news: news subscriptions"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

@@ -70,24 +70,6 @@ bool ParseNewsUrl(const std::string& url, CNewsUrl& parts)
     return true;
 }
 
-std::string FindNewsUrlInRequest(const std::string& text)
-{
-    std::size_t i = text.find_first_not_of(' ');
-    while (i != std::string::npos && i < text.size()) {
-        if (text[i] != '/' && text[i] != '-') {
-            ++i;
-            continue;
-        }
-        const std::string head = UpperAscii(text.substr(i + 1, 5));
-        if (head == "NNTP:" || head == "NEWS:") {
-            const std::size_t end = text.find(' ', i + 1);
-            return text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-        }
-        i = text.find(' ', i + 1);
-    }
-    return std::string();
-}
-
 void OpenNewsUrl(const std::string& url, INewsUrlUi& ui, CNewsOptions& options, CCollectionData* root)
 {
     CNewsUrl parts;

@@ -1,6 +1,5 @@
 #pragma once
-// News URLs ("news:" and "nntp:"): their parts, the URL in a request text of another program, and
-// opening one: the account of its server, the newsgroup, the article it names.
+// News URLs ("news:" and "nntp:"): their parts and opening one: the account of its server, the newsgroup, the article it names.
 
 #include <string>
 
@@ -24,11 +23,6 @@ struct CNewsUrl
 // news:message-id, news:group/number, news:group/first-last, news://server, news://server/group
 // (and its number forms), news://server/message-id; nntp the same; the scheme in any case.
 bool ParseNewsUrl(const std::string& url, CNewsUrl& parts);
-
-// The URL of a request text: after the first "/" or "-" followed by "NNTP:" or "NEWS:" (any case),
-// up to the next blank; a "/" or "-" followed by anything else skips to the next blank. Empty
-// when there is none.
-std::string FindNewsUrlInRequest(const std::string& text);
 
 // What opening a URL asks of the windows.
 class INewsUrlUi

@@ -1,4 +1,4 @@
-// News URLs: their forms, the URL in a request text, and opening one over a tree of newsgroups
+// News URLs: their forms and opening one over a tree of newsgroups
 // and articles (accounts found or made, the questions and what becomes current).
 #include <gtest/gtest.h>
 
@@ -53,26 +53,6 @@ TEST(NewsUrlParseTest, EveryFormGivesItsParts)
         EXPECT_EQ(parts.first, c.parts.first);
         EXPECT_EQ(parts.last, c.parts.last);
     }
-}
-
-TEST(NewsUrlParseTest, TheRequestScanTakesTheFirstUrlBehindASwitch)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"/news:alt.test", "news:alt.test"},
-        {"  korvane /O:/x/O.kvb -NNTP://h/g rest", "NNTP://h/g"},
-        {"word-News:x.y more /nntp:z", "News:x.y"},
-        {"/nntp:server/group -NEWS:x.y", "nntp:server/group"},
-        {"a-b -news:second", "news:second"},
-        {"/other/news:x", ""},
-        {"news:bare", ""},
-        {"-", ""},
-        {"/nntp", ""},
-        {"", ""},
-        {"   ", ""},
-        {"x /news:at-end", "news:at-end"},
-    };
-    for (const auto& [text, url] : cases)
-        EXPECT_EQ(FindNewsUrlInRequest(text), url) << text;
 }
 
 // Records what opening asks of the windows and answers from its settings.
