@@ -107,9 +107,10 @@ TEST(ProgramNewsUrl, AnAccountAndTheNewsReaderSetOnThePagesThenANewsLinkReachesT
 
     Window options = OpenOptions(run);
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-    // "n" selects the Newsgroups group, Down its first page: the accounts page.
-    ASSERT_TRUE(RunXDo("key --delay 150 n Down"));
+    // "n" selects the Newsgroups group, Right opens it, Down its first page: the accounts page.
+    ASSERT_TRUE(RunXDo("key --delay 150 n Right Down"));
     WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_OPTIONS", options);
     ASSERT_TRUE(RunXDo("key alt+a"));
     Window account = run.WaitFor("News Account");
     ASSERT_NE(account, 0u) << "Add opened no account dialog";

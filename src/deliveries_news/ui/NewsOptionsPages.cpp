@@ -1,5 +1,6 @@
 #include "deliveries_news/ui/NewsOptionsPages.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -527,7 +528,10 @@ public:
         return SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
     }
     void ShowInformation(const std::string& text) override { SafeMessageBox(text, Msg::Ok | Msg::IconInformation); }
-    bool EditNewAccount(CNewsAccount& account) override { return EditNewsAccount(nullptr, account); }
+    bool EditNewAccount(CNewsAccount& account) override
+    {
+        return EditNewsAccount(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, account);
+    }
     CNewsgroupData* SubscribeToNewsgroup(const std::string& account, const std::string& group) override
     {
         return DeliveriesNewsHost().subscriptions.Get().SubscribeFromUrl(account, group);
