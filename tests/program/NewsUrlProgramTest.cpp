@@ -139,6 +139,18 @@ TEST(ProgramNewsUrl, AnAccountAndTheNewsReaderSetOnThePagesThenANewsLinkReachesT
     EXPECT_EQ(Output("xdg-mime query default x-scheme-handler/news 2>/dev/null"), "korvane-news.desktop");
     EXPECT_EQ(Output("desktop-file-validate '" + desktop.DesktopFile().string() + "' 2>&1; echo $?"), "0");
 
+    // The other news pages follow the accounts page in the tree; Cancel leaves them.
+    options = OpenOptions(run);
+    ASSERT_NE(options, 0u);
+    for (const char* shot : {"KV_SHOT_NEWS_RECEIVING", "KV_SHOT_NEWS_POSTING", "KV_SHOT_NEWS_REPLYING"}) {
+        ASSERT_TRUE(RunXDo("key Down"));
+        WaitForQuiet(run.pid);
+        SaveWindowShot(shot, options);
+    }
+    ASSERT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, options, std::chrono::seconds(20)));
+    WaitForQuiet(run.pid);
+
     // The desktop hands the link to a second start, which passes it to the running program.
     const pid_t handOff = StartOpener(run.folders, "news:alt.test");
     ASSERT_GT(handOff, 0);

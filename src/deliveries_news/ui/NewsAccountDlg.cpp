@@ -115,11 +115,12 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     server->Add(login, 0, wxLEFT, kGap * 4);
     m_remember = Check(this, IDC_REMEMBER, "&Remember password", m_copy->m_nRemPass != 0, true);
     server->Add(m_remember, 0, wxLEFT | wxTOP, kGap * 4);
-    server->Add(new wxStaticText(this, wxID_ANY,
-                                 "If you leave the password blank and your news (NNTP) server requires password to logon, "
-                                 "Korvane will ask you for your password each time you receive/send news messages.",
-                                 wxDefaultPosition, wxSize(380, -1)),
-                0, wxLEFT | wxTOP, kGap * 4);
+    auto* note = new wxStaticText(this, wxID_ANY,
+                                  "If you leave the password blank and your news (NNTP) server requires password to "
+                                  "logon, Korvane will ask you for your password each time you receive/send news "
+                                  "messages.");
+    note->Wrap(420);
+    server->Add(note, 0, wxLEFT | wxTOP, kGap * 4);
     m_spa = Check(this, IDC_SPA, "Use Secure Password Authentification", m_copy->m_nUseSPA != 0, true);
     server->Add(m_spa, 0, wxLEFT | wxTOP, kGap * 4);
     all->Add(server, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
