@@ -350,7 +350,7 @@ public:
         sound->Add(new wxStaticText(this, wxID_ANY, "Enter the wav file spec:"), 0, wxALIGN_CENTER_VERTICAL);
         m_sound = new wxTextCtrl(this, IDC_SOUND, CodePageToWx(live.m_strSound), wxDefaultPosition, wxSize(200, -1));
         sound->Add(m_sound, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
-        sound->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(32, -1)), 0, wxLEFT, kGap);
+        sound->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxLEFT, kGap);
         sound->Add(new wxButton(this, IDC_TEST, "&Test"), 0, wxLEFT, kGap);
         all->Add(sound, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap * 3);
         m_limit = AddBoldCheck(all, IDC_LIMIT, "Limit the number of news messages received at one time",
