@@ -55,6 +55,7 @@ table=(
     "nntpreply 4096 50000"
     "newsgrouplist 4096 50000"
     "newssettings 4096 3000"
+    "newsprefs 4096 50000"
     "jpegpng 16384 20000"
     "bmpfile 8192 50000"
     "newsoverview 4096 3000"

@@ -244,6 +244,19 @@ bool CApp::HandOffMailTo(const std::string& mail)
     return true;
 }
 
+bool CApp::HandOffNewsUrl(const std::string& url)
+{
+    const std::string folder = ChannelFolder();
+    const std::string group = DataFolderGroup();
+    if (url.empty() || folder.empty() || !CInstanceChannel::IsAnotherRunning(folder, group))
+        return false;
+    // As a request text with the URL behind its switch.
+    if (!CInstanceChannel::SendToRunning(folder, {CInstanceMessage::NewsUrl, "/" + url}, group))
+        FoundationHost().messages.Get().ShowMessage("The news address could not be handed to the running Korvane.",
+                                                    Msg::IconStop);
+    return true;
+}
+
 bool CApp::StartInstanceChannel()
 {
     const std::string folder = ChannelFolder();

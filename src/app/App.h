@@ -149,6 +149,7 @@ struct CStartupState
     bool handedOff = false; // the start's request went to the copy that runs, and this one ends
     std::string crashDescription;
     std::string pendingMail; // the "MAILTO:" of the command line, or the crash-report mail
+    std::string pendingNews; // the news URL of the command line
     std::string crashedEMailId, crashedEMailFrom, crashedEMailSubject;
     int editStringHeight = 23;
 };
@@ -217,6 +218,8 @@ public:
     // request; true when such a copy runs (and this start ends), also when the hand-off failed
     // (after a message).
     bool HandOffMailTo(const std::string& mail);
+    // The news URL to the copy that runs on this data folder; false when none runs.
+    bool HandOffNewsUrl(const std::string& url);
     // Listens for hand-offs of later starts (after the main window exists).
     bool StartInstanceChannel();
     void StopInstanceChannel();

@@ -250,6 +250,16 @@ public:
     }
 };
 
+// News URLs of the command line and of other programs, answered by the news part.
+class INewsUrls
+{
+public:
+    virtual ~INewsUrls() = default;
+    // MAY (user-interface thread): opens the URL ("news:..." or "nntp:..."); by default there is
+    // no news part and nothing is done.
+    virtual void OpenNewsUrl(const std::string& /*url*/) {}
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -276,6 +286,7 @@ struct CAppHost {
     CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
     CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
     CHostSlot<IDefaultMailProgram> defaultMailProgram{"app: default mail program"};
+    CHostSlot<INewsUrls> newsUrls{"app: news URLs"};
 };
 
 CAppHost& AppHost();

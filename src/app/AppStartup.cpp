@@ -67,6 +67,11 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
         m_state.handedOff = true;
         return false;
     }
+    m_state.pendingNews = m_commandLine.pendingNews;
+    if (!m_state.pendingNews.empty() && HandOffNewsUrl(m_state.pendingNews)) {
+        m_state.handedOff = true;
+        return false;
+    }
 
     m_openFileInSecondInstance = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
     if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && m_openFileInSecondInstance) {
@@ -154,6 +159,10 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     if (!m_state.pendingMail.empty())
         SendPendingMailTo(m_state.crashReportWanted);
+    if (!m_state.pendingNews.empty()) {
+        AppHost().newsUrls.Get().OpenNewsUrl(m_state.pendingNews);
+        m_state.pendingNews.clear();
+    }
     TraceOut("F");
     TraceOut("G");
     RegisterHotKeys();

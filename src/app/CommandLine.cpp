@@ -138,7 +138,10 @@ bool ParseCommandLine(const std::string& text, const std::string& currentFolder,
             } else {
                 std::string name;
                 cursor = ReadCheckedToken(cursor, name, line);
-                if (!name.empty())
+                // The desktop hands a news link over bare, as the switch without its "/".
+                if (StartsWithNoCase(name.c_str(), "NEWS:") || StartsWithNoCase(name.c_str(), "NNTP:"))
+                    line.pendingNews = name;
+                else if (!name.empty())
                     line.files.push_back(name);
             }
             cursor = SkipBlanks(cursor);

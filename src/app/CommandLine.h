@@ -19,7 +19,7 @@ struct CCommandLine
     std::string dataFolder;     // folder of the root file, or the current folder; ends in "/"
     std::vector<std::string> files;
     std::string pendingMail; // "MAILTO:..." with its switch name
-    std::string pendingNews; // "NNTP:..." or "NEWS:..."
+    std::string pendingNews; // "NNTP:..." or "NEWS:...", behind a switch or bare
     std::string pendingFile; // "FILE:..."
     // Items left out, each with the reason (a token over kMaxCommandToken characters).
     std::vector<std::string> refused;

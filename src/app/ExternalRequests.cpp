@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 
+#include "app/AppHost.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -48,21 +49,32 @@ int HandleMailTo(const std::string& text, IExternalRequestHost& host)
 
 int HandleNews(const std::string& text, IExternalRequestHost& host)
 {
-    size_t i = text.find_first_not_of(' ');
-    while (i != std::string::npos && i < text.size()) {
-        const size_t end = std::min(text.find(' ', i), text.size());
-        const std::string word = text.substr(i, end - i);
-        if ((word[0] == '/' || word[0] == '-') && word.size() > 1) {
-            const std::string head = UpperAscii(word.substr(1, 5));
-            if (head == "NNTP:" || head == "NEWS:")
-                host.HandleNewsUrl(word.substr(1));
-        }
-        i = text.find_first_not_of(' ', end);
-    }
+    if (const std::string url = NewsUrlInRequest(text); !url.empty())
+        host.HandleNewsUrl(url);
     return 1;
 }
 
 } // namespace
+
+void IExternalRequestHost::HandleNewsUrl(const std::string& url) { AppHost().newsUrls.Get().OpenNewsUrl(url); }
+
+std::string NewsUrlInRequest(const std::string& text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    while (i != std::string::npos && i < text.size()) {
+        if (text[i] != '/' && text[i] != '-') {
+            ++i;
+            continue;
+        }
+        const std::string head = UpperAscii(text.substr(i + 1, 5));
+        if (head == "NNTP:" || head == "NEWS:") {
+            const std::size_t end = text.find(' ', i + 1);
+            return text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+        }
+        i = text.find(' ', i + 1);
+    }
+    return std::string();
+}
 
 int GetFileTypeFromExtension(const std::string& path)
 {

@@ -18,10 +18,16 @@ public:
     virtual void CreateEMailMessage(const std::string& /*text*/) {}
     // The conduit command's answer (4 while the program is closing).
     virtual int OnConduitCommand(const std::string& /*text*/) { return 0; }
-    virtual void HandleNewsUrl(const std::string& /*url*/) {}
+    // By default the news part opens it (AppHost().newsUrls).
+    virtual void HandleNewsUrl(const std::string& url);
     // A new item bound to the file, of the kind its file type needs; null when none shows it.
     virtual CElementData* CreateItemForExternalFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
 };
+
+// The news URL of a request text: behind the first "/" or "-" that "NNTP:" or "NEWS:" (any case)
+// follows, up to the next blank; a "/" or "-" followed by anything else skips to the next blank.
+// Empty when there is none.
+std::string NewsUrlInRequest(const std::string& text);
 
 int HandleExternalRequest(std::uint32_t code, const std::string& text, IExternalRequestHost& host);
 

@@ -78,6 +78,7 @@ public:
 };
 
 class CElementData;
+class CNewsgroupData;
 
 // The open windows of deliveries and filters, answered by the folder's windows.
 class IDeliveryHeaderWindows
@@ -109,6 +110,20 @@ public:
     virtual void BuildAccountsMenu() {}
 };
 
+// Subscribing to a newsgroup a news URL names, answered by the newsgroup chooser.
+class INewsSubscriptions
+{
+public:
+    virtual ~INewsSubscriptions() = default;
+    // MAY (user-interface thread): the subscription dialog for the account (its name, empty for
+    // any) with the group as its find text; the new newsgroup item of that account and group, null
+    // when cancelled or none was made. Default: no chooser, nothing is made.
+    virtual CNewsgroupData* SubscribeFromUrl(const std::string& /*account*/, const std::string& /*group*/)
+    {
+        return nullptr;
+    }
+};
+
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
@@ -116,6 +131,7 @@ struct CDeliveriesNewsHost {
     CHostSlot<INewsThreadEvents> newsThread{"deliveries_news: news thread"};
     CHostSlot<INewsgroupItems> newsgroups{"deliveries_news: newsgroup items"};
     CHostSlot<INewsAccountsMenu> newsMenu{"deliveries_news: news accounts menu"};
+    CHostSlot<INewsSubscriptions> subscriptions{"deliveries_news: news subscriptions"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

@@ -40,9 +40,9 @@ std::string FolderFromEnvironment(const char* variable, const char* underHome)
     return folder;
 }
 
-// Runs a tool with its argument vector (no shell) and answers its exit status, -1 when it could
-// not run or did not end in time; output gets what it wrote to its standard output.
-int RunTool(const std::vector<std::string>& arguments, std::string* output = nullptr)
+} // namespace
+
+int RunDesktopTool(const std::vector<std::string>& arguments, std::string* output)
 {
     std::vector<std::string> texts = arguments;
     std::vector<char*> argv;
@@ -101,6 +101,13 @@ int RunTool(const std::vector<std::string>& arguments, std::string* output = nul
     return WEXITSTATUS(status);
 }
 
+namespace {
+
+int RunTool(const std::vector<std::string>& arguments, std::string* output = nullptr)
+{
+    return RunDesktopTool(arguments, output);
+}
+
 std::string Trimmed(const std::string& text)
 {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
@@ -121,7 +128,8 @@ std::string StringValue(const std::string& text)
     return value;
 }
 
-// Makes the folder and the folders above it (0700 for the ones it makes).
+} // namespace
+
 bool MakeFolderPath(const std::string& folder)
 {
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
@@ -132,6 +140,8 @@ bool MakeFolderPath(const std::string& folder)
     struct stat info {};
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+namespace {
 
 bool RemoveOwnFile(const std::string& path)
 {

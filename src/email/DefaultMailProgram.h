@@ -4,6 +4,7 @@
 // desktop file starts this program on this data folder with the link as one argument.
 
 #include <string>
+#include <vector>
 
 inline constexpr const char* kMailtoDesktopId = "korvane-mailto.desktop";
 inline constexpr const char* kMailtoMimeType = "x-scheme-handler/mailto";
@@ -47,3 +48,9 @@ bool RegisterAsMailClient(bool reg);
 // "Added Associations" groups; a line left with no entry goes. changed tells whether any did.
 std::string WithoutMimeAppsEntry(const std::string& text, const std::string& mimeType, const std::string& desktopId,
                                  bool& changed);
+
+// Runs a tool with its argument vector (no shell) and answers its exit status, -1 when it could
+// not run or did not end in time (10 s); output gets what it wrote to its standard output.
+int RunDesktopTool(const std::vector<std::string>& arguments, std::string* output = nullptr);
+// Makes the folder and the folders above it (0700 for the ones it makes).
+bool MakeFolderPath(const std::string& folder);

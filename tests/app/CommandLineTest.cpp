@@ -65,6 +65,10 @@ const ParseCase kParseCases[] = {
     Case("RootFileQuoted", "-o:\"/data/my x/Main.kvb\"", true, {}, true, "/data/my x/Main.kvb", "/data/my x/"),
     Case("MailKeepsItsSwitchNameAndStopsAtABlank", "/MAILTO:a@b.c more", true, {"more"}, true, "", "/cur/", "MAILTO:a@b.c"),
     Case("NewsAndFile", "-NEWS:news://h/g -FILE:/t/a.txt", true, {}, true, "", "/cur/", "", "NEWS:news://h/g", "FILE:/t/a.txt"),
+    Case("BareNewsLinkOfTheDesktop", "/O:/d/O.kvb news:alt.test a.kvb", true, {"a.kvb"}, true, "/d/O.kvb", "/d/", "",
+         "news:alt.test"),
+    Case("BareNntpLinkAnyCase", "NNTP://h/g/1-2", true, {}, true, "", "/cur/", "", "NNTP://h/g/1-2"),
+    Case("NewsWithoutColonIsAName", "news", true, {"news"}),
     Case("UnknownDashSwitchIgnored", "-XYZ a", true, {"a"}),
     Case("UnknownSendTypeLeavesTargetsAsNames", "-DEST:/d/ -SEND:/t/in.txt one two", true, {"one", "two"}),
 };

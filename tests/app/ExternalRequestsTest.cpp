@@ -88,11 +88,34 @@ TEST_F(ExternalRequestsTest, AMailAddressNeedsEMailSetUpAndAlwaysBringsTheWindow
     EXPECT_EQ(HandleExternalRequest(77, "", m_host), 1);  // unknown codes are answered 1
 }
 
-TEST_F(ExternalRequestsTest, NewsSwitchesReachTheNewsPart)
+TEST_F(ExternalRequestsTest, TheFirstNewsSwitchReachesTheNewsPart)
 {
     EXPECT_EQ(HandleExternalRequest(2, "  word /nntp:server/group -NEWS:x.y /other", m_host), 1);
-    EXPECT_EQ(m_host.news, (std::vector<std::string>{"nntp:server/group", "NEWS:x.y"}));
+    EXPECT_EQ(m_host.news, (std::vector<std::string>{"nntp:server/group"}));
+    EXPECT_EQ(HandleExternalRequest(2, "no url here", m_host), 1);
+    EXPECT_EQ(m_host.news.size(), 1u);
 }
+
+TEST(NewsUrlInRequestTest, TheScanTakesTheFirstUrlBehindASwitch)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/news:alt.test", "news:alt.test"},
+        {"  korvane /O:/x/O.kvb -NNTP://h/g rest", "NNTP://h/g"},
+        {"word-News:x.y more /nntp:z", "News:x.y"},
+        {"/nntp:server/group -NEWS:x.y", "nntp:server/group"},
+        {"a-b -news:second", "news:second"},
+        {"/other/news:x", ""},
+        {"news:bare", ""},
+        {"-", ""},
+        {"/nntp", ""},
+        {"", ""},
+        {"   ", ""},
+        {"x /news:at-end", "news:at-end"},
+    };
+    for (const auto& [text, url] : cases)
+        EXPECT_EQ(NewsUrlInRequest(text), url) << text;
+}
+
 
 TEST_F(ExternalRequestsTest, AFileRequestIsRefusedWithoutATopicOrForAFileTheUserCannotOpen)
 {

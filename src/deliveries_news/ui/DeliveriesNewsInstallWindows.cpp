@@ -4,6 +4,7 @@
 #include "deliveries_news/ui/DeliveriesOptionsPages.h"
 #include "deliveries_news/ui/DeliveryView.h"
 #include "deliveries_news/ui/EMailFilterView.h"
+#include "deliveries_news/ui/NewsOptionsPages.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
 #include "deliveries_news/ui/NewsgroupView.h"
 #include "elements/ElemData.h"
@@ -57,4 +58,6 @@ void InstallDeliveriesNewsWindows()
     // A news article opens as an e-mail does.
     RegisterElementViewMaker(ET_NEWS_ARTICLE, []() -> CElementView* { return new CEMailView; });
     RegisterDeliveriesOptionsPages();
+    RegisterNewsOptionsPages();
+    InstallNewsUrlWindows();
 }

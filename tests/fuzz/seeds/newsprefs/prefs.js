@@ -1,0 +1,13 @@
+user_pref("mail.accountmanager.accounts", "account1,account2");
+user_pref("mail.account.account1.server", "server1");
+user_pref("mail.account.account1.identities", "id1");
+user_pref("mail.server.server1.type", "nntp");
+user_pref("mail.server.server1.hostname", "news.example.org");
+user_pref("mail.server.server1.name", "Example News");
+user_pref("mail.server.server1.userName", "reader");
+user_pref("mail.server.server1.socketType", 3);
+user_pref("mail.server.server1.port", 563);
+user_pref("mail.identity.id1.fullName", "Reader");
+user_pref("mail.identity.id1.useremail", "reader@example.org");
+user_pref("mail.account.account2.server", "server2");
+user_pref("mail.server.server2.type", "imap");
