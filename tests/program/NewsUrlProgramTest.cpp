@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "NewsProgramFiles.h"
 #include "ProgramDriver.h"
 
 using namespace program_test;
@@ -151,8 +152,10 @@ TEST(ProgramNewsUrl, AnAccountAndTheNewsReaderSetOnThePagesThenANewsLinkReachesT
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, options, std::chrono::seconds(20)));
     WaitForQuiet(run.pid);
 
+    // The server's list of groups, as a download leaves it.
+    ASSERT_FALSE(WriteNewsgroupsList(run.folders.Data().string(), "news.home.example", 50).empty());
     // The desktop hands the link to a second start, which passes it to the running program.
-    const pid_t handOff = StartOpener(run.folders, "news:alt.test");
+    const pid_t handOff = StartOpener(run.folders, "news:alt.kv.0001");
     ASSERT_GT(handOff, 0);
     int status = 0;
     ASSERT_TRUE(WaitForExit(handOff, status, std::chrono::seconds(60))) << "the hand-off did not end";
@@ -160,8 +163,24 @@ TEST(ProgramNewsUrl, AnAccountAndTheNewsReaderSetOnThePagesThenANewsLinkReachesT
     const Window question = WaitForMessageBox(run);
     ASSERT_NE(question, 0u) << "the running program asked nothing for the link";
     SaveWindowShot("KV_SHOT_NEWS_URL_QUESTION", question);
-    // Cancel: no subscription.
-    ASSERT_TRUE(RunXDo("key Escape"));
+    // OK: the subscription dialog finds the link's group; Subscribe-> and OK make its newsgroup.
+    ASSERT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, question, std::chrono::seconds(20)));
+    const Window chooser = run.WaitFor("Choose Newsgroup(s) To Subscribe To...");
+    ASSERT_NE(chooser, 0u) << "OK opened no subscription dialog";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_URL_CHOOSER", chooser);
+    ASSERT_TRUE(RunXDo("key Tab Tab Home"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo("key alt+s"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo("key alt+o"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(20))) << "OK kept the dialog open";
+    WaitForQuiet(run.pid);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    std::vector<CSavedNewsgroup> groups;
+    ASSERT_TRUE(ReadTopNewsgroups((run.folders.Data() / "Overview.kvb").string(), groups));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].group, "alt.kv.0001");
+    EXPECT_EQ(groups[0].account, "Home");
 }

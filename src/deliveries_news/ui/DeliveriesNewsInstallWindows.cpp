@@ -4,9 +4,10 @@
 #include "deliveries_news/ui/DeliveriesOptionsPages.h"
 #include "deliveries_news/ui/DeliveryView.h"
 #include "deliveries_news/ui/EMailFilterView.h"
-#include "deliveries_news/ui/NewsOptionsPages.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
+#include "deliveries_news/ui/NewsOptionsPages.h"
 #include "deliveries_news/ui/NewsgroupView.h"
+#include "deliveries_news/ui/NewsgroupsChooserDlg.h"
 #include "elements/ElemData.h"
 #include "email/ui/EMailView.h"
 #include "foundation/ui/FileDlg.h"
@@ -60,4 +61,5 @@ void InstallDeliveriesNewsWindows()
     RegisterDeliveriesOptionsPages();
     RegisterNewsOptionsPages();
     InstallNewsUrlWindows();
+    InstallNewsSubscriptions();
 }

@@ -284,6 +284,12 @@ void CNewsgroupsNewDlg::UpdateControls()
     m_unsubscribe->Enable(m_chosen->GetSelections(chosenSelected) > 0);
 }
 
+void CNewsgroupsNewDlg::SetFindText(const std::string& text)
+{
+    m_find->ChangeValue(CodePageToWx(text));
+    OnFindChanged();
+}
+
 void CNewsgroupsNewDlg::OnFindChanged()
 {
     if (m_chooser.SetFindText(WxToCodePage(m_find->GetValue())))
@@ -354,6 +360,34 @@ bool CanInsertNewsgroupInto(CCollectionData* topic)
     return !topic->IsReadOnly(false);
 }
 
+// The chooser for account (empty: the first) with findText, then one newsgroup item a chosen group
+// inserted into topic, collapsed, in one undo step; the items made, in their order.
+std::vector<CNewsgroupData*> ChooseNewsgroupsInto(wxWindow* parent, CCollectionData* topic, const std::string& account,
+                                                  const std::string& findText)
+{
+    CNewsgroupsNewDlg dialog(parent, account);
+    if (!findText.empty())
+        dialog.SetFindText(findText);
+    if (dialog.ShowModal() != wxID_OK)
+        return {};
+    const auto& entries = dialog.ChosenEntries();
+    const bool several = entries.size() > 1;
+    if (several)
+        BeginUndoStep();
+    std::vector<CNewsgroupData*> made;
+    for (const CNewsgroupsListFileData* entry : entries) {
+        auto* group = new CNewsgroupData(dialog.ChosenAccount(), entry->m_name, entry->m_description);
+        if (InsertElementHere(group, topic, made.empty()) < INSERT_NO_SELECTOR_ROOM)
+            break;
+        group->SetExpanded(false);
+        CreateUndoRecord(group, nullptr, -1, kUndoInsertNewsgroup, false, nullptr);
+        made.push_back(group);
+    }
+    if (several)
+        EndUndoStep();
+    return made;
+}
+
 void RunNewNewsgroup(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&))
 {
     LogUserAction("Create newsgroup");
@@ -364,28 +398,37 @@ void RunNewNewsgroup(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&))
     }
     if (!ensureAccounts(frame))
         return;
-    CNewsgroupsNewDlg dialog(&frame, std::string());
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    const auto& entries = dialog.ChosenEntries();
-    const bool several = entries.size() > 1;
-    if (several)
-        BeginUndoStep();
-    CNewsgroupData* first = nullptr;
-    for (const CNewsgroupsListFileData* entry : entries) {
-        auto* group = new CNewsgroupData(dialog.ChosenAccount(), entry->m_name, entry->m_description);
-        if (InsertElementHere(group, topic, first == nullptr) < INSERT_NO_SELECTOR_ROOM)
-            break;
-        group->SetExpanded(false);
-        CreateUndoRecord(group, nullptr, -1, kUndoInsertNewsgroup, false, nullptr);
-        if (!first)
-            first = group;
-    }
-    if (several)
-        EndUndoStep();
+    ChooseNewsgroupsInto(&frame, topic, std::string(), std::string());
 }
 
+class CNewsSubscriptionWindows final : public INewsSubscriptions
+{
+public:
+    CNewsgroupData* SubscribeFromUrl(const std::string& account, const std::string& group) override
+    {
+        CCollectionData* topic = GetWritableInsertTopic();
+        if (!CanInsertNewsgroupInto(topic))
+            return nullptr;
+        const std::vector<CNewsgroupData*> made =
+            ChooseNewsgroupsInto(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, topic, account, group);
+        // The one of the link's account and group is the newsgroup found; else the first is current.
+        const std::string key = MakeNewsgroupKey(account, group);
+        for (CNewsgroupData* item : made)
+            if (item->MatchKey(key.c_str()) == 0)
+                return item;
+        if (!made.empty())
+            made.front()->MakeCurrent(false, false, 0);
+        return nullptr;
+    }
+};
+
 } // namespace
+
+void InstallNewsSubscriptions()
+{
+    static CNewsSubscriptionWindows subscriptions;
+    DeliveriesNewsHost().subscriptions.Install(&subscriptions);
+}
 
 void InstallNewNewsgroupCommand(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&))
 {

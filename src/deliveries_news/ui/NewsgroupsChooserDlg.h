@@ -49,6 +49,8 @@ public:
     const std::vector<CNewsgroupsListFileData*>& ChosenEntries() const { return m_entries; }
 
     CNewsgroupsChooser& Chooser() { return m_chooser; }
+    // Puts text into "Find what:" before the dialog opens.
+    void SetFindText(const std::string& text);
 
 private:
     void OnListChange(wxListEvent& event);
@@ -82,3 +84,5 @@ private:
 // New Newsgroup (1486) in the main window; ensureAccounts offers to set up accounts when there
 // are none and answers whether there are some.
 void InstallNewNewsgroupCommand(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&));
+// The subscription a news link offers: the same dialog over the topic that takes new items.
+void InstallNewsSubscriptions();
