@@ -58,7 +58,7 @@ void FillList(CNewsgroupsArray& list)
 CNewsgroupsChooser& Chooser()
 {
     static CNewsgroupsChooser* chooser = [] {
-        auto* made = new CNewsgroupsChooser([](int, CNewsgroupsArray& list) { FillList(list); }, true, 0);
+        auto* made = new CNewsgroupsChooser([](int, CNewsgroupsArray& list, bool) { FillList(list); }, true, 0);
         made->Open({"Bench"}, "Bench", "");
         made->SetFindText(" comp. ");
         return made;

@@ -59,6 +59,8 @@ CNewsRequest::~CNewsRequest()
         // A list whose request goes unfinished (dropped from the queue, failed) is not downloaded.
         if (m_list && m_list->GetDownloadState() == CNewsgroupsArray::DownloadRunning)
             m_list->SetDownloadState(CNewsgroupsArray::DownloadPrepared);
+        if (m_list && m_list->m_pProgress)
+            m_list->m_pProgress->RequestEnded();
     } else {
         CKVLock lock(NewsQueueLock);
         if (CElementData* target = *m_target) {

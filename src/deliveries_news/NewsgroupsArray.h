@@ -34,7 +34,11 @@ class INewsgroupsListProgress
 {
 public:
     virtual ~INewsgroupsListProgress() = default;
+    // Both from the news thread.
     virtual void ShowStatus(const std::string& text) = 0;
+    // The download's request was deleted (ended, failed or taken out of the queue unrun); the
+    // list's download state is final by then.
+    virtual void RequestEnded() {}
 };
 
 class CNewsgroupsArray

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsOptions.h"
@@ -104,13 +105,32 @@ std::vector<std::string> SplitChosenText(std::string_view text)
     return pieces;
 }
 
-void LoadChooserList(const CNewsAccount& account, CNewsgroupsArray& list)
+bool LoadNewsgroupsList(const CNewsAccount& account, CNewsgroupsArray& list, bool force,
+                        const std::function<bool(CNewsgroupsArray&)>& download)
 {
     list.DeleteAll();
-    // A missing file needs the list download, which asks first; without it the list stays empty
-    // and the user may reset it.
-    if (account.HasNewsgroupsListFile())
-        account.ReadNewsgroupsListFile(list);
+    const bool hasFile = account.HasNewsgroupsListFile();
+    if (!force) {
+        if (hasFile)
+            return account.ReadNewsgroupsListFile(list);
+        char question[512];
+        std::snprintf(question, sizeof question,
+                      "You have no newsgroups list in account \"%s\". Do you wish to download the list now?",
+                      account.m_strAccountName.c_str());
+        if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+            return false;
+    }
+    list.DeleteAll();
+    const bool ended = download && download(list);
+    if (!ended && (list.GetSize() == 0 || hasFile)) {
+        SafeMessageBox("Newsgroups list was not downloaded. The old list will be used.", Msg::Ok | Msg::IconInformation);
+        list.DeleteAll();
+        return hasFile && account.ReadNewsgroupsListFile(list);
+    }
+    if (!ended)
+        SafeMessageBox("Newsgroups list was not downloaded successfully and may be incomplete",
+                       Msg::Ok | Msg::IconInformation);
+    return account.WriteNewsgroupsListFile(list);
 }
 
 CNewsgroupsChooser::CNewsgroupsChooser(ListLoader loader, bool hideChosen, int category)
@@ -145,13 +165,23 @@ bool CNewsgroupsChooser::ChangeAccount(int index)
     return true;
 }
 
-void CNewsgroupsChooser::LoadSelected()
+bool CNewsgroupsChooser::ResetList()
+{
+    if (m_selected < 0 || !TryBeginNewsActivity())
+        return false;
+    m_chosenTexts[size_t(m_selected)] = GetChosenText();
+    LoadSelected(true);
+    EndNewsActivity();
+    return true;
+}
+
+void CNewsgroupsChooser::LoadSelected(bool force)
 {
     m_chosen.clear();
     m_shown.clear();
     m_list.DeleteAll();
     if (m_selected >= 0 && m_loader)
-        m_loader(m_selected, m_list);
+        m_loader(m_selected, m_list, force);
     FillChosenList();
     Refill();
 }

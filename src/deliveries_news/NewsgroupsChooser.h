@@ -57,15 +57,20 @@ std::string NormalizeNewsgroupsFindText(std::string_view text);
 bool NewsgroupMatchesFind(const CNewsgroupsListFileData& entry, std::string_view find, bool inDescriptions);
 // The non-empty pieces of a chosen text between commas, taken as they are.
 std::vector<std::string> SplitChosenText(std::string_view text);
-// The list of an account as the chooser loads it: its file when there is one, else empty.
-void LoadChooserList(const CNewsAccount& account, CNewsgroupsArray& list);
+// Loading an account's list: without force the file when it exists, else (asked first) a
+// download; with force a download. A download that fails keeps the old file in use; a partial
+// list is written only where no file was. download fills the emptied list and answers whether
+// it ended well. False when the list stays as the file had it or empty.
+bool LoadNewsgroupsList(const CNewsAccount& account, CNewsgroupsArray& list, bool force,
+                        const std::function<bool(CNewsgroupsArray&)>& download);
 
 class CNewsgroupsChooser
 {
 public:
     using Entry = CNewsgroupsListFileData;
-    // Loads the list of the account with that index into the (emptied) array.
-    using ListLoader = std::function<void(int account, CNewsgroupsArray& list)>;
+    // Loads the list of the account with that index into the (emptied) array; force: a fresh
+    // list from the server ("Reset List").
+    using ListLoader = std::function<void(int account, CNewsgroupsArray& list, bool force)>;
 
     CNewsgroupsChooser(ListLoader loader, bool hideChosen, int category);
 
@@ -77,6 +82,9 @@ public:
     // Another account (or the same one again): the chosen text of the one selected is kept, the
     // list replaced. False, with nothing changed, while the news settings are locked.
     bool ChangeAccount(int index);
+    // "Reset List": the selected account's list loaded afresh from the server; false, with
+    // nothing changed, without an account or while the news settings are locked.
+    bool ResetList();
 
     // Refills the shown list; false when a refill runs already.
     bool Refill();
@@ -119,7 +127,7 @@ public:
     NewsgroupsTickSource ticks;
 
 private:
-    void LoadSelected();
+    void LoadSelected(bool force = false);
     void FillChosenList();
     // Adds the entry unless a chosen name equals it ignoring case; its list state becomes 1.
     void AddChosen(Entry* entry);

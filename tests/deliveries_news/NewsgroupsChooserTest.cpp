@@ -37,7 +37,7 @@ protected:
     CNewsgroupsChooser Make(bool hideChosen = true, int category = 0)
     {
         return CNewsgroupsChooser(
-            [this](int account, CNewsgroupsArray& list) {
+            [this](int account, CNewsgroupsArray& list, bool) {
                 ++loads;
                 for (const CGroup& group : lists[account]) {
                     list.Add(group.name, group.description, true);

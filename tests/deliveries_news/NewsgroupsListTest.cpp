@@ -1,6 +1,8 @@
 // Newsgroup lists: the sorted list in memory, its ".gps" file and the file's name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "deliveries_news/MailSorterParts.h"
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsgroupsArray.h"
+#include "deliveries_news/NewsgroupsChooser.h"
 #include "platform/CodePage.h"
 #include "support/ScopedHost.h"
 #include "support/ScratchDataFolder.h"
@@ -320,3 +323,63 @@ TEST(NewsgroupsArray, FindTakesTheEntryOfTheSameCase)
 }
 
 } // namespace
+
+// Loading a list for the chooser: the file, the question, the download and what a failed
+// download leaves.
+TEST_F(NewsgroupsListFile, LoadingTakesTheFileOrADownloadAndAFailedOneKeepsTheOldFile)
+{
+    struct Case {
+        const char* what;
+        bool fileBefore;
+        bool force;
+        int answer;                 // to the question (no file, no force)
+        std::vector<std::string> downloaded;  // the lines the download got
+        bool downloadEnds;
+        std::vector<std::string> listAfter, fileAfter;
+        std::vector<std::string> messages;
+    };
+    const std::string old = "old.group", fresh = "fresh.group";
+    const std::string question = "You have no newsgroups list in account \"Work\". Do you wish to download the list now?";
+    const std::string kept = "Newsgroups list was not downloaded. The old list will be used.";
+    const std::string partial = "Newsgroups list was not downloaded successfully and may be incomplete";
+    const Case cases[] = {
+        {"the file, no download", true, false, 0, {fresh}, true, {old}, {old}, {}},
+        {"no file, the download declined", false, false, 2, {fresh}, true, {}, {}, {question}},
+        {"no file, downloaded and written", false, false, 1, {fresh}, true, {fresh}, {fresh}, {question}},
+        {"reset: downloaded over the file", true, true, 0, {fresh}, true, {fresh}, {fresh}, {}},
+        {"reset failed before any line", true, true, 0, {}, false, {old}, {old}, {kept}},
+        {"reset failed after some lines: the old file stays", true, true, 0, {fresh}, false, {old}, {old}, {kept}},
+        {"no file, failed after some lines: the part is written", false, false, 1, {fresh}, false, {fresh}, {fresh},
+         {question, partial}},
+        {"no file, failed before any line", false, true, 0, {}, false, {}, {}, {kept}},
+    };
+    for (const Case& c : cases) {
+        std::remove(ListPath().c_str());
+        if (c.fileBefore) {
+            CNewsgroupsArray before;
+            before.Add(old, "", true);
+            ASSERT_TRUE(m_account.WriteNewsgroupsListFile(before));
+        }
+        std::vector<std::string> messages;
+        m_messages.showMessage = [&](const std::string& text, unsigned) {
+            messages.push_back(text);
+            return text == question ? c.answer : 1;
+        };
+        int downloads = 0;
+        CNewsgroupsArray list;
+        list.Add("stale", "", true);
+        LoadNewsgroupsList(m_account, list, c.force, [&](CNewsgroupsArray& into) {
+            ++downloads;
+            EXPECT_EQ(into.GetSize(), 0) << c.what;
+            for (const std::string& name : c.downloaded) into.Add(name, "", true);
+            return c.downloadEnds;
+        });
+        EXPECT_EQ(NamesOf(list), c.listAfter) << c.what;
+        EXPECT_EQ(messages, c.messages) << c.what;
+        EXPECT_EQ(downloads, (c.fileBefore && !c.force) || c.answer == 2 ? 0 : 1) << c.what;
+        CNewsgroupsArray file;
+        if (m_account.HasNewsgroupsListFile())
+            ASSERT_TRUE(m_account.ReadNewsgroupsListFile(file)) << c.what;
+        EXPECT_EQ(NamesOf(file), c.fileAfter) << c.what;
+    }
+}

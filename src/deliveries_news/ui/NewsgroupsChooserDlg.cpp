@@ -18,6 +18,8 @@
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsgroupData.h"
+#include "deliveries_news/NewsgroupsChooser.h"
+#include "deliveries_news/ui/NewsgroupsListDownloadDlg.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
@@ -150,9 +152,11 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     : wxDialog(parent, IDD, "Choose Newsgroup(s) To Subscribe To...", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_chooser(
-          [](int index, CNewsgroupsArray& list) {
-              if (const CNewsAccount* source = TheNewsOptions().GetAccount(index))
-                  LoadChooserList(*source, list);
+          [this](int index, CNewsgroupsArray& list, bool force) {
+              if (CNewsAccount* source = TheNewsOptions().GetAccount(index))
+                  LoadNewsgroupsList(*source, list, force, [this, source](CNewsgroupsArray& fresh) {
+                      return DownloadNewsgroupsList(this, *source, fresh);
+                  });
           },
           true, 0),
       m_icons(16, 16, true, 1)
@@ -228,8 +232,6 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     m_chooser.Open(names, account, chosenText);
     if (m_chooser.SelectedAccount() >= 0)
         m_accounts->SetSelection(m_chooser.SelectedAccount());
-    // The list download is not part of this program yet: the list is the account's file.
-    m_reset->Disable();
     m_find->ChangeValue(CodePageToWx(m_chooser.FindText()));
     ShowLists();
     CentreOnParent();
@@ -238,6 +240,7 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     m_find->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFindChanged(); });
     m_inDescriptions->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnInDescriptions(); });
     m_accounts->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAccountChanged(); });
+    m_reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnResetList(); });
     m_subscribe->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSubscribe(); });
     m_unsubscribe->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUnsubscribe(); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnSubscribe(); });
@@ -281,6 +284,7 @@ void CNewsgroupsNewDlg::UpdateControls()
     wxArrayInt chosenSelected;
     m_ok->Enable(m_chosen->GetCount() > 0);
     m_subscribe->Enable(m_list->GetSelectedItemCount() > 0);
+    m_reset->Enable(m_chooser.SelectedAccount() >= 0);
     m_unsubscribe->Enable(m_chosen->GetSelections(chosenSelected) > 0);
 }
 
@@ -300,6 +304,16 @@ void CNewsgroupsNewDlg::OnInDescriptions()
 {
     if (m_chooser.SetFindInDescriptions(m_inDescriptions->GetValue()))
         ShowLists();
+}
+
+void CNewsgroupsNewDlg::OnResetList()
+{
+    if (!m_chooser.ResetList())
+        return;
+    m_find->ChangeValue(CodePageToWx(m_chooser.FindText()));
+    ShowLists();
+    m_ok->SetDefault();
+    m_list->SetFocus();
 }
 
 void CNewsgroupsNewDlg::OnAccountChanged()

@@ -59,6 +59,7 @@ private:
     void OnFindChanged();
     void OnInDescriptions();
     void OnAccountChanged();
+    void OnResetList();
     void OnSubscribe();
     void OnUnsubscribe();
     void OnOk();
