@@ -1,7 +1,8 @@
 // New Newsgroup in the running program, by real X input: the chooser over a list of 5,000
 // newsgroups, "comp." typed into its find field, three groups subscribed and OK; the new
 // newsgroup items land in the data file with their account and descriptions, and "Get Bodies"
-// ticked in the first one's window reaches its item.
+// ticked in the first one's window reaches its item. Without a list the chooser offers to
+// download it from the server (a real inn2) and shows what came.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "NewsProgramFiles.h"
 #include "ProgramDriver.h"
+#include "support/InnServer.h"
 
 using namespace program_test;
 
@@ -83,4 +85,57 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToGroupsFoundByTheirPrefix)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"comp.kv.0000", "comp.kv.0005", "comp.kv.0015"}));
+}
+
+TEST(ProgramNewsChooser, AMissingListIsDownloadedFromTheServerWhenTheUserAgrees)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    if (!CInnServer::Available())
+        GTEST_SKIP() << "inn2 is not installed";
+    CInnServer inn;
+    ASSERT_TRUE(inn.Start({{"kv.list.alpha", 1, "The first group", true}, {"kv.list.beta", 1, "The second group", true},
+                           {"kv.other", 1, "Another group", true}}))
+        << inn.Error();
+    const uint16_t port = inn.Listen(CInnServer::Open);
+    ASSERT_NE(port, 0) << inn.Error();
+    CProgramSession run("kv-newslist-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
+    {
+        std::ofstream ini(run.folders.Data() / "KV.INI", std::ios::binary);
+        ini << "[Misc]\r\nCurrentComplexityLevel=4\r\n[News]\r\nAccounts=1\r\nPlaySound=0\r\n[NewsAccount0]\r\n"
+               "AccountName=Work\r\nNNTPServer=127.0.0.1\r\nPort="
+            << port << "\r\nEMailAddress=kv@kvtest.example\r\n";
+    }
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(run.window)));
+    ASSERT_TRUE(MenuKeys(run, {"alt+i", "e"}, true));
+    ASSERT_TRUE(MenuKeys(run, {"n"}));
+    const Window question = WaitForMessageBox(run);
+    ASSERT_NE(question, 0u) << "no question about the missing list";
+    SaveWindowShot("KV_SHOT_NEWS_LIST_QUESTION", question);
+    ASSERT_TRUE(RunXDo("key Return"));
+    const Window chooser = run.WaitFor("Choose Newsgroup(s) To Subscribe To...");
+    ASSERT_NE(chooser, 0u) << "no chooser after the download";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWS_LIST_CHOOSER", chooser);
+    EXPECT_TRUE(RunXDo("type --delay 30 kv.list"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Tab Tab Home shift+End"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+s"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10))) << "OK did not close it";
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CSavedNewsgroup> groups;
+    ASSERT_TRUE(ReadTopNewsgroups(file, groups));
+    std::vector<std::string> names;
+    for (const CSavedNewsgroup& group : groups) names.push_back(group.group + ": " + group.description);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kv.list.alpha: The first group", "kv.list.beta: The second group"}));
+    EXPECT_TRUE(std::filesystem::exists(run.folders.Data() / "127.0.0.1.gps")) << "the list was not kept";
 }
