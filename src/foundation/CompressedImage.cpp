@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 
@@ -146,10 +147,17 @@ void CCompressedImage::Serialize(CArchive& ar)
     const int version = GetWriteVersion();
     if (IsEmpty())
         ReportAssertFailure(__FILE__, __LINE__);
-    // Below 'J' a PNG would be converted to JPEG by the image coders; without them the bytes go
-    // out as they are.
-    if (version >= kKindByteVersion)
+    if (version >= kKindByteVersion) {
         ar << static_cast<BYTE>(m_kind);
+    } else if (m_kind != CI_JPEG && !IsEmpty()) {
+        // Records before 'J' hold JPEG only: a copy at quality 100, the holder stays as it is.
+        std::vector<BYTE> jpeg;
+        if (FoundationHost().imageCoder.Get().EncodeAsJpeg(*this, jpeg)) {
+            ar << static_cast<DWORD>(jpeg.size());
+            ar.Write(jpeg.data(), jpeg.size());
+            return;
+        }
+    }
     ar << static_cast<DWORD>(m_bytes.size());
     if (!m_bytes.empty())
         ar.Write(m_bytes.data(), m_bytes.size());

@@ -9,6 +9,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CompressedImage.h"
 #include "foundation/DocumentTextHost.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HtmlTidy.h"
@@ -67,6 +68,7 @@ struct CFoundationHost {
     CHostSlot<IFormatBarBoxes> formatBar{"foundation: format bar"};
     CHostSlot<IFoundationClock> clock{"foundation: clock"};
     CHostSlot<IHtmlDocumentConverter> htmlConverter{"foundation: HTML conversion"};
+    CHostSlot<ICompressedImageCoder> imageCoder{"foundation: image coder"};
 };
 
 CFoundationHost& FoundationHost();

@@ -76,3 +76,15 @@ public:
 private:
     std::unique_ptr<COleDataSource> m_content;
 };
+
+// How CF_DIB (a packed bitmap) meets the desktop's picture formats image/png and image/bmp; the
+// images folder installs the codecs. Every method is MAY: by default nothing is converted (false).
+class IClipboardPictureCodec
+{
+public:
+    virtual ~IClipboardPictureCodec() = default;
+    virtual bool PackedDibToPng(const std::vector<BYTE>& /*dib*/, std::vector<BYTE>& /*png*/) { return false; }
+    virtual bool PngToPackedDib(const std::vector<BYTE>& /*png*/, std::vector<BYTE>& /*dib*/) { return false; }
+    virtual bool PackedDibToBmp(const std::vector<BYTE>& /*dib*/, std::vector<BYTE>& /*bmp*/) { return false; }
+    virtual bool BmpToPackedDib(const std::vector<BYTE>& /*bmp*/, std::vector<BYTE>& /*dib*/) { return false; }
+};

@@ -10,6 +10,7 @@
 struct CPlatformHost {
     CHostSlot<IClipboardHost> clipboard{"platform: clipboard"};
     CHostSlot<IUiPoster> uiPoster{"platform: user-interface thread"};
+    CHostSlot<IClipboardPictureCodec> clipboardPictures{"platform: clipboard pictures"};
 };
 
 CPlatformHost& PlatformHost();

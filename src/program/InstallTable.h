@@ -21,6 +21,7 @@
 #include "foundation/FoundationInstall.h"
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
+#include "images/ImagesInstall.h"
 #include "import_export/ImportExportInstall.h"
 #include "mail_protocols/MailProtocolsInstall.h"
 #include "platform/PlatformInstall.h"
@@ -33,7 +34,7 @@
 // The folders in building order (the subsystem numbers).
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
-    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, deliveries_news, attachments, html,
+    crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, deliveries_news, attachments, images, html,
     printing, import_export, dialogs, program
 };
 
@@ -43,7 +44,7 @@ enum class EKvFolder {
     X(search, InstallSearch) X(crypto, InstallCrypto) X(cells, InstallCells) X(forms, InstallForms)     \
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
     X(calendar_views, InstallCalendarViews) X(mail_protocols, InstallMailProtocols) X(email, InstallEMail)  \
-    X(deliveries_news, InstallDeliveriesNews) X(attachments, InstallAttachments) X(html, InstallHtml)   \
+    X(deliveries_news, InstallDeliveriesNews) X(attachments, InstallAttachments) X(images, InstallImages) X(html, InstallHtml)   \
     X(printing, InstallPrinting) X(import_export, InstallImportExport)
 
 #define KV_WINDOW_INSTALL_ENTRIES(X)                                                                   \
@@ -54,7 +55,7 @@ enum class EKvFolder {
     X(database, InstallDatabaseWindows) X(grid, InstallGridWindows) X(calendar, InstallCalendarWindows) \
     X(calendar_views, InstallCalendarViewsWindows) X(mail_protocols, InstallMailProtocolsWindows)       \
     X(email, InstallEMailWindows) X(deliveries_news, InstallDeliveriesNewsWindows)                      \
-    X(attachments, InstallAttachmentsWindows)                                                          \
+    X(attachments, InstallAttachmentsWindows) X(images, InstallImagesWindows)                          \
     X(html, InstallHtmlWindows) X(printing, InstallPrintingWindows) X(dialogs, InstallDialogsWindows)
 
 // The model entries of the folders before `folder`; only those are named, so a test links

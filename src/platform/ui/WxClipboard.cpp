@@ -83,6 +83,38 @@ std::string DesktopFormatName(UINT format) {
 // The desktop has no virtual files: the program offers their copies in a URI list instead.
 bool IsVirtualFileFormat(const std::string& name) { return name == "FileGroupDescriptor" || name == "FileContents"; }
 
+// CF_DIB goes to the desktop as image/png and image/bmp, and comes back from either.
+constexpr const char* kPngFormat = "image/png";
+constexpr const char* kBmpFormat = "image/bmp";
+
+void AddCustomPart(wxDataObjectComposite& composite, const char* name, const std::vector<BYTE>& bytes, bool& first) {
+    auto* custom = new wxCustomDataObject(wxDataFormat(name));
+    custom->SetData(bytes.size(), bytes.data());
+    composite.Add(custom, first);
+    first = false;
+}
+
+void AddPictureParts(wxDataObjectComposite& composite, const std::vector<BYTE>& dib, bool& first) {
+    IClipboardPictureCodec& codec = PlatformHost().clipboardPictures.Get();
+    std::vector<BYTE> converted;
+    if (codec.PackedDibToPng(dib, converted)) AddCustomPart(composite, kPngFormat, converted, first);
+    if (codec.PackedDibToBmp(dib, converted)) AddCustomPart(composite, kBmpFormat, converted, first);
+}
+
+bool HasPicture() {
+    return !PlatformHost().clipboardPictures.HoldsDefault() &&
+           (wxTheClipboard->IsSupported(wxDataFormat(kPngFormat)) || wxTheClipboard->IsSupported(wxDataFormat(kBmpFormat)));
+}
+
+// The clipboard's picture as a packed bitmap: its PNG first, else its BMP.
+bool ReadPicture(std::vector<BYTE>& dib) {
+    IClipboardPictureCodec& codec = PlatformHost().clipboardPictures.Get();
+    const std::string png = ClipboardBytes(kPngFormat);
+    if (!png.empty() && codec.PngToPackedDib(std::vector<BYTE>(png.begin(), png.end()), dib)) return true;
+    const std::string bmp = ClipboardBytes(kBmpFormat);
+    return !bmp.empty() && codec.BmpToPackedDib(std::vector<BYTE>(bmp.begin(), bmp.end()), dib);
+}
+
 bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
 
 }  // namespace
@@ -95,6 +127,8 @@ wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source) {
         wxDataObjectSimple* part = nullptr;
         if (format == CF_TEXT) {
             part = new wxTextDataObject(DesktopText(bytes));
+        } else if (format == CF_DIB) {
+            AddPictureParts(*composite, bytes, first);
         } else if (std::string name = DesktopFormatName(format); !name.empty() && !IsVirtualFileFormat(name)) {
             auto* custom = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(name)));
             custom->SetData(bytes.size(), bytes.data());
@@ -133,6 +167,7 @@ bool CWxClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data) {
         data = ProgramText(text.GetText());
         return true;
     }
+    if (format == CF_DIB) return HasPicture() && ReadPicture(data);
     const std::string name = DesktopFormatName(format);
     if (name.empty()) return false;
     const wxDataFormat wxFormat(wxString::FromUTF8(name));
@@ -148,6 +183,7 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
     wxClipboardLocker locker;
     if (!locker) return false;
     if (format == CF_TEXT) return HasText();
+    if (format == CF_DIB) return HasPicture();
     if (format == CF_HDROP) return ClipboardFiles().HasFormat(CF_HDROP);
     if (IsPreferredEffect(format) && !wxTheClipboard->IsSupported(wxDataFormat(kPreferredEffect)))
         return ClipboardFiles().HasFormat(format);

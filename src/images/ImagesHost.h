@@ -1,0 +1,38 @@
+#pragma once
+// What the images folder asks of the program around it: the picture loader's helper program,
+// the window colour transparent pictures are blended onto, and whether image messages are
+// quiet. Every method is MAY.
+
+#include <string>
+
+#include "platform/HostSlot.h"
+#include "platform/Types.h"
+
+class IImagesEnvironment
+{
+public:
+    virtual ~IImagesEnvironment() = default;
+    // MAY: the path of the picture loader's helper program; by default
+    // "korvane-picture-loader" in the folder of the running program.
+    virtual std::string GetPictureLoaderPath();
+    // MAY: the system's window colour (COLOR_WINDOW) as a COLORREF; white by default.
+    virtual COLORREF GetWindowColor() { return 0xFFFFFF; }
+    // MAY: whether "Memory error" and "Incompatible image format. Operation canceled." stay
+    // unshown (the import's quiet switch); by default they are shown.
+    virtual bool IsQuietImageErrors() { return false; }
+};
+
+struct CImagesHost {
+    CHostSlot<IImagesEnvironment> environment{"images: environment"};
+};
+
+CImagesHost& ImagesHost();
+
+// The process-wide switch that keeps the image-format messages unshown (on while a bound file
+// loads into its image); answers the state before. Not per thread, not locked.
+bool SetQuietImageErrors(bool on);
+bool IsQuietImageErrors();
+
+// The two image-format messages, stop icon, unless image messages are quiet.
+void ShowImageMemoryError();
+void ShowIncompatibleImageFormat();
