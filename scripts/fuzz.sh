@@ -52,6 +52,8 @@ table=(
     "addressbook 2048 5000"
     "addressimport 4096 3000"
     "packeddib 8192 20000"
+    "jpegpng 16384 20000"
+    "bmpfile 8192 50000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

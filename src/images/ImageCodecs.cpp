@@ -39,13 +39,18 @@ void JpegErrorExit(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-void JpegQuiet(j_common_ptr, int) {}
+// Warnings stay quiet, except a file that ends early: its missing rows would be made up.
+void JpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(info);
+}
 
 void InstallJpegErrors(CJpegError& error, jpeg_common_struct& info)
 {
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = &JpegErrorExit;
-    error.manager.emit_message = &JpegQuiet;
+    error.manager.emit_message = &JpegMessage;
     error.message[0] = 0;
 }
 
@@ -259,6 +264,11 @@ bool RunJpegDecode(CJpegDecodeJob& job)
     info.scale_denom = job.scaleDenominator ? job.scaleDenominator
                                             : DenominatorForBox(info.image_width, info.image_height, job.boxWidth,
                                                                 job.boxHeight);
+    if (info.scale_denom > 1) {
+        // A reduced picture for a thumbnail: the quicker transform and plain upsampling.
+        info.dct_method = JDCT_IFAST;
+        info.do_fancy_upsampling = FALSE;
+    }
     jpeg_start_decompress(&info);
     const bool expected = cmyk ? info.output_components == 4 : info.output_components == 3;
     if (!expected || !job.bitmap->Create(int(info.output_width), int(info.output_height), 24)) {

@@ -1,0 +1,306 @@
+// JPEG and PNG to and from bitmaps: colours, resolution, the PNG transformations, CMYK JPEGs,
+// scaled decoding for thumbnails, and damaged files.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdlib>
+
+#include "foundation/Threads.h"
+#include "images/Dib.h"
+#include "images/ImageCodecs.h"
+#include "ImageTestPictures.h"
+#include "support/TestMessageHost.h"
+
+namespace {
+
+int Distance(DWORD a, DWORD b)
+{
+    int most = 0;
+    for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Messages shown while it lives.
+struct CShownMessages
+{
+    CShownMessages()
+    {
+        SetThreadContext(&context);
+        host.showMessage = [this](const std::string& text, unsigned style) {
+            shown.push_back(text);
+            EXPECT_EQ(style & 0xF0u, 16u) << text;
+            return 1;
+        };
+    }
+    CGlobalData context;
+    CTestMessageHost host;
+    std::vector<std::string> shown;
+};
+
+std::vector<BYTE> Jpeg(const CDIBitmap& bitmap, int quality = 90, bool grey = false)
+{
+    std::vector<BYTE> out;
+    EXPECT_TRUE(CompressJpeg(bitmap, quality, grey, out));
+    return out;
+}
+
+// The JFIF segment's unit and densities.
+void JfifDensity(const std::vector<BYTE>& jpeg, int& unit, int& x, int& y)
+{
+    ASSERT_GE(jpeg.size(), 20u);
+    ASSERT_EQ(jpeg[2], 0xFF);
+    ASSERT_EQ(jpeg[3], 0xE0);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&jpeg[6]), 4), "JFIF");
+    unit = jpeg[13];
+    x = jpeg[14] << 8 | jpeg[15];
+    y = jpeg[16] << 8 | jpeg[17];
+}
+
+TEST(JpegCodec, OnePixelKeepsItsColourInBlueGreenRedOrder)
+{
+    CDIBitmap bitmap;
+    Fill24(bitmap, 1, 1, [](LONG, LONG) { return DWORD(0x1E140A); }); // red 30, green 20, blue 10
+    const std::vector<BYTE> jpeg = Jpeg(bitmap, 100);
+    CDIBitmap back;
+    ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), back));
+    EXPECT_EQ(back.GetDepth(), 24);
+    EXPECT_LE(Distance(Rgb24At(back, 0, 0), 0x1E140A), 3);
+    EXPECT_EQ(GetJpegPixelSize(jpeg.data(), jpeg.size()).cx, 1);
+}
+
+TEST(JpegCodec, RowsRunTopDownAndTheDensityIsInDotsPerInch)
+{
+    CDIBitmap bitmap;
+    // Top half red, bottom half blue.
+    Fill24(bitmap, 16, 16, [](LONG, LONG y) { return y < 8 ? DWORD(0xFF0000) : DWORD(0x0000FF); });
+    struct Case { LONG perMetre; int dpi; };
+    for (const Case& c : {Case{3780, 96}, Case{11811, 300}, Case{0, 0}}) {
+        bitmap.GetHeader()->biXPelsPerMeter = c.perMetre;
+        bitmap.GetHeader()->biYPelsPerMeter = c.perMetre;
+        const std::vector<BYTE> jpeg = Jpeg(bitmap);
+        int unit = 0, x = 0, y = 0;
+        JfifDensity(jpeg, unit, x, y);
+        EXPECT_EQ(unit, 1);
+        EXPECT_EQ(x, c.dpi) << c.perMetre;
+        EXPECT_EQ(y, c.dpi) << c.perMetre;
+        CDIBitmap back;
+        ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), back));
+        EXPECT_LE(Distance(Rgb24At(back, 4, 2), 0xFF0000), 8);
+        EXPECT_LE(Distance(Rgb24At(back, 4, 13), 0x0000FF), 8);
+    }
+}
+
+TEST(JpegCodec, GreyscaleWritesOneComponentOfTheWeightedSum)
+{
+    CDIBitmap bitmap;
+    Fill24(bitmap, 13, 5, [](LONG, LONG) { return DWORD(0x40C020); }); // 0.299*64+0.587*192+0.114*32 = 135
+    const std::vector<BYTE> jpeg = Jpeg(bitmap, 100, true);
+    CDIBitmap back;
+    ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), back));
+    const DWORD pixel = Rgb24At(back, 6, 2);
+    EXPECT_EQ(pixel & 0xFF, (pixel >> 8) & 0xFF);
+    EXPECT_EQ(pixel & 0xFF, (pixel >> 16) & 0xFF);
+    EXPECT_LE(std::abs(int(pixel & 0xFF) - 135), 2);
+}
+
+TEST(JpegCodec, CmykAndYcckFromImageMagickBecomeRgb)
+{
+    for (const char* type : {"", "-type ColorSeparation "}) {
+        const std::vector<BYTE> jpeg =
+            Convert(std::string("-size 8x6 xc:'rgb(220,30,40)' ") + type + "-colorspace CMYK -quality 95", "cmyk.jpg");
+        ASSERT_FALSE(jpeg.empty()) << "convert (imagemagick) is needed";
+        CDIBitmap back;
+        ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), back)) << type;
+        EXPECT_EQ(back.GetDimensions().cx, 8);
+        EXPECT_LE(Distance(Rgb24At(back, 3, 3), 0xDC1E28), 24) << std::hex << Rgb24At(back, 3, 3);
+    }
+}
+
+TEST(JpegCodec, ThumbnailsDecodeAtTheSmallestScaleThatStillFillsTheBox)
+{
+    CDIBitmap bitmap;
+    Fill24(bitmap, 2000, 1500, [](LONG x, LONG y) { return DWORD((x & 0xFF) << 8 | (y & 0xFF)); });
+    const std::vector<BYTE> jpeg = Jpeg(bitmap, 75);
+    struct Case { int box; LONG width; LONG height; };
+    for (const Case& c : {Case{192, 250, 188}, Case{300, 500, 375}, Case{600, 1000, 750}, Case{1200, 2000, 1500},
+                          Case{250, 250, 188}, Case{251, 500, 375}}) {
+        CDIBitmap small;
+        ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), c.box, c.box, small)) << c.box;
+        EXPECT_EQ(small.GetDimensions().cx, c.width) << c.box;
+        EXPECT_EQ(small.GetDimensions().cy, c.height) << c.box;
+    }
+}
+
+TEST(JpegCodec, DamagedAndTruncatedFilesFailAndLeaveTheBitmapEmpty)
+{
+    CDIBitmap bitmap;
+    Fill24(bitmap, 64, 64, [](LONG x, LONG y) { return DWORD(x * 4 << 16 | y * 4); });
+    const std::vector<BYTE> jpeg = Jpeg(bitmap);
+    for (std::size_t length : {std::size_t(0), std::size_t(2), std::size_t(20), jpeg.size() / 3, jpeg.size() - 4}) {
+        CDIBitmap back;
+        EXPECT_FALSE(DecompressJpeg(jpeg.data(), length, back)) << length;
+        EXPECT_TRUE(back.IsEmpty()) << length;
+    }
+    const std::vector<BYTE> text = {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'};
+    CDIBitmap back;
+    EXPECT_FALSE(DecompressJpeg(text.data(), text.size(), back));
+    EXPECT_EQ(GetJpegPixelSize(text.data(), text.size()).cx, 0);
+}
+
+TEST(PngCodec, WritesRgbWithTheResolutionAndReadsItBack)
+{
+    CDIBitmap bitmap;
+    Fill24(bitmap, 5, 3, [](LONG x, LONG y) { return DWORD(x * 50 << 16 | y * 100 << 8 | 7); });
+    bitmap.GetHeader()->biXPelsPerMeter = 3780;
+    bitmap.GetHeader()->biYPelsPerMeter = 2000;
+    std::vector<BYTE> png;
+    ASSERT_TRUE(WriteDibAsPng(bitmap, png));
+    EXPECT_EQ(png[25], PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(png[24], 8);
+    const SIZE size = ReadPngSize(png.data(), png.size());
+    EXPECT_EQ(size.cx, 5);
+    EXPECT_EQ(size.cy, 3);
+    CDIBitmap back;
+    ASSERT_TRUE(ReadPng(png.data(), png.size(), back, 0));
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 5; ++x)
+            EXPECT_EQ(Rgb24At(back, x, y), Rgb24At(bitmap, x, y));
+    // pHYs: the two densities and the unit metre.
+    const std::string bytes(png.begin(), png.end());
+    const std::size_t at = bytes.find("pHYs");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(BYTE(bytes[at + 4 + 2]) << 8 | BYTE(bytes[at + 4 + 3]), 3780);
+    EXPECT_EQ(BYTE(bytes[at + 8 + 2]) << 8 | BYTE(bytes[at + 8 + 3]), 2000);
+    EXPECT_EQ(bytes[at + 12], 1);
+}
+
+TEST(PngCodec, AnEightBitBitmapIsWrittenAsRgb)
+{
+    CDIBitmap bitmap;
+    ASSERT_TRUE(bitmap.Create(3, 2, 8));
+    bitmap.GetColorTable()[1] = RGBQUAD{10, 20, 30, 0};
+    for (LONG row = 0; row < 2; ++row)
+        for (LONG x = 0; x < 3; ++x)
+            bitmap.SetPixel(1, x, row);
+    std::vector<BYTE> png;
+    ASSERT_TRUE(WriteDibAsPng(bitmap, png));
+    EXPECT_EQ(png[25], PNG_COLOR_TYPE_RGB);
+    CDIBitmap back;
+    ASSERT_TRUE(ReadPng(png.data(), png.size(), back, 0));
+    EXPECT_EQ(Rgb24At(back, 2, 1), 0x1E140Au);
+}
+
+TEST(PngCodec, TransparencyBlendsOntoTheGivenColourUnlessTheFileNamesItsBackground)
+{
+    CTestPng spec;
+    spec.width = 2;
+    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    spec.rows = {{255, 0, 0, 0, /**/ 0, 0, 255, 255}}; // a clear red pixel, an opaque blue one
+    const std::vector<BYTE> plain = MakePng(spec);
+    const png_color_16 green{0, 0, 255, 0, 0};
+    spec.background = &green;
+    const std::vector<BYTE> withBackground = MakePng(spec);
+    struct Case { const std::vector<BYTE>* png; COLORREF given; DWORD clear; };
+    for (const Case& c : {Case{&plain, RGB(255, 255, 255), 0xFFFFFF}, Case{&plain, RGB(0x10, 0x20, 0x30), 0x102030},
+                          Case{&withBackground, RGB(255, 255, 255), 0x00FF00}}) {
+        CDIBitmap back;
+        ASSERT_TRUE(ReadPng(c.png->data(), c.png->size(), back, c.given));
+        EXPECT_EQ(back.GetDepth(), 24);
+        EXPECT_EQ(Rgb24At(back, 0, 0), c.clear);
+        EXPECT_EQ(Rgb24At(back, 1, 0), 0x0000FFu);
+    }
+}
+
+TEST(PngCodec, GreyPaletteSixteenBitAndInterlacedPicturesDecode)
+{
+    CTestPng grey16;
+    grey16.width = 2;
+    grey16.colorType = PNG_COLOR_TYPE_GRAY;
+    grey16.depth = 16;
+    grey16.rows = {{0x80, 0x00, 0xFF, 0xFF}};
+    CTestPng grey2;
+    grey2.width = 4;
+    grey2.colorType = PNG_COLOR_TYPE_GRAY;
+    grey2.depth = 2;
+    grey2.rows = {{0x1B}}; // 0, 1, 2, 3
+    CTestPng palette;
+    palette.width = 3;
+    palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.palette = {{10, 20, 30}, {200, 100, 50}};
+    palette.paletteAlpha = {255, 0};
+    palette.rows = {{0, 1, 0}};
+    struct Case { const char* name; const CTestPng* spec; std::vector<DWORD> pixels; };
+    for (const Case& c : {Case{"16-bit grey", &grey16, {0x808080, 0xFFFFFF}},
+                          Case{"2-bit grey", &grey2, {0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF}},
+                          Case{"palette with transparency", &palette, {0x0A141E, 0x000000, 0x0A141E}}}) {
+        const std::vector<BYTE> png = MakePng(*c.spec);
+        CDIBitmap back;
+        ASSERT_TRUE(ReadPng(png.data(), png.size(), back, 0)) << c.name;
+        for (std::size_t x = 0; x < c.pixels.size(); ++x)
+            EXPECT_EQ(Rgb24At(back, LONG(x), 0), c.pixels[x]) << c.name << " x " << x;
+    }
+    CTestPng interlaced;
+    interlaced.width = 9;
+    interlaced.height = 7;
+    for (int y = 0; y < 7; ++y) {
+        std::vector<BYTE> row;
+        for (int x = 0; x < 9; ++x)
+            row.insert(row.end(), {BYTE(x * 20), BYTE(y * 30), BYTE(x * y)});
+        interlaced.rows.push_back(row);
+    }
+    const std::vector<BYTE> flat = MakePng(interlaced);
+    interlaced.interlaced = true;
+    const std::vector<BYTE> adam7 = MakePng(interlaced);
+    CDIBitmap a, b;
+    ASSERT_TRUE(ReadPng(flat.data(), flat.size(), a, 0));
+    ASSERT_TRUE(ReadPng(adam7.data(), adam7.size(), b, 0));
+    for (LONG y = 0; y < 7; ++y)
+        for (LONG x = 0; x < 9; ++x)
+            EXPECT_EQ(Rgb24At(b, x, y), Rgb24At(a, x, y)) << x << "," << y;
+    EXPECT_EQ(Rgb24At(b, 8, 6), DWORD(160 << 16 | 180 << 8 | 48));
+}
+
+TEST(PngCodec, NoSignatureFailsQuietlyAndADamagedFileSaysSo)
+{
+    CShownMessages messages;
+    const std::vector<BYTE> text = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
+    CDIBitmap back;
+    EXPECT_FALSE(ReadPng(text.data(), text.size(), back, 0));
+    EXPECT_TRUE(messages.shown.empty());
+
+    CDIBitmap bitmap;
+    Fill24(bitmap, 40, 30, [](LONG x, LONG y) { return DWORD(x * y); });
+    std::vector<BYTE> png;
+    ASSERT_TRUE(WriteDibAsPng(bitmap, png));
+    std::vector<BYTE> damaged = png;
+    damaged[16] ^= 0x40; // the header chunk's width: its CRC no longer matches
+    EXPECT_FALSE(ReadPng(damaged.data(), damaged.size(), back, 0));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].rfind("Cannot read PNG format:\n", 0), 0u) << messages.shown[0];
+    for (std::size_t length : {std::size_t(8), std::size_t(30), png.size() / 2, png.size() - 13}) {
+        EXPECT_FALSE(ReadPng(png.data(), length, back, 0)) << length;
+        EXPECT_TRUE(back.IsEmpty());
+    }
+}
+
+TEST(PngCodec, PicturesAboveTheLimitAreRefusedFromTheHeader)
+{
+    CTestPng spec;
+    spec.width = 1;
+    spec.rows = {{1, 2, 3}};
+    std::vector<BYTE> png = MakePng(spec);
+    // A header that claims 65,536 x 8,192 pixels (2^29), its CRC made right.
+    png[16] = 0, png[17] = 1, png[18] = 0, png[19] = 0;
+    png[20] = 0, png[21] = 0, png[22] = 0x20, png[23] = 0;
+    const uLong crc = crc32(crc32(0, nullptr, 0), png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = BYTE(crc >> (24 - 8 * i));
+    CShownMessages messages;
+    CDIBitmap back;
+    EXPECT_FALSE(ReadPng(png.data(), png.size(), back, 0));
+    EXPECT_EQ(ReadPngSize(png.data(), png.size()).cx, 65536);
+}
+
+} // namespace
