@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <stdlib.h>
+#include <unistd.h>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -60,14 +63,13 @@ protected:
     CFakeImageWindow window;
 };
 
-std::string LogTail(std::size_t from)
+// The log may be cut to its end on any write, so only its end is looked at.
+bool LogEndsWith(const std::string& end)
 {
     std::ifstream in(GetLogFilePath(), std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return from < text.size() ? text.substr(from) : std::string();
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-std::size_t LogSize() { return LogTail(0).size(); }
 
 } // namespace
 
@@ -153,16 +155,20 @@ TEST_F(ImageViewStateTest, StepZoomAnswersFitAsTheSettingOnlyAwayFromHundred)
 
 TEST_F(ImageViewStateTest, ZoomOutsideFiveToFiveThousandIsClampedWithATrace)
 {
+    char folder[] = "/tmp/kv-zoom-trace-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    SetDataFolder(folder);
     SetImage(100, 100);
-    const std::size_t before = LogSize();
     EXPECT_EQ(state.SetZoom(4, false), 100);
     EXPECT_EQ(state.GetZoom(), 5);
-    EXPECT_NE(LogTail(before).find("Warning - attempt to set zoom less then 5%"), std::string::npos);
-    const std::size_t middle = LogSize();
+    EXPECT_TRUE(LogEndsWith("Warning - attempt to set zoom less then 5%\r\n"));
     EXPECT_EQ(state.SetZoom(5001, false), 5);
     EXPECT_EQ(state.GetZoom(), 5000);
-    EXPECT_NE(LogTail(middle).find("Warning - attempt to set zoom more then 5000%"), std::string::npos);
+    EXPECT_TRUE(LogEndsWith("Warning - attempt to set zoom more then 5000%\r\n"));
     EXPECT_EQ(state.GetDisplaySize(), CSize(5000, 5000));
+    std::remove(GetLogFilePath().c_str());
+    ::rmdir(folder);
+    SetDataFolder("");
 }
 
 TEST_F(ImageViewStateTest, SetZoomKeepsThePointUnderTheCentre)
