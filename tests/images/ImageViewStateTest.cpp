@@ -157,6 +157,7 @@ TEST_F(ImageViewStateTest, ZoomOutsideFiveToFiveThousandIsClampedWithATrace)
 {
     char folder[] = "/tmp/kv-zoom-trace-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string previous = GetDataFolder();
     SetDataFolder(folder);
     SetImage(100, 100);
     EXPECT_EQ(state.SetZoom(4, false), 100);
@@ -168,7 +169,7 @@ TEST_F(ImageViewStateTest, ZoomOutsideFiveToFiveThousandIsClampedWithATrace)
     EXPECT_EQ(state.GetDisplaySize(), CSize(5000, 5000));
     std::remove(GetLogFilePath().c_str());
     ::rmdir(folder);
-    SetDataFolder("");
+    SetDataFolder(previous);
 }
 
 TEST_F(ImageViewStateTest, SetZoomKeepsThePointUnderTheCentre)
