@@ -106,6 +106,19 @@ public:
     // MAY: the "Send to File" dialog; false when cancelled or nothing was chosen. By default
     // cancelled (false).
     virtual bool ChooseRecipients(CSendToFileRequest& /*request*/) { return false; }
+    // MAY: the "Insert Image" dialog, several picture files, each must exist; false when
+    // cancelled or nothing was chosen, as by default.
+    virtual bool ChooseImageFiles(std::vector<std::string>& /*paths*/) { return false; }
+};
+
+// The image items of the Insert menu, answered by the image kind.
+class ICommandImages
+{
+public:
+    virtual ~ICommandImages() = default;
+    // MAY: a new image item (the caller owns it) holding the picture of the file at path, its
+    // caption the file's name; null when the file is no picture that can be read, as by default.
+    virtual CElementData* NewImageFromFile(const std::string& /*path*/) { return nullptr; }
 };
 
 // The password dialogs of Encrypt and Decrypt.
@@ -264,6 +277,7 @@ struct CCommandsHost {
     CHostSlot<ICommandRecords> records{"commands: database records"};
     CHostSlot<ICommandFieldValues> fieldValues{"commands: field values"};
     CHostSlot<ICommandDatabases> databases{"commands: databases"};
+    CHostSlot<ICommandImages> images{"commands: images"};
 };
 
 CCommandsHost& CommandsHost();

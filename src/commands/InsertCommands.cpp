@@ -156,6 +156,53 @@ void OnUpdateNewDivider(int command, CItemCommandState& state)
     state.enabled = state.enabled && IsCreatableCode(ET_DIVIDER);
 }
 
+constexpr int kUndoInsertImage = 69;
+
+// Each chosen picture file becomes an image item at the current place.
+void RunInsertImagesFromFiles(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Insert Image inside ", topic);
+    std::vector<std::string> paths;
+    if (!CommandsHost().files.Get().ChooseImageFiles(paths) || paths.empty())
+        return;
+    int tried = 0, failed = 0;
+    std::vector<CElementData*> made;
+    for (const std::string& path : paths) {
+        ++tried;
+        CElementData* image = CommandsHost().images.Get().NewImageFromFile(path);
+        if (!image) {
+            ++failed;
+            continue;
+        }
+        if (InsertElementHere(image, topic, made.empty()) < INSERT_NO_SELECTOR_ROOM)
+            break;
+        made.push_back(image);
+    }
+    if (made.size() > 1)
+        BeginUndoStep();
+    for (CElementData* image : made)
+        CreateUndoRecord(image, nullptr, -1, kUndoInsertImage, false, nullptr);
+    if (made.size() > 1)
+        EndUndoStep();
+    if (failed == tried)
+        SafeMessageBox("Could not open the selected file(s). Make sure they\nare not used by another program or "
+                       "person\nand try again.",
+                       Msg::IconStop);
+    else if (failed > 0)
+        SafeMessageBox("Some of the files could not be opened. Make sure\nthey are not used by another program or "
+                       "person\nand try again.",
+                       Msg::IconInformation);
+}
+
+void OnUpdateInsertImages(int command, CItemCommandState& state)
+{
+    OnUpdateInsert(command, state);
+    state.enabled = state.enabled && IsCreatableCode(ET_IMAGE);
+}
+
 constexpr int kUndoInsertForm = 60;
 constexpr int kUndoInsertField = 63;
 
@@ -423,6 +470,7 @@ const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewWebPage, &RunNewWebPage, &OnUpdateNewWebPage},
     {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
     {InsertCmd::NewFileManager, &RunNewFileManager, &OnUpdateNewFileManager},
+    {InsertCmd::InsertImageFromFile, &RunInsertImagesFromFiles, &OnUpdateInsertImages},
     {InsertCmd::NewNote, &RunNewNote, &OnUpdateInsert},
     {InsertCmd::NewTopic, &RunNewTopic, &OnUpdateInsert},
     {InsertCmd::NewTopicAlias, &RunNewTopic, &OnUpdateInsert},

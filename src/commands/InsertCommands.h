@@ -19,6 +19,7 @@ constexpr int NewRecycleBin = 1190;
 constexpr int NewDivider = 1433;
 constexpr int NewWebPage = 1208;
 constexpr int NewFileManager = 1287;
+constexpr int InsertImageFromFile = 1406;
 constexpr int NewForm = 777;
 constexpr int NewCalendar = 727;
 constexpr int NewTextField = 778;

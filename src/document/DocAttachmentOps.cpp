@@ -187,6 +187,20 @@ bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position
     return inserted > 0;
 }
 
+bool CDocData::InsertPictureFile(const std::string& name, const std::string& bytes, int32_t position)
+{
+    if (!CanHoldAttachments() || GetReadOnlySource())
+        return false;
+    IDocAttachmentList* list = EnsureAttachments();
+    if (!list)
+        return false;
+    const int number = list->AddVirtualFile(name, bytes, true);
+    if (number == 0 || !PlaceNewMarker(*this, number, position))
+        return false;
+    SetChanged(true, true);
+    return true;
+}
+
 bool CDocData::SaveAllAttachments(const std::string& folder)
 {
     IDocAttachmentList* list = GetAttachments();

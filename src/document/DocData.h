@@ -183,6 +183,9 @@ public:
     // The virtual files a data object carries become attachments at position (-1: the caret);
     // false when none could be read or inserted.
     bool InsertVirtualFiles(const COleDataSource* object, int32_t position);
+    // One file (a pasted picture) as an attachment shown as a picture at position (-1: the
+    // caret); false when it could not be inserted.
+    bool InsertPictureFile(const std::string& name, const std::string& bytes, int32_t position);
     // Writes every file attachment into folder, asking before it replaces a file; false when
     // the user cancelled.
     bool SaveAllAttachments(const std::string& folder);
@@ -511,6 +514,8 @@ public:
     bool InsertDroppedFiles(const COleDataSource* object, int32_t position);
     // "Korvane Element": a note with its caption as a heading, a topic as its summary.
     bool InsertDroppedItem(const COleDataSource* object, int32_t position);
+    // A bitmap (CF_DIB) as a picture attachment.
+    bool InsertPastedBitmap(const COleDataSource* object, int32_t position);
     bool InsertDroppedNote(CDocData& note, int32_t position);
     bool InsertTopicSummary(CCollectionData& topic, int32_t position);
     // position -1 replaces the selection. Answers true also for an empty text.

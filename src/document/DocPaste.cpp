@@ -181,6 +181,12 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             chosen = offered;
             break;
         }
+        // A picture (an image item or a bitmap) becomes a picture attachment.
+        const bool pictures = !restricted && CanHoldAttachments() && DocumentHost().pictures.Get().TakesPictures();
+        if (pictures && ((offered == formats.element && CarriedItemType(object) == ET_IMAGE) || offered == CF_DIB)) {
+            chosen = offered;
+            break;
+        }
         if (offered == formats.attachments && !restricted && CanHoldAttachments() &&
             std::unique_ptr<IDocAttachmentList>(DocumentHost().attachments.Get().NewAttachmentList(nullptr))) {
             chosen = offered;
@@ -217,7 +223,8 @@ bool CanPasteFromClipboard()
            clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().attachments) ||
            clipboard.IsClipboardFormatAvailable(FileContentsFormat()) ||
-           clipboard.IsClipboardFormatAvailable(CF_HDROP) || clipboard.IsClipboardFormatAvailable(HtmlFormat());
+           clipboard.IsClipboardFormatAvailable(CF_HDROP) || clipboard.IsClipboardFormatAvailable(HtmlFormat()) ||
+           (DocumentHost().pictures.Get().TakesPictures() && clipboard.IsClipboardFormatAvailable(CF_DIB));
 }
 
 bool IDocHtmlReader::ConvertPastedHtml(const std::string& utf8Page, const std::string&, IDocAttachmentList*,
@@ -408,6 +415,8 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
     }
     if (format == formats.element)
         return InsertDroppedItem(object, position);
+    if (format == CF_DIB)
+        return InsertPastedBitmap(object, position);
     if (format == CF_HDROP)
         return InsertDroppedFiles(object, position);
     if (format == FileContentsFormat()) {
@@ -492,13 +501,25 @@ bool CDocData::InsertDroppedItem(const COleDataSource* object, int32_t position)
         return false;
     CElementData* item = ReadElementFromGlobalMemory(block, ReadCarriedInt(object, ClipFormats().archiveVersion, 69));
     bool inserted = false;
+    std::string pictureName, pictureBytes;
     if (CDocData* note = item ? item->AsDocument() : nullptr)
         inserted = InsertDroppedNote(*note, position);
+    else if (item && DocumentHost().pictures.Get().PictureOfItem(*item, pictureName, pictureBytes))
+        inserted = InsertPictureFile(pictureName, pictureBytes, position);
     else if (CCollectionData* topic = item ? item->AsCollection() : nullptr)
         inserted = InsertTopicSummary(*topic, position);
     CUndoSuspender suspend(true);
     delete item;
     return inserted;
+}
+
+bool CDocData::InsertPastedBitmap(const COleDataSource* object, int32_t position)
+{
+    std::vector<BYTE> dib;
+    std::string name, bytes;
+    if (!ReadBytes(object, CF_DIB, dib) || !DocumentHost().pictures.Get().PictureOfBitmap(dib, name, bytes))
+        return false;
+    return InsertPictureFile(name, bytes, position);
 }
 
 // Files become attachments; they are always copied (a move would delete a file whose bytes the

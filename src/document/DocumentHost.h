@@ -14,6 +14,7 @@
 #include "platform/Types.h"
 
 class IDocAttachmentList;
+class CElementData;
 class CDocData;
 class CNoteKey;
 class CPrintContext;
@@ -256,6 +257,24 @@ public:
                                    IDocAttachmentList* attachments, std::string& text);
 };
 
+// Pictures pasted or dropped into a note, answered by the image kind: each becomes a file
+// attachment shown as a picture.
+class IDocPictures
+{
+public:
+    virtual ~IDocPictures() = default;
+    // MAY: whether pictures are taken at all; by default not.
+    virtual bool TakesPictures() { return false; }
+    // MAY: an image item's picture as the file a note holds (its name and bytes); false when the
+    // item is no image or holds no picture, as by default.
+    virtual bool PictureOfItem(CElementData& /*item*/, std::string& /*name*/, std::string& /*bytes*/) { return false; }
+    // MAY: a packed bitmap (CF_DIB) as such a file; false when it cannot be taken, as by default.
+    virtual bool PictureOfBitmap(const std::vector<BYTE>& /*dib*/, std::string& /*name*/, std::string& /*bytes*/)
+    {
+        return false;
+    }
+};
+
 struct CDocumentHost {
     CHostSlot<IDocAttachmentHost> attachments{"document: attachments"};
     CHostSlot<IAttachmentDialogs> attachmentDialogs{"document: attachment dialogs"};
@@ -266,6 +285,7 @@ struct CDocumentHost {
     CHostSlot<IReplaceHost> replace{"document: replace"};
     CHostSlot<INoteConversions> conversions{"document: conversions"};
     CHostSlot<IDocHtmlReader> htmlReader{"document: HTML reader"};
+    CHostSlot<IDocPictures> pictures{"document: pictures"};
 };
 
 CDocumentHost& DocumentHost();

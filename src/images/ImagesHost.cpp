@@ -1,5 +1,7 @@
 #include "images/ImagesHost.h"
 
+#include <atomic>
+
 #include <unistd.h>
 
 #include <climits>
@@ -30,14 +32,26 @@ CImagesHost& ImagesHost()
     return host;
 }
 
+namespace {
+
+std::atomic<bool> g_quietImageErrors{false};
+
+bool IsQuiet() { return g_quietImageErrors.load() || ImagesHost().environment.Get().IsQuietImageErrors(); }
+
+} // namespace
+
+bool SetQuietImageErrors(bool on) { return g_quietImageErrors.exchange(on); }
+
+bool IsQuietImageErrors() { return g_quietImageErrors.load(); }
+
 void ShowImageMemoryError()
 {
-    if (!ImagesHost().environment.Get().IsQuietImageErrors())
+    if (!IsQuiet())
         SafeMessageBox("Memory error", kStopIcon);
 }
 
 void ShowIncompatibleImageFormat()
 {
-    if (!ImagesHost().environment.Get().IsQuietImageErrors())
+    if (!IsQuiet())
         SafeMessageBox("Incompatible image format. Operation canceled.", kStopIcon);
 }

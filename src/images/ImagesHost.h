@@ -28,6 +28,11 @@ struct CImagesHost {
 
 CImagesHost& ImagesHost();
 
+// The process-wide switch that keeps the image-format messages unshown (on while a bound file
+// loads into its image); answers the state before. Not per thread, not locked.
+bool SetQuietImageErrors(bool on);
+bool IsQuietImageErrors();
+
 // The two image-format messages, stop icon, unless image messages are quiet.
 void ShowImageMemoryError();
 void ShowIncompatibleImageFormat();

@@ -5,6 +5,7 @@
 #include "images/BmpFile.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
+#include "images/ImageData.h"
 #include "platform/PlatformHost.h"
 
 namespace {
@@ -66,4 +67,5 @@ void InstallImages()
     static CClipboardPictureCodec clipboardPictures;
     FoundationHost().imageCoder.Install(&recordCoder);
     PlatformHost().clipboardPictures.Install(&clipboardPictures);
+    RegisterImageItems();
 }

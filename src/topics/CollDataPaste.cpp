@@ -495,6 +495,11 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     }
 
     CElementData* made = nullptr;
+    if (chosen == CF_DIB || chosen == own.image) {
+        made = TopicsHost().pictures.Get().ItemFromPicture(data, chosen);
+        if (!made)
+            return nullptr;
+    }
     if (chosen == own.gridCells || chosen == RegisterClipboardFormat("XlTable")) {
         made = TopicsHost().tables.Get().MakeDatabaseFromTable(data);
         if (!made)

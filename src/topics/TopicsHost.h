@@ -337,6 +337,16 @@ public:
 
 // What the topics ask of the folders above them, one slot a concern, installed by the program
 // (InstallProgramModelHosts, InstallProgramHosts) and the selector where it is made.
+// Pasted and dropped pictures, answered by the image kind.
+class ITopicPictures
+{
+public:
+    virtual ~ITopicPictures() = default;
+    // MAY: a new item (the caller owns it) of picture data in the format (CF_DIB or the
+    // program's image format); null when the data make none. By default none is made.
+    virtual CElementData* ItemFromPicture(const COleDataSource& /*data*/, UINT /*format*/) { return nullptr; }
+};
+
 struct CTopicsHost {
     CHostSlot<ITopicDataFiles> dataFiles{"topics: data files"};
     CHostSlot<ITopicKinds> kinds{"topics: kinds"};
@@ -351,6 +361,7 @@ struct CTopicsHost {
     CHostSlot<IFilterModeHost> filterMode{"topics: filter mode"};
     CHostSlot<ITopicLinks> links{"topics: links"};
     CHostSlot<IFileLinkActions> fileLinks{"topics: file links"};
+    CHostSlot<ITopicPictures> pictures{"topics: pictures"};
 };
 
 CTopicsHost& TopicsHost();

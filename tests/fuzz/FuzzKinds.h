@@ -10,6 +10,7 @@
 #include "forms/FormsInstall.h"
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
+#include "images/ImagesInstall.h"
 
 namespace fuzz {
 
@@ -26,6 +27,7 @@ inline void RegisterEveryKind()
         InstallDeliveriesNews();
         InstallAttachments();
         InstallHtml();
+        InstallImages();
         return true;
     }();
     (void)done;

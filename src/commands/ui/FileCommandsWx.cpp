@@ -54,6 +54,18 @@ public:
         return ChooseRemoteFileInDialog(title, extension, record);
     }
     bool ChooseRecipients(CSendToFileRequest& request) override { return ChooseRecipientsInDialog(request); }
+    bool ChooseImageFiles(std::vector<std::string>& paths) override
+    {
+        CFileChooser chooser("Insert Image", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 7);
+        chooser.SetFilter("Image Files (*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif;*.wmf)|*.jpg;*.jpeg;*.jpe;*.png;*.bmp;"
+                          "*.gif;*.wmf|All Files (*.*)|*.*||");
+        if (chooser.DoModal() == 0)
+            return false;
+        paths.clear();
+        for (std::string path; chooser.GetNextPathName(path);)
+            paths.insert(paths.begin(), path);
+        return !paths.empty();
+    }
 };
 
 // The selector size commands on the main window.
