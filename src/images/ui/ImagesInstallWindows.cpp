@@ -9,6 +9,8 @@
 #include "images/PictureLoader.h"
 #include "elements/PrintContext.h"
 #include "images/ui/DibDraw.h"
+#include "images/ui/ImageImport.h"
+#include "images/ui/ImageView.h"
 #include "images/ui/WxDib.h"
 
 namespace {
@@ -61,4 +63,6 @@ void InstallImagesWindows()
     static CImageAttachmentPictures attachmentPictures;
     ImagesHost().environment.Install(&environment);
     AttachmentsHost().pictures.Install(&attachmentPictures);
+    InstallImageCommandsUi();
+    RegisterImageViews();
 }
