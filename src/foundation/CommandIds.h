@@ -432,3 +432,25 @@ constexpr int ID_NEWS_GET_ALL = 1322;
 constexpr int ID_NEWS_SETUP = 1403;
 constexpr int ID_NEWS_FIRST_ACCOUNT = 24576;
 constexpr int ID_NEWS_LAST_ACCOUNT = 24676;
+
+// The image view's commands (its menus and its item toolbar).
+constexpr int ID_IMAGE_ZOOM_FIT_OR_ACTUAL = 1310;
+constexpr int ID_IMAGE_ADJUST_STORAGE = 1392;
+constexpr int ID_IMAGE_BLACK_AND_WHITE = 1393;
+constexpr int ID_IMAGE_MIRROR = 1410;
+constexpr int ID_IMAGE_ADD_BORDERS = 1459;
+constexpr int ID_IMAGE_PASTE_INTO_SELECTION = 1462;
+constexpr int ID_IMAGE_CANVAS_SIZE = 1463;
+constexpr int ID_IMAGE_INSERT_TEXT = 1492;
+constexpr int ID_IMAGE_IMPORT = 1494;
+constexpr int ID_IMAGE_PAINTING_MODE = 1496;
+constexpr int ID_IMAGE_JPG_FORMAT = 1714;
+constexpr int ID_IMAGE_PNG_FORMAT = 1715;
+constexpr int ID_IMAGE_RESIZE = 32724;
+constexpr int ID_IMAGE_SCROLLING_MODE = 32788;
+constexpr int ID_IMAGE_SELECTING_MODE = 32789;
+constexpr int ID_IMAGE_CROP = 32791;
+constexpr int ID_IMAGE_ZOOM_OUT = 32794;
+constexpr int ID_IMAGE_ZOOM_IN = 32795;
+constexpr int ID_IMAGE_ROTATE = 32845;
+constexpr int ID_IMAGE_ADJUST = 32849;

@@ -55,6 +55,14 @@ public:
     bool IsSameAs(CElementData* other) override;
     void SetCaption(const std::string& text) override;
 
+    // The item toolbar, the item's menu and printing (ImageItemHooks.cpp).
+    int GetItemToolbarFlags() override;
+    int GetItemToolbarButtonCount() override;
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
+    int GetItemToolbarBitmap() override;
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    int PrintItem(CPrintContext& context) override;
+
     // The bound file: loaded into a temporary item with the picture messages off, written,
     // replaced by a placeholder while it is not loaded.
     bool LoadExternalFile() override;

@@ -26,6 +26,8 @@ std::string IImagesEnvironment::GetPictureLoaderPath()
     return program.substr(0, slash == std::string::npos ? 0 : slash + 1) + kPictureLoaderProgram;
 }
 
+void IImagesEnvironment::DrawPrintedTile(CPrintContext&, const CDIBitmap&, const RECT&, const RECT&) {}
+
 CImagesHost& ImagesHost()
 {
     static CImagesHost host;

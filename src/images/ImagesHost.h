@@ -8,6 +8,9 @@
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
 
+class CDIBitmap;
+class CPrintContext;
+
 class IImagesEnvironment
 {
 public:
@@ -20,6 +23,10 @@ public:
     // MAY: whether "Memory error" and "Incompatible image format. Operation canceled." stay
     // unshown (the import's quiet switch); by default they are shown.
     virtual bool IsQuietImageErrors() { return false; }
+    // MAY: draws the source rectangle of a printed picture into the destination (device pixels)
+    // on the job's page; by default nothing is drawn (there is no window code to draw with).
+    virtual void DrawPrintedTile(CPrintContext& context, const CDIBitmap& bitmap, const RECT& destination,
+                                 const RECT& source);
 };
 
 struct CImagesHost {

@@ -7,7 +7,10 @@
 #include "images/Dib.h"
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
+#include "elements/PrintContext.h"
+#include "images/ui/DibDraw.h"
 #include "images/ui/ImageImport.h"
+#include "images/ui/ImageView.h"
 #include "images/ui/WxDib.h"
 
 namespace {
@@ -19,6 +22,12 @@ public:
     {
         const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
         return RGB(window.Red(), window.Green(), window.Blue());
+    }
+    void DrawPrintedTile(CPrintContext& context, const CDIBitmap& bitmap, const RECT& destination,
+                         const RECT& source) override
+    {
+        if (wxDC* dc = context.GetWxDC())
+            DrawDib(bitmap, *dc, destination, source);
     }
 };
 
@@ -55,4 +64,5 @@ void InstallImagesWindows()
     ImagesHost().environment.Install(&environment);
     AttachmentsHost().pictures.Install(&attachmentPictures);
     InstallImageCommandsUi();
+    RegisterImageViews();
 }
