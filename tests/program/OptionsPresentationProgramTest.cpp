@@ -125,7 +125,8 @@ protected:
 TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window options = WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     WaitForQuiet();
@@ -149,7 +150,8 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
     const bool started = Start();
     opener.reset();
     ASSERT_TRUE(started) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key c"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+h", "c"}));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(record); ++wait)
         Pause(100);
     EXPECT_TRUE(Quit());
@@ -161,13 +163,15 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
 TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key k"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+h", "k"}));
     const Window about = WaitFor("About Korvane");
     ASSERT_NE(about, 0u) << "Help | About opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(about) + " 10 10 key Return"));
     EXPECT_TRUE(Gone("About Korvane")) << "OK closed the About box";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key shift+F9"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(XDo("key shift+F9"));
     const Window technical = WaitFor("Technical Information");
     ASSERT_NE(technical, 0u) << "Shift+F9 opened no dialog";
     WaitForQuiet();
@@ -185,7 +189,9 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     // The pane is one row high just above the status bar; its right end holds no tab.
     const std::string point = std::to_string(attributes.width - 40) + " " + std::to_string(attributes.height - 36);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " " + point + " click 3 sleep 0.8 key n"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + std::to_string(window) + " " + point + " click 3"))
+        << "the pane's menu opens";
+    EXPECT_TRUE(XDo("key n"));
     const Window dialog = WaitFor("New Context");
     ASSERT_NE(dialog, 0u) << "New... opened no dialog";
     WaitForQuiet();
@@ -204,7 +210,8 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
 TEST_F(ProgramAppCommands, ThePasswordGeneratorOpensFromTheToolsMenu)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key p"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "p"}));
     const Window generator = WaitFor("Password Generator");
     ASSERT_NE(generator, 0u) << "Tools | Password Generator opened no dialog";
     WaitForQuiet();
@@ -224,7 +231,7 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     // and the notes after it. Tools | Start Presentation, started with manual stepping.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 50 136 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(XDo("key alt+t sleep 0.8 key r"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "r"}));
     const Window start = WaitFor("Start Presentation");
     ASSERT_NE(start, 0u) << "the start dialog did not appear";
     WaitForQuiet();
@@ -246,7 +253,8 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     WaitForQuiet();
     XWindowAttributes stepsAttributes{};
     EXPECT_TRUE(!XGetWindowAttributes(display, steps, &stepsAttributes) || stepsAttributes.map_state != IsViewable);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 100 400 sleep 0.3 key --delay 300 Return Return"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 100 400"));
+    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' back'"));
     WaitForQuiet();
