@@ -40,12 +40,6 @@ protected:
     // Closes the program by its window and waits for its end; false when it had to be killed.
     bool Quit() { return run.Close(); }
     Window WaitFor(const std::string& caption) { return run.WaitFor(caption); }
-    bool Gone(const std::string& caption)
-    {
-        for (int wait = 0; wait < 100 && FindWindow(display, DefaultRootWindow(display), caption, pid); ++wait)
-            Pause(100);
-        return !FindWindow(display, DefaultRootWindow(display), caption, pid);
-    }
     // Clicks a point of a window given as shares of its width and height.
     bool ClickAt(Window target, double x, double y)
     {
@@ -138,7 +132,7 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
     WaitForQuiet();
     Shot("options");
     EXPECT_TRUE(ClickAt(options, 0.77, 0.95)); // OK, third of the buttons at the bottom right
-    EXPECT_TRUE(Gone("Options")) << "OK closed the dialog";
+    EXPECT_TRUE(WaitForWindowGone(display, options)) << "OK closed the dialog";
     EXPECT_TRUE(Quit());
     EXPECT_NE(ReadText(folders.Data() / "KV.INI").find("ShowQuellmarkSiteQuartely=0"), std::string::npos);
 }
@@ -169,7 +163,7 @@ TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
     ASSERT_NE(about, 0u) << "Help | About opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(about) + " 10 10 key Return"));
-    EXPECT_TRUE(Gone("About Korvane")) << "OK closed the About box";
+    EXPECT_TRUE(WaitForWindowGone(display, about)) << "OK closed the About box";
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
     EXPECT_TRUE(XDo("key shift+F9"));
     const Window technical = WaitFor("Technical Information");
@@ -177,7 +171,7 @@ TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
     WaitForQuiet();
     Shot("technical");
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(technical) + " 10 10 key Return"));
-    EXPECT_TRUE(Gone("Technical Information"));
+    EXPECT_TRUE(WaitForWindowGone(display, technical));
     EXPECT_TRUE(Quit());
     EXPECT_NE(ReadText(folders.Data() / "ASSERT.TXT").find("About...\r\n"), std::string::npos);
 }
@@ -198,7 +192,7 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 10 10 type --delay 60 Work"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("key Return"));
-    EXPECT_TRUE(Gone("New Context"));
+    EXPECT_TRUE(WaitForWindowGone(display, dialog));
     WaitForQuiet();
     Shot("contexts");
     EXPECT_TRUE(Quit());
@@ -216,7 +210,7 @@ TEST_F(ProgramAppCommands, ThePasswordGeneratorOpensFromTheToolsMenu)
     ASSERT_NE(generator, 0u) << "Tools | Password Generator opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(generator) + " 10 10 key --delay 100 space space Escape"));
-    EXPECT_TRUE(Gone("Password Generator"));
+    EXPECT_TRUE(WaitForWindowGone(display, generator));
     EXPECT_TRUE(Quit());
 }
 
