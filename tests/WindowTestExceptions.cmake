@@ -164,6 +164,8 @@ set(kv_rerun_counted
   ProgramFirstMinutes.TheSessionsEndSignalsSaveTheChangesAndTheSettings
   ProgramFirstMinutes.AStartWithAnotherDataFolderIsNotAskedAboutTheRunningOne
   ProgramSelector.TheSelectorsWidthFollowsTheKindOfTheActiveItem
+  ProgramSelector.TheDragPictureShowsTheDraggedLine
+  ProgramFirstMinutes.TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEndSavesEverything
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
