@@ -54,7 +54,7 @@ TEST(ProgramItemAttachment, ANoteHoldingAnItemShowsItsIconAndCaptionAndADoubleCl
     SaveWindowShot("KV_SHOT_ITEM_OPENED", run.window);
     const Window opened = WaitForWindow(run.display, "Minutes", run.pid, std::chrono::seconds(10));
     ASSERT_NE(opened, 0u) << "the item opens in a window of its own";
-    Pause(300);
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_ITEM_WINDOW", opened);
     XWindowAttributes own{};
     XGetWindowAttributes(run.display, opened, &own);
@@ -99,18 +99,20 @@ TEST(ProgramAttachmentDragOut, APictureDraggedOutOfANoteArrivesInAnotherProgramA
     CFileDropTargetProgram target(received.string());
     const Window other = WaitForWindow(run.display, "kv-file-drop-target", target.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
-    Pause(500);
+    WaitForQuiet(target.Pid());
     // Pressed on the picture, dragged in small steps into the other program's window.
-    std::string drag = at(redX, redY) + " sleep 0.3 mousedown 1";
+    EXPECT_TRUE(RunXDo(at(redX, redY)));
+    std::string drag = "mousedown 1";
     for (int step = 1; step <= 12; ++step)
         drag += " sleep 0.12 mousemove --window " + std::to_string(other) + " " + std::to_string(60 + step * 4) + " 60";
     EXPECT_TRUE(RunXDo(drag));
     SaveWindowShot("KV_SHOT_DRAG_OUT", run.window);
-    EXPECT_TRUE(RunXDo("sleep 0.5 mouseup 1"));
+    WaitForQuiet(target.Pid());
+    EXPECT_TRUE(RunXDo("mouseup 1"));
     const std::filesystem::path arrived = received / "red square.png";
-    for (int i = 0; i < 50 && !std::filesystem::exists(arrived); ++i)
-        Pause(100);
-    Pause(300);
+    // Written whole: the file holds all its bytes.
+    WaitForState([&] { return std::filesystem::exists(arrived) && ReadText(arrived.string()) == bytes; },
+                 std::chrono::seconds(5));
     ASSERT_TRUE(std::filesystem::exists(arrived)) << "the other program got no file";
     EXPECT_EQ(ReadText(arrived.string()), bytes) << "with the picture's bytes";
     WaitForQuiet();
@@ -146,15 +148,18 @@ TEST(ProgramAttachmentDragOut, AnAttachmentItemDraggedFromTheSelectorArrivesAsIt
     CFileDropTargetProgram target(received.string());
     const Window other = WaitForWindow(run.display, "kv-file-drop-target", target.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
-    Pause(500);
-    std::string drag = at(60, 100) + " sleep 0.3 mousedown 1";
+    WaitForQuiet(target.Pid());
+    EXPECT_TRUE(RunXDo(at(60, 100)));
+    std::string drag = "mousedown 1";
     for (int step = 1; step <= 12; ++step)
         drag += " sleep 0.12 mousemove --window " + std::to_string(other) + " " + std::to_string(60 + step * 4) + " 60";
-    EXPECT_TRUE(RunXDo(drag + " sleep 0.5 mouseup 1"));
+    EXPECT_TRUE(RunXDo(drag));
+    WaitForQuiet(target.Pid());
+    EXPECT_TRUE(RunXDo("mouseup 1"));
     const std::filesystem::path arrived = received / "Quarterly report.pdf";
-    for (int i = 0; i < 50 && !std::filesystem::exists(arrived); ++i)
-        Pause(100);
-    Pause(300);
+    // Written whole: the file holds all its bytes.
+    WaitForState([&] { return std::filesystem::exists(arrived) && ReadText(arrived.string()) == bytes; },
+                 std::chrono::seconds(5));
     ASSERT_TRUE(std::filesystem::exists(arrived)) << "the other program got no file";
     EXPECT_EQ(ReadText(arrived.string()), bytes);
     WaitForQuiet();

@@ -31,10 +31,9 @@ int DroppedHeight(const CProgramSession& run, const char* shot)
     if (!display)
         return 0;
     int height = 0;
-    for (int i = 0; i < 20 && height == 0; ++i) {
-        Pause(100);
-        height = TallestPopup(display, run.pid);
-    }
+    WaitForState([&] { return (height = TallestPopup(display, run.pid)) > 0; }, std::chrono::seconds(2));
+    WaitForQuiet(run.pid);
+    height = TallestPopup(display, run.pid);
     const std::vector<Window> popups = OpenPopups(display, run.pid);
     if (!popups.empty())
         SaveWindowPicture(shot, display, popups.front());
@@ -48,11 +47,8 @@ bool WaitForPopups(const CProgramSession& run, size_t count)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    bool shown = false;
-    for (int i = 0; i < 50 && !shown; ++i) {
-        Pause(100);
-        shown = OpenPopups(display, run.pid).size() >= count;
-    }
+    const bool shown =
+        WaitForState([&] { return OpenPopups(display, run.pid).size() >= count; }, std::chrono::seconds(5));
     XCloseDisplay(display);
     return shown;
 }
@@ -73,54 +69,52 @@ TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
     WaitForQuiet();
     const std::string w = std::to_string(run.window);
     SaveWindowShot("KV_SHOT_CFF_START", run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    WaitForQuiet();
-    Pause(800);
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 60 99 click 1");
     SaveWindowShot("KV_SHOT_CFF_FORM", run.window);
 
     // Each list dropped by its button and closed by it again, so that it stays in edit mode
     // (the format bar then pushes the form 36 pixels down).
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 689 113 click 1"));
     const int few = DroppedHeight(run, "KV_SHOT_CFF_FEW");
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 689 149 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 689 149 click 1"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 473 149 click 1"));
     const int many = DroppedHeight(run, "KV_SHOT_CFF_MANY");
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 473 149 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 473 149 click 1"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
     SaveWindowShot("KV_SHOT_CFF_EDIT", run.window);
     ASSERT_GT(few, 2) << "the short list did not drop";
     // One border above and below the entries; twelve of fifteen entries, three of three.
     EXPECT_EQ(many - 2, 4 * (few - 2)) << "few " << few << ", many " << many;
 
     // The format bar's boxes: 20 points, then a face, each ended by Return.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 640 89 click 1 sleep 0.3 key ctrl+a type --delay 40 20"));
-    EXPECT_TRUE(RunXDo("key Return sleep 0.5"));
-    WaitForQuiet();
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 500 89 click 1 sleep 0.3 key ctrl+a type --delay 40 'Liberation Mono'"));
-    EXPECT_TRUE(RunXDo("key Return sleep 0.5"));
-    WaitForQuiet();
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 640 89 click 1");
+    EXPECT_TRUE(RunXDo("key ctrl+a type --delay 40 20"));
+    XDoUntilRedrawn(run.display, run.window, "key Return");
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 500 89 click 1");
+    EXPECT_TRUE(RunXDo("key ctrl+a type --delay 40 'Liberation Mono'"));
+    XDoUntilRedrawn(run.display, run.window, "key Return");
     SaveWindowShot("KV_SHOT_CFF_FONT", run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 473 149 click 1"));
     EXPECT_GT(DroppedHeight(run, "KV_SHOT_CFF_FONT_DROPPED"), many) << "twelve lines of the larger font";
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 473 149 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 473 149 click 1"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
 
     // The note made a list field: Selector | Change Into | Field | List, the first entry a note
     // may take in that menu.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 800 260 click 1 sleep 0.8"));
-    WaitForQuiet();
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 800 260 click 1");
     SaveWindowShot("KV_SHOT_CFF_NOTE", run.window);
+    const std::size_t note = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(RunXDo("key alt+l"));
     ASSERT_TRUE(WaitForPopups(run, 1)) << "the Selector menu did not open";
     EXPECT_TRUE(RunXDo("key c"));
     ASSERT_TRUE(WaitForPopups(run, 2)) << "Change Into did not open";
     EXPECT_TRUE(RunXDo("key l"));
     ASSERT_TRUE(WaitForPopups(run, 3)) << "Field did not open";
-    Pause(300);
-    EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
-    Pause(800);
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "Return ends the menus";
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, note)) << "the note is shown as a list";
     SaveWindowShot("KV_SHOT_CFF_CONVERTED", run.window);
 
     const bool closed = run.Close();
@@ -151,25 +145,21 @@ TEST(ProgramCellFields, PaletteColourPickedOnTheItemToolbarColoursTheList)
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
     const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    WaitForQuiet();
-    Pause(800);
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 60 99 click 1");
     // The first list's button drops its list and closes it again: the list stays in edit mode
     // and the item toolbar above pushes the form 36 pixels down.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 113 click 1"));
     EXPECT_GT(DroppedHeight(run, "KV_SHOT_CFP_DROPPED"), 2) << "the list did not drop";
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 472 149 click 1"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
     SaveWindowShot("KV_SHOT_CFP_EDIT", run.window);
     // The palette's lower row, third cell: palette colour 10.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 776 88 click 1 sleep 0.5"));
-    WaitForQuiet();
-    Pause(500);
+    XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 776 88 click 1");
     SaveWindowShot("KV_SHOT_CFP_COLOURED", run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1"));
     DroppedHeight(run, "KV_SHOT_CFP_COLOURED_LIST");
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 472 149 click 1"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
 
     ASSERT_TRUE(run.Close()) << run.folders.errors.Text();
     std::vector<CCellFieldFile> fields;

@@ -49,42 +49,41 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     // Insert | Form, captioned "Order".
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     WaitForQuiet();
+    std::size_t before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "m"}));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the form's line and its caption edit show";
     EXPECT_TRUE(RunXDo("type --delay 40 Order"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     // Insert | Field | List; the field's window is the one in the workspace.
+    before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "l"}));
-    WaitForQuiet();
-    Pause(1000);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the list field shows";
     SaveWindowShot("KV_SHOT_CF_LIST", run.window);
 
     // Edit Values from the field's context menu.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 350 150 click 3 sleep 0.8 key v"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 350 150 click 3"));
+    EXPECT_TRUE(RunXDo("key v"));
     Window editor = WaitForDialog(run, "Edit Combo values");
     ASSERT_NE(editor, 0u) << "the values editor did not open";
     WaitForQuiet();
-    // Three values added (in sorted place), each typed in place.
+    // Three values added (in sorted place), each typed in place once its line's edit shows.
     for (const char* value : {"Small", "Large", "Medium"}) {
-        EXPECT_TRUE(RunXDo("key alt+a sleep 0.3"));
+        EXPECT_TRUE(XDoUntilRedrawn(run.display, editor, "key alt+a")) << "the new value's edit shows";
         EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + value));
-        EXPECT_TRUE(RunXDo("key Return sleep 0.3"));
+        EXPECT_TRUE(XDoUntilRedrawn(run.display, editor, "key Return")) << "the value is taken";
     }
-    WaitForQuiet();
     // "Medium" (the line added last, selected) renamed in place; the default set on it.
-    EXPECT_TRUE(RunXDo("key Return sleep 0.3 key ctrl+a type --delay 40 Mid"));
-    EXPECT_TRUE(RunXDo("key Return sleep 0.3"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(editor) + " 325 176 click 1 sleep 0.3"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, editor, "key Return")) << "the rename edit shows";
+    EXPECT_TRUE(RunXDo("key ctrl+a type --delay 40 Mid"));
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, editor, "key Return")) << "the new name is taken";
+    XDoUntilRedrawn(run.display, editor, "mousemove --window " + std::to_string(editor) + " 325 176 click 1");
     SaveWindowShot("KV_SHOT_CF_EDITOR", editor);
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(editor) + " 161 292 click 1"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForWindowGone(run.display, editor)) << "OK closes the editor";
 
     // The dropped list: Down twice from the first entry, Return.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 350 150 click 1 sleep 0.8"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 350 150 click 1")) << "the list drops";
     {
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
@@ -93,32 +92,33 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
             SaveWindowPicture("KV_SHOT_CF_DROPPED", display, popups.front());
         XCloseDisplay(display);
     }
-    EXPECT_TRUE(RunXDo("key Escape sleep 0.3 key Down sleep 0.3 key Down sleep 0.3"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDo("key Escape"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "Esc closes the dropped list";
+    EXPECT_TRUE(RunXDo("key Down"));
+    EXPECT_TRUE(RunXDo("key Down"));
     SaveWindowShot("KV_SHOT_CF_CHOSEN", run.window);
 
     // Insert | Field | Check.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1 sleep 0.5"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1"));
+    before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "h"}));
-    WaitForQuiet();
-    Pause(1000);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the check box field shows";
     SaveWindowShot("KV_SHOT_CF_CHECK", run.window);
     // The box clicked, Esc, Undo: unchecked again, and the field stays.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 436 149 click 1 sleep 0.8"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 436 149 click 1"))
+        << "the box shows its tick";
     SaveWindowShot("KV_SHOT_CF_CLICKED", run.window);
-    EXPECT_TRUE(RunXDo("key Escape sleep 0.5"));
-    WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key ctrl+z sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, run.window, "key ctrl+z")) << "Undo takes the tick away";
     SaveWindowShot("KV_SHOT_CF_UNDONE", run.window);
     // A second list whose values come from the database's column: Lookup data.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1 sleep 0.5"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1"));
+    before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "l"}));
-    WaitForQuiet();
-    Pause(1000);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the second list field shows";
     SaveWindowShot("KV_SHOT_CF_SECOND", run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " " + std::to_string(kSecondListX) + " 150 click 3 sleep 0.8 key v"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " " + std::to_string(kSecondListX) + " 150 click 3"));
+    EXPECT_TRUE(RunXDo("key v"));
     editor = WaitForDialog(run, "Edit Combo values");
     ASSERT_NE(editor, 0u) << "the values editor did not open for the second list";
     WaitForQuiet();
@@ -128,16 +128,16 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CF_LOOKUP", lookup);
     const std::string l = std::to_string(lookup);
-    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 30 87 click 1 sleep 0.5"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 50 245 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, lookup, "mousemove --window " + l + " 30 87 click 1"))
+        << "the database is chosen";
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, lookup, "mousemove --window " + l + " 50 245 click 1"))
+        << "the column is chosen";
     SaveWindowShot("KV_SHOT_CF_LOOKUP_CHOSEN", lookup);
-    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 632 376 click 1 sleep 0.5"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 632 376 click 1"));
+    EXPECT_TRUE(WaitForWindowGone(run.display, lookup)) << "OK closes the lookup";
     SaveWindowShot("KV_SHOT_CF_EDITOR_LOOKUP", editor);
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(editor) + " 161 292 click 1"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForWindowGone(run.display, editor)) << "OK closes the editor";
     // Closing saves; the restart finds everything back.
     const bool ended = run.Close();
     ASSERT_TRUE(ended) << run.folders.errors.Text();

@@ -45,9 +45,10 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
-    EXPECT_TRUE(RunXDo("key d"));
-    WaitForQuiet();
-    Pause(500);
+    std::size_t before = WindowPixelSum(run.display, run.window);
+    EXPECT_TRUE(XDo("key d"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
     EXPECT_TRUE(RunXDo("type --delay 40 Contacts"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
@@ -79,7 +80,8 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
     const Window dialog = run.WaitFor("Sort Database");
     ASSERT_NE(dialog, 0u) << "the sort command opens the sort dialog";
     SaveWindowShot("KV_SHOT_DBVIEW_DIALOG", dialog);
-    EXPECT_TRUE(RunXDo("key alt+d sleep 0.3 key Return"));
+    EXPECT_TRUE(RunXDo("key alt+d"));
+    EXPECT_TRUE(XDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_DBVIEW_SORTED", run.window);
@@ -106,17 +108,17 @@ TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
+    std::size_t before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
     EXPECT_TRUE(RunXDo("type --delay 40 Orders"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     // Insert | Field | Date, then Insert | Field | Currency.
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "d"}));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key Escape key alt+i sleep 0.5 key i sleep 0.5 key c"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "i", "c"}));
     EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_DBKEYS_RECORD", run.window);
@@ -171,9 +173,9 @@ TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
     // Lines: the root, Beta, Alpha. A database with one record goes in below Beta.
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
+    std::size_t before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
     EXPECT_TRUE(RunXDo("type --delay 40 Suppliers"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
@@ -220,9 +222,9 @@ TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
+    std::size_t before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
     EXPECT_TRUE(RunXDo("type --delay 40 Staff"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
@@ -246,7 +248,6 @@ TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
     WaitForQuiet();
-    Pause(500);
     SaveWindowShot("KV_SHOT_DBSEARCH_FOUND", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -276,9 +277,9 @@ TEST(ProgramDatabaseView, ACheckBoxColumnIsEditedInACheckBoxWindow)
 
     EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
     WaitForQuiet();
+    std::size_t before = WindowPixelSum(run.display, run.window);
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
     EXPECT_TRUE(RunXDo("type --delay 40 Tasks"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
@@ -287,14 +288,10 @@ TEST(ProgramDatabaseView, ACheckBoxColumnIsEditedInACheckBoxWindow)
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
-    WaitForQuiet();
-    Pause(500);
+    XDoUntilRedrawn(run.display, run.window, "key Escape key ctrl+shift+r");
     SaveWindowShot("KV_SHOT_DBCHECK_RECORD", run.window);
     // The column's window at the top left of the workspace holds the box, three units wide.
-    EXPECT_TRUE(RunXDo(At(run.window, 301, 177) + " click 1"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, run.window, At(run.window, 301, 177) + " click 1")) << "the box is ticked";
     SaveWindowShot("KV_SHOT_DBCHECK_CHECKED", run.window);
     EXPECT_TRUE(RunXDo("key Escape"));
     WaitForQuiet();
@@ -328,13 +325,12 @@ TEST(ProgramDatabaseView, AListColumnIsChosenFromInAListWindow)
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_DBLIST_RECORD", run.window);
     // The list window's button drops the values below the empty first entry.
-    EXPECT_TRUE(RunXDo(At(run.window, 472, 113) + " click 1"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(XDoUntilPopup(run, At(run.window, 472, 113) + " click 1")) << "the list drops";
     SaveWindowShot("KV_SHOT_DBLIST_DROPPED", run.window);
-    EXPECT_TRUE(RunXDo("key Down sleep 0.2 key Down sleep 0.2 key Return"));
-    WaitForQuiet();
-    Pause(500);
+    EXPECT_TRUE(RunXDo("key Down"));
+    EXPECT_TRUE(RunXDo("key Down"));
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run)) << "Return takes the value and closes the list";
     SaveWindowShot("KV_SHOT_DBLIST_CHOSEN", run.window);
     EXPECT_TRUE(RunXDo("key Escape"));
     WaitForQuiet();

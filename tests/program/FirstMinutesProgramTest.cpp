@@ -109,7 +109,8 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
     const std::string file = (data / "Overview.kvb").string();
 
     ASSERT_TRUE(run.Start({}, true, "Please choose a skill level")) << "the first start asked for no skill level";
-    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(run.window) + " sleep 1 key Return"));
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(run.window)));
+    EXPECT_TRUE(RunXDo("key Return"));
     CloseStartupWindows(display, run.pid);
     const Window main = WaitForShown(display, "Korvane", run.pid, false);
     ASSERT_NE(main, 0u) << "no main window after the first start's questions";
@@ -117,10 +118,13 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
 
     // A topic (F11) and a note (F7), each with its caption typed; then the note's text.
     EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
-    EXPECT_TRUE(RunXDo("key F11 sleep 0.5 type --delay 60 Plans"));
+    EXPECT_TRUE(XDoUntilRedrawn(display, main, "key F11")) << "the topic's caption edit shows";
+    EXPECT_TRUE(RunXDo("type --delay 60 Plans"));
     EXPECT_TRUE(RunXDo("key Return"));
-    EXPECT_TRUE(RunXDo("key F7 sleep 0.5 type --delay 60 Groceries"));
-    EXPECT_TRUE(RunXDo("key Return sleep 1 type --delay 60 'milk and bread'"));
+    EXPECT_TRUE(XDoUntilRedrawn(display, main, "key F7")) << "the note's caption edit shows";
+    EXPECT_TRUE(RunXDo("type --delay 60 Groceries"));
+    EXPECT_TRUE(XDoUntilRedrawn(display, main, "key Return")) << "the caption is taken and the text is next";
+    EXPECT_TRUE(RunXDo("type --delay 60 'milk and bread'"));
 
     // Tools | Options, the "General" page under "Saving": its fifth control is the journal's box.
     EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
@@ -191,7 +195,8 @@ TEST(ProgramFirstMinutes, TheSessionsEndSignalsSaveTheChangesAndTheSettings)
         WaitForQuiet();
         const std::string w = std::to_string(run.window);
         EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
-        EXPECT_TRUE(RunXDo("key F11 sleep 0.5 type --delay 60 Ledger"));
+        EXPECT_TRUE(XDoUntilRedrawn(run.display, run.window, "key F11")) << "the topic's caption edit shows";
+        EXPECT_TRUE(RunXDo("type --delay 60 Ledger"));
         EXPECT_TRUE(RunXDo("key Return"));
         std::filesystem::remove(run.folders.Data() / "KV.INI");
         EXPECT_TRUE(EndBySignal(run, signal)) << "the program did not end cleanly";

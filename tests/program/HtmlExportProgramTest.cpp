@@ -95,9 +95,10 @@ TEST(ProgramHtmlExport, ExportedTreeOpensInAWebViewAndARowShowsItsPage)
     EXPECT_TRUE(RunXDo("key e"));
     const Window dialog = run.WaitFor("Export");
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";
-    Pause(500);
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + target.string() + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + target.string() + "'"));
+    EXPECT_TRUE(RunXDo("key Return"));
     for (int i = 0; i < 50 && !fs::exists(run.folders.Data() / "My_notes_htm_files" / "Data.js"); ++i)
         Pause(200);
     WaitForQuiet();
@@ -122,7 +123,7 @@ TEST(ProgramHtmlExport, ExportedTreeOpensInAWebViewAndARowShowsItsPage)
     for (int i = 0; i < 50; ++i, Pause(200))
         if ((shown = StatusValue(status, "view")).find("/My_notes_htm_files/1.htm") != std::string::npos)
             break;
-    Pause(500);
+    WaitForQuiet(probe.Pid());
     SaveWindowShot("KV_SHOT_HTML_EXPORT", view);
     EXPECT_NE(shown.find("/My_notes_htm_files/1.htm"), std::string::npos) << shown;
 }
@@ -169,9 +170,10 @@ TEST(ProgramHtmlExport, ListsAndACyrillicFontArriveInTheExportedPages)
     EXPECT_TRUE(RunXDo("key e"));
     const Window dialog = run.WaitFor("Export");
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";
-    Pause(500);
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + target.string() + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + target.string() + "'"));
+    EXPECT_TRUE(RunXDo("key Return"));
     const fs::path folder = run.folders.Data() / "Lists_htm_files";
     for (int i = 0; i < 50 && !fs::exists(folder / "Data.js"); ++i)
         Pause(200);

@@ -40,12 +40,6 @@ protected:
     // Closes the program by its window and waits for its end; false when it had to be killed.
     bool Quit() { return run.Close(); }
     Window WaitFor(const std::string& caption) { return run.WaitFor(caption); }
-    bool Gone(const std::string& caption)
-    {
-        for (int wait = 0; wait < 100 && FindWindow(display, DefaultRootWindow(display), caption, pid); ++wait)
-            Pause(100);
-        return !FindWindow(display, DefaultRootWindow(display), caption, pid);
-    }
     // Clicks a point of a window given as shares of its width and height.
     bool ClickAt(Window target, double x, double y)
     {
@@ -125,7 +119,8 @@ protected:
 TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window options = WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     WaitForQuiet();
@@ -137,7 +132,7 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
     WaitForQuiet();
     Shot("options");
     EXPECT_TRUE(ClickAt(options, 0.77, 0.95)); // OK, third of the buttons at the bottom right
-    EXPECT_TRUE(Gone("Options")) << "OK closed the dialog";
+    EXPECT_TRUE(WaitForWindowGone(display, options)) << "OK closed the dialog";
     EXPECT_TRUE(Quit());
     EXPECT_NE(ReadText(folders.Data() / "KV.INI").find("ShowQuellmarkSiteQuartely=0"), std::string::npos);
 }
@@ -149,7 +144,8 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
     const bool started = Start();
     opener.reset();
     ASSERT_TRUE(started) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key c"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+h", "c"}));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(record); ++wait)
         Pause(100);
     EXPECT_TRUE(Quit());
@@ -161,19 +157,21 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
 TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key k"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+h", "k"}));
     const Window about = WaitFor("About Korvane");
     ASSERT_NE(about, 0u) << "Help | About opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(about) + " 10 10 key Return"));
-    EXPECT_TRUE(Gone("About Korvane")) << "OK closed the About box";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key shift+F9"));
+    EXPECT_TRUE(WaitForWindowGone(display, about)) << "OK closed the About box";
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(XDo("key shift+F9"));
     const Window technical = WaitFor("Technical Information");
     ASSERT_NE(technical, 0u) << "Shift+F9 opened no dialog";
     WaitForQuiet();
     Shot("technical");
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(technical) + " 10 10 key Return"));
-    EXPECT_TRUE(Gone("Technical Information"));
+    EXPECT_TRUE(WaitForWindowGone(display, technical));
     EXPECT_TRUE(Quit());
     EXPECT_NE(ReadText(folders.Data() / "ASSERT.TXT").find("About...\r\n"), std::string::npos);
 }
@@ -185,14 +183,16 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
     ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
     // The pane is one row high just above the status bar; its right end holds no tab.
     const std::string point = std::to_string(attributes.width - 40) + " " + std::to_string(attributes.height - 36);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " " + point + " click 3 sleep 0.8 key n"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + std::to_string(window) + " " + point + " click 3"))
+        << "the pane's menu opens";
+    EXPECT_TRUE(XDo("key n"));
     const Window dialog = WaitFor("New Context");
     ASSERT_NE(dialog, 0u) << "New... opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 10 10 type --delay 60 Work"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("key Return"));
-    EXPECT_TRUE(Gone("New Context"));
+    EXPECT_TRUE(WaitForWindowGone(display, dialog));
     WaitForQuiet();
     Shot("contexts");
     EXPECT_TRUE(Quit());
@@ -204,12 +204,13 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
 TEST_F(ProgramAppCommands, ThePasswordGeneratorOpensFromTheToolsMenu)
 {
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key p"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "p"}));
     const Window generator = WaitFor("Password Generator");
     ASSERT_NE(generator, 0u) << "Tools | Password Generator opened no dialog";
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(generator) + " 10 10 key --delay 100 space space Escape"));
-    EXPECT_TRUE(Gone("Password Generator"));
+    EXPECT_TRUE(WaitForWindowGone(display, generator));
     EXPECT_TRUE(Quit());
 }
 
@@ -224,7 +225,7 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     // and the notes after it. Tools | Start Presentation, started with manual stepping.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 50 136 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(XDo("key alt+t sleep 0.8 key r"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "r"}));
     const Window start = WaitFor("Start Presentation");
     ASSERT_NE(start, 0u) << "the start dialog did not appear";
     WaitForQuiet();
@@ -246,7 +247,8 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     WaitForQuiet();
     XWindowAttributes stepsAttributes{};
     EXPECT_TRUE(!XGetWindowAttributes(display, steps, &stepsAttributes) || stepsAttributes.map_state != IsViewable);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 100 400 sleep 0.3 key --delay 300 Return Return"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 100 400"));
+    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' back'"));
     WaitForQuiet();

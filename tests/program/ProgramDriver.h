@@ -829,4 +829,81 @@ inline Window WaitForMessageBox(CProgramSession& run)
     return 0;
 }
 
+// A checksum of a window's pixels as the X server shows them; 0 when they could not be read.
+inline std::size_t WindowPixelSum(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XSync(display, False);
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return 0;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    std::size_t sum = 1469598103934665603ull;
+    for (int row = 0; row < attributes.height; ++row)
+        for (int column = 0; column < attributes.width; ++column)
+            sum = (sum ^ (XGetPixel(image, column, row) & 0xFFFFFF)) * 1099511628211ull;
+    XDestroyImage(image);
+    return sum ? sum : 1;
+}
+
+// Waits until the window's pixels differ from the checksum taken before the input, then until the
+// program rests: a state with no other outside sign has been drawn. False when nothing changed
+// within the limit.
+inline bool WaitForPixelChange(Display* display, Window window, std::size_t before,
+                               std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const bool changed = WaitForState(
+        [&] {
+            const std::size_t now = WindowPixelSum(display, window);
+            return now != 0 && now != before;
+        },
+        limit);
+    WaitForQuiet();
+    return changed;
+}
+
+// xdotool with the arguments, then a wait until the window's pixels changed (WaitForPixelChange).
+inline bool XDoUntilRedrawn(Display* display, Window window, const std::string& arguments,
+                            std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const std::size_t before = WindowPixelSum(display, window);
+    const bool ran = XDo(arguments);
+    return WaitForPixelChange(display, window, before, limit) && ran;
+}
+
+// xdotool with the arguments (a click or key that opens a popup menu), then a wait until the
+// program shows a popup and rests; false when xdotool failed or no popup showed within 10 s.
+inline bool XDoUntilPopup(CProgramSession& run, const std::string& arguments)
+{
+    const bool ran = XDo(arguments);
+    const bool shown =
+        WaitForState([&] { return !OpenPopups(run.display, run.pid).empty(); }, std::chrono::seconds(10));
+    WaitForQuiet(run.pid);
+    return ran && shown;
+}
+
+// Waits until the window is gone or no longer shown (a dialog that ended), then until the program
+// rests; false when it still showed after 10 s.
+inline bool WaitForWindowGone(Display* display, Window window)
+{
+    const bool gone = WaitForState([&] {
+        XWindowAttributes attributes{};
+        XSync(display, False);
+        return !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable;
+    });
+    WaitForQuiet();
+    return gone;
+}
+
+// Waits until the program shows no popup menu any more, then until it rests.
+inline bool WaitForNoPopup(CProgramSession& run)
+{
+    const bool gone =
+        WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); }, std::chrono::seconds(10));
+    WaitForQuiet(run.pid);
+    return gone;
+}
+
 }  // namespace program_test

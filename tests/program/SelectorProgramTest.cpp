@@ -58,7 +58,8 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
 
     // Tools | Options; Color is chosen in the page tree by typing its name from the first page, so
     // that pages added around it do not move the choice.
-    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     WaitForQuiet();
@@ -112,15 +113,20 @@ TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
     EXPECT_LT(topic, 560);
 
     // A click below the lines gives the selector the focus; Down makes Beta, a note, current.
-    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
-    Pause(1000); // the selector's width changes in steps of a timer
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1"));
+    EXPECT_TRUE(RunXDo("key Down"));
+    // The selector's width changes in steps of a timer.
+    WaitForState([&] { return width() > 110 && width() < 190; });
+    WaitForQuiet();
     const int note = width();
     SaveWindowPicture("KV_SHOT_ANIMATED_NOTE", run.display, run.window);
     EXPECT_GT(note, 110) << "Beta, a note, is current: the short width";
     EXPECT_LT(note, 190);
 
-    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Up"));
-    Pause(1000); // the selector's width changes in steps of a timer
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1"));
+    EXPECT_TRUE(RunXDo("key Up"));
+    WaitForState([&] { return width() == topic; }); // the width's timer steps
+    WaitForQuiet();
     EXPECT_EQ(width(), topic) << "the root again: the long width comes back";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
@@ -135,7 +141,8 @@ TEST(ProgramSelector, TheDragPictureShowsTheDraggedLine)
     const std::string main = std::to_string(run.window);
 
     // A click below the lines gives the selector the keys; Down makes Beta current.
-    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1"));
+    EXPECT_TRUE(RunXDo("key Down"));
     int top = -1, bottom = -1;
     for (int i = 0; i < 50 && top < 0; ++i, Pause(100))
         for (int y = 60; y < 200; ++y)
