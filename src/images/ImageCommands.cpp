@@ -587,11 +587,17 @@ bool CImageEditCommands::BeginDrag()
     return true;
 }
 
+void CImageEditCommands::DragTo(POINT topLeftWindow)
+{
+    CProfileItem& record = m_state.Current();
+    record.tracker.rect = MovedSelection(record.tracker.rect, topLeftWindow, m_state.GetOrigin(), m_state.GetZoom());
+    Redraw(m_state);
+}
+
 void CImageEditCommands::EndDrag(POINT topLeftWindow)
 {
     CProfileItem& record = m_state.Current();
-    const CPoint origin = m_state.GetOrigin();
-    record.tracker.rect = MovedSelection(record.tracker.rect, topLeftWindow, origin, m_state.GetZoom());
+    record.tracker.rect = MovedSelection(record.tracker.rect, topLeftWindow, m_state.GetOrigin(), m_state.GetZoom());
     const CSize size = m_state.GetImageSize();
     CRect overlap;
     if (!overlap.IntersectRect(record.tracker.rect, CRect(0, 0, size.cx, size.cy))) {

@@ -61,6 +61,8 @@ public:
     // Dragging the selection: the push and the lift, then where the selection's top-left corner
     // was let go (window pixels), or the cancel.
     bool BeginDrag();
+    // While the mouse moves: the selection (with the floating image) follows.
+    void DragTo(POINT topLeftWindow);
     void EndDrag(POINT topLeftWindow);
     void CancelDrag();
     // A new selection with the selecting tool: the push and merge, then the rubber band let go

@@ -350,6 +350,8 @@ TEST_F(ImageCommandsTest, DraggingTheSelectionOffThePictureDropsItAndUndoBringsI
 
     // A cancelled drag puts the selection back; the lifted piece floats where it was.
     ASSERT_TRUE(commands.BeginDrag());
+    commands.DragTo(POINT{origin.x + 40, origin.y + 12});
+    EXPECT_EQ(Selection(), CRect(40, 12, 60, 32));
     commands.CancelDrag();
     EXPECT_EQ(Selection(), CRect(10, 10, 30, 30));
 
