@@ -687,3 +687,53 @@ bool ReadWebPage(const std::string& path, const std::string& caption, CWebPageFa
 }
 
 } // namespace program_test
+
+#include "images/ImageData.h"
+
+namespace program_test {
+
+namespace {
+
+void PrepareImages()
+{
+    PrepareModel();
+    static const bool registered = [] {
+        RegisterImageItems();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+bool AppendImageToFile(const std::string& path, const std::string& caption, const std::vector<unsigned char>& bytes,
+                       int kind)
+{
+    PrepareImages();
+    CImageData image;
+    image.SetCaption(caption);
+    CCompressedImage picture;
+    picture.SetBytes(bytes, CCompressedImage::Kind(kind));
+    image.SetCompressedImage(picture, false);
+    return AppendElementToFile(path, &image) == 0;
+}
+
+bool ReadTopLevelImage(const std::string& path, const std::string& caption, std::vector<unsigned char>& bytes,
+                       int& zoom)
+{
+    PrepareImages();
+    bool found = false;
+    const bool read = WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CImageData* image = child ? child->AsImage() : nullptr;
+            if (!image || found || image->GetCaption() != caption)
+                continue;
+            bytes = image->GetCompressedImage().GetBytes();
+            zoom = image->GetImageProperty().GetImageZoom();
+            found = true;
+        }
+    });
+    return read && found;
+}
+
+}  // namespace program_test

@@ -193,3 +193,15 @@ struct CWebPageFacts
 bool ReadWebPage(const std::string& path, const std::string& caption, CWebPageFacts& facts);
 
 }  // namespace program_test
+
+namespace program_test {
+
+// Appends an image item holding the bytes of a JPEG (kind 1) or PNG (kind 2) file.
+bool AppendImageToFile(const std::string& path, const std::string& caption, const std::vector<unsigned char>& bytes,
+                       int kind);
+// The stored picture of the first top-level image item with the caption and its zoom setting;
+// false when there is none.
+bool ReadTopLevelImage(const std::string& path, const std::string& caption, std::vector<unsigned char>& bytes,
+                       int& zoom);
+
+}  // namespace program_test

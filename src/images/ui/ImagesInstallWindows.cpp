@@ -7,6 +7,7 @@
 #include "images/Dib.h"
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
+#include "images/ui/ImageView.h"
 #include "images/ui/WxDib.h"
 
 namespace {
@@ -53,4 +54,5 @@ void InstallImagesWindows()
     static CImageAttachmentPictures attachmentPictures;
     ImagesHost().environment.Install(&environment);
     AttachmentsHost().pictures.Install(&attachmentPictures);
+    RegisterImageViews();
 }
