@@ -12,6 +12,7 @@
 
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -330,8 +331,14 @@ private:
 
     void OnLeftUp(wxMouseEvent& event)
     {
+        const wxPoint point = event.GetPosition();
         if (m_movingSelection)
-            m_dropAt = CPoint(event.GetPosition().x - m_grab.x, event.GetPosition().y - m_grab.y);
+            m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
+        if (m_banding) {
+            const CRect image = m_view.m_state.GetImageWindowRect();
+            m_bandEnd = CPoint(std::clamp<LONG>(point.x, image.left, image.right),
+                               std::clamp<LONG>(point.y, image.top, image.bottom));
+        }
         EndDrag(true);
         event.Skip();
     }
@@ -436,7 +443,8 @@ private:
         case kScrollingMode:
         case kSelectingMode:
             event.Enable(true);
-            event.Check(m_view.GetTool() == (command == kScrollingMode ? IMAGE_TOOL_SCROLL : IMAGE_TOOL_SELECT));
+            if (CanShowCheck(event))
+                event.Check(m_view.GetTool() == (command == kScrollingMode ? IMAGE_TOOL_SCROLL : IMAGE_TOOL_SELECT));
             return;
         case kUndo:
             if (!state.IsEditing())

@@ -3,6 +3,7 @@
 
 #include <wx/event.h>
 
+#include "commands/ui/MainCommandsWx.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
 #include "images/ImageCommands.h"
@@ -54,7 +55,7 @@ bool CImageView::UpdateImageCommand(int command, wxUpdateUIEvent& event)
     if (!state.handled)
         return false;
     event.Enable(state.enabled);
-    if (command == ID_IMAGE_STORE_JPEG || command == ID_IMAGE_STORE_PNG)
+    if ((command == ID_IMAGE_STORE_JPEG || command == ID_IMAGE_STORE_PNG) && CanShowCheck(event))
         event.Check(state.checked);
     return true;
 }
