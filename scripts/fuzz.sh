@@ -52,6 +52,9 @@ table=(
     "addressbook 2048 5000"
     "addressimport 4096 3000"
     "packeddib 8192 20000"
+    "nntpreply 4096 50000"
+    "newsgrouplist 4096 50000"
+    "newssettings 4096 3000"
     "jpegpng 16384 20000"
     "bmpfile 8192 50000"
 )

@@ -106,6 +106,21 @@ public:
     virtual void ExchangeMailAccountSettings(CSettingsIniFile& file);
 };
 
+// The news settings' sections ("News", "NewsAccount" and a number).
+class INewsSettings
+{
+public:
+    virtual ~INewsSettings() = default;
+    // MAY: reads or writes those sections (previous: the file read before, whose account
+    // sections past the written ones this writing drops; otherInstance: another copy runs on the
+    // data folder). By default the sections are carried over as they were (false).
+    virtual bool ExchangeNewsSettings(CSettingsIniFile& /*file*/, const CSettingsIniFile* /*previous*/,
+                                      bool /*otherInstance*/)
+    {
+        return false;
+    }
+};
+
 // The calendar keys of the section "Calendar".
 class ICalendarSettings
 {
@@ -250,6 +265,7 @@ struct CAppHost {
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
+    CHostSlot<INewsSettings> newsSettings{"app: news settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
     CHostSlot<IEMailMenuUpdate> emailMenu{"app: e-mail menu"};

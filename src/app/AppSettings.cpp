@@ -497,9 +497,11 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Int("MoveTop", &S::ticklerMoveTop);
     x.Int("IncludeInCalendar", &S::ticklerIncludeInCalendar);
     x.Int("TicklerShowTime", &S::ticklerShowTime);
-    // The news settings are kept as they stand; the question lands in the section they leave.
-    const CSettingsIniFile* sections = x.Loading() ? &x.f : previous;
-    SelectCarriedSections(x.f, previous, {"News"}, "NewsAccount");
+    // The question lands in the section the news settings leave; unanswered, they are kept as
+    // they stand.
+    const bool newsExchanged = AppHost().newsSettings.Get().ExchangeNewsSettings(x.f, previous, env.otherInstanceUses);
+    if (!newsExchanged) SelectCarriedSections(x.f, previous, {"News"}, "NewsAccount");
+    const CSettingsIniFile* sections = x.Loading() || newsExchanged ? &x.f : previous;
     const std::string newsSection = LastNewsSection(sections);
     if (!x.Loading()) {
         x.f.MarkExchanged("News", "AskForDefaultNewsProgram");

@@ -236,7 +236,7 @@ void UpdatePaste(int command, CItemCommandState& state)
     // Files count as what another program's objects are elsewhere: a paste makes links of them.
     const CClipFormats& own = ClipFormats();
     for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents"), CF_HDROP,
-                        RegisterClipboardFormat("Rich Text Format")})
+                        RegisterClipboardFormat("Rich Text Format"), CF_DIB})
         if (clipboard.IsClipboardFormatAvailable(format)) {
             state.enabled = true;
             return;

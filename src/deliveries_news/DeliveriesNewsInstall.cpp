@@ -1,6 +1,8 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
 #include "app/AppHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/IniFile.h"
 #include "deliveries_news/AddressBookAnswers.h"
 #include "deliveries_news/DeliveriesNewsKinds.h"
 #include "deliveries_news/Delivery.h"
@@ -8,6 +10,7 @@
 #include "deliveries_news/DeliverySending.h"
 #include "deliveries_news/EMailFilter.h"
 #include "deliveries_news/MailSorting.h"
+#include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
@@ -188,10 +191,35 @@ public:
     }
 };
 
+// The live news settings, read and written with the application's. Reading replaces every
+// account, which the requests of running news work point at: while such work runs, the live
+// settings stay as they are.
+class CNewsSettingsAnswers final : public INewsSettings
+{
+public:
+    bool ExchangeNewsSettings(CSettingsIniFile& file, const CSettingsIniFile* previous, bool otherInstance) override
+    {
+        if (file.IsWriteMode()) {
+            TheNewsOptions().Exchange(file, otherInstance, previous);
+            return true;
+        }
+        const bool locked = AreNewsSettingsLocked();
+        if (!locked && !LockNewsSettings(true)) {
+            TraceOut("News settings not read again: news work is running\n");
+            return true;
+        }
+        TheNewsOptions().Exchange(file, otherInstance, previous);
+        if (!locked) LockNewsSettings(false);
+        return true;
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
 {
+    static CNewsSettingsAnswers newsSettings;
+    AppHost().newsSettings.Install(&newsSettings);
     static CNewEMailDeliveries newEMail;
     NewEMailHost().deliveries.Install(&newEMail);
     static CMailRuleAnswers rules;

@@ -1,4 +1,5 @@
 #pragma once
-// The item kinds of deliveries and e-mail filters with the element factory.
+// The item kinds of deliveries, e-mail filters, newsgroups and news articles with the element
+// factory.
 
 void RegisterDeliveriesNewsKinds();

@@ -43,6 +43,8 @@ public:
     int32_t GetSoundArchiveSize() const;
     int32_t GetSoundMemorySize(bool withObject) const;
     void SerializeSound(CArchive& ar, int version);
+    // The next Play from any thread plays again.
+    void ForgetPlayer() { m_playedBy = 0; }
 
 private:
     std::atomic<std::uint64_t> m_playedBy{0}; // the thread that played it last; 0 for none
@@ -86,10 +88,32 @@ public:
     virtual void RefreshHeader(CElementData& item) { (void)item; }
 };
 
+// The newsgroup items, answered by their kind.
+class INewsgroupItems
+{
+public:
+    virtual ~INewsgroupItems() = default;
+    // MAY: whether a newsgroup item of the account (its name) and the newsgroup exists, both
+    // compared exactly. Default: no newsgroup items, none.
+    virtual bool HasNewsgroupItem(const std::string& /*account*/, const std::string& /*newsgroup*/) { return false; }
+};
+
+// The account entries of the News | Get menu, answered by the news commands.
+class INewsAccountsMenu
+{
+public:
+    virtual ~INewsAccountsMenu() = default;
+    // MAY (user-interface thread): the accounts changed; the menu shows them again. Default: no
+    // menu to change.
+    virtual void BuildAccountsMenu() {}
+};
+
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
     CHostSlot<IDeliveryHeaderWindows> headers{"deliveries_news: header windows"};
+    CHostSlot<INewsgroupItems> newsgroups{"deliveries_news: newsgroup items"};
+    CHostSlot<INewsAccountsMenu> newsMenu{"deliveries_news: news accounts menu"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

@@ -79,9 +79,20 @@ std::vector<UINT> OfferedFormats(const COleDataSource* object)
         return object->GetFormats();
     std::vector<UINT> offered;
     // Copied files come before the text that names them.
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), FileContentsFormat(),
-                        CF_HDROP, HtmlFormat(), CF_TEXT})
-        if (PlatformHost().clipboard.Get().IsClipboardFormatAvailable(format))
+                        CF_HDROP, HtmlFormat()})
+        if (clipboard.IsClipboardFormatAvailable(format))
+            offered.push_back(format);
+    // A copied image item, or a bitmap, before the text.
+    std::vector<BYTE> type;
+    int32_t typeCode = 0;
+    if (clipboard.IsClipboardFormatAvailable(ClipFormats().element) &&
+        clipboard.GetClipboardData(ClipFormats().type, type) && ReadDataSourceInt(type, typeCode) &&
+        typeCode == ET_IMAGE)
+        offered.push_back(ClipFormats().element);
+    for (UINT format : {CF_DIB, CF_TEXT})
+        if (clipboard.IsClipboardFormatAvailable(format))
             offered.push_back(format);
     return offered;
 }

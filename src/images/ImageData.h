@@ -123,10 +123,13 @@ void LoadImageFiles(const std::vector<std::string>& paths, std::vector<CImageDat
 // Each item's picture as a new compressed image (the caller owns it), the items deleted.
 void TakeCompressedImages(std::vector<CImageData*>& items, std::vector<CCompressedImage*>& images);
 
+// A new image item (the caller owns it) holding the picture of the file, its caption the
+// file's name; null when the file cannot be read as a picture.
+CImageData* NewImageFromFile(const std::string& path);
+
 // A new empty image item (the caller owns it), or null.
 CImageData* NewImageElement();
-// The kind, made by the factory, and its answers to the pictures pasted into topics and notes
-// and to the Insert menu's image files.
+// The kind, made by the factory, and its answers to the pictures pasted into topics and notes.
 void RegisterImageItems();
 void InstallImagePictureHosts();
 

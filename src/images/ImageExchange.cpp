@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "attachments/Attachment.h"
-#include "commands/CommandsHost.h"
 #include "document/DocumentHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -171,31 +170,25 @@ private:
     }
 };
 
-class CCommandImages final : public ICommandImages
-{
-public:
-    CElementData* NewImageFromFile(const std::string& path) override
-    {
-        CImageData* image = NewImageElement();
-        if (image && !image->LoadImageFile(path)) {
-            CUndoSuspender suspend(true);
-            delete image;
-            return nullptr;
-        }
-        return image;
-    }
-};
-
 } // namespace
+
+CImageData* NewImageFromFile(const std::string& path)
+{
+    CImageData* image = NewImageElement();
+    if (image && !image->LoadImageFile(path)) {
+        CUndoSuspender suspend(true);
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
 
 void InstallImagePictureHosts()
 {
     static CTopicPictures topics;
     static CDocPictures notes;
-    static CCommandImages commands;
     TopicsHost().pictures.Install(&topics);
     DocumentHost().pictures.Install(&notes);
-    CommandsHost().images.Install(&commands);
 }
 
 // ---- The import's loading -----------------------------------------------------------------------

@@ -44,7 +44,18 @@ std::mutex& StoreLock()
     return lock;
 }
 
-const char* KindName(EMailPasswordKind kind) { return kind == EMailPasswordKind::Incoming ? "incoming" : "outgoing"; }
+const char* KindName(EMailPasswordKind kind)
+{
+    switch (kind) {
+    case EMailPasswordKind::Incoming: return "incoming";
+    case EMailPasswordKind::Outgoing: return "outgoing";
+    case EMailPasswordKind::News: return "news";
+    }
+    return "outgoing";
+}
+
+// Mail and news accounts are named apart: each forgets only its own kinds.
+bool IsOfFamily(const std::string& kind, bool news) { return (kind == KindName(EMailPasswordKind::News)) == news; }
 
 // Lines "account TAB kind TAB cipher"; the account is what lies before the last two tabs.
 std::vector<StoreLine> ParseStoreFile(const std::string& text)
@@ -106,7 +117,8 @@ bool StoreInKeyring(const std::string& folder, const std::string& account, EMail
                     const std::string& password)
 {
     GError* error = nullptr;
-    const std::string label = "Korvane mail account " + account + " (" + KindName(kind) + ")";
+    const std::string label = kind == EMailPasswordKind::News ? "Korvane news account " + account
+                                                              : "Korvane mail account " + account + " (" + KindName(kind) + ")";
     const gboolean stored = secret_password_store_sync(&kMailPasswordSchema, SECRET_COLLECTION_DEFAULT, label.c_str(),
                                                        password.c_str(), nullptr, &error, "folder", folder.c_str(),
                                                        "account", account.c_str(), "kind", KindName(kind), nullptr);
@@ -205,19 +217,19 @@ void CMailPasswordStore::Forget(const std::string& account, EMailPasswordKind ki
     StoreInFile(account, kind, nullptr);
 }
 
-void CMailPasswordStore::ForgetAllBut(const std::set<std::string>& accounts)
+void CMailPasswordStore::ForgetAllBut(const std::set<std::string>& accounts, bool news)
 {
     std::lock_guard<std::mutex> hold(StoreLock());
     if (IsKeyringAvailable()) {
         for (const auto& [account, kind] : KeyringEntries(m_folder))
-            if (!accounts.count(account)) ClearInKeyring(m_folder, account, kind.c_str());
+            if (IsOfFamily(kind, news) && !accounts.count(account)) ClearInKeyring(m_folder, account, kind.c_str());
     }
     std::string text;
     if (ReadRegularFile(m_filePath, text, kMaxStoreFile, false) != 0) return;
     std::vector<StoreLine> lines = ParseStoreFile(text);
     WipeSecret(text);
     const std::size_t before = lines.size();
-    std::erase_if(lines, [&](const StoreLine& line) { return !accounts.count(line.account); });
+    std::erase_if(lines, [&](const StoreLine& line) { return IsOfFamily(line.kind, news) && !accounts.count(line.account); });
     if (lines.size() != before) WriteStoreLines(lines);
     for (StoreLine& line : lines) WipeSecret(line.cipher);
 }

@@ -13,8 +13,8 @@
 constexpr const char* kBuiltInStoredPasswordKey = "5308271";
 constexpr const char* kMailPasswordFileName = "MailPasswords.dat";
 
-// The two passwords of one account.
-enum class EMailPasswordKind { Incoming, Outgoing };
+// The two passwords of one mail account, and the logon password of a news account.
+enum class EMailPasswordKind { Incoming, Outgoing, News };
 
 class CMailPasswordStore {
 public:
@@ -28,8 +28,9 @@ public:
     bool Lookup(const std::string& account, EMailPasswordKind kind, std::string& password);
     // Forgets the password in the keyring and in the file.
     void Forget(const std::string& account, EMailPasswordKind kind);
-    // Forgets the passwords of every account of this folder but these.
-    void ForgetAllBut(const std::set<std::string>& accounts);
+    // Forgets the mail passwords (news: the news passwords) of every account of this folder but
+    // these.
+    void ForgetAllBut(const std::set<std::string>& accounts, bool news = false);
 
     // Whether the desktop keyring answers in this process (asked once; the first call decides).
     static bool IsKeyringAvailable();

@@ -37,6 +37,7 @@ void PutBackSettingsHosts()
     AppHost().searchSettings.Uninstall();
     AppHost().gridHeaderSettings.Uninstall();
     AppHost().calendarSettings.Uninstall();
+    AppHost().newsSettings.Uninstall();
     AppHost().smartFolders.Uninstall();
     SelectorHost().smartFolders.Uninstall();
 }

@@ -4,7 +4,7 @@
 
 #include "elements/ElemTickler.h"
 #include "foundation/Threads.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/ElementKinds.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "topics/TopicFixture.h"
 
 #include "database/DatabaseData.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"
 

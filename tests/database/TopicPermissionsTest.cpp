@@ -7,7 +7,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "database/DatabaseData.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"
 #include "support/ElementOptionsSetter.h"

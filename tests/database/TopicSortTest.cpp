@@ -9,7 +9,7 @@
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"
 #include "topics/TopicSort.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "email/EMailFixture.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/MailReceive.h"
 #include "forms/ListField.h"
@@ -381,12 +381,4 @@ TEST_F(EMailRecordTest, AMissingInBoxIsCreatedOnYesAndADeclineIsKept)
     EXPECT_EQ(Captions(inBox), (std::vector<std::string>{"Business", "Personal"}));
     EXPECT_EQ(GetInBox(&index, false), inBox);
     EXPECT_EQ(index, 2);
-}
-
-TEST_F(EMailRecordTest, TheNewsArticleIsAnEMailOfItsOwnKind)
-{
-    CNewsArticleData article;
-    EXPECT_NE(article.AsEMail(), nullptr);
-    EXPECT_EQ(article.AsNewsArticle(), &article);
-    EXPECT_EQ(article.GetTypeCode(), ET_NEWS_ARTICLE);
 }

@@ -5,7 +5,7 @@
 
 #include "forms/FormFixture.h"
 #include "document/DocText.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/CollData.h"
 #include "support/RecordBytes.h"
 
@@ -107,8 +107,12 @@ TEST_F(FormTest, OnlyPlainFormsAreListed)
     form->PrepareForDeletion(true);
     EXPECT_NE(std::find(theFormList.begin(), theFormList.end(), form), theFormList.end());
 
+    // An e-mail and a kind built on it.
+    class CEMailKind : public CEMailData
+    {
+    };
     CEMailData mail;
-    CNewsArticleData article;
+    CEMailKind article;
     for (CFormData* other : {static_cast<CFormData*>(&mail), static_cast<CFormData*>(&article)}) {
         other->PrepareForDeletion(true);
         EXPECT_EQ(std::find(theFormList.begin(), theFormList.end(), other), theFormList.end());

@@ -2,7 +2,7 @@
 
 #include "commands/ViewCommands.h"
 #include "topics/ElementFactory.h"
-#include "email/EMailKinds.h"
+#include "email/EMailData.h"
 #include "topics/ElementKinds.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Random bytes as the own record of an item of any kind the program makes (calendars, tasks,
-// attachments, images, OLE objects, folder links, Recycle Bins, shortcuts, web pages, reports, charts,
-// dividers, grid headers, forms and their fields, ...): the first byte picks the kind, the
-// second the version it is read in. What reads must write as a portable archive that reads back,
-// and from the second write on the bytes stay the same.
+// attachments, images, OLE objects, folder links, Recycle Bins, shortcuts, web pages, reports,
+// charts, dividers, grid headers, forms and their fields, newsgroups, news articles, ...): the
+// first byte picks the kind, the second the version it is read in. What reads must write as a
+// portable archive that reads back, and from the second write on the bytes stay the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>

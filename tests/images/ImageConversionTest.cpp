@@ -178,6 +178,13 @@ public:
     std::vector<std::string> chosen;
 };
 
+// The program's answer, as the images' window entry installs it.
+class CCommandImages : public ICommandImages
+{
+public:
+    CElementData* NewImageFromFile(const std::string& path) override { return ::NewImageFromFile(path); }
+};
+
 } // namespace
 
 TEST_F(ImageItemTest, InsertImageFromFileMakesAnImagePerPictureFile)
@@ -194,6 +201,8 @@ TEST_F(ImageItemTest, InsertImageFromFileMakesAnImagePerPictureFile)
     CScopedHost<ICommandFiles> installed{CommandsHost().files, &chooser};
     CTestCommandSelector selector;
     CScopedHost<ICommandSelector> installedSelector{CommandsHost().selector, &selector};
+    CCommandImages maker;
+    CScopedHost<ICommandImages> installedMaker{CommandsHost().images, &maker};
     const CMainCommand* command = FindMainCommand(ID_INSERT_IMAGE_FROM_FILE);
     ASSERT_NE(command, nullptr);
 

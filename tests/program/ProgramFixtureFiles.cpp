@@ -1,6 +1,7 @@
 #include "html/HtmlData.h"
 #include "ProgramFixtureFiles.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,9 @@
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "images/Dib.h"
+#include "images/ImageCodecs.h"
+#include "images/ImageData.h"
 
 namespace program_test {
 
@@ -48,6 +52,7 @@ void PrepareModel()
         CellsHost().lookups.Install(&GetColumnLookups());
         RegisterCalendars();
         RegisterWebPages();
+        RegisterImageItems();
         return true;
     }();
     (void)registered;
@@ -293,6 +298,58 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
         }
     });
     return found;
+}
+
+bool ReadNoteAttachmentFlags(const std::string& path, const std::string& caption, int number, uint32_t& flags)
+{
+    bool found = false;
+    WithTopLevelNote(path, caption, [&](CDocData& note) {
+        auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());
+        if (const CFileAttachment* attachment = list ? list->FindFile(number) : nullptr) {
+            flags = attachment->GetFlags();
+            found = true;
+        }
+    });
+    return found;
+}
+
+bool WritePngFile(const std::string& path, int width, int height, uint32_t color)
+{
+    CDIBitmap bitmap;
+    std::vector<BYTE> png;
+    if (!bitmap.Create(width, height, 24))
+        return false;
+    bitmap.FillRect(RECT{0, 0, width, height}, color);
+    if (!WriteDibAsPng(bitmap, png))
+        return false;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = fwrite(png.data(), 1, png.size(), out) == png.size();
+    return fclose(out) == 0 && written;
+}
+
+bool ReadPngSize(const std::string& bytes, int& width, int& height)
+{
+    SIZE size{0, 0};
+    if (!ReadPngPixelSize(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), size))
+        return false;
+    width = int(size.cx);
+    height = int(size.cy);
+    return true;
+}
+
+bool ReadTopLevelImages(const std::string& path, std::vector<CImageItemFile>& images)
+{
+    images.clear();
+    return WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray())
+            if (CImageData* image = child ? child->AsImage() : nullptr) {
+                const CCompressedImage& picture = image->GetCompressedImage();
+                const SIZE size = picture.GetPixelSize();
+                images.push_back({image->GetCaption(), int(picture.GetKind()), int(size.cx), int(size.cy)});
+            }
+    });
 }
 
 bool AppendFormToFile(const std::string& path, const std::string& caption,

@@ -78,6 +78,24 @@ bool AppendNoteWithItemAttachmentToFile(const std::string& path, const std::stri
 bool ReadNoteItemAttachment(const std::string& path, const std::string& caption, std::string& itemCaption,
                             std::string& itemText);
 
+// The flags (sized 1, thumbnail 2) of attachment number of the first top-level note with the
+// caption; false when there is none.
+bool ReadNoteAttachmentFlags(const std::string& path, const std::string& caption, int number, uint32_t& flags);
+
+// A PNG file of one colour (0x00BBGGRR) written by the program's own coder.
+bool WritePngFile(const std::string& path, int width, int height, uint32_t color);
+// The size in a PNG file's header; false when the bytes are no PNG.
+bool ReadPngSize(const std::string& bytes, int& width, int& height);
+
+struct CImageItemFile
+{
+    std::string caption;
+    int kind = 0; // 1 JPEG, 2 PNG
+    int width = 0, height = 0;
+};
+// The image items directly inside the root of the data file at path.
+bool ReadTopLevelImages(const std::string& path, std::vector<CImageItemFile>& images);
+
 struct CAttachmentItemFile
 {
     std::string caption;

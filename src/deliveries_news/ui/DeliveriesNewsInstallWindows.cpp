@@ -6,7 +6,9 @@
 #include "deliveries_news/ui/EMailFilterView.h"
 #include "deliveries_news/ui/GroupDeliveryView.h"
 #include "elements/ElemData.h"
+#include "email/ui/EMailView.h"
 #include "foundation/ui/FileDlg.h"
+#include "views/ui/ElemView.h"
 
 #include <wx/filedlg.h>
 
@@ -50,5 +52,7 @@ void InstallDeliveriesNewsWindows()
     RegisterDeliveryViews();
     RegisterGroupDeliveryViews();
     RegisterEMailFilterViews();
+    // A news article opens as an e-mail does.
+    RegisterElementViewMaker(ET_NEWS_ARTICLE, []() -> CElementView* { return new CEMailView; });
     RegisterDeliveriesOptionsPages();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/CommandsHost.h"
 #include "foundation/ui/FileDlg.h"
 #include "images/ImageData.h"
 
@@ -11,7 +12,19 @@ namespace {
 
 constexpr int kImageFolderKind = 7;
 
+class CCommandImages final : public ICommandImages
+{
+public:
+    CElementData* NewImageFromFile(const std::string& path) override { return ::NewImageFromFile(path); }
+};
+
 } // namespace
+
+void InstallImageCommandsUi()
+{
+    static CCommandImages images;
+    CommandsHost().images.Install(&images);
+}
 
 bool ChooseAndLoadImages(std::vector<CImageData*>& images)
 {

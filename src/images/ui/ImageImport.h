@@ -12,3 +12,6 @@ class CImageData;
 bool ChooseAndLoadImages(std::vector<CImageData*>& images);
 // The same, the pictures as new compressed images (the caller owns them).
 bool ImportImageFiles(std::vector<CCompressedImage*>& images);
+
+// The Insert menu's image files made into image items (the commands' images host).
+void InstallImageCommandsUi();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -186,7 +187,7 @@ private:
 
     void OnPaint(wxPaintEvent&)
     {
-        wxPaintDC dc(this);
+        wxAutoBufferedPaintDC dc(this);
         Paint(dc, FromWx(GetUpdateRegion().GetBox()));
     }
 
@@ -221,9 +222,9 @@ public:
             needed.OffsetRect(-imageRect.left, -imageRect.top);
             EnsureCache(needed);
             if (m_cache.IsOk()) {
-                wxMemoryDC memory(m_cache);
-                dc.Blit(drawn.left, drawn.top, drawn.Width(), drawn.Height(), &memory,
-                        needed.left - m_cacheRect.left, needed.top - m_cacheRect.top);
+                dc.SetClippingRegion(ToWx(drawn));
+                dc.DrawBitmap(m_cache, imageRect.left + m_cacheRect.left, imageRect.top + m_cacheRect.top);
+                dc.DestroyClippingRegion();
             }
         }
         const CProfileItem& record = state.Current();
@@ -442,6 +443,7 @@ private:
         case kZoomToActual: event.Enable(m_view.GetTool() != IMAGE_TOOL_PAINT); return;
         case kScrollingMode:
         case kSelectingMode:
+            // The menu's entries are plain ones: only the toolbar's buttons show the check.
             event.Enable(true);
             if (CanShowCheck(event))
                 event.Check(m_view.GetTool() == (command == kScrollingMode ? IMAGE_TOOL_SCROLL : IMAGE_TOOL_SELECT));

@@ -7,6 +7,7 @@
 #include "images/Dib.h"
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
+#include "images/ui/ImageImport.h"
 #include "images/ui/ImageView.h"
 #include "images/ui/WxDib.h"
 
@@ -54,5 +55,6 @@ void InstallImagesWindows()
     static CImageAttachmentPictures attachmentPictures;
     ImagesHost().environment.Install(&environment);
     AttachmentsHost().pictures.Install(&attachmentPictures);
+    InstallImageCommandsUi();
     RegisterImageViews();
 }
