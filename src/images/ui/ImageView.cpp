@@ -281,7 +281,6 @@ private:
             return;
         }
         if (tool == IMAGE_TOOL_SELECT && m_view.m_state.IsEditing()) {
-            m_view.m_commands.BeginNewSelection();
             const CRect image = m_view.m_state.GetImageWindowRect();
             m_bandStart = CPoint(std::clamp<LONG>(point.x, image.left, image.right),
                                  std::clamp<LONG>(point.y, image.top, image.bottom));
@@ -361,6 +360,8 @@ private:
             return;
         const CRect band = Band();
         m_banding = false;
+        // The new selection's record, and the merge of a floating image, once the band is let go.
+        m_view.m_commands.BeginNewSelection();
         m_view.m_commands.EndNewSelection(band, !take);
         Refresh(false);
     }
