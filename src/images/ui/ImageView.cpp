@@ -13,6 +13,7 @@
 
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -267,7 +268,19 @@ private:
         SetFocus();
         const wxPoint point = event.GetPosition();
         m_lastPan = point;
-        if (m_view.GetTool() == IMAGE_TOOL_SELECT && m_view.m_state.IsEditing()) {
+        const int tool = m_view.GetTool();
+        if (tool != IMAGE_TOOL_PAINT && m_view.m_state.IsEditing() && m_view.m_commands.HitsSelection(CPoint(point.x, point.y))) {
+            // The selection is lifted and follows the mouse.
+            const CRect selection = m_view.m_state.ImageToWindowRect(m_view.m_state.Current().tracker.rect);
+            m_grab = CPoint(point.x - selection.left, point.y - selection.top);
+            m_dropAt = selection.TopLeft();
+            m_movingSelection = m_view.m_commands.BeginDrag();
+            m_dragging = m_movingSelection;
+            if (m_movingSelection && !HasCapture())
+                CaptureMouse();
+            return;
+        }
+        if (tool == IMAGE_TOOL_SELECT && m_view.m_state.IsEditing()) {
             const CRect image = m_view.m_state.GetImageWindowRect();
             m_bandStart = CPoint(std::clamp<LONG>(point.x, image.left, image.right),
                                  std::clamp<LONG>(point.y, image.top, image.bottom));
@@ -293,6 +306,11 @@ private:
             return;
         const wxPoint point = event.GetPosition();
         CImageViewState& state = m_view.m_state;
+        if (m_movingSelection) {
+            m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
+            m_view.m_commands.DragTo(m_dropAt);
+            return;
+        }
         if (m_banding) {
             CRect before = Band();
             const CRect image = state.GetImageWindowRect();
@@ -313,6 +331,14 @@ private:
 
     void OnLeftUp(wxMouseEvent& event)
     {
+        const wxPoint point = event.GetPosition();
+        if (m_movingSelection)
+            m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
+        if (m_banding) {
+            const CRect image = m_view.m_state.GetImageWindowRect();
+            m_bandEnd = CPoint(std::clamp<LONG>(point.x, image.left, image.right),
+                               std::clamp<LONG>(point.y, image.top, image.bottom));
+        }
         EndDrag(true);
         event.Skip();
     }
@@ -322,17 +348,22 @@ private:
         if (HasCapture())
             ReleaseMouse();
         m_dragging = false;
+        if (m_movingSelection) {
+            m_movingSelection = false;
+            if (take)
+                m_view.m_commands.EndDrag(m_dropAt);
+            else
+                m_view.m_commands.CancelDrag();
+            return;
+        }
         if (!m_banding)
             return;
-        CRect band = Band();
+        const CRect band = Band();
         m_banding = false;
+        // The new selection's record, and the merge of a floating image, once the band is let go.
+        m_view.m_commands.BeginNewSelection();
+        m_view.m_commands.EndNewSelection(band, !take);
         Refresh(false);
-        if (!take)
-            return;
-        CImageViewState& state = m_view.m_state;
-        band.OffsetRect(-state.GetOrigin().x, -state.GetOrigin().y);
-        state.WindowToImageRect(band);
-        m_view.SelectImageRect(band);
     }
 
     void OnKeyDown(wxKeyEvent& event)
@@ -352,6 +383,10 @@ private:
             else if (CElementData* item = m_view.GetElement())
                 item->ExitEditMode();
             return;
+        case WXK_DELETE:
+            if (state.IsEditing() && m_view.GetElement() && !m_view.GetElement()->IsReadOnly(true))
+                m_view.m_commands.Delete();
+            return;
         default: event.Skip();
         }
     }
@@ -359,7 +394,9 @@ private:
     void OnSetCursor(wxSetCursorEvent& event)
     {
         CImageViewState& state = m_view.m_state;
-        if (m_view.GetTool() == IMAGE_TOOL_SCROLL && (state.IsScrollingHorizontally() || state.IsScrollingVertically()))
+        if (state.IsEditing() && m_view.m_commands.HitsSelection(CPoint(event.GetX(), event.GetY())))
+            event.SetCursor(wxCursor(wxCURSOR_SIZING));
+        else if (m_view.GetTool() == IMAGE_TOOL_SCROLL && (state.IsScrollingHorizontally() || state.IsScrollingVertically()))
             event.SetCursor(wxCursor(wxCURSOR_HAND));
         else if (m_view.GetTool() == IMAGE_TOOL_SELECT && state.IsEditing())
             event.SetCursor(wxCursor(wxCURSOR_CROSS));
@@ -387,7 +424,10 @@ private:
                 break;
             m_view.OnEditRedo();
             return;
-        default: break;
+        default:
+            if (m_view.RunImageCommand(command))
+                return;
+            break;
         }
         event.Skip();
     }
@@ -404,8 +444,10 @@ private:
         case kZoomToActual: event.Enable(m_view.GetTool() != IMAGE_TOOL_PAINT); return;
         case kScrollingMode:
         case kSelectingMode:
-            // The menu's entries are plain ones; the toolbar's buttons will show the check.
+            // The menu's entries are plain ones: only the toolbar's buttons show the check.
             event.Enable(true);
+            if (CanShowCheck(event))
+                event.Check(m_view.GetTool() == (command == kScrollingMode ? IMAGE_TOOL_SCROLL : IMAGE_TOOL_SELECT));
             return;
         case kUndo:
             if (!state.IsEditing())
@@ -417,7 +459,10 @@ private:
                 break;
             event.Enable(state.History().CanRedo() && writable);
             return;
-        default: break;
+        default:
+            if (m_view.UpdateImageCommand(command, event))
+                return;
+            break;
         }
         event.Skip();
     }
@@ -431,6 +476,9 @@ private:
     wxPoint m_lastPan;
     bool m_dragging = false;
     bool m_banding = false;
+    bool m_movingSelection = false;
+    CPoint m_grab;
+    CPoint m_dropAt;
     CPoint m_bandStart;
     CPoint m_bandEnd;
 };
@@ -540,17 +588,8 @@ void CImageView::OnExitEdit()
 
 void CImageView::MergeFloating()
 {
-    CProfileItem& before = m_state.Current();
-    if (!before.floating)
-        return;
-    if (!m_state.History().Push(IHK_MERGE))
-        return;
-    CProfileItem& record = m_state.Current();
-    if (record.image && record.floating)
-        record.image->Paste(*record.floating, record.tracker.rect.left, record.tracker.rect.top);
-    record.floating.reset();
-    CommitToItem(true);
-    InvalidateImage();
+    if (m_commands.Escape())
+        InvalidateImage();
 }
 
 bool CImageView::ActivateForClick()

@@ -8,11 +8,13 @@
 
 #include <wx/bitmap.h>
 
+#include "images/ImageCommands.h"
 #include "images/ImageViewState.h"
 #include "views/ui/ElemView.h"
 
 class CImageCanvas;
 class wxDC;
+class wxUpdateUIEvent;
 
 class CImageView : public CElementView, public IImageViewWindow
 {
@@ -58,6 +60,11 @@ public:
     // Paints the update rectangle (window pixels) of the picture's area into dc.
     void PaintImageArea(wxDC& dc, const RECT& update);
     void ReleaseResources();
+    // The editing commands (ImageViewCommands.cpp): false when the view leaves the command, or
+    // its state, to the rest of the route.
+    CImageEditCommands& GetCommands() { return m_commands; }
+    bool RunImageCommand(int command);
+    bool UpdateImageCommand(int command, wxUpdateUIEvent& event);
 
     // IImageViewWindow
     CSize GetAreaSize() override;
@@ -77,8 +84,11 @@ private:
     // Mouse activation: false when the click is to be swallowed.
     bool ActivateForClick();
     void MergeFloating();
+    // Enters edit mode for an image command; false when the command ends there.
+    bool EnterEditModeForCommand(int command);
 
     CImageViewState m_state;
+    CImageEditCommands m_commands{m_state};
     CImageCanvas* m_canvas = nullptr;
     bool m_activating = false;
     bool m_released = false;

@@ -1,0 +1,61 @@
+// The image view's editing commands: the edit-mode group runs only while the item is being
+// edited; the image commands make the item enter edit mode first.
+
+#include <wx/event.h>
+
+#include "commands/ui/MainCommandsWx.h"
+#include "elements/ElemData.h"
+#include "foundation/CommandIds.h"
+#include "images/ImageCommands.h"
+#include "images/ui/ImageView.h"
+
+namespace {
+
+// Set while a command goes on to the view of a freshly loaded copy of the item, once.
+bool g_handingOver = false;
+
+} // namespace
+
+bool CImageView::EnterEditModeForCommand(int command)
+{
+    CElementData* item = GetElement();
+    if (!item || m_state.IsEditing())
+        return true;
+    CElementRef guard(item);
+    item->EnterEditMode();
+    if (guard.Get())
+        return m_state.IsEditing();
+    // Entering edit mode may have replaced the item with a copy read anew (a shared file opened
+    // for writing): the command goes to that copy's view.
+    CElementData* reloaded = CElementData::CurrentElementReloaded ? CElementData::CurrentElement : nullptr;
+    auto* view = reloaded ? dynamic_cast<CImageView*>(reloaded->GetView()) : nullptr;
+    if (view && !g_handingOver) {
+        g_handingOver = true;
+        view->RunImageCommand(command);
+        g_handingOver = false;
+    }
+    return false;
+}
+
+bool CImageView::RunImageCommand(int command)
+{
+    if (CImageEditCommands::IsImageCommand(command) && !m_commands.GetCommandState(command).enabled)
+        return true;
+    if (CImageEditCommands::IsImageCommand(command) && !EnterEditModeForCommand(command))
+        return true;
+    if (!m_commands.Execute(command))
+        return false;
+    InvalidateImage();
+    return true;
+}
+
+bool CImageView::UpdateImageCommand(int command, wxUpdateUIEvent& event)
+{
+    const CImageCommandState state = m_commands.GetCommandState(command);
+    if (!state.handled)
+        return false;
+    event.Enable(state.enabled);
+    if ((command == ID_IMAGE_STORE_JPEG || command == ID_IMAGE_STORE_PNG) && CanShowCheck(event))
+        event.Check(state.checked);
+    return true;
+}
