@@ -196,23 +196,6 @@ constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_EDIT_SELECT_ALL = 57642;
 
-// The image view's editing commands.
-constexpr int ID_IMAGE_SIZE_AND_QUALITY = 1392;
-constexpr int ID_IMAGE_BLACK_AND_WHITE = 1393;
-constexpr int ID_IMAGE_MIRROR = 1410;
-constexpr int ID_IMAGE_ADD_BORDERS = 1459;
-constexpr int ID_IMAGE_PASTE_INTO_SELECTION = 1462;
-constexpr int ID_IMAGE_CANVAS_SIZE = 1463;
-constexpr int ID_IMAGE_INSERT_TEXT = 1492;
-constexpr int ID_IMAGE_IMPORT_IMAGES = 1494;
-constexpr int ID_IMAGE_STORE_JPEG = 1714;
-constexpr int ID_IMAGE_STORE_PNG = 1715;
-constexpr int ID_IMAGE_RESIZE = 32724;
-constexpr int ID_IMAGE_CROP = 32791;
-constexpr int ID_IMAGE_ROTATE = 32845;
-constexpr int ID_IMAGE_BRIGHTNESS_CONTRAST = 32849;
-constexpr int ID_IMAGE_RED_GREEN_BLUE = 61530;
-
 // The Options dialog opened at the stamping page.
 constexpr int ID_STAMP_OPTIONS = 716;
 
@@ -471,3 +454,4 @@ constexpr int ID_IMAGE_ZOOM_OUT = 32794;
 constexpr int ID_IMAGE_ZOOM_IN = 32795;
 constexpr int ID_IMAGE_ROTATE = 32845;
 constexpr int ID_IMAGE_ADJUST = 32849;
+constexpr int ID_IMAGE_RED_GREEN_BLUE = 61530;

@@ -56,7 +56,7 @@ bool CImageEditCommands::IsEditModeCommand(int id)
     case ID_EDIT_COPY:
     case ID_EDIT_PASTE:
     case ID_IMAGE_PASTE_INTO_SELECTION:
-    case ID_IMAGE_IMPORT_IMAGES:
+    case ID_IMAGE_IMPORT:
     case ID_DELETE_SELECTION:
     case ID_EDIT_SELECT_ALL:
     case ID_EDIT_UNDO:
@@ -79,8 +79,8 @@ bool CImageEditCommands::IsImageCommand(int id)
     case ID_IMAGE_RESIZE:
     case ID_IMAGE_CANVAS_SIZE:
     case ID_IMAGE_ADD_BORDERS:
-    case ID_IMAGE_BRIGHTNESS_CONTRAST:
-    case ID_IMAGE_SIZE_AND_QUALITY:
+    case ID_IMAGE_ADJUST:
+    case ID_IMAGE_ADJUST_STORAGE:
     case ID_IMAGE_RED_GREEN_BLUE:
         return true;
     default:
@@ -152,8 +152,8 @@ CImageCommandState CImageEditCommands::GetCommandState(int id)
                                      id == ID_IMAGE_BLACK_AND_WHITE);
         return state;
     }
-    if (id == ID_IMAGE_STORE_JPEG || id == ID_IMAGE_STORE_PNG) {
-        const int target = id == ID_IMAGE_STORE_JPEG ? CCompressedImage::CI_JPEG : CCompressedImage::CI_PNG;
+    if (id == ID_IMAGE_JPG_FORMAT || id == ID_IMAGE_PNG_FORMAT) {
+        const int target = id == ID_IMAGE_JPG_FORMAT ? CCompressedImage::CI_JPEG : CCompressedImage::CI_PNG;
         const int format = m_state.Current().format;
         state.handled = true;
         state.enabled = format != 0 && format != target && writable;
@@ -203,9 +203,9 @@ bool CImageEditCommands::Execute(int id)
     case ID_IMAGE_BLACK_AND_WHITE:
         BlackAndWhite();
         return true;
-    case ID_IMAGE_STORE_JPEG:
+    case ID_IMAGE_JPG_FORMAT:
         return ChangeStorageFormat(CCompressedImage::CI_JPEG);
-    case ID_IMAGE_STORE_PNG:
+    case ID_IMAGE_PNG_FORMAT:
         return ChangeStorageFormat(CCompressedImage::CI_PNG);
     default:
         return IsEditModeCommand(id) || IsImageCommand(id);

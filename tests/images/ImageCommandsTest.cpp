@@ -239,11 +239,11 @@ TEST_F(ImageCommandsTest, TheEditModeGroupIsLeftToTheRouteOutsideEditMode)
     EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_ROTATE).handled);
     EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_ROTATE).enabled);
     // "Store in PNG Format" on a PNG item: checked, disabled, not handled.
-    const CImageCommandState png = commands.GetCommandState(ID_IMAGE_STORE_PNG);
+    const CImageCommandState png = commands.GetCommandState(ID_IMAGE_PNG_FORMAT);
     EXPECT_TRUE(png.checked);
     EXPECT_FALSE(png.enabled);
-    EXPECT_FALSE(commands.Execute(ID_IMAGE_STORE_PNG));
-    EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_STORE_JPEG).enabled);
+    EXPECT_FALSE(commands.Execute(ID_IMAGE_PNG_FORMAT));
+    EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_JPG_FORMAT).enabled);
     (void)image;
 }
 
@@ -412,15 +412,15 @@ TEST_F(ImageCommandsTest, TheStorageFormatChangesInAndOutsideEditMode)
 {
     CImageData* image = Open(PatternPng(40, 30), CCompressedImage::CI_PNG);
     // In edit mode: a history record, the picture stored anew as JPEG.
-    ASSERT_TRUE(commands.Execute(ID_IMAGE_STORE_JPEG));
+    ASSERT_TRUE(commands.Execute(ID_IMAGE_JPG_FORMAT));
     EXPECT_EQ(state.History().GetUndoKind(), IHK_IMAGE_FORMAT);
     EXPECT_EQ(image->GetCompressedImage().GetKind(), CCompressedImage::CI_JPEG);
-    EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_STORE_JPEG).checked);
+    EXPECT_TRUE(commands.GetCommandState(ID_IMAGE_JPG_FORMAT).checked);
 
     // Outside edit mode: one program undo step (action 51), the history reloaded.
     CElementData::CurrentElement = nullptr;
     const int records = GetUndoRecordCount();
-    ASSERT_TRUE(commands.Execute(ID_IMAGE_STORE_PNG));
+    ASSERT_TRUE(commands.Execute(ID_IMAGE_PNG_FORMAT));
     EXPECT_EQ(image->GetCompressedImage().GetKind(), CCompressedImage::CI_PNG);
     EXPECT_EQ(GetUndoRecordCount(), records + 1);
     ASSERT_TRUE(GetUndoListHead());
@@ -431,6 +431,6 @@ TEST_F(ImageCommandsTest, TheStorageFormatChangesInAndOutsideEditMode)
 
     // A read-only item leaves the command to the route.
     image->SetReadOnly(true);
-    EXPECT_FALSE(commands.Execute(ID_IMAGE_STORE_JPEG));
+    EXPECT_FALSE(commands.Execute(ID_IMAGE_JPG_FORMAT));
     EXPECT_FALSE(commands.GetCommandState(ID_IMAGE_ROTATE).enabled);
 }

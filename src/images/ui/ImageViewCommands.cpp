@@ -55,7 +55,7 @@ bool CImageView::UpdateImageCommand(int command, wxUpdateUIEvent& event)
     if (!state.handled)
         return false;
     event.Enable(state.enabled);
-    if ((command == ID_IMAGE_STORE_JPEG || command == ID_IMAGE_STORE_PNG) && CanShowCheck(event))
+    if ((command == ID_IMAGE_JPG_FORMAT || command == ID_IMAGE_PNG_FORMAT) && CanShowCheck(event))
         event.Check(state.checked);
     return true;
 }
