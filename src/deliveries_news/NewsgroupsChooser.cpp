@@ -74,10 +74,9 @@ void CNewsgroupsProgress::Step(int position)
 
 std::string NormalizeNewsgroupsFindText(std::string_view text)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t start = 0, end = text.size();
-    while (start < end && blank(text[start])) ++start;
-    while (end > start && blank(text[end - 1])) --end;
+    while (start < end && IsBlankOrLineBreak(text[start])) ++start;
+    while (end > start && IsBlankOrLineBreak(text[end - 1])) --end;
     std::string upper(text.substr(start, end - start));
     for (char& c : upper) c = UpperChar(c);
     return upper;
