@@ -325,7 +325,10 @@ bool CKVMutex::Lock(uint32_t timeoutMs)
     record->hasThread = true;
     record->uiThread = IsUiThread();
     record->threadName = GetCurrentThreadClassName();
+#ifndef NDEBUG
+    // Release builds read the holder's stack only when someone asks for it (GetLastLockInfo).
     CaptureCurrentStack(record->stack);
+#endif
     LockWithDiagnostics(m_bookkeeping, INFINITE_WAIT);
     m_records.push_back(std::move(record));
     ++m_lockCount;
@@ -419,6 +422,8 @@ bool CKVMutex::GetLastLockInfo(CLockedInfoEx& info)
             info = newest;
     }
     m_bookkeeping.unlock();
+    if (found && info.stack.empty())
+        CaptureThreadStack(info.thread, info.stack);
     if (!consistent) {
         TraceOut("No LockInfo for Mutex!\n");
         TraceCurrentStack();
