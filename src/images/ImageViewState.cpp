@@ -111,11 +111,12 @@ int CImageViewState::GetFitZoom() const
         return 100;
     const BITMAPINFOHEADER* header = bitmap->GetHeader();
     int physical = 100;
-    // Only the horizontal resolution enters, though both must be recorded.
-    if (header->biXPelsPerMeter != 0 && header->biYPelsPerMeter != 0 && m_window)
-        physical = int(m_window->GetScreenDpi() * 100 / (header->biXPelsPerMeter * 0.0254));
-    else if (header->biXPelsPerMeter != 0 && header->biYPelsPerMeter != 0)
-        physical = int(96 * 100 / (header->biXPelsPerMeter * 0.0254));
+    // Only the horizontal resolution enters, though both must be recorded. Rounded: a picture of
+    // the screen's own resolution (3780 per metre is 96.012 dpi) shows at 100, not 99.
+    if (header->biXPelsPerMeter != 0 && header->biYPelsPerMeter != 0) {
+        const int screenDpi = m_window ? m_window->GetScreenDpi() : 96;
+        physical = int(screenDpi * 100 / (header->biXPelsPerMeter * 0.0254) + 0.5);
+    }
     if (!m_window)
         return physical;
     const CSize area = m_window->GetAreaSize();

@@ -109,7 +109,8 @@ TEST_F(ImageViewStateTest, FitZoomTakesTheHorizontalResolutionAndTheAreaWithoutB
         {100, 1000, 0, 0, {400, 300}, 30},      // the height decides
         {100, 100, 7559, 3780, {400, 300}, 50}, // 192 dpi horizontally halves at 96 dpi
         {100, 100, 7559, 0, {400, 300}, 100},   // one resolution alone is ignored
-        {100, 100, 1890, 1890, {400, 300}, 199}, // truncated, as 3780 gives 99
+        {100, 100, 3780, 3780, {400, 300}, 100}, // 96.012 dpi rounds to the screen's 100
+        {100, 100, 1890, 1890, {400, 300}, 200}, // 199.97 rounded
         {100000, 10, 0, 0, {400, 300}, 5},      // clamped to 5
         {10, 10, 378, 378, {4000, 4000}, 500},  // clamped to 500
     };

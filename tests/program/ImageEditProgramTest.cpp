@@ -114,6 +114,9 @@ TEST(ProgramImageEdit, ASelectionIsCopiedDraggedCutAndAPastedPictureUndoneRedone
     ASSERT_TRUE(AppendImageToFile(file, "Picture", Png(200, 150, kGround, true), 2));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
+    // Room for the whole picture at 100 percent under the image toolbar.
+    ASSERT_TRUE(RunXDo("windowsize " + std::to_string(run.window) + " 1240 1000"));
+    WaitForQuiet();
     const std::string w = "--window " + std::to_string(run.window) + " ";
     const auto at = [&](int x, int y) { return "mousemove " + w + std::to_string(x) + " " + std::to_string(y); };
 
