@@ -15,6 +15,7 @@
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
 #include "platform/Archive.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/UiBridge.h"
@@ -34,10 +35,7 @@ bool FromVersion(int version, int from) { return version < 0 || version >= from;
 
 std::string UpperExtension(const std::string& name)
 {
-    std::string extension = GetExtension(name);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return extension;
+    return UpperAscii(GetExtension(name));
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)

@@ -122,7 +122,7 @@ TEST_F(ImageViewStateTest, FitZoomTakesTheHorizontalResolutionAndTheAreaWithoutB
     }
     state.SetWindow(nullptr);
     SetImage(100, 100, 378, 378);
-    EXPECT_EQ(state.GetFitZoom(), 999); // without a window: unclamped physical size
+    EXPECT_EQ(state.GetFitZoom(), 1000); // without a window: unclamped physical size (999.9 rounded)
 }
 
 TEST_F(ImageViewStateTest, ZoomStepsStopAtTheFitZoomBothWays)
