@@ -373,7 +373,7 @@ public:
                 DeliveriesNewsHost().sounds.Get().PlayWaveFile(path);
         }, IDC_TEST);
         m_tipBox.SetTip(IDC_PLAY, "Enables the News notification sound.");
-        m_tipBox.SetTip(IDC_SOUND, "Enter the .wav file specification for the News notification sound.");
+        m_tipBox.SetTip(IDC_SOUND, "Enter the path of the .wav file for the News notification sound.");
         m_tipBox.SetTip(IDC_LIMIT, "Check this flag if you want to limit the number of news messages received at one "
                                    "time. If you prefer to get all messages which were posted since you last received "
                                    "messages, uncheck this flag.");
