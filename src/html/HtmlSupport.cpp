@@ -391,9 +391,9 @@ public:
         std::string size;
         long number = 0;
         if (GetAttribute("size", size) && !size.empty() && ReadInteger(size, number)) {
-            long level = number;
+            long level = std::clamp(number, -7L, 7L);
             if (size.find_first_of("+-") != std::string::npos)
-                level = LevelOfPoints(FontCmdGetSize(font)) + number;
+                level += LevelOfPoints(FontCmdGetSize(font));
             level = std::clamp(level, 1L, 7L);
             FontCmdSetSize(font, kHtmlFontSizes[level - 1], false);
         }

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                        Font("08-:-") + "a" + F + Font("36-:-") + "b" + F, "ab"},
         ConversionCase{"relative size", "<font size=\"3\"><font size=\"-3\">x</font></font>",
                        Font("12-:-") + Font("08-:-") + "x" + Font("12-:-") + F, "x"},
+        ConversionCase{"relative sizes past the long range", "<font size=\"+9223372036854775807\">a</font>"
+                       "<font size=\"-9223372036854775807\">b</font>",
+                       Font("36-:-") + "a" + F + Font("08-:-") + "b" + F, "ab"},
         ConversionCase{"first face", "<font face=\"Arial, Helvetica\">f</font>", Font("---:Arial") + "f" + F, "f"},
         ConversionCase{"heading", "<p>a</p><h1>H</h1>x<p>y</p>",
                        "\ra" + Font("20-B:Times New Roman") + "\rH" + F + "x\ry", "\ra\rHx\ry"},
