@@ -13,6 +13,7 @@
 
 class CDocData;
 class CFileAttachment;
+class CRemoteFile;
 
 inline constexpr int kImageIcon = 65;
 // Zoom kept with the picture: -1 fits the window, else a percentage in [5, 500].
@@ -128,6 +129,10 @@ private:
 // The import's loading: a new image item (the caller owns it) per path that loads, appended to
 // images; the failed ones are counted and told once, with a stop icon when all failed.
 void LoadImageFiles(const std::vector<std::string>& paths, std::vector<CImageData*>& images);
+// The import's file on a remote site (the record the chooser filled): fetched into a temporary
+// file of its name, loaded as above, the temporary file deleted. False when nothing was fetched
+// (the fetch tells its own failures).
+bool LoadRemoteImageFile(CRemoteFile& record, std::vector<CImageData*>& images);
 // Each item's picture as a new compressed image (the caller owns it), the items deleted.
 void TakeCompressedImages(std::vector<CImageData*>& items, std::vector<CCompressedImage*>& images);
 

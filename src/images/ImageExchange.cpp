@@ -1,9 +1,14 @@
 // How an image item leaves and enters the program: its bitmap, its own archive form and its
 // virtual file on the clipboard and in drags, and a new item filled from pasted bitmap data.
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "attachments/Attachment.h"
+#include "datafiles/RemoteFile.h"
 #include "document/DocumentHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -23,6 +28,23 @@
 namespace {
 
 UINT FileContentsFormat() { return RegisterClipboardFormat("FileContents"); }
+
+// The local name of a remote file: the last part of its address without query or fragment; one
+// that names no plain file here becomes "Image" with its extension.
+std::string LocalNameOfRemoteFile(const std::string& url)
+{
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       std::none_of(name.begin(), name.end(), [](char c) { return c == '\\' || (unsigned char)c < 32; });
+    if (plain)
+        return name;
+    const size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (std::any_of(extension.begin(), extension.end(), [](char c) { return c == '\\' || (unsigned char)c < 32; }))
+        extension.clear();
+    return "Image" + extension;
+}
 
 } // namespace
 
@@ -216,6 +238,25 @@ void LoadImageFiles(const std::vector<std::string>& paths, std::vector<CImageDat
         SafeMessageBox("Some of the files could not be opened. Make sure\nthey are not used by an other program or "
                        "person\nand try again.",
                        Msg::IconInformation);
+}
+
+bool LoadRemoteImageFile(CRemoteFile& record, std::vector<CImageData*>& images)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string folder = (fs::temp_directory_path(error) / "kvimgXXXXXX").string();
+    if (error || !mkdtemp(folder.data())) {
+        SafeMessageBox("Could not open selected file(s). Make sure they\nare not used by an other program or person\n"
+                       "and try again.",
+                       Msg::IconStop);
+        return false;
+    }
+    std::string local = (fs::path(folder) / LocalNameOfRemoteFile(record.m_strURL)).string();
+    const bool fetched = record.Connect(local, false, false, true);
+    if (fetched)
+        LoadImageFiles({local}, images);
+    fs::remove_all(folder, error);
+    return fetched;
 }
 
 void TakeCompressedImages(std::vector<CImageData*>& items, std::vector<CCompressedImage*>& images)

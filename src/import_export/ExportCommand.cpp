@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "foundation/AppUtil.h"
 #include "html/HtmlExport.h"
+#include "images/ImageData.h"
 #include "import_export/ImportExportHost.h"
 #include "topics/CollData.h"
 
@@ -101,7 +102,7 @@ bool HasExportWriter(int format)
 {
     // The writers of the other formats come with their own commands' issues; the format chooser
     // of "All files" offers none of those written here.
-    return format == EXPORT_HTML;
+    return format == EXPORT_HTML || format == EXPORT_JPEG || format == EXPORT_PNG;
 }
 
 std::string ExportFilterList(CElementData& item)
@@ -206,6 +207,12 @@ void OnExportFile()
     }
     if (!HasExportWriter(format)) {
         SafeMessageBox(path + "\rCannot export to file of this type.", Msg::IconStop);
+        return;
+    }
+    if (format == EXPORT_JPEG || format == EXPORT_PNG) {
+        // The picture asks before it overwrites a file.
+        if (CImageData* image = item->AsImage())
+            image->SaveImageToFile(path, true);
         return;
     }
     std::error_code error;

@@ -1,7 +1,8 @@
 #pragma once
 // The Export command: the target file and its format chosen for the current item, then the
 // writer of that format. The HTML writer is the exporter of the HTML folder; a target on an FTP
-// site (ftp:// or ftps://) is written locally and then uploaded with its folder.
+// site (ftp:// or ftps://) is written locally and then uploaded with its folder. An image item
+// writes its picture as JPEG or PNG, converted when the extension asks for the other format.
 
 #include <string>
 
@@ -14,7 +15,7 @@ enum ExportFormat : int {
     EXPORT_ASK = 254, EXPORT_NONE = -1,
 };
 
-// Whether the format has a writer yet (HTML only).
+// Whether the format has a writer yet (HTML, and JPEG and PNG for a picture).
 bool HasExportWriter(int format);
 // The file dialog's filter list for the item's kind ("...|*.htm||"): only the formats with a
 // writer, in the kind's order; empty when the kind has none (the command is then disabled).

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 
 #include <algorithm>
 #include <climits>
@@ -33,7 +34,45 @@ void CFileChooser::SetFilter(const std::string& filter)
     }
 }
 
+namespace {
+
+constexpr int kRemoteSiteAsked = -2;
+
+// The button that leaves the file dialog for the remote-site dialog.
+class CRemoteSiteButton final : public wxFileDialogCustomizeHook
+{
+public:
+    explicit CRemoteSiteButton(wxFileDialog& dialog) : m_dialog(dialog) {}
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        customizer.AddButton("Remote Site...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_dialog.EndModal(wxID_MORE);
+        });
+    }
+
+private:
+    wxFileDialog& m_dialog;
+};
+
+} // namespace
+
 int CFileChooser::DoModal()
+{
+    m_remoteChosen = false;
+    for (;;) {
+        const int result = ShowFileDialog();
+        if (result != kRemoteSiteAsked)
+            return result;
+        if (m_chooseRemote && m_chooseRemote()) {
+            m_remoteChosen = true;
+            m_chosen.clear();
+            m_next = 0;
+            return 1;
+        }
+    }
+}
+
+int CFileChooser::ShowFileDialog()
 {
     const CFileChooserStart start = GetFileChooserStart(m_folderKind, m_path);
     wxWindow* parent = m_parent ? m_parent : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
@@ -44,9 +83,14 @@ int CFileChooser::DoModal()
         dialog.SetFilterIndex(std::min<int>(start.filterIndex, static_cast<int>(m_patterns.size())) - 1);
     m_chosen.clear();
     m_next = 0;
+    CRemoteSiteButton remoteSite(dialog);
+    if (m_chooseRemote)
+        dialog.SetCustomizeHook(remoteSite);
     const std::string previousFolder = GetCurrentFolder();
     const int result = dialog.ShowModal();
     SetCurrentFolder(previousFolder.c_str());
+    if (result == wxID_MORE && m_chooseRemote)
+        return kRemoteSiteAsked;
     if (result != wxID_OK)
         return 0;
     m_filterIndex = dialog.GetFilterIndex() + 1;

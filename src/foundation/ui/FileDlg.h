@@ -3,6 +3,7 @@
 // was last chosen, with the chosen name's extension settled and the folder and file type
 // remembered for the run.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,19 @@ public:
     // false when none is left. A single path comes from the first call alone.
     bool GetNextPathName(std::string& path);
     int GetFilterIndex() const { return m_filterIndex; }
+    // A "Remote Site..." button in the dialog: it closes the dialog and runs choose (the site
+    // dialog filling the caller's remote-file record); true makes DoModal answer as for OK with
+    // no local path handed out, false shows the file dialog again.
+    void OfferRemoteSite(std::function<bool()> choose) { m_chooseRemote = std::move(choose); }
+    bool RemoteChosen() const { return m_remoteChosen; }
 
     std::string m_path; // before: initial folder and name; after: the chosen path
     std::string m_defaultExtension; // without a leading "."
 
 private:
+    // The file dialog once: 0 cancelled, -2 for the remote site, else as DoModal.
+    int ShowFileDialog();
+
     std::string m_title;
     bool m_save;
     long m_style;
@@ -37,6 +46,8 @@ private:
     std::vector<std::string> m_chosen;
     size_t m_next = 0;
     int m_filterIndex = 0;
+    std::function<bool()> m_chooseRemote;
+    bool m_remoteChosen = false;
 };
 
 // The platform's folder browser, started at `folder` (a longer text is cut to the path limit);

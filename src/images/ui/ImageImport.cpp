@@ -1,10 +1,13 @@
 #include "images/ui/ImageImport.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 
 #include <string>
 
 #include "commands/CommandsHost.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
 #include "foundation/ui/FileDlg.h"
 #include "images/ImageData.h"
 
@@ -32,8 +35,20 @@ bool ChooseAndLoadImages(std::vector<CImageData*>& images)
     CFileChooser chooser("Import Image", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, kImageFolderKind);
     chooser.SetFilter("Image Files (*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif;*.wmf)|*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif;"
                       "*.wmf|All Files (*.*)|*.*||");
+    CRemoteFile remote;
+    chooser.OfferRemoteSite([&remote] {
+        wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        CFileFromRemoteSiteDlg site(top && !top->IsBeingDeleted() ? top : nullptr);
+        site.m_strTitle = "Import Image";
+        site.SetRemoteFile(&remote);
+        return site.DoModal();
+    });
     if (chooser.DoModal() == 0)
         return false;
+    if (chooser.RemoteChosen() && remote.m_bConfirmed) {
+        LoadRemoteImageFile(remote, images);
+        return true;
+    }
     std::vector<std::string> paths;
     for (std::string path; chooser.GetNextPathName(path);)
         paths.insert(paths.begin(), path);
