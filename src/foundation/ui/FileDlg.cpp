@@ -45,7 +45,7 @@ public:
     explicit CRemoteSiteButton(wxFileDialog& dialog) : m_dialog(dialog) {}
     void AddCustomControls(wxFileDialogCustomize& customizer) override
     {
-        customizer.AddButton("Remote Site...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        customizer.AddButton("&Remote Site...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_dialog.EndModal(wxID_MORE);
         });
     }
