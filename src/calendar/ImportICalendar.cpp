@@ -624,10 +624,11 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
     CShape shape;
     CWalkLimits limits;
     bool ruleDropped = false;
+    bool intervalDropped = false;
     if (property) {
         const icalrecurrencetype rule = icalproperty_get_rrule(property);
         if (rule.interval > 31 && rule.interval <= 999) {
-            ++result.intervalsDropped;
+            intervalDropped = true;
         } else if (rule.interval < 1 || rule.interval > 999 || !BuildParts(rule, startDate, shape, parts)) {
             ruleDropped = true;
         } else if (allDay && days > 1) {
@@ -694,6 +695,8 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
         if (zone.Instant(startDate, zoneSeconds) <= 0) ++result.losses.beforeEpoch;
         return;
     }
+    // Only an event that is imported counts as one whose interval was dropped.
+    if (intervalDropped) ++result.intervalsDropped;
     for (auto& task : tasks) {
         ApplyReminder(*task, event, task->GetStart(), task->GetStart() + duration);
         if (task->IsRepeating() && (task->GetFlags() & TF_ALARM)) task->MarkDone(true, today, false);

@@ -337,7 +337,9 @@ TEST_F(ICalendarImportTest, IntervalsAboveThirtyOneComeWithoutRecurrenceAndAreCo
     const std::string events = Event("DTSTART:20260301T090000\r\nRRULE:FREQ=DAILY;INTERVAL=31\r\n") +
                                Event("DTSTART:20260302T090000\r\nRRULE:FREQ=DAILY;INTERVAL=32\r\n") +
                                Event("DTSTART:20260303T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=999\r\n") +
-                               Event("DTSTART:20260304T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=1000\r\n");
+                               Event("DTSTART:20260304T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=1000\r\n") +
+                               // Not imported at all (before 1970), so not counted either.
+                               Event("DTSTART:19650101T090000\r\nRRULE:FREQ=DAILY;INTERVAL=40\r\n");
     const CICalendarImport result = CImportICalendar(m_today.today).ImportText(Calendar(events), m_list);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.imported, 4);
