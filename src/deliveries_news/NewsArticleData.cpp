@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -557,6 +559,26 @@ void CreateNewsArticleFields(CNewsArticleData* article, int mode)
     if (mode != 2)
         InsertTextField(*article, "From", 2, -1);
     article->SetCaption("NewsArticle::<Subject>");
+}
+
+CNewsArticleData* NewArticleFromHeaders(const std::string& account, const std::string& group, CInternetMessage& message)
+{
+    std::unique_ptr<CNewsArticleData> article(new (std::nothrow) CNewsArticleData);
+    if (!article)
+        return nullptr;
+    // The received article's fields, less the Reply To field that the fill removes again when
+    // the headers have no Reply-To; the Newsgroups and Account texts are written by the fill.
+    const bool replyTo = !message.GetHeader("Reply-To").empty();
+    for (const char* caption : {"Time", "Newsgroups", "Account", "Subject", "Reply To", "From"})
+        if (replyTo || std::strcmp(caption, "Reply To") != 0)
+            InsertTextField(*article, caption, 2, -1);
+    article->SetCaption("NewsArticle::<Subject>");
+    article->m_accountName = account;
+    article->SetFlag(CEMailData::EF_RECEIVED, true);
+    article->m_groupName = group;
+    if (!FillNewsArticleFromMessage(article.get(), message))
+        return nullptr;
+    return article.release();
 }
 
 CNewsArticleData* NewNewsArticle(const std::string& account, const std::string& newsgroups, int mode)

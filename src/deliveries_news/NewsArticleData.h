@@ -106,6 +106,10 @@ void CreateNewsArticleFields(CNewsArticleData* article, int mode);
 // A new article (mode 2: from the default template when there is one) for the account and
 // newsgroups (each empty for none).
 CNewsArticleData* NewNewsArticle(const std::string& account, const std::string& newsgroups, int mode);
+// A received article of the group from an overview line's headers: the article NewNewsArticle
+// (mode 0) makes and FillNewsArticleFromMessage fills, made without the detours; null when it
+// cannot be made or filled.
+CNewsArticleData* NewArticleFromHeaders(const std::string& account, const std::string& group, CInternetMessage& message);
 
 // Keys of the two matches and their ForEachChild callbacks (0 for a match, 1 otherwise).
 std::string MakeMessageIdKey(const std::string& account, const std::string& messageId);

@@ -444,12 +444,8 @@ bool CNewsThread::GetHeaders()
             std::this_thread::yield();
             continue;
         }
-        std::unique_ptr<CNewsArticleData> article(NewNewsArticle(accountName, group, 0));
+        std::unique_ptr<CNewsArticleData> article(NewArticleFromHeaders(accountName, group, message));
         if (!article)
-            break;
-        article->SetFlag(CEMailData::EF_RECEIVED, true);
-        article->m_groupName = group;
-        if (!FillNewsArticleFromMessage(article.get(), message))
             break;
         const int32_t number = article->m_number;
         m_batch.push_back(std::move(article));
