@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "email/EMailData.h"
 
@@ -93,7 +94,7 @@ bool RegisterMessageId(CNewsArticleData* article);
 // Takes the article out of the list (nothing when it is not listed).
 void UnregisterMessageId(CNewsArticleData* article);
 // Whether a listed article has exactly this Message-ID.
-bool IsMessageIdKnown(const std::string& id);
+bool IsMessageIdKnown(std::string_view id);
 // Whether the article is listed (under the lock).
 bool IsMessageIdListed(const CNewsArticleData* article);
 

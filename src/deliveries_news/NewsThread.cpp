@@ -134,7 +134,7 @@ bool IsNewOverviewLine(const std::string& line)
         ++at;
     }
     const size_t end = line.find('\t', at);
-    const std::string id = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string_view id = std::string_view(line).substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (id.size() <= 1)
         return true;
     return !IsMessageIdKnown(id);
