@@ -57,12 +57,14 @@ const CItemToolbarButton kArticleButtons[] = {
     {1203, 54, "Decrypt Unread News Article", 0, 5},
 };
 
-// Looked up by Message-ID: a newsgroup's headers come by the ten thousand. Each listed article
-// keeps the Message-ID it was listed under, so that it leaves the list by that one.
+// Found by a view of the text as well as by a string.
 struct CIdHash {
     using is_transparent = void;
     size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
 };
+
+// Looked up by Message-ID: a newsgroup's headers come by the ten thousand. Each listed article
+// keeps the Message-ID it was listed under, so that it leaves the list by that one.
 
 struct CMessageIds {
     CKVMutex lock;
