@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,12 +57,42 @@ const CItemToolbarButton kArticleButtons[] = {
     {1203, 54, "Decrypt Unread News Article", 0, 5},
 };
 
+// Found by a view of the text as well as by a string.
+struct CIdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
 // Looked up by Message-ID: a newsgroup's headers come by the ten thousand. Each listed article
 // keeps the Message-ID it was listed under, so that it leaves the list by that one.
+
 struct CMessageIds {
     CKVMutex lock;
-    std::unordered_map<std::string, CNewsArticleData*> byId;
+    std::unordered_map<std::string, CNewsArticleData*, CIdHash, std::equal_to<>> byId;
     std::unordered_map<const CNewsArticleData*, std::string> idOf;
+
+    // Both under the lock.
+    bool Register(CNewsArticleData* article)
+    {
+        const std::string& id = article->GetMessageId();
+        if (id.empty())
+            return true;
+        const auto listed = idOf.find(article);
+        if (listed != idOf.end())
+            return false;
+        if (!byId.try_emplace(id, article).second)
+            return false;
+        idOf.emplace_hint(listed, article, id);
+        return true;
+    }
+    void Unregister(CNewsArticleData* article)
+    {
+        const auto listed = idOf.find(article);
+        if (listed == idOf.end())
+            return;
+        byId.erase(listed->second);
+        idOf.erase(listed);
+    }
 };
 
 CMessageIds& Ids()
@@ -179,29 +212,19 @@ bool RegisterMessageId(CNewsArticleData* article)
     if (!article || article->GetMessageId().empty())
         return true;
     CKVLock hold(Ids().lock);
-    CMessageIds& ids = Ids();
-    if (ids.idOf.count(article) || ids.byId.count(article->GetMessageId()))
-        return false;
-    ids.byId.emplace(article->GetMessageId(), article);
-    ids.idOf.emplace(article, article->GetMessageId());
-    return true;
+    return Ids().Register(article);
 }
 
 void UnregisterMessageId(CNewsArticleData* article)
 {
     CKVLock hold(Ids().lock);
-    CMessageIds& ids = Ids();
-    const auto listed = ids.idOf.find(article);
-    if (listed == ids.idOf.end())
-        return;
-    ids.byId.erase(listed->second);
-    ids.idOf.erase(listed);
+    Ids().Unregister(article);
 }
 
-bool IsMessageIdKnown(const std::string& id)
+bool IsMessageIdKnown(std::string_view id)
 {
     CKVLock hold(Ids().lock);
-    return Ids().byId.count(id) != 0;
+    return Ids().byId.find(id) != Ids().byId.end();
 }
 
 bool IsMessageIdListed(const CNewsArticleData* article)
@@ -237,9 +260,10 @@ CElementData* CNewsArticleData::CreateSameType() const
 
 void CNewsArticleData::SetMessageId(const std::string& id)
 {
-    UnregisterMessageId(this);
+    CKVLock hold(Ids().lock);
+    Ids().Unregister(this);
     m_newsMessageId = id;
-    RegisterMessageId(this);
+    Ids().Register(this);
 }
 
 // ---- The record -------------------------------------------------------------------------------
@@ -557,6 +581,26 @@ void CreateNewsArticleFields(CNewsArticleData* article, int mode)
     if (mode != 2)
         InsertTextField(*article, "From", 2, -1);
     article->SetCaption("NewsArticle::<Subject>");
+}
+
+CNewsArticleData* NewArticleFromHeaders(const std::string& account, const std::string& group, CInternetMessage& message)
+{
+    std::unique_ptr<CNewsArticleData> article(new (std::nothrow) CNewsArticleData);
+    if (!article)
+        return nullptr;
+    // The received article's fields, less the Reply To field that the fill removes again when
+    // the headers have no Reply-To; the Newsgroups and Account texts are written by the fill.
+    const bool replyTo = !message.GetHeader("Reply-To").empty();
+    for (const char* caption : {"Time", "Newsgroups", "Account", "Subject", "Reply To", "From"})
+        if (replyTo || std::strcmp(caption, "Reply To") != 0)
+            InsertTextField(*article, caption, 2, -1);
+    article->SetCaption("NewsArticle::<Subject>");
+    article->m_accountName = account;
+    article->SetFlag(CEMailData::EF_RECEIVED, true);
+    article->m_groupName = group;
+    if (!FillNewsArticleFromMessage(article.get(), message))
+        return nullptr;
+    return article.release();
 }
 
 CNewsArticleData* NewNewsArticle(const std::string& account, const std::string& newsgroups, int mode)

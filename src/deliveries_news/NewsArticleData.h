@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "email/EMailData.h"
 
@@ -93,7 +94,7 @@ bool RegisterMessageId(CNewsArticleData* article);
 // Takes the article out of the list (nothing when it is not listed).
 void UnregisterMessageId(CNewsArticleData* article);
 // Whether a listed article has exactly this Message-ID.
-bool IsMessageIdKnown(const std::string& id);
+bool IsMessageIdKnown(std::string_view id);
 // Whether the article is listed (under the lock).
 bool IsMessageIdListed(const CNewsArticleData* article);
 
@@ -106,6 +107,10 @@ void CreateNewsArticleFields(CNewsArticleData* article, int mode);
 // A new article (mode 2: from the default template when there is one) for the account and
 // newsgroups (each empty for none).
 CNewsArticleData* NewNewsArticle(const std::string& account, const std::string& newsgroups, int mode);
+// A received article of the group from an overview line's headers: the article NewNewsArticle
+// (mode 0) makes and FillNewsArticleFromMessage fills, made without the detours; null when it
+// cannot be made or filled.
+CNewsArticleData* NewArticleFromHeaders(const std::string& account, const std::string& group, CInternetMessage& message);
 
 // Keys of the two matches and their ForEachChild callbacks (0 for a match, 1 otherwise).
 std::string MakeMessageIdKey(const std::string& account, const std::string& messageId);

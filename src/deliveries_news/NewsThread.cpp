@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -30,6 +31,7 @@ namespace {
 constexpr const char* kAbortedByUser = "[DB] Aborted by user";
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr uint32_t kUiWaitSliceMs = 50;
+constexpr unsigned long kLinesPerYield = 64;
 
 std::string Format(const char* pattern, const std::string& text)
 {
@@ -45,6 +47,20 @@ std::string FormatCount(const char* pattern, unsigned long count)
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, pattern, count);
     return buffer;
+}
+
+// The thread's heap grows by the page for each allocation that does not fit, one system call
+// each (the C library pads only the main heap's growth). A block taken and given back at once
+// grows it by the block instead, and the articles after it fit in what it left.
+constexpr size_t kHeapReserve = 96 * 1024; // below the sizes that are mapped on their own
+constexpr unsigned long kArticlesPerReserve = 16;
+
+void ReserveHeap()
+{
+    if (void* block = std::malloc(kHeapReserve)) {
+        static_cast<volatile char*>(block)[0] = 0;
+        std::free(block);
+    }
 }
 
 // Articles the thread made, to be hung into their newsgroup on the user-interface thread.
@@ -118,7 +134,7 @@ bool IsNewOverviewLine(const std::string& line)
         ++at;
     }
     const size_t end = line.find('\t', at);
-    const std::string id = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string_view id = std::string_view(line).substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (id.size() <= 1)
         return true;
     return !IsMessageIdKnown(id);
@@ -419,6 +435,7 @@ bool CNewsThread::GetHeaders()
     m_batch.clear();
     m_batchStart = std::chrono::steady_clock::now();
     unsigned long added = 0;
+    unsigned long lines = 0;
     bool ok = false;
     bool inStep = false; // the closing "." was read
     std::string line;
@@ -435,21 +452,18 @@ bool CNewsThread::GetHeaders()
             inStep = true;
             break;
         }
-        if (!IsNewOverviewLine(line)) {
+        // A yield now and then, not for every line: each one is a system call.
+        if (++lines % kLinesPerYield == 0)
             std::this_thread::yield();
+        if (!IsNewOverviewLine(line))
             continue;
-        }
         CInternetMessage message;
-        if (!message.ParseOverviewLine(line)) {
-            std::this_thread::yield();
+        if (!message.ParseOverviewLine(line))
             continue;
-        }
-        std::unique_ptr<CNewsArticleData> article(NewNewsArticle(accountName, group, 0));
+        if (added % kArticlesPerReserve == 0)
+            ReserveHeap();
+        std::unique_ptr<CNewsArticleData> article(NewArticleFromHeaders(accountName, group, message));
         if (!article)
-            break;
-        article->SetFlag(CEMailData::EF_RECEIVED, true);
-        article->m_groupName = group;
-        if (!FillNewsArticleFromMessage(article.get(), message))
             break;
         const int32_t number = article->m_number;
         m_batch.push_back(std::move(article));
@@ -458,10 +472,12 @@ bool CNewsThread::GetHeaders()
             if (!SendArticleBatch())
                 break;
         }
-        const uint32_t position = number >= int32_t(start) ? uint32_t(number) - start + 1 : 1;
-        ShowProgress(FormatCount("Receiving headers: %lu received...", added), position);
+        // The count is written only when the progress shows it.
+        if (std::chrono::steady_clock::now() - m_lastProgress >= kProgressInterval) {
+            const uint32_t position = number >= int32_t(start) ? uint32_t(number) - start + 1 : 1;
+            ShowProgress(FormatCount("Receiving headers: %lu received...", added), position);
+        }
         m_newsReceived = true;
-        std::this_thread::yield();
     }
     // What arrived before an abort or a failure is kept.
     if (!SendArticleBatch())

@@ -713,6 +713,82 @@ TEST_F(NewsItemsTest, AnOverviewLineFillsTheHeaderFieldsAndDropsTheBodyField)
     EXPECT_FALSE(IsMessageIdListed(twin.get()));
 }
 
+// The thread's own way from an overview line to an article makes what the general way (a new
+// received article, filled) makes: the same fields in the same order, the same records.
+TEST_F(NewsItemsTest, AnArticleFromHeadersIsTheArticleTheGeneralFillMakes)
+{
+    struct CFixedClock : IElementSources {
+        uint32_t CurrentSeconds() override { return 1767225600u; }
+    } clock;
+    IElementSources* previous = ElementsHost().sources.Install(&clock);
+    struct CCase {
+        const char* line;
+        const char* replyTo; // set as a header after the line when not empty
+        const char* newsgroups;
+    };
+    const CCase cases[] = {
+        {"17\tPlain subject\tPoster <p@example.org>\tTue, 4 Feb 2003 09:30:00 GMT\t<17@example.org>\t\t300\t2", "", ""},
+        {"18\t=?ISO-8859-1?Q?Gr=FC=DFe?=\t\"Ann Lee\" <ann@example.org>, bob@example.org\t"
+         "Tue, 29 Dec 2026 10:00:00 +0000\t<18@example.org>\t<17@example.org>\t120\t4",
+         "", ""},
+        {"19\t\t\tMon, 3 Feb 2003 23:59:59 -0800\t<19@example.org>", "", ""},
+        {"20\tWith a reply address\tCarl <c@example.org>\tTue, 4 Feb 2003 09:30:00 GMT\t<20@example.org>",
+         "list@example.org", "comp.lang.c,comp.std.c"},
+        {"21\tNo id\tDora <d@example.org>\tTue, 4 Feb 2003 09:30:00 GMT\t", "", ""},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto fill = [&](CInternetMessage& made) {
+            EXPECT_TRUE(made.ParseOverviewLine(c.line));
+            if (*c.replyTo) made.SetHeader("Reply-To", c.replyTo);
+            if (*c.newsgroups) made.SetHeader("Newsgroups", c.newsgroups);
+        };
+        // The records, each item given one GUID (a new item draws its own when written).
+        auto records = [](CNewsArticleData& article) {
+            auto item = [&](int i) -> CElementData& { return i < 0 ? article : *article.GetChildAt(i); };
+            for (int i = -1; i < article.GetChildCount(); ++i)
+                item(i).SetGuidRaw(GUID{0x4B56, 0x1, 0x2, {1, 2, 3, 4, 5, 6, 7, 8}});
+            std::vector<Bytes> out;
+            for (int i = -1; i < article.GetChildCount(); ++i)
+                out.push_back(WriteRecordBytes(item(i), ']'));
+            return out;
+        };
+        CInternetMessage first;
+        fill(first);
+        std::unique_ptr<CNewsArticleData> general(NewNewsArticle("Home", "kv.test", 0));
+        ASSERT_NE(general, nullptr);
+        general->SetFlag(CEMailData::EF_RECEIVED, true);
+        general->m_groupName = "kv.test";
+        ASSERT_TRUE(FillNewsArticleFromMessage(general.get(), first));
+        const std::vector<Bytes> generalRecords = records(*general);
+        const std::vector<std::string> captions = FieldCaptions(general.get());
+        const uint32_t state = general->GetStateWord(), layout = general->GetLayoutFlags();
+        const std::string rawHeader = general->GetRawHeader();
+        const bool listed = IsMessageIdListed(general.get());
+        general.reset(); // its Message-ID goes, so that the second article is listed under it
+
+        CInternetMessage second;
+        fill(second);
+        std::unique_ptr<CNewsArticleData> fast(NewArticleFromHeaders("Home", "kv.test", second));
+        ASSERT_NE(fast, nullptr);
+        EXPECT_EQ(FieldCaptions(fast.get()), captions);
+        const std::vector<Bytes> fastRecords = records(*fast);
+        ASSERT_EQ(fastRecords.size(), generalRecords.size());
+        for (size_t i = 0; i < fastRecords.size(); ++i)
+            EXPECT_EQ(fastRecords[i], generalRecords[i])
+                << (i == 0 ? "the article" : captions[i - 1]) << ", first other byte at "
+                << std::mismatch(fastRecords[i].begin(), fastRecords[i].end(), generalRecords[i].begin(),
+                                 generalRecords[i].end()).first - fastRecords[i].begin();
+        EXPECT_EQ(fast->GetStateWord(), state);
+        EXPECT_EQ(fast->GetLayoutFlags(), layout);
+        EXPECT_EQ(fast->GetRawHeader(), rawHeader);
+        EXPECT_EQ(IsMessageIdListed(fast.get()), listed);
+        EXPECT_EQ(fast->m_accountName, "Home");
+        EXPECT_EQ(fast->m_groupName, "kv.test");
+    }
+    ElementsHost().sources.Install(previous);
+}
+
 TEST_F(NewsItemsTest, AWholeArticleFillsTheBodyAndMarksItDownloaded)
 {
     auto article = std::unique_ptr<CNewsArticleData>(NewArticle("Home", "comp.lang.c", 12, "<w12@example.org>"));
