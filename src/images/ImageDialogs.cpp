@@ -174,8 +174,13 @@ void CImageQualityCore::Apply(bool final)
         m_view.Current().image = std::move(decoded);
     CProfileItem& record = m_view.Current();
     record.format = CCompressedImage::CI_JPEG;
-    record.compressed = std::move(compressed);
-    const CCompressedImage* stored = record.compressed.get();
+    // The previewed JPEG stays beside the record until OK: the view takes a record whose bytes
+    // differ from the item's for a picture replaced from outside.
+    if (final)
+        record.compressed = std::move(compressed);
+    else
+        m_preview = std::move(compressed);
+    const CCompressedImage* stored = final ? record.compressed.get() : m_preview.get();
     // The item's record with this picture: its bytes and their framing.
     m_estimatedSize = uint32_t(stored->IsEmpty() ? 4 : stored->GetSize() + 8) + 2;
     Redraw();

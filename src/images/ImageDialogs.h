@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/CompressedImage.h"
 #include "images/Dib.h"
 #include "images/ImageSizeRules.h"
 #include "platform/Types.h"
@@ -105,6 +106,7 @@ public:
 
 private:
     int m_appliedQuality = 100;
+    std::unique_ptr<CCompressedImage> m_preview;
     uint32_t m_estimatedSize = 0;
     int m_encodes = 0;
 };
