@@ -7,7 +7,9 @@
 
 #include "foundation/ColorUtil.h"
 #include "images/ImageCommands.h"
+#include "app/AppSettings.h"
 #include "images/ImageDialogs.h"
+#include "images/ImagesOptions.h"
 #include "images/ImageViewState.h"
 
 namespace {
@@ -368,4 +370,38 @@ TEST_F(ImageDialogsTest, SizeDialogsPreviewFromTheirStoredValues)
     EXPECT_EQ(state.GetCurrentBitmap()->GetDimensions(), CSize(500, 1));
     canvas->Cancel();
     EXPECT_TRUE(ShowsOriginal());
+}
+
+TEST(ImagesPageValuesTest, StoredValuesAreLimitedAndDefaultsKeepTheScanningSwitch)
+{
+    CAppSettings settings;
+    settings.scannerEnable = false;
+    settings.imageCompression = 40;
+    settings.showUiAfterScan = true;
+    settings.insertImageAsThumbnail = false;
+    settings.thumbnailSize = 3.5;
+    CImagesPageValues values = CImagesPageValues::Read(settings);
+    EXPECT_FALSE(values.scanningEnabled);
+    EXPECT_EQ(values.compression, 40);
+    values.RestoreDefaults();
+    EXPECT_FALSE(values.scanningEnabled);
+    EXPECT_EQ(values.compression, 75);
+    EXPECT_FALSE(values.showUiAfterScan);
+    EXPECT_TRUE(values.useThumbnail);
+    EXPECT_EQ(values.thumbnailSize, 2.0);
+
+    const struct {
+        int compression;
+        double thumbnail;
+        int storedCompression;
+        double storedThumbnail;
+    } cases[] = {{5, 0.0, 10, 0.01}, {101, -4.0, 100, 0.01}, {60, 0.5, 60, 0.5}, {10, 0.01, 10, 0.01}};
+    for (const auto& c : cases) {
+        values.compression = c.compression;
+        values.thumbnailSize = c.thumbnail;
+        values.Store(settings);
+        EXPECT_EQ(settings.imageCompression, c.storedCompression);
+        EXPECT_DOUBLE_EQ(settings.thumbnailSize, c.storedThumbnail);
+    }
+    EXPECT_FALSE(settings.scannerEnable);
 }

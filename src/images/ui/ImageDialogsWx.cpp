@@ -154,11 +154,11 @@ void CImageDlg::PrepareDialog()
     InitControls();
     m_core->EndBusy();
     Fit();
-    if (!m_bPositionRestored)
-        CentreOnParent();
     m_core->Initialise();
     AfterApply();
 }
+
+void CImageDlg::PlaceByDefault() { CentreOnParent(); }
 
 void CImageDlg::Preview()
 {

@@ -48,6 +48,7 @@ protected:
 
 private:
     void PrepareDialog() override;
+    void PlaceByDefault() override;
     void OnOk();
     void OnCancel();
 };
