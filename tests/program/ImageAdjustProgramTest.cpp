@@ -41,10 +41,21 @@ unsigned long Adjusted(int contrast, int brightness)
     return pixel.GetPixelRGB(0, 0) & 0xFFFFFF;
 }
 
-void Shot(const char* name, Window window)
+void Shot(const char* name)
 {
     if (const char* folder = std::getenv("KV_SHOT_DIR"))
-        std::system(("xwd -silent -id " + std::to_string(window) + " > " + std::string(folder) + "/" + name + ".xwd").c_str());
+        std::system(("xwd -root -silent > " + std::string(folder) + "/" + name + ".xwd").c_str());
+}
+
+// The colour the X server shows at a point of the window, as 0xRRGGBB.
+unsigned long ShownColour(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0xFFFFFFFF;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
 }
 
 TEST(ProgramImageAdjust, TheBrightnessDialogPreviewsOnThePictureCancelRestoresAndOkWrites)
@@ -67,6 +78,8 @@ TEST(ProgramImageAdjust, TheBrightnessDialogPreviewsOnThePictureCancelRestoresAn
     int x = 0, y = 0;
     ASSERT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, kGround, x, y); }))
         << "the picture is not shown";
+    const int cx = x, cy = y;
+    const auto shown = [&] { return std::to_string(ShownColour(run.display, run.window, cx, cy)); };
 
     const unsigned long brighter = Adjusted(0, 60);
     const unsigned long brightest = Adjusted(0, 61);
@@ -81,18 +94,20 @@ TEST(ProgramImageAdjust, TheBrightnessDialogPreviewsOnThePictureCancelRestoresAn
     Window dialog = openDialog();
     ASSERT_NE(dialog, 0u) << "the dialog did not open";
     WaitForQuiet();
+    Shot("adjust-0-opened");
+    EXPECT_TRUE(FindColourCentre(run.display, run.window, kGround, x, y)) << "opening changed the picture: " << shown();
     EXPECT_TRUE(RunXDo("key Tab ctrl+a"));
     EXPECT_TRUE(RunXDo("type 60"));
     EXPECT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, brighter, x, y); }))
-        << "the typed brightness is not previewed";
+        << "the typed brightness is not previewed: " << shown() << " for " << brighter;
     EXPECT_FALSE(FindColourCentre(run.display, run.window, kGround, x, y));
-    Shot("adjust-1-typed", dialog);
+    Shot("adjust-1-typed");
     // A key on the slider moves it one step and previews from the source, not from the preview.
     EXPECT_TRUE(RunXDo("key shift+Tab"));
     EXPECT_TRUE(RunXDo("key Right"));
     EXPECT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, brightest, x, y); }))
-        << "the slider's key did not preview";
-    Shot("adjust-2-slider", dialog);
+        << "the slider's key did not preview: " << shown() << " for " << brightest;
+    Shot("adjust-2-slider");
 
     // Cancel: the pixels of before.
     EXPECT_TRUE(RunXDo("key Escape"));

@@ -64,7 +64,7 @@ void BindScrollEvents(wxSlider* slider, const std::function<void(wxScrollEvent&)
 
 wxTextCtrl* NumberEdit(wxWindow* parent, int id, int maxLength, int width = 60)
 {
-    auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1));
+    auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(width, -1), wxTE_PROCESS_ENTER);
     edit->SetMaxLength(maxLength);
     return edit;
 }
@@ -136,6 +136,8 @@ void CImageDlg::AddButtons(wxSizer* sizer, wxSizer* extra)
     row->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxLEFT, kGap);
     sizer->Add(row, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, kGap);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    // Enter in an edit is OK, as in any dialog (the edits reach the dialog through their parents).
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOk(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(
         wxEVT_BUTTON,
@@ -158,7 +160,8 @@ void CImageDlg::PrepareDialog()
     AfterApply();
 }
 
-void CImageDlg::PlaceByDefault() { CentreOnParent(); }
+// Beside the picture rather than over it, so that the preview shows.
+void CImageDlg::PlaceByDefault() { PlaceAtMainWindowCorner(); }
 
 void CImageDlg::Preview()
 {

@@ -30,7 +30,8 @@ CImgQualityDlg::CImgQualityDlg(wxWindow* parent, CAppSettings* settings)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_ANY, "Default image compression ratio:"), 0, wxALIGN_CENTER_VERTICAL);
-    m_edit = new wxTextCtrl(this, IDC_QUALITY, wxString::Format("%d", m_quality), wxDefaultPosition, wxSize(60, -1));
+    m_edit = new wxTextCtrl(this, IDC_QUALITY, wxString::Format("%d", m_quality), wxDefaultPosition, wxSize(60, -1),
+                            wxTE_PROCESS_ENTER);
     row->Add(m_edit, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
     row->Add(new wxStaticText(this, wxID_ANY, "(10 - 100)"), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
     sizer->Add(row, 0, wxALL, 8);
@@ -49,6 +50,8 @@ CImgQualityDlg::CImgQualityDlg(wxWindow* parent, CAppSettings* settings)
     SetSizerAndFit(sizer);
 
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+    // Enter in the edit is OK, as in any dialog.
+    m_edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOk(); });
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();
