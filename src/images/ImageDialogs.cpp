@@ -71,6 +71,8 @@ void CImageDlgCore::Cancel()
     m_view.SetOrigin(m_view.Current().originX, m_view.Current().originY);
     m_view.UpdateStorageSize(nullptr);
     Redraw();
+    // Controls that commit their values while the dialog closes change nothing any more.
+    ++m_busy;
 }
 
 CDIBitmap* CImageDlgCore::Picture() { return m_view.Current().image.get(); }

@@ -181,6 +181,10 @@ TEST_F(ImageDialogsTest, CancelRestoresRecordOriginAndStorageSize)
     EXPECT_EQ(state.Current().format, CCompressedImage::CI_PNG);
     // The item keeps what opening wrote.
     EXPECT_EQ(ItemBytes(*image), written);
+    // A control that commits its value while the dialog closes changes nothing.
+    core->m_quality = 30;
+    core->Apply(false);
+    EXPECT_TRUE(ShowsOriginal());
 
     // The size dialogs move the origin while previewing; Cancel puts it back as well.
     auto resize = std::make_unique<CResizeCore>(state, commands);

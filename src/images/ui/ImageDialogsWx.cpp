@@ -90,7 +90,7 @@ wxSizer* EditWithSpin(wxWindow* parent, const char* label, wxTextCtrl* edit, wxS
         row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(110, -1)), 0,
                  wxALIGN_CENTER_VERTICAL);
     row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
-    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+    row->Add(spin, 0, wxEXPAND);
     if (unit)
         row->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
     return row;
