@@ -1,6 +1,7 @@
 // The running program adjusts the brightness of an image item through its dialog driven by keys:
 // the preview shows on the picture while the dialog is open, Cancel brings the pixels back and
-// leaves the item alone, OK writes the adjusted pixels into the item.
+// leaves the item alone, OK writes the adjusted pixels into the item; the borders dialog refuses a
+// letter and frames the picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -136,6 +137,61 @@ TEST(ProgramImageAdjust, TheBrightnessDialogPreviewsOnThePictureCancelRestoresAn
     ASSERT_EQ(picture.GetDimensions(), CSize(200, 150));
     EXPECT_EQ(picture.GetPixelRGB(10, 10) & 0xFFFFFF, brighter);
     EXPECT_EQ(picture.GetPixelRGB(199, 149) & 0xFFFFFF, brighter);
+}
+
+TEST(ProgramImageAdjust, AddBordersRefusesANonNumberAndFramesThePicture)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imageborders-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendImageToFile(file, "Picture", Png(200, 150), 2));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+    ASSERT_TRUE(RunXDo("windowsize " + std::to_string(run.window) + " 1240 1000"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 1"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, kGround, x, y); }))
+        << "the picture is not shown";
+
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "a", "b"}));
+    const Window dialog = WaitForWindow(run.display, "Add Borders", run.pid, std::chrono::seconds(20));
+    ASSERT_NE(dialog, 0u) << "the dialog did not open";
+    WaitForQuiet();
+    // "Symmetric" has the focus, the top edit is next; a letter there is refused on OK and the
+    // dialog stays.
+    EXPECT_TRUE(RunXDo("key Tab ctrl+a"));
+    EXPECT_TRUE(RunXDo("type x"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    const Window box = WaitForMessageBox(run);
+    ASSERT_NE(box, 0u) << "no message for the letter";
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowGone(run.display, box));
+    EXPECT_NE(FindWindow(run.display, DefaultRootWindow(run.display), "Add Borders", run.pid), 0u);
+    // Symmetric: 20 typed at the top frames all four sides; OK writes it.
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type 20"));
+    WaitForQuiet();
+    Shot("borders-1-typed");
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20))) << "OK did not close it";
+    EXPECT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(run.Close(run.window));
+
+    std::vector<unsigned char> stored;
+    int zoom = 0;
+    ASSERT_TRUE(ReadTopLevelImage(file, "Picture", stored, zoom));
+    CDIBitmap picture;
+    ASSERT_TRUE(ReadPng(stored.data(), stored.size(), picture, 0xFFFFFF));
+    ASSERT_EQ(picture.GetDimensions(), CSize(240, 190));
+    // Rows count from the bottom; the frame is white (the stored colour 15), the picture inside.
+    EXPECT_EQ(picture.GetPixelRGB(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(picture.GetPixelRGB(234, 184) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(picture.GetPixelRGB(20, 20) & 0xFFFFFF, kGround);
+    EXPECT_EQ(picture.GetPixelRGB(219, 169) & 0xFFFFFF, kGround);
+    EXPECT_EQ(picture.GetPixelRGB(220, 169) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 } // namespace

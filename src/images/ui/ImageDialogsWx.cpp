@@ -17,7 +17,9 @@
 
 #include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/ui/ColorPalette.h"
 #include "images/ImageViewState.h"
@@ -73,6 +75,16 @@ wxTextCtrl* NumberEdit(wxWindow* parent, int id, int maxLength, int width = 60)
 void ShowNumber(wxTextCtrl* edit, long number)
 {
     if (GetWindowInt(edit) != number || TextOf(edit).empty())
+        SetWindowInt(edit, number);
+}
+
+// The same for the edit being typed into: what is not a whole number yet ("", "-") stays.
+void ShowNumber(wxTextCtrl* edit, long number, const wxTextCtrl* typed)
+{
+    if (edit != typed)
+        return ShowNumber(edit, number);
+    const std::optional<long> shown = WholeNumber(edit);
+    if (shown && *shown != number)
         SetWindowInt(edit, number);
 }
 
@@ -171,8 +183,23 @@ void CImageDlg::Preview()
     AfterApply();
 }
 
+bool CImageDlg::HoldWholeNumbers(wxTextCtrl* const* edits, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (WholeNumber(edits[i]))
+            continue;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
+        edits[i]->SetFocus();
+        edits[i]->SelectAll();
+        return false;
+    }
+    return true;
+}
+
 void CImageDlg::OnOk()
 {
+    if (!ValidateControls())
+        return;
     ReadControls();
     m_core->Confirm();
     EndModal(wxID_OK);
@@ -479,9 +506,14 @@ void CResizeImageDlg::ShowFields(const wxTextCtrl* typed, long typedValue)
     const LONG percents[2] = {f.widthPercent, f.heightPercent};
     for (int i = 0; i < 2; ++i) {
         Side& side = *m_sides[i];
-        if (side.pixels != typed || typedValue != pixels[i])
+        // The edit being typed into keeps what it shows when the rule took it as it stands, and
+        // stays empty while the user retypes it.
+        const auto keepTyped = [&](const wxTextCtrl* edit, LONG value) {
+            return edit == typed && (typedValue == value || TextOf(edit).empty());
+        };
+        if (!keepTyped(side.pixels, pixels[i]))
             ShowNumber(side.pixels, pixels[i]);
-        if (side.percent != typed || typedValue != percents[i])
+        if (!keepTyped(side.percent, percents[i]))
             ShowNumber(side.percent, percents[i]);
         side.pixelSpin->SetValue(pixels[i]);
         side.percentSpin->SetValue(percents[i]);
@@ -627,13 +659,13 @@ void CAddBordersDlg::ReadControls()
         f.colorIndex = m_palette->GetSelection();
 }
 
-void CAddBordersDlg::WriteControls()
+void CAddBordersDlg::WriteControls(const wxTextCtrl* typed)
 {
     m_core->BeginBusy();
     const CBorderFields& f = Core().m_fields;
     const LONG sides[4] = {f.top, f.bottom, f.left, f.right};
     for (int i = 0; i < 4; ++i) {
-        ShowNumber(m_edits[i], sides[i]);
+        ShowNumber(m_edits[i], sides[i], typed);
         m_spins[i]->SetValue(sides[i]);
     }
     m_symmetric->SetValue(f.symmetric);
@@ -653,14 +685,14 @@ void CAddBordersDlg::OnBorderChanged(int focusedSide)
     } else {
         ValidateBorders(f, m_core->GetSourceSize());
     }
-    WriteControls();
+    WriteControls(focusedSide >= 0 ? m_edits[focusedSide] : nullptr);
     Preview();
 }
 
 void CAddBordersDlg::InitControls()
 {
     WriteControls();
-    m_edits[0]->SetFocus();
+    m_symmetric->SetFocus();
 }
 
 // ---- Canvas size ---------------------------------------------------------------------------------------------------
@@ -721,9 +753,9 @@ CCanvasSizeDlg::CCanvasSizeDlg(CImageView& view)
     for (int i = 0; i < 6; ++i) {
         auto typed = [this, i] {
             if (i < 2)
-                OnSizeTyped();
+                OnSizeTyped(m_edits[i]);
             else
-                OnPlacementTyped();
+                OnPlacementTyped(m_edits[i]);
         };
         m_edits[i]->Bind(wxEVT_TEXT, [this, i, typed](wxCommandEvent&) {
             if (!m_core->IsBusy() && m_edits[i]->HasFocus())
@@ -754,13 +786,13 @@ void CCanvasSizeDlg::ReadControls()
     f.centreVertically = m_centre[1]->GetValue();
 }
 
-void CCanvasSizeDlg::WriteControls()
+void CCanvasSizeDlg::WriteControls(const wxTextCtrl* typed)
 {
     m_core->BeginBusy();
     const CCanvasFields& f = Core().m_fields;
     const LONG values[6] = {f.width, f.height, f.top, f.bottom, f.left, f.right};
     for (int i = 0; i < 6; ++i) {
-        ShowNumber(m_edits[i], values[i]);
+        ShowNumber(m_edits[i], values[i], typed);
         m_spins[i]->SetValue(values[i]);
     }
     m_centre[0]->SetValue(f.centreHorizontally);
@@ -784,19 +816,19 @@ void CCanvasSizeDlg::EnableStates()
     m_core->EndBusy();
 }
 
-void CCanvasSizeDlg::OnSizeTyped()
+void CCanvasSizeDlg::OnSizeTyped(const wxTextCtrl* typed)
 {
     ReadControls();
     CanvasSizeTyped(Core().m_fields, m_core->GetSourceSize());
-    WriteControls();
+    WriteControls(typed);
     Preview();
 }
 
-void CCanvasSizeDlg::OnPlacementTyped()
+void CCanvasSizeDlg::OnPlacementTyped(const wxTextCtrl* typed)
 {
     ReadControls();
     CanvasPlacementTyped(Core().m_fields, Core().GetApplied(), m_core->GetSourceSize());
-    WriteControls();
+    WriteControls(typed);
     Preview();
 }
 

@@ -34,6 +34,10 @@ protected:
     virtual void InitControls() = 0;
     // The controls' values into the core before OK.
     virtual void ReadControls() {}
+    // Before OK: false (the dialog stays open) when an edit does not hold its number.
+    virtual bool ValidateControls() { return true; }
+    // Asks for a whole number in each edit; false after showing the message on the first that has none.
+    static bool HoldWholeNumbers(wxTextCtrl* const* edits, int count);
     // After a preview or the values' change: texts that follow the picture.
     virtual void AfterApply() {}
     void Preview();
@@ -142,7 +146,9 @@ public:
 private:
     void InitControls() override;
     void ReadControls() override;
-    void WriteControls();
+    bool ValidateControls() override { return HoldWholeNumbers(m_edits, 4); }
+    // The members into the controls; the edit being typed into keeps an unfinished number.
+    void WriteControls(const wxTextCtrl* typed = nullptr);
     void OnBorderChanged(int focusedSide);
     class wxTextCtrl* m_edits[4]; // top, bottom, left, right
     class wxSpinButton* m_spins[4];
@@ -166,10 +172,11 @@ public:
 private:
     void InitControls() override;
     void ReadControls() override;
-    void WriteControls();
+    bool ValidateControls() override { return HoldWholeNumbers(m_edits, 6); }
+    void WriteControls(const wxTextCtrl* typed = nullptr);
     void EnableStates();
-    void OnSizeTyped();
-    void OnPlacementTyped();
+    void OnSizeTyped(const wxTextCtrl* typed);
+    void OnPlacementTyped(const wxTextCtrl* typed);
     void OnCentreClicked();
     class wxTextCtrl* m_edits[6]; // width, height, top, bottom, left, right
     class wxSpinButton* m_spins[6];
