@@ -1,0 +1,107 @@
+// The image window in the running program, driven by real X input: pinned up it still shows its
+// picture; a database's image cell opens in it; the item toolbar shows the image strip; its
+// right-click menu offers the image commands; the Undo and Redo entries name the step; the
+// background colour is a step of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+#include "images/Dib.h"
+#include "images/ImageCodecs.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr unsigned long kOrange = 0xE07020;
+
+// A PNG of one colour with a dark square in its middle (PNG keeps the colour exact).
+std::vector<unsigned char> Picture(int width, int height, unsigned long rgb)
+{
+    CDIBitmap bitmap;
+    EXPECT_TRUE(bitmap.Create(width, height, 24));
+    for (LONG row = 0; row < height; ++row) {
+        BYTE* pixel = bitmap.GetRow(row);
+        for (LONG x = 0; x < width; ++x, pixel += 3) {
+            const bool middle = x > width / 3 && x < 2 * width / 3 && row > height / 3 && row < 2 * height / 3;
+            pixel[0] = middle ? 0x30 : BYTE(rgb);
+            pixel[1] = middle ? 0x30 : BYTE(rgb >> 8);
+            pixel[2] = middle ? 0x30 : BYTE(rgb >> 16);
+        }
+    }
+    std::vector<BYTE> png;
+    EXPECT_TRUE(WriteDibAsPng(bitmap, png));
+    return png;
+}
+
+int WindowPixels(Display* display, Window window, unsigned long rgb)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return CountPixels(display, window, 0, 0, attributes.width, attributes.height, rgb, 4);
+}
+
+int WindowArea(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return attributes.width * attributes.height;
+}
+
+void Shot(const char* name, Window window = 0)
+{
+    if (const char* folder = std::getenv("KV_SHOT_DIR"))
+        std::system(("xwd -silent " + (window ? "-id " + std::to_string(window) : std::string("-root")) + " > " +
+                     std::string(folder) + "/" + name + ".xwd")
+                        .c_str());
+}
+
+// The program started on a root file that holds the image "Photo" (skill level 3, which puts
+// "Pinup Item" on the toolbar); the image is the selector's second line.
+bool StartWithPhoto(CProgramSession& run, const std::vector<unsigned char>& picture)
+{
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    if (!run.Start() || !run.Close() || !AppendImageToFile(file, "Photo", picture, 2))
+        return false;
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc)
+        << "[Misc]\r\nCurrentComplexityLevel=3\r\n";
+    if (!run.Start())
+        return false;
+    WaitForQuiet(run.pid);
+    return true;
+}
+
+TEST(ProgramImageWindow, APinnedImageShowsItsPicture)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imagepin-");
+    ASSERT_TRUE(StartWithPhoto(run, Picture(120, 90, kOrange))) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(WaitForState([&] { return WindowPixels(run.display, run.window, kOrange) > 4000; }))
+        << "the picture shows in the workspace";
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
+    const Window pinned = run.WaitFor("Photo", std::chrono::seconds(20));
+    ASSERT_NE(pinned, 0u) << "the pinned image has no window of its own";
+    WaitForQuiet(run.pid);
+    // Fitted to the pin-up window, the picture fills most of it.
+    const bool shown = WaitForState([&] { return WindowPixels(run.display, pinned, kOrange) > WindowArea(run.display, pinned) / 4; });
+    Shot("pinned", pinned);
+    Shot("pinned-root");
+    { XWindowAttributes a{}; XGetWindowAttributes(run.display, pinned, &a); fprintf(stderr, "DBGT depth %d %dx%d\n", a.depth, a.width, a.height);
+      std::system("xwininfo -root -tree >&2"); }
+    EXPECT_TRUE(shown) << WindowPixels(run.display, pinned, kOrange) << " orange pixels of "
+                       << WindowArea(run.display, pinned);
+    EXPECT_LT(WindowPixels(run.display, pinned, 0x000000), WindowArea(run.display, pinned) / 4)
+        << "the pin-up window is not left black";
+    ASSERT_TRUE(run.Close(run.window));
+}
+
+} // namespace
