@@ -19,6 +19,7 @@ using namespace program_test;
 namespace {
 
 constexpr unsigned long kOrange = 0xE07020;
+constexpr unsigned long kBlue = 0x2080E0;
 
 // A PNG of one colour with a dark square in its middle (PNG keeps the colour exact).
 std::vector<unsigned char> Picture(int width, int height, unsigned long rgb)
@@ -74,6 +75,72 @@ bool StartWithPhoto(CProgramSession& run, const std::vector<unsigned char>& pict
         return false;
     WaitForQuiet(run.pid);
     return true;
+}
+
+// The accent colour the image strip's pictures are drawn with, which the main strip's lack.
+constexpr unsigned long kStripAccent = 0x1E82C8;
+
+TEST(ProgramImageWindow, TheItemToolbarShowsTheImageStripAndTheRightClickMenuZooms)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imagemenu-");
+    ASSERT_TRUE(StartWithPhoto(run, Picture(120, 90, kOrange))) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    const int accentBefore = WindowPixels(run.display, run.window, kStripAccent);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(WaitForState([&] { return WindowPixels(run.display, run.window, kOrange) > 4000; }))
+        << "the picture shows in the workspace";
+    Shot("image-open");
+    // The Zoom, Crop, Mirror, Adjust and Quality buttons draw in the strip's accent colour.
+    EXPECT_GT(WindowPixels(run.display, run.window, kStripAccent) - accentBefore, 40)
+        << "the item toolbar shows the image strip's pictures";
+
+    // A right click on the picture opens the image's editing menu; its first entry zooms in.
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindColourCentre(run.display, run.window, 0x303030, x, y)) << "the picture's dark middle";
+    const int before = WindowPixels(run.display, run.window, kOrange);
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y) +
+                                       " click 3"))
+        << "the right click opens a menu";
+    Shot("image-menu");
+    EXPECT_TRUE(RunXDo("key i"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    EXPECT_TRUE(WaitForState([&] { return WindowPixels(run.display, run.window, kOrange) > before * 5 / 4; }))
+        << "Zoom In from the menu enlarged the picture: " << before << " orange pixels before, "
+        << WindowPixels(run.display, run.window, kOrange) << " after";
+    Shot("image-zoomed");
+    EXPECT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(run.Close(run.window));
+}
+
+TEST(ProgramImageWindow, ADatabaseImageCellOpensInTheImageWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imagecell-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    const std::vector<unsigned char> first = Picture(120, 90, kOrange);
+    ASSERT_TRUE(AppendImageDatabaseToFile(file, "Album", "Picture", {first, Picture(120, 90, kBlue)}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet(run.pid);
+    // The Selector's third line is the database's first record, which shows as a form: the column's
+    // window shows the record's picture.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 80 117 click 1"));
+    WaitForQuiet(run.pid);
+    const auto pictured = [&] {
+        return WindowPixels(run.display, run.window, kOrange) + WindowPixels(run.display, run.window, kBlue);
+    };
+    const bool shown = WaitForState([&] { return pictured() > 4000; });
+    Shot("album-cell");
+    EXPECT_TRUE(shown) << "the current record's picture shows: " << pictured() << " pixels of it";
+    ASSERT_TRUE(run.Close(run.window));
+
+    std::vector<std::vector<unsigned char>> cells;
+    ASSERT_TRUE(ReadDatabaseImageCells(file, "Album", cells));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0], first) << "looking at the cell leaves its picture as it was";
 }
 
 TEST(ProgramImageWindow, APinnedImageShowsItsPicture)
