@@ -1,8 +1,9 @@
 // The image window in the running program, driven by real X input: the item toolbar shows the
-// image strip, the right-click menu offers the image commands, a database's image cell opens in
-// it, and pinned up it still paints its picture.
+// image strip, the right-click menu offers the image commands, the Edit menu's Undo names the
+// image's step, a database's image cell opens in it, and pinned up it still paints its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -53,13 +54,15 @@ int WindowArea(Display* display, Window window)
     return attributes.width * attributes.height;
 }
 
-void Shot(const char* name, Window window = 0)
+void Shot(const char* name, Window window)
 {
     if (const char* folder = std::getenv("KV_SHOT_DIR"))
         std::system(("xwd -silent " + (window ? "-id " + std::to_string(window) : std::string("-root")) + " > " +
                      std::string(folder) + "/" + name + ".xwd")
                         .c_str());
 }
+
+void Shot(const char* name) { Shot(name, 0); }
 
 // The program started on a root file that holds the image "Photo" (skill level 3, which puts
 // "Pinup Item" on the toolbar); the image is the selector's second line.
@@ -140,6 +143,90 @@ TEST(ProgramImageWindow, ADatabaseImageCellOpensInTheImageWindow)
     ASSERT_TRUE(ReadDatabaseImageCells(file, "Album", cells));
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0], first) << "looking at the cell leaves its picture as it was";
+}
+
+// Columns of the first entry of the program's open menu, between its icon and its shortcut,
+// that hold pixels standing out from the entry's ground (lit or not): the width of its text;
+// -1 without a menu.
+int FirstEntryInk(CProgramSession& run)
+{
+    const std::vector<Window> popups = OpenPopups(run.display, run.pid);
+    if (popups.empty())
+        return -1;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(run.display, popups.front(), &attributes);
+    const int height = std::min(24, attributes.height);
+    const int width = attributes.width - 100;
+    if (width <= 24)
+        return -1;
+    XImage* image = XGetImage(run.display, popups.front(), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const auto level = [image](int column, int row) {
+        const unsigned long pixel = XGetPixel(image, column, row);
+        return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+    };
+    int columns = 0;
+    for (int column = 24; column < width; ++column) {
+        const int ground = level(column, 3);
+        bool ink = false;
+        for (int row = 4; row < height - 2 && !ink; ++row)
+            ink = std::abs(level(column, row) - ground) > 150;
+        columns += ink;
+    }
+    XDestroyImage(image);
+    return columns;
+}
+
+// The Edit menu opened and its first entry's ink once the menu has painted it.
+int EditMenuUndoInk(CProgramSession& run)
+{
+    EXPECT_TRUE(MenuKeys(run, {"alt+e"}, true));
+    int ink = -1;
+    WaitForState([&] {
+        const int now = FirstEntryInk(run);
+        const bool settled = now > 10 && now == ink;
+        ink = now;
+        return settled;
+    });
+    if (const std::vector<Window> popups = OpenPopups(run.display, run.pid); !popups.empty())
+        Shot("edit-menu", popups.front());
+    return ink;
+}
+
+TEST(ProgramImageWindow, TheEditMenuNamesTheImageStepToUndo)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imageundo-");
+    ASSERT_TRUE(StartWithPhoto(run, Picture(120, 90, kOrange))) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, 0x303030, x, y); }));
+    // The selecting tool enters edit mode; the Edit menu's first entry is the image's Undo.
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "a", "s"}));
+    const int plain = EditMenuUndoInk(run);
+    Shot("undo-plain");
+    EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+
+    // Select All, then Crop from the right-click menu.
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y) +
+                                       " click 3"));
+    // "&Copy" and "&Crop" share their key: the second press reaches Crop.
+    EXPECT_TRUE(RunXDo("key c key c key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    WaitForQuiet(run.pid);
+    const int named = EditMenuUndoInk(run);
+    Shot("undo-crop");
+    EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    // "&Undo Image (Crop)" has the step's name after "&Undo Image".
+    EXPECT_GT(named - plain, 15) << plain << " columns of text before the crop, " << named << " after";
+    EXPECT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(run.Close(run.window));
 }
 
 TEST(ProgramImageWindow, APinnedImageShowsItsPicture)
