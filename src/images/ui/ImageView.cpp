@@ -253,8 +253,7 @@ public:
         }
         if (m_banding)
             DrawDotted(dc, Band());
-        // The status text lays out the main window's bars: not from inside a paint.
-        CallAfter([this] { m_view.ShowStatusText(); });
+        m_view.ShowStatusText();
     }
 
 private:
