@@ -151,6 +151,16 @@ public:
     virtual bool GetItemIcon(int /*icon*/, wxBitmap& /*picture*/) { return false; }
 };
 
+// The pictures of an item kind's own button strip in the item toolbar.
+class IItemToolbarStrips
+{
+public:
+    virtual ~IItemToolbarStrips() = default;
+    // MAY: picture number image (16 x 16) of an item toolbar strip other than the main one; by
+    // default none (false), and the button shows the main strip's picture of that number.
+    virtual bool GetStripPicture(int /*strip*/, int /*image*/, wxBitmap& /*picture*/) { return false; }
+};
+
 class CBuiltMenu;
 
 // The top block of the main window's E-mail menu, which follows the mail state.
@@ -278,6 +288,7 @@ struct CAppHost {
     CHostSlot<INewsSettings> newsSettings{"app: news settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IMenuItemIcons> menuItemIcons{"app: menu item icons"};
+    CHostSlot<IItemToolbarStrips> itemToolbarStrips{"app: item toolbar strips"};
     CHostSlot<IEMailMenuUpdate> emailMenu{"app: e-mail menu"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
     CHostSlot<IAlarmChecks> alarms{"app: alarms"};

@@ -4,6 +4,9 @@
 
 class CElementData;
 
+// The strip of the main toolbar, which items answer by default (GetItemToolbarBitmap).
+inline constexpr int kMainToolbarStrip = 14;
+
 // The parts and type code shown, or to be shown.
 struct CItemToolbarShown {
     int parts = 0;

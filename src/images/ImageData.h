@@ -62,6 +62,11 @@ public:
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
     int GetItemToolbarBitmap() override;
     bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // While the image is open in the workspace: the background colour is a step of the view's
+    // history, the caption colour is the painting pen's; collapsing sizes the picture again.
+    void SetBackgroundColor(int index) override;
+    void SetCaptionColor(int index) override;
+    void SetCollapsed(bool on) override;
     int PrintItem(CPrintContext& context) override;
 
     // The bound file: loaded into a temporary item with the picture messages off, written,

@@ -1,10 +1,56 @@
 // The image item's toolbar, its item menu and its printing.
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "elements/PrintContext.h"
 #include "images/ImageData.h"
 #include "images/ImageMenus.h"
 #include "images/ImagePrint.h"
 #include "images/ImageViewState.h"
+
+namespace {
+
+constexpr int kItemWindowPane = 2;
+
+// The state of the image's view while the user works on it: the image is the active item, the
+// item window the active pane and the view has a window.
+CImageViewState* WorkedOnView(CImageData* image)
+{
+    if (CElementData::CurrentElement != image || ElementsHost().application.Get().GetActivePane() != kItemWindowPane)
+        return nullptr;
+    return CImageViewState::FindShown(image);
+}
+
+} // namespace
+
+void CImageData::SetBackgroundColor(int index)
+{
+    CImageViewState* view = WorkedOnView(this);
+    if (!view) {
+        CElementData::SetBackgroundColor(index);
+        return;
+    }
+    if (!view->History().Push(IHK_BACKGROUND_COLOR))
+        return; // "Memory error" was shown; nothing changes
+    CElementData::SetBackgroundColor(index);
+    view->Current().backgroundIndex = GetBackgroundColorIndex();
+    if (IImageViewWindow* window = view->GetWindow())
+        window->Redraw();
+}
+
+void CImageData::SetCaptionColor(int index)
+{
+    if (CImageViewState* view = WorkedOnView(this))
+        view->SetPenColorIndex(index);
+    else
+        SetCaptionColorIndex(index);
+}
+
+void CImageData::SetCollapsed(bool on)
+{
+    CElementData::SetCollapsed(on);
+    if (CImageViewState* view = CImageViewState::FindShown(this))
+        view->RecalcDisplaySize();
+}
 
 int CImageData::GetItemToolbarFlags() { return kImageToolbarParts; }
 

@@ -176,8 +176,9 @@ bool CImageViewState::CommitToItem(bool recompress)
         m_item->SetChanged(true, true);
         PutItemImage(record.compressed ? *record.compressed : EmptyImage());
         const int background = record.backgroundIndex & 0x1F;
+        // The element's own setter: the image item's would push a history record of its own.
         if (background != m_item->GetBackgroundColorIndex() && background <= 16)
-            m_item->SetBackgroundColor(background);
+            m_item->CElementData::SetBackgroundColor(background);
         PutZoomSetting(zoom);
     }
     m_storageSize = record.compressed ? uint32_t(record.compressed->GetSize())

@@ -24,9 +24,45 @@ LONG UnscaleUp(LONG value, int zoom)
 
 } // namespace
 
+namespace {
+
+// The states whose view has a window (user-interface thread only).
+std::vector<CImageViewState*>& ShownStates()
+{
+    static std::vector<CImageViewState*> states;
+    return states;
+}
+
+} // namespace
+
 CImageViewState::CImageViewState() = default;
 
-CImageViewState::~CImageViewState() = default;
+CImageViewState::~CImageViewState() { SetWindow(nullptr); }
+
+void CImageViewState::SetWindow(IImageViewWindow* window)
+{
+    std::vector<CImageViewState*>& states = ShownStates();
+    std::erase(states, this);
+    m_window = window;
+    if (window)
+        states.push_back(this);
+}
+
+CImageViewState* CImageViewState::FindShown(const CElementData* item)
+{
+    if (!item)
+        return nullptr;
+    for (CImageViewState* state : ShownStates())
+        if (state->m_item == item)
+            return state;
+    return nullptr;
+}
+
+void CImageViewState::SetPenColorIndex(int index)
+{
+    if (index >= 0 && index <= 16)
+        m_penColorIndex = index;
+}
 
 CDIBitmap* CImageViewState::GetCurrentBitmap() const { return Current().image.get(); }
 

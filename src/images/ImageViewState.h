@@ -55,7 +55,7 @@ public:
     CImageViewState(const CImageViewState&) = delete;
     CImageViewState& operator=(const CImageViewState&) = delete;
 
-    void SetWindow(IImageViewWindow* window) { m_window = window; }
+    void SetWindow(IImageViewWindow* window);
     IImageViewWindow* GetWindow() const { return m_window; }
 
     CProfileItemArray& History() { return m_history; }
@@ -136,6 +136,12 @@ public:
     bool TakeParkedHistory();
     static void ClearParkedHistory();
     static CElementData* GetEditingMarker();
+    // The state of the item's view that has a window; null when none.
+    static CImageViewState* FindShown(const CElementData* item);
+
+    // The painting pen's colour: 0..15 from the palette, 16 the palette's default colour.
+    int GetPenColorIndex() const { return m_penColorIndex; }
+    void SetPenColorIndex(int index);
 
 private:
     std::string StepHistory(bool back);
@@ -150,6 +156,7 @@ private:
     bool m_updatingBars = false;
     int m_tool = IMAGE_TOOL_SCROLL;
     uint32_t m_storageSize = 0;
+    int m_penColorIndex = 16;
 };
 
 // Nearest-pixel scaling of part of the image: the display rectangle (display pixels, the image's

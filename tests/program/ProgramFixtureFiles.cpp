@@ -793,4 +793,48 @@ bool ReadTopLevelImage(const std::string& path, const std::string& caption, std:
     return read && found;
 }
 
+bool AppendImageDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                               const std::vector<std::vector<unsigned char>>& pngs)
+{
+    PrepareImages();
+    CDatabaseData database;
+    database.SetCaption(caption);
+    CColumnData* made = database.AddColumn(FK_IMAGE, column, false);
+    if (!made || !database.AddRecords(int(pngs.size()), false))
+        return false;
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        const int index = database.GetRecordCellIndex(database.RecordIndexFromGridRow(int(i) + 1, true));
+        CCellProperty cell(made->GetCellConst(index));
+        CCompressedImage picture;
+        picture.SetBytes(pngs[i], CCompressedImage::Kind(2));
+        cell.SetImage(picture, true);
+        made->SetCellValue(index, cell);
+    }
+    database.SetRecordView(true);
+    database.SetExpanded(true);
+    return AppendElementToFile(path, &database) == 0;
+}
+
+bool ReadDatabaseImageCells(const std::string& path, const std::string& caption,
+                            std::vector<std::vector<unsigned char>>& pictures)
+{
+    PrepareImages();
+    pictures.clear();
+    bool found = false;
+    const bool read = WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            CDatabaseData* database = child ? child->AsDatabase() : nullptr;
+            if (!database || found || database->GetCaption() != caption || database->GetColumnCount() < 1)
+                continue;
+            found = true;
+            CColumnData* column = database->GetColumn(0);
+            for (int row = 1; row <= database->GetRecordCount(); ++row) {
+                const int index = database->GetRecordCellIndex(database->RecordIndexFromGridRow(row, true));
+                pictures.push_back(column->GetCellConst(index).GetImage().GetBytes());
+            }
+        }
+    });
+    return read && found;
+}
+
 }  // namespace program_test

@@ -221,5 +221,13 @@ bool AppendImageToFile(const std::string& path, const std::string& caption, cons
 // false when there is none.
 bool ReadTopLevelImage(const std::string& path, const std::string& caption, std::vector<unsigned char>& bytes,
                        int& zoom);
+// Appends a database in record view, expanded in the Selector, with one image column whose cells
+// hold the PNG files (grid rows top down).
+bool AppendImageDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                               const std::vector<std::vector<unsigned char>>& pngs);
+// The stored pictures of the first column of the first top-level database with the caption,
+// grid rows top down; false when there is none.
+bool ReadDatabaseImageCells(const std::string& path, const std::string& caption,
+                            std::vector<std::vector<unsigned char>>& pictures);
 
 }  // namespace program_test

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
@@ -249,6 +250,13 @@ void CItemToolBarMgr::BringToolbarInLine(CElementData* item, bool rebuild)
     for (int i = 0; i < item->GetItemToolbarButtonCount(); ++i)
         if (const CItemToolbarButton* button = item->GetItemToolbarButton(i))
             m_toolbar->AddButton(static_cast<std::uint32_t>(button->command), button->image, button->name);
+    // An item kind with a strip of its own shows its pictures.
+    if (const int strip = item->GetItemToolbarBitmap(); strip != kMainToolbarStrip)
+        m_toolbar->SetPictures([strip](int image) {
+            wxBitmap picture;
+            AppHost().itemToolbarStrips.Get().GetStripPicture(strip, image, picture);
+            return picture;
+        });
     if (m_toolbar->GetButtonCount() == 0) {
         TraceOut("Failed to create item toolbar!\n");
         m_toolbar->Destroy();

@@ -185,7 +185,9 @@ void XToolBar::OnPaint(wxPaintEvent&)
             dc.SetBrush(wxBrush(face.ChangeLightness(down ? 85 : 110)));
             dc.DrawRectangle(rect);
         }
-        wxBitmap picture = ToolbarPictureBitmap(button.image, NameOf(button));
+        wxBitmap picture = m_pictures ? m_pictures(button.image) : wxBitmap();
+        if (!picture.IsOk())
+            picture = ToolbarPictureBitmap(button.image, NameOf(button));
         if (!button.enabled)
             picture = picture.ConvertToDisabled();
         int offset = down ? 1 : 0;

@@ -3,6 +3,7 @@
 // overflow toolbars that take the buttons that do not fit; the toolbar window draws its buttons.
 
 #include <wx/panel.h>
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
     void SetListOffset(int offset) { m_listOffset = offset; }
 
     void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
+    // The pictures of an item's own strip by picture number; none: the main strip's.
+    void SetPictures(std::function<wxBitmap(int image)> pictures) { m_pictures = std::move(pictures); }
 
 private:
     struct Button
@@ -110,6 +113,7 @@ private:
     int m_hot = -1;
     int m_pressed = -1;
     int m_menuPosition = -1;  // list position of the last right-click
+    std::function<wxBitmap(int image)> m_pictures;
 };
 
 // The band container: bands in rows, each with a gripper and one child window. A band dragged

@@ -119,6 +119,8 @@ CElementView* NewColumnView(CElementData* element)
         return nullptr;
     const int cell = column->GetCurrentCell();
     const int kind = cell >= 0 && cell < column->GetCellCount() ? column->GetCellKind(cell) : column->GetKind();
+    if (kind == FK_IMAGE)
+        return ColumnImageViews().Get().NewImageCellView(*column);
     // List and check-box cells are shown by the windows of those fields.
     if (kind == FK_LIST)
         return new CComboBoxFieldView(std::make_unique<CColumnCellSource>(*column));
@@ -131,6 +133,12 @@ CElementView* NewColumnView(CElementData* element)
 }
 
 } // namespace
+
+CHostSlot<IColumnImageViews>& ColumnImageViews()
+{
+    static CHostSlot<IColumnImageViews> slot{"database: image cell views"};
+    return slot;
+}
 
 void RegisterColumnViews() { RegisterElementViewMakerFor(ET_COLUMN, &NewColumnView); }
 

@@ -14,15 +14,19 @@
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/CompressedImage.h"
 #include "images/Dib.h"
 #include "images/ImageData.h"
+#include "images/ImageMenus.h"
 #include "images/ui/DibDraw.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -65,6 +69,7 @@ public:
         Bind(wxEVT_SIZE, &CImageCanvas::OnSize, this);
         Bind(wxEVT_LEFT_DOWN, &CImageCanvas::OnLeftDown, this);
         Bind(wxEVT_RIGHT_DOWN, &CImageCanvas::OnRightDown, this);
+        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { m_view.ShowEditMenu(ClientToScreen(event.GetPosition())); });
         Bind(wxEVT_LEFT_UP, &CImageCanvas::OnLeftUp, this);
         Bind(wxEVT_MOTION, &CImageCanvas::OnMotion, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false); });
@@ -453,11 +458,13 @@ private:
             if (!state.IsEditing())
                 break;
             event.Enable(state.History().CanUndo() && writable);
+            event.SetText(CodePageToWx(ImageUndoMenuText(state.History())));
             return;
         case kRedo:
             if (!state.IsEditing())
                 break;
             event.Enable(state.History().CanRedo() && writable);
+            event.SetText(CodePageToWx(ImageRedoMenuText(state.History())));
             return;
         default:
             if (m_view.UpdateImageCommand(command, event))
@@ -687,6 +694,22 @@ bool CImageView::SelectImageRect(const RECT& rect)
     if (m_canvas)
         m_canvas->Refresh(false);
     return true;
+}
+
+void CImageView::ShowEditMenu(const wxPoint& screen)
+{
+    if (!GetElement())
+        return;
+    CKorvaneMenu menu;
+    AppendImageEditMenu(menu, m_state.GetZoomSetting(), GetImageMenuLevel(), nullptr);
+    if (menu.IsEmpty())
+        return;
+    const POINT at{screen.x, screen.y};
+    SetContextMenuPoint(at);
+    const int command = ElementsHost().contextMenu.Get().TrackContextMenu(menu, at);
+    // The command takes the main window's route, which reaches this view first.
+    if (command != 0)
+        ElementsHost().application.Get().PostCommand(command);
 }
 
 CRect CImageView::GetRubberBand() const { return m_canvas ? m_canvas->Band() : CRect(); }

@@ -14,6 +14,7 @@
 
 class CImageCanvas;
 class wxDC;
+class wxPoint;
 class wxUpdateUIEvent;
 
 class CImageView : public CElementView, public IImageViewWindow
@@ -53,6 +54,8 @@ public:
     // The selection (image pixels) as the selecting tool leaves it, under a "Selection" record.
     bool SelectImageRect(const RECT& rect);
     void ShowStatusText();
+    // The editing menu of the open image at the screen point; the chosen command is sent.
+    void ShowEditMenu(const wxPoint& screen);
     // Drops the cached bitmap and repaints (after the current bitmap changed).
     void InvalidateImage();
     // The rubber band being dragged (window pixels, empty when none).

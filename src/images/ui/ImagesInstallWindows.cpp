@@ -4,12 +4,14 @@
 
 #include "attachments/AttachmentsHost.h"
 #include "attachments/ui/AttachmentPictures.h"
+#include "database/ui/ColumnView.h"
 #include "images/Dib.h"
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
 #include "elements/PrintContext.h"
 #include "images/ui/DibDraw.h"
 #include "images/ui/ImageImport.h"
+#include "images/ui/ImageToolbarPictures.h"
 #include "images/ui/ImageView.h"
 #include "images/ui/ImagesOptionsPage.h"
 #include "images/ui/WxDib.h"
@@ -56,12 +58,23 @@ private:
     CWxAttachmentPictureHost m_icons;
 };
 
+// A database column whose current cell holds a picture shows it in an image view.
+class CImageCellViews final : public IColumnImageViews
+{
+public:
+    CElementView* NewImageCellView(CColumnData&) override { return new CImageView; }
+};
+
 } // namespace
 
 void InstallImagesWindows()
 {
     static CWxImagesEnvironment environment;
     static CImageAttachmentPictures attachmentPictures;
+    static CImageToolbarStrip toolbarStrip;
+    static CImageCellViews cellViews;
+    ColumnImageViews().Install(&cellViews);
+    AppHost().itemToolbarStrips.Install(&toolbarStrip);
     ImagesHost().environment.Install(&environment);
     AttachmentsHost().pictures.Install(&attachmentPictures);
     InstallImageCommandsUi();

@@ -19,6 +19,7 @@
 #include "commands/SearchCommand.h"
 #include "crypto/CryptoHost.h"
 #include "database/DatabaseHost.h"
+#include "database/ui/ColumnView.h"
 #include "datafiles/DataFilesHost.h"
 #include "document/DocumentHost.h"
 #include "elements/ElementsHost.h"
@@ -45,7 +46,7 @@ void MakeEveryHost()
     AppHost(); AttachmentsHost(); CalendarHost(); CellsHost(); CommandsHost(); SearchCommandHost();
     DatabaseHost(); DataFilesHost(); DocumentHost(); ElementsHost(); FormsHost(); FoundationHost();
     HtmlHost(); ImportExportHost(); PlatformHost(); SearchHost(); SelectorHost(); TopicsHost(); ViewsHost();
-    CryptoHost(); GridHost(); PrintHost();
+    CryptoHost(); GridHost(); PrintHost(); ColumnImageViews();
 }
 
 std::set<std::string> MustSlotNames()
@@ -70,8 +71,8 @@ TEST(ProgramHostSlotsTest, TheProgramAnswersEverySlotThatMustBeAnswered)
 {
     MakeEveryHost();
     // Every concern the program cannot work without; a concern that turns MUST joins the list.
-    const std::set<std::string> expected = {"cells: lookups", "commands: selector", "document: conversions",
-                                            "forms: conversions", "topics: notes"};
+    const std::set<std::string> expected = {"cells: lookups", "commands: selector", "database: image cell views",
+                                            "document: conversions", "forms: conversions", "topics: notes"};
     EXPECT_EQ(MustSlotNames(), expected);
     InstallProgramHosts();
     EXPECT_EQ(UnansweredMustSlots(), std::set<std::string>{});
