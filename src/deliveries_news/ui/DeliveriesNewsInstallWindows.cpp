@@ -62,4 +62,5 @@ void InstallDeliveriesNewsWindows()
     RegisterNewsOptionsPages();
     InstallNewsUrlWindows();
     InstallNewsSubscriptions();
+    InstallNewsPostToChooser();
 }
