@@ -339,8 +339,12 @@ std::unique_ptr<CInternetMessage> BuildNewsPostMessage(CNewsArticleData& article
     message->SetHeader("Newsgroups", newsgroups);
     const int codePage = options.m_nPostingCodepage;
     if (!account->m_strEMailAddress.empty()) {
+        // An encoded word stays out of quotes, where readers would not decode it; a plain name
+        // with specials is quoted.
         std::string name = account->m_strUserName;
-        EncodeHeaderWord(name, true, codePage);
+        EncodeHeaderWord(name, false, codePage);
+        if (name == account->m_strUserName)
+            EncodeHeaderWord(name, true, codePage);
         message->SetHeader("From", (name.empty() ? std::string() : name + " ") + "<" + account->m_strEMailAddress + ">");
     }
     const std::string replyTo =
@@ -497,8 +501,8 @@ public:
 
 } // namespace
 
-void InstallNewsPostFiling()
+INewsThreadEvents* InstallNewsPostFiling()
 {
     static CNewsPostFiling filing;
-    DeliveriesNewsHost().newsThread.Install(&filing);
+    return DeliveriesNewsHost().newsThread.Install(&filing);
 }

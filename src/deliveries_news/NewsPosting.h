@@ -12,6 +12,7 @@ class CDocData;
 class CElementData;
 class CInternetMessage;
 class CNewsArticleData;
+class INewsThreadEvents;
 
 // Flags of CreateNewsArticle.
 enum : uint32_t {
@@ -67,5 +68,6 @@ bool QueueNewsPost(std::unique_ptr<CInternetMessage> message, CNewsArticleData& 
 // unless it stays, moves to the "Posted Items" of its newsgroup or else to Sent Items.
 void OnNewsArticlePosted(CNewsArticleData& article);
 
-// Files posted articles as the news thread reports them (DeliveriesNewsHost().newsThread).
-void InstallNewsPostFiling();
+// Files posted articles as the news thread reports them (DeliveriesNewsHost().newsThread); the
+// answer installed before.
+INewsThreadEvents* InstallNewsPostFiling();
