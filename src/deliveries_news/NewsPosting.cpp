@@ -434,6 +434,8 @@ bool PostNewsArticle(CNewsArticleData& article, bool stay, CNewsArticleData** pl
     placed->SetModified(true);
     if (placedOut)
         *placedOut = placed;
+    // The queue lock comes before an item's lock.
+    lock.Unlock();
     return QueueNewsPost(std::move(message), *placed);
 }
 
