@@ -51,6 +51,8 @@ TEST(ProgramNewsPost, ANewArticleWrittenFromTheKeysIsPostedAndFiled)
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the data folder";
     // The selector's lines: the root, kv.test.one and its one received article.
     ASSERT_TRUE(AppendNewsgroupWithArticleToFile(file, "One", "kv.test.one", "Received before"));
+    // The server's list of groups, so that the post-to chooser asks for no download.
+    ASSERT_FALSE(WriteNewsgroupsList(run.folders.Data().string(), "127.0.0.1", 50).empty());
     {
         const std::filesystem::path path = run.folders.Data() / "KV.INI";
         const std::string text = ReadText(path);
@@ -77,6 +79,15 @@ TEST(ProgramNewsPost, ANewArticleWrittenFromTheKeysIsPostedAndFiled)
     ASSERT_TRUE(RunXDo(at(760, 400) + " click 1"));
     ASSERT_TRUE(RunXDo("type --delay 20 'Typed body'"));
     SaveWindowPicture("KV_SHOT_NEWSPOST_TYPED", run.display, run.window);
+    // News | Edit Newsgroups to Post to...: the chooser opens on the article's account and
+    // newsgroups; Cancel leaves them.
+    ASSERT_TRUE(MenuKeys(run, {"alt+n", "e"}));
+    const Window chooser = run.WaitFor("Choose Newsgroup(s) To Post To...");
+    ASSERT_NE(chooser, 0u) << "the post-to chooser did not open";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_NEWSPOST_CHOOSER", chooser);
+    ASSERT_TRUE(RunXDo("key Escape"));
+    ASSERT_TRUE(WaitForWindowGone(run.display, chooser));
 
     const size_t before = inn.SpooledPosts().size();
     ASSERT_TRUE(RunXDo("key alt+shift+F12"));
