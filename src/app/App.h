@@ -303,6 +303,8 @@ public:
     // Asks to become the desktop's mail program while AskForDefaultMailProgram is on and the
     // program is not it.
     void OfferDefaultMailProgram();
+    // The same for the news reader while AskForDefaultNewsProgram is on.
+    void OfferDefaultNewsProgram();
     // The tip of the day from "totd.txt" in the program's folder; nothing when there is none.
     void ShowTipOfTheDay();
 

@@ -260,6 +260,25 @@ public:
     }
 };
 
+// The desktop's news reader (the start-up offer), answered by the news folder.
+class IDefaultNewsProgram
+{
+public:
+    virtual ~IDefaultNewsProgram() = default;
+    // MAY: whether this program on this data folder handles news links; by default it does not
+    // (false).
+    virtual bool IsDefaultNewsReader() { return false; }
+    // MAY: registers the program as the news reader; true when done. By default nothing is (false).
+    virtual bool RegisterAsNewsClient() { return false; }
+    // MAY (user-interface thread): the start-up question; true for Yes, dontAsk gets its box. By
+    // default nobody answers (false, box clear).
+    virtual bool AskToBecomeDefault(bool& dontAsk)
+    {
+        dontAsk = false;
+        return false;
+    }
+};
+
 // News URLs of the command line and of other programs, answered by the news part.
 class INewsUrls
 {
@@ -297,6 +316,7 @@ struct CAppHost {
     CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
     CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
     CHostSlot<IDefaultMailProgram> defaultMailProgram{"app: default mail program"};
+    CHostSlot<IDefaultNewsProgram> defaultNewsProgram{"app: default news program"};
     CHostSlot<INewsUrls> newsUrls{"app: news URLs"};
 };
 

@@ -113,6 +113,26 @@ void CApp::ShowStartupDialogs()
     RemindBackup();
     OfferNewFeatures();
     OfferDefaultMailProgram();
+    OfferDefaultNewsProgram();
+}
+
+void CApp::OfferDefaultNewsProgram()
+{
+    IDefaultNewsProgram& news = AppHost().defaultNewsProgram.Get();
+    int& ask = theAppSettings.askForDefaultNewsProgram;
+    if (news.IsDefaultNewsReader()) {
+        ask = 1;
+        return;
+    }
+    if (!ask)
+        return;
+    bool dontAsk = false;
+    if (news.AskToBecomeDefault(dontAsk)) {
+        news.RegisterAsNewsClient();
+        ask = 1;
+    } else {
+        ask = dontAsk ? 0 : 1;
+    }
 }
 
 void CApp::OfferDefaultMailProgram()

@@ -12,6 +12,7 @@
 #include "deliveries_news/MailSorting.h"
 #include "deliveries_news/NewsCommands.h"
 #include "deliveries_news/NewsOptions.h"
+#include "deliveries_news/NewsPosting.h"
 #include "deliveries_news/StringFieldRCM.h"
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
@@ -236,6 +237,7 @@ void InstallDeliveriesNews()
     InstallDeliverySending();
     InstallRecipientMenu();
     InstallNewsCloseQuestions();
+    InstallNewsPostFiling();
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

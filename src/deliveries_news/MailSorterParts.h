@@ -124,6 +124,17 @@ public:
     }
 };
 
+// The chooser of the account and newsgroups an article is posted to.
+class INewsPostTo
+{
+public:
+    virtual ~INewsPostTo() = default;
+    // MAY (user-interface thread): "Choose Newsgroup(s) To Post To..." preset to the account and
+    // the newsgroups; true on OK, both texts then hold the choice. Default: no chooser, nothing is
+    // chosen (false).
+    virtual bool ChooseNewsgroupsToPostTo(std::string& /*account*/, std::string& /*newsgroups*/) { return false; }
+};
+
 struct CDeliveriesNewsHost {
     CHostSlot<IMailSorterOptions> options{"deliveries_news: mail options"};
     CHostSlot<IMailSounds> sounds{"deliveries_news: mail sounds"};
@@ -132,6 +143,7 @@ struct CDeliveriesNewsHost {
     CHostSlot<INewsgroupItems> newsgroups{"deliveries_news: newsgroup items"};
     CHostSlot<INewsAccountsMenu> newsMenu{"deliveries_news: news accounts menu"};
     CHostSlot<INewsSubscriptions> subscriptions{"deliveries_news: news subscriptions"};
+    CHostSlot<INewsPostTo> postTo{"deliveries_news: newsgroups to post to"};
 };
 
 CDeliveriesNewsHost& DeliveriesNewsHost();

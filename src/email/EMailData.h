@@ -139,8 +139,10 @@ public:
     void OnSent(bool failed, const std::string& error = std::string());
     // A new choice in the "From" list refreshes the "Reply To" field from the account.
     void OnListFieldChanged(CElementData* field, int entry) override;
-    // Writes the sending time into the "Sent" field (a "Time" field is renamed) and marks it sent.
-    void StampSent();
+    // Writes the sending time into the field of the caption (a "Time" field is renamed; the time
+    // format comes from the default template's "Time") and marks it sent; offerAttachmentNames
+    // asks whether sent attachments become their file names.
+    void StampSent(const char* caption = "Sent", int templateIndex = DEFTPL_EMAIL, bool offerAttachmentNames = true);
     // False while the e-mail is marked sending failed.
     bool IsNotUnsent() const { return !HasFlag(EF_SENDING_FAILED); }
 

@@ -111,7 +111,8 @@ CCollectionData* RootTopic()
     return root ? root->AsCollection() : nullptr;
 }
 
-// A new topic of that caption at the end of the root data file's topic; null when it cannot go.
+} // namespace
+
 CCollectionData* AppendRootTopic(const char* caption)
 {
     CCollectionData* root = RootTopic();
@@ -133,6 +134,8 @@ bool IsInHiddenTopic(CElementData& email)
     CElementData* hidden = CElementData::AttachedElementsTopic;
     return hidden && email.GetParent() == hidden;
 }
+
+namespace {
 
 CCollectionData* NearestDelivery(CElementData& email)
 {
@@ -606,7 +609,7 @@ void CEMailData::OnSent(bool failed, const std::string& error)
     selector.LockSelectorRedraw(false);
 }
 
-void CEMailData::StampSent()
+void CEMailData::StampSent(const char* caption, int templateIndex, bool offerAttachmentNames)
 {
     CElementData* field = nullptr;
     int messageIndex = -1;
@@ -619,13 +622,13 @@ void CEMailData::StampSent()
         if (!IsTextField(child))
             continue;
         if (SameCaption(child->GetCaption(), "Time")) {
-            child->SetCaption("Sent");
+            child->SetCaption(caption);
             field = child;
-        } else if (SameCaption(child->GetCaption(), "Sent")) {
+        } else if (SameCaption(child->GetCaption(), caption)) {
             field = child;
         }
     }
-    CElementData* templ = CElementData::DefaultTemplates[DEFTPL_EMAIL];
+    CElementData* templ = CElementData::DefaultTemplates[templateIndex];
     CElementData* templateTime = nullptr;
     if (CCollectionData* t = templ ? templ->AsCollection() : nullptr)
         templateTime = t->FindChildByCaption("Time", 0, 1, true);
@@ -649,7 +652,7 @@ void CEMailData::StampSent()
             made = new (std::nothrow) CStringField;
         if (made) {
             const int at = messageIndex >= 0 ? messageIndex + 1 : -2;
-            if (made->InsertIntoForm(this, "Sent", 70, 2, at) < INSERT_NO_SELECTOR_ROOM)
+            if (made->InsertIntoForm(this, caption, 70, 2, at) < INSERT_NO_SELECTOR_ROOM)
                 delete made;
             else
                 field = made;
@@ -657,7 +660,7 @@ void CEMailData::StampSent()
     }
     SetFieldText(field, text);
     // The copies of a one-by-one sending still to go keep their attachments: only the last asks.
-    if (theAppSettings.replaceAttachmentWithPathAfterSending && (GetTotalCount() == 0 || GetRemainingCount() <= 1))
+    if (offerAttachmentNames && theAppSettings.replaceAttachmentWithPathAfterSending && (GetTotalCount() == 0 || GetRemainingCount() <= 1))
         ReplaceSentAttachments(*this);
     SetFlag(EF_SENT, true);
 }

@@ -15,6 +15,11 @@ class CEMailData;
 class CInternetMessage;
 class ISendingQueueItem;
 
+// A new topic of that caption at the end of the root data file's topic; null when it cannot go.
+CCollectionData* AppendRootTopic(const char* caption);
+// Whether the item lies in the hidden topic that keeps the items of element attachments.
+bool IsInHiddenTopic(CElementData& email);
+
 // What sending asks of the address book and the Deliveries, answered by their folders.
 class ISendingRecipients
 {

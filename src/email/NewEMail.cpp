@@ -214,8 +214,8 @@ CEMailData* NewEMailItem(bool fresh, bool& fromDefault)
     return email;
 }
 
-// The body takes the source's document attributes but keeps its caption, place and size, its
-// layout bits and its attribute bits 5 and 6.
+} // namespace
+
 void TakeBodyAttributes(CDocData& body, const CDocData& source)
 {
     const std::string caption = body.GetCaption();
@@ -228,6 +228,8 @@ void TakeBodyAttributes(CDocData& body, const CDocData& source)
     body.SetLayoutFlagsRaw(layout);
     body.SetAttributesRaw((body.GetAttributes() & ~0x60u) | kept);
 }
+
+namespace {
 
 struct CFieldsSeen {
     CElementData* to = nullptr;

@@ -85,6 +85,11 @@ CMailToAttachments CheckMailToAttachments(const std::vector<std::string>& paths)
 // The one question that lists the files; No is the default.
 std::string MailToAttachmentQuestion(const CMailToAttachments& files);
 
+class CDocData;
+// The body takes the source's document attributes but keeps its caption, place and size, its
+// layout bits and its attribute bits 5 and 6.
+void TakeBodyAttributes(CDocData& body, const CDocData& source);
+
 // The names a greeting fills in.
 struct CSenderNames {
     std::string first, last, title;

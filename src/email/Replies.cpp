@@ -167,12 +167,12 @@ CEMailData* GetActiveEMail()
     return parent ? parent->AsEMail() : nullptr;
 }
 
-std::string MakeReplySubject(const std::string& subject)
+std::string MakeReplySubject(const std::string& subject, bool dropForward)
 {
     if (StartsNoCase(subject, "Re:"))
         return subject;
     std::string rest = subject;
-    if (StartsNoCase(rest, "Fwd:"))
+    if (dropForward && StartsNoCase(rest, "Fwd:"))
         rest.erase(0, std::min(rest.find_first_not_of(' ', 4), rest.size()));
     return "Re: " + rest;
 }

@@ -25,8 +25,9 @@ CElementData* FindEMailField(CEMailData& email, const char* caption);
 // The e-mail the active item belongs to (the active item or its parent), or null.
 CEMailData* GetActiveEMail();
 
-// "Re: " before a subject not starting with "Re:", a leading "Fwd:" and its blanks removed first.
-std::string MakeReplySubject(const std::string& subject);
+// "Re: " before a subject not starting with "Re:", a leading "Fwd:" and its blanks removed first
+// (only with dropForward).
+std::string MakeReplySubject(const std::string& subject, bool dropForward = true);
 // "Fwd: " before a subject not starting with "Fwd:", a leading "Re:" and its blanks removed
 // first; an empty subject is "Fwd".
 std::string MakeForwardSubject(const std::string& subject);

@@ -430,6 +430,12 @@ constexpr int ID_NEWS_GET_BODY = 1313;
 constexpr int ID_NEWS_ABORT = 1318;
 constexpr int ID_NEWS_GET_ALL = 1322;
 constexpr int ID_NEWS_SETUP = 1403;
+// The article commands of the News menu.
+constexpr int ID_NEWS_NEW_ARTICLE = 1303;
+constexpr int ID_NEWS_POST = 1319;
+constexpr int ID_NEWS_POST_AND_STAY = 1320;
+constexpr int ID_NEWS_REPLY = 1321;
+constexpr int ID_NEWS_EDIT_NEWSGROUPS = 1326;
 constexpr int ID_NEWS_FIRST_ACCOUNT = 24576;
 constexpr int ID_NEWS_LAST_ACCOUNT = 24676;
 

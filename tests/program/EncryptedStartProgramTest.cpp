@@ -21,7 +21,7 @@ namespace {
 // the splash.
 const char* const kSettings =
     "[Misc]\r\nCurrentComplexityLevel=4\r\nShowBasics=0\r\nTOTD=0\r\nDontAskMeAgain=4294967292\r\n"
-    "[EMail]\r\nAskForDefaultMailProgram=0\r\n";
+    "[EMail]\r\nAskForDefaultMailProgram=0\r\n[News]\r\nAskForDefaultNewsProgram=0\r\n";
 
 Window WaitForShownDialog(CProgramSession& run, const std::string& caption, std::chrono::seconds limit)
 {

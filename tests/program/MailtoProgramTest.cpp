@@ -22,7 +22,7 @@ const char* const kSettings =
     "[Misc]\r\nCurrentComplexityLevel=4\r\nShowBasics=0\r\nTOTD=0\r\nDontAskMeAgain=4294967292\r\n"
     "[EMail]\r\nShowABForNewMessages=0\r\n"
     "[MailAccounts]\r\nDefault=Home\r\nAccount0=Home\r\n[MailAccount_Home]\r\nPOP3Server=127.0.0.1\r\n"
-    "UserAddress=me@home.org\r\nUserName=Me Myself\r\n";
+    "UserAddress=me@home.org\r\nUserName=Me Myself\r\n[News]\r\nAskForDefaultNewsProgram=0\r\n";
 
 // The desktop's folders of the programs the test starts, and of xdg-utils run by the test.
 class CScopedDesktopFolders

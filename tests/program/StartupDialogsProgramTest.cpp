@@ -97,6 +97,13 @@ bool PrepareSettings(const CProgramFolders& folders, const std::string& miscKeys
         else
             ini += (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + std::string("[EMail]\r\nAskForDefaultMailProgram=0\r\n");
     }
+    // So has the offer to become the news reader.
+    if (ini.find("AskForDefaultNewsProgram=") == std::string::npos) {
+        if (const auto news = ini.find("[News]\r\n"); news != std::string::npos)
+            ini.insert(news + 8, "AskForDefaultNewsProgram=0\r\n");
+        else
+            ini += (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + std::string("[News]\r\nAskForDefaultNewsProgram=0\r\n");
+    }
     std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << ini;
     return true;
 }

@@ -226,6 +226,8 @@ private:
              << "ovmethod: tradindexed\nhismethod: hisv6\nenableoverview: true\n"
              << "pathhost: kvtest.localdomain\ndomain: localdomain\nserver: 127.0.0.1\n"
              << "wireformat: false\nstoreonxref: true\nnnrpdcheckart: true\n"
+             // A busy test machine must not make nnrpd turn readers away ("400 load average").
+             << "nnrpdloadlimit: 0\n"
              << "runasuser: " << m_ownerName << "\nrunasgroup: " << m_groupName << "\n"
              << "tlscertfile: " << etc << "/cert.pem\ntlskeyfile: " << etc << "/key.pem\n"
              << "pathnews: /usr/lib/news\npathbin: /usr/lib/news/bin\npathcontrol: /usr/lib/news/bin/control\n"

@@ -1,5 +1,7 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
+#include "app/AppHost.h"
+#include "deliveries_news/DefaultNewsProgram.h"
 #include "deliveries_news/MailSorterParts.h"
 #include "deliveries_news/ui/DeliveriesOptionsPages.h"
 #include "deliveries_news/ui/DeliveryView.h"
@@ -9,6 +11,7 @@
 #include "deliveries_news/ui/NewsgroupView.h"
 #include "deliveries_news/ui/NewsgroupsChooserDlg.h"
 #include "elements/ElemData.h"
+#include "email/ui/DefaultMailProgramDlg.h"
 #include "email/ui/EMailView.h"
 #include "foundation/ui/FileDlg.h"
 #include "views/ui/ElemView.h"
@@ -43,10 +46,28 @@ public:
     }
 };
 
+// The start-up offer to become the desktop's news reader.
+class CDefaultNewsReader final : public IDefaultNewsProgram
+{
+public:
+    bool IsDefaultNewsReader() override { return ::IsDefaultNewsReader(); }
+    bool RegisterAsNewsClient() override { return ::RegisterAsNewsClient(true); }
+    bool AskToBecomeDefault(bool& dontAsk) override
+    {
+        CDefaultProgramTexts texts;
+        texts.caption = "Set Korvane as default News reader";
+        texts.question = "Do you want to set Korvane as your default news program?";
+        texts.helpTopic = 227;
+        return RunDefaultMailProgramDlg(dontAsk, texts);
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNewsWindows()
 {
+    static CDefaultNewsReader newsReader;
+    AppHost().defaultNewsProgram.Install(&newsReader);
     static CHeaderWindows headers;
     static CMailSoundWindows sounds;
     DeliveriesNewsHost().headers.Install(&headers);
@@ -62,4 +83,5 @@ void InstallDeliveriesNewsWindows()
     RegisterNewsOptionsPages();
     InstallNewsUrlWindows();
     InstallNewsSubscriptions();
+    InstallNewsPostToChooser();
 }

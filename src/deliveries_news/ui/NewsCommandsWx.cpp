@@ -20,6 +20,7 @@
 #include "deliveries_news/NewsOptions.h"
 #include "deliveries_news/NewsQueue.h"
 #include "deliveries_news/NewsgroupData.h"
+#include "deliveries_news/ui/NewsArticleCommandsWx.h"
 #include "deliveries_news/ui/NewsgroupsChooserDlg.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
@@ -309,5 +310,6 @@ void InstallNewsCommands(CMainFrame& frame)
         CheckNewsAutomatically();
     });
     InstallNewNewsgroupCommand(frame, EnsureNewsAccounts);
+    InstallNewsArticleCommands(frame);
     RefreshNewsMenus(frame);
 }

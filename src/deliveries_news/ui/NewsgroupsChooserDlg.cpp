@@ -8,6 +8,8 @@
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr int kHelpTopic = 229;
+constexpr int kPostToHelpTopic = 231;
 constexpr int kSubscribedImage = 70;
 constexpr int kNewNewsgroupCommand = 1486;
 constexpr int kUndoInsertNewsgroup = 81;
@@ -149,8 +152,15 @@ private:
 };
 
 CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText)
-    : wxDialog(parent, IDD, "Choose Newsgroup(s) To Subscribe To...", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : CNewsgroupsNewDlg(parent, account, chosenText, false)
+{
+}
+
+CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText,
+                                     bool forPosting)
+    : wxDialog(parent, forPosting ? int(CNewsgroupsArticleDlg::IDD) : int(IDD),
+               forPosting ? "Choose Newsgroup(s) To Post To..." : "Choose Newsgroup(s) To Subscribe To...",
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_chooser(
           [this](int index, CNewsgroupsArray& list, bool force) {
               if (CNewsAccount* source = TheNewsOptions().GetAccount(index))
@@ -158,16 +168,25 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
                       return DownloadNewsgroupsList(this, *source, fresh);
                   });
           },
-          true, 0),
+          true, forPosting ? 1 : 0),
       m_icons(16, 16, true, 1)
 {
-    SetHelpTopic(kHelpTopic);
+    const int helpTopic = forPosting ? kPostToHelpTopic : kHelpTopic;
+    SetHelpTopic(helpTopic);
     m_icons.Add(SelectorIconBitmap(kSubscribedImage));
     m_chooser.progressMaker = [this]() -> std::unique_ptr<INewsgroupsProgressWindow> {
         return std::make_unique<CProgressDlg>(this);
     };
 
     auto* left = new wxBoxSizer(wxVERTICAL);
+    if (forPosting) {
+        // The tabs only choose which groups the list shows.
+        m_tabs = new wxNotebook(this, CNewsgroupsArticleDlg::IDC_TABS);
+        for (const char* tab : {"Unsubscribed", "Subscribed", "All"})
+            m_tabs->AddPage(new wxPanel(m_tabs, wxID_ANY, wxDefaultPosition, wxSize(-1, 1)), tab);
+        m_tabs->SetSelection(1);
+        left->Add(m_tabs, 0, wxEXPAND | wxBOTTOM, 6);
+    }
     auto* findRow = new wxBoxSizer(wxHORIZONTAL);
     findRow->Add(new wxStaticText(this, wxID_ANY, "&Find what:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_find = new wxTextCtrl(this, IDC_FIND);
@@ -188,15 +207,16 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     left->Add(descriptionRow, 0, wxEXPAND);
 
     auto* middle = new wxBoxSizer(wxVERTICAL);
-    m_subscribe = new wxButton(this, IDC_SUBSCRIBE, "&Subscribe->");
-    m_unsubscribe = new wxButton(this, IDC_UNSUBSCRIBE, "<-&Unsubscribe");
+    m_subscribe = new wxButton(this, IDC_SUBSCRIBE, forPosting ? "&Add->" : "&Subscribe->");
+    m_unsubscribe = new wxButton(this, IDC_UNSUBSCRIBE, forPosting ? "<-&Remove" : "<-&Unsubscribe");
     middle->AddStretchSpacer();
     middle->Add(m_subscribe, 0, wxEXPAND | wxBOTTOM, 6);
     middle->Add(m_unsubscribe, 0, wxEXPAND);
     middle->AddStretchSpacer();
 
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(new wxStaticText(this, wxID_ANY, "News&groups to subscribe to:"), 0, wxBOTTOM, 4);
+    right->Add(new wxStaticText(this, wxID_ANY, forPosting ? "News&groups to post to:" : "News&groups to subscribe to:"),
+               0, wxBOTTOM, 4);
     m_chosen = new wxListBox(this, IDC_CHOSEN, wxDefaultPosition, wxSize(200, 280), 0, nullptr, wxLB_EXTENDED);
     right->Add(m_chosen, 1, wxEXPAND);
 
@@ -206,7 +226,7 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     lists->Add(right, 0, wxEXPAND);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-    m_reset = new wxButton(this, IDC_RESET, "&Reset List...");
+    m_reset = new wxButton(this, IDC_RESET, forPosting ? "Reset &List..." : "&Reset List...");
     bottom->Add(m_reset, 0, wxRIGHT, 12);
     bottom->Add(new wxStaticText(this, wxID_ANY, "A&ccount:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_accounts = new wxChoice(this, IDC_ACCOUNT, wxDefaultPosition, wxSize(180, -1));
@@ -249,10 +269,17 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     for (auto type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
         m_list->Bind(type, &CNewsgroupsNewDlg::OnListChange, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
+    Bind(wxEVT_BUTTON, [helpTopic](wxCommandEvent&) {
+        SetHelpTopic(helpTopic);
         ShowHelpTopic();
     }, wxID_HELP);
+    if (m_tabs)
+        m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            if (event.GetEventObject() != m_tabs)
+                return;
+            m_chooser.SetCategory(event.GetSelection());
+            ShowLists();
+        });
 }
 
 CNewsgroupsNewDlg::~CNewsgroupsNewDlg()
@@ -361,9 +388,16 @@ void CNewsgroupsNewDlg::OnOk()
         EndModal(wxID_OK);
 }
 
-namespace {
+bool ChooseNewsgroupsToPostTo(wxWindow* parent, std::string& account, std::string& newsgroups)
+{
+    CNewsgroupsArticleDlg dialog(parent, account, newsgroups);
+    if (dialog.ShowModal() != wxID_OK || dialog.ChosenAccount().empty() || dialog.ChosenText().empty())
+        return false;
+    account = dialog.ChosenAccount();
+    newsgroups = dialog.ChosenText();
+    return true;
+}
 
-// Not into calendars, calendar topics, Recycle Bins, folder links or form-like items, nor read-only.
 bool CanInsertNewsgroupInto(CCollectionData* topic)
 {
     if (!topic || topic->AsForm())
@@ -373,6 +407,8 @@ bool CanInsertNewsgroupInto(CCollectionData* topic)
         return false;
     return !topic->IsReadOnly(false);
 }
+
+namespace {
 
 // The chooser for account (empty: the first) with findText, then one newsgroup item a chosen group
 // inserted into topic, collapsed, in one undo step; the items made, in their order.
@@ -437,6 +473,20 @@ public:
 };
 
 } // namespace
+
+void InstallNewsPostToChooser()
+{
+    class CPostToChooser final : public INewsPostTo
+    {
+    public:
+        bool ChooseNewsgroupsToPostTo(std::string& account, std::string& newsgroups) override
+        {
+            return ::ChooseNewsgroupsToPostTo(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, account, newsgroups);
+        }
+    };
+    static CPostToChooser chooser;
+    DeliveriesNewsHost().postTo.Install(&chooser);
+}
 
 void InstallNewsSubscriptions()
 {

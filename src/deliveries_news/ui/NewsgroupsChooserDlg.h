@@ -12,6 +12,7 @@
 
 #include "deliveries_news/NewsgroupsChooser.h"
 
+class CCollectionData;
 class CMainFrame;
 class CNewsgroupsListCtrl;
 class wxButton;
@@ -40,6 +41,8 @@ public:
 
     // account: the one to select first; chosenText: its initially chosen newsgroups.
     CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText = std::string());
+    // forPosting: the post-to flavour (its texts, the category tabs, subscribed groups first).
+    CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText, bool forPosting);
     ~CNewsgroupsNewDlg() override;
 
     // After OK: the account, the chosen names joined by "," and the chosen entries (they live as
@@ -80,10 +83,32 @@ private:
     wxButton* m_unsubscribe = nullptr;
     wxButton* m_reset = nullptr;
     wxButton* m_ok = nullptr;
+    class wxNotebook* m_tabs = nullptr;
 };
 
+// "Choose Newsgroup(s) To Post To...": the account and the newsgroups an article is posted to;
+// the tabs "Unsubscribed", "Subscribed" and "All" pick the groups shown.
+class CNewsgroupsArticleDlg : public CNewsgroupsNewDlg
+{
+public:
+    enum { IDD = 1314, IDC_TABS = 1303 };
+    CNewsgroupsArticleDlg(wxWindow* parent, const std::string& account, const std::string& newsgroups)
+        : CNewsgroupsNewDlg(parent, account, newsgroups, true)
+    {
+    }
+};
+
+// Runs the post-to chooser; true on OK with an account and newsgroups, which come back in the two
+// texts (the newsgroups joined by ",").
+bool ChooseNewsgroupsToPostTo(wxWindow* parent, std::string& account, std::string& newsgroups);
+
+// Whether New Newsgroup and New News Article may put items into the topic: not a calendar, a
+// calendar topic, a Recycle Bin, a folder link or a form-like item, and not read-only.
+bool CanInsertNewsgroupInto(CCollectionData* topic);
 // New Newsgroup (1486) in the main window; ensureAccounts offers to set up accounts when there
 // are none and answers whether there are some.
 void InstallNewNewsgroupCommand(CMainFrame& frame, bool (*ensureAccounts)(CMainFrame&));
+// The post-to chooser of new articles (DeliveriesNewsHost().postTo).
+void InstallNewsPostToChooser();
 // The subscription a news link offers: the same dialog over the topic that takes new items.
 void InstallNewsSubscriptions();

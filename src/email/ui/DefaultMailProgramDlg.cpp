@@ -10,18 +10,14 @@
 
 #include "foundation/HelpTopic.h"
 
-namespace {
-constexpr int kDefaultMailProgramHelpTopic = 209;
-}
-
-CDefaultMailProgramDlg::CDefaultMailProgramDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Set Korvane as default e-mail program")
+CDefaultMailProgramDlg::CDefaultMailProgramDlg(wxWindow* parent, const CDefaultProgramTexts& texts)
+    : wxDialog(parent, wxID_ANY, texts.caption)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* question = new wxBoxSizer(wxHORIZONTAL);
     question->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
                   wxRIGHT, 12);
-    question->Add(new wxStaticText(this, wxID_ANY, "Do you want to set Korvane as your default email program?"), 0,
+    question->Add(new wxStaticText(this, wxID_ANY, texts.question), 0,
                   wxALIGN_CENTER_VERTICAL);
     column->Add(question, 0, wxALL, 12);
     m_dontAsk = new wxCheckBox(this, IDC_DONT_ASK, "&Don't ask me again");
@@ -32,8 +28,8 @@ CDefaultMailProgramDlg::CDefaultMailProgramDlg(wxWindow* parent)
     buttons->Add(yes, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&No"), 0, wxRIGHT, 6);
     auto* help = new wxButton(this, wxID_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kDefaultMailProgramHelpTopic);
+    help->Bind(wxEVT_BUTTON, [topic = texts.helpTopic](wxCommandEvent&) {
+        SetHelpTopic(topic);
         ShowHelpTopic();
     });
     buttons->Add(help, 0);
@@ -44,9 +40,9 @@ CDefaultMailProgramDlg::CDefaultMailProgramDlg(wxWindow* parent)
 
 bool CDefaultMailProgramDlg::DontAskAgain() const { return m_dontAsk->GetValue(); }
 
-bool RunDefaultMailProgramDlg(bool& dontAsk)
+bool RunDefaultMailProgramDlg(bool& dontAsk, const CDefaultProgramTexts& texts)
 {
-    CDefaultMailProgramDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    CDefaultMailProgramDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, texts);
     const bool ok = dialog.ShowModal() == wxID_OK;
     dontAsk = dialog.DontAskAgain();
     return ok;
