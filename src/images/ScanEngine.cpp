@@ -66,10 +66,22 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
             if (progress.cancel)
                 return fail(SCAN_CANCELLED, {});
             std::size_t room = 0;
+            std::size_t got = 0;
+            if (assembler.IsFrameFull()) {
+                // Only the end of the frame may follow; any further byte is one too many.
+                BYTE probe[64];
+                status = device.Read(probe, sizeof probe, got);
+                if (status == SCAN_EOF)
+                    break;
+                if (status != SCAN_GOOD)
+                    return fail(status, {});
+                if (got > 0)
+                    return fail(SCAN_INVAL, "The scanner sent more rows than it announced.");
+                continue;
+            }
             BYTE* to = assembler.Room(room, error);
             if (!to)
                 return fail(SCAN_INVAL, error);
-            std::size_t got = 0;
             status = device.Read(to, room, got);
             if (status == SCAN_EOF)
                 break;

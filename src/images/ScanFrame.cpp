@@ -151,6 +151,11 @@ BYTE* CScanFrameAssembler::Room(std::size_t& size, std::string& error)
     return frame.bytes.data() + frame.used;
 }
 
+bool CScanFrameAssembler::IsFrameFull() const
+{
+    return !m_frames.empty() && m_frames.back().parameters.lines > 0 && m_frames.back().used >= m_frames.back().capacity;
+}
+
 void CScanFrameAssembler::Commit(std::size_t size)
 {
     if (m_frames.empty())

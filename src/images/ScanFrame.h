@@ -50,6 +50,8 @@ public:
     // Where the next read goes and how many bytes it may take (never past the room left). 0
     // with the message when a frame of known height is full or an unknown one reached the cap.
     BYTE* Room(std::size_t& size, std::string& error);
+    // A frame of known height has all its bytes (only the end may come now).
+    bool IsFrameFull() const;
     // size bytes were written at the room.
     void Commit(std::size_t size);
     // The device ended the frame; false with the message when it sent no whole row.
