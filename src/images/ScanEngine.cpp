@@ -34,6 +34,37 @@ void IScanWindows::ScanEnded(CScanEngine&) {}
 
 // ---- reading a scan ---------------------------------------------------------------------------
 
+void CScanProgress::RequestCancel(CScanDevice& device)
+{
+    cancel = true;
+    std::lock_guard<std::mutex> lock(reading);
+    if (inRead)
+        device.Cancel();
+}
+
+namespace {
+
+// Marks the reading of a frame for its scope.
+class CReadingScope
+{
+public:
+    explicit CReadingScope(CScanProgress& progress) : m_progress(progress)
+    {
+        std::lock_guard<std::mutex> lock(m_progress.reading);
+        m_progress.inRead = true;
+    }
+    ~CReadingScope()
+    {
+        std::lock_guard<std::mutex> lock(m_progress.reading);
+        m_progress.inRead = false;
+    }
+
+private:
+    CScanProgress& m_progress;
+};
+
+} // namespace
+
 CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
 {
     CScanOutcome outcome;
@@ -42,6 +73,7 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
         outcome.status = status;
         outcome.cancelled = status == SCAN_CANCELLED;
         outcome.message = message.empty() ? ScanStatusText(status) : std::move(message);
+        std::lock_guard<std::mutex> lock(progress.reading);
         device.Cancel();
         return std::move(outcome);
     };
@@ -62,6 +94,7 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
         if (!assembler.BeginFrame(parameters, error))
             return fail(SCAN_INVAL, error);
         progress.expected = assembler.GetExpected();
+        CReadingScope reading(progress);
         for (;;) {
             if (progress.cancel)
                 return fail(SCAN_CANCELLED, {});
@@ -90,6 +123,9 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
             assembler.Commit(got);
             progress.received = assembler.GetReceived();
         }
+        // A cancelled device may answer the end of the frame to the next read.
+        if (progress.cancel)
+            return fail(SCAN_CANCELLED, {});
         if (!assembler.EndFrame(error))
             return fail(SCAN_INVAL, error);
         if (!assembler.NeedsAnotherFrame())
@@ -280,10 +316,8 @@ bool CScanEngine::StartScan()
 
 void CScanEngine::CancelScan()
 {
-    if (!m_progress)
-        return;
-    m_progress->cancel = true;
-    m_device.Cancel();
+    if (m_progress)
+        m_progress->RequestCancel(m_device);
 }
 
 int CScanEngine::GetProgressPercent() const

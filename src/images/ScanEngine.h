@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "images/ScanDevice.h"
@@ -31,6 +32,12 @@ struct CScanProgress {
     std::atomic<uint64_t> received{0};
     std::atomic<uint64_t> expected{0};
     std::atomic<int> frame{0};
+    // The device is cancelled only while a frame is being read (never inside a start, which
+    // some backends do not survive); the lock keeps the reading state and that call together.
+    std::mutex reading;
+    bool inRead = false;
+    // Any thread: the scan is to end; the device is told at once when it is reading.
+    void RequestCancel(CScanDevice& device);
 };
 CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress);
 

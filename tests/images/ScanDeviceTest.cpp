@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <thread>
 
+// The test backend's reader thread, when a scan is cancelled, is ended with its buffer unfreed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
+
 namespace {
 
 using Options = std::vector<std::pair<std::string, std::string>>;
@@ -221,8 +224,8 @@ TEST_F(ScanTest, CancelDuringSlowReadsEndsTheScanQuietly)
 {
     CTestUiLoop loop;
     CScopedHost<IScanWindows> scope(ImagesHost().scanning, &windows);
-    windows.options = {{"resolution", "100"}, {"read-limit", "yes"}, {"read-limit-size", "1000"},
-                       {"read-delay", "yes"}, {"read-delay-duration", "100000"}};
+    // About 17 buffers of 64 KiB, each 200 ms apart.
+    windows.options = {{"resolution", "300"}, {"read-delay", "yes"}, {"read-delay-duration", "200000"}};
     CImageData* image = AddImage("empty", {}, CCompressedImage::CI_JPEG);
     CElementData::CurrentElement = image;
     CScanEngine engine;
@@ -233,8 +236,10 @@ TEST_F(ScanTest, CancelDuringSlowReadsEndsTheScanQuietly)
     ASSERT_TRUE(engine.IsScanning());
     ASSERT_TRUE(loop.RunUntil([&] { return engine.GetProgressPercent() > 0; }, 20000));
     EXPECT_LT(engine.GetProgressPercent(), 100);
+    const auto cancelled = std::chrono::steady_clock::now();
     engine.CancelScan();
     ASSERT_TRUE(loop.RunUntil([&] { return !engine.IsScanning(); }, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
     EXPECT_EQ(engine.GetLastStatus(), SCAN_CANCELLED);
     EXPECT_EQ(engine.GetLastMessage(), ScanStatusText(SCAN_CANCELLED));
     EXPECT_TRUE(shown.empty());

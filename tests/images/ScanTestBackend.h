@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <dlfcn.h>
 #include <unistd.h>
 
 class CScanTestBackend
@@ -31,6 +32,8 @@ private:
         m_ok = mkdtemp(pattern.data()) != nullptr;
         m_path = pattern + "/";
         std::ofstream(m_path + "dll.conf") << "test\n";
+        // The backend stays loaded, so that what it leaves behind is named in leak reports.
+        m_module = dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
         if (const char* old = std::getenv("SANE_CONFIG_DIR"))
             m_previous = old, m_hadPrevious = true;
         setenv("SANE_CONFIG_DIR", m_path.c_str(), 1);
@@ -69,6 +72,7 @@ private:
     std::string m_previous;
     bool m_hadPrevious = false;
     bool m_ok = false;
+    void* m_module = nullptr;
 };
 
 // A PNM picture (P4, P5 or P6; 16-bit samples big-endian) as 8-bit RGB rows, top row first.
