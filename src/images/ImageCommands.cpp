@@ -147,9 +147,8 @@ CImageCommandState CImageEditCommands::GetCommandState(int id)
     }
     if (IsImageCommand(id)) {
         state.handled = true;
-        // Insert Text and the dialogs come with the adjusting and painting commands.
-        state.enabled = writable && (id == ID_IMAGE_CROP || id == ID_IMAGE_ROTATE || id == ID_IMAGE_MIRROR ||
-                                     id == ID_IMAGE_BLACK_AND_WHITE);
+        // Insert Text comes with the painting commands.
+        state.enabled = writable && id != ID_IMAGE_INSERT_TEXT;
         return state;
     }
     if (id == ID_IMAGE_JPG_FORMAT || id == ID_IMAGE_PNG_FORMAT) {

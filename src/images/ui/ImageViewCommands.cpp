@@ -7,6 +7,7 @@
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
 #include "images/ImageCommands.h"
+#include "images/ui/ImageDialogsWx.h"
 #include "images/ui/ImageView.h"
 
 namespace {
@@ -43,6 +44,12 @@ bool CImageView::RunImageCommand(int command)
         return true;
     if (CImageEditCommands::IsImageCommand(command) && !EnterEditModeForCommand(command))
         return true;
+    if (IsImageDialogCommand(command)) {
+        RunImageDialog(*this, command);
+        InvalidateImage();
+        ShowStatusText();
+        return true;
+    }
     if (!m_commands.Execute(command))
         return false;
     InvalidateImage();

@@ -11,6 +11,7 @@
 #include "images/ui/DibDraw.h"
 #include "images/ui/ImageImport.h"
 #include "images/ui/ImageView.h"
+#include "images/ui/ImagesOptionsPage.h"
 #include "images/ui/WxDib.h"
 
 namespace {
@@ -65,4 +66,5 @@ void InstallImagesWindows()
     AttachmentsHost().pictures.Install(&attachmentPictures);
     InstallImageCommandsUi();
     RegisterImageViews();
+    RegisterImagesOptionsPage();
 }

@@ -1,0 +1,4 @@
+#pragma once
+// The Images page of Tools | Options (page 55).
+
+void RegisterImagesOptionsPage();
