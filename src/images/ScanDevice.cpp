@@ -3,7 +3,10 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <poll.h>
+
 #include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -308,6 +311,22 @@ int CScanDevice::Read(BYTE* buffer, std::size_t size, std::size_t& length)
     if (status == SANE_STATUS_GOOD)
         length = got > 0 && got <= asked ? std::size_t(got) : 0;
     return status;
+}
+
+bool CScanDevice::WaitForData(const std::atomic<bool>& stop, int sliceMs)
+{
+    SANE_Int fd = -1;
+    if (!m_handle || sane_get_select_fd(H(m_handle), &fd) != SANE_STATUS_GOOD || fd < 0)
+        return !stop;
+    while (!stop) {
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = poll(&waiting, 1, sliceMs);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return true; // the read reports what is wrong
+    }
+    return false;
 }
 
 void CScanDevice::Cancel()

@@ -3,6 +3,7 @@
 // device with its option descriptors, and the calls of a scan. The scan calls may run on a
 // worker; Cancel may be called from any thread while a read runs.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ public:
     int GetParameters(CScanFrameParameters& parameters) const;
     // Reads at most size bytes (bounded to what one call may ask for); length gets what came.
     int Read(BYTE* buffer, std::size_t size, std::size_t& length);
+    // When the device offers a descriptor to wait on, waits until data is ready (true) or stop
+    // turns true (false), in slices of sliceMs; without one answers true at once.
+    bool WaitForData(const std::atomic<bool>& stop, int sliceMs = 100);
     // Any thread.
     void Cancel();
 

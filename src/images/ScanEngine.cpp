@@ -37,8 +37,9 @@ void IScanWindows::ScanEnded(CScanEngine&) {}
 void CScanProgress::RequestCancel(CScanDevice& device)
 {
     cancel = true;
+    // Before the first bytes of a frame the worker sees the flag itself after its read.
     std::lock_guard<std::mutex> lock(reading);
-    if (inRead)
+    if (inRead && received > 0)
         device.Cancel();
 }
 
@@ -100,6 +101,9 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
                 return fail(SCAN_CANCELLED, {});
             std::size_t room = 0;
             std::size_t got = 0;
+            // A device that offers a descriptor is waited on here, where a cancel is seen at once.
+            if (!device.WaitForData(progress.cancel))
+                return fail(SCAN_CANCELLED, {});
             if (assembler.IsFrameFull()) {
                 // Only the end of the frame may follow; any further byte is one too many.
                 BYTE probe[64];

@@ -193,7 +193,9 @@ TEST_F(ScanTest, DeviceStatusesEndTheScanWithTheirTextAndNoPicture)
     };
     for (const auto& [value, status] : statuses) {
         SCOPED_TRACE(value);
-        CScanOutcome outcome = Scan({{"read-return-value", value}, {"resolution", "50"}});
+        // The backend's reader thread is ended at once by a cancel; waiting on its descriptor
+        // first lets it get past its start.
+        CScanOutcome outcome = Scan({{"select-fd", "yes"}, {"read-return-value", value}, {"resolution", "300"}});
         EXPECT_EQ(outcome.status, status);
         EXPECT_EQ(outcome.message, ScanStatusText(status));
         EXPECT_FALSE(outcome.cancelled);
@@ -206,7 +208,7 @@ TEST_F(ScanTest, AJammedScanThroughTheEngineStoresNothingAndClosesTheDevice)
 {
     CTestUiLoop loop;
     CScopedHost<IScanWindows> scope(ImagesHost().scanning, &windows);
-    windows.options = {{"read-return-value", "SANE_STATUS_JAMMED"}, {"resolution", "50"}};
+    windows.options = {{"select-fd", "yes"}, {"read-return-value", "SANE_STATUS_JAMMED"}, {"resolution", "300"}};
     CImageData* image = AddImage("empty", {}, CCompressedImage::CI_JPEG);
     CElementData::CurrentElement = image;
     CScanEngine engine;
@@ -225,7 +227,7 @@ TEST_F(ScanTest, CancelDuringSlowReadsEndsTheScanQuietly)
     CTestUiLoop loop;
     CScopedHost<IScanWindows> scope(ImagesHost().scanning, &windows);
     // About 17 buffers of 64 KiB, each 200 ms apart.
-    windows.options = {{"resolution", "300"}, {"read-delay", "yes"}, {"read-delay-duration", "200000"}};
+    windows.options = {{"select-fd", "yes"}, {"resolution", "300"}, {"read-delay", "yes"}, {"read-delay-duration", "200000"}};
     CImageData* image = AddImage("empty", {}, CCompressedImage::CI_JPEG);
     CElementData::CurrentElement = image;
     CScanEngine engine;
@@ -251,7 +253,7 @@ TEST_F(ScanTest, UnloadingDuringAScanCancelsItFirst)
 {
     CTestUiLoop loop;
     CScopedHost<IScanWindows> scope(ImagesHost().scanning, &windows);
-    windows.options = {{"resolution", "100"}, {"read-delay", "yes"}, {"read-delay-duration", "200000"}};
+    windows.options = {{"select-fd", "yes"}, {"resolution", "300"}, {"read-delay", "yes"}, {"read-delay-duration", "200000"}};
     CImageData* image = AddImage("empty", {}, CCompressedImage::CI_JPEG);
     CElementData::CurrentElement = image;
     {
@@ -260,6 +262,7 @@ TEST_F(ScanTest, UnloadingDuringAScanCancelsItFirst)
         engine.Create();
         unsetenv("SANE_DEFAULT_DEVICE");
         ASSERT_TRUE(engine.Acquire());
+        ASSERT_TRUE(loop.RunUntil([&] { return engine.GetProgressPercent() > 0; }, 20000));
         const auto before = std::chrono::steady_clock::now();
         engine.Unload();
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
