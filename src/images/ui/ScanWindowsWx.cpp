@@ -8,7 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -29,7 +29,10 @@ namespace {
 
 constexpr unsigned kStopIcon = 16;
 
-wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+wxWindow* g_frame = nullptr;
+
+// The dialogs' owner: the main window.
+wxWindow* TopWindow() { return g_frame; }
 
 wxString Wx(const std::string& text) { return CodePageToWx(text); }
 
@@ -37,7 +40,7 @@ wxString Wx(const std::string& text) { return CodePageToWx(text); }
 struct COptionControl {
     std::string name;
     wxChoice* choice = nullptr;
-    wxSpinCtrlDouble* number = nullptr;
+    wxTextCtrl* number = nullptr;
     std::vector<std::string> values; // of the choice
     std::string initial;
 };
@@ -105,17 +108,9 @@ public:
                 control.choice->SetSelection(found == control.values.end() ? 0 : int(found - control.values.begin()));
                 grid->Add(control.choice, 1, wxEXPAND);
             } else {
-                double value = 0;
-                try {
-                    value = std::stod(control.initial);
-                } catch (...) {
-                    value = option.minimum;
-                }
-                control.number = new wxSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(120, -1),
-                                                      wxSP_ARROW_KEYS, option.minimum, option.maximum, value,
-                                                      option.quantum > 0 ? option.quantum : 1);
+                control.number = new wxTextCtrl(this, wxID_ANY, Wx(control.initial), wxDefaultPosition, wxSize(120, -1));
                 control.number->SetName(Wx(control.name));
-                control.number->SetDigits(option.type == CScanOption::Fixed && option.quantum < 1 ? 2 : 0);
+                control.number->SetToolTip(Wx(NumberText(option.minimum) + " - " + NumberText(option.maximum)));
                 grid->Add(control.number, 1, wxEXPAND);
             }
             m_controls.push_back(std::move(control));
@@ -143,7 +138,7 @@ private:
                     continue;
                 value = control.values[std::size_t(index)];
             } else {
-                value = NumberText(control.number->GetValue());
+                value = WxToCodePage(control.number->GetValue());
             }
             if (value == control.initial)
                 continue;
@@ -263,20 +258,31 @@ CScanEngine* GetMainScanEngine() { return g_engine.get(); }
 
 void InstallScanCommands(CMainFrame& frame)
 {
+    g_frame = &frame;
     ImagesHost().scanning.Install(&g_windows);
     g_engine = std::make_unique<CScanEngine>();
     if (theAppSettings.scannerEnable)
         g_engine->Create();
+    // The dialogs open once the menu that chose the command has closed.
     frame.SetCommandHandler(
-        ID_SCAN_SELECT_SOURCE, [] { g_engine->SelectSource(); },
+        ID_SCAN_SELECT_SOURCE,
+        [&frame] {
+            frame.CallAfter([] {
+                if (g_engine)
+                    g_engine->SelectSource();
+            });
+        },
         [](wxUpdateUIEvent& event) {
             event.Enable(theAppSettings.scannerEnable && g_engine && g_engine->IsLoaded() && !g_engine->IsScanning());
         });
     frame.SetCommandHandler(
         ID_SCAN_FROM_SCANNER,
-        [] {
+        [&frame] {
             LogUserAction("Get Image from a scanner");
-            g_engine->Acquire();
+            frame.CallAfter([] {
+                if (g_engine)
+                    g_engine->Acquire();
+            });
         },
         [](wxUpdateUIEvent& event) {
             event.Enable(theAppSettings.scannerEnable && g_engine && g_engine->IsSourceKnown() && !g_engine->IsScanning());
@@ -293,6 +299,7 @@ void InstallScanCommands(CMainFrame& frame)
             return;
         g_windows.EndProgress();
         g_engine.reset();
+        g_frame = nullptr;
         ImagesHost().scanning.Uninstall();
     });
 }
