@@ -52,6 +52,7 @@ table=(
     "addressbook 2048 5000"
     "addressimport 4096 3000"
     "packeddib 8192 20000"
+    "scanframe 8192 20000"
     "nntpreply 4096 50000"
     "newsgrouplist 4096 50000"
     "newssettings 4096 3000"

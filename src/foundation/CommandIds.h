@@ -461,3 +461,7 @@ constexpr int ID_IMAGE_ZOOM_IN = 32795;
 constexpr int ID_IMAGE_ROTATE = 32845;
 constexpr int ID_IMAGE_ADJUST = 32849;
 constexpr int ID_IMAGE_RED_GREEN_BLUE = 61530;
+
+// Scanning (main window).
+constexpr int ID_SCAN_SELECT_SOURCE = 106;
+constexpr int ID_SCAN_FROM_SCANNER = 107;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "images/ScanWindows.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
 
@@ -31,6 +32,7 @@ public:
 
 struct CImagesHost {
     CHostSlot<IImagesEnvironment> environment{"images: environment"};
+    CHostSlot<IScanWindows> scanning{"images: scanning"};
 };
 
 CImagesHost& ImagesHost();

@@ -22,6 +22,7 @@
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
+#include "images/ui/ScanCommands.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
 #include "mail_protocols/ui/MailCommands.h"
@@ -59,6 +60,7 @@ public:
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
         InstallMailboxImportCommand(frame);
+        InstallScanCommands(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
