@@ -21,6 +21,8 @@
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "images/ImagesOptions.h"
+#include "images/ScanEngine.h"
+#include "images/ui/ScanCommands.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -132,6 +134,12 @@ private:
     {
         m_values.scanningEnabled = !m_disable->GetValue();
         m_settings.scannerEnable = m_values.scanningEnabled;
+        if (CScanEngine* engine = GetMainScanEngine()) {
+            if (m_values.scanningEnabled && !engine->IsLoaded())
+                engine->Create();
+            else if (!m_values.scanningEnabled && engine->IsLoaded())
+                engine->Unload();
+        }
         m_values.showUiAfterScan = m_showAfterScan->GetValue();
         m_values.useThumbnail = m_useThumbnail->GetValue();
         int compression = m_values.compression;
