@@ -67,7 +67,11 @@ public:
         Bind(wxEVT_RIGHT_DOWN, &CImageCanvas::OnRightDown, this);
         Bind(wxEVT_LEFT_UP, &CImageCanvas::OnLeftUp, this);
         Bind(wxEVT_MOTION, &CImageCanvas::OnMotion, this);
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false); });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            if (m_view.IsStroking())
+                m_view.FinishStroke();
+            EndDrag(false);
+        });
         Bind(wxEVT_KEY_DOWN, &CImageCanvas::OnKeyDown, this);
         Bind(wxEVT_SET_CURSOR, &CImageCanvas::OnSetCursor, this);
         m_horizontal->Bind(wxEVT_SCROLL_LINEUP, [this](wxScrollEvent&) { ScrollBy(kLineStep, 0); });
@@ -248,6 +252,7 @@ public:
         }
         if (m_banding)
             DrawDotted(dc, Band());
+        m_view.DrawStrokeFeedback(dc);
         m_view.ShowStatusText();
     }
 
@@ -269,6 +274,16 @@ private:
         const wxPoint point = event.GetPosition();
         m_lastPan = point;
         const int tool = m_view.GetTool();
+        if (tool == IMAGE_TOOL_PAINT && m_view.m_state.IsEditing()) {
+            ASSERT(!m_view.IsStroking());
+            if (m_view.IsStroking())
+                return;
+            if (!HasCapture())
+                CaptureMouse();
+            m_view.BeginStroke(POINT{point.x, point.y}, event.ShiftDown(), event.ControlDown());
+            event.Skip();
+            return;
+        }
         if (tool != IMAGE_TOOL_PAINT && m_view.m_state.IsEditing() && m_view.m_commands.HitsSelection(CPoint(point.x, point.y))) {
             // The selection is lifted and follows the mouse.
             const CRect selection = m_view.m_state.ImageToWindowRect(m_view.m_state.Current().tracker.rect);
@@ -302,10 +317,15 @@ private:
     void OnMotion(wxMouseEvent& event)
     {
         event.Skip();
-        if (!m_dragging || !event.LeftIsDown())
+        if (!(m_dragging || m_view.IsStroking()) || !event.LeftIsDown())
             return;
         const wxPoint point = event.GetPosition();
         CImageViewState& state = m_view.m_state;
+        if (m_view.IsStroking()) {
+            if (HasCapture())
+                m_view.AddStrokePoint(point.x, point.y);
+            return;
+        }
         if (m_movingSelection) {
             m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
             m_view.m_commands.DragTo(m_dropAt);
@@ -332,6 +352,15 @@ private:
     void OnLeftUp(wxMouseEvent& event)
     {
         const wxPoint point = event.GetPosition();
+        if (m_view.IsStroking()) {
+            if (HasCapture())
+                m_view.AddStrokePoint(point.x, point.y);
+            m_view.FinishStroke();
+            if (HasCapture())
+                ReleaseMouse();
+            event.Skip();
+            return;
+        }
         if (m_movingSelection)
             m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
         if (m_banding) {
@@ -400,6 +429,8 @@ private:
             event.SetCursor(wxCursor(wxCURSOR_HAND));
         else if (m_view.GetTool() == IMAGE_TOOL_SELECT && state.IsEditing())
             event.SetCursor(wxCursor(wxCURSOR_CROSS));
+        else if (m_view.GetTool() == IMAGE_TOOL_PAINT)
+            event.SetCursor(wxCursor(wxCURSOR_PENCIL));
         else
             event.Skip();
     }
@@ -611,10 +642,11 @@ void CImageView::SetTool(int tool)
 {
     if (tool == m_state.GetTool())
         return;
-    // The painting tool comes with the painting of pictures.
-    if (tool != IMAGE_TOOL_SCROLL && tool != IMAGE_TOOL_SELECT)
+    if (tool != IMAGE_TOOL_SCROLL && tool != IMAGE_TOOL_SELECT && tool != IMAGE_TOOL_PAINT)
         return;
     CElementData* item = GetElement();
+    if (tool == IMAGE_TOOL_PAINT && item && item->IsReadOnly(false))
+        return;
     if (tool != IMAGE_TOOL_SCROLL && item && !m_state.IsEditing()) {
         CElementRef guard(item);
         item->EnterEditMode();
@@ -626,6 +658,11 @@ void CImageView::SetTool(int tool)
         }
     }
     m_state.SetToolValue(tool);
+    // Painting always happens at 100 percent.
+    if (tool == IMAGE_TOOL_PAINT && m_state.GetZoom() != 100) {
+        m_state.SetZoom(100, false);
+        InvalidateImage();
+    }
 }
 
 void CImageView::StepZoom(bool in)
@@ -687,6 +724,12 @@ bool CImageView::SelectImageRect(const RECT& rect)
     if (m_canvas)
         m_canvas->Refresh(false);
     return true;
+}
+
+void CImageView::RefreshWindowRect(const RECT& rect)
+{
+    if (m_canvas)
+        m_canvas->RefreshRect(ToWx(rect), false);
 }
 
 CRect CImageView::GetRubberBand() const { return m_canvas ? m_canvas->Band() : CRect(); }

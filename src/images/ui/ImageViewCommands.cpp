@@ -39,6 +39,8 @@ bool CImageView::EnterEditModeForCommand(int command)
 
 bool CImageView::RunImageCommand(int command)
 {
+    if (RunPaintCommand(command))
+        return true;
     if (CImageEditCommands::IsImageCommand(command) && !m_commands.GetCommandState(command).enabled)
         return true;
     if (CImageEditCommands::IsImageCommand(command) && !EnterEditModeForCommand(command))
@@ -51,6 +53,8 @@ bool CImageView::RunImageCommand(int command)
 
 bool CImageView::UpdateImageCommand(int command, wxUpdateUIEvent& event)
 {
+    if (UpdatePaintCommand(command, event))
+        return true;
     const CImageCommandState state = m_commands.GetCommandState(command);
     if (!state.handled)
         return false;
