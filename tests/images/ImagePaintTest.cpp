@@ -172,6 +172,8 @@ protected:
             for (std::size_t i = 0; i < geometry.xs.size(); ++i) {
                 const LONG x = LONG(geometry.xs[i]) - geometry.bounds.left;
                 const LONG y = LONG(geometry.ys[i]) - geometry.bounds.top;
+                if (x >= geometry.bounds.Width() || y >= geometry.bounds.Height())
+                    continue; // on the picture's far edge
                 std::fill_n(mask.begin() + (std::size_t(y) * geometry.bounds.Width() + x) * 3, 3, 0);
             }
             return true;
