@@ -21,7 +21,9 @@
 #include "foundation/CompressedImage.h"
 #include "images/Dib.h"
 #include "images/ImageData.h"
+#include "images/ImageText.h"
 #include "images/ui/DibDraw.h"
+#include "images/ui/ImageTextView.h"
 #include "platform/ui/WxCommandId.h"
 
 namespace {
@@ -270,6 +272,9 @@ private:
     {
         if (!m_view.ActivateForClick())
             return; // swallowed
+        // A click into the picture ends the text typed over it.
+        if (m_view.HasPendingText())
+            m_view.MergeImageText(true);
         SetFocus();
         const wxPoint point = event.GetPosition();
         m_lastPan = point;
@@ -409,6 +414,8 @@ private:
         case WXK_ESCAPE:
             if (state.Current().floating)
                 m_view.MergeFloating();
+            else if (m_view.HasPendingText())
+                m_view.EndImageText();
             else if (CElementData* item = m_view.GetElement())
                 item->ExitEditMode();
             return;
@@ -516,6 +523,7 @@ private:
 
 CImageView::CImageView()
 {
+    m_commands.mergeImageText = [this](bool store) { MergeImageText(store); };
     Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == this)
             ReleaseResources();
@@ -610,6 +618,7 @@ void CImageView::OnExitEdit()
     m_state.SetToolValue(IMAGE_TOOL_SCROLL);
     if (m_state.Current().floating)
         MergeFloating();
+    MergeImageText(true);
     m_state.Current().tracker.rect.SetRectEmpty();
     CElementView::OnExitEdit();
     m_state.EndEditStay();
@@ -761,6 +770,11 @@ void CImageView::ReleaseResources()
     if (m_released)
         return;
     m_released = true;
+    if (m_textView)
+        m_textView->Destroy();
+    m_textView = nullptr;
+    DiscardImageText(m_pendingText);
+    m_pendingText = nullptr;
     m_state.ParkHistory();
     m_state.History().Reset();
     m_state.SetWindow(nullptr);

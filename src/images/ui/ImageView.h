@@ -14,6 +14,8 @@
 #include "views/ui/ElemView.h"
 
 class CImageCanvas;
+class CImageText;
+class CImageTextView;
 class wxDC;
 class wxUpdateUIEvent;
 
@@ -76,6 +78,15 @@ public:
     bool IsStroking() const { return m_stroke.IsInProgress(); }
     const CPaintStroke& GetStroke() const { return m_stroke; }
 
+    // The text tool (ImageViewText.cpp): a text window over the selection, drawn into the
+    // picture (with store written into the item) and discarded when it is merged.
+    bool InsertText();
+    void MergeImageText(bool store);
+    // Escape: the pending text merged and written, the selection emptied, the focus back here.
+    void EndImageText();
+    bool HasPendingText() const { return m_pendingText != nullptr; }
+    CImageTextView* GetTextView() const { return m_textView; }
+
     // IImageViewWindow
     CSize GetAreaSize() override;
     int GetVerticalBarWidth() override;
@@ -100,6 +111,8 @@ private:
     // The stroke committed (with a point), written into the item and the window redrawn.
     void FinishStroke();
     bool RunPaintCommand(int command);
+    // Whether Insert Text may run: a writable image item outside the Recycle Bins.
+    bool UpdateInsertText();
     bool UpdatePaintCommand(int command, wxUpdateUIEvent& event);
     // The stroke's segments so far, over the picture.
     void DrawStrokeFeedback(wxDC& dc);
@@ -108,6 +121,8 @@ private:
     CImageEditCommands m_commands{m_state};
     CImageCanvas* m_canvas = nullptr;
     CPaintStroke m_stroke{m_state};
+    CImageText* m_pendingText = nullptr;
+    CImageTextView* m_textView = nullptr;
     bool m_activating = false;
     bool m_released = false;
     // The item's picture as last loaded or written, to notice a replacement from outside.

@@ -6,7 +6,9 @@
 #include <wx/pen.h>
 
 #include "commands/ui/MainCommandsWx.h"
+#include "attachments/RecycleBin.h"
 #include "elements/ElemData.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
@@ -86,11 +88,26 @@ void CImageView::SetPenColorIndex(int index)
         pen.color = color;
 }
 
+bool CImageView::UpdateInsertText()
+{
+    CElementData* item = GetElement();
+    CElementData* parent = item ? item->GetParentElement() : nullptr;
+    return item && !item->IsReadOnlyQuick() && item->GetTypeCode() != ET_COLUMN &&
+           !(parent && parent->GetTypeCode() == ET_RECYCLE_BIN && parent != GetRecycleBin(false));
+}
+
 bool CImageView::RunPaintCommand(int command)
 {
     CElementData* item = GetElement();
     if (command == ID_IMAGE_PAINTING_MODE) {
         SetTool(IMAGE_TOOL_PAINT);
+        return true;
+    }
+    if (command == ID_IMAGE_INSERT_TEXT) {
+        if (!UpdateInsertText())
+            return true;
+        if (EnterEditModeForCommand(command))
+            InsertText();
         return true;
     }
     if (IsPenWidthCommand(command)) {
@@ -112,6 +129,10 @@ bool CImageView::UpdatePaintCommand(int command, wxUpdateUIEvent& event)
 {
     CElementData* item = GetElement();
     const bool writable = item && !item->IsReadOnlyQuick();
+    if (command == ID_IMAGE_INSERT_TEXT) {
+        event.Enable(UpdateInsertText());
+        return true;
+    }
     if (command == ID_IMAGE_PAINTING_MODE) {
         event.Enable(writable);
         if (CanShowCheck(event))

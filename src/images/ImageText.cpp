@@ -1,0 +1,44 @@
+#include "images/ImageText.h"
+
+#include "attachments/RecycleBin.h"
+#include "foundation/AppUtil.h"
+#include "topics/Undo.h"
+
+bool CImageText::s_transparent = false;
+
+CImageText::CImageText(CImageData* owner) : m_owner(owner)
+{
+    uint32_t layout = GetLayoutFlags();
+    layout |= LayoutFlag::FilterMark;
+    layout &= ~LayoutFlag::Maximized;
+    SetLayoutFlagsRaw(layout);
+    // No caption.
+    SetAttributesRaw(GetAttributes() & ~Attr::CaptionPosMask);
+}
+
+bool CImageText::EnterEditMode()
+{
+    CUndoSuspender suspended;
+    ASSERT(UndoSuspendCount > 0);
+    return CDocData::EnterEditMode();
+}
+
+CImageText* ParkNewImageText(CImageData* owner)
+{
+    CRecycleBin* bin = GetRecycleBin(true);
+    if (!bin)
+        return nullptr;
+    auto* text = new CImageText(owner);
+    bin->AppendChildWithClones(text);
+    return text;
+}
+
+void DiscardImageText(CImageText* text)
+{
+    if (!text)
+        return;
+    if (CRecycleBin* bin = GetRecycleBin(false); bin && text->GetParentElement() == bin)
+        bin->RemoveChildWithClones(text, true);
+    else
+        delete text;
+}
