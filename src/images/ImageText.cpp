@@ -28,8 +28,10 @@ CImageText* ParkNewImageText(CImageData* owner)
     CRecycleBin* bin = GetRecycleBin(true);
     if (!bin)
         return nullptr;
+    // The bin takes no child of a kind without a factory entry: the text holds it as its
+    // parent, as the bin holds Overview, without being one of its children.
     auto* text = new CImageText(owner);
-    bin->AppendChildWithClones(text);
+    text->SetParentElement(bin);
     return text;
 }
 
@@ -37,8 +39,10 @@ void DiscardImageText(CImageText* text)
 {
     if (!text)
         return;
-    if (CRecycleBin* bin = GetRecycleBin(false); bin && text->GetParentElement() == bin)
+    if (CRecycleBin* bin = GetRecycleBin(false); bin && bin->IndexOfChild(text) >= 0) {
         bin->RemoveChildWithClones(text, true);
-    else
-        delete text;
+        return;
+    }
+    text->SetParentElement(nullptr);
+    delete text;
 }

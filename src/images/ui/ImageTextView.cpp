@@ -6,6 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "images/Dib.h"
 #include "images/ImageText.h"
@@ -51,12 +53,15 @@ CImageTextView::CImageTextView(CImageView& imageView, CImageText& text, const wx
       m_imageView(imageView), m_text(text)
 {
     AttachNote(&text);
+    // No ruler over a picture: the text starts at the window's top, where it is merged.
+    CloseRuler(false);
     SetItemBackground(text.GetBackgroundColor());
     // Bound after the editor's own handlers, so these run first.
     Bind(wxEVT_MENU, &CImageTextView::OnCommandHere, this);
     Bind(wxEVT_UPDATE_UI, &CImageTextView::OnUpdateHere, this);
     Bind(wxEVT_CHAR_HOOK, &CImageTextView::OnCharHook, this);
     Bind(wxEVT_SIZE, &CImageTextView::OnSizeHere, this);
+    Bind(wxEVT_RIGHT_UP, &CImageTextView::OnRightUpHere, this);
     RebuildBackground();
 }
 
@@ -156,6 +161,18 @@ void CImageTextView::OnCharHook(wxKeyEvent& event)
     // The text goes into the picture; this window goes with it, after the event.
     CImageView* view = &m_imageView;
     CallAfter([view] { view->EndImageText(); });
+}
+
+void CImageTextView::OnRightUpHere(wxMouseEvent& event)
+{
+    // The text's own item menu, with its background colours and the picture as background; the
+    // chosen command goes through the main window's routing, this window first.
+    CKorvaneMenu menu;
+    if (!m_text.BuildContextMenu(&menu) || menu.IsEmpty())
+        return;
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    if (const int command = ElementsHost().contextMenu.Get().TrackContextMenu(menu, POINT{screen.x, screen.y}))
+        ElementsHost().application.Get().PostCommand(command);
 }
 
 void CImageTextView::OnSizeHere(wxSizeEvent& event)

@@ -29,6 +29,7 @@ private:
     void OnUpdateHere(wxUpdateUIEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnSizeHere(wxSizeEvent& event);
+    void OnRightUpHere(wxMouseEvent& event);
 
     CImageView& m_imageView;
     CImageText& m_text;
