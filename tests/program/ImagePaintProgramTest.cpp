@@ -98,6 +98,8 @@ TEST(ProgramImagePaint, AShiftStrokeIsVerticalAndATypedTextIsMergedOverThePictur
     // The text window shows the note's white background over the selection.
     ASSERT_TRUE(WaitForState([&] { return count(left + 85, top + 25, 90, 50, 0xFFFFFF) > 90 * 45; }))
         << "no text window over the selection";
+    // A click into the text window places the caret there and keeps the window.
+    EXPECT_TRUE(RunXDo(at(left + 120, top + 50) + " click 1"));
     EXPECT_TRUE(RunXDo("type --delay 30 WWWWWW"));
     Shot("3-typed");
 

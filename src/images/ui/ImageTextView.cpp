@@ -101,6 +101,9 @@ void CImageTextView::RebuildBackground()
 
 void CImageTextView::RenderInto(wxDC& dc)
 {
+    // A selection's highlight is no part of the text.
+    if (m_text.HasSelection())
+        m_text.SetAnchor(-1);
     const wxSize size = GetClientSize();
     if (m_under.IsOk()) {
         dc.DrawBitmap(m_under, 0, 0);
