@@ -1,14 +1,15 @@
 // The image view's painting tool: the stroke follows the mouse on the window, is drawn from its
 // points while it lasts, and goes into the picture through its mask when the button is let go.
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/pen.h>
 
 #include "commands/ui/MainCommandsWx.h"
-#include "attachments/RecycleBin.h"
 #include "elements/ElemData.h"
-#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
@@ -31,12 +32,12 @@ void CImageView::BeginStroke(POINT window, bool shift, bool control)
 void CImageView::AddStrokePoint(LONG x, LONG y)
 {
     ASSERT(m_stroke.IsInProgress());
-    const bool first = m_stroke.GetPoints().empty();
+    const bool merging = m_stroke.GetPoints().empty() && m_state.Current().floating;
     POINT from{};
     if (!m_stroke.AddPoint(POINT{x, y}, &from))
         return;
-    if (first)
-        InvalidateImage(); // a merged floating image
+    if (merging)
+        InvalidateImage(); // the floating image became part of the picture
     const int width = ZoomedPenWidth(GetPaintPen().width, m_state.GetZoom());
     CRect segment(std::min(from.x, x), std::min(from.y, y), std::max(from.x, x) + 1, std::max(from.y, y) + 1);
     segment.InflateRect(width + 1, width + 1);
@@ -86,14 +87,6 @@ void CImageView::SetPenColorIndex(int index)
     CPaintPen& pen = GetPaintPen();
     if (m_state.GetTool() == IMAGE_TOOL_PAINT && color != pen.color)
         pen.color = color;
-}
-
-bool CImageView::UpdateInsertText()
-{
-    CElementData* item = GetElement();
-    CElementData* parent = item ? item->GetParentElement() : nullptr;
-    return item && !item->IsReadOnlyQuick() && item->GetTypeCode() != ET_COLUMN &&
-           !(parent && parent->GetTypeCode() == ET_RECYCLE_BIN && parent != GetRecycleBin(false));
 }
 
 bool CImageView::RunPaintCommand(int command)

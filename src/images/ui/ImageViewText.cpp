@@ -27,6 +27,12 @@ bool InRecycleBin(CElementData* item)
 
 } // namespace
 
+bool CImageView::UpdateInsertText()
+{
+    CElementData* item = GetElement();
+    return item && !item->IsReadOnlyQuick() && item->GetTypeCode() != ET_COLUMN && !InRecycleBin(item);
+}
+
 bool CImageView::InsertText()
 {
     CElementData* item = GetElement();
