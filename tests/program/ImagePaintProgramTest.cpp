@@ -114,9 +114,18 @@ TEST(ProgramImagePaint, AShiftStrokeIsVerticalAndATypedTextIsMergedOverThePictur
     const int textInWindow = count(left + 80, top + 20, 100, 60, kGround, 24);
     EXPECT_LT(textInWindow, 100 * 60) << "the typed text is not shown";
 
-    // Escape merges the text into the picture.
+    // Escape merges the text into the picture, under the one "Insert Text" record: Undo takes
+    // the text away and keeps the stroke, Redo brings it back.
     EXPECT_TRUE(RunXDo("key Escape"));
     Shot("5-merged");
+    // Inside the selection's frame, which Undo shows again.
+    const auto textShown = [&] { return count(left + 82, top + 22, 95, 55, kGround, 24) < 95 * 55; };
+    ASSERT_TRUE(WaitForState(textShown)) << "the merged text is not shown";
+    EXPECT_TRUE(RunXDo("key ctrl+z"));
+    EXPECT_TRUE(WaitForState([&] { return !textShown(); })) << "Undo left the text";
+    EXPECT_EQ(count(left + 38, top + 20, 5, 81, kGround, 8), 0) << "Undo took the stroke too";
+    EXPECT_TRUE(RunXDo("key ctrl+shift+z"));
+    EXPECT_TRUE(WaitForState(textShown)) << "Redo did not bring the text back";
     EXPECT_TRUE(RunXDo("key Escape")); // leaves edit mode
     ASSERT_TRUE(run.Close(run.window));
 
