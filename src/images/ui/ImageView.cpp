@@ -21,9 +21,9 @@
 #include "foundation/CompressedImage.h"
 #include "images/Dib.h"
 #include "images/ImageData.h"
-#include "images/ImageText.h"
 #include "images/ui/DibDraw.h"
 #include "images/ui/ImageTextView.h"
+#include "images/ImageText.h"
 #include "platform/ui/WxCommandId.h"
 
 namespace {
@@ -252,9 +252,9 @@ public:
             }
             DrawDotted(dc, selection);
         }
+        m_view.DrawStrokeFeedback(dc);
         if (m_banding)
             DrawDotted(dc, Band());
-        m_view.DrawStrokeFeedback(dc);
         m_view.ShowStatusText();
     }
 
@@ -735,12 +735,6 @@ bool CImageView::SelectImageRect(const RECT& rect)
     return true;
 }
 
-void CImageView::RefreshWindowRect(const RECT& rect)
-{
-    if (m_canvas)
-        m_canvas->RefreshRect(ToWx(rect), false);
-}
-
 CRect CImageView::GetRubberBand() const { return m_canvas ? m_canvas->Band() : CRect(); }
 
 void CImageView::PaintImageArea(wxDC& dc, const RECT& update)
@@ -763,6 +757,12 @@ void CImageView::InvalidateImage()
         return;
     m_canvas->DropCache();
     m_canvas->Refresh(false);
+}
+
+void CImageView::RefreshWindowRect(const RECT& rect)
+{
+    if (m_canvas)
+        m_canvas->RefreshRect(ToWx(rect), false);
 }
 
 void CImageView::ReleaseResources()
