@@ -222,8 +222,11 @@ void CImageEditCommands::Commit()
 void CImageEditCommands::MergeFloating(bool store)
 {
     CProfileItem& record = m_state.Current();
-    if (!record.floating)
-        return; // the pending text comes with Insert Text
+    if (!record.floating) {
+        if (mergeImageText)
+            mergeImageText(store);
+        return;
+    }
     if (record.image && record.floating->HasPixels()) {
         const CSize size = record.floating->GetDimensions();
         const CSize image = record.image->GetDimensions();

@@ -5,6 +5,7 @@
 // record first and ends by writing the picture into the item. The window routes its commands
 // and mouse gestures here and redraws when asked.
 
+#include <functional>
 #include <memory>
 
 #include "platform/Types.h"
@@ -50,8 +51,10 @@ public:
     // same format).
     bool ChangeStorageFormat(int format);
 
-    // The floating image pasted into the image; with store written into the item.
+    // The floating image pasted into the image; with store written into the item. Without a
+    // floating image the pending text is merged instead, through mergeImageText.
     void MergeFloating(bool store);
+    std::function<void(bool store)> mergeImageText;
     // Escape: true when a floating image was merged; false when there was none (the item then
     // leaves edit mode).
     bool Escape();

@@ -25,6 +25,8 @@
 #include "images/ImageData.h"
 #include "images/ImageMenus.h"
 #include "images/ui/DibDraw.h"
+#include "images/ui/ImageTextView.h"
+#include "images/ImageText.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -72,7 +74,11 @@ public:
         Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { m_view.ShowEditMenu(ClientToScreen(event.GetPosition())); });
         Bind(wxEVT_LEFT_UP, &CImageCanvas::OnLeftUp, this);
         Bind(wxEVT_MOTION, &CImageCanvas::OnMotion, this);
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false); });
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            if (m_view.IsStroking())
+                m_view.FinishStroke();
+            EndDrag(false);
+        });
         Bind(wxEVT_KEY_DOWN, &CImageCanvas::OnKeyDown, this);
         Bind(wxEVT_SET_CURSOR, &CImageCanvas::OnSetCursor, this);
         m_horizontal->Bind(wxEVT_SCROLL_LINEUP, [this](wxScrollEvent&) { ScrollBy(kLineStep, 0); });
@@ -251,6 +257,7 @@ public:
             }
             DrawDotted(dc, selection);
         }
+        m_view.DrawStrokeFeedback(dc);
         if (m_banding)
             DrawDotted(dc, Band());
         m_view.ShowStatusText();
@@ -270,10 +277,23 @@ private:
     {
         if (!m_view.ActivateForClick())
             return; // swallowed
+        // A click into the picture ends the text typed over it.
+        if (m_view.HasPendingText())
+            m_view.MergeImageText(true);
         SetFocus();
         const wxPoint point = event.GetPosition();
         m_lastPan = point;
         const int tool = m_view.GetTool();
+        if (tool == IMAGE_TOOL_PAINT && m_view.m_state.IsEditing()) {
+            ASSERT(!m_view.IsStroking());
+            if (m_view.IsStroking())
+                return;
+            if (!HasCapture())
+                CaptureMouse();
+            m_view.BeginStroke(POINT{point.x, point.y}, event.ShiftDown(), event.ControlDown());
+            event.Skip();
+            return;
+        }
         if (tool != IMAGE_TOOL_PAINT && m_view.m_state.IsEditing() && m_view.m_commands.HitsSelection(CPoint(point.x, point.y))) {
             // The selection is lifted and follows the mouse.
             const CRect selection = m_view.m_state.ImageToWindowRect(m_view.m_state.Current().tracker.rect);
@@ -307,10 +327,15 @@ private:
     void OnMotion(wxMouseEvent& event)
     {
         event.Skip();
-        if (!m_dragging || !event.LeftIsDown())
+        if (!(m_dragging || m_view.IsStroking()) || !event.LeftIsDown())
             return;
         const wxPoint point = event.GetPosition();
         CImageViewState& state = m_view.m_state;
+        if (m_view.IsStroking()) {
+            if (HasCapture())
+                m_view.AddStrokePoint(point.x, point.y);
+            return;
+        }
         if (m_movingSelection) {
             m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
             m_view.m_commands.DragTo(m_dropAt);
@@ -337,6 +362,15 @@ private:
     void OnLeftUp(wxMouseEvent& event)
     {
         const wxPoint point = event.GetPosition();
+        if (m_view.IsStroking()) {
+            if (HasCapture())
+                m_view.AddStrokePoint(point.x, point.y);
+            m_view.FinishStroke();
+            if (HasCapture())
+                ReleaseMouse();
+            event.Skip();
+            return;
+        }
         if (m_movingSelection)
             m_dropAt = CPoint(point.x - m_grab.x, point.y - m_grab.y);
         if (m_banding) {
@@ -385,6 +419,8 @@ private:
         case WXK_ESCAPE:
             if (state.Current().floating)
                 m_view.MergeFloating();
+            else if (m_view.HasPendingText())
+                m_view.EndImageText();
             else if (CElementData* item = m_view.GetElement())
                 item->ExitEditMode();
             return;
@@ -405,6 +441,8 @@ private:
             event.SetCursor(wxCursor(wxCURSOR_HAND));
         else if (m_view.GetTool() == IMAGE_TOOL_SELECT && state.IsEditing())
             event.SetCursor(wxCursor(wxCURSOR_CROSS));
+        else if (m_view.GetTool() == IMAGE_TOOL_PAINT)
+            event.SetCursor(wxCursor(wxCURSOR_PENCIL));
         else
             event.Skip();
     }
@@ -492,6 +530,7 @@ private:
 
 CImageView::CImageView()
 {
+    m_commands.mergeImageText = [this](bool store) { MergeImageText(store); };
     Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == this)
             ReleaseResources();
@@ -586,6 +625,7 @@ void CImageView::OnExitEdit()
     m_state.SetToolValue(IMAGE_TOOL_SCROLL);
     if (m_state.Current().floating)
         MergeFloating();
+    MergeImageText(true);
     m_state.Current().tracker.rect.SetRectEmpty();
     CElementView::OnExitEdit();
     m_state.EndEditStay();
@@ -618,10 +658,11 @@ void CImageView::SetTool(int tool)
 {
     if (tool == m_state.GetTool())
         return;
-    // The painting tool comes with the painting of pictures.
-    if (tool != IMAGE_TOOL_SCROLL && tool != IMAGE_TOOL_SELECT)
+    if (tool != IMAGE_TOOL_SCROLL && tool != IMAGE_TOOL_SELECT && tool != IMAGE_TOOL_PAINT)
         return;
     CElementData* item = GetElement();
+    if (tool == IMAGE_TOOL_PAINT && item && item->IsReadOnly(false))
+        return;
     if (tool != IMAGE_TOOL_SCROLL && item && !m_state.IsEditing()) {
         CElementRef guard(item);
         item->EnterEditMode();
@@ -633,6 +674,11 @@ void CImageView::SetTool(int tool)
         }
     }
     m_state.SetToolValue(tool);
+    // Painting always happens at 100 percent.
+    if (tool == IMAGE_TOOL_PAINT && m_state.GetZoom() != 100) {
+        m_state.SetZoom(100, false);
+        InvalidateImage();
+    }
 }
 
 void CImageView::StepZoom(bool in)
@@ -736,11 +782,22 @@ void CImageView::InvalidateImage()
     m_canvas->Refresh(false);
 }
 
+void CImageView::RefreshWindowRect(const RECT& rect)
+{
+    if (m_canvas)
+        m_canvas->RefreshRect(ToWx(rect), false);
+}
+
 void CImageView::ReleaseResources()
 {
     if (m_released)
         return;
     m_released = true;
+    if (m_textView)
+        m_textView->Destroy();
+    m_textView = nullptr;
+    DiscardImageText(m_pendingText);
+    m_pendingText = nullptr;
     m_state.ParkHistory();
     m_state.History().Reset();
     m_state.SetWindow(nullptr);

@@ -9,10 +9,13 @@
 #include <wx/bitmap.h>
 
 #include "images/ImageCommands.h"
+#include "images/ImagePaint.h"
 #include "images/ImageViewState.h"
 #include "views/ui/ElemView.h"
 
 class CImageCanvas;
+class CImageText;
+class CImageTextView;
 class wxDC;
 class wxPoint;
 class wxUpdateUIEvent;
@@ -58,6 +61,7 @@ public:
     void ShowEditMenu(const wxPoint& screen);
     // Drops the cached bitmap and repaints (after the current bitmap changed).
     void InvalidateImage();
+    void RefreshWindowRect(const RECT& rect);
     // The rubber band being dragged (window pixels, empty when none).
     CRect GetRubberBand() const;
     // Paints the update rectangle (window pixels) of the picture's area into dc.
@@ -68,6 +72,23 @@ public:
     CImageEditCommands& GetCommands() { return m_commands; }
     bool RunImageCommand(int command);
     bool UpdateImageCommand(int command, wxUpdateUIEvent& event);
+
+    // The painting tool (ImageViewPaint.cpp): points in window pixels; the pen colour of the
+    // palette index (0..15, 16 the palette's default) while the item is being edited.
+    void AddStrokePoint(LONG x, LONG y);
+    void CommitStroke();
+    void SetPenColorIndex(int index);
+    bool IsStroking() const { return m_stroke.IsInProgress(); }
+    const CPaintStroke& GetStroke() const { return m_stroke; }
+
+    // The text tool (ImageViewText.cpp): a text window over the selection, drawn into the
+    // picture (with store written into the item) and discarded when it is merged.
+    bool InsertText();
+    void MergeImageText(bool store);
+    // Escape: the pending text merged and written, the selection emptied, the focus back here.
+    void EndImageText();
+    bool HasPendingText() const { return m_pendingText != nullptr; }
+    CImageTextView* GetTextView() const { return m_textView; }
 
     // IImageViewWindow
     CSize GetAreaSize() override;
@@ -89,10 +110,22 @@ private:
     void MergeFloating();
     // Enters edit mode for an image command; false when the command ends there.
     bool EnterEditModeForCommand(int command);
+    void BeginStroke(POINT window, bool shift, bool control);
+    // The stroke committed (with a point), written into the item and the window redrawn.
+    void FinishStroke();
+    bool RunPaintCommand(int command);
+    // Whether Insert Text may run: a writable image item outside the Recycle Bins.
+    bool UpdateInsertText();
+    bool UpdatePaintCommand(int command, wxUpdateUIEvent& event);
+    // The stroke's segments so far, over the picture.
+    void DrawStrokeFeedback(wxDC& dc);
 
     CImageViewState m_state;
     CImageEditCommands m_commands{m_state};
     CImageCanvas* m_canvas = nullptr;
+    CPaintStroke m_stroke{m_state};
+    CImageText* m_pendingText = nullptr;
+    CImageTextView* m_textView = nullptr;
     bool m_activating = false;
     bool m_released = false;
     // The item's picture as last loaded or written, to notice a replacement from outside.

@@ -40,6 +40,8 @@ bool CImageView::EnterEditModeForCommand(int command)
 
 bool CImageView::RunImageCommand(int command)
 {
+    if (RunPaintCommand(command))
+        return true;
     if (CImageEditCommands::IsImageCommand(command) && !m_commands.GetCommandState(command).enabled)
         return true;
     if (CImageEditCommands::IsImageCommand(command) && !EnterEditModeForCommand(command))
@@ -58,6 +60,8 @@ bool CImageView::RunImageCommand(int command)
 
 bool CImageView::UpdateImageCommand(int command, wxUpdateUIEvent& event)
 {
+    if (UpdatePaintCommand(command, event))
+        return true;
     const CImageCommandState state = m_commands.GetCommandState(command);
     if (!state.handled)
         return false;
