@@ -23,6 +23,7 @@
 #include "email/ReceivedDecryption.h"
 #include "email/Replies.h"
 #include "forms/FieldData.h"
+#include "foundation/ProductVersion.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "mail_protocols/InternetMessage.h"
@@ -331,7 +332,7 @@ std::unique_ptr<CInternetMessage> BuildNewsPostMessage(CNewsArticleData& article
     CElementData* messageField = FindField(article, "Message", true);
 
     auto message = std::make_unique<CInternetMessage>();
-    message->SetHeader("X-Newsreader", "Korvane 2007 (9.00.42)");
+    message->SetHeader("X-Newsreader", kProductMailer);
     message->SetHeader("MIME-Version", "1.0");
     const std::string newsgroups = PlainText(newsgroupsField);
     if (newsgroups.empty())

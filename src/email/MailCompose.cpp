@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr const char kMailer[] = "Korvane 2007 (" KV_VERSION_TEXT ")";
 constexpr const char kDataMarkerValue[] = KV_VERSION_TEXT;
 constexpr const char kMakerSite[] = "www.korvane.example";
 constexpr const char kEncryptionFailed[] =
@@ -501,7 +500,7 @@ void SetOutgoingHeaders(CInternetMessage& message, CEMailData& email, const CMai
         displayName = account->m_strUserName;
         replyTo = account->m_strUserReplyTo;
     }
-    message.SetHeader("X-Mailer", kMailer);
+    message.SetHeader("X-Mailer", kProductMailer);
     message.SetHeader("MIME-Version", "1.0");
     if (confirmReading && !address.empty())
         message.SetHeader("Disposition-Notification-To", address);

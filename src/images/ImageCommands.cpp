@@ -139,6 +139,9 @@ CImageCommandState CImageEditCommands::GetCommandState(int id)
         case ID_EDIT_REDO:
             state.enabled = m_state.History().CanRedo() && writable;
             break;
+        case ID_IMAGE_IMPORT:
+            state.enabled = writable;
+            break;
         default: // Import Images and Insert Text wait for their dialogs; Paste as Plain Text never
             state.enabled = false;
             break;
@@ -355,6 +358,27 @@ bool CImageEditCommands::PasteIntoSelection()
     record.floating = std::move(pasted); // an earlier floating image is dropped, not merged
     Redraw(m_state);
     return true;
+}
+
+bool CImageEditCommands::PlaceImportedImages(std::vector<CCompressedImage*>& images)
+{
+    if (images.empty())
+        return false;
+    bool placed = false;
+    if (CanTouchImage()) {
+        COurWaitCursor wait("Pasting...");
+        if (m_state.History().Push(IHK_PASTE)) {
+            auto bitmap = std::make_unique<CDIBitmap>();
+            if (images.front()->Decompress(*bitmap)) {
+                PlacePastedImage(std::move(bitmap));
+                placed = true;
+            }
+        }
+    }
+    for (CCompressedImage* image : images)
+        delete image;
+    images.clear();
+    return placed;
 }
 
 void CImageEditCommands::PlacePastedImage(std::unique_ptr<CDIBitmap> bitmap)

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Types.h"
 
+class CCompressedImage;
 class CDIBitmap;
 class CImageViewState;
 
@@ -41,6 +43,9 @@ public:
     bool Paste();
     bool PasteIntoSelection();
     void PlacePastedImage(std::unique_ptr<CDIBitmap> bitmap);
+    // Import Images: the first of the chosen pictures placed as a pasted one (the others are not
+    // used); the images are deleted. False when none was chosen or the first does not decode.
+    bool PlaceImportedImages(std::vector<CCompressedImage*>& images);
     void Delete();
     void SelectAll();
     bool Crop();

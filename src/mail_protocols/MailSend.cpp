@@ -28,7 +28,6 @@ std::atomic<bool> g_bSendingMail{false};
 namespace {
 
 constexpr int kMaxPasses = 10;
-constexpr const char* kMailer = "Korvane 2007 (" KV_VERSION_TEXT ")";
 constexpr const char* kConnectFailure = "Korvane was unable to connect to outgoing mail server ";
 constexpr const char* kAuthenticationAdvice =
     "Your outgoing mail server requires authentication.\nGo to Tools | Options | E-mail | E-mail Accounts | "
@@ -685,7 +684,7 @@ bool BuildPlainMessage(const std::string& recipient, const std::string& subject,
     const int codePage = g_nSendingCodepage;
 
     auto message = std::make_unique<CInternetMessage>();
-    message->SetHeader("X-Mailer", kMailer);
+    message->SetHeader("X-Mailer", kProductMailer);
     message->SetHeader("MIME-Version", "1.0");
     if (!address.empty()) {
         std::string from;

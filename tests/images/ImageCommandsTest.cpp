@@ -434,3 +434,34 @@ TEST_F(ImageCommandsTest, TheStorageFormatChangesInAndOutsideEditMode)
     EXPECT_FALSE(commands.Execute(ID_IMAGE_JPG_FORMAT));
     EXPECT_FALSE(commands.GetCommandState(ID_IMAGE_ROTATE).enabled);
 }
+
+TEST_F(ImageCommandsTest, ImportedPicturesPlaceTheFirstAsAPasteAndAreAllDeleted)
+{
+    CImageData* image = Open(PngBytes(200, 100, 0x00FFFFFF), CCompressedImage::CI_PNG);
+    state.SetZoom(100, true);
+    std::vector<CCompressedImage*> none;
+    EXPECT_FALSE(commands.PlaceImportedImages(none));
+    EXPECT_FALSE(state.History().CanUndo());
+
+    // The first is placed, the second (another size) is not used; a picture that does not decode
+    // pushes its step and places nothing.
+    std::vector<CCompressedImage*> chosen{new CCompressedImage, new CCompressedImage};
+    chosen[0]->SetBytes(PngBytes(50, 40, 0x000000FF), CCompressedImage::CI_PNG);
+    chosen[1]->SetBytes(PngBytes(30, 20, 0x0000FF00), CCompressedImage::CI_PNG);
+    ASSERT_TRUE(commands.PlaceImportedImages(chosen));
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(state.History().GetUndoKind(), IHK_PASTE);
+    ASSERT_TRUE(state.Current().floating);
+    EXPECT_EQ(state.Current().floating->GetDimensions(), CSize(50, 40));
+    const CRect at = Selection();
+    EXPECT_EQ(at.Size(), CSize(50, 40));
+    EXPECT_TRUE(commands.Escape());
+    EXPECT_EQ(Pixel(*state.GetCurrentBitmap(), at.left, at.top), 0xFF0000u);
+    EXPECT_TRUE(ItemShowsCurrentBitmap(*image));
+
+    std::vector<CCompressedImage*> broken{new CCompressedImage};
+    broken[0]->SetBytes({1, 2, 3}, CCompressedImage::CI_PNG);
+    EXPECT_FALSE(commands.PlaceImportedImages(broken));
+    EXPECT_TRUE(broken.empty());
+    EXPECT_FALSE(state.Current().floating);
+}

@@ -8,6 +8,7 @@
 #include "foundation/CommandIds.h"
 #include "images/ImageCommands.h"
 #include "images/ui/ImageDialogsWx.h"
+#include "images/ui/ImageImport.h"
 #include "images/ui/ImageView.h"
 
 namespace {
@@ -50,6 +51,14 @@ bool CImageView::RunImageCommand(int command)
         RunImageDialog(*this, command);
         InvalidateImage();
         ShowStatusText();
+        return true;
+    }
+    if (command == ID_IMAGE_IMPORT) {
+        if (!m_state.IsEditing() || !m_commands.GetCommandState(command).enabled)
+            return false;
+        std::vector<CCompressedImage*> images;
+        if (ImportImageFiles(images) && m_commands.PlaceImportedImages(images))
+            InvalidateImage();
         return true;
     }
     if (!m_commands.Execute(command))
