@@ -228,8 +228,10 @@ inline std::vector<DialogStep> ClickAtScreen(const wxPoint& screen, const std::s
 }
 
 // Steps that click the middle of a window of wx once ready holds: found holds the window then
-// (asked on the user-interface thread when the step's turn comes), null while there is none.
-inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready, std::function<wxWindow*()> found)
+// (asked on the user-interface thread when the step's turn comes), null while there is none; the
+// click in xdotool's words ("click --repeat 3 1").
+inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready, std::function<wxWindow*()> found,
+                                                    const std::string& click = "click 1")
 {
     auto at = std::make_shared<wxPoint>(-1, -1);
     return {DialogStep(
@@ -241,7 +243,7 @@ inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready,
                     *at = ScreenCentreOf(window);
                     return PointerMoveTo(*at);
                 }),
-            DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1")};
+            DialogStep([at] { return wxGetMousePosition() == *at; }, click)};
 }
 
 // xdotool arguments that move the pointer to a client point of a window and click there.
