@@ -6,8 +6,6 @@ set(kv_without_window_manager
   # hold only without a frame around the windows.
   ProgramShell.TheMainWindowStartsWhereItWasLeft
   ProgramSelector.TheSelectorsWidthFollowsTheKindOfTheActiveItem
-  StartupDialogs.TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount
-  StartupDialogs.TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash
 )
 foreach(test IN LISTS kv_without_window_manager)
   set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS bare:1)
