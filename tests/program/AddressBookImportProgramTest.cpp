@@ -52,7 +52,7 @@ TEST(ProgramAddressBookImport, ACommaSeparatedFileBecomesATopicOfDeliveriesListe
     WaitForQuiet(run.pid);
 
     ClickRootLine(run);
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5 key b"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i", "b"}));
     const Window source = run.WaitFor("Import Address Book");
     ASSERT_NE(source, 0u) << "no source dialog";
     WaitForQuiet(run.pid);
@@ -62,9 +62,8 @@ TEST(ProgramAddressBookImport, ACommaSeparatedFileBecomesATopicOfDeliveriesListe
 
     const Window chooser = run.WaitFor("Import Address Book");
     ASSERT_NE(chooser, 0u) << "no file dialog";
-    Pause(500);
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.3 type --delay 20 '" + csv + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(TypeIntoFileChooser(run, chooser, csv));
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10)));
 
     const Window columns = run.WaitFor("Import Address book");
@@ -72,20 +71,20 @@ TEST(ProgramAddressBookImport, ACommaSeparatedFileBecomesATopicOfDeliveriesListe
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_ABIMPORT_EMPTY", columns);
     // The name list has the focus: the third caption; then the address list: the fourth.
-    EXPECT_TRUE(RunXDo("key Down sleep 0.2 key Down sleep 0.2 key Down sleep 0.2 key Tab sleep 0.2 key Down "
-                       "sleep 0.2 key Down sleep 0.2 key Down sleep 0.2 key Down"));
+    for (const char* key : {"Down", "Down", "Down", "Tab", "Down", "Down", "Down", "Down"})
+        EXPECT_TRUE(RunXDo(std::string("key ") + key));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_ABIMPORT_CHOSEN", columns);
     // A focused list would take Return for its popup: Tab to OK first.
-    EXPECT_TRUE(RunXDo("key Tab sleep 0.2 key Return"));
+    EXPECT_TRUE(RunXDo("key Tab"));
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, columns, std::chrono::seconds(10)));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_ABIMPORT_DONE", run.window);
 
     // E-Mail, Create Database from Deliveries, with the imported topic current.
-    EXPECT_TRUE(RunXDo("key alt+a sleep 0.5 key c"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+a", "c"}));
     WaitForQuiet(run.pid);
-    Pause(500);
     SaveWindowShot("KV_SHOT_ABIMPORT_GRID", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

@@ -292,7 +292,8 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     char hhmm[8];
     std::snprintf(hhmm, sizeof hhmm, "%02d%02d", start.tm_hour, start.tm_min);
     EXPECT_TRUE(RunXDo("mousemove --window " + d + " 200 50 click 1 key ctrl+a type --delay 30 'Call the dentist'"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 150 180 click 1 sleep 0.3 type --delay 80 " + std::string(hhmm)));
+    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 150 180 click 1"));
+    EXPECT_TRUE(RunXDo("type --delay 80 " + std::string(hhmm)));
     SaveWindowPicture("KV_SHOT_ALARM_MINUTE_1", run.display, properties);
     EXPECT_TRUE(RunXDo("mousemove --window " + d + " 308 297 click 1"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, properties, std::chrono::seconds(10)));
@@ -410,10 +411,10 @@ TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt
     ASSERT_TRUE(found) << "no alarm bell in the notification area";
 
     EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
-    WaitForQuiet();
-    Pause(500);
-    SaveWindowPicture("KV_SHOT_ALARM_2", run.display, DefaultRootWindow(run.display));
     int x2 = 0, y2 = 0;
+    WaitForState([&] { return !FindBell(run.display, x2, y2); });
+    WaitForQuiet();
+    SaveWindowPicture("KV_SHOT_ALARM_2", run.display, DefaultRootWindow(run.display));
     EXPECT_FALSE(FindBell(run.display, x2, y2)) << "the click did not clear the alarm";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -456,20 +457,25 @@ TEST(ProgramTaskDialogs, TheTaskIconOpensItsPropertiesAndTheRecurrenceDialogByKe
     EXPECT_TRUE(RunXDo(at(76, 171) + " click 1"));
     const Window properties = run.WaitFor("Task properties");
     ASSERT_NE(properties, 0u) << "no task properties dialog";
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 40 Review"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 40 Review"));
     SaveWindowPicture("KV_SHOT_TASKDLG_2", run.display, properties);
     // "&Recurrent" (its mnemonic shared with "&Regular": the second press reaches it): every
     // second day, accepted with Return.
-    EXPECT_TRUE(RunXDo("key alt+r sleep 0.3 key alt+r sleep 0.3 key space"));
+    for (const char* key : {"alt+r", "alt+r", "space"})
+        EXPECT_TRUE(RunXDo(std::string("key ") + key));
     const Window recurrence = run.WaitFor("Event Recurrence");
     ASSERT_NE(recurrence, 0u) << "no recurrence dialog";
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 40 2"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 40 2"));
     SaveWindowPicture("KV_SHOT_TASKDLG_3", run.display, recurrence);
     EXPECT_TRUE(RunXDo("key Return"));
-    Pause(500);
+    EXPECT_TRUE(WaitForWindowGone(run.display, recurrence)) << "Return closed the recurrence dialog";
+    EXPECT_TRUE(WaitForFocusIn(run.display, properties, std::chrono::seconds(10)));
+    WaitForQuiet();
     // Back on "&Recurrent": past Alarm, Done and the two options to OK.
     EXPECT_TRUE(RunXDo("key --delay 150 Tab Tab Tab Tab Tab space"));
-    Pause(500);
+    EXPECT_TRUE(WaitForWindowGone(run.display, properties)) << "OK closed the task's properties";
     SaveWindowPicture("KV_SHOT_TASKDLG_4", run.display, run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

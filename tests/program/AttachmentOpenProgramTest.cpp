@@ -16,21 +16,6 @@
 
 using namespace program_test;
 
-namespace {
-
-// Drags from the middle of the other program's window to (x, y) of the main window, in steps.
-std::string DragInto(Window source, Window target, int x, int y)
-{
-    const std::string from = "mousemove --window " + std::to_string(source) + " 80 80";
-    std::string drag = from + " sleep 0.3 mousedown 1";
-    for (int step = 1; step <= 10; ++step)
-        drag += " sleep 0.1 mousemove --window " + std::to_string(target) + " " + std::to_string(x + step) + " " +
-                std::to_string(y);
-    return drag + " sleep 0.5 mouseup 1";
-}
-
-} // namespace
-
 TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPictureOpens)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -57,8 +42,7 @@ TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPi
     CFileDragSourceProgram source({text});
     const Window sourceWindow = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(sourceWindow, 0u);
-    Pause(500);
-    EXPECT_TRUE(RunXDo(DragInto(sourceWindow, run.window, noteX, noteY)));
+    EXPECT_TRUE(DragFromAnotherProgram(run, source.Pid(), sourceWindow, 80, 80, run.window, noteX + 9, noteY, 10));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_ATTACH_ICON", run.window);
     EXPECT_EQ(CountPixels(run.display, run.window, 0, 0, attributes.width, attributes.height, 0xD01010, 8), 0);
@@ -67,8 +51,8 @@ TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPi
     const Window pictureWindow =
         WaitForWindow(run.display, "kv-file-drag-source", pictureSource.Pid(), std::chrono::seconds(20));
     ASSERT_NE(pictureWindow, 0u);
-    Pause(500);
-    EXPECT_TRUE(RunXDo(DragInto(pictureWindow, run.window, noteX, noteY + 60)));
+    EXPECT_TRUE(DragFromAnotherProgram(run, pictureSource.Pid(), pictureWindow, 80, 80, run.window, noteX + 9,
+                                       noteY + 60, 10));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_ATTACH_THUMBNAIL", run.window);
     // The thumbnail box at 96 pixels an inch: 192 x 144, far less than the picture's 400 x 300.

@@ -33,19 +33,18 @@ TEST(ProgramCalendarColumns, TheFirstHeadingMakesAFreeSlotADoneTaskAndTheColumns
     // Lines: the root, Alpha, Work. Work chosen: its window opens.
     EXPECT_TRUE(RunXDo(at(60, 117) + " click 1"));
     WaitForQuiet(run.pid);
-    Pause(500);
     SaveWindowShot("KV_SHOT_CALCOLUMNS_1", run.window);
     // The day's list: the tickler line, 9:00, Beta at 10:00, 11:00, 12:00 ... 21 pixels apart.
     // The 11:00 slot clicked, then the first heading: an "Untitled" task there, done.
     EXPECT_TRUE(RunXDo(at(650, 454) + " click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo(at(317, 373) + " sleep 0.3 click 1"));
+    EXPECT_TRUE(RunXDo(at(317, 373)));
+    EXPECT_TRUE(RunXDo("click 1"));
     WaitForQuiet(run.pid);
-    Pause(300);
     // The mouse over Beta's alarm column: the status bar names it.
-    EXPECT_TRUE(RunXDo(at(355, 433) + " sleep 0.2 " + at(362, 433)));
+    EXPECT_TRUE(RunXDo(at(355, 433)));
+    EXPECT_TRUE(RunXDo(at(362, 433)));
     WaitForQuiet(run.pid);
-    Pause(300);
     SaveWindowShot("KV_SHOT_CALCOLUMNS_2", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

@@ -28,9 +28,8 @@ Window ChooseFileToImport(CProgramSession& run, const std::string& path)
     EXPECT_TRUE(RunXDo("key c"));
     const Window dialog = run.WaitFor("Import iCalendar File");
     if (!dialog) return 0;
-    Pause(500);
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.3 type --delay 20 '" + path + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(TypeIntoFileChooser(run, dialog, path));
+    EXPECT_TRUE(RunXDo("key Return"));
     return dialog;
 }
 
@@ -49,7 +48,8 @@ TEST(ProgramCalendarImport, ADamagedFileAddsNothingAndAFileOfMeetingsBecomesACal
     const Window damagedDialog = ChooseFileToImport(run, KV_FIXTURES "/icalendar/damaged-date.ics");
     ASSERT_NE(damagedDialog, 0u) << "no file dialog";
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, damagedDialog, std::chrono::seconds(10)));
-    Pause(1000);
+    EXPECT_NE(WaitForMessageBox(run), 0u) << "the damaged file is refused with a message";
+    WaitForQuiet();
     SaveWindowPicture("KV_SHOT_ICAL_1", run.display, DefaultRootWindow(run.display));
     // The refusal's box takes Return.
     EXPECT_TRUE(RunXDo("key Return"));
@@ -58,7 +58,8 @@ TEST(ProgramCalendarImport, ADamagedFileAddsNothingAndAFileOfMeetingsBecomesACal
     const Window dialog = ChooseFileToImport(run, KV_FIXTURES "/icalendar/meetings.ics");
     ASSERT_NE(dialog, 0u) << "no file dialog";
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
-    Pause(1000);
+    EXPECT_NE(WaitForMessageBox(run), 0u) << "the import ends with a message";
+    WaitForQuiet();
     SaveWindowPicture("KV_SHOT_ICAL_2", run.display, DefaultRootWindow(run.display));
     // The closing message counts the event whose interval was too long.
     EXPECT_TRUE(RunXDo("key Return"));

@@ -61,12 +61,14 @@ TEST(ProgramCalendar, TaskItemsCutPastedAndDayTopicsDraggedAreSavedAndReadBack)
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CAL_6", run.window);
     // The day topic of the 3rd dragged in small steps onto the 10th.
-    std::string drag = at(120, 189) + " sleep 0.3 mousedown 1";
+    // Each step of the drag once the program has followed the one before.
+    EXPECT_TRUE(RunXDo(at(120, 189)));
+    EXPECT_TRUE(RunXDo("mousedown 1"));
     for (int step = 1; step <= 6; ++step)
-        drag += " sleep 0.1 " + at(120, 189 + (225 - 189) * step / 6);
-    EXPECT_TRUE(RunXDo(drag));
+        EXPECT_TRUE(RunXDo(at(120, 189 + (225 - 189) * step / 6)));
     SaveWindowShot("KV_SHOT_CAL_7", run.window);
-    EXPECT_TRUE(RunXDo(at(121, 225) + " sleep 0.5 mouseup 1"));
+    EXPECT_TRUE(RunXDo(at(121, 225)));
+    EXPECT_TRUE(RunXDo("mouseup 1"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CAL_8", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -50,11 +50,11 @@ TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorI
     // Lines: the root, Work. Work chosen: its window opens.
     EXPECT_TRUE(RunXDo(at(60, 99) + " click 1"));
     WaitForQuiet();
-    Pause(500);
     SaveWindowShot("KV_SHOT_CALVIEW_1", run.window);
     // The splitter (below the grid) dragged up.
-    EXPECT_TRUE(RunXDo(at(585, 325) + " sleep 0.3 mousedown 1 sleep 0.2 " + at(585, 300) + " sleep 0.2 " + at(585, 260) +
-                       " sleep 0.3 mouseup 1"));
+    for (const std::string& step : {at(585, 325), std::string("mousedown 1"), at(585, 300), at(585, 260),
+                                    std::string("mouseup 1")})
+        EXPECT_TRUE(RunXDo(step));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CALVIEW_3", run.window);
     // Work's icon expands it; then the year, the month and today (each level further right): Alpha
@@ -75,7 +75,6 @@ TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorI
     EXPECT_TRUE(RunXDo("type --delay 40 Gamma"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
-    Pause(500);
     SaveWindowShot("KV_SHOT_CALVIEW_2", run.window);
     // The grid's "To Daily view" button (the second from the right of its bar): the daily list only.
     EXPECT_TRUE(RunXDo(at(835, 97) + " click 1"));

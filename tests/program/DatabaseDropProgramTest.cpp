@@ -46,12 +46,15 @@ void StartAndDragAnnOntoVera(CProgramSession& run, const std::string& file)
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo(at(600, 400) + " click 1"));
     WaitForQuiet(run.pid);
-    std::string drag = at(iconX, annY) + " sleep 0.3 mousedown 1";
+    // Each step of the drag once the program has followed the one before.
+    EXPECT_TRUE(RunXDo(at(iconX, annY)));
+    EXPECT_TRUE(RunXDo("mousedown 1"));
     for (int step = 1; step <= 8; ++step)
-        drag += " sleep 0.1 " + at(iconX + 10 * step, annY + (veraY - annY) * step / 8);
-    EXPECT_TRUE(RunXDo(drag));
+        EXPECT_TRUE(RunXDo(at(iconX + 10 * step, annY + (veraY - annY) * step / 8)));
     SaveWindowShot("KV_SHOT_DBDROP_DRAG", run.window);
-    EXPECT_TRUE(RunXDo(at(iconX + 82, veraY + 2) + " sleep 0.5 mouseup 1 sleep 0.3 " + at(iconX + 84, veraY + 3)));
+    EXPECT_TRUE(RunXDo(at(iconX + 82, veraY + 2)));
+    EXPECT_TRUE(RunXDo("mouseup 1"));
+    EXPECT_TRUE(RunXDo(at(iconX + 84, veraY + 3)));
     const Window question = WaitForMessageBox(run);
     ASSERT_NE(question, 0u) << "the fields question did not come";
     SaveWindowShot("KV_SHOT_DBDROP_QUESTION", question);

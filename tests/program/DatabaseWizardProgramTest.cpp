@@ -64,7 +64,7 @@ TEST(ProgramDatabaseWizard, EachWayBuildsADatabaseThatIsSaved)
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(RunXDo("key alt+n"));
-    Pause(500);
+    EXPECT_NE(WaitForMessageBox(run), 0u) << "no message for no field";
     EXPECT_FALSE(WaitForFocusIn(run.display, wizard, std::chrono::seconds(1))) << "no message for no field";
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForFocusIn(run.display, wizard, std::chrono::seconds(5)));
@@ -73,7 +73,8 @@ TEST(ProgramDatabaseWizard, EachWayBuildsADatabaseThatIsSaved)
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(RunXDo("key alt+a"));
     EXPECT_TRUE(RunXDo("type --delay 40 Count"));
-    EXPECT_TRUE(RunXDo("key Tab sleep 0.3 key F2 sleep 0.5 key Down sleep 0.3 key Return"));
+    for (const char* key : {"Tab", "F2", "Down", "Return"})
+        EXPECT_TRUE(RunXDo(std::string("key ") + key));
     SaveWindowShot("KV_SHOT_DBWIZARD_CONSTRUCTOR", wizard);
     EXPECT_TRUE(RunXDo("key alt+n"));
     EXPECT_TRUE(RunXDo("type --delay 40 Stock"));
@@ -94,7 +95,8 @@ TEST(ProgramDatabaseWizard, EachWayBuildsADatabaseThatIsSaved)
     EXPECT_TRUE(RunXDo(Click(wizard, kTableBooks)));
     EXPECT_TRUE(RunXDo(Click(wizard, kAddAll)));
     EXPECT_TRUE(RunXDo(Click(wizard, kNewFieldThird)));
-    EXPECT_TRUE(RunXDo("key F2 sleep 0.5 key ctrl+a"));
+    EXPECT_TRUE(RunXDo("key F2"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 40 Heading"));
     EXPECT_TRUE(RunXDo("key Return"));
     SaveWindowShot("KV_SHOT_DBWIZARD_SAMPLES", wizard);
@@ -110,11 +112,10 @@ TEST(ProgramDatabaseWizard, EachWayBuildsADatabaseThatIsSaved)
     EXPECT_TRUE(RunXDo(Click(wizard, kWayImport)));
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(RunXDo(Click(wizard, kImportButton)));
-    ASSERT_NE(run.WaitFor("Import"), 0u) << "no file dialog";
-    Pause(500);
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.5"));
-    EXPECT_TRUE(RunXDo("type --delay 20 '" + csv + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    const Window chooser = run.WaitFor("Import");
+    ASSERT_NE(chooser, 0u) << "no file dialog";
+    EXPECT_TRUE(TypeIntoFileChooser(run, chooser, csv));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForFocusIn(run.display, wizard, std::chrono::seconds(10)));
     EXPECT_TRUE(RunXDo(Click(wizard, kStructureOnly)));
     SaveWindowShot("KV_SHOT_DBWIZARD_IMPORT", wizard);

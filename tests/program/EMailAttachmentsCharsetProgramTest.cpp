@@ -86,13 +86,13 @@ TEST(ProgramEMailItemMenu, SaveAllAttachmentsWritesEveryAttachmentItemIntoThePic
         EXPECT_TRUE(RunXDo("key Return"));
         const Window dialog = run.WaitFor("Save all attachments to ...");
         ASSERT_NE(dialog, 0u) << "no folder question";
-        Pause(500);
+        WaitForFocusIn(run.display, dialog, std::chrono::seconds(10));
+        WaitForQuiet(run.pid);
         // Out of the recent places (the first time), then the folder's path typed and taken.
-        EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 57 59 click 1 sleep 0.5"));
-        EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.5"));
-        EXPECT_TRUE(RunXDo("type --delay 20 '" + target.string() + "/'"));
+        EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 57 59 click 1"));
+        EXPECT_TRUE(TypeIntoFileChooser(run, dialog, target.string() + "/"));
         SaveWindowShot("KV_SHOT_SAVEALL_FOLDER", dialog);
-        EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+        EXPECT_TRUE(RunXDo("key Return"));
         EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10))) << "the folder was not taken";
     };
     saveAll();

@@ -97,24 +97,7 @@ TEST(ProgramEMailMenus, FilesDroppedOnAnEMailLineAttachToItsMessage)
     CFileDragSourceProgram source({dropped});
     const Window other = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
-    Pause(500);
-    auto onScreen = [&](Window window, int x, int y) {
-        int sx = 0, sy = 0;
-        Window child = 0;
-        XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
-        return std::make_pair(sx, sy);
-    };
-    const auto from = onScreen(other, 80, 60);
-    const auto to = onScreen(run.window, kTextX + 40, kEMailY);
-    std::string drag = "mousemove " + std::to_string(from.first) + " " + std::to_string(from.second) +
-                       " sleep 0.3 mousedown 1";
-    for (int step = 1; step <= 12; ++step)
-        drag += " sleep 0.12 mousemove " + std::to_string(from.first + (to.first - from.first) * step / 12) + " " +
-                std::to_string(from.second + (to.second - from.second) * step / 12);
-    EXPECT_TRUE(RunXDo(drag));
-    EXPECT_TRUE(RunXDo(at(kTextX + 41, kEMailY) + " sleep 0.5 mouseup 1"));
-    WaitForQuiet(run.pid);
-    Pause(500);
+    EXPECT_TRUE(DragFromAnotherProgram(run, source.Pid(), other, 80, 60, run.window, kTextX + 40, kEMailY));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_EMAIL_DROPPED", run.window);
     EXPECT_EQ(FindMessageBox(run.display, run.window, run.pid), 0u) << "the drop is no failure";

@@ -192,7 +192,8 @@ TEST(ProgramEncryptedStart, ThePasswordIsAskedAboveTheSplashAndTheRootOpensExpan
     ASSERT_GT(root, 0) << "the root's line is not current";
     EXPECT_TRUE(WaitForSecondLine(run, root, true)) << "the root of the opened file is collapsed";
     // A click below the lines gives the selector the keys.
-    ASSERT_TRUE(RunXDo("mousemove --window " + std::to_string(main) + " 40 420 click 1 sleep 0.5 key space"));
+    ASSERT_TRUE(RunXDo("mousemove --window " + std::to_string(main) + " 40 420 click 1"));
+    ASSERT_TRUE(RunXDo("key space"));
     EXPECT_TRUE(WaitForSecondLine(run, root, false)) << "the first Space left the root as it was";
     ASSERT_TRUE(RunXDo("key space"));
     EXPECT_TRUE(WaitForSecondLine(run, root, true)) << "the second Space did not open the root";

@@ -32,8 +32,9 @@ TEST(ProgramExportChoices, TheFirstTypeOfferedWritesItsFile)
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_EXPORT_CHOICES", dialog);
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + typed.string() + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(RunXDo("type --delay 20 '" + typed.string() + "'"));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
     const std::filesystem::path page = typed.string() + ".htm";
     for (int i = 0; i < 100 && !std::filesystem::exists(page); ++i)

@@ -31,36 +31,18 @@ TEST(ProgramFileManagerDrop, AFolderDroppedOnTheSelectorBecomesAFileManager)
     CFileDragSourceProgram source({folder});
     const Window other = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
-    Pause(500);
-    auto onScreen = [&](Window window, int x, int y) {
-        int sx = 0, sy = 0;
-        Window child = 0;
-        XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
-        return std::make_pair(sx, sy);
-    };
-    const auto from = onScreen(other, 80, 60);
-    const auto to = onScreen(run.window, 70, 100); // Beta's line
-    std::string drag = "mousemove " + std::to_string(from.first) + " " + std::to_string(from.second) +
-                       " sleep 0.3 mousedown 1";
-    for (int step = 1; step <= 12; ++step)
-        drag += " sleep 0.12 mousemove " + std::to_string(from.first + (to.first - from.first) * step / 12) + " " +
-                std::to_string(from.second + (to.second - from.second) * step / 12);
-    EXPECT_TRUE(RunXDo(drag));
-    EXPECT_TRUE(RunXDo(at(72, 101) + " sleep 0.5 mouseup 1"));
-    WaitForQuiet();
-    Pause(500);
+    // Onto Beta's line.
+    EXPECT_TRUE(DragFromAnotherProgram(run, source.Pid(), other, 80, 60, run.window, 71, 100));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_MANAGER_DROP", run.window);
     // Its expand mark opens it on the folder's contents.
-    EXPECT_TRUE(RunXDo(at(18, 117) + " sleep 0.2 click 1"));
-    WaitForQuiet();
-    Pause(300);
+    EXPECT_TRUE(RunXDo(at(18, 117)));
+    EXPECT_TRUE(RunXDo("click 1"));
     SaveWindowShot("KV_SHOT_MANAGER_OPEN", run.window);
     // A file made by this other process shows at the program's next idle moment.
     std::ofstream(folder + "/later.doc") << "later";
-    EXPECT_TRUE(RunXDo(at(400, 300) + " sleep 0.1 mousemove --window " + w + " 410 300"));
-    Pause(1500);
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(at(400, 300)));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 410 300"));
     SaveWindowShot("KV_SHOT_MANAGER_CHANGED", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

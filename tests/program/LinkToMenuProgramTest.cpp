@@ -73,16 +73,13 @@ TEST(ProgramLinkTo, ACalendarTaskJoinsTheLinkOfAnItemListedInTheLinkToPopupAndEs
     // Work's window; the Meeting line of the day's list made current.
     EXPECT_TRUE(RunXDo(at(60, 99) + " click 1"));
     WaitForQuiet();
-    Pause(500);
     SaveWindowShot("KV_SHOT_LINKTO_1", run.window);
     EXPECT_TRUE(RunXDo(at(640, 433) + " click 1"));
     WaitForQuiet();
-    Pause(300);
     // Selector > Link > Link to: "Last started - "Beta"", then "Alpha".
     EXPECT_TRUE(RunXDo("key alt+l"));
     EXPECT_TRUE(RunXDo("key k"));
-    EXPECT_TRUE(RunXDo("key l"));
-    Pause(500);
+    EXPECT_TRUE(XDoUntilPopup(run, "key l")) << "the list of links to choose from shows";
     SaveWindowShot("KV_SHOT_LINKTO_POPUP", DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key Down"));
     EXPECT_TRUE(RunXDo("key Return"));
@@ -91,7 +88,6 @@ TEST(ProgramLinkTo, ACalendarTaskJoinsTheLinkOfAnItemListedInTheLinkToPopupAndEs
     // calendar item itself rather than on its task.
     EXPECT_TRUE(RunXDo("key Escape"));
     WaitForQuiet();
-    Pause(300);
     EXPECT_TRUE(RunXDo("key alt+l"));
     EXPECT_TRUE(RunXDo("key k"));
     EXPECT_TRUE(RunXDo("key s"));
@@ -132,17 +128,16 @@ TEST(ProgramLinkTo, EscInACalendarInAWindowOfItsOwnClosesThatWindow)
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 99 click 1"));
     Window own = run.WaitFor("Work", std::chrono::seconds(10));
     ASSERT_NE(own, 0u) << "the pinned-up calendar has no window of its own";
-    Pause(500);
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_CALESC_1", own);
     // A day of the grid clicked, then Esc there.
     const std::string o = std::to_string(own);
     EXPECT_TRUE(RunXDo("mousemove --window " + o + " 400 400 click 1"));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Escape"));
-    WaitForQuiet();
-    Pause(500);
-    SaveWindowShot("KV_SHOT_CALESC_2", run.window);
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, own, std::chrono::seconds(5))) << "its window is still open";
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CALESC_2", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     std::vector<CTopLevelItem> items;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "EMailProgramFiles.h"
 #include "email/DbxBuilder.h"
@@ -43,11 +44,11 @@ std::string ReadFile(const std::filesystem::path& path)
 
 // File, Import / Export, Import E-mail Messages, the source dialog with its first choice, then
 // the tree of mail boxes; keys are typed into the tree before OK.
-void ImportWithKeys(CProgramSession& run, const std::string& treeKeys, const char* shot)
+void ImportWithKeys(CProgramSession& run, const std::vector<std::string>& treeKeys, const char* shot)
 {
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 80 click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5 key m"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i", "m"}));
     const Window source = run.WaitFor("Import e-mail messages");
     ASSERT_NE(source, 0u) << "no source dialog";
     WaitForQuiet(run.pid);
@@ -58,8 +59,8 @@ void ImportWithKeys(CProgramSession& run, const std::string& treeKeys, const cha
     const Window tree = run.WaitFor("Import e-mail messages");
     ASSERT_NE(tree, 0u) << "no tree of mail boxes";
     WaitForQuiet(run.pid);
-    if (!treeKeys.empty())
-        EXPECT_TRUE(RunXDo("key " + treeKeys));
+    for (const std::string& key : treeKeys)
+        EXPECT_TRUE(RunXDo("key " + key));
     WaitForQuiet(run.pid);
     SaveWindowShot(shot, tree);
     EXPECT_TRUE(RunXDo("key alt+o"));
@@ -90,7 +91,7 @@ TEST(ProgramMailboxImport, ThunderbirdFoldersBecomeTopicsOfReadMailAndTheUncheck
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     // The tree opens on "Local Mail": down to Inbox, down to Work, which Space unchecks.
-    ImportWithKeys(run, "Down sleep 0.2 key Down sleep 0.2 key space", "KV_SHOT_MBOX_TREE");
+    ImportWithKeys(run, {"Down", "Down", "space"}, "KV_SHOT_MBOX_TREE");
     SaveWindowShot("KV_SHOT_MBOX_DONE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
@@ -103,7 +104,7 @@ TEST(ProgramMailboxImport, ThunderbirdFoldersBecomeTopicsOfReadMailAndTheUncheck
     // The next run shows Work unchecked: OK at once imports the same folders again.
     ASSERT_TRUE(run.Start()) << "the main window did not appear the second time";
     WaitForQuiet(run.pid);
-    ImportWithKeys(run, "", "KV_SHOT_MBOX_TREE_AGAIN");
+    ImportWithKeys(run, {}, "KV_SHOT_MBOX_TREE_AGAIN");
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly the second time";
     ASSERT_TRUE(ReadTopicPicture(file, "Netscape Messenger", picture));
     EXPECT_EQ(picture, "Netscape Messenger[Local Mail[Inbox[@first,@second],Trash[@old]]];"
@@ -142,7 +143,7 @@ TEST(ProgramMailboxImport, AnOutlookExpressStorePickedInTheFolderPickerBecomesTo
 
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 80 click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("key alt+f sleep 0.5 key i sleep 0.5 key m"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i", "m"}));
     const Window source = run.WaitFor("Import e-mail messages");
     ASSERT_NE(source, 0u) << "no source dialog";
     WaitForQuiet(run.pid);
@@ -152,20 +153,22 @@ TEST(ProgramMailboxImport, AnOutlookExpressStorePickedInTheFolderPickerBecomesTo
 
     const Window picker = run.WaitFor("Select the Outlook Express store folder");
     ASSERT_NE(picker, 0u) << "no folder picker";
-    Pause(500);
+    WaitForFocusIn(run.display, picker, std::chrono::seconds(10));
+    WaitForQuiet(run.pid);
     // Out of the recent places, then the store's path typed and taken.
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(picker) + " 57 59 click 1 sleep 0.5"));
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.5"));
-    EXPECT_TRUE(RunXDo("type --delay 20 '" + store.string() + "/'"));
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, picker, "mousemove --window " + std::to_string(picker) + " 57 59 click 1"))
+        << "the picker leaves the recent places";
+    EXPECT_TRUE(TypeIntoFileChooser(run, picker, store.string() + "/"));
     SaveWindowShot("KV_SHOT_DBX_PICKER", picker);
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, picker, std::chrono::seconds(10))) << "the folder was not taken";
 
     const Window tree = run.WaitFor("Import e-mail messages");
     ASSERT_NE(tree, 0u) << "no tree of mail boxes";
     WaitForQuiet(run.pid);
     // The tree opens on Inbox: down to Sent, which Space unchecks.
-    EXPECT_TRUE(RunXDo("key Down sleep 0.2 key space"));
+    EXPECT_TRUE(RunXDo("key Down"));
+    EXPECT_TRUE(RunXDo("key space"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DBX_TREE", tree);
     EXPECT_TRUE(RunXDo("key alt+o"));

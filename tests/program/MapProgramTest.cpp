@@ -40,7 +40,8 @@ TEST(ProgramMap, ToolsMapOpensTheMapOnceAndItsPlaceIsKept)
     const std::string w = std::to_string(run.window);
 
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 120 click 1"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+t sleep 0.8 key m"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "m"}));
     const Window map = run.WaitFor("Map", std::chrono::seconds(10));
     ASSERT_NE(map, 0u) << "Tools, Map... opened no map";
     WaitForQuiet();
@@ -48,7 +49,8 @@ TEST(ProgramMap, ToolsMapOpensTheMapOnceAndItsPlaceIsKept)
     EXPECT_TRUE(RunXDo("windowmove " + std::to_string(map) + " 220 160"));
     WaitForQuiet();
 
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 key alt+t sleep 0.8 key m"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "m"}));
     WaitForQuiet();
     EXPECT_EQ(CountWindows("^Map$"), 1) << "a second Map does nothing";
 

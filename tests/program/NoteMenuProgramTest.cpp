@@ -100,10 +100,11 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
 
     // A drag over the typed words selects them; the right button over the selection keeps it,
     // and the menu's "Convert to &Hyperlink" opens the link dialog, whose OK makes the link.
-    EXPECT_TRUE(RunXDo(at(left - 2, row) + " mousedown 1 sleep 0.2 " + at((left + right) / 2, row) + " sleep 0.2 " +
-                    at(right + 4, row) + " sleep 0.2 mouseup 1"));
+    for (const std::string& step : {at(left - 2, row) + " mousedown 1", at((left + right) / 2, row),
+                                    at(right + 4, row), std::string("mouseup 1")})
+        EXPECT_TRUE(RunXDo(step));
     Shot("KV_SHOT_TYPED", window);
-    EXPECT_TRUE(RunXDo(at((left + right) / 2, row) + " click 3"));
+    EXPECT_TRUE(XDoUntilPopup(run, at((left + right) / 2, row) + " click 3"));
     const std::vector<Window> menus = OpenPopups(run.display, run.pid);
     ASSERT_FALSE(menus.empty()) << "the right click opens the note's menu";
     for (Window menu : menus)

@@ -906,4 +906,59 @@ inline bool WaitForNoPopup(CProgramSession& run)
     return gone;
 }
 
+// The path typed into the location entry of the toolkit's file chooser: Ctrl+L once the chooser
+// has the keys and rests, the path once the entry shows, each step waited for until drawn; then
+// until the accept button at the bottom right shows its label in the dark colour of a button that
+// takes Return (the chooser turns it on a moment after the typing). The Return is the caller's.
+// False when a step showed nothing.
+inline bool TypeIntoFileChooser(CProgramSession& run, Window chooser, const std::string& path)
+{
+    WaitForFocusIn(run.display, chooser, std::chrono::seconds(10));
+    WaitForQuiet(run.pid);
+    const bool entry = XDoUntilRedrawn(run.display, chooser, "key ctrl+l");
+    const bool typed = XDoUntilRedrawn(run.display, chooser, "type --delay 20 '" + path + "'");
+    const bool accepts = WaitForState([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(run.display, chooser, &attributes) &&
+               CountPixels(run.display, chooser, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436,
+                           40) >= 15;
+    });
+    WaitForQuiet(run.pid);
+    return entry && typed && accepts;
+}
+
+// Drags with the pointer from a point of another program's window (its pid other) to a point of
+// the target window, in steps on a straight line, each once both programs have followed the one
+// before; a last move of one pixel there before the button goes up lets the target take the
+// place. Answers whether xdotool ran every step.
+inline bool DragFromAnotherProgram(CProgramSession& run, pid_t other, Window from, int fromX, int fromY, Window to,
+                                   int toX, int toY, int steps = 12)
+{
+    const auto onScreen = [&](Window window, int x, int y) {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
+        return std::make_pair(sx, sy);
+    };
+    const auto step = [&](const std::string& arguments) {
+        const bool ran = XDo(arguments);
+        WaitForQuiet(other);
+        WaitForQuiet(run.pid);
+        return ran;
+    };
+    const auto move = [](std::pair<int, int> at) {
+        return "mousemove " + std::to_string(at.first) + " " + std::to_string(at.second);
+    };
+    WaitForQuiet(other);
+    const auto start = onScreen(from, fromX, fromY), end = onScreen(to, toX, toY);
+    bool ran = step(move(start));
+    ran = step("mousedown 1") && ran;
+    for (int i = 1; i <= steps; ++i)
+        ran = step(move({start.first + (end.first - start.first) * i / steps,
+                         start.second + (end.second - start.second) * i / steps})) &&
+              ran;
+    ran = step(move({end.first + 1, end.second})) && ran;
+    return step("mouseup 1") && ran;
+}
+
 }  // namespace program_test

@@ -94,13 +94,15 @@ bool ProtectedEverywhere(const std::filesystem::path& folder)
     return protectedAll;
 }
 
-// Types into the window, then presses Return on its own (in one chained call the keys came twice).
-bool TypeInto(Window window, const std::string& text)
+// Types into the window once it has the keys and rests, then presses Return on its own once the
+// typed text shows (in one chained call the keys came twice).
+bool TypeInto(CProgramSession& run, Window window, const std::string& text)
 {
-    const bool typed = std::system(("xdotool windowfocus --sync " + std::to_string(window) + " sleep 1 type --delay 80 '" +
-                                    text + "' >/dev/null 2>&1")
-                                       .c_str()) == 0;
-    return typed && std::system("sleep 0.5; xdotool key Return >/dev/null 2>&1") == 0;
+    const bool focused = XDo("windowfocus --sync " + std::to_string(window)) &&
+                         WaitForFocusIn(run.display, window, std::chrono::seconds(10));
+    WaitForQuiet(run.pid);
+    const bool typed = XDoUntilRedrawn(run.display, window, "type --delay 80 '" + text + "'");
+    return focused && typed && RunXDo("key Return");
 }
 
 } // namespace
@@ -117,7 +119,7 @@ TEST(ProgramProtectedFile, ThePasswordAskedAtStartOpensTheRootWhichStaysProtecte
     std::vector<Window> seen;
     const Window question = WaitForNewDialog(run, "Korvane", seen);
     ASSERT_NE(question, 0u) << "no password question at start";
-    EXPECT_TRUE(TypeInto(question, "secret")); // the password is kept in capitals
+    EXPECT_TRUE(TypeInto(run, question, "secret")); // the password is kept in capitals
     const Window window = WaitForMainWindow(run);
     ASSERT_NE(window, 0u) << "the main window did not open after the password";
     WaitForQuiet();
@@ -185,7 +187,7 @@ TEST(ProgramProtectedFile, EncryptTakesThePasswordTwiceInCapitalsAndReopeningAsk
     const Window question = WaitForNewDialog(run, "Korvane", seen);
     ASSERT_NE(question, 0u) << "no password question on reopening";
     SaveWindowShot("KV_SHOT_FILE_PASSWORD", question);
-    EXPECT_TRUE(TypeInto(question, "wrong"));
+    EXPECT_TRUE(TypeInto(run, question, "wrong"));
     const Window refusal = WaitForNewDialog(run, "Korvane", seen);
     ASSERT_NE(refusal, 0u) << "a wrong password was not refused";
     SaveWindowShot("KV_SHOT_WRONG_PASSWORD", refusal);
@@ -198,7 +200,7 @@ TEST(ProgramProtectedFile, EncryptTakesThePasswordTwiceInCapitalsAndReopeningAsk
     ASSERT_TRUE(run.Start({}, false, "Korvane"));
     const Window again = WaitForNewDialog(run, "Korvane", seen);
     ASSERT_NE(again, 0u) << "no password question on the next start";
-    EXPECT_TRUE(TypeInto(again, "secret"));
+    EXPECT_TRUE(TypeInto(run, again, "secret"));
     const Window window = WaitForMainWindow(run);
     ASSERT_NE(window, 0u) << "the right password did not open the file";
     WaitForQuiet();

@@ -89,8 +89,7 @@ TEST(ProgramRecycleBin, ADeletedTopicGoesIntoTheBinAndIsRestoredToItsPlace)
     EXPECT_TRUE(RunXDo(at(13, 100) + " click 1"));
     EXPECT_TRUE(RunXDo(at(650, 600)));
     SaveWindowShot("KV_SHOT_BIN_OPEN", run.window);
-    EXPECT_TRUE(RunXDo(at(60, 119) + " click 3"));
-    Pause(300);
+    EXPECT_TRUE(XDoUntilPopup(run, at(60, 119) + " click 3")) << "the item's menu shows";
     for (Window popup : OpenPopups(run.display, run.pid))
         SaveWindowShot("KV_SHOT_BIN_MENU", popup);
     EXPECT_TRUE(RunXDo("key o"));
@@ -116,8 +115,8 @@ TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
     WaitForQuiet();
 
     // Lines: the root, Mail. The topic's menu offers the grid by its access key.
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 3"));
-    Pause(300);
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + std::to_string(run.window) + " 60 100 click 3"))
+        << "the topic's menu shows";
     EXPECT_TRUE(RunXDo("key g"));
     if (!OpenPopups(run.display, run.pid).empty()) {
         EXPECT_TRUE(RunXDo("key Return"));
@@ -127,8 +126,7 @@ TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
         box = FindWindow(run.display, DefaultRootWindow(run.display), "E-mail Selector Grid", run.pid);
     ASSERT_NE(box, Window(0)) << "the grid dialog did not appear";
     // Its first box, focused, switches the grid on.
-    EXPECT_TRUE(RunXDo("key space"));
-    Pause(200);
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, box, "key space")) << "the box is ticked";
     SaveWindowShot("KV_SHOT_GRID_DIALOG", box);
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();

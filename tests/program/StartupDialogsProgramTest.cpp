@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,13 +17,6 @@ using namespace program_test;
 
 namespace {
 
-
-bool Keys(Window window, const std::string& keys)
-{
-    return std::system(("xdotool windowfocus --sync " + std::to_string(window) + " sleep 1 key --delay 150 " +
-                        keys + " >/dev/null 2>&1")
-                           .c_str()) == 0;
-}
 
 // The program's viewable window with the caption (the splash shares the main window's caption but
 // is hidden once the main window stands).
@@ -42,16 +36,17 @@ Window FindShownWindow(Display* display, const std::string& caption, pid_t pid)
 }
 
 // Runs the program until its main window stands, then closes it; answers whether it ended.
-// A shell snippet (the program's pid in $P) runs before the window is closed.
-bool RunOnce(const CProgramFolders& folders, bool splash, const std::string& whileRunning = std::string())
+// The steps (given the display and the program's pid) run before the window is closed.
+bool RunOnce(const CProgramFolders& folders, bool splash,
+             const std::function<void(Display*, pid_t)>& whileRunning = nullptr)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
     const pid_t pid = StartProgram(folders, folders.Data(), {}, splash);
-    // The snippet runs first: while the splash stands it shares the main window's caption.
-    if (pid >= 0 && !whileRunning.empty())
-        std::system(("P=" + std::to_string(pid) + "; { " + whileRunning + "; } >/dev/null 2>&1").c_str());
+    // The steps run first: while the splash stands it shares the main window's caption.
+    if (pid >= 0 && whileRunning)
+        whileRunning(display, pid);
     const Window main = pid >= 0 ? FindShownWindow(display, "Korvane", pid) : 0;
     if (main)
         SendDeleteWindow(display, main);
@@ -61,6 +56,24 @@ bool RunOnce(const CProgramFolders& folders, bool splash, const std::string& whi
         KillProgram(pid);
     XCloseDisplay(display);
     return main && exited;
+}
+
+// The program's shown dialog captioned "Korvane" (it shares the caption with the main window and
+// the splash), waited for up to a minute and then until the program rests; 0 when none came.
+Window WaitForKorvaneDialog(Display* display, pid_t pid)
+{
+    Window dialog = 0;
+    WaitForState(
+        [&] {
+            XSync(display, False);
+            return (dialog = FindMessageBox(display, DefaultRootWindow(display), pid)) != 0;
+        },
+        std::chrono::seconds(60));
+    if (dialog) {
+        WaitForFocusIn(display, dialog, std::chrono::seconds(5));
+        WaitForQuiet(pid);
+    }
+    return dialog;
 }
 
 // The value of a key in the settings file's text.
@@ -123,7 +136,12 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
     const pid_t pid = run.pid;
     const Window tip = run.window;
     // Next Tip, untick "Show tips at startup", Close.
-    EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
+    EXPECT_TRUE(XDo("windowfocus --sync " + std::to_string(tip)));
+    EXPECT_TRUE(WaitForFocusIn(display, tip, std::chrono::seconds(10))) << "the tip has no keys";
+    WaitForQuiet(pid);
+    EXPECT_TRUE(XDoUntilRedrawn(display, tip, "key alt+n")) << "Next Tip shows another tip";
+    EXPECT_TRUE(XDoUntilRedrawn(display, tip, "key alt+s")) << "the box is unticked";
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(display, tip, std::chrono::seconds(20))) << "the dialog stayed";
 
     const Window main = FindShownWindow(display, "Korvane", pid);
@@ -148,13 +166,15 @@ TEST(StartupDialogs, TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount)
 
     // The reminder shares the main window's and the splash's caption: it is the one that is a
     // dialog. OK sits in its bottom right corner.
-    const std::string clickOk =
-        "W=; for i in $(seq 1 300); do "
-        "  for w in $(xdotool search --onlyvisible --pid $P --name '^Korvane$'); do "
-        "    xprop -id $w _NET_WM_WINDOW_TYPE | grep -q DIALOG && W=$w; done; "
-        "  [ -n \"$W\" ] && break; sleep 0.2; done; "
-        "sleep 1; eval $(xdotool getwindowgeometry --shell $W); "
-        "xdotool mousemove $((X + WIDTH - 65)) $((Y + HEIGHT - 28)) click 1; sleep 1";
+    const auto clickOk = [](Display* display, pid_t pid) {
+        const Window dialog = WaitForKorvaneDialog(display, pid);
+        XWindowAttributes attributes{};
+        if (!dialog || !XGetWindowAttributes(display, dialog, &attributes))
+            return;
+        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " " + std::to_string(attributes.width - 65) +
+                        " " + std::to_string(attributes.height - 28) + " click 1"));
+        EXPECT_TRUE(WaitForWindowGone(display, dialog)) << "OK left the reminder standing";
+    };
     ASSERT_TRUE(RunOnce(folders, true, clickOk));
     const std::string ini = ReadText(folders.Data() / "KV.INI");
     EXPECT_GT(std::stoll(IniValue(ini, "Last Backup Time")), longAgo + 39LL * 86400) << "OK restarts the count";
@@ -170,20 +190,24 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
     std::unique_ptr<CRecordingOpener> opener = std::make_unique<CRecordingOpener>(folders);
     // The question shares the main window's caption: it is the one that is a dialog. Its box
     // stops the question, Return answers Yes.
-    const std::string answer =
-        "W=; for i in $(seq 1 300); do "
-        "  for w in $(xdotool search --onlyvisible --pid $P --name '^Korvane$'); do "
-        "    xprop -id $w _NET_WM_WINDOW_TYPE | grep -q DIALOG && W=$w; done; "
-        "  [ -n \"$W\" ] && break; sleep 0.2; done; "
-        "xdotool search --onlyvisible --pid $P --name '^Startup Guide$' >/dev/null && touch '" +
-        (folders.Base() / "guide-seen").string() + "'; "
-        "sleep 1; xdotool windowfocus --sync $W sleep 0.5 key --delay 200 alt+d Return; "
-        "for i in $(seq 1 50); do [ -e '" + opener->Record().string() + "' ] && break; sleep 0.2; done";
+    const std::filesystem::path record = opener->Record();
+    bool guideSeen = false;
+    const auto answer = [&](Display* display, pid_t pid) {
+        const Window question = WaitForKorvaneDialog(display, pid);
+        if (!question)
+            return;
+        guideSeen = FindShownWindow(display, "Startup Guide", pid) != 0;
+        EXPECT_TRUE(XDo("windowfocus --sync " + std::to_string(question)));
+        EXPECT_TRUE(WaitForFocusIn(display, question, std::chrono::seconds(10))) << "the question has no keys";
+        EXPECT_TRUE(XDoUntilRedrawn(display, question, "key alt+d")) << "the box is ticked";
+        EXPECT_TRUE(RunXDo("key Return"));
+        EXPECT_TRUE(WaitForState([&] { return std::filesystem::exists(record); })) << "nothing was opened";
+    };
     const bool ran = RunOnce(folders, true, answer);
     const std::string opened = opener->Opened();
     opener.reset();
     ASSERT_TRUE(ran);
-    EXPECT_TRUE(std::filesystem::exists(folders.Base() / "guide-seen")) << "the guide stood beside the question";
+    EXPECT_TRUE(guideSeen) << "the guide stood beside the question";
     const std::string ini = ReadText(folders.Data() / "KV.INI");
     EXPECT_EQ(IniValue(ini, "DontAskMeAgain"), "4294967294") << "not asked again, shown this time";
     EXPECT_NE(opened.find("/help/02"), std::string::npos) << opened;

@@ -79,7 +79,8 @@ TEST(ProgramTicklerBar, AClickOnTheFirstCellGivesTheChosenNoteTomorrowsTickler)
     WaitForQuiet(run.pid);
     const int first = TicklerFirstCellPoint(run.display, run.window, 37);
     ASSERT_GT(first, 0) << "the band's cells show their colours";
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " " + std::to_string(first) + " 37 sleep 0.3 click 1"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " " + std::to_string(first) + " 37"));
+    EXPECT_TRUE(RunXDo("click 1"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_TICKLER_PROGRAM", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
@@ -137,7 +138,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start), start);
 
     const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     // Moved below the band's row, which the dialog would cover.
@@ -157,7 +159,7 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     ASSERT_NE(refusal, 0u) << "400 cells are refused with a message";
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 30), start + 30);
     if (std::getenv("KV_SHOT_TICKLER_REFUSAL")) {
-        Pause(2000); // drawn
+        WaitForQuiet(run.pid);
         SaveWindowShot("KV_SHOT_TICKLER_REFUSAL", DefaultRootWindow(run.display));
     }
     EXPECT_TRUE(RunXDo("key Return"));
@@ -176,7 +178,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
         Pause(100);
     EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed the dialog";
     // Opened again: 90 cells, then Cancel gives the band its 60 cells back.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1"));
+    EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
     const Window again = run.WaitFor("Options");
     ASSERT_NE(again, 0u);
     EXPECT_TRUE(RunXDo("windowmove " + std::to_string(again) + " 100 420"));

@@ -43,12 +43,13 @@ TEST(ProgramUnfinishedTasks, ADueTaskIsListedAtStartUpAndAnsweringItClosesTheWin
     const Window window = run.WaitFor("Unfinished tasks");
     ASSERT_NE(window, 0u) << "no unfinished-task window at start-up";
     WaitForQuiet();
-    Pause(500);
     SaveWindowPicture("KV_SHOT_UNFINISHED_1", run.display, DefaultRootWindow(run.display));
 
     // F6 in the main window: the current alarm is answered and leaves the list.
     const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("windowactivate --sync " + w + " sleep 0.3 key F6"));
+    EXPECT_TRUE(RunXDo("windowactivate --sync " + w));
+    EXPECT_TRUE(WaitForFocusIn(run.display, run.window, std::chrono::seconds(10))) << "the main window has no keys";
+    EXPECT_TRUE(RunXDo("key F6"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, window, std::chrono::seconds(10)))
         << "the window stayed after its last row went";
     WaitForQuiet();

@@ -135,21 +135,21 @@ inline bool WaitForModalInput(std::chrono::milliseconds limit = std::chrono::sec
 
 // From the input thread: sends a step's xdotool arguments (nothing when empty). A click or a press
 // within the double-click time of the one before would be taken as its second, and within twice
-// that time after a double click as a triple click: it waits that time out.
-inline void SendStepInput(const std::string& arguments)
+// that time after a double click as a triple click: it waits that time out. Answers whether
+// xdotool ran (true for nothing to send).
+inline bool SendStepInput(const std::string& arguments)
 {
     static std::chrono::steady_clock::time_point lastClick;
     static const int doubleClick =
         AskUiThread<int>([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); }).value_or(400);
     if (arguments.empty())
-        return;
-    if (arguments.find("click") == std::string::npos && arguments.find("mousedown") == std::string::npos) {
-        XDoTool(arguments);
-        return;
-    }
+        return true;
+    if (arguments.find("click") == std::string::npos && arguments.find("mousedown") == std::string::npos)
+        return XDoTool(arguments);
     std::this_thread::sleep_until(lastClick + std::chrono::milliseconds(2 * std::max(doubleClick, 0) + 100));
-    XDoTool(arguments);
+    const bool ran = XDoTool(arguments);
     lastClick = std::chrono::steady_clock::now();
+    return ran;
 }
 
 // Runs the steps of input on a second thread while this thread serves the events, also inside a
@@ -228,8 +228,10 @@ inline std::vector<DialogStep> ClickAtScreen(const wxPoint& screen, const std::s
 }
 
 // Steps that click the middle of a window of wx once ready holds: found holds the window then
-// (asked on the user-interface thread when the step's turn comes), null while there is none.
-inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready, std::function<wxWindow*()> found)
+// (asked on the user-interface thread when the step's turn comes), null while there is none; the
+// click in xdotool's words ("click --repeat 3 1").
+inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready, std::function<wxWindow*()> found,
+                                                    const std::string& click = "click 1")
 {
     auto at = std::make_shared<wxPoint>(-1, -1);
     return {DialogStep(
@@ -241,7 +243,7 @@ inline std::vector<DialogStep> ClickCentreOnceShown(std::function<bool()> ready,
                     *at = ScreenCentreOf(window);
                     return PointerMoveTo(*at);
                 }),
-            DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1")};
+            DialogStep([at] { return wxGetMousePosition() == *at; }, click)};
 }
 
 // xdotool arguments that move the pointer to a client point of a window and click there.

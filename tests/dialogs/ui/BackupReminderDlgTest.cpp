@@ -5,51 +5,43 @@
 #include <wx/button.h>
 
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "support/WxTestLoop.h"
+#include "support/DialogSteps.h"
 
 namespace {
 
-std::string Centre(wxWindow* child)
+// Steps that click the middle of the dialog's control once the dialog takes input.
+std::vector<DialogStep> ClickOn(CBackupReminderDlg& dialog, int id, const std::string& click = "click 1")
 {
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    return ClickCentreOnceShown(TopModalDialogTakesInput, [&dialog, id] { return dialog.FindWindow(id); }, click);
 }
 
-// Clicks the dialog's controls (by their place in the dialog) with real pointer input while the
-// test's thread runs the dialog; `between` is what to do after the first click.
-int RunWithClicks(CBackupReminderDlg& dialog, int firstId, const std::string& between)
+// Clicks the dialog's control firstId, then sends the steps between, then clicks OK, with real
+// input while the test's thread runs the dialog.
+int RunWithClicks(CBackupReminderDlg& dialog, int firstId, const std::vector<DialogStep>& between)
 {
-    const std::string first = Centre(dialog.FindWindow(firstId));
-    const std::string ok = Centre(dialog.FindWindow(wxID_OK));
-    std::thread input([=] {
-        const std::string script =
-            "W=$(xdotool search --sync --onlyvisible --name '^Korvane$' | head -1); sleep 1; "
-            "xdotool mousemove --window $W " + first + " click 1; sleep 0.3; " + between +
-            "; sleep 0.3; xdotool mousemove --window $W " + ok + " click 1";
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-    });
-    const int result = dialog.ShowModal();
-    input.join();
-    return result;
+    std::vector<DialogStep> steps = ClickOn(dialog, firstId);
+    steps.insert(steps.end(), between.begin(), between.end());
+    for (DialogStep& step : ClickOn(dialog, wxID_OK))
+        steps.push_back(std::move(step));
+    return RunDialogSteps(dialog, std::move(steps));
 }
 
 TEST(BackupReminderDlg, ChoicesAndDaysComeBackAfterOk)
 {
     {
         CBackupReminderDlg dialog(nullptr, 0, 7);
-        ASSERT_EQ(RunWithClicks(dialog, CBackupReminderDlg::IDC_NEVER, "true"), wxID_OK);
+        ASSERT_EQ(RunWithClicks(dialog, CBackupReminderDlg::IDC_NEVER, {}), wxID_OK);
         EXPECT_EQ(dialog.m_choice, 2);
         EXPECT_EQ(dialog.m_days, 7);
     }
     {
         CBackupReminderDlg dialog(nullptr, 2, 7);
-        const std::string days = Centre(dialog.FindWindow(CBackupReminderDlg::IDC_DAYS));
-        ASSERT_EQ(RunWithClicks(dialog, CBackupReminderDlg::IDC_REMIND_IN,
-                                "xdotool mousemove --window $W " + days +
-                                    " click --repeat 3 1 key --delay 60 ctrl+a 2 1 Tab"),
-                  wxID_OK);
+        std::vector<DialogStep> days = ClickOn(dialog, CBackupReminderDlg::IDC_DAYS, "click --repeat 3 1");
+        for (const char* key : {"ctrl+a", "2", "1", "Tab"})
+            days.push_back(std::string("key ") + key);
+        ASSERT_EQ(RunWithClicks(dialog, CBackupReminderDlg::IDC_REMIND_IN, days), wxID_OK);
         EXPECT_EQ(dialog.m_choice, 1);
         EXPECT_EQ(dialog.m_days, 21);
     }

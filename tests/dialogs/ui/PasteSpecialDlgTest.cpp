@@ -5,10 +5,14 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "support/WxTestLoop.h"
+#include "support/DialogSteps.h"
 
 namespace {
 
@@ -26,25 +30,38 @@ TEST(PasteSpecialDlg, TheChosenFormatsResultIsShownAndReturnTakesIt)
     EXPECT_EQ(list->GetSelection(), 0);
     EXPECT_EQ(result->GetLabel(), "Result: a new Element (Equivalent to duplication)");
 
-    dialog.Show();
-    RunEventsFor(300);
-    const wxPoint first = list->ClientToScreen(wxPoint(30, 8));
-    dialog.Hide();
+    // A click on the first format, Down to the second, then Return, each once the dialog has
+    // followed the step before; the result shown after Down is read before Return.
     wxString shownAfterDown;
-    std::thread input([&] {
-        const std::string at = std::to_string(first.x) + " " + std::to_string(first.y);
-        std::system(("{ timeout 10 xdotool search --sync --onlyvisible --name '^Paste Special$'; sleep 0.8; "
-                     "xdotool mousemove " + at + " click 1 sleep 0.3 key Down sleep 0.5; } >/dev/null 2>&1")
-                        .c_str());
-        wxTheApp->CallAfter([&] { shownAfterDown = result->GetLabel(); });
-        std::system("{ sleep 0.3; xdotool key Return sleep 0.5; } >/dev/null 2>&1");
-        wxTheApp->CallAfter([&] {
-            if (dialog.IsModal())
-                dialog.EndModal(wxID_ABORT);
-        });
+    auto at = std::make_shared<wxPoint>(-1, -1);
+    std::vector<DialogStep> steps{
+        DialogStep(TopModalDialogTakesInput,
+                   [list, at] {
+                       *at = list->ClientToScreen(wxPoint(30, 8));
+                       return PointerMoveTo(*at);
+                   }),
+        DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1"),
+        "key Down",
+        DialogStep([&] {
+            shownAfterDown = result->GetLabel();
+            return std::string("key Return");
+        }),
+    };
+    // A dialog left open (a key lost) is ended, so that the checks tell.
+    std::atomic<bool> ended{false};
+    std::thread net([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ended && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!ended)
+            wxTheApp->CallAfter([&] {
+                if (dialog.IsModal())
+                    dialog.EndModal(wxID_ABORT);
+            });
     });
-    const int answer = dialog.ShowModal();
-    input.join();
+    const int answer = RunDialogSteps(dialog, std::move(steps));
+    ended = true;
+    net.join();
     RunEventsFor(200); // the safety net's call runs while the dialog still lives
     EXPECT_EQ(answer, wxID_OK);
     EXPECT_EQ(dialog.m_chosen, 1);

@@ -126,24 +126,28 @@ TEST(DndDragStart, ThePointerLeavingTheStartRectangleBeginsTheDragAndEscOrARelea
     const wxPoint centre = frame->ClientToScreen(wxPoint(150, 100));
     const std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
     struct Case {
-        std::string afterPress; // xdotool input once the button is down
+        std::vector<std::string> afterPress; // xdotool input once the button is down, step by step
         bool started;
     } const cases[] = {
-        {"mousemove_relative 12 0 sleep 0.3 mouseup 1", true},
-        {"keydown Escape sleep 0.2 keyup Escape sleep 0.3 mouseup 1", false},
-        {"mouseup 1", false},
+        {{"mousemove_relative 12 0", "mouseup 1"}, true},
+        {{"keydown Escape", "keyup Escape", "mouseup 1"}, false},
+        {{"mouseup 1"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.afterPress);
+        SCOPED_TRACE(c.afterPress.front());
         XDoTool("mousemove " + at);
         RunEventsFor(100);
         XDoTool("mousedown 1");
         ASSERT_TRUE(RunEventsUntil([] { return (DndKeyStateNow() & MK_LBUTTON) != 0; }));
         CDnd::DragStartTick = 0;
-        // The wait holds the loop: the rest of the input comes from another thread.
+        // The wait holds the loop: the rest of the input comes from another thread, each step once
+        // the loop rests in the wait and has followed the step before.
         std::atomic<bool> done{false};
         std::thread input([&] {
-            std::system(("sleep 0.3; xdotool " + c.afterPress + " >/dev/null 2>&1").c_str());
+            for (const std::string& step : c.afterPress) {
+                WaitForUiQuiet();
+                XDoTool(step + " >/dev/null 2>&1");
+            }
             done = true;
         });
         CDndDropSource source;

@@ -45,6 +45,7 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ClippedControls.h"
+#include "support/DialogSteps.h"
 #include "support/RecordingStatusBar.h"
 #include "support/TestMessageHost.h"
 #include "views/ViewTestSupport.h"
@@ -109,8 +110,10 @@ protected:
         return RunTool("xdotool search --sync --onlyvisible --name '^" + m_title + "$' windowfocus --sync %@ " + xdotoolArgs +
                        " >/dev/null 2>&1");
     }
-    // Runs xdotool commands one after the other on a thread while the window handles its events:
-    // a dialog opened by the first runs its own event loop until the last one closes it.
+    // Runs xdotool commands one after the other on a thread while the window handles its events,
+    // each once the window and the X server have followed the one before (clicks spaced past the
+    // double-click time): a dialog opened by the first runs its own event loop until the last one
+    // closes it.
     using Step = std::function<std::string()>;
     static Step Fixed(const std::string& command)
     {
@@ -132,8 +135,9 @@ protected:
         std::thread driver([&] {
             for (const Step& command : commands)
                 if (ok) {
+                    WaitForUiQuiet();
                     const std::string line = command();
-                    ok = RunTool("timeout 20 xdotool " + line + " >/dev/null 2>&1");
+                    ok = SendStepInput(line + " >/dev/null 2>&1");
                     if (!ok)
                         failed = line;
                 }
@@ -226,7 +230,7 @@ protected:
     }
     static std::string OnDialog(const std::string& title, const std::string& args)
     {
-        return "search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ sleep 0.3 " + args;
+        return "search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ " + args;
     }
     wxImage Paint()
     {
@@ -891,15 +895,19 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
     const int x2 = side + m_view->PositionToX(0, 11) - 1; // end of "words"
     const int y = LineTopOf(6) + m_view->m_lines[0].height / 2;
     // The drag runs while the window handles its events, as a person's would.
-    std::atomic<bool> dragged{false};
+    std::atomic<bool> dragged{false}, sent{false};
     std::thread drag([&] {
-        dragged = SendKeys("mousemove --window %1 " + std::to_string(x1) + " " + std::to_string(y) +
-                           " mousedown 1 sleep 0.2 mousemove --window %1 " + std::to_string((x1 + x2) / 2) + " " +
-                           std::to_string(y) + " sleep 0.2 mousemove --window %1 " + std::to_string(x2) + " " +
-                           std::to_string(y) + " sleep 0.2 mouseup 1");
+        // Each step once the window has followed the one before.
+        bool ran = SendKeys("mousemove --window %1 " + std::to_string(x1) + " " + std::to_string(y) + " mousedown 1");
+        for (const int dx : {(x2 - x1) / 2, x2 - x1 - (x2 - x1) / 2}) {
+            WaitForUiQuiet();
+            ran = RunTool("xdotool mousemove_relative --sync -- " + std::to_string(dx) + " 0") && ran;
+        }
+        WaitForUiQuiet();
+        dragged = RunTool("xdotool mouseup 1") && ran;
+        sent = true;
     });
-    for (int i = 0; i < 40 && !dragged; ++i)
-        RunEventsFor(50);
+    RunEventsUntil([&] { return sent.load(); }, 30000);
     drag.join();
     ASSERT_TRUE(dragged);
     RunEventsUntil([&] { return m_note.GetSelectionStart() == 6 && m_note.GetSelectionEnd() == 11; });
@@ -983,8 +991,8 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
     m_view->SetFocus();
     RunEventsFor(100);
     // Ctrl+Shift+P: left indent typed with a refused letter in it, centred, OK.
-    ASSERT_TRUE(DriveSteps({Fixed(OnFrame("key ctrl+shift+p")), Fixed(OnDialog("Paragraph", "key ctrl+a")),
-                            Fixed("type --delay 40 '1x.5'"), [] { return ClickOn("Paragraph", IDC_ALIGN_CENTER); },
+    ASSERT_TRUE(DriveSteps({Fixed(OnFrame("key ctrl+shift+p")), Fixed(OnDialog("Paragraph", "")),
+                            Fixed("key ctrl+a"), Fixed("type --delay 40 '1x.5'"), [] { return ClickOn("Paragraph", IDC_ALIGN_CENTER); },
                             [] { return ClickOn("Paragraph", IDC_DIALOG_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000}first line\r{LL000000}second$");
 
@@ -1000,7 +1008,7 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
 
     // Opened again the stop is preselected: Alt+C is the dialog's "&Clear" and takes it away.
     wxPostEvent(m_view, tabs);
-    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Tabulation", "key alt+c")),
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Tabulation", "")), Fixed("key alt+c"),
                             [] { return ClickOn("Tabulation", IDC_DIALOG_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000}first line\r{LL000000}second$");
 
@@ -1206,22 +1214,22 @@ TEST_F(NoteWindow, TheRulersMarkersAreDraggedByTheMouseAndItsCloseBoxTakesItAway
     const int bottom = at.y + kRulerBandHeight - 3, middle = at.y + kRulerBandHeight / 2;
     auto x = [&](double inches) { return std::to_string(at.x + RulerX(inches, g)); };
     auto drag = [&](double from, int y, double to, int toY) {
-        return "mousemove --sync " + x(from) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove --sync " +
-               x((from + to) / 2) + " " + std::to_string((y + toY) / 2) + " mousemove --sync " + x(to) + " " +
-               std::to_string(toY) + " sleep 0.2 mouseup 1 sleep 0.3";
+        return std::vector<std::string>{"mousemove --sync " + x(from) + " " + std::to_string(y), "mousedown 1",
+                                        "mousemove --sync " + x((from + to) / 2) + " " + std::to_string((y + toY) / 2),
+                                        "mousemove --sync " + x(to) + " " + std::to_string(toY), "mouseup 1"};
     };
     // The left marker half an inch right: the first line stays where it was, the paragraph
     // after keeps its layout.
-    ASSERT_TRUE(DriveWhilePumping({drag(0, bottom, 0.5, bottom)}));
+    ASSERT_TRUE(DriveWhilePumping(drag(0, bottom, 0.5, bottom)));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}first\r{LL000000}second$");
     // A click on the scale sets a stop; dragged off the band it goes again.
-    ASSERT_TRUE(DriveWhilePumping({"mousemove --sync " + x(1.5) + " " + std::to_string(middle) + " click 1 sleep 0.3"}));
+    ASSERT_TRUE(DriveWhilePumping({"mousemove --sync " + x(1.5) + " " + std::to_string(middle) + " click 1"}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050150 }first\r{LL000000}second$");
     EXPECT_EQ(ruler->GetMarkers().tabs, (std::vector<double>{1.5}));
-    ASSERT_TRUE(DriveWhilePumping({drag(1.5, middle, 1.5, middle + 80)}));
+    ASSERT_TRUE(DriveWhilePumping(drag(1.5, middle, 1.5, middle + 80)));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}first\r{LL000000}second$");
     // The first-line marker back to the left indent.
-    ASSERT_TRUE(DriveWhilePumping({drag(0, at.y + 3, 0.5, at.y + 3)}));
+    ASSERT_TRUE(DriveWhilePumping(drag(0, at.y + 3, 0.5, at.y + 3)));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000}first\r{LL000000}second$");
 
     // Each change was one step.
@@ -1232,7 +1240,7 @@ TEST_F(NoteWindow, TheRulersMarkersAreDraggedByTheMouseAndItsCloseBoxTakesItAway
     // The close box: the setting goes off, the text moves up to the top.
     const wxSize size = ruler->GetClientSize();
     ASSERT_TRUE(DriveWhilePumping({"mousemove --sync " + std::to_string(at.x + size.x - kRulerCloseWidth / 2) + " " +
-                                   std::to_string(middle) + " click 1 sleep 0.3"}));
+                                   std::to_string(middle) + " click 1"}));
     EXPECT_EQ(m_view->GetRuler(), nullptr);
     EXPECT_EQ(m_view->m_rulerHeight, 0);
     EXPECT_FALSE(theDocEditSettings.showRuler);
@@ -1247,14 +1255,15 @@ TEST_F(NoteWindow, TheSheetsChoicesTakeTheirAltKeys)
     CNumberingRequest topic;
     topic.type = 1;
     wxTheApp->CallAfter([&] { EXPECT_TRUE(RunTopicNumberingSheet(m_frame, topic)); });
-    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "key alt+o sleep 0.3 key Return"))}));
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), Fixed("key alt+o"), Fixed("key Return")}));
     EXPECT_TRUE(topic.outline) << "Alt+O did not tick \"Outline numbering\"";
 
     CDocNumberingRequest note;
     note.style = 1;
     note.start = 3;
     wxTheApp->CallAfter([&] { EXPECT_TRUE(RunDocNumberingSheet(m_frame, note, false)); });
-    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "key alt+b sleep 0.3 key alt+c sleep 0.3 key Return"))}));
+    ASSERT_TRUE(DriveSteps(
+        {Fixed(OnDialog(sheet, "")), Fixed("key alt+b"), Fixed("key alt+c"), Fixed("key Return")}));
     EXPECT_TRUE(note.continued) << "Alt+C did not choose \"Continue Numbering\"";
 }
 
