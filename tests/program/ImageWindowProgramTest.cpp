@@ -106,7 +106,8 @@ TEST(ProgramImageWindow, TheItemToolbarShowsTheImageStripAndTheRightClickMenuZoo
                                        " click 3"))
         << "the right click opens a menu";
     Shot("image-menu");
-    EXPECT_TRUE(RunXDo("key i"));
+    // "Zoom &In" shares its mnemonic with "Import &Image...": the first entry is taken by the arrows.
+    EXPECT_TRUE(RunXDo("key Down Return"));
     EXPECT_TRUE(WaitForNoPopup(run));
     EXPECT_TRUE(WaitForState([&] { return WindowPixels(run.display, run.window, kOrange) > before * 5 / 4; }))
         << "Zoom In from the menu enlarged the picture: " << before << " orange pixels before, "
