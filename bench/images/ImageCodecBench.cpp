@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchPhoto.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "images/Dib.h"
@@ -21,32 +22,9 @@ namespace {
 constexpr int kBox = 192;
 constexpr int kPhotos = 1000;
 
-// A picture with the smooth shading and the fine (brightness) grain of a photo, encoded at
-// quality 85: about as many bytes as a camera's photo of its size.
-std::vector<BYTE> PhotoJpeg(LONG width, LONG height, uint32_t seed)
-{
-    CDIBitmap bitmap;
-    bitmap.Create(width, height, 24);
-    const double phase = seed % 7;
-    for (LONG row = 0; row < height; ++row) {
-        BYTE* p = bitmap.GetRow(row);
-        for (LONG x = 0; x < width; ++x, p += 3) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 29) - 4;
-            const double shade = 0.5 + 0.25 * std::sin(x * 0.004 + phase) + 0.25 * std::cos(row * 0.003);
-            p[0] = BYTE(std::clamp(int(shade * 200) + grain, 0, 255));
-            p[1] = BYTE(std::clamp(int((1 - shade) * 180) + grain + int(x * 60 / width), 0, 255));
-            p[2] = BYTE(std::clamp(int(row * 255 / height) + grain, 0, 255));
-        }
-    }
-    std::vector<BYTE> jpeg;
-    CompressJpeg(bitmap, 85, false, jpeg);
-    return jpeg;
-}
-
 const std::vector<BYTE>& BigPhoto()
 {
-    static const std::vector<BYTE> jpeg = PhotoJpeg(6000, 4000, 7);
+    static const std::vector<BYTE> jpeg = BenchPhotoJpeg(6000, 4000, 7);
     return jpeg;
 }
 
@@ -55,7 +33,7 @@ const std::vector<std::vector<BYTE>>& Photos()
     static const std::vector<std::vector<BYTE>> photos = [] {
         std::vector<std::vector<BYTE>> made;
         for (uint32_t seed = 1; seed <= 8; ++seed)
-            made.push_back(PhotoJpeg(2000, 1500, seed));
+            made.push_back(BenchPhotoJpeg(2000, 1500, seed, seed % 7));
         return made;
     }();
     return photos;

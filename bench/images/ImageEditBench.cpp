@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchRootHost.h"
+#include "BenchPhoto.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CompressedImage.h"
@@ -21,27 +22,6 @@
 #include "images/ImageViewState.h"
 
 namespace {
-
-// Smooth shading with a fine grain, at quality 85: about a camera photo's bytes.
-std::vector<BYTE> PhotoJpeg(LONG width, LONG height, uint32_t seed)
-{
-    CDIBitmap bitmap;
-    bitmap.Create(width, height, 24);
-    for (LONG row = 0; row < height; ++row) {
-        BYTE* p = bitmap.GetRow(row);
-        for (LONG x = 0; x < width; ++x, p += 3) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 29) - 4;
-            const double shade = 0.5 + 0.25 * std::sin(x * 0.004) + 0.25 * std::cos(row * 0.003);
-            p[0] = BYTE(std::clamp(int(shade * 200) + grain, 0, 255));
-            p[1] = BYTE(std::clamp(int((1 - shade) * 180) + grain + int(x * 60 / width), 0, 255));
-            p[2] = BYTE(std::clamp(int(row * 255 / height) + grain, 0, 255));
-        }
-    }
-    std::vector<BYTE> jpeg;
-    CompressJpeg(bitmap, 85, false, jpeg);
-    return jpeg;
-}
 
 // An image item of the photo in a tree, shown in a view state without a window.
 struct CEditedPhoto {
@@ -54,7 +34,7 @@ struct CEditedPhoto {
     CEditedPhoto()
     {
         CCompressedImage picture;
-        picture.SetBytes(PhotoJpeg(6000, 4000, 7), CCompressedImage::CI_JPEG);
+        picture.SetBytes(BenchPhotoJpeg(6000, 4000, 7), CCompressedImage::CI_JPEG);
         image->SetCompressedImage(picture, false);
         root->AppendChild(image);
         state.AttachItem(image);

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 
 #include "BenchRootHost.h"
+#include "BenchPhoto.h"
 #include "PinToOneCore.h"
 #include "WxBenchMain.h"
 #include "images/Dib.h"
@@ -32,27 +33,6 @@ constexpr int kClientHeight = 800;
 
 double g_firstPaintMs = 0;
 double g_scrollRepaintMs = 0;
-
-std::vector<BYTE> PhotoJpeg()
-{
-    CDIBitmap bitmap;
-    bitmap.Create(kWidth, kHeight, 24);
-    uint32_t seed = 99;
-    for (LONG row = 0; row < kHeight; ++row) {
-        BYTE* p = bitmap.GetRow(row);
-        for (LONG x = 0; x < kWidth; ++x, p += 3) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 29) - 4;
-            const double shade = 0.5 + 0.25 * std::sin(x * 0.004) + 0.25 * std::cos(row * 0.003);
-            p[0] = BYTE(std::clamp(int(shade * 200) + grain, 0, 255));
-            p[1] = BYTE(std::clamp(int((1 - shade) * 180) + grain, 0, 255));
-            p[2] = BYTE(std::clamp(int(row * 255 / kHeight) + grain, 0, 255));
-        }
-    }
-    std::vector<BYTE> jpeg;
-    CompressJpeg(bitmap, 85, false, jpeg);
-    return jpeg;
-}
 
 struct Fixture {
     Fixture()
@@ -78,7 +58,7 @@ struct Fixture {
     }
     static const std::vector<BYTE>& Photo()
     {
-        static const std::vector<BYTE> jpeg = PhotoJpeg();
+        static const std::vector<BYTE> jpeg = BenchPhotoJpeg(kWidth, kHeight, 99);
         return jpeg;
     }
     CImageView* OpenView()
