@@ -195,3 +195,41 @@ TEST(ProgramImageAdjust, AddBordersRefusesANonNumberAndFramesThePicture)
 }
 
 } // namespace
+
+TEST(ProgramImageAdjust, TheDialogOpenedFromThePicturesMenuPreviewsWhatIsTyped)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-imageadjustmenu-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendImageToFile(file, "Picture", Png(200, 150), 2));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+    ASSERT_TRUE(RunXDo("windowsize " + std::to_string(run.window) + " 1240 1000"));
+    WaitForQuiet();
+    const std::string w = "--window " + std::to_string(run.window) + " ";
+    EXPECT_TRUE(RunXDo("mousemove " + w + "60 100 click 1"));
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, kGround, x, y); }))
+        << "the picture is not shown";
+    const unsigned long brighter = Adjusted(0, 60);
+
+    // The right click's menu posts its command: the dialog opens after the menu has gone, and
+    // what is typed into it still previews.
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove " + w + std::to_string(x) + " " + std::to_string(y) + " click 3"))
+        << "the right click opens the picture's menu";
+    EXPECT_TRUE(RunXDo("key j"));
+    const Window dialog = WaitForWindow(run.display, "Brightness/Contrast", run.pid, std::chrono::seconds(20));
+    ASSERT_NE(dialog, 0u) << "Adjust... from the picture's menu did not open the dialog";
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Tab ctrl+a"));
+    EXPECT_TRUE(RunXDo("type 60"));
+    EXPECT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, brighter, x, y); }))
+        << "the typed brightness is not previewed: " << ShownColour(run.display, run.window, x, y);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
+    EXPECT_TRUE(WaitForState([&] { return FindColourCentre(run.display, run.window, kGround, x, y); }))
+        << "Cancel did not bring the picture back";
+    ASSERT_TRUE(run.Close(run.window));
+}

@@ -24,6 +24,7 @@
 #include "foundation/ui/ColorPalette.h"
 #include "images/ImageViewState.h"
 #include "images/ui/ImageView.h"
+#include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -225,7 +226,7 @@ void CImageDlg::BindSliderEdit(wxSlider* slider, wxTextCtrl* edit)
         }
     });
     edit->Bind(wxEVT_TEXT, [this, slider, edit](wxCommandEvent&) {
-        if (m_core->IsBusy() || !edit->HasFocus())
+        if (m_core->IsBusy() || !IsTypingInto(edit))
             return;
         m_core->BeginBusy();
         slider->SetValue(int(GetWindowInt(edit)));
@@ -329,7 +330,7 @@ void CImageQualityDlg::InitControls()
 void CImageQualityDlg::ReadControls()
 {
     // A typed quality counts within 10..100; the slider holds its own range.
-    if (m_edit->HasFocus())
+    if (IsTypingInto(m_edit))
         Core().m_quality = std::clamp<int>(int(std::clamp<long>(GetWindowInt(m_edit), 10, 100)), 10, 100);
     else
         Core().m_quality = m_slider->GetValue();
@@ -526,7 +527,7 @@ void CResizeImageDlg::ShowFields(const wxTextCtrl* typed, long typedValue)
 void CResizeImageDlg::OnTyped(int i, bool percent, bool fromSpin)
 {
     wxTextCtrl* edit = percent ? m_sides[i]->percent : m_sides[i]->pixels;
-    if (m_core->IsBusy() || (!fromSpin && !edit->HasFocus()))
+    if (m_core->IsBusy() || (!fromSpin && !IsTypingInto(edit)))
         return;
     const long typed = GetWindowInt(edit);
     CResizeFields& f = Core().m_fields;
@@ -605,7 +606,7 @@ CAddBordersDlg::CAddBordersDlg(CImageView& view)
 
     for (int i = 0; i < 4; ++i) {
         m_edits[i]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) {
-            if (!m_core->IsBusy() && m_edits[i]->HasFocus())
+            if (!m_core->IsBusy() && IsTypingInto(m_edits[i]))
                 OnBorderChanged(i);
         });
         m_spins[i]->Bind(wxEVT_SPIN, [this, i](wxSpinEvent& event) {
@@ -758,7 +759,7 @@ CCanvasSizeDlg::CCanvasSizeDlg(CImageView& view)
                 OnPlacementTyped(m_edits[i]);
         };
         m_edits[i]->Bind(wxEVT_TEXT, [this, i, typed](wxCommandEvent&) {
-            if (!m_core->IsBusy() && m_edits[i]->HasFocus())
+            if (!m_core->IsBusy() && IsTypingInto(m_edits[i]))
                 typed();
         });
         m_spins[i]->Bind(wxEVT_SPIN, [this, i, typed](wxSpinEvent& event) {

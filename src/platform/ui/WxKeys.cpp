@@ -1,6 +1,8 @@
 #include "platform/ui/WxKeys.h"
 
+#include <gtk/gtk.h>
 #include <wx/defs.h>
+#include <wx/window.h>
 
 #include "platform/Types.h"
 #include "platform/AsciiText.h"
@@ -52,4 +54,12 @@ int WxKeyToVirtualKey(int key)
     case '-': return VK_OEM_MINUS;
     default: return 0;
     }
+}
+
+bool IsTypingInto(const wxWindow* control)
+{
+    if (!control)
+        return false;
+    GtkWidget* widget = control->GetHandle();
+    return widget && gtk_widget_is_focus(widget);
 }
