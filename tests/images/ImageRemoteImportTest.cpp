@@ -2,8 +2,11 @@
 // into a temporary file, loaded, and the temporary file removed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteFile.h"
@@ -22,6 +25,14 @@ class ImageRemoteImportTest : public ImageItemTest
 protected:
     void SetUp() override
     {
+        // A temporary folder of this test's own, so that tests running beside it leave nothing in
+        // the folder the import's leftovers are looked for in.
+        std::string folder = (fs::temp_directory_path() / "kv-remoteimport-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_temporary = folder;
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previousTmpdir = previous;
+        setenv("TMPDIR", m_temporary.c_str(), 1);
         ImageItemTest::SetUp();
         PlatformHost().uiPoster.Install(&m_loop);
         m_transfers.loop = &m_loop;
@@ -36,13 +47,19 @@ protected:
         for (CImageData* image : m_images)
             delete image;
         ImageItemTest::TearDown();
+        if (m_previousTmpdir)
+            setenv("TMPDIR", m_previousTmpdir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code error;
+        fs::remove_all(m_temporary, error);
     }
 
     // The temporary folders the import leaves behind.
-    static std::set<std::string> ImportFolders()
+    std::set<std::string> ImportFolders() const
     {
         std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        for (const auto& entry : fs::directory_iterator(m_temporary))
             if (entry.path().filename().string().rfind("kvimg", 0) == 0)
                 found.insert(entry.path().string());
         return found;
@@ -66,6 +83,8 @@ protected:
     IRemoteTransferHost* m_previousTransfers = nullptr;
     CLoopbackServer m_server;
     std::vector<CImageData*> m_images;
+    std::string m_temporary;
+    std::optional<std::string> m_previousTmpdir;
 };
 
 TEST_F(ImageRemoteImportTest, APictureOnASiteIsFetchedLoadedAndItsCopyRemoved)
