@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "images/Dib.h"
@@ -63,15 +64,8 @@ BENCHMARK(BM_Halve)->Unit(benchmark::kMillisecond)->Iterations(8);
 // Best of five runs of one operation on a fresh copy each time, in milliseconds.
 double BestOfFive(const std::function<bool(CDIBitmap&)>& operation)
 {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        CDIBitmap bitmap;
-        bitmap.Copy(Photo());
-        const auto start = std::chrono::steady_clock::now();
-        if (!operation(bitmap)) return 1e9;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    CDIBitmap bitmap;
+    return BestOfRuns(5, [&] { return operation(bitmap); }, [&] { bitmap.Copy(Photo()); }, [] {});
 }
 
 } // namespace

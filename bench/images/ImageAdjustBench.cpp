@@ -12,6 +12,7 @@
 
 #include "BenchRootHost.h"
 #include "BenchPhoto.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CompressedImage.h"
@@ -82,13 +83,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    double best = 1e12;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!PreviewOnce())
-            return 1;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    const double best = BestOfRuns(5, PreviewOnce);
     std::printf("24-megapixel brightness and contrast preview in %.1f ms (target < 80 ms)\n", best);
     return best >= 80;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchPhoto.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "images/Dib.h"
@@ -94,19 +95,6 @@ void BM_ThumbnailDecode(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbnailDecode)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-template <class Run>
-double BestOf(int runs, Run run)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return 1e12;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,10 +106,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     int status = 0;
-    const double decode = BestOf(5, DecodeBig);
+    const double decode = BestOfRuns(5, DecodeBig);
     std::printf("24-megapixel JPEG (%zu bytes) decoded in %.1f ms (target < 250 ms)\n", BigPhoto().size(), decode);
     status |= decode >= 250;
-    const double thumbnails = BestOf(2, Thumbnails);
+    const double thumbnails = BestOfRuns(2, Thumbnails);
     std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms)\n", kPhotos, Photos()[0].size(),
                 thumbnails);
     status |= thumbnails >= 3000;

@@ -12,6 +12,7 @@
 
 #include "BenchRootHost.h"
 #include "BenchPhoto.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CompressedImage.h"
@@ -76,20 +77,6 @@ void BM_UndoStep(benchmark::State& state)
 }
 BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-template <class Run, class Between>
-double BestOf(int runs, Run run, Between between)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return 1e12;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        between();
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,11 +88,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     int status = 0;
-    const double rotate = BestOf(3, RotateOnce, UndoOnce);
+    const double rotate = BestOfRuns(3, RotateOnce, [] {}, UndoOnce);
     std::printf("24-megapixel JPEG turned and written back in %.1f ms (target < 1000 ms)\n", rotate);
     status |= rotate >= 1000;
     RotateOnce();
-    const double undo = BestOf(3, UndoOnce, RotateOnce);
+    const double undo = BestOfRuns(3, UndoOnce, [] {}, RotateOnce);
     std::printf("its undo step in %.1f ms (target < 30 ms)\n", undo);
     status |= undo >= 30;
     return status;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchRootHost.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "foundation/AppUtil.h"
 #include "images/Dib.h"
@@ -122,15 +123,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    double best = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        CImageData* image = NewEmptyImage();
-        const auto start = std::chrono::steady_clock::now();
-        if (StoreOnce(image) == 0) {
-            std::printf("the scanned page was not stored\n");
-            return 1;
-        }
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    CImageData* image = nullptr;
+    const double best = BestOfRuns(3, [&] { return StoreOnce(image) != 0; }, [&] { image = NewEmptyImage(); }, [] {});
+    if (best >= 1e12) {
+        std::printf("the scanned page was not stored\n");
+        return 1;
     }
     std::printf("300-dpi colour page stored after its last read in %.1f ms (target < 300 ms)\n", best);
     return best >= 300;
