@@ -131,6 +131,16 @@ public:
     virtual void ExchangeCalendarSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The dialer's keys of the section "Dialer" beside "Enabled" and "Expand phones".
+class IDialerSettings
+{
+public:
+    virtual ~IDialerSettings() = default;
+    // MAY: reads or writes the recent numbers, the location and the formats in the selected
+    // section; by default they are left alone.
+    virtual void ExchangeDialerSettings(CSettingsIniFile& /*file*/) {}
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -303,6 +313,7 @@ struct CAppHost {
     CHostSlot<IEMailItemSettings> emailItemSettings{"app: e-mail item settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
+    CHostSlot<IDialerSettings> dialerSettings{"app: dialer settings"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<INewsSettings> newsSettings{"app: news settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
