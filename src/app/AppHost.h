@@ -141,6 +141,16 @@ public:
     virtual void ExchangeDialerSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The Revert file dialog with the list of a data file and its backups.
+struct CRevertLine;
+class IRevertFileChooser
+{
+public:
+    virtual ~IRevertFileChooser() = default;
+    // MAY: the index of the line chosen, -1 for Cancel; by default nothing is chosen (-1).
+    virtual int ChooseRevertFile(const std::vector<CRevertLine>& /*lines*/) { return -1; }
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -314,6 +324,7 @@ struct CAppHost {
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IDialerSettings> dialerSettings{"app: dialer settings"};
+    CHostSlot<IRevertFileChooser> revertChooser{"app: revert file chooser"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<INewsSettings> newsSettings{"app: news settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
