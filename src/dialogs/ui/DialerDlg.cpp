@@ -228,7 +228,7 @@ CSTEntryDlg::CSTEntryDlg(wxWindow* parent, const std::string& typeText, const st
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, wxID_OK, "&OK");
     auto* cancel = new wxButton(this, wxID_CANCEL, "&Cancel");
-    auto* help = new wxButton(this, 57670, "&Help");
+    auto* help = new wxButton(this, wxID_HELP, "&Help");
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(cancel, 0, wxRIGHT, 6);
     buttons->Add(help);

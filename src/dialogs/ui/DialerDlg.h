@@ -16,7 +16,7 @@ class wxButton;
 class CDialer : public CFixPosDialog
 {
 public:
-    enum { IDD = 669, IDC_NUMBER = 1235, IDC_TYPE = 614, IDC_DIAL = 606, IDC_CLOSE = 2, IDC_HELP = 57670,
+    enum { IDD = 669, IDC_NUMBER = 1235, IDC_TYPE = 614, IDC_DIAL = 606, IDC_CLOSE = 2, IDC_HELP = wxID_HELP,
            HelpTopic = 193 };
 
     explicit CDialer(wxWindow* parent);

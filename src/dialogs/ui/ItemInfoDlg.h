@@ -10,7 +10,7 @@ class wxTextCtrl;
 class CdElementProps : public CFixPosDialog
 {
 public:
-    enum { IDD = 103, IDC_INFO = 1578, IDC_OK = 1, IDC_HELP = 57670, IDC_COLLISIONS = 1544, HelpTopic = 239,
+    enum { IDD = 103, IDC_INFO = 1578, IDC_OK = 1, IDC_HELP = wxID_HELP, IDC_COLLISIONS = 1544, HelpTopic = 239,
            HelpButtonTopic = 13 };
 
     CdElementProps(CElementData* item, wxWindow* parent);

@@ -13,7 +13,7 @@ class wxListCtrl;
 class dlgRevertFile : public wxDialog
 {
 public:
-    enum { IDD = 1332, IDC_ICON = 1314, IDC_LIST = 1320, IDC_HELP = 57670, HelpTopic = 169 };
+    enum { IDD = 1332, IDC_ICON = 1314, IDC_LIST = 1320, IDC_HELP = wxID_HELP, HelpTopic = 169 };
 
     dlgRevertFile(wxWindow* parent, const std::vector<CRevertLine>& lines);
 
