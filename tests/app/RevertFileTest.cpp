@@ -116,12 +116,16 @@ TEST_F(RevertFileTest, RevertLoadsTheSavedStateAndKeepsTheChangesOfFilesInside)
 
     EXPECT_EQ(RevertFile(m_file->GetChildAt(0)), RevertOutcome::Reverted);  // the saved topic
     ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_EQ(m_asked[0].rfind("Revert to ...\n\n" + m_file->GetFullPath() + "\n", 0), 0u) << m_asked[0];
+    // Saving left a ".bak" beside the file: both are offered.
+    EXPECT_EQ(m_asked[0].rfind("Which file would you like to revert to ...\n\n" + m_file->GetFullPath() + "\n", 0), 0u)
+        << m_asked[0];
     EXPECT_NE(m_asked[0].find(" bytes\n"), std::string::npos);
+    EXPECT_NE(m_asked[0].find("\nor\n\n" + GetBackupFileName(m_file->GetFullPath()) + "\n"), std::string::npos);
     EXPECT_NE(m_asked[0].find("\nWARNING: This operation cannot be undone!"), std::string::npos);
-    ASSERT_EQ(m_buttons.size(), 3u);
+    ASSERT_EQ(m_buttons.size(), 4u);
     EXPECT_EQ(m_buttons[0].caption, "&KVB");
-    EXPECT_TRUE(m_buttons[1].isDefault);
+    EXPECT_EQ(m_buttons[1].caption, "&BAK");
+    EXPECT_TRUE(m_buttons[2].isDefault);
 
     EXPECT_EQ(m_file->GetChildCount(), 2);
     // The inner data file was saved before its container was loaded again.
@@ -153,8 +157,16 @@ TEST_F(RevertFileTest, CancelReadOnlyAndAMissingFileChangeNothing)
     EXPECT_EQ(state.text, "Re&vert \"a.kvb\"...");
     EXPECT_FALSE(GetRevertFileState(m_file, true).enabled);  // not a multi-selection command
 
+    // Without the data file its backup alone is offered; without either nothing is.
     m_asked.clear();
     std::remove(m_file->GetFullPath().c_str());
+    EXPECT_EQ(RevertFile(m_file), RevertOutcome::Cancelled);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].rfind("Revert to ...\n\n" + GetBackupFileName(m_file->GetFullPath()) + "\n", 0), 0u);
+    ASSERT_EQ(m_buttons.size(), 3u);
+    EXPECT_EQ(m_buttons[0].caption, "&BAK");
+    m_asked.clear();
+    std::remove(GetBackupFileName(m_file->GetFullPath()).c_str());
     EXPECT_EQ(RevertFile(m_file), RevertOutcome::NotFound);
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], m_file->GetFullPath() + "\nNeither the original file nor any other files could be found.");
