@@ -8,6 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include "app/AppSettings.h"
+#include "app/ui/OptionsDlg.h"
 #include "dialogs/ui/GroupConfirmDlg.h"
 #include "dialogs/ui/ItemInfoDlg.h"
 #include "dialogs/ui/RevertFileDlg.h"
@@ -198,6 +200,37 @@ TEST_F(DialerDlgTest, ItemInfoShowsTheTextAndStopsAtItsLeastSize)
     const wxRect ok = dialog.FindWindow(wxID_OK)->GetRect();
     EXPECT_LE(ok.GetBottom(), client.y) << "the buttons stay on the bottom line";
     EXPECT_LE(dialog.GetInfoEdit()->GetRect().GetBottom(), ok.y);
+}
+
+TEST_F(DialerDlgTest, CancellingTheOptionsPageKeepsTheFormatsButNotTheDialerSwitch)
+{
+    RegisterDialerOptionsPage();
+    theAppSettings.dialerEnabled = false;
+    CGlobalOptionsDialog dialog(nullptr, 54);
+    COptionsPage* page = dialog.GetPage(54);
+    ASSERT_NE(page, nullptr);
+    auto* list = static_cast<wxListBox*>(page->FindWindow(576));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 6u);
+    EXPECT_FALSE(list->IsEnabled()) << "the controls follow Enable dialer";
+    auto inEntry = [](int id) { return TopModalDialog() && TopModalDialog()->GetId() == CSTEntryDlg::IDD ? TopModalDialog()->FindWindow(id) : nullptr; };
+    RunDialogSteps(dialog, {DialogStep([&] { return ClickCentreOf(page->FindWindow(1081)); }),
+                            DialogStep([&] { return theAppSettings.dialerEnabled && list->IsEnabled(); },
+                                       [&] { return ClickCentreOf(page->FindWindow(620)); }),
+                            DialogStep([&] { return inEntry(CSTEntryDlg::IDC_TYPE) != nullptr; },
+                                       [&] { return ClickCentreOf(inEntry(CSTEntryDlg::IDC_TYPE)); }),
+                            DialogStep("type --delay 40 Fax"),
+                            DialogStep([&] { return FocusedTextValue() == "Fax"; },
+                                       [&] { return ClickCentreOf(inEntry(CSTEntryDlg::IDC_FORMAT)); }),
+                            DialogStep("type --delay 40 '##-##-##'"),
+                            DialogStep([&] { return FocusedTextValue() == "##-##-##"; },
+                                       [&] { return ClickCentreOf(inEntry(wxID_OK)); }),
+                            DialogStep([&] { return list->GetCount() == 7u; },
+                                       [&] { return ClickCentreOf(dialog.FindWindow(2)); })});
+    EXPECT_EQ(list->GetCount(), 7u) << "the page showed the added format";
+    EXPECT_EQ(ThePhoneSpecList().GetSize(), 6) << "Cancel leaves the formats as they were";
+    EXPECT_TRUE(theAppSettings.dialerEnabled) << "Enable dialer was stored at once";
+    theAppSettings.dialerEnabled = false;
 }
 
 } // namespace
