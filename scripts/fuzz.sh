@@ -32,6 +32,7 @@ table=(
     "pastedtext 2048 5000"
     "dictionary 4096 3000"
     "quicktext 2048 50000"
+    "phonenumber 2048 50000"
     "exchange 4096 1000"
     "cellrecord 1024 200000 -malloc_limit_mb=64"
     "expression 1024 20000"

@@ -131,6 +131,26 @@ public:
     virtual void ExchangeCalendarSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The dialer's keys of the section "Dialer" beside "Enabled" and "Expand phones".
+class IDialerSettings
+{
+public:
+    virtual ~IDialerSettings() = default;
+    // MAY: reads or writes the recent numbers, the location and the formats in the selected
+    // section; by default they are left alone.
+    virtual void ExchangeDialerSettings(CSettingsIniFile& /*file*/) {}
+};
+
+// The Revert file dialog with the list of a data file and its backups.
+struct CRevertLine;
+class IRevertFileChooser
+{
+public:
+    virtual ~IRevertFileChooser() = default;
+    // MAY: the index of the line chosen, -1 for Cancel; by default nothing is chosen (-1).
+    virtual int ChooseRevertFile(const std::vector<CRevertLine>& /*lines*/) { return -1; }
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -303,6 +323,8 @@ struct CAppHost {
     CHostSlot<IEMailItemSettings> emailItemSettings{"app: e-mail item settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
+    CHostSlot<IDialerSettings> dialerSettings{"app: dialer settings"};
+    CHostSlot<IRevertFileChooser> revertChooser{"app: revert file chooser"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<INewsSettings> newsSettings{"app: news settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};

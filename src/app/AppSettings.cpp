@@ -658,6 +658,7 @@ void ExchangeToolSections(CExchanger& x, int fileHigh, int fileLow, const CSetti
     x.f.SelectSection("Dialer");
     x.Bool("Enabled", &S::dialerEnabled);
     x.Bool("Expand phones", &S::dialerExpandPhones);
+    AppHost().dialerSettings.Get().ExchangeDialerSettings(x.f);
 
     x.f.SelectSection("Calendar");
     x.Int("ShouldTicklersGoOnTop", &S::shouldTicklersGoOnTop);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/AppHost.h"
+#include "datafiles/Backup.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
 #include "document/DocData.h"
@@ -32,20 +34,58 @@ std::string FileNamePart(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Path, size, date and time of a file, as the question lists it.
-std::string DescribeFile(const std::string& path)
+bool StatLine(const std::string& path, int kind, CRevertLine& line)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return path + "\n";
-    CCalDate date;
-    date.SetFromTime(info.st_mtime);
-    const long long size = std::min<long long>(info.st_size, 0x7FFFFFFF);
-    return path + "\n" + FormatWithThousands(static_cast<int>(size)) + " bytes\n" + FormatDate(date, false) + " at " +
-           FormatTimeOfDay(info.st_mtime) + "\n";
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    line.path = path;
+    line.kind = kind;
+    line.size = info.st_size;
+    line.modified = info.st_mtime;
+    return true;
+}
+
+// Path, size, date and time of a file, as the question lists it.
+std::string DescribeFile(const CRevertLine& line)
+{
+    return line.path + "\n" + RevertSizeText(line) + "\n" + RevertDateText(line) + "\n";
 }
 
 } // namespace
+
+std::string RevertSizeText(const CRevertLine& line)
+{
+    return FormatWithThousands(static_cast<int>(std::min<long long>(line.size, 0x7FFFFFFF))) + " bytes";
+}
+
+std::string RevertDateText(const CRevertLine& line)
+{
+    CCalDate date;
+    date.SetFromTime(line.modified);
+    return FormatDate(date, false) + " at " + FormatTimeOfDay(line.modified);
+}
+
+std::vector<CRevertLine> ListRevertFiles(CFileData* file)
+{
+    std::vector<CRevertLine> lines;
+    if (!file)
+        return lines;
+    const std::string path = file->GetFullPath();
+    CRevertLine line;
+    if (StatLine(path, 1, line))
+        lines.push_back(line);
+    if (StatLine(GetBackupFileName(path), 2, line))
+        lines.push_back(line);
+    if (StatLine(GetCorruptFileName(path), 3, line))
+        lines.push_back(line);
+    const std::string base = GetSeriesBackupFolder().empty() ? std::string() : GetSeriesBasePath(file);
+    if (!base.empty())
+        for (int k = 1; k <= GetSeriesBackupCount(); ++k)
+            if (StatLine(base + ".ba" + std::to_string(k), 2, line))
+                lines.push_back(line);
+    return lines;
+}
 
 RevertOutcome RevertFile(CElementData* active)
 {
@@ -68,33 +108,80 @@ RevertOutcome RevertFile(CElementData* active)
     CElementLocker lock(file);
     lock.Lock();
     const std::string path = file->GetFullPath();
-    // Only the data file itself is offered: loading an item from its backup or salvage copy in
-    // place of its own file is not possible yet.
-    if (!FileExists(path)) {
-        FoundationHost().messages.Get().ShowMessage(path + "\nNeither the original file nor any other files could be found.",
-                                     Msg::Ok | Msg::IconStop);
-        TraceOut("Revert data file: none found!\n");
-        return RevertOutcome::NotFound;
+    std::string source;
+    bool keep = true;
+    if (!GetSeriesBackupFolder().empty()) {
+        const std::vector<CRevertLine> lines = ListRevertFiles(file);
+        if (lines.empty()) {
+            FoundationHost().messages.Get().ShowMessage(path + "\nNeither the original file nor any backups could be found.",
+                                                        Msg::Ok | Msg::IconStop);
+            return RevertOutcome::NotFound;
+        }
+        const int chosen = AppHost().revertChooser.Get().ChooseRevertFile(lines);
+        if (chosen < 0 || chosen >= static_cast<int>(lines.size()))
+            return RevertOutcome::Cancelled;
+        if (lines[size_t(chosen)].kind != 1)
+            source = lines[size_t(chosen)].path;
+        keep = lines[size_t(chosen)].kind != 3;
+    } else {
+        CRevertLine own, backup, damaged;
+        const bool hasOwn = StatLine(path, 1, own);
+        const bool hasBackup = StatLine(GetBackupFileName(path), 2, backup);
+        const bool hasDamaged = StatLine(GetCorruptFileName(path), 3, damaged);
+        if (!hasOwn && !hasBackup && !hasDamaged) {
+            FoundationHost().messages.Get().ShowMessage(
+                path + "\nNeither the original file nor any other files could be found.", Msg::Ok | Msg::IconStop);
+            TraceOut("Revert data file: none found!\n");
+            return RevertOutcome::NotFound;
+        }
+        std::string question = (hasOwn && hasBackup) || (!hasOwn && !hasBackup) ? "Which file would you like to revert to ...\n\n"
+                                                                                : "Revert to ...\n\n";
+        std::vector<std::string> parts;
+        if (hasOwn)
+            parts.push_back(DescribeFile(own));
+        if (hasBackup)
+            parts.push_back(DescribeFile(backup));
+        if (hasDamaged)
+            parts.push_back(DescribeFile(damaged) + "NOTE: this file is corrupted.\n");
+        for (size_t i = 0; i < parts.size(); ++i)
+            question += (i ? "\nor\n\n" : "") + parts[i];
+        question += "\nWARNING: This operation cannot be undone!";
+        std::vector<CMessageButton> buttons;
+        if (hasOwn)
+            buttons.push_back({"&KVB", Msg::IdYes, false});
+        if (hasBackup)
+            buttons.push_back({"&BAK", Msg::IdNo, false});
+        if (hasDamaged)
+            buttons.push_back({"&COR", Msg::IdOk, false});
+        buttons.push_back({"&Cancel", Msg::IdCancel, true});
+        buttons.push_back({"&Help", Msg::IdHelp, false, kRevertHelpTopic});
+        CMessageOptions options;
+        options.title = "Revert Dialog";
+        const int answer = FoundationHost().messages.Get().AskWithButtons(question, buttons, options);
+        if (answer == Msg::IdNo && hasBackup) {
+            source = backup.path;
+        } else if (answer == Msg::IdOk && hasDamaged) {
+            source = damaged.path;
+            keep = false;
+        } else if (answer != Msg::IdYes || !hasOwn) {
+            return RevertOutcome::Cancelled;
+        }
     }
-    const std::string question =
-        "Revert to ...\n\n" + DescribeFile(path) + "\nWARNING: This operation cannot be undone!";
-    const std::vector<CMessageButton> buttons = {
-        {"&KVB", Msg::IdYes, false},
-        {"&Cancel", Msg::IdCancel, true},
-        {"&Help", Msg::IdHelp, false, kRevertHelpTopic},
-    };
-    CMessageOptions options;
-    options.title = "Revert Dialog";
-    if (FoundationHost().messages.Get().AskWithButtons(question, buttons, options) != Msg::IdYes)
-        return RevertOutcome::Cancelled;
 
     if (GetDocumentInEditMode())
         active->ExitEditMode();
     // The data files inside this one keep their changes.
     ISyncSaveAll(file, 0, false, false);
 
-    file->Close(false);
-    const int32_t code = HandleError(file, file->LoadWithProgress(OF_NO_CREATE));
+    int32_t code = 0;
+    if (source.empty()) {
+        file->Close(false);
+        code = HandleError(file, file->LoadWithProgress(OF_NO_CREATE));
+    } else {
+        // The chosen file takes the data file's name; kept, the discarded state lives on under
+        // the backup's name.
+        code = HandleError(file, file->RevertFrom(source, keep));
+    }
     if (code == 0)
         return RevertOutcome::Reverted;
     if (!file->GetParent()) {

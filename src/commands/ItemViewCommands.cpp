@@ -148,6 +148,8 @@ constexpr CCommandRange kItemCommands[] = {
     {ItemCmd::GoToEnd, ItemCmd::GoToEnd, false},
     {ItemCmd::BrowseBack, ItemCmd::BrowseForward, false},
     {ItemCmd::GoToWebAddress, ItemCmd::GoToWebAddress, false},
+    {ItemCmd::Dial, ItemCmd::Dial, false},
+    {ItemCmd::ItemInfo, ItemCmd::ItemInfo, false},
     {TopicCmd::Sort, TopicCmd::Sort, false},
     {TopicCmd::ProtectFromOverstuffing, TopicCmd::ProtectFromOverstuffing, true},
     {FileViewCmd::FileBackup, FileViewCmd::CloseOnStartup, true},

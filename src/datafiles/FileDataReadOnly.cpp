@@ -2,9 +2,11 @@
 // files: released while nobody changes anything, regained (reloading when another user wrote the
 // file meanwhile) when a change begins.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/UiBridge.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -286,17 +289,22 @@ FileResult CFileData::RevertFrom(const std::string& source, bool keepOld)
         IElementDiskFiles& host = ElementsHost().diskFiles.Get();
         const std::string aside = GetTempSavePath();
         bool moved = true;
-        if (keepOld)
-            moved = host.RenameDiskFile(full, aside);
-        else
-            moved = std::remove(full.c_str()) == 0;
-        if (moved && !host.RenameDiskFile(source, full)) {
+        // The two names are exchanged in one step where the file system can; otherwise through a
+        // third name, so that neither file is lost on the way.
+        const bool exchanged = keepOld && renameat2(AT_FDCWD, full.c_str(), AT_FDCWD, source.c_str(), RENAME_EXCHANGE) == 0;
+        if (!exchanged) {
             if (keepOld)
-                host.RenameDiskFile(aside, full);
-            moved = false;
+                moved = host.RenameDiskFile(full, aside);
+            else
+                moved = TopicsHost().fileLinks.Get().MoveToTrash(full); // the replaced data file stays in the Trash
+            if (moved && !host.RenameDiskFile(source, full)) {
+                if (keepOld)
+                    host.RenameDiskFile(aside, full);
+                moved = false;
+            }
+            if (moved && keepOld)
+                moved = host.RenameDiskFile(aside, source);
         }
-        if (moved && keepOld)
-            moved = host.RenameDiskFile(aside, source);
         if (!moved) {
             if (wasLoaded)
                 giveBack();

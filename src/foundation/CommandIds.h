@@ -23,6 +23,8 @@ constexpr int ID_EDIT_PASTE = 57637;
 
 // Main window, menus and bars.
 constexpr int ID_FILE_REVERT = 660;
+constexpr int ID_DIAL = 740;
+constexpr int ID_ITEM_INFO = 767;
 constexpr int ID_APP_EXIT = 692;
 constexpr int ID_RESERVED_COMMAND = 769;
 constexpr int ID_SEND_OUTGOING_MAIL = 911;

@@ -413,7 +413,8 @@ int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& quest
     if (flags & 0x80)
         text += "\nWarning: this operation cannot be undone!";
     uint32_t checks = options & (0x20 | 0x40 | 0x01);
-    const int answer = TopicsHost().dialogs.Get().AskGroupConfirm(text, childText, descendantText, checks);
+    const uint32_t shown = (uint32_t(flags) & (FEC_SELF_FIRST | FEC_CHILDREN)) | (descendantText.empty() ? 0 : FEC_RECURSIVE);
+    const int answer = TopicsHost().dialogs.Get().AskGroupConfirm(text, childText, descendantText, shown, checks);
     if (answer == 0)
         return 0;
     options = checks & (0x20 | 0x40 | 0x01);

@@ -234,11 +234,11 @@ class ITopicDialogs
 public:
     virtual ~ITopicDialogs() = default;
     // MAY: the group confirmation dialog ("Korvane", two choices, three check boxes): 0 for
-    // Cancel, 1 for the first choice, 2 for the second; checks holds the three boxes as the
-    // option bits 0x20, 0x40 and 0x01 in both directions. By default the first choice as it
-    // stands (1).
+    // Cancel, 1 for the first choice, 2 for the second; shown names the boxes offered and checks
+    // holds their states, both as the option bits 0x20, 0x40 and 0x01 (checks in both
+    // directions). By default the first choice as it stands (1).
     virtual int AskGroupConfirm(const std::string& /*question*/, const std::string& /*children*/,
-                                const std::string& /*descendants*/, uint32_t& /*checks*/)
+                                const std::string& /*descendants*/, uint32_t /*shown*/, uint32_t& /*checks*/)
     {
         return 1;
     }

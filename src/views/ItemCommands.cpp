@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "document/DocData.h"
 #include "elements/BrowseHistory.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/FoundationHost.h"
 #include "views/KeywordColoring.h"
+#include "views/ViewsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -266,7 +268,10 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
     } else if (command == ItemCmd::MakeDefaultModel) {
         s.enabled = gate && MayBecomeDefaultModel(item) && !item->AsRecycleBin() && !item->IsInForeignRecycleBin(false) &&
                     !item->IsInsideFolderLink() && IsEditableHere(item);
-    } else if (command == ItemCmd::NewSameType || command == ItemCmd::GoToEnd || command == ItemCmd::GoToWebAddress) {
+    } else if (command == ItemCmd::Dial) {
+        s.enabled = ViewsHost().tools.Get().IsDialerEnabled();
+    } else if (command == ItemCmd::NewSameType || command == ItemCmd::GoToEnd || command == ItemCmd::GoToWebAddress ||
+               command == ItemCmd::ItemInfo) {
         s.enabled = true;
     } else if (command == ItemCmd::CopyFrame) {
         CCollectionData* topic = item->AsCollection();
@@ -279,6 +284,19 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         return false;
     }
     return true;
+}
+
+void DialTextOf(CElementData* item, std::string& text, int& caret)
+{
+    caret = -1;
+    CDocData* note = item ? item->AsDocument() : nullptr;
+    constexpr int kItemPane = 2;
+    if (note && item == CElementData::CurrentElement && ElementsHost().application.Get().GetActivePane() == kItemPane) {
+        text = note->GetText(TF_WHOLE | TF_DISPLAY, -1);
+        caret = note->GetPlainTextCaret();
+        return;
+    }
+    text = item ? item->GetCaption() + "\r" + (note ? note->GetText(TF_WHOLE | TF_DISPLAY, -1) : item->GetText()) : "";
 }
 
 bool RunItemCommand(CElementData* item, int command)
@@ -300,6 +318,19 @@ bool RunItemCommand(CElementData* item, int command)
     if (command == ItemCmd::GoToWebAddress) {
         LogUserAction("Launch Browser");
         item->DetectWebAddress();
+        return true;
+    }
+    if (command == ItemCmd::Dial) {
+        if (!ViewsHost().tools.Get().IsDialerEnabled())
+            return true;
+        std::string text;
+        int caret = -1;
+        DialTextOf(item, text, caret);
+        ViewsHost().tools.Get().DialPhoneNumberInText(text, caret);
+        return true;
+    }
+    if (command == ItemCmd::ItemInfo) {
+        ViewsHost().tools.Get().ShowItemInfo(item);
         return true;
     }
     if (IsTextStyleCommand(command))

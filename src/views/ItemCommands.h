@@ -41,6 +41,8 @@ constexpr int ColorizeKeywords = 1258;
 constexpr int BrowseBack = 795;
 constexpr int BrowseForward = 796;
 constexpr int GoToWebAddress = 945;
+constexpr int Dial = ID_DIAL;
+constexpr int ItemInfo = ID_ITEM_INFO;
 } // namespace ItemCmd
 
 // The state an enabling handler gives a command.
@@ -54,6 +56,10 @@ struct CItemCommandState {
 bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& state);
 // Runs the command for the view of item; false when the view does not answer it.
 bool RunItemCommand(CElementData* item, int command);
+
+// What the Dial command hands to the dialer: the note being edited with its caret, otherwise the
+// caption and the text joined by a carriage return, without a caret (-1).
+void DialTextOf(CElementData* item, std::string& text, int& caret);
 
 // Bold, italic, underline and strikeout, and whether the item shows the style.
 bool IsTextStyleCommand(int command);

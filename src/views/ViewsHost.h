@@ -59,6 +59,19 @@ public:
     virtual bool PickSymbols(std::string& /*text*/) { return false; }
 };
 
+// The dialer and the Item Info dialog of the item views.
+class IItemViewTools
+{
+public:
+    virtual ~IItemViewTools() = default;
+    // MAY: whether the dialer is on (the Dial command is enabled only then); by default off.
+    virtual bool IsDialerEnabled() { return false; }
+    // MAY: dials the number at caret (-1 for none) in text; by default nothing is dialled.
+    virtual void DialPhoneNumberInText(const std::string& /*text*/, int /*caret*/) {}
+    // MAY: shows the item's information text; by default nothing is shown.
+    virtual void ShowItemInfo(CElementData* /*item*/) {}
+};
+
 // Quick-text completion in the note editors.
 class INoteQuickText
 {
@@ -133,6 +146,7 @@ struct CViewsHost {
     CHostSlot<IKeywordColoringHost> keywordColoring{"views: keyword colouring"};
     CHostSlot<ICaptionSpellEditor> captionSpelling{"views: caption spelling"};
     CHostSlot<INoteSymbolPicker> symbols{"views: symbols"};
+    CHostSlot<IItemViewTools> tools{"views: item tools"};
     CHostSlot<INoteQuickText> quickText{"views: quick text"};
     CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
     CHostSlot<ISearchHitMarks> searchHits{"views: search hit marks"};

@@ -22,7 +22,8 @@
 class CRecordingTopicHost : public ITopicDialogs
 {
 public:
-    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t& checks) override
+    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t,
+                        uint32_t& checks) override
     {
         questions.push_back(question);
         if (ticks)

@@ -17,3 +17,14 @@ TEST(InsertSymbols, ChosenEntriesGiveTheirCharactersInListOrder)
     EXPECT_EQ(GetRememberedSymbol(), 30);
     RememberSymbol(0);
 }
+
+TEST(InsertSymbols, TheOptionalHyphenIsTheSoftHyphenAndTheOrdinalIsNamed)
+{
+    // "Optional hyphen" (21st) inserts the soft hyphen; 0xAC would be the "not" sign.
+    EXPECT_STREQ(SymbolTable()[20].name, "Optional hyphen");
+    EXPECT_EQ(SymbolTable()[20].code, 0xAD);
+    EXPECT_EQ(SymbolsText({20}), "\xAD");
+    EXPECT_EQ(SymbolTable()[15].code, 0xBA);
+    EXPECT_STREQ(SymbolTable()[15].name, "Masculine ordinal");
+    EXPECT_STREQ(SymbolTable()[14].name, "Degrees");
+}

@@ -206,8 +206,9 @@ class CConfirmHost : public ITopicDialogs
 {
 public:
     int AskGroupConfirm(const std::string& question, const std::string& children, const std::string& descendants,
-                        uint32_t& checks) override
+                        uint32_t shownBoxes, uint32_t& checks) override
     {
+        shown = shownBoxes;
         asked = question;
         childText = children;
         descendantText = descendants;
@@ -215,6 +216,7 @@ public:
         return answer;
     }
     std::string asked, childText, descendantText;
+    uint32_t shown = 0;
     int answer = 2;
 };
 
@@ -233,6 +235,7 @@ TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
     EXPECT_EQ(confirm.asked, "Do it?\nWarning: this operation cannot be undone!");
     EXPECT_EQ(confirm.childText, "&Children (3 subitems)");
     EXPECT_EQ(confirm.descendantText, "") << "no grandchildren: only the children are offered";
+    EXPECT_EQ(confirm.shown, 0u) << "no box offered beside the walk's own choice";
     EXPECT_FALSE(all);
     EXPECT_EQ(options, 0x40u);
 
@@ -241,6 +244,9 @@ TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
     root->AppendChild(inner);
     EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options, nullptr, -1, -1, &all), 1);
     EXPECT_EQ(confirm.descendantText, "&All descendants (5 subitems)");
+    EXPECT_EQ(confirm.shown, uint32_t(FEC_RECURSIVE));
+    EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_SELF_FIRST | FEC_CHILDREN, options), 1);
+    EXPECT_EQ(confirm.shown, uint32_t(FEC_SELF_FIRST | FEC_CHILDREN));
     EXPECT_TRUE(all);
     confirm.answer = 0;
     EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options), 0);

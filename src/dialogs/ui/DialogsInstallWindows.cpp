@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include "app/AppSettings.h"
 #include "app/Housekeeping.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
@@ -17,6 +18,10 @@
 #include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DeleteDlg.h"
 #include "dialogs/ui/FoldersDlg.h"
+#include "dialogs/ui/DialerDlg.h"
+#include "dialogs/ui/GroupConfirmDlg.h"
+#include "dialogs/ui/ItemInfoDlg.h"
+#include "dialogs/ui/RevertFileDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
@@ -70,6 +75,32 @@ public:
         return AskSortSettingsOfProgram(request, &ShowSortDialog);
     }
     bool AskAutoSortSettings(CAutoSortRequest& request) override { return ShowAutoSortDialog(request); }
+    int AskGroupConfirm(const std::string& question, const std::string& children, const std::string& descendants,
+                        uint32_t shown, uint32_t& checks) override
+    {
+        return AskGroupConfirmation(question, children, descendants, shown, checks);
+    }
+};
+
+// The Dial and Item Info commands of the item views.
+class CWxItemViewTools : public IItemViewTools
+{
+public:
+    bool IsDialerEnabled() override { return theAppSettings.dialerEnabled; }
+    void DialPhoneNumberInText(const std::string& text, int caret) override { ::DialPhoneNumberInText(text, caret); }
+    void ShowItemInfo(CElementData* item) override { ShowItemInfoDialog(item); }
+};
+
+class CWxRevertFileChooser : public IRevertFileChooser
+{
+public:
+    int ChooseRevertFile(const std::vector<CRevertLine>& lines) override { return ChooseRevertFileLine(lines); }
+};
+
+class CDialerSettingsHost : public IDialerSettings
+{
+public:
+    void ExchangeDialerSettings(CSettingsIniFile& file) override { ::ExchangeDialerSettings(file); }
 };
 
 // The topic space map hears of the tree's changes.
@@ -202,6 +233,9 @@ void InstallDialogsWindows()
     static CDialogCloneVersions cloneVersions;
     static CWxSymbolPicker symbols;
     static CWxContextDialog contextDialog;
+    static CWxItemViewTools itemTools;
+    static CDialerSettingsHost dialerSettings;
+    static CWxRevertFileChooser revertChooser;
     DataFilesHost().application.Install(&dataFiles);
     ElementsHost().application.Install(&elements);
     TopicsHost().dialogs.Install(&topicDialogs);
@@ -212,5 +246,9 @@ void InstallDialogsWindows()
     AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
     ViewsHost().symbols.Install(&symbols);
+    ViewsHost().tools.Install(&itemTools);
+    AppHost().dialerSettings.Install(&dialerSettings);
+    AppHost().revertChooser.Install(&revertChooser);
+    RegisterDialerOptionsPage();
     InstallQuickText();
 }

@@ -15,9 +15,12 @@
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/ColumnModeSelectDlg.h"
+#include "dialogs/ui/DialerDlg.h"
 #include "dialogs/ui/FindKVBsDlg.h"
+#include "dialogs/ui/ItemInfoDlg.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
 #include "dialogs/ui/PasteSpecialDlg.h"
+#include "dialogs/ui/RevertFileDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -54,6 +57,12 @@ TEST(DialogLabels, NoDialogCutsALabel)
         {"Sync item information", [] { return new CDlg_SyncItemInfo(nullptr); }},
         {"Template", [] { return new CdTemplate(nullptr, "Choose a template for the new item:", "Letter|Memo"); }},
         {"View by type", [] { return new CViewByTypeDlg(nullptr); }},
+        {"Dialer", [] { return new CDialer(nullptr); }},
+        {"Spec table entry", [] { return new CSTEntryDlg(nullptr, "Long Distance", "C (AAA) ###-####"); }},
+        {"Item Info", [] { return new CdElementProps(nullptr, nullptr); }},
+        {"Revert file", [] {
+             return new dlgRevertFile(nullptr, {CRevertLine{"/tmp/Plans.kvb", 1, 12345, 0}});
+         }},
     };
     for (const DialogCase& test : cases) {
         std::unique_ptr<wxDialog> dialog(test.make());

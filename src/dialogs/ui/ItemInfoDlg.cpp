@@ -1,0 +1,85 @@
+#include "dialogs/ui/ItemInfoDlg.h"
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "app/ui/AppWindowUtil.h"
+#include "elements/ElemData.h"
+#include "foundation/HelpTopic.h"
+#include "platform/ui/WxText.h"
+#include "views/ui/ElemView.h"
+
+CdElementProps::CdElementProps(CElementData* item, wxWindow* parent)
+    : CFixPosDialog(parent, IDD, "Item Info", "CdElementProps", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_item(item)
+{
+    m_info = new wxTextCtrl(this, IDC_INFO, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY);
+    m_ok = new wxButton(this, wxID_OK, "&OK");
+    m_help = new wxButton(this, IDC_HELP, "&Help");
+    // Collisions belong to workgroup Syncbases, which this program does not keep.
+    m_collisions = new wxButton(this, IDC_COLLISIONS, "&Collisions");
+    m_collisions->Hide();
+    m_ok->SetDefault();
+    SetEscapeId(wxID_OK);
+    SetClientSize(ConvertDialogToPixels(wxSize(220, 140)));
+    m_help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(HelpButtonTopic);
+        ShowHelpTopic();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        LayOut();
+        event.Skip();
+    });
+}
+
+wxSize CdElementProps::GetLeastSize() const
+{
+    const wxSize units = ConvertDialogToPixels(wxSize(4, 8));
+    return wxSize(30 * units.x, 10 * units.y);
+}
+
+void CdElementProps::LayOut()
+{
+    if (!m_laidOut)
+        return;
+    const wxSize units = ConvertDialogToPixels(wxSize(4, 8));
+    const int bx = units.x, by = units.y;
+    const wxSize client = GetClientSize();
+    const wxSize button = m_ok->GetSize();
+    const int buttonTop = client.y - by / 4 - button.y;
+    m_ok->Move(bx / 2, buttonTop);
+    m_help->Move(bx / 2 + button.x + bx / 2, buttonTop);
+    m_collisions->Move(client.x - bx / 2 - m_collisions->GetSize().x, buttonTop);
+    const int width = (client.x - bx) & ~1;
+    const int height = client.y - (by * 3) / 4 - button.y;
+    m_info->SetSize(bx / 2, by / 4, std::max(width, 0), std::max(height, 0));
+}
+
+int CdElementProps::DoModal()
+{
+    RestorePosition();
+    SetHelpTopic(HelpTopic);
+    m_info->ChangeValue(CodePageToWx(m_item ? m_item->GetInfoText() : std::string()));
+    m_laidOut = true;
+    // The least size of the window around the least client area.
+    const wxSize least = GetLeastSize();
+    SetMinClientSize(least);
+    LayOut();
+    if (!m_bPositionRestored)
+        CentreOnParent();
+    const int result = ShowModal();
+    SavePosition();
+    return result;
+}
+
+void ShowItemInfoDialog(CElementData* item)
+{
+    if (!item)
+        return;
+    wxWindow* parent = item->GetView() ? wxGetTopLevelParent(item->GetView()) : nullptr;
+    CdElementProps dialog(item, parent ? parent : DialogParentWindow());
+    dialog.DoModal();
+}
