@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "calendar/CalData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "elements/ContextMenu.h"
@@ -245,8 +246,9 @@ bool CShortcutData::FindTarget()
         return false;
     }
     target->MakeCurrent(false, false, 0);
-    // A calendar would select the task the rest names; no other kind takes a rest.
-    (void)rest;
+    // A calendar selects the task the rest names; no other kind takes a rest.
+    if (auto* calendar = dynamic_cast<CCalendarData*>(target); calendar && !rest.empty())
+        calendar->GoToPathRemainder(rest);
     return CElementData::CurrentElement == target;
 }
 

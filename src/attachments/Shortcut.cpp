@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "calendar/CalData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
@@ -49,13 +50,15 @@ CElementData* FindInSubtree(CElementData* item, uint32_t id)
     return nullptr;
 }
 
-// The path of the item with the closing zero byte; empty when no data file holds it.
-std::string PathOf(CElementData* item)
+// The path of the item with the closing zero byte; empty when no data file holds it. With the
+// selection a calendar names the task selected in its daily list.
+std::string PathOf(CElementData* item, bool withSelection = false)
 {
     if (!item || !NearestFile(item))
         return std::string();
     std::string path(1, '\0');
-    if (!item->GetPath(path))
+    auto* calendar = withSelection ? dynamic_cast<CCalendarData*>(item) : nullptr;
+    if (!(calendar ? calendar->GetPathWithSelection(path) : item->GetPath(path)))
         return std::string();
     return path;
 }
@@ -107,9 +110,7 @@ void CElementPath::Assign(const std::string& path, uint32_t referenceId)
 
 bool CElementPath::BuildFromElement(CElementData* item, bool withSelection)
 {
-    // No calendar selects a task yet: with or without the selection the path is the same.
-    (void)withSelection;
-    m_path = PathOf(item);
+    m_path = PathOf(item, withSelection);
     if (m_path.empty())
         return false;
     m_referenceId = item->GetShortcutId();
@@ -168,9 +169,10 @@ bool CElementPath::TargetExists() const
     if (!file || !file->IsLoaded())
         return FileExists(GetFilePath());
     std::string rest;
-    if (CElementData* found = MatchFrom(file, rest); found && IsReferencedItem(found, file))
+    CElementData* found = MatchFrom(file, rest);
+    if (found && IsReferencedItem(found, file))
         return true;
-    return FindByReferenceId() != nullptr;
+    return FindByReferenceId() != nullptr || (found && !rest.empty() && dynamic_cast<CCalendarData*>(found));
 }
 
 std::string CElementPath::Resolve(CElementData*& target, bool noLoad)
@@ -215,7 +217,14 @@ std::string CElementPath::Resolve(CElementData*& target, bool noLoad)
         target = found;
         return rest;
     }
-    found = FindByReferenceId();
+    CElementData* byId = FindByReferenceId();
+    // A calendar found with a rest holds the task the rest names: a task line's id does not
+    // outlive the line.
+    if (!byId && found && !rest.empty() && dynamic_cast<CCalendarData*>(found)) {
+        target = found;
+        return rest;
+    }
+    found = byId;
     if (!found)
         return std::string();
     m_path = PathOf(found);

@@ -139,6 +139,15 @@ public:
     CElementView* CreateView() override;
     // Links held by tasks: the next task with the id after the link cursor becomes the cursor.
     CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart) override;
+    // Item paths: the calendar matches its own component and leaves what follows (a task's
+    // start date number and the first 20 characters of its text) as the rest; with the
+    // selection, the task selected in the open view's daily list is named after the calendar
+    // while the calendar is current. GoToPathRemainder selects the first task of that date
+    // whose text begins with the named characters; false when none does.
+    bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
+    bool GetPathWithSelection(std::string& path);
+    bool GoToPathRemainder(const std::string& rest);
+    static std::string TaskPathComponents(const CTask& task);
     CTask* GetLinkCursor() const { return m_linkCursor; }
     bool GoToLinkedTask() { return GoToTask(m_linkCursor, true); }
 

@@ -275,3 +275,50 @@ bool CCalendarData::GoToTask(CTask* task, bool activate)
     if (activate && CElementData::CurrentElement != this) Activate();
     return true;
 }
+
+std::string CCalendarData::TaskPathComponents(const CTask& task)
+{
+    std::string components = std::to_string(task.GetStartDate().Value());
+    components += '\0';
+    components += task.GetText().substr(0, 20);
+    components += '\0';
+    return components;
+}
+
+bool CCalendarData::MatchPathComponent(std::string_view& rest, CElementData*& item)
+{
+    // The base matches the calendar's own component; its task items are not walked.
+    return CElementData::MatchPathComponent(rest, item);
+}
+
+bool CCalendarData::GetPathWithSelection(std::string& path)
+{
+    if (CElementData::CurrentElement == this)
+        if (CTask* task = CalendarHost().views.Get().GetDailyListTask(*this); task && !task->IsEmpty())
+            path.insert(0, TaskPathComponents(*task));
+    return GetPath(path);
+}
+
+bool CCalendarData::GoToPathRemainder(const std::string& rest)
+{
+    const size_t dateEnd = rest.find('\0');
+    if (dateEnd == std::string::npos || dateEnd == 0)
+        return false;
+    uint32_t date = 0;
+    for (size_t i = 0; i < dateEnd; ++i) {
+        if (rest[i] < '0' || rest[i] > '9' || date > 0x0FFFFFFFu)
+            return false;
+        date = date * 10 + uint32_t(rest[i] - '0');
+    }
+    const size_t textEnd = rest.find('\0', dateEnd + 1);
+    const std::string prefix = rest.substr(dateEnd + 1, textEnd == std::string::npos ? std::string::npos : textEnd - dateEnd - 1);
+    for (CTask* task : m_tasks.Tasks()) {
+        if (task->GetStartDate().Value() != date || task->GetText().compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (!GoToTask(task, true))
+            return false;
+        CalendarHost().views.Get().SelectAndFocusTask(*this, task);
+        return true;
+    }
+    return false;
+}

@@ -188,14 +188,12 @@ bool CCalTaskData::GetPath(std::string& path)
         ASSERT_FAILED();
         return false;
     }
-    if (m_task && !m_task->IsEmpty()) {
-        std::string component = std::to_string(m_task->GetStartDate().Value());
-        component += '\0';
-        component += m_task->GetText().substr(0, 20);
-        component += '\0';
-        path.insert(0, component);
-    }
-    return parent->GetPath(path);
+    // The task is named after its calendar's component, past the day topics it is shown in.
+    CCalendarData* calendar = GetItemCalendar();
+    if (!m_task || m_task->IsEmpty() || !calendar)
+        return parent->GetPath(path);
+    path.insert(0, CCalendarData::TaskPathComponents(*m_task));
+    return calendar->GetPath(path);
 }
 
 void CCalTaskData::AppendKindStatusIcons(std::string& line)

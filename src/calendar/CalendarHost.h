@@ -42,6 +42,9 @@ public:
     // MAY: the open view selects the task's line and takes the focus; false when there is no
     // open view (the default).
     virtual bool SelectAndFocusTask(CCalendarData& /*calendar*/, CTask* /*task*/) { return false; }
+    // MAY: the task selected in the open view's daily list; null when there is no open view
+    // or no task selected (the default).
+    virtual CTask* GetDailyListTask(CCalendarData& /*calendar*/) { return nullptr; }
     // MAY: the daily list's order of two tasks shown on the day (below 0: a first); by default
     // the task list's order.
     virtual int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day);

@@ -223,6 +223,29 @@ void DeleteSelection(bool ask)
     OfferLinkOnly = true;
 }
 
+namespace {
+
+// Whether the parent of the items took them all in one operation of its own (a refusal counts:
+// the items stay).
+bool DeleteChildrenTogether(const std::vector<CElementData*>& items)
+{
+    CCollectionData* parent = items.empty() ? nullptr : items.front()->GetParent();
+    if (!parent || items.size() < 2)
+        return false;
+    std::vector<CElementData*> unlocked;
+    for (CElementData* item : items) {
+        if (item->GetParent() != parent)
+            return false;
+        if (!item->HasDeleteLocks())
+            unlocked.push_back(item);
+    }
+    if (unlocked.empty())
+        return false;
+    return parent->DeleteSelectedChildren(unlocked) >= 0;
+}
+
+} // namespace
+
 void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
 {
     std::vector<CElementRef> refs(items.begin(), items.end());
@@ -240,6 +263,11 @@ void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
     BeginUndoStep();
     {
         CTreeUpdateHold mapHold;
+        // A database deletes its records (or columns) together: one formula check, one question.
+        if (mode == 0 && DeleteChildrenTogether(items)) {
+            refs.clear();
+            StepStatusProgress(uint32_t(items.size()));
+        }
         for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
             CElementData* item = it->Get();
             if (!item)

@@ -251,6 +251,10 @@ public:
     bool AnyDeleteLocked(const std::vector<int>& positions, bool rows);
     void ComplementPositions(const std::vector<int>& positions, bool rows, std::vector<int>& out);
     bool DeleteRecords(const std::vector<int>& positions, bool rows);
+    // The grid positions (every record counted) of selected records, or of selected columns, of
+    // this database, sorted; false when the items are not all records or all columns of it.
+    bool SelectionToIndexes(const std::vector<CElementData*>& items, std::vector<int>& positions, bool& rows);
+    int DeleteSelectedChildren(const std::vector<CElementData*>& children) override;
     bool MoveRowsOrColumns(const std::vector<int>& positions, int target, bool rows);
 
     // Merge (DatabaseMerge.cpp).

@@ -9,8 +9,12 @@
 #include "database/RecordData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
+#include "topics/Undo.h"
 
 namespace {
+
+// The undo record that keeps a copy of a changed item.
+constexpr int kDatabaseSnapshotUndoCode = 30;
 
 bool IsSortedWithin(const std::vector<int>& positions, int count)
 {
@@ -119,6 +123,56 @@ bool CDatabaseData::DeleteRecords(const std::vector<int>& positions, bool rows)
         SetRememberedGridCell(std::min(first, GetColumnCount()), m_nRecordCount > 0 ? 1 : 0);
     UnlockRedraw();
     return true;
+}
+
+bool CDatabaseData::SelectionToIndexes(const std::vector<CElementData*>& items, std::vector<int>& positions, bool& rows)
+{
+    positions.clear();
+    if (items.empty() || !items.front())
+        return false;
+    rows = items.front()->AsRecord() != nullptr;
+    RenumberRecords();
+    for (CElementData* item : items) {
+        if (!item || item->GetParent() != this || (item->AsRecord() != nullptr) != rows)
+            return false;
+        int position = -1;
+        if (rows) {
+            const int index = item->GetIndexInParent();
+            if (GetRecord(index) == item)
+                position = GridRowFromRecordIndex(index, true);
+        } else if (CColumnData* column = item->AsColumn()) {
+            for (int index = 0; index < GetColumnCount() && position < 0; ++index)
+                if (GetColumn(index) == column)
+                    position = GridColumnFromColumnIndex(index);
+        }
+        if (position <= 0)
+            return false;
+        positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return true;
+}
+
+int CDatabaseData::DeleteSelectedChildren(const std::vector<CElementData*>& children)
+{
+    std::vector<int> positions;
+    bool rows = true;
+    if (!SelectionToIndexes(children, positions, rows))
+        return -1;
+    if (!CheckFormulaReferences(positions, rows, true, true, false))
+        return 0;
+    // Records leave their cells in the columns and formulas are rewritten for the rest: one copy
+    // of the database is what brings every record, cell and formula back.
+    CUndo* snapshot = RecordUndoSnapshot(this, kDatabaseSnapshotUndoCode);
+    bool deleted = false;
+    {
+        CUndoSuspender quiet(true);
+        deleted = DeleteRecords(positions, rows);
+    }
+    if (!deleted && snapshot)
+        RemoveUndoRecord(snapshot, true);
+    return deleted ? 1 : 0;
 }
 
 // Records keep their cells and only change their storage index, so a move is one permutation of

@@ -255,6 +255,14 @@ public:
     virtual int AppendChild(CElementData* element, bool makeCurrent = false);
     virtual int AddChild(CElementData* element, bool makeCurrent = false) { return AppendChild(element, makeCurrent); }
     virtual void RemoveChild(CElementData* element, bool deleteIt);
+    // Deletes the selected children in one operation where the kind has one (a database deletes
+    // its records or columns by position, checking formulas once): -1 when it has none, 0 when
+    // refused, 1 when deleted. The caller holds the undo step.
+    virtual int DeleteSelectedChildren(const std::vector<CElementData*>& children)
+    {
+        (void)children;
+        return -1;
+    }
     virtual void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1);
     // Undo and redo take a child out and put it back through these: a topic moves the child
     // itself; a kind whose children cannot stand alone keeps a stand-in (a database: a record

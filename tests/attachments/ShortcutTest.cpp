@@ -11,6 +11,10 @@
 #include "attachments/Attachment.h"
 #include "attachments/ShortD.h"
 #include "attachments/SortBin.h"
+#include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
+#include "calendar/CalendarHost.h"
 #include "datafiles/FileList.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocData.h"
@@ -481,6 +485,106 @@ TEST_F(ShortcutTree, TheSortingBinFilesLinksCopiesAndMovesAtItsEnd)
     CElementData* already = bin->GetChildAt(0);
     EXPECT_EQ(bin->AcceptDrop(already, into, DropEffect::Move), already);
     EXPECT_EQ(bin->IndexOfChild(already), 3) << "one of its own without a placement goes to the end again";
+}
+
+// The task a calendar's daily list shows as selected.
+class SelectedTaskViews : public ICalendarViews
+{
+public:
+    CTask* GetDailyListTask(CCalendarData&) override { return task; }
+    bool SelectAndFocusTask(CCalendarData&, CTask* selected) override
+    {
+        focused = selected;
+        return true;
+    }
+    CTask* task = nullptr;
+    CTask* focused = nullptr;
+};
+
+CTask* NewTask(const char* text, int day)
+{
+    const CTime start(2026, 6, day, 10, 0, 0);
+    auto* task = new CTask(start, start + 3600);
+    task->SetText(text);
+    return task;
+}
+
+// A task's path: the calendar, the task's start date number and the first 20 characters of its
+// text. Task lines and their ids do not outlive the data file: after a reload the path finds
+// the calendar with that rest, which selects the task again. The selection counts only when
+// asked for and while the calendar is current.
+TEST_F(ShortcutTree, TaskPathsFindTheirTaskAfterAReload)
+{
+    RegisterCalendars();
+    SelectedTaskViews views;
+    ICalendarViews* previousViews = CalendarHost().views.Install(&views);
+    const int previousShown = CalendarSettings().showTasksInSelector;
+    CalendarSettings().showTasksInSelector = 1;
+    ApplyShowTasksInSelector();
+    const char* longText = "lunch with the whole team at noon";
+    CElementPath ofItem, withSelection, withoutSelection, notCurrent;
+    std::string calendarPath;
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Dates");
+        ASSERT_EQ(file->CreateNew(true, "dates.kvb"), 0);
+        auto* calendar = new CCalendarData;
+        calendar->SetCaption("Cal");
+        file->AppendChild(Topic("Before"));
+        file->AppendChild(calendar);
+        CTask* lunch = NewTask(longText, 3);
+        CTask* tea = NewTask("tea", 3);
+        calendar->AddTask(NewTask("tea", 4), false);
+        calendar->AddTask(lunch, false);
+        calendar->AddTask(tea, false);
+        views.task = tea;
+        ASSERT_NE(CElementData::CurrentElement, calendar);
+        EXPECT_TRUE(notCurrent.BuildFromElement(calendar, true));
+        CElementData::CurrentElement = calendar;
+        EXPECT_TRUE(withSelection.BuildFromElement(calendar, true));
+        EXPECT_TRUE(withoutSelection.BuildFromElement(calendar, false));
+        CCalTaskData* item = calendar->GetTaskItem(lunch);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(ofItem.BuildFromElement(item, false));
+        calendarPath = file->GetFullPath() + std::string(1, '\0') + Position(1);
+        const std::string date = std::to_string(CCalDate(3, 6, 2026).Value());
+        EXPECT_EQ(withoutSelection.GetPath(), calendarPath + std::string(1, '\0'));
+        EXPECT_EQ(notCurrent.GetPath(), withoutSelection.GetPath());
+        EXPECT_EQ(withSelection.GetPath(), calendarPath + date + '\0' + "tea" + '\0' + '\0');
+        EXPECT_EQ(ofItem.GetPath(), calendarPath + date + '\0' + std::string(longText, 20) + '\0' + '\0');
+        CElementData::CurrentElement = nullptr;
+        ASSERT_EQ(file->Save(true), 0);
+        file->Close(false);
+    }
+    auto file = Load("dates.kvb");
+    auto* calendar = dynamic_cast<CCalendarData*>(file->GetChildAt(1));
+    ASSERT_NE(calendar, nullptr);
+    struct Case { const char* name; CElementPath* path; const char* text; };
+    const Case cases[] = {
+        {"task line", &ofItem, longText},
+        {"with the selection", &withSelection, "tea"},
+        {"without the selection", &withoutSelection, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.path->TargetExists()) << c.name;
+        CElementData* target = nullptr;
+        const std::string rest = c.path->Resolve(target, true);
+        EXPECT_EQ(target, calendar) << c.name;
+        views.focused = nullptr;
+        EXPECT_EQ(!rest.empty() && calendar->GoToPathRemainder(rest), c.text != nullptr) << c.name;
+        if (c.text) {
+            ASSERT_NE(views.focused, nullptr) << c.name;
+            EXPECT_EQ(views.focused->GetText(), c.text) << c.name;
+            EXPECT_EQ(views.focused->GetStartDate(), CCalDate(3, 6, 2026)) << c.name;
+        }
+    }
+    // A rest that names no task selects nothing.
+    EXPECT_FALSE(calendar->GoToPathRemainder(std::to_string(CCalDate(5, 6, 2026).Value()) + std::string(1, '\0') + "tea"));
+    EXPECT_FALSE(calendar->GoToPathRemainder(std::string("x\0tea", 5)));
+    file->Close(false);
+    CalendarSettings().showTasksInSelector = previousShown;
+    ApplyShowTasksInSelector();
+    CalendarHost().views.Install(previousViews);
 }
 
 // Saved, loaded again and saved once more: the same bytes but the save counter.

@@ -2,6 +2,7 @@
 
 #include "elements/ElemReplace.h"
 #include "elements/SearchQuery.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -110,6 +111,43 @@ TEST_F(CalendarSearchTest, ReplaceChangesTasksAndDiaryDays)
     EXPECT_EQ(locked->FindReplace(&query, replacement, flags), 0);
     EXPECT_TRUE(flags & FRF_READ_ONLY_MET);
     EXPECT_EQ(Texts(locked), "lunch@3.06 ");
+}
+
+// The Replace command keeps one snapshot of the calendar: its undo gives back every task's and
+// diary day's text byte for byte, line ends, tabs and code-page bytes included.
+TEST_F(CalendarSearchTest, UndoOfAReplaceBringsBackEveryTaskAndDiaryText)
+{
+    CCalendarData* calendar = NewCalendar("Snapshot");
+    calendar->GetDiary().SetText(CCalDate(1, 6, 2026), "lunch\r\nwith \x88 Ann\tlunch");
+    calendar->GetDiary().SetText(CCalDate(2, 6, 2026), "no lunch\r");
+    calendar->AddTask(Task("lunch \xE9t\xE9\r\nsecond line", 3, 6, 2026), false);
+    calendar->AddTask(Task("dinner", 4, 6, 2026), false);
+    calendar->AddTask(Task("lunch\tlunch", 5, 6, 2026), false);
+    auto dump = [](CCalendarData* item) {
+        std::string out = Texts(item);
+        for (int i = 0; i < item->GetDiary().GetSize(); ++i)
+            out += "|" + item->GetDiary().GetAt(i)->GetText();
+        return out;
+    };
+    const std::string before = dump(calendar);
+    const int index = root->IndexOf(calendar, 1);
+    const uint32_t stamp = calendar->GetStamp();
+    calendar->SetSearchHitBits(State::SearchHit1);
+    CTextQuery query("lunch", true);
+    std::string replacement = "tea";
+    uint32_t flags = FRF_TEXTS | FRF_CAPTIONS;
+    const int steps = GetUndoStepCount();
+    BeginUndoStep();
+    ASSERT_NE(RecordUndoSnapshot(calendar, 30), nullptr);
+    EXPECT_EQ(calendar->FindReplace(&query, replacement, flags), 6);
+    EndUndoStep();
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+    EXPECT_EQ(dump(calendar).find("lunch"), std::string::npos) << dump(calendar);
+    ASSERT_TRUE(DoUndo());
+    auto* restored = dynamic_cast<CCalendarData*>(root->GetChild(index, 1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(dump(restored), before);
+    EXPECT_EQ(restored->GetStamp(), stamp);
 }
 
 TEST_F(CalendarSearchTest, FoldersAndFilterMarksFollowTheTask)

@@ -9,6 +9,7 @@
 #include "StoredContent.h"
 #include "support/RecordBytes.h"
 #include "support/TestMessageHost.h"
+#include "commands/DeleteCommands.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -358,6 +359,70 @@ TEST_F(FormulaTest, BulkDeletionAndMoveAreUndoneToTheSavedBytes)
         root->RemoveChild(back, true);
         ClearUndoList();
     }
+}
+
+// Records selected in the Selector go together: one formula check with one question, one
+// bulk deletion and one undo step that brings the saved bytes back.
+TEST_F(FormulaTest, SelectedRecordsAreDeletedTogetherWithOneQuestionAndOneUndoStep)
+{
+    for (int answer : {Msg::IdNo, Msg::IdYes}) {
+        CDatabaseData* database = MakeGrid({"A", "B"}, 6);
+        Put(database, 6, 2, "=R2C1&R4C1");
+        Put(database, 5, 2, "=R3C1");
+        const std::vector<BYTE> before = StoredContent(*database);
+        std::vector<std::string> asked;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            asked.push_back(text);
+            return answer;
+        };
+        std::vector<CElementData*> selected;
+        for (int row : {4, 2})
+            selected.push_back(database->GetRecord(database->RecordIndexFromGridRow(row, true)));
+        const int steps = GetUndoStepCount();
+        DeleteItemsSilently(selected, 0);
+        ASSERT_EQ(asked.size(), 1u) << answer;
+        EXPECT_EQ(asked[0], "Deleting this rows is not permitted due to an unresolvable formula reference.\nDelete anyway?");
+        if (answer == Msg::IdNo) {
+            EXPECT_EQ(database->GetRecordCount(), 6);
+            EXPECT_EQ(StoredContent(*database), before);
+            EXPECT_EQ(GetUndoStepCount(), steps);
+        } else {
+            EXPECT_EQ(database->GetRecordCount(), 4);
+            EXPECT_EQ(At(database, 1, 1), "r1");
+            EXPECT_EQ(At(database, 2, 1), "r3");
+            EXPECT_EQ(At(database, 3, 2), "=R2C1");
+            EXPECT_EQ(GetUndoStepCount(), steps + 1);
+            ASSERT_TRUE(DoUndo());
+            CDatabaseData* back = root->GetChild(0, 1)->AsDatabase();
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetRecordCount(), 6);
+            EXPECT_EQ(StoredContent(*back), before);
+        }
+        root->RemoveChild(root->GetChild(0, 1), true);
+        ClearUndoList();
+    }
+}
+
+// Only records, or only columns, of the database itself become positions.
+TEST_F(FormulaTest, TheSelectionBecomesSortedGridPositions)
+{
+    CDatabaseData* database = MakeGrid({"A", "B", "C"}, 4);
+    CDatabaseData* other = MakeGrid({"A"}, 2);
+    auto record = [](CDatabaseData* d, int row) -> CElementData* { return d->GetRecord(d->RecordIndexFromGridRow(row, true)); };
+    auto column = [](CDatabaseData* d, int gridColumn) -> CElementData* {
+        return d->GetColumn(d->ColumnIndexFromGridColumn(gridColumn));
+    };
+    std::vector<int> positions;
+    bool rows = false;
+    ASSERT_TRUE(database->SelectionToIndexes({record(database, 3), record(database, 1)}, positions, rows));
+    EXPECT_TRUE(rows);
+    EXPECT_EQ(positions, (std::vector<int>{1, 3}));
+    ASSERT_TRUE(database->SelectionToIndexes({column(database, 3), column(database, 2)}, positions, rows));
+    EXPECT_FALSE(rows);
+    EXPECT_EQ(positions, (std::vector<int>{2, 3}));
+    EXPECT_FALSE(database->SelectionToIndexes({record(database, 1), column(database, 1)}, positions, rows));
+    EXPECT_FALSE(database->SelectionToIndexes({record(database, 1), record(other, 1)}, positions, rows));
+    EXPECT_FALSE(database->SelectionToIndexes({}, positions, rows));
 }
 
 } // namespace

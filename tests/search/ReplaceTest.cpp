@@ -5,6 +5,7 @@
 #include "SearchFixture.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "document/DocFind.h"
@@ -276,6 +277,28 @@ TEST_F(ReplaceRunTest, OneUndoRestoresTheWholeSelectionAndRedoRepeatsIt)
     EXPECT_EQ(Dump(root), before);
     ASSERT_TRUE(DoRedo());
     EXPECT_EQ(Dump(root), after);
+}
+
+// Links, lookups and shortcuts find items by their stamps: the undone replace brings them back.
+TEST_F(ReplaceRunTest, UndoOfAReplaceKeepsTheStampsOfEveryItem)
+{
+    CCollectionData* topic = Topic(root, "apple topic");
+    Note(topic, "apple one", D("red apple$"));
+    CCollectionData* inner = Topic(topic, "inner");
+    Note(inner, "two", D("apple$"));
+    std::function<std::string(CElementData*)> stamps = [&](CElementData* item) {
+        std::string out = item->GetCaption() + "=" + std::to_string(item->GetStamp()) + "\n";
+        if (CCollectionData* children = item->AsCollection())
+            for (int i = 0; i < children->GetChildCount(1); ++i) out += stamps(children->GetChild(i, 1));
+        return out;
+    };
+    const std::string before = stamps(topic);
+    Search("apple");
+    uint32_t options = FRF_CAPTIONS | FRF_TEXTS | FRF_REPLACE_ALL;
+    EXPECT_EQ(Run(Single(topic), "pear", options), 4);
+    engine.reset();
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(stamps(root->GetChild(0, 1)), before);
 }
 
 TEST_F(ReplaceRunTest, TheTextStartOffsetLeavesCaptionsAlone)

@@ -178,6 +178,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
+    // Opens a popup of the menu bar again, along the menus above it.
+    void ReopenMenu(const CBuiltMenu* built);
     // The highlighted menu entry's prompt in the message pane; the idle text between entries.
     void BindMenuPrompts();
     void OnMenuHighlight(wxMenuEvent& event);

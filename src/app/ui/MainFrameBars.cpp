@@ -190,6 +190,10 @@ void CMainFrame::OnMore(wxCommandEvent& event)
     const CBuiltMenu* built = m_menuView->FindBuilt(dynamic_cast<wxMenu*>(event.GetEventObject()));
     if (!built || !m_menuMgr->ShowMore(built))
         return;
-    // The menu that held "More" is still closing: show the new bar afterwards.
-    CallAfter([this] { ShowMenuBar(); });
+    // The menu that held "More" is still closing: show the new bar afterwards, then open the
+    // widened menu again.
+    CallAfter([this, built] {
+        ShowMenuBar();
+        ReopenMenu(built);
+    });
 }

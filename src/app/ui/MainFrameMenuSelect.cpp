@@ -1,13 +1,16 @@
 // The status bar's message pane while a menu is open: the highlighted entry's prompt, and the
 // idle text (the current item's label) for popups, separators and after the menu closed; a popup
-// widened by "More" is opened again from the keyboard.
+// widened by "More" is opened again.
 #include <wx/menu.h>
+
+#include <dlfcn.h>
 
 #include <vector>
 
 #include "app/CommandPrompts.h"
 #include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
 #include "app/ui/OurStatusBar.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
@@ -61,4 +64,44 @@ void CMainFrame::ShowIdlePrompt()
     if (IsStartupFinished())
         if (CElementData* current = CElementData::CurrentElement)
             current->GetDisplayLabel(true);
+}
+
+namespace {
+
+// GTK opens a menu item's submenu when the item is activated as by its mnemonic: the menu shell
+// takes the grab, selects the item and pops the submenu up, without key events passing through
+// the accessibility layer's focus tracking. The toolkit is loaded by wx, so the function is looked
+// up rather than linked.
+bool OpenMenuOwner(GtkWidget* owner)
+{
+#ifdef __WXGTK__
+    using MnemonicActivate = int (*)(void*, int);
+    static auto activate = reinterpret_cast<MnemonicActivate>(dlsym(RTLD_DEFAULT, "gtk_widget_mnemonic_activate"));
+    if (!activate || !owner)
+        return false;
+    activate(static_cast<void*>(owner), 0);
+    return true;
+#else
+    (void)owner;
+    return false;
+#endif
+}
+
+}  // namespace
+
+void CMainFrame::ReopenMenu(const CBuiltMenu* built)
+{
+    wxMenuBar* bar = GetMenuBar();
+    wxMenu* menu = m_menuView->FindMenu(built);
+    if (!bar || !menu || IsBeingDeleted())
+        return;
+    // The path from the menu bar's popup down to the widened one.
+    std::vector<wxMenu*> path;
+    for (wxMenu* level = menu; level; level = level->GetParent())
+        path.insert(path.begin(), level);
+    if (path.front()->GetMenuBar() != bar)
+        return;
+    for (wxMenu* level : path)
+        if (!OpenMenuOwner(level->m_owner))
+            return;
 }

@@ -129,6 +129,12 @@ public:
         CCalendarView* view = OpenViewOf(calendar);
         return view && view->SelectAndFocusTask(task);
     }
+    CTask* GetDailyListTask(CCalendarData& calendar) override
+    {
+        CCalendarView* view = OpenViewOf(calendar);
+        CDailyView* list = view ? view->GetDailyList() : nullptr;
+        return list ? list->GetCurrentTask(false) : nullptr;
+    }
     int CompareOnDay(const CTask& a, const CTask& b, const CCalDate& day) override
     {
         return CompareTasksOnPrintedDay(a, b, day);

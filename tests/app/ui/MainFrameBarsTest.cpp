@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -212,6 +213,11 @@ TEST_F(MainFrameBarsTest, HighlightedMenuEntryShowsItsPromptUntilTheMenuCloses)
 TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
 {
     OpenFrame(1);
+    std::vector<wxMenu*> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        opened.push_back(event.GetMenu());
+    });
     ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
     // Up from the first entry wraps to the last, "More".
     ASSERT_TRUE(XDoTool("key alt+f"));
@@ -225,8 +231,84 @@ TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
         return bar->GetMenu(0)->FindItem(CommandToWxId(57602)) != nullptr;
     })) << "\"&Close\" did not appear in the File menu";
     EXPECT_EQ(bar->GetMenu(0)->FindItem(CommandToWxId(ID_MORE_MENU_ITEMS)), nullptr);
+    // The widened File menu (a menu made anew) opens again by itself.
+    EXPECT_TRUE(RunEventsUntil([&] { return std::count(opened.begin(), opened.end(), bar->GetMenu(0)) > 0; }));
+    ASSERT_TRUE(XDoTool("key Escape"));
+    RunEventsFor(200);
     ASSERT_TRUE(m_frame->SaveBarSettings());
     EXPECT_NE(SettingsText().find(",4,"), std::string::npos) << SettingsText();
+}
+
+// The widened File menu opens again by itself, every time (the menus it replaced are gone then).
+TEST_F(MainFrameBarsTest, MoreReopensTheWidenedFileMenuEveryTime)
+{
+    OpenFrame(1);
+    std::vector<wxMenu*> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        opened.push_back(event.GetMenu());
+    });
+    bool menuClosed = false;
+    m_frame->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        event.Skip();
+        menuClosed = menuClosed || !event.GetMenu() || !event.GetMenu()->GetParent();
+    });
+    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The File menu shortened again.
+        theBarSettings.menuItems.clear();
+        m_frame->GetMenuMgr().Initialize();
+        m_frame->ShowMenuBar();
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        ASSERT_NE(bar->GetMenu(0)->FindItem(CommandToWxId(ID_MORE_MENU_ITEMS)), nullptr);
+        opened.clear();
+        ASSERT_TRUE(XDoTool("key alt+f"));
+        ASSERT_TRUE(RunEventsUntil([&] { return !opened.empty(); }));
+        ASSERT_TRUE(XDoTool("key Up"));  // wraps to "More"
+        RunEventsFor(50);
+        opened.clear();
+        ASSERT_TRUE(XDoTool("key Return"));
+        ASSERT_TRUE(RunEventsUntil([&] {
+            bar = m_frame->GetMenuBar();
+            return bar->GetMenu(0)->FindItem(CommandToWxId(57602)) != nullptr &&
+                   std::count(opened.begin(), opened.end(), bar->GetMenu(0)) > 0;
+        })) << "the widened File menu did not open again";
+        menuClosed = false;
+        ASSERT_TRUE(XDoTool("key Escape"));
+        ASSERT_TRUE(RunEventsUntil([&] { return menuClosed; }));
+    }
+}
+
+// A widened submenu opens again through its menu: F10, Right to "F&ormat", Right into "&Stamp".
+TEST_F(MainFrameBarsTest, MoreInASubmenuOpensThatSubmenuAgain)
+{
+    OpenFrame(1);
+    std::vector<wxMenu*> opened;
+    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        opened.push_back(event.GetMenu());
+    });
+    auto stampMenu = [this]() -> wxMenu* {
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        wxMenu* format = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Format")));
+        wxMenuItem* stamp = format->FindItem(format->FindItem("Stamp"));
+        return stamp ? stamp->GetSubMenu() : nullptr;
+    };
+    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
+    ASSERT_TRUE(XDoTool("key alt+o"));
+    RunEventsFor(300);
+    ASSERT_TRUE(XDoTool("key s"));
+    RunEventsFor(300);
+    ASSERT_TRUE(XDoTool("key Up"));
+    RunEventsFor(200);
+    ASSERT_TRUE(XDoTool("key Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return stampMenu() && stampMenu()->FindItem(CommandToWxId(715)); }))
+        << "\"Sequential &numbering\" did not appear in the Stamp menu";
+    EXPECT_TRUE(RunEventsUntil([&] { return std::count(opened.begin(), opened.end(), stampMenu()) > 0; }));
+    ASSERT_TRUE(XDoTool("key Escape"));
+    ASSERT_TRUE(XDoTool("key Escape"));
+    RunEventsFor(200);
 }
 
 // F11 inserts a topic: of the two entries that insert one, only "&Topic" shows the key.
