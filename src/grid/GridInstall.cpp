@@ -72,14 +72,21 @@ private:
     }
 };
 
+CReportNoteConversions& Conversions()
+{
+    static CReportNoteConversions conversions;
+    return conversions;
+}
+
 } // namespace
+
+INoteConversions& GetReportNoteConversions() { return Conversions(); }
 
 void InstallGrid()
 {
     RegisterReports();
     RegisterGridCharts();
-    static CReportNoteConversions conversions;
-    conversions.next = DocumentHost().conversions.Install(&conversions);
-    if (conversions.next == &conversions)
-        conversions.next = nullptr;
+    INoteConversions* previous = DocumentHost().conversions.Install(&Conversions());
+    if (previous != &Conversions())
+        Conversions().next = previous;
 }

@@ -84,7 +84,11 @@ class CSavedText
 {
 public:
     explicit CSavedText(CDocData& doc) : m_doc(doc), m_text(doc.GetText()) {}
-    ~CSavedText() { m_doc.SetText(m_text, false); }
+    ~CSavedText()
+    {
+        if (m_doc.GetText() != m_text)
+            m_doc.SetText(m_text, false);
+    }
 
 private:
     CDocData& m_doc;

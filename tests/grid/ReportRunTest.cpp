@@ -3,6 +3,7 @@
 // a note read with the report mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,14 @@
 #include "document/FormReplies.h"
 #include "document/MailMerge.h"
 #include "foundation/RtfString.h"
+#include "foundation/Threads.h"
 #include "grid/EReport.h"
 #include "grid/ReportRun.h"
+#include "grid/GridInstall.h"
+#include "document/DocumentHost.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/Undo.h"
 
@@ -282,4 +289,113 @@ TEST_F(ReportRunTest, ARunWithoutRecordsOrPrinterLeavesNothing)
     EXPECT_FALSE(RunReport(db, ReportIndex(email), false, false, nullptr));
     EXPECT_EQ(shown, (std::vector<std::string>{kReportEMailWaits}));
     EXPECT_EQ(root->GetChildCount(), before);
+}
+
+TEST_F(ReportRunTest, FormReplyMenuListsTheNotesInOutlineOrder)
+{
+    CDocData* thanks = NewNote("Thanks", "a");
+    CDocData* again = NewNote("Thanks", "b");
+    CDocData* untitled = NewNote("", "c");
+    CDocData* marked = NewNote("Yes &sir", "d");
+    TopicOf({thanks, again, untitled, marked});
+    // Listed in another order than the outline's.
+    for (CDocData* note : {marked, again, untitled, thanks})
+        note->SetListed(true);
+    struct Expected {
+        std::string text;
+        CDocData* note;
+    };
+    const std::vector<Expected> expected{{"&Thanks", thanks}, {"&Thanks (1)", again}, {"&Untitled", untitled},
+                                         {"Yes &sir", marked}};
+    for (bool enabled : {false, true}) {
+        const std::vector<CFormReplyEntry> entries = BuildFormReplyEntries(enabled);
+        ASSERT_EQ(entries.size(), expected.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].text, expected[i].text) << i;
+            EXPECT_EQ(entries[i].note, expected[i].note) << i;
+            EXPECT_EQ(entries[i].command, kFirstFormReplyId + int(i));
+            EXPECT_EQ(entries[i].enabled, enabled);
+            EXPECT_EQ(FormReplyNoteOf(entries[i].command), expected[i].note);
+        }
+    }
+    again->SetListed(false);
+    EXPECT_EQ(FormReplyNoteOf(kFirstFormReplyId + 1), nullptr) << "an unmarked note is no longer answered";
+    EXPECT_EQ(BuildFormReplyEntries(true).size(), 3u);
+}
+
+TEST_F(ReportRunTest, MakingAFormReplyIsOneUndoStep)
+{
+    CDocData* note = NewNote("Reply", "text");
+    TopicOf({note});
+    const int icons = note->GetIconCount();
+    EXPECT_TRUE(note->CanChangeInto(57));
+    EXPECT_FALSE(note->CanChangeInto(ET_NOTE));
+    EXPECT_EQ(note->ConvertInto(57, 0), 1);
+    EXPECT_EQ(note->ConvertInto(57, 0), 1) << "a second time changes nothing";
+    EXPECT_TRUE(note->IsListed());
+    EXPECT_EQ(std::count(theListedDocuments.begin(), theListedDocuments.end(), note), 1);
+    EXPECT_EQ(note->GetIconCount(), icons + 1);
+    std::string line;
+    note->AppendKindStatusIcons(line);
+    EXPECT_NE(line.find('='), std::string::npos) << "the form reply icon";
+    EXPECT_TRUE(note->CanChangeInto(ET_NOTE));
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(note->IsListed());
+    EXPECT_EQ(GetUndoStepName(), "") << "one step only";
+    ASSERT_TRUE(DoRedo());
+    EXPECT_TRUE(note->IsListed());
+
+    EXPECT_EQ(note->ConvertInto(ET_NOTE, 0), 1);
+    EXPECT_FALSE(note->IsListed());
+    EXPECT_EQ(std::count(theListedDocuments.begin(), theListedDocuments.end(), note), 0);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_TRUE(note->IsListed());
+    note->SetListed(false);
+}
+
+TEST_F(ReportRunTest, ANoteReadWithTheReportMarkBecomesAReportAndIsWrittenAsOne)
+{
+    // The mark as the reader leaves it on a note; the topic's reader then asks for its stand-in.
+    CDocData* note = NewNote("Letters", "Dear {Name}");
+    note->SetDocFlags(note->GetDocFlags() | DOCF_UNUSED_10);
+    CCollectionData* topic = TopicOf({});
+    std::unique_ptr<CElementData> made(GetDatabaseTopicKinds().ReplacementForReading(topic, note, false));
+    delete note;
+    ASSERT_NE(made, nullptr);
+    CReportData* report = made->AsReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetCaption(), "Letters");
+    EXPECT_EQ(Plain(report->GetReportTextField()->GetText()), "Dear {Name}");
+
+    // A note without the mark, or a field, stays as it is.
+    std::unique_ptr<CDocData> plain(NewNote("Plain", "x"));
+    EXPECT_EQ(GetDatabaseTopicKinds().ReplacementForReading(topic, plain.get(), false), nullptr);
+
+    // Written and read back it is a report.
+    topic->AppendChild(made.release());
+    std::unique_ptr<CElementData> read(Read(Write(topic, 93), 93));
+    ASSERT_NE(read, nullptr);
+    CCollectionData* back = read->AsCollection();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetChildCount(), 1);
+    ASSERT_NE(back->GetChildAt(0)->AsReport(), nullptr);
+    EXPECT_EQ(Plain(back->GetChildAt(0)->AsReport()->GetReportTextField()->GetText()), "Dear {Name}");
+}
+
+TEST_F(ReportRunTest, ANoteChangesIntoAReport)
+{
+    CScopedHost<INoteConversions> conversions{DocumentHost().conversions, &GetReportNoteConversions()};
+    CDocData* note = NewNote("Pattern", "Hi {Name}");
+    CCollectionData* topic = TopicOf({note});
+    ASSERT_TRUE(note->CanChangeInto(ET_REPORT));
+    EXPECT_EQ(note->ConvertInto(ET_REPORT, 0), 1);
+    ASSERT_EQ(topic->GetChildCount(), 1);
+    CReportData* report = topic->GetChildAt(0)->AsReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetCaption(), "Pattern");
+    EXPECT_NE(Plain(report->GetReportTextField()->GetText()).find("Hi {Name}"), std::string::npos);
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(topic->GetChildCount(), 1);
+    EXPECT_EQ(topic->GetChildAt(0)->GetTypeCode(), ET_NOTE);
 }
