@@ -1,6 +1,5 @@
 #include "grid/GridInstall.h"
 
-#include "commands/CommandFrame.h"
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
@@ -41,7 +40,7 @@ private:
         if (!parent)
             return 0;
         CDatabaseData* database = nullptr;
-        for (CElementData* item = GetCurrentTarget(); item && !database; item = item->GetParentElement())
+        for (CElementData* item = CElementData::CurrentElement; item && !database; item = item->GetParentElement())
             database = item->AsDatabase();
         CReportData* report = NewReportElement(database);
         if (!report)

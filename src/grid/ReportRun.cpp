@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "commands/CommandsHost.h"
 #include "database/CollectionMerge.h"
 #include "document/DocData.h"
 #include "elements/PrintContext.h"
@@ -61,18 +60,21 @@ CCollectionData* InsertionTopic(CElementData* item)
     return nullptr;
 }
 
+ReportViewSyncLock theViewSyncLock = nullptr;
+
 class CViewSyncLock
 {
 public:
     void Lock()
     {
-        CommandsHost().printing.Get().LockViewSync(true);
+        if (theViewSyncLock)
+            theViewSyncLock(true);
         m_locked = true;
     }
     ~CViewSyncLock()
     {
-        if (m_locked)
-            CommandsHost().printing.Get().LockViewSync(false);
+        if (m_locked && theViewSyncLock)
+            theViewSyncLock(false);
     }
 
 private:
@@ -96,6 +98,8 @@ private:
 };
 
 } // namespace
+
+void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
 
 bool CanFeedReports(CElementData* item)
 {

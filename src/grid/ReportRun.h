@@ -14,5 +14,10 @@ extern const char kReportEMailWaits[];
 // ended or aborted here); null for the other destinations. True when something was produced.
 bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrintContext* print);
 
+// The topic views stop following the Selector while a report prints (true) and follow it again
+// (false); the windows install it.
+using ReportViewSyncLock = void (*)(bool lock);
+void SetReportViewSyncLock(ReportViewSyncLock lock);
+
 // Whether item can feed reports (a database or record, a topic or form, a note).
 bool CanFeedReports(CElementData* item);

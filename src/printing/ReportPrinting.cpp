@@ -2,7 +2,6 @@
 // over the active item through the job or to their own destination.
 #include "printing/ReportPrinting.h"
 
-#include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
 #include "grid/EReport.h"
 #include "grid/ReportRun.h"
@@ -11,7 +10,7 @@
 std::vector<std::string> CReportRunner::OfferedReports()
 {
     std::vector<std::string> titles;
-    if (!CanFeedReports(GetCurrentTarget()))
+    if (!CanFeedReports(CElementData::CurrentElement))
         return titles;
     for (int i = 0; i < GetReportCount(); ++i)
         if (CReportData* report = GetReportAt(i))
@@ -28,7 +27,7 @@ int CReportRunner::ReportDestination(int index)
 void CReportRunner::RunReport(const CReportChoice& choice, CPrintContext& job)
 {
     const bool printer = ReportDestination(choice.index) == CReportData::kPrinter;
-    ::RunReport(GetCurrentTarget(), choice.index, choice.join, choice.plain, printer ? &job : nullptr);
+    ::RunReport(CElementData::CurrentElement, choice.index, choice.join, choice.plain, printer ? &job : nullptr);
 }
 
 void InstallReportPrinting()
