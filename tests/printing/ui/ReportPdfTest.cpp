@@ -11,7 +11,9 @@
 
 #include "database/DatabaseData.h"
 #include "database/ColumnData.h"
+#include "database/RecordData.h"
 #include "document/DocData.h"
+#include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
 #include "forms/ListField.h"
 #include "foundation/Threads.h"
@@ -20,11 +22,19 @@
 #include "printing/PrintJob.h"
 #include "support/PdfPrinting.h"
 #include "support/PdfText.h"
+#include "support/ScopedHost.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
 namespace {
+
+class CFilterSwitch : public IElementHost
+{
+public:
+    bool IsFilterModeOn() override { return on; }
+    bool on = false;
+};
 
 class ReportPdf : public ::testing::Test
 {
@@ -84,6 +94,8 @@ protected:
 
     CScratchDataFolder m_scratch;
     CGlobalData m_context;
+    CFilterSwitch m_filter;
+    CScopedHost<IElementHost> m_filterHost{ElementsHost().application, &m_filter};
     wxFrame* m_frame = nullptr;
     CCollectionData root;
 };
@@ -111,4 +123,43 @@ TEST_F(ReportPdf, AsASingleNoteTheRecordsShareOneDocument)
     ASSERT_TRUE(RunReport(db, report, true, false, &job));
     EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{{"Dear", "Ann", "Dear", "Bob", "Dear", "Cy"}}))
         << CommandOutput("pdftotext '" + Pdf() + "' -");
+}
+
+TEST_F(ReportPdf, TheUserInADatabasePrintsEachShownRecordAsItsForm)
+{
+    CDatabaseData* db = AddNames({"Ann", "Bob", "Cy"});
+    db->ShowAsGrid(false);
+    const int bob = db->RecordIndexFromGridRow(2, true);
+    const int cy = db->RecordIndexFromGridRow(3, true);
+    db->SetCurrentRecord(cy);
+    db->ClearModified(true);
+    ASSERT_FALSE(db->IsModified(false));
+    CElementData::CurrentElement = db;
+    CPrintJob job(&PrintToFileEnvironment(0, {false, true}));
+    ASSERT_TRUE(job.StartJob("Forms", false));
+    ASSERT_TRUE(db->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    std::vector<std::string> names;
+    for (const PdfWord& word : ReadPdfWords(Pdf()))
+        if (word.text == "Ann" || word.text == "Bob" || word.text == "Cy")
+            names.push_back(word.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Cy"})) << CommandOutput("pdftotext '" + Pdf() + "' -");
+    EXPECT_EQ(db->GetCurrentRecordIndex(), cy) << "the user's record is kept";
+    EXPECT_FALSE(db->IsModified(false));
+
+    // A record the filter hides is left out.
+    for (int i = 0; i < db->GetRecordCount(); ++i)
+        db->GetRecord(i)->SetFilterMarkRaw(i != bob);
+    m_filter.on = true;
+    CPrintJob again(&PrintToFileEnvironment(0, {false, true}));
+    ASSERT_TRUE(again.StartJob("Forms", false));
+    ASSERT_TRUE(db->Print(again));
+    ASSERT_TRUE(again.EndJob());
+    names.clear();
+    for (const PdfWord& word : ReadPdfWords(Pdf()))
+        if (word.text == "Ann" || word.text == "Bob" || word.text == "Cy")
+            names.push_back(word.text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Cy"}));
+    m_filter.on = false;
+    CElementData::CurrentElement = nullptr;
 }
