@@ -291,9 +291,52 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
 
 // ---- serialisation ---------------------------------------------------------------------------
 
+bool CDatabaseData::HoldsCurrentElement() const
+{
+    const CElementData* current = CElementData::CurrentElement;
+    if (CRecordData* record = current ? const_cast<CElementData*>(current)->AsRecord() : nullptr)
+        return record->GetDatabase() == this;
+    for (; current; current = current->GetParentElement())
+        if (current == this)
+            return true;
+    return false;
+}
+
+void CDatabaseData::ShowRecordValues(int recordIndex)
+{
+    m_RecordMap.SetCurrent(recordIndex);
+    const int cell = m_RecordMap.GetCurrentCellIndex();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        GetColumn(i)->RefreshView(cell);
+}
+
+int CDatabaseData::PrintRecordsAsForms(CPrintContext& context)
+{
+    // Each shown record in grid order as the form; the user's record comes back, nothing is
+    // marked changed.
+    const int saved = GetCurrentRecordIndex();
+    const bool wasModified = IsModified(false);
+    int result = 1;
+    for (int i = GetLastVisibleChild(MODE_RECORDS); i >= 0; i = GetPrevVisibleChild(i, MODE_RECORDS)) {
+        ShowRecordValues(i);
+        if (!CFormData::PrintItem(context)) {
+            result = 0;
+            break;
+        }
+    }
+    if (saved >= 0)
+        ShowRecordValues(saved);
+    // Moving the shown record is no change of the database's.
+    if (!wasModified)
+        ClearModified(true);
+    return result;
+}
+
 int CDatabaseData::PrintItem(CPrintContext& context)
 {
-    if (!IsGrid() || !DatabaseHost().gridTables.IsAnswered())
+    if (!IsGrid())
+        return m_nRecordCount > 0 && HoldsCurrentElement() ? PrintRecordsAsForms(context) : CFormData::PrintItem(context);
+    if (!DatabaseHost().gridTables.IsAnswered())
         return CFormData::PrintItem(context);
     if (!context.EnsureSpace() || !PrintHeading(context, nullptr))
         return 0;

@@ -189,6 +189,8 @@ public:
     // Shown as a grid, the database prints as a table through the grid subsystem's printer
     // (DatabaseHost().gridTables); otherwise as a form.
     int PrintItem(CPrintContext& context) override;
+    // Whether the current element is this database, one of its records or inside it.
+    bool HoldsCurrentElement() const;
     // The charts of the grid (a CDiagramList of the grid subsystem), null when there are none;
     // EnsureChartList makes the list by its class name on first need.
     CObject* GetChartList() const { return m_pChartList; }
@@ -412,6 +414,9 @@ public:
     void OnMovedToRecycleBin() override;
 
 private:
+    // The record's values in the columns, without a refresh or a change mark.
+    void ShowRecordValues(int recordIndex);
+    int PrintRecordsAsForms(CPrintContext& context);
     void CopyRecordsFrom(const CDatabaseData& source);
     void RemoveLastColumn(CColumnData* column, bool deleteIt);
     // DatabaseDrop.cpp

@@ -6,6 +6,7 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
@@ -519,11 +520,25 @@ CElementData* CDatabaseTopicKinds::ReplacementForWriting(CElementData* child, in
     return column->MakeOldColumn(version < kVersionComboValues);
 }
 
-CElementData* CDatabaseTopicKinds::ReplacementForReading(CCollectionData* /*parent*/, CElementData* child,
+namespace {
+ReportFromNote theReportNoteConverter = nullptr;
+}
+
+void SetReportNoteConverter(ReportFromNote converter) { theReportNoteConverter = converter; }
+
+CElementData* CDatabaseTopicKinds::ReplacementForReading(CCollectionData* parent, CElementData* child,
                                                          bool /*formMark*/)
 {
     const auto* old = dynamic_cast<const CColData*>(child);
-    return old ? new CColumnData(*old) : nullptr;
+    if (old)
+        return new CColumnData(*old);
+    // A note that is exactly a note and carries the report mark becomes a report.
+    CDocData* note = child ? child->AsDocument() : nullptr;
+    if (note && theReportNoteConverter && child->GetRuntimeClass() == KV_RUNTIME_CLASS(CDocData) &&
+        child->GetTypeCode() == ET_NOTE && (note->GetDocFlags() & DOCF_UNUSED_10) != 0 &&
+        !(parent && parent->GetReadOnlySource()))
+        return theReportNoteConverter(*note);
+    return nullptr;
 }
 
 CDatabaseTopicKinds& GetDatabaseTopicKinds()

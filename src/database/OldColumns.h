@@ -164,3 +164,9 @@ public:
 };
 
 CDatabaseTopicKinds& GetDatabaseTopicKinds();
+
+class CDocData;
+// Makes a report of a note read with the report mark (the report kind registers it); the note
+// is then deleted. Without one the note stays a note.
+using ReportFromNote = CElementData* (*)(CDocData& note);
+void SetReportNoteConverter(ReportFromNote converter);

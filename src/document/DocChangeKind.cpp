@@ -19,6 +19,7 @@ using DocText::Len;
 
 namespace {
 
+constexpr int kFormReplyKind = 57; // the Convert commands' kind of a form reply note
 constexpr int kToTopicUndo = 8;
 constexpr int kAskContinue = 1;
 
@@ -89,6 +90,10 @@ int CDocData::ConvertInto(int typeCode, int arg)
 {
     if (typeCode == ET_TOPIC)
         return ConvertToTopic();
+    if (typeCode == kFormReplyKind && GetTypeCode() == ET_NOTE)
+        return SetFormReply();
+    if (typeCode == ET_NOTE && GetTypeCode() == ET_NOTE)
+        return ClearFormReply();
     int result = 0;
     if (DocumentHost().conversions.Get().ConvertNote(*this, typeCode, result))
         return result;
@@ -99,8 +104,12 @@ bool CDocData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
     COperationAnswer answer(answered);
     const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
-    if (answer.RefusedBy(elementAnswer) || query.action != Op::ChangeInto ||
-        !DocumentHost().conversions.Get().ConvertsNote(*this, query.arg))
+    if (answer.RefusedBy(elementAnswer) || query.action != Op::ChangeInto)
+        return elementAnswer;
+    // A plain note becomes a form reply note and back.
+    if (GetTypeCode() == ET_NOTE && (query.arg == kFormReplyKind || query.arg == ET_NOTE))
+        return answer(GetParent() != nullptr && IsListed() == (query.arg == ET_NOTE));
+    if (!DocumentHost().conversions.Get().ConvertsNote(*this, query.arg))
         return elementAnswer;
     // The parent decides whether it holds the kind.
     return answer(GetParent() != nullptr && !IsInsideFolderLink());

@@ -11,6 +11,7 @@
 #include "document/DocText.h"
 #include "elements/ElemTickler.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DisplayLine.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
 #include "foundation/RtfString.h"
@@ -226,7 +227,7 @@ void CDocData::CopyAttributes(CElementData* other)
     if (!doc || doc == this)
         return;
     CopyContentFrom(*doc, false);
-    SetListed(doc->IsListed());
+    TakeListedMark(doc->IsListed());
 }
 
 // ---- text state --------------------------------------------------------------------------
@@ -346,6 +347,14 @@ void CDocData::SetTrackChanges(bool on)
 
 void CDocData::SetListed(bool on)
 {
+    if (IsListed() == on)
+        return;
+    TakeListedMark(on);
+    SetChanged(false, true);
+}
+
+void CDocData::TakeListedMark(bool on)
+{
     auto it = std::find(theListedDocuments.begin(), theListedDocuments.end(), this);
     if (on) {
         m_dwFlags |= DOCF_LISTED;
@@ -356,6 +365,15 @@ void CDocData::SetListed(bool on)
         if (it != theListedDocuments.end())
             theListedDocuments.erase(it);
     }
+}
+
+int CDocData::GetIconCount() { return CElementData::GetIconCount() + (IsListed() ? 1 : 0); }
+
+void CDocData::AppendKindStatusIcons(std::string& line)
+{
+    CElementData::AppendKindStatusIcons(line);
+    if (IsListed())
+        DisplayLine::AppendIcon(line, '=');
 }
 
 void CDocData::SetCaret(int32_t pos)
@@ -495,7 +513,7 @@ void CDocData::Serialize(CArchive& ar)
         TakeRecordFlags(flags);
         SetVertScrollBar((flags & kRecVertScrollBar) != 0);
         if (version >= kVersionListed)
-            SetListed((flags & kRecListed) != 0);
+            TakeListedMark((flags & kRecListed) != 0);
         if (((flags & kRecTrackChanges) != 0) != GetTrackChanges())
             SetTrackChanges((flags & kRecTrackChanges) != 0);
         attachmentsFollow = (flags & kRecAttachments) != 0;

@@ -159,8 +159,17 @@ public:
     bool HasEditMode() const override { return true; }
     void SetTrackChanges(bool on);
     bool GetTrackChanges() const { return (m_dwFlags & DOCF_TRACK_CHANGES) != 0; }
-    void SetListed(bool on);
-    bool IsListed() const { return (m_dwFlags & DOCF_LISTED) != 0; }
+    // Sets or clears the form reply mark without an undo record or redraw.
+    void SetListed(bool on) override;
+    bool IsListed() const override { return (m_dwFlags & DOCF_LISTED) != 0; }
+    // The conversions to a form reply note and back to a plain note: one undo step each (147,
+    // 148), the Selector line redrawn. Nothing on a read-only note or one already so.
+    int SetFormReply();
+    int ClearFormReply();
+    int GetIconCount() override;
+    void AppendKindStatusIcons(std::string& line) override;
+    // The mark and the list entry alone, as a note being read or copied takes them.
+    void TakeListedMark(bool on);
 
     uint32_t GetDocFlags() const { return m_dwFlags; }
     void SetDocFlags(uint32_t flags) { m_dwFlags = flags; }

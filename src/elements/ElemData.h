@@ -592,6 +592,9 @@ public:
     virtual int GetChildNumbering() const { return 0; }
     virtual bool HasOutlineNumbering() const { return false; }
     virtual int GetStatusIcons() { return 0; }
+    // A note kept in the list of form replies; other items are never listed.
+    virtual bool IsListed() const { return false; }
+    virtual void SetListed(bool /*listed*/) {}
     virtual std::string GetSelectorLineCodes();
     // The caption text the item's selector line shows (records and databases compose theirs).
     virtual std::string GetSelectorCaption();

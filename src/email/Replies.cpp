@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "document/FormReplies.h"
 #include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
 #include "email/MailCompose.h"
@@ -418,9 +419,7 @@ uint32_t BuildPlainReplyBody(int command, CEMailData& answered, CEMailData& quot
     int messageAt = -1;
     const bool formReply = command >= kFirstFormReplyCommand && command <= kLastFormReplyCommand;
     if (formReply) {
-        const size_t index = size_t(command - kFirstFormReplyCommand);
-        if (index < theListedDocuments.size() && theListedDocuments[index]) {
-            CDocData* note = theListedDocuments[index];
+        if (CDocData* note = FormReplyNoteOf(command)) {
             target.CopyDocAttributes(*note, false);
             target.SetText(note->GetText(kBodyForm, -1), false);
             target.SetCaption("Message");

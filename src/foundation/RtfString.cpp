@@ -258,55 +258,80 @@ int VisibleLength(const std::string& value)
 
 void SubstituteMergeFields(std::string& text, const std::string& key, const std::string& value)
 {
-    if (key.empty()) {
-        ReportAssertFailure(__FILE__, __LINE__);
-        return;
+    SubstituteMergeFields(text, std::vector<std::pair<std::string, std::string>>{{key, value}});
+}
+
+void SubstituteMergeFields(std::string& text, const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    struct Field {
+        const std::string* key;
+        bool braceKey;
+        bool emptyValue;
+        std::string valueText;
+        int visible;
+    };
+    std::vector<Field> keys;
+    keys.reserve(fields.size());
+    std::size_t grows = 0;
+    for (const auto& [key, value] : fields) {
+        if (key.empty()) {
+            ReportAssertFailure(__FILE__, __LINE__);
+            continue;
+        }
+        Field field{&key, key[0] == '{' && key.size() >= 2 && key.back() != '}', IsEmptyMergeValue(value), value, 0};
+        if (!field.valueText.empty() && field.valueText.back() == kEndMarker) field.valueText.pop_back();
+        field.visible = field.emptyValue ? 0 : VisibleLength(value);
+        grows += field.emptyValue ? 0 : value.size();
+        keys.push_back(std::move(field));
     }
-    const bool braceKey = key[0] == '{' && key.size() >= 2 && key.back() != '}';
-    const bool emptyValue = IsEmptyMergeValue(value);
-    std::string valueText = value;
-    if (!valueText.empty() && valueText.back() == kEndMarker) valueText.pop_back();
-    const int visible = emptyValue ? 0 : VisibleLength(value);
+    if (keys.empty()) return;
     std::string font = kDefaultFontCommand;
     std::string out;
-    out.reserve(text.size() + (emptyValue ? 0 : value.size()));
+    out.reserve(text.size() + grows);
     const std::size_t n = text.size();
     std::size_t i = 0;
+    // Each position of the pattern is read once: an inserted value is never searched for fields.
     while (i < n) {
         char c = text[i];
         if (c == kCmdStart) {
             std::size_t end = CommandEnd(text, i);
             if (end == std::string::npos) end = n - 1;
             std::string command = text.substr(i, end - i + 1);
-            if (!emptyValue && i + 1 < n && text[i + 1] == 'F') font = command;
+            if (i + 1 < n && text[i + 1] == 'F') font = command;
             out += command;
             i = end + 1;
             continue;
         }
-        if (i + key.size() > n || !EqualsByUpperChar(std::string_view(text).substr(i, key.size()), key)) {
+        const Field* match = nullptr;
+        std::size_t after = 0, blanksEnd = 0;
+        bool closed = false;
+        for (const Field& field : keys) {
+            const std::string& key = *field.key;
+            if (i + key.size() > n || !EqualsByUpperChar(std::string_view(text).substr(i, key.size()), key)) continue;
+            after = i + key.size();
+            // For a brace key: blanks and "}" that close the field.
+            blanksEnd = after;
+            while (blanksEnd < n && text[blanksEnd] == ' ') ++blanksEnd;
+            closed = blanksEnd < n && text[blanksEnd] == '}';
+            if (field.braceKey && !closed) continue;     // not this key's field
+            match = &field;
+            break;
+        }
+        if (!match) {
             out += c;
             ++i;
             continue;
         }
-        std::size_t after = i + key.size();
-        // For a brace key: blanks and "}" that close the field.
-        std::size_t blanksEnd = after;
-        while (blanksEnd < n && text[blanksEnd] == ' ') ++blanksEnd;
-        const bool closed = blanksEnd < n && text[blanksEnd] == '}';
+        const bool braceKey = match->braceKey;
         const int blanks = static_cast<int>(blanksEnd - after);
-        if (braceKey && !closed) {
-            out += c;                              // no field: only its first character is copied
-            ++i;
-            continue;
-        }
         const bool ownBraces = !out.empty() && out.back() == '{' &&
                                (!braceKey || blanks == 0) &&
                                ((braceKey ? blanksEnd + 1 : after) < n &&
                                 text[braceKey ? blanksEnd + 1 : after] == '}');
-        if (!emptyValue) {
+        if (!match->emptyValue) {
             if (!out.empty() && out.back() == '{') out.pop_back();
-            out += valueText;
-            if (braceKey && visible < blanks) out.append(static_cast<std::size_t>(blanks - visible), ' ');
+            out += match->valueText;
+            if (braceKey && match->visible < blanks) out.append(static_cast<std::size_t>(blanks - match->visible), ' ');
             out += font;
             if (braceKey) {
                 i = blanksEnd + 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CArchive;
 
@@ -34,6 +36,8 @@ bool StripFormatting(std::string& text);
 void StripFormattingToLine(std::string& text);
 void BlankControlCharacters(std::string& text);
 void SubstituteMergeFields(std::string& text, const std::string& key, const std::string& value);
+// Every key's fields in one pass over the text: the values put in are not searched again.
+void SubstituteMergeFields(std::string& text, const std::vector<std::pair<std::string, std::string>>& fields);
 bool IsWebAddress(const std::string& text);
 // Reads the string when the archive is loading, else writes it, in the archive's string form.
 void ExchangeLongString(CArchive& ar, std::string& text);

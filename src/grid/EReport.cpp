@@ -6,6 +6,7 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/OldColumns.h"
 #include "document/DocData.h"
 #include "forms/FieldData.h"
 #include "forms/ListField.h"
@@ -437,7 +438,23 @@ CReportData* NewReportElement(CDatabaseData* database)
     return report;
 }
 
+namespace {
+
+// A note read with the report mark: a report with its pattern, under the note's caption.
+CElementData* ReportFromMarkedNote(CDocData& note)
+{
+    auto* report = new CReportData;
+    report->CreateReportFields();
+    if (CElementData* field = report->GetReportTextField(); field && field->AsDocument())
+        field->AsDocument()->SetText(note.GetText(), false);
+    report->SetCaption(note.GetCaption());
+    return report;
+}
+
+} // namespace
+
 void RegisterReports()
 {
     RegisterElementCreator(ET_REPORT, [] { return static_cast<CElementData*>(new CReportData); });
+    SetReportNoteConverter(&ReportFromMarkedNote);
 }

@@ -5,3 +5,7 @@
 
 void InstallGrid();
 void InstallGridWindows();
+
+class INoteConversions;
+// A note's change into a report, before the conversions installed earlier.
+INoteConversions& GetReportNoteConversions();

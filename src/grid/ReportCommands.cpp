@@ -82,3 +82,23 @@ void OnUpdateReportCommands(int command, CItemCommandState& state)
     CElementData* current = GetCurrentTarget();
     state.enabled = current && current->AsForm() && !current->AsReport() && ReportPlace() != nullptr;
 }
+
+void OnInsertReport()
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Create Report inside ", topic);
+    // The report's pattern lists the columns of the database the user is in.
+    CElementData* current = GetCurrentTarget();
+    CDatabaseData* database = nullptr;
+    for (CElementData* item = current; item && !database; item = item->GetParentElement())
+        database = item->AsDatabase();
+    CReportData* report = NewReportElement(database);
+    if (!report)
+        return;
+    if (InsertElementHere(report, topic, true) >= INSERT_NO_SELECTOR_ROOM)
+        CreateUndoRecord(report, nullptr, -1, kUndoInsertReport, false, nullptr);
+}
+
+void OnUpdateInsertReport(CItemCommandState& state) { OnUpdateInsert(ID_INSERT_REPORT, state); }

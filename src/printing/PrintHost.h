@@ -3,6 +3,8 @@
 // modeless "printing..." dialog. Every method is MAY.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/HostSlot.h"
 #include "printing/PrintJob.h"
@@ -24,7 +26,24 @@ public:
     virtual std::unique_ptr<ICancelDialog> NewCancelDialog() { return nullptr; }
 };
 
+// Reports of the active item, for the print dialog's "Print Re&port" and the job that runs them.
+class IReportRunner
+{
+public:
+    virtual ~IReportRunner() = default;
+    // MAY: the titles of the reports the active item can feed, in report-list order; by default
+    // there are none (empty), and no report is offered.
+    virtual std::vector<std::string> OfferedReports() { return {}; }
+    // MAY: the destination code of report index (0 Selector, 1 Printer, 2 Clipboard, 3 E-Mail);
+    // by default the printer.
+    virtual int ReportDestination(int /*index*/) { return 1; }
+    // MAY: runs the chosen report over the active item; job is the running job for the printer.
+    // By default nothing runs.
+    virtual void RunReport(const CReportChoice& /*choice*/, CPrintContext& /*job*/) {}
+};
+
 struct CPrintHost {
+    CHostSlot<IReportRunner> reports{"printing: reports"};
     CHostSlot<IPrintDialogMaker> printDialog{"printing: print dialog"};
     CHostSlot<ICancelDialogMaker> cancelDialog{"printing: cancel dialog"};
 };

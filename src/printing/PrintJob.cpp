@@ -135,11 +135,20 @@ int CPrintJob::PreparePrinter(bool showDialog)
         if (showDialog && !m_dialog)
             m_dialog = PrintHost().printDialog.Get().NewPrintDialog(*this);
         if (showDialog && m_dialog) {
-            if (m_dialog->DoModal() != Msg::IdOk)
+            if (m_dialog->DoModal() != Msg::IdOk) {
+                ThePrintReportChoice() = CReportChoice();
                 return 2;
+            }
             // The dialog may have chosen another environment.
             if (CPrintEnvironment* current = GetCurrentEnvironment())
                 m_environment = current;
+            // A report to the Selector or the clipboard runs without a printer.
+            const CReportChoice choice = ThePrintReportChoice();
+            if (choice.print && PrintHost().reports.Get().ReportDestination(choice.index) != 1) {
+                ThePrintReportChoice() = CReportChoice();
+                PrintHost().reports.Get().RunReport(choice, *this);
+                return 2;
+            }
         }
         CPrintEnvironment& e = *m_environment;
         EnsurePrinter(e);
@@ -209,6 +218,12 @@ void CPrintJob::MakeBodyFont()
     m_bodyFontMade = true;
 }
 
+CReportChoice& ThePrintReportChoice()
+{
+    static CReportChoice choice;
+    return choice;
+}
+
 bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
 {
     m_pageCount = 0;
@@ -275,7 +290,15 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
     GetDC().SelectFont(m_bodyFont);
     if (m_headerOn)
         DrawPageHeader();
-    return true;
+    const CReportChoice choice = ThePrintReportChoice();
+    if (!choice.print)
+        return true;
+    // The report prints through this job; a preview pass leaves the choice to the open dialog.
+    if (!m_previewing)
+        ThePrintReportChoice() = CReportChoice();
+    PrintHost().reports.Get().RunReport(choice, *this);
+    Abort();
+    return false;
 }
 
 bool CPrintJob::StartMeasure(bool showMessages)

@@ -11,6 +11,16 @@
 
 class CPrintJob;
 
+// The print dialog's report choice: set while the dialog reads its controls with "Print Re&port"
+// ticked, used by the job it starts or previews, cleared when that job has run it.
+struct CReportChoice {
+    bool print = false;
+    bool join = false;  // "As &Single Note"
+    bool plain = false; // the report's font in place of the source's
+    int index = 0;
+};
+CReportChoice& ThePrintReportChoice();
+
 // The print dialog of a job (the program's own dialog, made by PrintHost().printDialog).
 class IPrintDialog
 {

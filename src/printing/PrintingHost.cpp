@@ -5,6 +5,7 @@
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintJob.h"
+#include "printing/ReportPrinting.h"
 
 void CPrintingHost::CreatePrintEnvironments() { ::CreatePrintEnvironments(); }
 
@@ -49,4 +50,5 @@ void InstallPrinting()
 {
     static CPrintingHost host;
     ElementsHost().printing.Install(&host);
+    InstallReportPrinting();
 }

@@ -103,6 +103,8 @@ constexpr uint32_t kKindFlagShift = 16;
 constexpr uint32_t kKindFlagMask = 0xFFF;
 // The e-mail's delivery-confirmation flip (141) and read-bit flips (142, 143).
 bool KeepsKindFlags(int code) { return code >= 141 && code <= 143; }
+// Marking a note as a form reply and clearing the mark.
+bool KeepsFormReplyMark(int code) { return code == 147 || code == 148; }
 constexpr int kCaptionChange = 112; // the one kind besides insertions recorded for a parentless item
 
 UndoKind KindOfCode(int code)
@@ -809,6 +811,11 @@ bool CUndo::SwapAttributes(CCollectionData*& searchStart)
             kindFlags.SetUndoFlags(*item, (recordFlags >> kKindFlagShift) & kKindFlagMask);
             recordFlags = (recordFlags & ~(kKindFlagMask << kKindFlagShift)) | (notedKindFlags << kKindFlagShift);
         }
+        if (KeepsFormReplyMark(code)) {
+            const bool listed = item->IsListed();
+            item->SetListed((recordFlags & UNDO_FLAG_FORM_REPLY) != 0);
+            recordFlags = listed ? recordFlags | UNDO_FLAG_FORM_REPLY : recordFlags & ~UNDO_FLAG_FORM_REPLY;
+        }
         item->SetChanged(false, true);
     }
     attributes = notedAttributes;
@@ -957,6 +964,8 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
         record->linkId = item->GetLinkId();
         if (KeepsKindFlags(code))
             record->recordFlags |= (TopicsHost().emailHeaders.Get().GetUndoFlags(*item) & kKindFlagMask) << kKindFlagShift;
+        if (KeepsFormReplyMark(code) && item->IsListed())
+            record->recordFlags |= UNDO_FLAG_FORM_REPLY;
     }
     record->changeTime = item->GetModifiedTime().GetTime();
     if (TopicsHost().selector.Get().IsSelectedInSelector(item)) {

@@ -151,6 +151,7 @@ private:
     void SwitchFocusArea();
     void OnMenuOpen(wxMenuEvent& event);
     void RefreshEMailMenu();
+    void RefreshFormReplyMenu();
     // Brings the Template menu in line with the templates.
     void RefreshTemplatesMenu();
     // Completes the "Link to" popup (its entries' commands: InstallLinkToCommands).

@@ -12,6 +12,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "document/FormReplies.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -133,6 +134,26 @@ void CMainFrame::RefreshEMailMenu()
         RefillShownPopup(*email);
 }
 
+void CMainFrame::RefreshFormReplyMenu()
+{
+    // The listed notes in outline order; the commands' own states grey them without an e-mail.
+    CBuiltMenu* replies = m_menuMgr ? m_menuMgr->GetFormReplyMenu() : nullptr;
+    if (!replies)
+        return;
+    std::vector<CMenuEntry> entries;
+    for (const CFormReplyEntry& reply : BuildFormReplyEntries(true)) {
+        CMenuEntry entry;
+        entry.text = reply.text;
+        entry.command = uint32_t(reply.command);
+        entry.enabled = reply.enabled;
+        entries.push_back(entry);
+    }
+    if (entries == replies->entries)
+        return;
+    replies->entries = std::move(entries);
+    RefillShownPopup(*replies);
+}
+
 void CMainFrame::RefreshLinkToMenu()
 {
     // As the Template menu: completed when a menu above it opens, before GTK sizes it.
@@ -168,6 +189,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     RefreshTemplatesMenu();
     RefreshLinkToMenu();
     RefreshEMailMenu();
+    RefreshFormReplyMenu();
     UpdateRepeatedCommandEntries(*menu, *this);
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.

@@ -13,6 +13,7 @@
 #include "calendar_views/MonthlyLayout.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/CellClip.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Holidays.h"
@@ -458,11 +459,11 @@ int CMonthlyView::DrawCellHeader(wxDC& dc, const CCalDate& date, const wxRect& c
         dc.DrawLine(band.x, band.y, band.x, band.GetBottom());
     }
     const wxColour back = IsDaySelected() && !m_printing ? GetDayFillColor() : GetDayColor();
-    dc.SetTextForeground(m_printing ? *wxBLACK : Readable(GetDayNumberColor(), back));
+    dc.SetTextForeground(PrintsBlackAndWhite() ? *wxBLACK : Readable(GetDayNumberColor(), back));
     const wxString number = DayNumberText(date.Day());
     dc.DrawText(number, rightEdge - 1 - dc.GetTextExtent(number).x, top);
     int y = top + H + 2;
-    dc.SetTextForeground(m_printing ? *wxBLACK : Readable(GetDayTextColor(), GetDayColor()));
+    dc.SetTextForeground(PrintsBlackAndWhite() ? *wxBLACK : Readable(GetDayTextColor(), GetDayColor()));
     for (size_t at = 0, k = 0; k < size_t(holidayCount) && at < names.size(); ++k) {
         const size_t end = names.find('\0', at);
         const std::string name = names.substr(at, end == std::string::npos ? std::string::npos : end - at);
@@ -517,6 +518,11 @@ void CMonthlyView::DrawCellBorder(wxDC& dc, const CCalDate& date, const wxRect& 
         dc.DrawLine(cell.x, cell.y, cell.x, cell.GetBottom());
 }
 
+bool CMonthlyView::PrintsBlackAndWhite() const
+{
+    return m_printing && ElementsHost().printing.Get().PrintColorsAsBlack();
+}
+
 bool CMonthlyView::DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& area,
                                  const wxRect& cell, const CCalDate& rowFirst, const CCalDate& rowLast)
 {
@@ -564,14 +570,17 @@ bool CMonthlyView::DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vect
             const wxRect sliceRect =
                 wxRect(slice.sliceLeft, y, slice.sliceRight - slice.sliceLeft, bottom - y).Intersect(cell);
             CCellClip sliceClip(dc, sliceRect);
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            const wxColour barBack = selected ? GetSelectedTaskBackColor() : TaskColour(*task);
+            const bool blackAndWhite = PrintsBlackAndWhite();
+            dc.SetPen(blackAndWhite ? *wxBLACK_PEN : *wxTRANSPARENT_PEN);
+            const wxColour barBack =
+                blackAndWhite ? *wxWHITE : selected ? GetSelectedTaskBackColor() : TaskColour(*task);
             dc.SetBrush(wxBrush(barBack));
             dc.DrawRectangle(sliceRect);
             if (!hidden) {
                 const wxString fitted = FitText(dc, shown, slice.barRight - slice.barLeft);
                 const int textWidth = dc.GetTextExtent(fitted).x;
-                dc.SetTextForeground(m_printing ? *wxBLACK : Readable(selected ? cellBack : GetMonthlyTextColor(), barBack));
+                dc.SetTextForeground(blackAndWhite ? *wxBLACK
+                                                   : Readable(selected ? cellBack : GetMonthlyTextColor(), barBack));
                 dc.DrawText(fitted, slice.barLeft + (slice.barRight - slice.barLeft - textWidth) / 2, y);
             }
         } else {
@@ -584,7 +593,7 @@ bool CMonthlyView::DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vect
             }
             if (!hidden) {
                 const wxColour back = selected ? GetSelectedTaskBackColor() : cellBack;
-                dc.SetTextForeground(m_printing ? *wxBLACK : Readable(TaskColour(*task), back));
+                dc.SetTextForeground(PrintsBlackAndWhite() ? *wxBLACK : Readable(TaskColour(*task), back));
                 dc.DrawText(FitText(dc, shown, area.width), area.x, y);
             }
         }
@@ -605,7 +614,13 @@ void CMonthlyView::DrawTimeBars(wxDC& dc, const CCalDate& date, const std::vecto
         int left = 0, right = 0;
         if (!TimeBarSpan(strip.x, strip.width, start, end, m_daySpan, left, right))
             continue;
-        dc.SetBrush(wxBrush(Readable(TaskColour(*task), GetDayColor())));
+        if (PrintsBlackAndWhite()) {
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(Readable(TaskColour(*task), GetDayColor())));
+        }
         dc.DrawRectangle(left, strip.y, std::max(1, right - left), strip.height);
     }
 }

@@ -147,6 +147,9 @@ private:
     };
     const WeekLanes& LanesOfWeek(const CCalDate& weekFirst);
     int DrawCellHeader(wxDC& dc, const CCalDate& date, const wxRect& cell, int& width, int& headerHeight);
+    // Printing with the environment's black-and-white option: no text colours, white bars
+    // framed in black.
+    bool PrintsBlackAndWhite() const;
     bool DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& area,
                        const wxRect& cell, const CCalDate& rowFirst, const CCalDate& rowLast);
     void DrawTimeBars(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& strip);

@@ -476,6 +476,11 @@ void InstallReportCommands(CMainFrame& frame)
         model = wizard.GetModel();
         return true;
     });
+    frame.SetCommandHandler(ID_INSERT_REPORT, [] { OnInsertReport(); }, [](wxUpdateUIEvent& event) {
+        CItemCommandState state;
+        OnUpdateInsertReport(state);
+        event.Enable(state.enabled);
+    });
     for (int command : {ID_REPORT_FROM_DATABASE, ID_REPORT_FROM_FORM})
         frame.SetCommandHandler(command, [command] { OnMakeReport(command); }, [command](wxUpdateUIEvent& event) {
             CItemCommandState state;

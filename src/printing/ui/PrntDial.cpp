@@ -14,6 +14,8 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
@@ -86,8 +88,10 @@ void CPrintDlg::CreateControls()
     environmentBox->Add(new wxStaticText(box, wxID_ANY,
                                          "Environment: a printer configuration for printing in a specific format."),
                         0, wxALL, 4);
-    // Reports are offered once the program has them; until then these stay hidden.
-    environmentBox->Add(new wxListBox(box, IDC_REPORTS, wxDefaultPosition, wxSize(-1, 80)), 0, wxEXPAND | wxALL, 4);
+    // Shown while "Print Re&port" is ticked.
+    auto* reports = new wxListBox(box, IDC_REPORTS, wxDefaultPosition, wxSize(-1, 80));
+    reports->Bind(wxEVT_LISTBOX, &CPrintDlg::OnReportSwitch, this);
+    environmentBox->Add(reports, 0, wxEXPAND | wxALL, 4);
     environmentBox->Add(new wxCheckBox(box, IDC_SINGLE_NOTE, "As &Single Note"), 0, wxALL, 4);
     environmentBox->Add(new wxCheckBox(box, IDC_REPORT_FONT, "Use Report font settings instead of source's font"), 0,
                         wxALL, 4);
@@ -112,7 +116,9 @@ void CPrintDlg::CreateControls()
     header->Bind(wxEVT_BUTTON, &CPrintDlg::OnPageHeader, this);
     headerRow->Add(header);
     switches->Add(headerRow, 0, wxBOTTOM, 4);
-    switches->Add(new wxCheckBox(this, IDC_REPORT, "Print Re&port"), 0, wxBOTTOM, 4);
+    auto* report = new wxCheckBox(this, IDC_REPORT, "Print Re&port");
+    report->Bind(wxEVT_CHECKBOX, &CPrintDlg::OnReportSwitch, this);
+    switches->Add(report, 0, wxBOTTOM, 4);
     switches->Add(new wxCheckBox(this, IDC_FIT_IMAGE, "Fit image to page"), 0, wxBOTTOM, 4);
     auto* copiesRow = new wxBoxSizer(wxHORIZONTAL);
     copiesRow->Add(new wxStaticText(this, IDC_COPIES_CAPTION, "&Copies:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -189,6 +195,14 @@ void CPrintDlg::ReadControls()
     m_choices.printReport = Control<wxCheckBox>(this, IDC_REPORT)->GetValue();
     m_choices.asSingleNote = Control<wxCheckBox>(this, IDC_SINGLE_NOTE)->GetValue();
     m_choices.useReportFont = Control<wxCheckBox>(this, IDC_REPORT_FONT)->GetValue();
+    const int selected = Control<wxListBox>(this, IDC_REPORTS)->GetSelection();
+    if (selected != wxNOT_FOUND)
+        m_choices.reportIndex = selected;
+    CReportChoice& report = ThePrintReportChoice();
+    report.print = m_reportsOffered && m_choices.printReport && selected != wxNOT_FOUND;
+    report.join = m_choices.asSingleNote;
+    report.plain = m_choices.useReportFont;
+    report.index = m_choices.reportIndex;
     ThePageHeader().printPageHeader = Control<wxCheckBox>(this, IDC_PAGE_NUMBERS)->GetValue() ? 1 : 0;
 }
 
@@ -197,7 +211,51 @@ void CPrintDlg::CheckMargins()
     RECT margins{};
     const bool fits = m_job.ComputeMargins(margins, true);
     m_print->Enable(fits && !m_preview);
-    m_previewButton->Enable(fits && m_previewAllowed);
+    m_previewButton->Enable(fits && m_previewAllowed && ReportPreviewAllowed());
+}
+
+bool CPrintDlg::ReportChosen() const
+{
+    return m_reportsOffered && Control<wxCheckBox>(const_cast<CPrintDlg*>(this), IDC_REPORT)->GetValue();
+}
+
+bool CPrintDlg::ReportPreviewAllowed() const
+{
+    if (!ReportChosen())
+        return true;
+    const int selected = Control<wxListBox>(const_cast<CPrintDlg*>(this), IDC_REPORTS)->GetSelection();
+    return selected != wxNOT_FOUND && PrintHost().reports.Get().ReportDestination(selected) == 1;
+}
+
+void CPrintDlg::ShowReportChoices()
+{
+    const bool chosen = ReportChosen();
+    auto* list = Control<wxListBox>(this, IDC_REPORTS);
+    if (chosen && list->GetSelection() == wxNOT_FOUND && list->GetCount() > 0)
+        list->SetSelection(0);
+    for (int id : {IDC_REPORTS, IDC_SINGLE_NOTE, IDC_REPORT_FONT}) {
+        Control<wxWindow>(this, id)->Show(chosen);
+        Control<wxWindow>(this, id)->Enable(chosen);
+    }
+    auto* captions = Control<wxCheckBox>(this, IDC_CAPTIONS);
+    if (chosen)
+        captions->SetValue(false);
+    captions->Enable(!chosen);
+    m_environments->Enable(!chosen);
+    Control<wxWindow>(this, IDC_LAYOUT)->Enable(!chosen);
+    Control<wxWindow>(this, IDC_ENVIRONMENT_GROUP)
+        ->SetLabel(chosen ? "To set print layout choose the appropriate Report item" : "&Environment");
+    m_messageText->Show(!chosen && !m_message.empty());
+    if (GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+        Layout();
+    }
+}
+
+void CPrintDlg::OnReportSwitch(wxCommandEvent&)
+{
+    ShowReportChoices();
+    CheckMargins();
 }
 
 int CPrintDlg::DoModal()
@@ -214,12 +272,22 @@ int CPrintDlg::DoModal()
     m_previewButton->Enable(m_previewAllowed);
     m_messageText->SetLabel(CodePageToWx(m_message));
     m_messageText->Show(!m_message.empty());
-    // No report is offered: "Print Re&port" stays hidden and keeps its value.
-    for (int id : {IDC_REPORT, IDC_REPORTS, IDC_SINGLE_NOTE, IDC_REPORT_FONT}) {
-        Control<wxWindow>(this, id)->Hide();
-        Control<wxWindow>(this, id)->Disable();
-    }
-    Control<wxWindow>(this, IDC_FIT_IMAGE)->Show(item && item->AsImage());
+    // The reports the active item can feed; without any "Print Re&port" stays hidden and keeps
+    // its value.
+    const std::vector<std::string> reports = PrintHost().reports.Get().OfferedReports();
+    m_reportsOffered = !reports.empty();
+    auto* list = Control<wxListBox>(this, IDC_REPORTS);
+    list->Clear();
+    for (const std::string& title : reports)
+        list->Append(CodePageToWx(title.empty() ? std::string("Untitled") : title));
+    if (m_reportsOffered && m_choices.reportIndex >= 0 && m_choices.reportIndex < int(reports.size()))
+        list->SetSelection(m_choices.reportIndex);
+    Control<wxWindow>(this, IDC_REPORT)->Show(m_reportsOffered);
+    Control<wxWindow>(this, IDC_REPORT)->Enable(m_reportsOffered);
+    if (!m_reportsOffered)
+        Control<wxCheckBox>(this, IDC_REPORT)->SetValue(false);
+    ShowReportChoices();
+    Control<wxWindow>(this, IDC_FIT_IMAGE)->Show(!m_reportsOffered && item && item->AsImage());
     SetHelpTopic(kHelpTopic);
     SetTitle("Print");
     GetSizer()->SetSizeHints(this);

@@ -60,6 +60,11 @@ private:
     void OnPageNumbers(wxCommandEvent& event);
     void OnPageHeader(wxCommandEvent& event);
     void OnOutline(wxCommandEvent& event);
+    void OnReportSwitch(wxCommandEvent& event);
+    // "Print Re&port" is offered and ticked; the list, its options and the other controls follow.
+    bool ReportChosen() const;
+    bool ReportPreviewAllowed() const;
+    void ShowReportChoices();
     void OnPreview(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
@@ -69,6 +74,7 @@ private:
     CPrintChoices m_choices;
     std::string m_message;
     bool m_previewAllowed = false;
+    bool m_reportsOffered = false;
     bool m_closing = false;
     int m_previousHelpTopic = 0;
     CPreviewWnd* m_preview = nullptr;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,51 @@ TEST_F(CalendarPdf, AYearPrintsAMonthAPageAndAWeekOneRow)
     for (const char* day : {"7", "13"})
         EXPECT_NE(Find(words, day), nullptr) << day;
     EXPECT_EQ(Find(words, "20"), nullptr) << "no other week";
+}
+
+// Pixels of the PDF's first page whose red, green and blue are far apart.
+int ColouredPixels(const std::string& pdf)
+{
+    const std::string ppm = CommandOutput("pdftoppm -r 40 -f 1 -l 1 '" + pdf + "' 2>/dev/null");
+    // P6, width, height, maximum, then the pixels.
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    header >> magic >> width >> height >> maximum;
+    if (magic != "P6" || width <= 0 || height <= 0)
+        return -1;
+    const size_t start = size_t(header.tellg()) + 1;
+    int coloured = 0;
+    for (size_t at = start; at + 2 < ppm.size(); at += 3) {
+        const int r = static_cast<unsigned char>(ppm[at]), g = static_cast<unsigned char>(ppm[at + 1]),
+                  b = static_cast<unsigned char>(ppm[at + 2]);
+        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80 ? 1 : 0;
+    }
+    return coloured;
+}
+
+TEST_F(CalendarPdf, TheBlackAndWhiteOptionLeavesTheMonthWithoutColour)
+{
+    CCalendarSettings& settings = CalendarSettings();
+    settings.printGraphicLayout = true;
+    settings.printWhat = 1;
+    // A red task over three days: a bar across its days.
+    const CTime start(2026, 6, 9, 9, 0, 0);
+    auto* task = new CTask(start, start + 3 * 24 * 3600);
+    task->SetText("Conference");
+    task->SetFlags((task->GetFlags() & ~TF_COLOR_MASK) | 9);
+    calendar->AddTask(task, false);
+    for (bool blackAndWhite : {true, false}) {
+        ToFile().colorsAsBlack = blackAndWhite;
+        PrintAndRead();
+        const int coloured = ColouredPixels(Pdf());
+        ASSERT_GE(coloured, 0) << "pdftoppm read the page";
+        if (blackAndWhite)
+            EXPECT_EQ(coloured, 0);
+        else
+            EXPECT_GT(coloured, 20) << "the bar keeps the task's colour";
+    }
+    ToFile().colorsAsBlack = true;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -14,8 +15,10 @@
 
 #include "FakePrintContext.h"
 #include "printing/PageHeader.h"
+#include "printing/PrintHost.h"
 #include "printing/ui/PrntDial.h"
 #include "support/DialogSteps.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
@@ -170,3 +173,56 @@ TEST_F(PrintDialog, TheDialogsCutNoLabel)
 }
 
 } // namespace
+
+namespace {
+
+// Two reports: one to the printer, one to the clipboard.
+class CTwoReports : public IReportRunner
+{
+public:
+    std::vector<std::string> OfferedReports() override { return {"Letters", ""}; }
+    int ReportDestination(int index) override { return index == 0 ? 1 : 2; }
+};
+
+} // namespace
+
+TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
+{
+    CTwoReports reports;
+    CScopedHost<IReportRunner> scoped{PrintHost().reports, &reports};
+    ThePrintReportChoice() = CReportChoice();
+    CFakePrintContext context(Slot(0));
+    CPrintDlg dialog(context, Slot(0), nullptr);
+    auto* list = static_cast<wxListBox*>(dialog.FindWindow(CPrintDlg::IDC_REPORTS));
+    const int result = RunPrintDialog(
+        dialog,
+        {[&] {
+             EXPECT_TRUE(dialog.FindWindow(CPrintDlg::IDC_REPORT)->IsShown());
+             EXPECT_FALSE(list->IsShown());
+             return ClickCentreOf(dialog.FindWindow(CPrintDlg::IDC_REPORT));
+         },
+         [&] {
+             EXPECT_TRUE(list->IsShown());
+             EXPECT_EQ(list->GetCount(), 2u);
+             EXPECT_EQ(list->GetString(1), "Untitled");
+             EXPECT_EQ(list->GetSelection(), 0);
+             EXPECT_TRUE(dialog.FindWindow(CPrintDlg::IDC_PREVIEW)->IsEnabled()) << "a report to the printer";
+             EXPECT_FALSE(dialog.FindWindow(CPrintDlg::IDC_CAPTIONS)->IsEnabled());
+             EXPECT_FALSE(dialog.FindWindow(CPrintDlg::IDC_ENVIRONMENT)->IsEnabled());
+             // The second line: a clipboard report.
+             return ClickCentreOf(list) + " key --delay 60 Down";
+         },
+         [&] {
+             EXPECT_EQ(list->GetSelection(), 1);
+             EXPECT_FALSE(dialog.FindWindow(CPrintDlg::IDC_PREVIEW)->IsEnabled()) << "no preview for the clipboard";
+             return ClickCentreOf(dialog.FindWindow(CPrintDlg::IDC_SINGLE_NOTE));
+         },
+         Click(dialog, CPrintDlg::IDC_PRINT)});
+    EXPECT_EQ(result, Msg::IdOk);
+    const CReportChoice choice = ThePrintReportChoice();
+    EXPECT_TRUE(choice.print);
+    EXPECT_TRUE(choice.join);
+    EXPECT_FALSE(choice.plain);
+    EXPECT_EQ(choice.index, 1);
+    ThePrintReportChoice() = CReportChoice();
+}

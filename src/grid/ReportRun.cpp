@@ -1,0 +1,208 @@
+#include "grid/ReportRun.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "database/CollectionMerge.h"
+#include "document/DocData.h"
+#include "elements/PrintContext.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/RtfString.h"
+#include "foundation/WaitCursor.h"
+#include "grid/EReport.h"
+#include "topics/CollData.h"
+#include "views/ItemCreation.h"
+#include "views/ItemSummary.h"
+
+const char kReportEMailWaits[] =
+    "Reports cannot be sent as e-mails yet: e-mails made in the tree are not available.";
+
+namespace {
+
+// Documents are printed from here: a document needs a parent for its print settings.
+CCollectionData& HoldingTopic()
+{
+    static CCollectionData* holding = new CCollectionData;
+    return *holding;
+}
+
+bool PrintHeld(CDocData* document, CPrintContext& print, bool& first)
+{
+    CCollectionData& holding = HoldingTopic();
+    holding.AppendChild(document);
+    bool ok = first || print.NewPage();
+    first = false;
+    ok = ok && document->Print(print);
+    holding.RemoveChild(document, false);
+    return ok;
+}
+
+// Appends the document's text to the joined one.
+void AppendJoined(CDocData& joined, CDocData& next)
+{
+    std::string text = joined.GetText();
+    if (!text.empty() && text.back() == kEndMarker)
+        text.pop_back();
+    if (!text.empty() && text.back() != '\r')
+        text += '\r';
+    text += next.GetText();
+    joined.SetText(text, false);
+}
+
+// The nearest ancestor from the parent up that is not a form.
+CCollectionData* InsertionTopic(CElementData* item)
+{
+    for (CCollectionData* topic = item->GetParent(); topic; topic = topic->GetParent())
+        if (!topic->AsForm())
+            return topic;
+    return nullptr;
+}
+
+ReportViewSyncLock theViewSyncLock = nullptr;
+
+class CViewSyncLock
+{
+public:
+    void Lock()
+    {
+        if (theViewSyncLock)
+            theViewSyncLock(true);
+        m_locked = true;
+    }
+    ~CViewSyncLock()
+    {
+        if (m_locked && theViewSyncLock)
+            theViewSyncLock(false);
+    }
+
+private:
+    bool m_locked = false;
+};
+
+// Puts the template's text back however the run ends.
+class CSavedText
+{
+public:
+    explicit CSavedText(CDocData& doc) : m_doc(doc), m_text(doc.GetText()) {}
+    ~CSavedText()
+    {
+        if (m_doc.GetText() != m_text)
+            m_doc.SetText(m_text, false);
+    }
+
+private:
+    CDocData& m_doc;
+    std::string m_text;
+};
+
+} // namespace
+
+void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
+
+bool CanFeedReports(CElementData* item)
+{
+    return item && (item->AsRecord() || item->AsDatabase() || item->AsCollection() || item->AsDocument()) &&
+           !item->AsReport();
+}
+
+bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrintContext* print)
+{
+    if (CElementData::CurrentElement)
+        CElementData::CurrentElement->CommitPendingEdit();
+    if (!item || !item->GetParent())
+        return false;
+    CReportData* report = GetReportAt(reportIndex);
+    CElementData* field = report ? report->GetReportTextField() : nullptr;
+    CDocData* pattern = field ? field->AsDocument() : nullptr;
+    if (!pattern)
+        return false;
+    const int destination = report->GetDestination();
+    if (destination == CReportData::kEMail) {
+        SafeMessageBox(kReportEMailWaits, Msg::Ok);
+        return false;
+    }
+    if (destination == CReportData::kPrinter && !print)
+        return false;
+    std::unique_ptr<CMailMergeContext> context(CreateMergeContext(item, pattern));
+    if (!context)
+        return false;
+    CMailMergeContext::SetSeparator(report->GetMarker(), join);
+    context->SetPlainText(plain);
+
+    CSavedText savedPattern(*pattern);
+    pattern->FillStampMarkers(MakeStampValues(pattern, false, false, std::time(nullptr)));
+    if (!context->Start())
+        return false;
+    CViewSyncLock viewSync;
+    if (destination == CReportData::kPrinter)
+        viewSync.Lock();
+
+    COurWaitCursor wait("Merging...", 220);
+    std::unique_ptr<CCollectionData> result(NewTopicElement());
+    result->SetCaption("Report ...");
+    std::unique_ptr<CDocData> joined;
+    bool produced = false, first = true;
+    int flag = CMailMergeContext::kRecord;
+    for (;;) {
+        std::unique_ptr<CDocData> document(context->Next(flag));
+        if (!document) {
+            if (flag == CMailMergeContext::kNoRecord)
+                continue;
+            break;
+        }
+        document->CompactCommands();
+        document->SetCaret(0);
+        produced = true;
+        if (destination == CReportData::kPrinter && !join) {
+            if (!PrintHeld(document.get(), *print, first)) {
+                print->Abort();
+                item->MakeCurrent(false, false, 0);
+                return false;
+            }
+            continue;
+        }
+        wait.CheckDelay();
+        if (join) {
+            if (!joined)
+                joined = std::move(document);
+            else
+                AppendJoined(*joined, *document);
+        } else {
+            // Each record goes in at the top: the topic lists them from the last, so the first
+            // record ends up on top in the Selector.
+            result->InsertChild(0, document.release(), false);
+        }
+    }
+    if (!produced || flag == CMailMergeContext::kCancelled) {
+        if (print)
+            print->Abort();
+        item->MakeCurrent(false, false, 0);
+        return false;
+    }
+    if (destination == CReportData::kPrinter) {
+        if (joined && !PrintHeld(joined.get(), *print, first)) {
+            print->Abort();
+            item->MakeCurrent(false, false, 0);
+            return false;
+        }
+        item->MakeCurrent(false, false, 0);
+        return print->EndJob();
+    }
+    std::unique_ptr<CElementData> answer;
+    if (join)
+        answer = std::move(joined);
+    else
+        answer = std::move(result);
+    if (destination == CReportData::kClipboard)
+        return answer->Copy();
+    CCollectionData* topic = InsertionTopic(item);
+    if (!topic)
+        return false;
+    const int at = std::max(0, topic->GetCurrentChildIndex(2));
+    if (topic->InsertChildWithClones(at, answer.get(), true, 1, 1) < 0)
+        return false;
+    answer.release();
+    return true;
+}
