@@ -200,7 +200,7 @@ bool ParseDbfHeader(std::string_view bytes, CDbfTable& table, std::string& error
         if (bytes[at] == '\r')
             break;
         if (at + kDescriptorSize > table.headerLength) {
-            error = "A field descriptor runs past the table's header.";
+            error = "The table's field list has no end mark (byte 13).";
             return false;
         }
         const std::string_view descriptor = bytes.substr(at, kDescriptorSize);

@@ -99,16 +99,19 @@ bool IsMultiByteUtf8(std::string_view text)
     return wide;
 }
 
-std::string ImportedText(std::string_view bytes)
+std::string ImportedCodePageText(std::string_view bytes)
 {
-    std::string converted;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        converted = Utf8ToCodePage(bytes.substr(3));
-        bytes = converted;
-    } else if (IsMultiByteUtf8(bytes)) {
-        converted = Utf8ToCodePage(bytes);
-        bytes = converted;
-    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return Utf8ToCodePage(bytes.substr(3));
+    if (IsMultiByteUtf8(bytes))
+        return Utf8ToCodePage(bytes);
+    return std::string(bytes);
+}
+
+std::string ImportedText(std::string_view input)
+{
+    const std::string converted = ImportedCodePageText(input);
+    const std::string_view bytes(converted);
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -16,6 +16,9 @@ constexpr std::size_t kMaxImportFileBytes = std::size_t(256) << 20;
 
 // Whether the bytes hold UTF-8 with at least one multi-byte sequence and nothing invalid.
 bool IsMultiByteUtf8(std::string_view bytes);
+// The bytes of a text file in the code page: UTF-8 (a byte-order mark, or valid multi-byte
+// sequences) converted, anything else as it is.
+std::string ImportedCodePageText(std::string_view bytes);
 // The bytes of a text file as model text: UTF-8 (a byte-order mark, or valid multi-byte
 // sequences) turned into the code page; CR LF and lone LF made CR; the bytes 0 to 2 and 23
 // made blanks.

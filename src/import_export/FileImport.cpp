@@ -34,8 +34,7 @@
 namespace {
 
 constexpr int kUndoImport = 86;
-// Removing a child with this code keeps it alive in the undo record.
-constexpr int kUndoKeptRemoval = 110;
+constexpr int kUndoDelete = 1;
 
 bool g_headerQuestion = true;
 
@@ -148,7 +147,8 @@ CElementData* ReadTextFileAsNotes(const std::string& path, bool noteDelimited, b
     if (!ReadImportFile(path, bytes, "Error importing ASCII file ...\n", report))
         return nullptr;
     COurWaitCursor wait("Importing ASCII file " + path + " ...");
-    const std::string text = ImportedText(bytes);
+    // The note's own reading turns the line ends and command bytes.
+    const std::string text = ImportedCodePageText(bytes);
     bytes.clear();
     CUndoSuspender quiet;
     CMemFile file(reinterpret_cast<const BYTE*>(text.data()), text.size());
@@ -565,9 +565,11 @@ void ImportKeywordFiles(const std::vector<std::string>& names)
         RecordUndo(item, kUndoImport);
         if (!previous && placeholder && placeholder->GetParent() == target) {
             item->SetCaption(placeholder->GetCaption());
-            SetPendingUndoCode(kUndoKeptRemoval);
-            target->RemoveChildWithClones(placeholder, false);
-            SetPendingUndoCode(0);
+            // The undo record keeps the placeholder.
+            const bool withUndo = UndoSuspendCount == 0;
+            if (withUndo)
+                RecordUndo(placeholder, kUndoDelete);
+            target->RemoveChildWithClones(placeholder, !withUndo);
             placeholder = nullptr;
         } else if (previous || !placeholder) {
             item->SetCaption(names[k]);
