@@ -162,6 +162,9 @@ std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage)
         if (c == '\r' && i + 1 < oem.size() && oem[i + 1] == '\n') {
             text += '\r';
             ++i;
+        } else if (c == '\n') {
+            // As programs on this system write a line break.
+            text += '\r';
         } else if ((c >= 0 && c <= 3) || c == 23) {
             text += ' ';
         } else {

@@ -64,5 +64,5 @@ bool ParseDbfHeader(std::string_view bytes, CDbfTable& table, std::string& error
 // with a message in error and nothing in table.records, for a broken table or memo reference.
 bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigned oemCodePage, CDbfTable& table,
                    std::string& error);
-// Turns OEM text into the program's code page: CR LF made CR, the bytes 0 to 3 and 23 blanks.
+// Turns OEM text into the program's code page: CR LF and lone LF made CR, the bytes 0 to 3 and 23 blanks.
 std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage);

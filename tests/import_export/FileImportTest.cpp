@@ -647,3 +647,99 @@ TEST_F(FileImportTest, UnknownExtensionsAreAskedAndACancelImportsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Tables written by a spreadsheet program from a sheet made in the test, read back cell by cell.
+class SpreadsheetFilesTest : public FileImportTest
+{
+protected:
+    void SetUp() override
+    {
+        FileImportTest::SetUp();
+        if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
+        Write("sheet.fods", std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:body><office:spreadsheet><table:table table:name="S">
+<table:table-row><table:table-cell office:value-type="string"><text:p>NAME</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>AMOUNT</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>NOTE</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>J)") + "\xC3\xB6" + R"(rg; "J"</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="12.5"><text:p>12.5</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>line one</text:p><text:p>line two</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>Ann</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="-3"><text:p>-3</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>)" + Long() + R"(</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>
+)");
+    }
+    static std::string Long()
+    {
+        std::string text;
+        for (int i = 0; i < 80; ++i)
+            text += "long ";
+        return text;
+    }
+    std::string Convert(const std::string& filter, const std::string& extension)
+    {
+        const std::string folder = m_dir.string();
+        const std::string command = "cd '" + folder + "' && soffice -env:UserInstallation=file://" + folder +
+                                    "/profile --headless --convert-to '" + filter + "' --outdir '" + folder +
+                                    "' sheet.fods > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return (m_dir / ("sheet." + extension)).string();
+    }
+};
+
+TEST_F(SpreadsheetFilesTest, ASemicolonSeparatedUtf8FileReadsCellByCell)
+{
+    // Semicolons, double quotes around every text, UTF-8.
+    const std::string path = Convert("csv:Text - txt - csv (StarCalc):59,34,76,1", "csv");
+    dialogs.delimiter = ';';
+    answer = Msg::IdYes;
+    CElementData* item = ImportFileAsType(root, path, FT_DELIMITED, true);
+    ASSERT_NE(item, nullptr);
+    CDatabaseData* database = item->AsDatabase();
+    ASSERT_EQ(database->GetColumnCount(), 3);
+    ASSERT_EQ(database->GetRecordCount(), 2);
+    EXPECT_EQ(Caption(database, 1), "NAME");
+    EXPECT_EQ(Cell(database, 1, 1), Utf8ToCodePage("J\xC3\xB6rg; \"J\""));
+    EXPECT_EQ(Cell(database, 1, 2), "12.5");
+    EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(2))->GetKind(), FK_NUMERIC);
+    EXPECT_EQ(Cell(database, 1, 3), "line one\rline two");
+    EXPECT_EQ(Cell(database, 2, 1), "Ann");
+    EXPECT_EQ(Cell(database, 2, 3), Long());
+}
+
+TEST_F(SpreadsheetFilesTest, AdBaseTableWithItsMemoFileReadsCellByCell)
+{
+    // The IBM 850 code page; the long text goes to a memo file.
+    const std::string path = Convert("dbf:dBase:4", "dbf");
+    ASSERT_TRUE(fs::exists(m_dir / "sheet.dbt"));
+    CElementData* item = ImportFileAsType(root, path, FT_DBF, true);
+    ASSERT_NE(item, nullptr) << (shown.empty() ? "" : shown[0]);
+    CDatabaseData* database = item->AsDatabase();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->GetCaption(), path);
+    ASSERT_EQ(database->GetColumnCount(), 3);
+    ASSERT_EQ(database->GetRecordCount(), 2);
+    EXPECT_EQ(Caption(database, 1), "NAME");
+    EXPECT_EQ(Caption(database, 3), "NOTE");
+    EXPECT_EQ(CodePageToUtf8(Cell(database, 1, 1)), "J\xC3\xB6rg; \"J\"");
+    EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(2))->GetKind(), FK_NUMERIC);
+    EXPECT_EQ(Cell(database, 1, 2), "12.5");
+    EXPECT_EQ(Cell(database, 2, 2), "-3");
+    EXPECT_EQ(Cell(database, 1, 3), "line one\rline two");
+    std::string memo = Cell(database, 2, 3);
+    while (!memo.empty() && memo.back() == ' ')
+        memo.pop_back();
+    std::string expected = Long();
+    expected.pop_back();
+    EXPECT_EQ(memo, expected);
+}
+
+} // namespace
