@@ -12,6 +12,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
+#include "elements/ElementModel.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
@@ -216,12 +217,12 @@ CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& 
     std::string bytes;
     if (!ReadImportFile(path, bytes, "Cant open file ", report))
         return nullptr;
-    COurWaitCursor wait("Importing " + path + " ...");
     const std::string text = ImportedText(bytes);
     bytes.clear();
     if (askHeader && g_headerQuestion && HasDelimitedFields(text, delimiter))
         header = SafeMessageBox("Would you like to use the first line for the field names?",
                                 Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+    COurWaitCursor wait("Importing " + path + " ...");
     const CDelimitedTable table = ParseDelimitedText(text, delimiter, header);
     std::string error;
     std::unique_ptr<CDatabaseData> database = BuildDelimitedDatabase(table, GetFileNamePart(path), error);
@@ -449,7 +450,7 @@ std::vector<CElementData*> ImportFiles(CCollectionData* target, const std::vecto
     CElementData* last = made.back();
     if (target->BlocksReorder())
         MoveToSortedPlace(target, last);
-    if (target->IsBelowRoot())
+    if (target->IsBelowRoot() || target == CElementModel::GetRootFile())
         last->MakeCurrent(false, false, 0);
     return made;
 }
@@ -577,7 +578,7 @@ void ImportKeywordFiles(const std::vector<std::string>& names)
         previous = item;
     }
     EndUndoStep();
-    if (previous && target->IsBelowRoot())
+    if (previous && (target->IsBelowRoot() || target == CElementModel::GetRootFile()))
         previous->MakeCurrent(false, false, 0);
 }
 

@@ -51,9 +51,9 @@ public:
     bool m_bCheck = false;
 
     wxListBox* Lines() const { return m_lines; }
+    bool TransferDataFromWindow() override;
 
 private:
-    bool TransferDataFromWindow() override;
 
     int m_helpTopic;
     int m_selected = -1;
