@@ -77,17 +77,28 @@ TEST(DelimiterChoose, TheEntriesShowTheirSymbolAndOnlyTheUserSymbolIsTyped)
     EXPECT_EQ(dialog.SymbolEdit()->GetValue(), "\\t");
     Select(dialog, 6);
     EXPECT_TRUE(dialog.SymbolEdit()->IsEditable());
-    // Two characters that are no escape keep the dialog open.
     dialog.SymbolEdit()->ChangeValue("ab");
-    PressOk(dialog);
-    EXPECT_EQ(dialog.GetDelimiter(), 0);
     // The user's text is kept while another entry is shown.
     Select(dialog, 5);
     EXPECT_EQ(dialog.SymbolEdit()->GetValue(), ";");
     Select(dialog, 6);
     EXPECT_EQ(dialog.SymbolEdit()->GetValue(), "ab");
-    dialog.SymbolEdit()->ChangeValue("\\t");
-    PressOk(dialog);
+}
+
+TEST(DelimiterChoose, OnlyOneCharacterOrAnEscapeClosesTheDialog)
+{
+    CdDelimiterChoose dialog(nullptr);
+    bool openAfterAb = false;
+    dialog.CallAfter([&] {
+        Select(dialog, 6);
+        dialog.SymbolEdit()->ChangeValue("ab");
+        PressOk(dialog);
+        openAfterAb = dialog.IsModal() && dialog.GetDelimiter() == 0;
+        dialog.SymbolEdit()->ChangeValue("\\t");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(openAfterAb);
     EXPECT_EQ(dialog.GetDelimiter(), '\t');
 }
 
