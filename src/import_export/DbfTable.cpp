@@ -1,10 +1,10 @@
 #include "import_export/DbfTable.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -212,7 +212,7 @@ bool ParseDbfHeader(std::string_view bytes, CDbfTable& table, std::string& error
         const std::size_t zero = raw.find('\0');
         CDbfField field;
         field.name = std::string(raw.substr(0, zero == std::string_view::npos ? raw.size() : zero));
-        field.type = char(std::toupper(std::uint8_t(descriptor[11])));
+        field.type = UpperAscii(descriptor[11]);
         field.length = std::uint8_t(descriptor[16]);
         if (field.type == 'I' && field.length > 4) {
             error = "The integer field " + field.name + " is " + std::to_string(field.length) +

@@ -301,6 +301,17 @@ TEST(DbfTableTest, TablesOf8000RecordsOrMoreAreCutInto7999)
     }
 }
 
+TEST(DbfTableTest, TheVersionByteSaysWhereTheMemosAre)
+{
+    const std::pair<int, DbfMemos> cases[] = {
+        {3, DbfMemos::None},          {48, DbfMemos::None},        {131, DbfMemos::DbtFile},
+        {139, DbfMemos::OtherFormat}, {245, DbfMemos::OtherFormat}, {0x42, DbfMemos::UnknownVersion},
+        {0, DbfMemos::UnknownVersion},
+    };
+    for (const auto& [version, memos] : cases)
+        EXPECT_EQ(DbfMemoKindOfVersion(uint8_t(version)), memos) << version;
+}
+
 TEST(DbfTableTest, TheOemPageFollowsTheCodePage)
 {
     EXPECT_EQ(OemCodePageFor(1252, "en_US.UTF-8"), 437u);
