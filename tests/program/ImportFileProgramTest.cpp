@@ -102,10 +102,17 @@ TEST(ProgramImportFile, ADelimitedFileChosenInTheFileDialogBecomesADatabase)
     EXPECT_TRUE(TypeIntoFileChooser(run, again, folder + "/"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);
-    // The first file's line, then the second's with Ctrl held.
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(again) + " 400 83 click 1"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("keydown ctrl mousemove --window " + std::to_string(again) + " 400 106 click 1 keyup ctrl"));
+    // The first file's line, then the second's with Ctrl held, each until the list shows it chosen.
+    auto chosen = [&](int y) { return CountPixels(run.display, again, 600, y - 4, 200, 8, 0x3584E4, 30) > 800; };
+    const std::string at = "mousemove --window " + std::to_string(again) + " 400 ";
+    EXPECT_TRUE(WaitForState([&] { return chosen(83) || (RunXDo(at + "83 click 1") && WaitForState([&] {
+                                                            return chosen(83);
+                                                        }, std::chrono::seconds(2))); }));
+    EXPECT_TRUE(WaitForState([&] {
+        return chosen(106) || (RunXDo("keydown ctrl " + at + "106 click 1 keyup ctrl") &&
+                               WaitForState([&] { return chosen(106); }, std::chrono::seconds(2)));
+    }));
+    EXPECT_TRUE(chosen(83));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_IMPORT_TWO", again);
     EXPECT_TRUE(RunXDo("key Return"));
