@@ -29,6 +29,8 @@ table=(
     "mailprefs 4096 50000"
     "updatepage 4096 50000"
     "favorites 4096 20000"
+    "delimited 4096 50000"
+    "dbf 4096 50000"
     "pastedtext 2048 5000"
     "dictionary 4096 3000"
     "quicktext 2048 50000"

@@ -82,6 +82,7 @@ int GetFileTypeFromExtension(const std::string& path)
         {"TXT", 0}, {"ASC", 0}, {"DBF", 1}, {"CSV", 2}, {"KVB", 4}, {"RTF", 7}, {"HTM", 8}, {"HTML", 8},
         {"JPG", 9}, {"JPEG", 9}, {"JPE", 9}, {"PNG", 10}, {"TAB", 11}, {"BMP", 13}, {"GIF", 13}, {"TIF", 13},
         {"TIFF", 13},
+        {"ZQ", 5}, {"PLM", 6}, {"WMF", 13}, {"DOC", 14}, {"XLS", 15},
     };
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');

@@ -32,7 +32,8 @@ std::string NewsUrlInRequest(const std::string& text);
 int HandleExternalRequest(std::uint32_t code, const std::string& text, IExternalRequestHost& host);
 
 // The file type code of a path by its extension: 0 text, 1 dBASE, 2 comma-delimited, 4 data
-// file, 7 RTF, 8 HTML, 9 JPEG, 10 PNG, 11 tab-delimited, 13 other image; -2 unknown.
+// file, 5 and 6 older data files, 7 RTF, 8 HTML, 9 JPEG, 10 PNG, 11 tab-delimited, 13 other image,
+// 14 Word, 15 Excel; -2 unknown.
 int GetFileTypeFromExtension(const std::string& path);
 // The path of a file request: the text after "/FILE:" (any case, anywhere) or after a leading
 // "FILE:", with its %XX escapes decoded; empty when there is none.

@@ -306,6 +306,7 @@ constexpr int ID_SELECTOR_LIST = 755;
 // Importing the browser favourites.
 constexpr int ID_IMPORT_FAVORITES = 1246;
 constexpr int ID_EXPORT_FILE = 663;
+constexpr int ID_IMPORT_FILE = 807;
 
 // Making a report with the report wizard from the current database or form.
 constexpr int ID_REPORT_FROM_DATABASE = 1358;

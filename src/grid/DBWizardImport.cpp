@@ -5,6 +5,7 @@
 #include "database/DatabaseData.h"
 #include "foundation/UtilFiles.h"
 #include "grid/DBWizard.h"
+#include "grid/GridHost.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "topics/Undo.h"
@@ -101,6 +102,11 @@ std::vector<std::vector<std::string>> SplitDelimitedText(const std::string& text
 }
 
 std::unique_ptr<CDatabaseData> ImportDelimitedDatabase(const std::string& path)
+{
+    return GridHost().delimitedTables.Get().ReadDelimitedTable(path);
+}
+
+std::unique_ptr<CDatabaseData> IDelimitedTableReader::ReadDelimitedTable(const std::string& path)
 {
     std::string text;
     if (const int error = ReadRegularFile(path, text, kMaxImportBytes, true); error != 0) {

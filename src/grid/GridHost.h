@@ -2,6 +2,7 @@
 // What the grid's model asks of the grid window above it. Every method is MAY: until the window
 // installs its own, no database is shown as a grid view.
 
+#include <memory>
 #include <string>
 
 #include "platform/HostSlot.h"
@@ -31,8 +32,20 @@ public:
     }
 };
 
+// Reads the delimited text files of the database wizard and the address-book import.
+class IDelimitedTableReader
+{
+public:
+    virtual ~IDelimitedTableReader() = default;
+    // MAY: a new database of the file, whose first line names the fields (tab-separated when
+    // that line holds a tab, else comma-separated); null, the failure shown, when nothing could
+    // be read. By default the wizard's own least reader.
+    virtual std::unique_ptr<CDatabaseData> ReadDelimitedTable(const std::string& path);
+};
+
 struct CGridHost {
     CHostSlot<IDiagramWindowMaker> diagramWindows{"grid: diagram windows"};
+    CHostSlot<IDelimitedTableReader> delimitedTables{"grid: delimited tables"};
 };
 
 CGridHost& GridHost();

@@ -54,10 +54,35 @@ public:
     }
 };
 
+// The dialogs of the Import command.
+class IImportDialogs
+{
+public:
+    virtual ~IImportDialogs() = default;
+    // MAY: the paths and the filter line chosen (from 1) in the import file dialog of the filter
+    // list ("Name|*.ext|...|"); false when cancelled. By default nothing is chosen (false).
+    virtual bool ChooseImportFiles(const std::string& /*filters*/, std::vector<std::string>& /*paths*/, int& /*line*/)
+    {
+        return false;
+    }
+    // MAY: the delimiter chosen in the delimiter dialog; false when cancelled. By default none is
+    // chosen (false).
+    virtual bool ChooseDelimiter(char& /*delimiter*/) { return false; }
+    // MAY: the line (from 0) chosen in the list chooser; -1 when cancelled. By default none (-1).
+    virtual int ChooseFromList(const std::string& /*caption*/, const std::string& /*message*/,
+                               const std::vector<std::string>& /*lines*/, int /*helpTopic*/)
+    {
+        return -1;
+    }
+    // MAY: whether Shift is held now; by default not.
+    virtual bool IsShiftHeld() { return false; }
+};
+
 struct CImportExportHost {
     CHostSlot<IWebPageKind> webPages{"import_export: web pages"};
     CHostSlot<IFavoritesHost> favorites{"import_export: favorites"};
     CHostSlot<IExportFileHost> exportFiles{"import_export: export files"};
+    CHostSlot<IImportDialogs> importDialogs{"import_export: import dialogs"};
 };
 
 CImportExportHost& ImportExportHost();

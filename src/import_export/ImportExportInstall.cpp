@@ -1,6 +1,8 @@
 #include "import_export/ImportExportInstall.h"
 
+#include "grid/GridHost.h"
 #include "html/HtmlData.h"
+#include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
 
 namespace {
@@ -22,4 +24,6 @@ void InstallImportExport()
 {
     static CWebPageKind webPages;
     ImportExportHost().webPages.Install(&webPages);
+    static CDelimitedTableReader delimitedTables;
+    GridHost().delimitedTables.Install(&delimitedTables);
 }

@@ -25,6 +25,7 @@
 #include "images/ui/ScanCommands.h"
 #include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
+#include "import_export/ui/ImportDialogs.h"
 #include "mail_protocols/ui/MailCommands.h"
 #include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
@@ -46,6 +47,7 @@ public:
         InstallSyncItemInfoCommand(frame);
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
+        InstallImportCommand(frame);
         InstallReplaceCommand(frame);
         InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);

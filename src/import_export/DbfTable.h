@@ -1,0 +1,68 @@
+#pragma once
+// dBASE tables (".dbf") as bytes: the header, the field descriptors and the records, with the
+// memo texts of a dBASE III+ memo file (".DBT", 512-byte blocks, each memo ended by byte 26).
+// Texts are in an OEM code page: the table's language-driver byte names it, else the OEM page
+// paired with the program's code page.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/CalDate.h"
+
+// How a version byte keeps its memos.
+enum class DbfMemos { None, DbtFile, OtherFormat, UnknownVersion };
+DbfMemos DbfMemoKindOfVersion(std::uint8_t version);
+
+// The OEM code page paired with an ANSI code page (437 for U.S. English, 850 for the other
+// Western locales); locale is a POSIX locale name such as "en_US.UTF-8".
+unsigned OemCodePageFor(unsigned ansiCodePage, std::string_view locale);
+// The OEM code page of this program's locale.
+unsigned GetOemCodePage();
+// The code page a language-driver byte names; 0 for none.
+unsigned DbfLanguageDriverCodePage(std::uint8_t driver);
+
+struct CDbfField {
+    std::string name; // in the program's code page
+    char type = 'C';
+    std::uint8_t length = 0;
+};
+
+struct CDbfCell {
+    enum Kind : std::uint8_t { Empty, Text, Number, Date };
+    Kind kind = Empty;
+    std::string text;
+    double number = 0;
+    CCalDate date;
+};
+
+struct CDbfTable {
+    std::uint8_t version = 0;
+    std::uint32_t recordCount = 0; // as the header gives it, deleted records included
+    std::uint16_t headerLength = 0;
+    std::uint16_t recordLength = 0;
+    unsigned oemCodePage = 0;
+    bool memosRead = false; // false: the memo fields are left out
+    std::vector<CDbfField> fields;
+    // One a record not deleted, in table order; blockStarts[k] is the index in records of the
+    // first record of block k (7999 table records a block once the table holds 8000 or more).
+    std::vector<std::vector<CDbfCell>> records;
+    std::vector<std::size_t> blockStarts;
+};
+
+// Records per database once a table holds kDbfSplitAt or more.
+constexpr std::uint32_t kDbfBlockRecords = 7999;
+constexpr std::uint32_t kDbfSplitAt = 8000;
+
+// Reads the table's header and descriptors; false with a message in error for a table that is
+// not whole. The version byte is not judged here.
+bool ParseDbfHeader(std::string_view bytes, CDbfTable& table, std::string& error);
+// Reads header, descriptors and records; memo is the memo file's bytes or null (memo fields are
+// then left out). oemCodePage 0 takes the language-driver byte's, else GetOemCodePage(). False,
+// with a message in error and nothing in table.records, for a broken table or memo reference.
+bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigned oemCodePage, CDbfTable& table,
+                   std::string& error);
+// Turns OEM text into the program's code page: CR LF and lone LF made CR, the bytes 0 to 3 and 23 blanks.
+std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage);

@@ -1,0 +1,596 @@
+#include "import_export/FileImport.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "elements/ElemData.h"
+#include "elements/ElementModel.h"
+#include "foundation/AppServices.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ColorUtil.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/WaitCursor.h"
+#include "images/ImageData.h"
+#include "app/ExternalRequests.h"
+#include "platform/AsciiText.h"
+#include "import_export/DbfTable.h"
+#include "import_export/DelimitedText.h"
+#include "import_export/ImportExportHost.h"
+#include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/TopicSort.h"
+#include "topics/Undo.h"
+#include "views/ItemCreation.h"
+
+namespace {
+
+constexpr int kUndoImport = 86;
+constexpr int kUndoDelete = 1;
+
+bool g_headerQuestion = true;
+
+int CauseOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT: return kFileNotFound;
+    case EACCES:
+    case EPERM: return kFileAccessDenied;
+    default: return kFileGeneric;
+    }
+}
+
+// The whole file, at most kMaxImportFileBytes of a regular file; false, and the error shown
+// with the prefix when report is set, otherwise.
+bool ReadImportFile(const std::string& path, std::string& bytes, const char* prefix, bool report)
+{
+    const int error = ReadRegularFile(path, bytes, kMaxImportFileBytes, true);
+    if (error == 0)
+        return true;
+    if (report) {
+        if (error == EFBIG)
+            SafeMessageBox(path + "\n\nThe file is larger than 256 MB and cannot be imported.", Msg::IconStop);
+        else if (error == EINVAL)
+            SafeMessageBox(path + "\n\nThis is no regular file and cannot be imported.", Msg::IconStop);
+        else
+            ReportFileError(prefix, path.c_str(), CauseOfErrno(error));
+    }
+    return false;
+}
+
+// Parts collected in a new topic of the caption, the first part shown at the top.
+CElementData* CollectParts(std::vector<CElementData*>& parts, const std::string& caption)
+{
+    if (parts.empty())
+        return nullptr;
+    if (parts.size() == 1) {
+        parts[0]->SetCaption(caption);
+        return parts[0];
+    }
+    CCollectionData* topic = NewTopicElement();
+    for (CElementData* part : parts)
+        topic->InsertChildWithClones(0, part, false, 1, 1);
+    topic->SetCaption(caption);
+    return topic;
+}
+
+void DeleteAll(std::vector<CElementData*>& items)
+{
+    for (CElementData* item : items)
+        delete item;
+    items.clear();
+}
+
+// The topic's index for a new item: its current child's, else the child count.
+int InsertionIndex(CCollectionData* target)
+{
+    CElementData* current = target->GetCurrentChild(1);
+    const int index = current ? target->IndexOf(current, 1) : -1;
+    return index >= 0 ? index : target->GetChildCount();
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+CaFileFilter ImportFilters(int kind)
+{
+    CaFileFilter filters;
+    filters.AddImportFilters(kind);
+    return filters;
+}
+
+int AskImportFileType(const std::string& caption, const std::string& message)
+{
+    static const std::vector<std::string> lines = {"Text", "DBF (Database Format)", "Comma Delimited",
+                                                   "Tabulation Delimited", "Delimited", "RTF",
+                                                   "Text w/ Note Delimiter", "Image"};
+    static const int codes[] = {FT_TEXT, FT_DBF, FT_CSV, FT_TAB_DELIMITED, FT_DELIMITED, FT_RTF, FT_NOTE_DELIMITED,
+                                FT_IMAGE};
+    const int chosen = ImportExportHost().importDialogs.Get().ChooseFromList(caption, message, lines, 182);
+    return chosen >= 0 && chosen < int(std::size(codes)) ? codes[chosen] : FT_UNKNOWN;
+}
+
+int GetImportFileType(const std::string& path)
+{
+    const int type = GetFileTypeFromExtension(path);
+    if (type != FT_UNKNOWN && !ImportExportHost().importDialogs.Get().IsShiftHeld())
+        return type;
+    std::string shown;
+    if (!CompactPath(path, shown, 35))
+        shown = path;
+    return AskImportFileType("Import", "Import\n" + shown + " as");
+}
+
+bool SetDelimitedHeaderQuestion(bool on)
+{
+    const bool previous = g_headerQuestion;
+    g_headerQuestion = on;
+    return previous;
+}
+
+CElementData* ReadTextFileAsNotes(const std::string& path, bool noteDelimited, bool report)
+{
+    std::string bytes;
+    if (!ReadImportFile(path, bytes, "Error importing ASCII file ...\n", report))
+        return nullptr;
+    COurWaitCursor wait("Importing ASCII file " + path + " ...");
+    // The note's own reading turns the line ends and command bytes.
+    const std::string text = ImportedCodePageText(bytes);
+    bytes.clear();
+    CUndoSuspender quiet;
+    CMemFile file(reinterpret_cast<const BYTE*>(text.data()), text.size());
+    std::vector<CElementData*> notes, parts;
+    for (;;) {
+        const auto before = file.GetPosition();
+        auto* doc = new CDocData;
+        bool more = false, split = noteDelimited;
+        if (doc->ImportAscii(file, more, split) != S_OK) {
+            delete doc;
+            DeleteAll(parts);
+            DeleteAll(notes);
+            if (report)
+                SafeMessageBox("Error importing ASCII file ...\n" + path, Msg::IconStop);
+            return nullptr;
+        }
+        const bool advanced = file.GetPosition() > before;
+        if (advanced || (parts.empty() && notes.empty()))
+            parts.push_back(doc);
+        else
+            delete doc;
+        if (!more || !advanced || split) {
+            // The note ends here: alone, or its parts in a topic of their own.
+            if (CElementData* note = CollectParts(parts, GetFileNamePart(path)))
+                notes.push_back(note);
+            parts.clear();
+        }
+        if (!more || !advanced)
+            break;
+    }
+    return CollectParts(notes, GetFileNamePart(path));
+}
+
+CElementData* ReadRtfFileAsNotes(const std::string& path, bool report)
+{
+    CUndoSuspender quiet;
+    auto doc = std::make_unique<CDocData>();
+    if (!doc->ImportRtfFile(path)) {
+        if (report)
+            SafeMessageBox("Error importing RTF file ...\n" + path, Msg::IconStop);
+        return nullptr;
+    }
+    doc->SetCaption(GetFileNamePart(path));
+    return doc.release();
+}
+
+CElementData* ReadImageFileAsItem(const std::string& path, bool report)
+{
+    CUndoSuspender quiet;
+    std::unique_ptr<CImageData> image(NewImageElement());
+    if (!image || !image->LoadImageFile(path)) {
+        if (report && image)
+            SafeMessageBox("The image " + path + " could not be loaded.", Msg::IconStop);
+        return nullptr;
+    }
+    image->SetCaption(GetFileNamePart(path));
+    return image.release();
+}
+
+CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& header, bool showDialog,
+                                 char& delimiter, bool report)
+{
+    if (showDialog && !ImportExportHost().importDialogs.Get().ChooseDelimiter(delimiter))
+        return nullptr;
+    std::string bytes;
+    if (!ReadImportFile(path, bytes, "Cant open file ", report))
+        return nullptr;
+    const std::string text = ImportedText(bytes);
+    bytes.clear();
+    if (askHeader && g_headerQuestion && HasDelimitedFields(text, delimiter))
+        header = SafeMessageBox("Would you like to use the first line for the field names?",
+                                Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+    COurWaitCursor wait("Importing " + path + " ...");
+    const CDelimitedTable table = ParseDelimitedText(text, delimiter, header);
+    std::string error;
+    std::unique_ptr<CDatabaseData> database = BuildDelimitedDatabase(table, GetFileNamePart(path), error);
+    if (!database) {
+        TraceOut("ReadDelimitedFile: %s\n", error.c_str());
+        if (report)
+            SafeMessageBox(path + "\n\n" + error, Msg::IconStop);
+        return nullptr;
+    }
+    return database.release();
+}
+
+namespace {
+
+// The memo file beside a table: its name up to the last "." with ".DBT" (or ".dbt").
+bool ReadMemoFile(const std::string& path, std::string& memo, std::string& memoPath)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                 ? path
+                                 : path.substr(0, dot);
+    memoPath = stem + ".DBT";
+    for (const char* extension : {".DBT", ".dbt", ".Dbt"}) {
+        if (ReadRegularFile(stem + extension, memo, kMaxImportFileBytes, true) == 0) {
+            memoPath = stem + extension;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AskContinueWithoutMemos(const std::string& text)
+{
+    CMessageOptions options;
+    options.icon = Msg::IdiExclamation;
+    return SafeAsk(text, {{"C&ontinue", Msg::IdOk, true}, {"&Cancel", Msg::IdCancel}}, options) == Msg::IdOk;
+}
+
+CCellProperty CellOf(const CColumnData& column, int cell) { return column.GetCellConst(cell); }
+
+// One database of the table's records [first, last).
+std::unique_ptr<CDatabaseData> BuildDbfDatabase(const CDbfTable& table, size_t first, size_t last,
+                                                const std::string& caption)
+{
+    auto database = std::make_unique<CDatabaseData>();
+    database->SetCaption(caption);
+    database->LockRedraw();
+    std::vector<size_t> shown; // the field of each grid column
+    for (size_t f = 0; f < table.fields.size(); ++f) {
+        const CDbfField& field = table.fields[f];
+        if (field.type == 'M' && !table.memosRead)
+            continue;
+        const int kind = field.type == 'D' ? FK_DATE : (field.type == 'N' || field.type == 'I') ? FK_NUMERIC : FK_TEXT;
+        CColumnData* column = database->AddColumn(kind, field.name, false);
+        if (!column) {
+            database->UnlockRedraw();
+            return nullptr;
+        }
+        database->SetCurrentColumnElement(column);
+        shown.push_back(f);
+    }
+    const int count = int(last - first);
+    if (count > 0 && !database->AddRecords(count, false)) {
+        database->UnlockRedraw();
+        return nullptr;
+    }
+    for (int row = 1; row <= count; ++row) {
+        const std::vector<CDbfCell>& cells = table.records[first + size_t(row - 1)];
+        for (size_t g = 0; g < shown.size(); ++g) {
+            const CDbfCell& value = cells[shown[g]];
+            CColumnData* column = nullptr;
+            int cell = -1;
+            if (value.kind == CDbfCell::Empty || !database->ResolveGridCell(row, int(g) + 1, false, column, cell))
+                continue;
+            if (value.kind == CDbfCell::Text) {
+                column->SetCellTextValue(cell, value.text);
+                continue;
+            }
+            CCellProperty property = CellOf(*column, cell);
+            if (value.kind == CDbfCell::Number)
+                property.SetNumberValue(value.number, true);
+            else
+                property.SetDateValue(value.date, true);
+            column->SetCellValue(cell, property);
+        }
+    }
+    database->UnlockRedraw();
+    database->SetCurrentColumn(database->ColumnIndexFromGridColumn(1));
+    return database;
+}
+
+} // namespace
+
+CElementData* ReadDbfFile(const std::string& path, bool report)
+{
+    std::string bytes;
+    if (!ReadImportFile(path, bytes, "Cant open file ", report))
+        return nullptr;
+    auto fail = [&](const std::string& error) -> CElementData* {
+        TraceOut("ReadDbfFile: %s\n", error.c_str());
+        if (report)
+            SafeMessageBox(path + "\n\n" + error, Msg::IconStop);
+        return nullptr;
+    };
+    if (bytes.empty())
+        return fail("The table's header is cut short.");
+    std::string memo, memoPath;
+    bool withMemo = false;
+    switch (DbfMemoKindOfVersion(std::uint8_t(bytes[0]))) {
+    case DbfMemos::UnknownVersion:
+        if (report)
+            SafeMessageBox("Unknown DBF format, please convert file to DBaseIII+ or DBASEIV format", Msg::IconStop);
+        return nullptr;
+    case DbfMemos::DbtFile:
+        withMemo = ReadMemoFile(path, memo, memoPath);
+        if (!withMemo &&
+            !AskContinueWithoutMemos(path + "\n\nThis Database contains a memo field which is stored in a separate "
+                                            "file\n(" + memoPath + "), which cannot be found.\n\nIf you continue, you "
+                                            "will loose the contents of this field.\n"))
+            return nullptr;
+        break;
+    case DbfMemos::OtherFormat:
+        if (!AskContinueWithoutMemos(path + "\n\nThis Database contains memo fields which are different from the "
+                                            "DBaseIII+ format,\nwhich cannot be imported.\n\nIf you continue, you "
+                                            "will loose the contents of this field.\n"))
+            return nullptr;
+        break;
+    case DbfMemos::None: break;
+    }
+    COurWaitCursor wait("Importing Database...");
+    CDbfTable table;
+    std::string error;
+    const std::string_view memoView(memo);
+    if (!ParseDbfTable(bytes, withMemo ? &memoView : nullptr, 0, table, error))
+        return fail(error);
+    bytes.clear();
+    memo.clear();
+    CUndoSuspender quiet;
+    std::vector<CElementData*> databases;
+    for (size_t block = 0; block < table.blockStarts.size(); ++block) {
+        const size_t first = table.blockStarts[block];
+        const size_t last = block + 1 < table.blockStarts.size() ? table.blockStarts[block + 1] : table.records.size();
+        std::unique_ptr<CDatabaseData> database = BuildDbfDatabase(table, first, last, path);
+        if (!database) {
+            DeleteAll(databases);
+            return fail("Not enough memory available to import file.");
+        }
+        databases.push_back(database.release());
+    }
+    if (databases.size() == 1)
+        return databases[0];
+    CCollectionData* topic = NewTopicElement();
+    for (CElementData* database : databases)
+        topic->InsertChildWithClones(0, database, false, 1, 1);
+    topic->SetCaption(GetFileNamePart(path));
+    return topic;
+}
+
+CElementData* ImportFileAsType(CCollectionData* target, const std::string& path, int fileType, bool report)
+{
+    if (!target || target->IsReadOnly(true))
+        return nullptr;
+    CElementData* item = nullptr;
+    bool header = false;
+    char delimiter = ',';
+    switch (fileType) {
+    case FT_TEXT: case FT_NOTE_DELIMITED: item = ReadTextFileAsNotes(path, fileType == FT_NOTE_DELIMITED, report); break;
+    case FT_DBF: item = ReadDbfFile(path, report); break;
+    case FT_CSV: item = ReadDelimitedFile(path, true, header, false, delimiter, report); break;
+    case FT_TAB_DELIMITED:
+        delimiter = '\t';
+        item = ReadDelimitedFile(path, true, header, false, delimiter, report);
+        break;
+    case FT_DELIMITED: item = ReadDelimitedFile(path, true, header, true, delimiter, report); break;
+    case FT_KVB: case FT_ZQ: case FT_PLM:
+        if (LowerAscii(GetExtension(path)) == "kvb") {
+            auto* file = new CFileData;
+            file->SetPath(path);
+            item = file;
+        }
+        break;
+    case FT_RTF: item = ReadRtfFileAsNotes(path, report); break;
+    case FT_JPEG: case FT_PNG: case FT_IMAGE: item = ReadImageFileAsItem(path, report); break;
+    default: break;
+    }
+    if (!item)
+        return nullptr;
+    const int answer = target->InsertChildWithClones(InsertionIndex(target), item, false, 1, 1);
+    if (answer == INSERT_TOO_MANY || answer == INSERT_REFUSED) {
+        delete item;
+        if (report)
+            SafeMessageBox(path + "\n\nCould not import the file into the current Topic.\nPlease try again.",
+                           Msg::IconStop);
+        return nullptr;
+    }
+    if (answer == INSERT_NO_SELECTOR_ROOM && report)
+        SafeMessageBox("There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
+                       "collapsed. To see the item, make your topics\r\nsmaller.",
+                       Msg::IconInformation);
+    return item;
+}
+
+std::vector<CElementData*> ImportFiles(CCollectionData* target, const std::vector<std::string>& paths, int fileType)
+{
+    std::vector<CElementData*> made;
+    if (!target || paths.empty())
+        return made;
+    if (fileType == FT_UNKNOWN)
+        fileType = GetImportFileType(paths.front());
+    if (fileType == FT_UNKNOWN)
+        return made;
+    {
+        CSortSuspender unsorted;
+        BeginUndoStep();
+        for (const std::string& path : paths)
+            if (CElementData* item = ImportFileAsType(target, path, fileType, true)) {
+                RecordUndo(item, kUndoImport);
+                made.push_back(item);
+            }
+        EndUndoStep();
+    }
+    if (made.empty())
+        return made;
+    CElementData* last = made.back();
+    if (target->BlocksReorder())
+        MoveToSortedPlace(target, last);
+    if (target->IsBelowRoot() || target == CElementModel::GetRootFile())
+        last->MakeCurrent(false, false, 0);
+    return made;
+}
+
+int ImportWithFileDialog(CCollectionData* target, int kind)
+{
+    const CaFileFilter filters = ImportFilters(kind);
+    std::vector<std::string> paths;
+    int line = 0;
+    if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line))
+        return 0;
+    int type = filters.GetFileType(line);
+    if (type == FT_ALL_FILES)
+        type = FT_UNKNOWN;
+    if (type == FT_UNKNOWN && !paths.empty())
+        type = GetImportFileType(paths.front());
+    if (type == FT_UNKNOWN)
+        return FT_UNKNOWN;
+    ImportFiles(target, paths, type);
+    return type;
+}
+
+std::vector<std::string> KeywordFileNames()
+{
+    std::vector<std::string> names;
+    KeywordSource source;
+    if (!FoundationHost().appServices.Get().GetKeywordSource(source))
+        return names;
+    // The value keeps its case: file names are case-sensitive.
+    auto valueOf = [&](const std::string& key) {
+        for (const std::string* text : {&source.caption, source.isNoteLike ? &source.plainText : nullptr}) {
+            if (!text)
+                continue;
+            const std::string upper = UpperAscii(*text);
+            const size_t at = upper.find(key);
+            if (at == std::string::npos)
+                continue;
+            size_t start = text->find_first_not_of(' ', at + key.size());
+            if (start == std::string::npos)
+                continue;
+            const size_t end = text == &source.caption ? std::string::npos : text->find_first_of("\r\x17", start);
+            return text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+        }
+        return std::string();
+    };
+    std::string value = valueOf("AUTOFILE:");
+    if (value.empty())
+        value = valueOf("IMP-FILE:");
+    for (size_t start = 0; start <= value.size();) {
+        size_t end = value.find('|', start);
+        if (end == std::string::npos)
+            end = value.size();
+        std::string name = value.substr(start, end - start);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        while (!name.empty() && name.front() == ' ')
+            name.erase(0, 1);
+        if (!name.empty())
+            names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
+void ImportKeywordFiles(const std::vector<std::string>& names)
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (names.empty() || !current)
+        return;
+    CCollectionData* target = current->GetParent();
+    if (target && target->AsForm() && target->GetParent())
+        target = target->GetParent();
+    if (!target)
+        return;
+    // Any local file may be named: the user sees the resolved paths and agrees once.
+    std::vector<std::string> resolved;
+    std::string list;
+    for (const std::string& name : names) {
+        std::error_code error;
+        const std::string path = std::filesystem::weakly_canonical(name, error).string();
+        resolved.push_back(error ? name : path);
+        list += "\n" + resolved.back();
+    }
+    if (SafeMessageBox("The current item asks to import these files:" + list + "\n\nImport them?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return;
+    CElementData* placeholder = target->GetCurrentChild(1);
+    CElementData* previous = nullptr;
+    CSortSuspender unsorted;
+    BeginUndoStep();
+    for (size_t k = names.size(); k-- > 0;) {
+        const std::string& path = resolved[k];
+        int type = IsRegularFile(path) ? GetFileTypeFromExtension(path) : FT_UNKNOWN;
+        if (IsRegularFile(path) && (type == FT_UNKNOWN || ImportExportHost().importDialogs.Get().IsShiftHeld())) {
+            std::string shown;
+            if (!CompactPath(names[k], shown, 35))
+                shown = names[k];
+            type = AskImportFileType("Import", "Import\n" + shown + " as");
+            if (type == FT_UNKNOWN)
+                break;
+        }
+        CElementData* item = nullptr;
+        if (type != FT_UNKNOWN && IsRegularFile(path)) {
+            // Below the item made before, else in the placeholder's place.
+            if (previous)
+                previous->MakeCurrent(false, false, 0);
+            item = ImportFileAsType(target, path, type, true);
+        }
+        if (!item) {
+            SafeMessageBox("Could not import " + names[k] + ".", Msg::IconStop);
+            continue;
+        }
+        RecordUndo(item, kUndoImport);
+        if (!previous && placeholder && placeholder->GetParent() == target) {
+            item->SetCaption(placeholder->GetCaption());
+            // The undo record keeps the placeholder.
+            const bool withUndo = UndoSuspendCount == 0;
+            if (withUndo)
+                RecordUndo(placeholder, kUndoDelete);
+            target->RemoveChildWithClones(placeholder, !withUndo);
+            placeholder = nullptr;
+        } else if (previous || !placeholder) {
+            item->SetCaption(names[k]);
+        }
+        previous = item;
+    }
+    EndUndoStep();
+    if (previous && (target->IsBelowRoot() || target == CElementModel::GetRootFile()))
+        previous->MakeCurrent(false, false, 0);
+}
+
+void OnImportFile()
+{
+    LogUserAction("Import file");
+    const std::vector<std::string> names = KeywordFileNames();
+    if (!names.empty()) {
+        ImportKeywordFiles(names);
+        return;
+    }
+    ImportWithFileDialog(GetInsertionTarget(), 0);
+}
+
+bool OnUpdateImportFile() { return GetInsertionTarget() != nullptr; }

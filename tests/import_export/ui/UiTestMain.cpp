@@ -1,0 +1,2 @@
+// The main of the import dialogs' window tests.
+#include "support/WxTestMain.h"
