@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "platform/ui/WxCommandId.h"
 #include "foundation/DateUtil.h"
 #include "support/PdfText.h"

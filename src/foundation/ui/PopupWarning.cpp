@@ -1,0 +1,363 @@
+#include "foundation/ui/PopupWarning.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/display.h>
+#include <wx/notifmsg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "foundation/ControlRules.h"
+#include "foundation/ui/WindowUtilWx.h"
+#include "foundation/ui/dMessage.h"
+#include "platform/ui/WxText.h"
+
+namespace {
+
+const wxColour kNoticeColour(228, 244, 255);
+// The notice's light blue keeps dark text whatever the theme's text colour.
+const wxColour kNoticeText(0, 0, 0);
+
+// The lines of text broken at blanks to fit width (a word wider than width stands alone).
+std::vector<wxString> BreakWords(wxDC& dc, const wxString& text, int width)
+{
+    std::vector<wxString> lines;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(candidate).x > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+wxSize MeasureWordBroken(wxDC& dc, const wxString& text, int width)
+{
+    wxSize size(0, 0);
+    for (const wxString& line : BreakWords(dc, text, width)) {
+        const wxSize extent = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
+        size.x = std::max(size.x, extent.x);
+        size.y += extent.y;
+    }
+    return size;
+}
+
+void DrawWordBroken(wxDC& dc, const wxString& text, const wxRect& rect, bool centred)
+{
+    int y = rect.y;
+    for (const wxString& line : BreakWords(dc, text, rect.width)) {
+        const wxSize extent = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
+        const int x = centred ? rect.x + (rect.width - extent.x) / 2 : rect.x;
+        dc.DrawText(line, x, y);
+        y += extent.y;
+    }
+}
+
+wxWindow* NoticeParent()
+{
+    if (wxWindow* active = wxGetActiveWindow(); active && !active->IsBeingDeleted())
+        return wxGetTopLevelParent(active);
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && !top->IsBeingDeleted() && !dynamic_cast<wxDialog*>(top) ? top : nullptr;
+}
+
+} // namespace
+
+// The client area: the light blue face, its border and the text.
+class CPopupWarning::CNoticeArea : public wxWindow
+{
+public:
+    explicit CNoticeArea(CPopupWarning* notice) : wxWindow(notice, wxID_ANY), m_notice(notice)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+        Bind(wxEVT_PAINT, &CNoticeArea::OnPaint, this);
+        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { SetHover(true); });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent&) { SetHover(true); });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHover(false); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { CallAfter([] { ShowSpecialMessages(); }); });
+    }
+
+private:
+    void SetHover(bool hover)
+    {
+        if (m_notice->m_hover == hover)
+            return;
+        m_notice->m_hover = hover;
+        Refresh();
+    }
+
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetBrush(wxBrush(kNoticeColour));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.SetFont(m_notice->m_hover ? m_notice->m_underlined : m_notice->m_plain);
+        dc.SetTextForeground(kNoticeText);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        DrawWordBroken(dc, CodePageToWx(m_notice->m_shownText), m_notice->m_textRect, true);
+    }
+
+    CPopupWarning* m_notice;
+};
+
+CPopupWarning::CPopupWarning(const std::string& text, NoticeKind kind, int width, int height, int holdMs)
+    : m_text(text), m_shownText(text), m_kind(kind), m_holdMs(holdMs), m_width(width), m_height(height),
+      m_underlined(wxFontInfo(10).FaceName("Arial").Underlined()), m_plain(wxFontInfo(10).FaceName("Arial"))
+{
+}
+
+bool CPopupWarning::Start(wxWindow* parent)
+{
+    const long style = wxCAPTION | wxSYSTEM_MENU | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
+    if (!Create(parent, wxID_ANY, " Korvane message", wxDefaultPosition, wxSize(m_width, m_height), style, "kvPopupWarning"))
+        return false;
+    wxBitmap icon;
+    if (LoadSystemIcon(NoticeIconId(m_kind), icon)) {
+        wxIcon small;
+        small.CopyFromBitmap(wxBitmap(icon.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH)));
+        SetIcon(small);
+    }
+    m_area = new CNoticeArea(this);
+    Bind(wxEVT_TIMER, &CPopupWarning::OnTimer, this);
+    Bind(wxEVT_MOVE, &CPopupWarning::OnMove, this);
+    FitText();
+    PlaceAtWorkAreaCorner();
+    m_openedHeight = 0;
+    m_phase = Phase::Opening;
+    if (!m_open.Start(20)) {
+        Destroy();
+        return true;
+    }
+    PlaceOpened();
+    ShowWithoutActivating();
+    return true;
+}
+
+void CPopupWarning::FitText()
+{
+    SetSize(m_width, m_height);
+    const wxSize client = GetClientSize();
+    const wxRect available = wxRect(wxPoint(0, 0), client).Deflate(3);
+    wxClientDC dc(this);
+    dc.SetFont(m_underlined);
+    const auto measure = [&](const std::string& text) { return MeasureWordBroken(dc, CodePageToWx(text), available.width); };
+    m_shownText = FitNoticeText(m_text, [&](const std::string& text) {
+        const wxSize size = measure(text);
+        return size.x <= available.width && size.y <= available.height;
+    });
+    const wxSize measured = measure(m_shownText);
+    m_width += measured.x - available.width;
+    m_height += measured.y - available.height;
+    m_textRect = wxRect(available.GetTopLeft(), measured);
+    SetSize(m_width, m_height);
+    const wxSize full = GetSize();
+    const wxSize inside = GetClientSize();
+    m_width = full.x;
+    m_height = full.y;
+    m_ncWidth = full.x - inside.x;
+    m_ncHeight = full.y - inside.y;
+}
+
+void CPopupWarning::PlaceAtWorkAreaCorner()
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const RECT work{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1};
+    const POINT corner = NoticeCorner(GetTaskbarEdge(), work, m_width, m_height);
+    m_x = corner.x;
+    m_y = corner.y;
+}
+
+void CPopupWarning::PlaceOpened()
+{
+    m_placing = true;
+    SetSize(m_x, m_y + m_height - m_ncHeight - m_openedHeight, m_width, m_ncHeight + m_openedHeight);
+    if (m_area)
+        m_area->SetSize(0, 0, m_width - m_ncWidth, m_height - m_ncHeight);
+    m_placing = false;
+}
+
+void CPopupWarning::OnTimer(wxTimerEvent& event)
+{
+    switch (event.GetId()) {
+    case kTimerOpen:
+        m_openedHeight += 4;
+        if (m_openedHeight + m_ncHeight >= m_height) {
+            m_openedHeight = m_height - m_ncHeight;
+            m_open.Stop();
+            m_phase = Phase::Held;
+            m_hold.StartOnce(m_holdMs);
+        }
+        PlaceOpened();
+        break;
+    case kTimerHold:
+        m_phase = Phase::Closing;
+        m_close.Start(20);
+        break;
+    case kTimerClose:
+        m_openedHeight -= 2;
+        if (m_openedHeight > 0) {
+            PlaceOpened();
+            break;
+        }
+        m_openedHeight = 0;
+        m_close.Stop();
+        Destroy();
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void CPopupWarning::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    // Only the user's drag of the caption moves the corner; our own placing arrives here too.
+    if (m_placing || !wxGetMouseState().LeftIsDown())
+        return;
+    const wxPoint at = GetPosition();
+    m_x = at.x;
+    m_y = at.y - (m_height - m_ncHeight - m_openedHeight);
+}
+
+// The special-messages list
+
+namespace {
+
+constexpr int kGap = 5;
+constexpr int kIconSide = 32;
+
+wxFont ListFont() { return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
+
+} // namespace
+
+CWarningsBox::CWarningsBox(wxWindow* parent, int id)
+    : wxVListBox(parent, id, wxDefaultPosition, wxSize(420, 260), wxBORDER_SUNKEN)
+{
+    SetFont(ListFont());
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        RefreshAll();
+        CallAfter([this] { SetItemCount(m_list.size()); });
+    });
+}
+
+void CWarningsBox::SetWarnings(const CWarningInfoList& list)
+{
+    m_list = list;
+    SetItemCount(m_list.size());
+    RefreshAll();
+}
+
+wxCoord CWarningsBox::OnMeasureItem(size_t n) const
+{
+    if (n >= m_list.size())
+        return 0;
+    wxClientDC dc(const_cast<CWarningsBox*>(this));
+    dc.SetFont(ListFont());
+    const int width = GetClientSize().x - 2 * kGap - kIconSide - kGap - kGap;
+    const wxSize text = MeasureWordBroken(dc, CodePageToWx(m_list[n].text), std::max(width, 20));
+    return kGap + kGap + std::max(kIconSide, text.y);
+}
+
+void CWarningsBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
+{
+    if (n >= m_list.size())
+        return;
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+    if (n + 1 < m_list.size()) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+    }
+    wxBitmap icon;
+    if (LoadSystemIcon(m_list[n].icon, icon))
+        dc.DrawBitmap(icon, rect.x + kGap, rect.y + kGap, true);
+    dc.SetFont(ListFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
+    const wxRect text(rect.x + 2 * kGap + kIconSide, rect.y + kGap, rect.width - 2 * kGap - kIconSide - kGap,
+                      rect.height - 2 * kGap);
+    DrawWordBroken(dc, CodePageToWx(m_list[n].text), text, false);
+}
+
+CStatusMsgDlg::CStatusMsgDlg(wxWindow* parent)
+    : wxDialog(parent, IDD, "Korvane warnings", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+{
+    wxBitmap icon;
+    if (LoadSystemIcon(kIconExclamation, icon)) {
+        wxIcon small;
+        small.CopyFromBitmap(icon);
+        SetIcon(small);
+    }
+    m_box = new CWarningsBox(this, IDC_LIST);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_box, 1, wxEXPAND | wxALL, 8);
+    top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTRE | wxBOTTOM, 8);
+    SetSizerAndFit(top);
+    SetEscapeId(wxID_OK);
+}
+
+void CStatusMsgDlg::SetWarnings(const CWarningInfoList& list) { m_warnings = list; }
+
+void CStatusMsgDlg::SetMessages(const std::vector<std::string>& messages)
+{
+    m_warnings.clear();
+    for (const std::string& text : messages)
+        m_warnings.push_back({text, kIconExclamation});
+}
+
+int CStatusMsgDlg::ShowModal()
+{
+    m_box->SetWarnings(m_warnings);
+    return wxDialog::ShowModal();
+}
+
+void ShowSpecialMessages()
+{
+    if (GetSpecialMessages().empty())
+        return;
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    CStatusMsgDlg dialog(main && !main->IsBeingDeleted() ? main : nullptr);
+    dialog.SetWarnings(TakeSpecialMessages());
+    dialog.ShowModal();
+}
+
+CPopupWarningQueue& PopupWarningQueue()
+{
+    static CPopupWarningQueue queue;
+    return queue;
+}
+
+void StartPopupWarning(const CPopupWarningQueue::Notice& notice)
+{
+    if (wxGetDisplayInfo().type == wxDisplayWayland) {
+        // Windows cannot be placed there: the desktop's own notification tells it.
+        static const int flags[] = {wxICON_ERROR, wxICON_WARNING, wxICON_INFORMATION};
+        wxNotificationMessage message(" Korvane message", CodePageToWx(notice.text), NoticeParent(),
+                                      flags[static_cast<int>(notice.kind)]);
+        message.Show();
+        return;
+    }
+    auto* window = new CPopupWarning(notice.text, notice.kind);
+    if (!window->Start(NoticeParent()))
+        delete window;
+}
+
+void ShowDuePopupWarnings(std::time_t now) { PopupWarningQueue().OnTimer(now, StartPopupWarning); }
