@@ -613,7 +613,7 @@ void CImageButton::RecalcLayout()
     const wxSize client = GetClientSize();
     const wxSize picture = m_loaded ? m_bitmap.GetSize() : wxSize(0, 0);
     const CImageButtonLayout layout = ImageButtonLayout(layoutFlags, client.x, client.y, picture.x, picture.y);
-    const auto toRect = [](const RECT& r) { return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1)); };
+    const auto toRect = [](const RECT& r) { return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
     m_pictureRect = toRect(layout.picture);
     m_captionRect = toRect(layout.caption);
     m_focusRect = toRect(layout.focus);

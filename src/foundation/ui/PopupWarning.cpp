@@ -163,16 +163,24 @@ void CPopupWarning::FitText()
         return size.x <= available.width && size.y <= available.height;
     });
     const wxSize measured = measure(m_shownText);
-    m_width += measured.x - available.width;
-    m_height += measured.y - available.height;
     m_textRect = wxRect(available.GetTopLeft(), measured);
-    SetSize(m_width, m_height);
+    m_clientWidth = client.x + measured.x - available.width;
+    m_clientHeight = client.y + measured.y - available.height;
+    SetClientSize(m_clientWidth, m_clientHeight);
+    ReadFrameSize();
+}
+
+void CPopupWarning::ReadFrameSize()
+{
+    // The window manager's frame is known only once it has framed the window.
     const wxSize full = GetSize();
     const wxSize inside = GetClientSize();
-    m_width = full.x;
-    m_height = full.y;
-    m_ncWidth = full.x - inside.x;
-    m_ncHeight = full.y - inside.y;
+    if (inside.x > 0 && inside.y > 0) {
+        m_ncWidth = std::max(0, full.x - inside.x);
+        m_ncHeight = std::max(0, full.y - inside.y);
+    }
+    m_width = m_clientWidth + m_ncWidth;
+    m_height = m_clientHeight + m_ncHeight;
 }
 
 void CPopupWarning::PlaceAtWorkAreaCorner()
@@ -181,15 +189,22 @@ void CPopupWarning::PlaceAtWorkAreaCorner()
     const RECT work{area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1};
     const POINT corner = NoticeCorner(GetTaskbarEdge(), work, m_width, m_height);
     m_x = corner.x;
-    m_y = corner.y;
+    m_bottom = corner.y + m_height;
 }
 
 void CPopupWarning::PlaceOpened()
 {
+    ReadFrameSize();
+    if (!m_dragged)
+        PlaceAtWorkAreaCorner();
     m_placing = true;
-    SetSize(m_x, m_y + m_height - m_ncHeight - m_openedHeight, m_width, m_ncHeight + m_openedHeight);
+    // Sized by its inside, which the toolkit wants at least one line high, whatever the window
+    // manager's frame adds.
+    const int opened = std::max(1, m_openedHeight);
+    SetClientSize(m_clientWidth, opened);
+    Move(m_x, m_bottom - m_ncHeight - opened);
     if (m_area)
-        m_area->SetSize(0, 0, m_width - m_ncWidth, m_height - m_ncHeight);
+        m_area->SetSize(0, 0, m_clientWidth, m_clientHeight);
     m_placing = false;
 }
 
@@ -198,8 +213,8 @@ void CPopupWarning::OnTimer(wxTimerEvent& event)
     switch (event.GetId()) {
     case kTimerOpen:
         m_openedHeight += 4;
-        if (m_openedHeight + m_ncHeight >= m_height) {
-            m_openedHeight = m_height - m_ncHeight;
+        if (m_openedHeight >= m_clientHeight) {
+            m_openedHeight = m_clientHeight;
             m_open.Stop();
             m_phase = Phase::Held;
             m_hold.StartOnce(m_holdMs);
@@ -231,9 +246,10 @@ void CPopupWarning::OnMove(wxMoveEvent& event)
     // Only the user's drag of the caption moves the corner; our own placing arrives here too.
     if (m_placing || !wxGetMouseState().LeftIsDown())
         return;
-    const wxPoint at = GetPosition();
+    const wxRect at = GetScreenRect();
+    m_dragged = true;
     m_x = at.x;
-    m_y = at.y - (m_height - m_ncHeight - m_openedHeight);
+    m_bottom = at.y + at.height;
 }
 
 // The special-messages list

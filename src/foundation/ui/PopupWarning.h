@@ -32,12 +32,15 @@ public:
     int GetFullHeight() const { return m_height; }
     int GetNonClientHeight() const { return m_ncHeight; }
     Phase GetPhase() const { return m_phase; }
-    wxPoint GetCorner() const { return {m_x, m_y}; }
+    // The top-left corner of the fully open window.
+    wxPoint GetCorner() const { return {m_x, m_bottom - m_height}; }
+    int GetClientHeight() const { return m_clientHeight; }
     bool IsHovered() const { return m_hover; }
 
 private:
     class CNoticeArea;
     void FitText();
+    void ReadFrameSize();
     void PlaceAtWorkAreaCorner();
     void PlaceOpened();
     void OnTimer(wxTimerEvent& event);
@@ -47,14 +50,16 @@ private:
     std::string m_shownText;
     NoticeKind m_kind;
     int m_holdMs;
-    int m_x = 0, m_y = 0;
+    int m_x = 0, m_bottom = 0;
     int m_width, m_height;
+    int m_clientWidth = 0, m_clientHeight = 0;
     int m_openedHeight = 0;
     int m_ncHeight = 0, m_ncWidth = 0;
     wxRect m_textRect;
     wxFont m_underlined, m_plain;
     bool m_hover = false;
     bool m_placing = false;
+    bool m_dragged = false;
     Phase m_phase = Phase::Opening;
     CNoticeArea* m_area = nullptr;
     wxTimer m_open{this, kTimerOpen}, m_close{this, kTimerClose}, m_hold{this, kTimerHold};

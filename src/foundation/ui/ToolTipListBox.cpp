@@ -68,6 +68,8 @@ CTitleTipListBox::CTitleTipListBox(wxWindow* parent, int id, const wxPoint& pos,
     : wxVListBox(parent, id, pos, size, style)
 {
     Bind(wxEVT_MOTION, &CTitleTipListBox::OnMotion, this);
+    // GTK tells a pointer that jumps onto the list by an enter event only.
+    Bind(wxEVT_ENTER_WINDOW, &CTitleTipListBox::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &CTitleTipListBox::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CTitleTipListBox::OnLeftUp, this);
     const auto hideAndSkip = [this](wxMouseEvent& event) {
@@ -86,7 +88,7 @@ CTitleTipListBox::CTitleTipListBox(wxWindow* parent, int id, const wxPoint& pos,
     // The tip's hold on the mouse ends whenever something else takes it or the focus goes, or a
     // grab elsewhere would leave the list without input.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-        m_captured = false;
+        ReleaseTipMouse();
         if (m_tip)
             m_tip->Hide();
     });
@@ -221,13 +223,24 @@ void CTitleTipListBox::AdjustTitleTip(int item)
 
 void CTitleTipListBox::TakeMouse()
 {
-    if (m_captured || HasCapture())
+    // Not while a button is held: the toolkit's own hold of the press would end ours with it.
+    if (m_captured || HasCapture() || wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
         return;
     m_lastMouse = ScreenToClient(wxGetMousePosition());
     if (!GTKGetDrawingWindow())
         return;
     CaptureMouse();
     m_captured = true;
+    // While the list holds the mouse, GTK tells it no focus change: the window watches its own.
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->Bind(wxEVT_CHILD_FOCUS, &CTitleTipListBox::OnFocusElsewhere, this);
+}
+
+void CTitleTipListBox::OnFocusElsewhere(wxChildFocusEvent& event)
+{
+    event.Skip();
+    if (event.GetWindow() != this)
+        CallAfter([this] { HideTip(); });
 }
 
 void CTitleTipListBox::ReleaseTipMouse()
@@ -235,6 +248,8 @@ void CTitleTipListBox::ReleaseTipMouse()
     if (!m_captured)
         return;
     m_captured = false;
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->Unbind(wxEVT_CHILD_FOCUS, &CTitleTipListBox::OnFocusElsewhere, this);
     if (HasCapture())
         ReleaseMouse();
 }
@@ -279,12 +294,11 @@ void CTitleTipListBox::OnLeftDown(wxMouseEvent& event)
 {
     ReleaseTipMouse();
     event.Skip();
-    // After the list has selected: the tip in the new selection colours, and the hold again.
+    // After the list has selected: the tip in the new selection colours; the hold comes back
+    // with the release.
     CallAfter([this] {
-        if (m_tip && m_tip->IsShown()) {
+        if (m_tip && m_tip->IsShown())
             m_tip->Refresh();
-            TakeMouse();
-        }
     });
 }
 

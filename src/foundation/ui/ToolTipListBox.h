@@ -68,6 +68,7 @@ private:
     void TakeMouse();
     void ReleaseTipMouse();
     void HideTip();
+    void OnFocusElsewhere(wxChildFocusEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
