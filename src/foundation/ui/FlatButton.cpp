@@ -361,6 +361,11 @@ CFlatComboBox::CFlatComboBox(wxWindow* parent, int id, long style)
             m_hotTimer.Start(10);
             TimerStep();
         });
+        // Leaving the box or moving between it and its edit field: the next tick looks again.
+        window->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+            event.Skip();
+            m_hotTimer.Start(10);
+        });
         window->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
             event.Skip();
             m_leftDown = true;
@@ -379,6 +384,7 @@ CFlatComboBox::CFlatComboBox(wxWindow* parent, int id, long style)
         window->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
             m_focused = false;
+            m_hotTimer.Start(10);
             Refresh();
         });
         // Alt+letter is the box's: it must not reach the dialog's mnemonics.
@@ -419,6 +425,8 @@ void CFlatComboBox::TimerStep()
             Refresh();
         }
     } else if (inside || m_focused) {
+        // Raised until a leave event or the focus loss says otherwise; no tick meanwhile.
+        m_hotTimer.Stop();
         if (!m_raised) {
             m_raised = true;
             Refresh();
