@@ -53,6 +53,34 @@ wxSize MeasureWordBroken(wxDC& dc, const wxString& text, int width)
     return size;
 }
 
+// Whether the text broken at blanks fits the rectangle; stops at the first line too many, so a
+// long message costs only the lines that fit.
+bool FitsWordBroken(wxDC& dc, const wxString& text, int width, int height)
+{
+    const int lineHeight = dc.GetCharHeight();
+    int used = 0;
+    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
+        used += lineHeight;
+        if (used > height)
+            return false;
+        wxString line;
+        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString candidate = line.empty() ? word : line + " " + word;
+            if (dc.GetTextExtent(candidate).x <= width) {
+                line = candidate;
+                continue;
+            }
+            if (line.empty() || dc.GetTextExtent(word).x > width)
+                return false;  // a word wider than the line
+            used += lineHeight;
+            if (used > height)
+                return false;
+            line = word;
+        }
+    }
+    return true;
+}
+
 void DrawWordBroken(wxDC& dc, const wxString& text, const wxRect& rect, bool centred)
 {
     int y = rect.y;
@@ -73,6 +101,13 @@ wxWindow* NoticeParent()
 }
 
 } // namespace
+
+std::string FitNoticeTextIn(wxDC& dc, const std::string& text, const wxSize& available)
+{
+    return FitNoticeText(text, [&](const std::string& shown) {
+        return FitsWordBroken(dc, CodePageToWx(shown), available.x, available.y);
+    });
+}
 
 // The client area: the light blue face, its border and the text.
 class CPopupWarning::CNoticeArea : public wxWindow
@@ -158,10 +193,7 @@ void CPopupWarning::FitText()
     wxClientDC dc(this);
     dc.SetFont(m_underlined);
     const auto measure = [&](const std::string& text) { return MeasureWordBroken(dc, CodePageToWx(text), available.width); };
-    m_shownText = FitNoticeText(m_text, [&](const std::string& text) {
-        const wxSize size = measure(text);
-        return size.x <= available.width && size.y <= available.height;
-    });
+    m_shownText = FitNoticeTextIn(dc, m_text, available.GetSize());
     const wxSize measured = measure(m_shownText);
     m_textRect = wxRect(available.GetTopLeft(), measured);
     m_clientWidth = client.x + measured.x - available.width;
@@ -330,19 +362,18 @@ CStatusMsgDlg::CStatusMsgDlg(wxWindow* parent)
     SetEscapeId(wxID_OK);
 }
 
-void CStatusMsgDlg::SetWarnings(const CWarningInfoList& list) { m_warnings = list; }
+void CStatusMsgDlg::SetWarnings(const CWarningInfoList& list)
+{
+    m_warnings = list;
+    m_box->SetWarnings(m_warnings);
+}
 
 void CStatusMsgDlg::SetMessages(const std::vector<std::string>& messages)
 {
     m_warnings.clear();
     for (const std::string& text : messages)
         m_warnings.push_back({text, kIconExclamation});
-}
-
-int CStatusMsgDlg::ShowModal()
-{
     m_box->SetWarnings(m_warnings);
-    return wxDialog::ShowModal();
 }
 
 void ShowSpecialMessages()

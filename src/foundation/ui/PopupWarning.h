@@ -89,12 +89,14 @@ public:
     void SetWarnings(const CWarningInfoList& list);
     void SetMessages(const std::vector<std::string>& messages);
     const CWarningInfoList& GetWarnings() const { return m_warnings; }
-    int ShowModal() override;
 
 private:
     CWarningInfoList m_warnings;
     CWarningsBox* m_box = nullptr;
 };
+
+// The notice text shortened to fit the rectangle when drawn word-broken in the context's font.
+std::string FitNoticeTextIn(wxDC& dc, const std::string& text, const wxSize& available);
 
 // Opens the special messages in "Korvane warnings" and empties them; nothing when there are none.
 void ShowSpecialMessages();
