@@ -40,8 +40,7 @@ void BM_WarningsListOpens1000(benchmark::State& state)
         dialog->Update();
         state.PauseTiming();
         dialog->Destroy();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->DeletePendingObjects();
+        wxTheApp->ProcessIdle();
         state.ResumeTiming();
     }
 }

@@ -1,8 +1,9 @@
 #include "foundation/ControlRules.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+
+#include "foundation/UtilText.h"
 
 const char kNoticeMoreSuffix[] = "...\n(click here)";
 
@@ -30,19 +31,6 @@ std::string FitNoticeText(const std::string& text, const std::function<bool(cons
     return shown(low);
 }
 
-namespace {
-
-bool StartsWithNoCase(const std::string& item, const std::string& prefix)
-{
-    if (item.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(item[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
-} // namespace
 
 CCompletion CompleteFromList(const std::vector<std::string>& items, const std::string& typed, long selStart, long selEnd)
 {
