@@ -10,6 +10,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/ControlRules.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -22,73 +24,108 @@ const wxColour kNoticeColour(228, 244, 255);
 // The notice's light blue keeps dark text whatever the theme's text colour.
 const wxColour kNoticeText(0, 0, 0);
 
-// The lines of text broken at blanks to fit width (a word wider than width stands alone).
-std::vector<wxString> BreakWords(wxDC& dc, const wxString& text, int width)
+// Widths of words in a context's font, each measured once: a line is as wide as its words and
+// the blanks between them, so that breaking a long text costs few measures.
+class CWordWidths
 {
-    std::vector<wxString> lines;
-    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
-        wxString line;
-        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
-            const wxString candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && dc.GetTextExtent(candidate).x > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        lines.push_back(line);
+public:
+    explicit CWordWidths(wxDC& dc) : m_dc(dc), m_blank(dc.GetTextExtent(" ").x), m_lineHeight(dc.GetCharHeight()) {}
+    int Word(const wxString& word)
+    {
+        auto found = m_widths.find(word);
+        if (found == m_widths.end())
+            found = m_widths.emplace(word, m_dc.GetTextExtent(word).x).first;
+        return found->second;
     }
-    return lines;
+    int Blank() const { return m_blank; }
+    int LineHeight() const { return m_lineHeight; }
+
+private:
+    wxDC& m_dc;
+    int m_blank;
+    int m_lineHeight;
+    std::unordered_map<wxString, int> m_widths;
+};
+
+struct CBrokenLine
+{
+    wxString text;
+    int width = 0;
+};
+
+// The text broken at blanks into lines of at most width (a word wider than width stands alone);
+// with a height, it stops once the lines pass it and answers false.
+bool BreakWords(CWordWidths& widths, const wxString& text, int width, int height, std::vector<CBrokenLine>* lines)
+{
+    int used = widths.LineHeight();
+    if (height >= 0 && used > height)
+        return false;
+    CBrokenLine line;
+    bool lineEmpty = true;
+    size_t at = 0;
+    while (at <= text.length()) {
+        size_t end = text.find_first_of(" \n", at);
+        if (end == wxString::npos)
+            end = text.length();
+        const wxString word = text.Mid(at, end - at);
+        const int wordWidth = widths.Word(word);
+        if (lineEmpty) {
+            line = {word, wordWidth};
+            lineEmpty = false;
+            if (height >= 0 && wordWidth > width)
+                return false;  // a word wider than the line
+        } else if (line.width + widths.Blank() + wordWidth <= width) {
+            line.text += " " + word;
+            line.width += widths.Blank() + wordWidth;
+        } else {
+            if (height >= 0 && wordWidth > width)
+                return false;
+            if (lines)
+                lines->push_back(line);
+            used += widths.LineHeight();
+            if (height >= 0 && used > height)
+                return false;
+            line = {word, wordWidth};
+        }
+        if (end < text.length() && text[end] == '\n') {
+            if (lines)
+                lines->push_back(line);
+            used += widths.LineHeight();
+            if (height >= 0 && used > height)
+                return false;
+            line = {};
+            lineEmpty = true;
+        }
+        at = end + 1;
+    }
+    if (lines)
+        lines->push_back(line);
+    return true;
 }
 
 wxSize MeasureWordBroken(wxDC& dc, const wxString& text, int width)
 {
+    CWordWidths widths(dc);
+    std::vector<CBrokenLine> lines;
+    BreakWords(widths, text, width, -1, &lines);
     wxSize size(0, 0);
-    for (const wxString& line : BreakWords(dc, text, width)) {
-        const wxSize extent = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
-        size.x = std::max(size.x, extent.x);
-        size.y += extent.y;
+    for (const CBrokenLine& line : lines) {
+        size.x = std::max(size.x, line.width);
+        size.y += widths.LineHeight();
     }
     return size;
 }
 
-// Whether the text broken at blanks fits the rectangle; stops at the first line too many, so a
-// long message costs only the lines that fit.
-bool FitsWordBroken(wxDC& dc, const wxString& text, int width, int height)
-{
-    const int lineHeight = dc.GetCharHeight();
-    int used = 0;
-    for (const wxString& paragraph : wxSplit(text, '\n', '\0')) {
-        used += lineHeight;
-        if (used > height)
-            return false;
-        wxString line;
-        for (const wxString& word : wxSplit(paragraph, ' ', '\0')) {
-            const wxString candidate = line.empty() ? word : line + " " + word;
-            if (dc.GetTextExtent(candidate).x <= width) {
-                line = candidate;
-                continue;
-            }
-            if (line.empty() || dc.GetTextExtent(word).x > width)
-                return false;  // a word wider than the line
-            used += lineHeight;
-            if (used > height)
-                return false;
-            line = word;
-        }
-    }
-    return true;
-}
-
 void DrawWordBroken(wxDC& dc, const wxString& text, const wxRect& rect, bool centred)
 {
+    CWordWidths widths(dc);
+    std::vector<CBrokenLine> lines;
+    BreakWords(widths, text, rect.width, -1, &lines);
     int y = rect.y;
-    for (const wxString& line : BreakWords(dc, text, rect.width)) {
-        const wxSize extent = dc.GetTextExtent(line.empty() ? wxString(" ") : line);
-        const int x = centred ? rect.x + (rect.width - extent.x) / 2 : rect.x;
-        dc.DrawText(line, x, y);
-        y += extent.y;
+    for (const CBrokenLine& line : lines) {
+        const int x = centred ? rect.x + (rect.width - line.width) / 2 : rect.x;
+        dc.DrawText(line.text, x, y);
+        y += widths.LineHeight();
     }
 }
 
@@ -104,8 +141,22 @@ wxWindow* NoticeParent()
 
 std::string FitNoticeTextIn(wxDC& dc, const std::string& text, const wxSize& available)
 {
+    // The code pages keep one character a byte: the text is converted once, and each try takes a
+    // prefix of it.
+    const wxString wide = CodePageToWx(text);
+    const wxString suffix = CodePageToWx(kNoticeMoreSuffix);
+    const size_t suffixLength = std::string(kNoticeMoreSuffix).size();
+    const bool oneToOne = wide.length() == text.size();
+    CWordWidths widths(dc);
     return FitNoticeText(text, [&](const std::string& shown) {
-        return FitsWordBroken(dc, CodePageToWx(shown), available.x, available.y);
+        wxString tried;
+        if (!oneToOne)
+            tried = CodePageToWx(shown);
+        else if (shown.size() == text.size() && shown == text)
+            tried = wide;
+        else
+            tried = wide.Left(shown.size() - suffixLength) + suffix;
+        return BreakWords(widths, tried, available.x, available.y, nullptr);
     });
 }
 
