@@ -276,4 +276,31 @@ TEST_F(ControlsWindowTest, DisabledControlsAreDrawnFlatAndGrey)
     EXPECT_EQ(clicks, 1) << "a disabled button sends nothing";
 }
 
+TEST_F(ControlsWindowTest, TheToolTipComboShowsItsEntryCutAndOffersKeysToItsParent)
+{
+    auto* combo = new CTooltipComboBox(panel, 1400);
+    combo->SetSize(10, 10, 160, -1);
+    const std::string longEntry(120, 'k');
+    combo->Append("Short");
+    combo->Append(wxString(longEntry));
+    EXPECT_EQ(combo->GetTipText(), "") << "no current entry, an empty tip";
+    combo->SetSelection(1);
+    EXPECT_EQ(combo->GetTipText(), std::string(80, 'k'));
+    std::vector<int> offered;
+    panel->Bind(kvEVT_NOTIFY_CTRL_WND_ON_CHAR_PRESSED, [&](wxCommandEvent& event) {
+        offered.push_back(event.GetInt());
+        if (event.GetInt() != 'Q')
+            event.Skip();  // not taken: the box handles it
+    });
+    ShowFrame();
+    combo->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return combo->HasFocus(); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key q", [&] { return !offered.empty(); }));
+    EXPECT_EQ(offered.back(), 'Q');
+    EXPECT_EQ(combo->GetSelection(), 1) << "a consumed key changes nothing";
+    ASSERT_TRUE(RunInputUntil("xdotool key Up", [&] { return offered.size() == 2 && combo->GetSelection() == 0; }));
+    EXPECT_EQ(offered.back(), WXK_UP);
+    EXPECT_EQ(combo->GetTipText(), "Short");
+}
+
 } // namespace
