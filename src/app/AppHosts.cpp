@@ -85,6 +85,11 @@ bool CAppServicesHost::GetKeptAnswer(const std::string& key, int& answer)
     return true;
 }
 
+int CAppServicesHost::GetColorSlotIndex(int row)
+{
+    return row >= 0 && row < kColorSlotCount ? theAppSettings.colorSlots[row] : 16;
+}
+
 void CAppServicesHost::KeepAnswer(const std::string& key, int answer)
 {
     if (const KeptYesNo* row = FindKeptAnswer(key))

@@ -15,6 +15,7 @@ class CAppServicesHost : public IAppServicesHost
 public:
     bool GetKeptAnswer(const std::string& key, int& answer) override;
     void KeepAnswer(const std::string& key, int answer) override;
+    int GetColorSlotIndex(int row) override;
 };
 
 // The data-file questions the application answers: the journal batches typing into the note in

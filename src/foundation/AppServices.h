@@ -25,6 +25,9 @@ public:
     virtual void ShowMailProgress() {}
     // MAY: the calendar's today; by default the local date now.
     virtual CCalDate GetToday();
+    // MAY: the palette index (0-15) of a row of the program's colour set, 16 and above for the
+    // row's system colour; by default 16.
+    virtual int GetColorSlotIndex(int /*row*/) { return 16; }
     // MAY: the active item's caption and plain text; false when there is none (the default).
     virtual bool GetKeywordSource(KeywordSource& /*out*/) { return false; }
     // MAY: the command's picture in the main toolbar's button table and on its toolbars; by

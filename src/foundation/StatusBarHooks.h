@@ -30,6 +30,11 @@ public:
     // MAY: the pane with that command id gets no borders and width 0, or normal style and width 1;
     // by default nothing.
     virtual void SetPaneVisible(int /*paneId*/, bool /*visible*/) {}
+    // MAY: the image an image pane shows (the special messages' pane 11: 32 new, 33 none); by
+    // default nothing.
+    virtual void SetPaneImage(int /*pane*/, int /*image*/) {}
+    // MAY: the pane's tool tip; by default nothing.
+    virtual void SetPaneTip(int /*pane*/, const std::string& /*tip*/) {}
 
     // MAY: the wait cursor over the main window; by default none.
     virtual void BeginWaitCursor() {}

@@ -20,6 +20,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "foundation/ui/PopupWarning.h"
 #include "views/ui/MisspelledDlg.h"
 
 // What closing, the housekeeping tick and the foundation's application services ask of the main
@@ -118,6 +119,7 @@ public:
                                      Msg::Ok | Msg::IconStop);
     }
     void PostExitCommand() override { m_frame.PostCommand(ID_APP_EXIT); }
+    void ShowDuePopupWarnings() override { ::ShowDuePopupWarnings(m_frame.GetHousekeeping().GetLastTickTime()); }
 
     // While the frame is being deleted no events are dispatched.
     void StopDispatching() { m_dispatching = true; }

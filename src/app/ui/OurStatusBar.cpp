@@ -12,6 +12,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
+#include "foundation/ui/PopupWarning.h"
 #include "foundation/ui/ProgressPane.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
@@ -405,6 +406,10 @@ void XStatusBar::OnBarLeftDown(wxMouseEvent& event)
 
 void XStatusBar::PaneClicked(int pane)
 {
+    if (pane == PANE_SPECIAL) {
+        CallAfter([] { ShowSpecialMessages(); });
+        return;
+    }
     if (m_onPaneClick)
         m_onPaneClick(pane);
 }

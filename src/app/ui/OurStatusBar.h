@@ -63,9 +63,9 @@ public:
     // The message pane shows a message and collects it for its list.
     void ShowMessage(const std::string& text, int icon);
 
-    void SetPaneTip(int pane, const std::string& tip);
+    void SetPaneTip(int pane, const std::string& tip) override;
     std::string GetPaneTip(int pane) const { return m_tips[static_cast<size_t>(pane)]; }
-    void SetPaneImage(int pane, int image);
+    void SetPaneImage(int pane, int image) override;
     void SetPaneBlink(int pane, int image, int frames, int intervalMs);
     bool IsPaneBlinking(int pane) const;
     // Fits a pane to its text in the bar's font and sets the text.

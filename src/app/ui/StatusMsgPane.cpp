@@ -7,6 +7,7 @@
 #include "app/StatusPanes.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/PopupWarning.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -82,13 +83,16 @@ void CStatusMsgPane::OnPaint(wxPaintEvent&)
 void CStatusMsgPane::OnClick(wxMouseEvent& event)
 {
     event.Skip();
-    std::string list;
-    for (const std::string& message : m_messages)
-        list += message + "\n";
+    std::vector<std::string> messages;
+    messages.swap(m_messages);
     Hide();
-    m_messages.clear();
     m_text.clear();
     UnsetToolTip();
-    if (!list.empty())
-        CallAfter([list] { FoundationHost().messages.Get().ShowMessage(list, Msg::Ok | Msg::IconInformation); });
+    if (messages.empty())
+        return;
+    CallAfter([this, messages] {
+        CStatusMsgDlg dialog(wxGetTopLevelParent(this));
+        dialog.SetMessages(messages);
+        dialog.ShowModal();
+    });
 }

@@ -14,7 +14,7 @@
 #include "calendar_views/ui/CalendarPrintPages.h"
 #include "calendar_views/ui/ColumnHeading.h"
 #include "calendar_views/ui/DailyView.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "calendar_views/ui/TimeSlider.h"

@@ -3,7 +3,7 @@
 #include <wx/dcbuffer.h>
 
 #include "calendar_views/ui/DailyView.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ui/ColorSet.h"
 

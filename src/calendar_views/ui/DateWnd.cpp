@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "calendar_views/ui/CellClip.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
@@ -253,13 +253,21 @@ void CDateWnd::CreateBarControls()
         AddButton(kIdSplitMode, 21, "m_btnSplitMode", false);
     }
     AddButton(kIdPrevMonth, 10, "Previous Month", true);
-    m_monthList = new wxChoice(m_bar, kIdMonthList);
+    m_monthList = new CFlatComboBox(m_bar, kIdMonthList, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     AddButton(kIdNextMonth, 11, "Next Month", true);
     AddButton(kIdPrevYear, 10, "Previous Year", true);
-    m_yearList = new wxChoice(m_bar, kIdYearList);
+    m_yearList = new CFlatComboBox(m_bar, kIdYearList, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     AddButton(kIdNextYear, 11, "Next Year", true);
-    m_monthList->Bind(wxEVT_CHOICE, &CDateWnd::OnMonthSelected, this);
-    m_yearList->Bind(wxEVT_CHOICE, &CDateWnd::OnYearSelected, this);
+    m_monthList->Bind(wxEVT_COMBOBOX, &CDateWnd::OnMonthSelected, this);
+    m_yearList->Bind(wxEVT_COMBOBOX, &CDateWnd::OnYearSelected, this);
+    for (CFlatComboBox* box : {m_monthList, m_yearList}) {
+        box->Bind(wxEVT_TEXT_ENTER, [this, box](wxCommandEvent&) { CommitTypedEntry(box); });
+        if (wxWindow* text = box->GetTextCtrl())
+            text->Bind(wxEVT_KILL_FOCUS, [this, box](wxFocusEvent& event) {
+                event.Skip();
+                CallAfter([this, box] { CommitTypedEntry(box); });
+            });
+    }
     CFlatButton* today = AddButton(kIdToday, m_monthlyVariant ? 17 : -1, "Go To Today", false);
     if (!m_monthlyVariant)
         today->SetLabel("Today");
@@ -310,7 +318,7 @@ void CDateWnd::LayoutBar()
         wxSize size = m_bar->ConvertDialogToPixels(wxSize(c.width, c.height));
         if (c.id == 0 || c.id == kIdBarSeparator)
             size.x = 1;
-        else if (dynamic_cast<wxChoice*>(window))
+        else if (dynamic_cast<CFlatComboBox*>(window))
             size.x = std::max(size.x, window->GetBestSize().x);
         else if (auto* button = dynamic_cast<CFlatButton*>(window))
             size.x = std::max(size.x, button->GetIdealSize().x);
@@ -546,17 +554,22 @@ void CDateWnd::UpdateBar()
     const CCalDate shown = GetShownDate(true);
     if (shown.IsEmpty())
         return;
-    m_monthList->Freeze();
-    m_monthList->Clear();
+    wxArrayString months, years;
     for (const char* name : kMonthNames)
-        m_monthList->Append(name);
-    m_monthList->SetSelection(shown.Month() - 1);
-    m_monthList->Thaw();
-    m_monthList->Refresh();
-    m_yearList->Clear();
+        months.Add(name);
     for (int year = FirstListedYear(shown.Year()); year <= LastListedYear(shown.Year()); ++year)
-        m_yearList->Append(wxString::Format("%d", year));
-    m_yearList->SetSelection(shown.Year() - FirstListedYear(shown.Year()));
+        years.Add(wxString::Format("%d", year));
+    const auto fill = [](CFlatComboBox* box, const wxArrayString& items, int selection) {
+        box->autoComplete = false;
+        box->Freeze();
+        box->Set(items);
+        box->SetSelection(selection);
+        box->Thaw();
+        box->Refresh();
+        box->autoComplete = true;
+    };
+    fill(m_monthList, months, shown.Month() - 1);
+    fill(m_yearList, years, shown.Year() - FirstListedYear(shown.Year()));
     if (m_weekText)
         m_weekText->SetLabel(wxString::Format("Week %d", m_weekNumber));
     if (m_header)
@@ -1020,6 +1033,24 @@ void CDateWnd::OnBarButton(wxCommandEvent& event)
 void CDateWnd::OnMonthSelected(wxCommandEvent& event)
 {
     const CCalDate date = DateForMonthIndex(GetShownDate(true), event.GetSelection());
+    if (!date.IsEmpty())
+        SetCurrentDate(date, true);
+}
+
+void CDateWnd::CommitTypedEntry(CFlatComboBox* box)
+{
+    if (!box || box->IsBeingDeleted() || IsBeingDeleted())
+        return;
+    const wxString typed = box->GetValue();
+    int found = wxNOT_FOUND;
+    for (unsigned i = 0; i < box->GetCount() && found == wxNOT_FOUND; ++i)
+        if (box->GetString(i).IsSameAs(typed, false))
+            found = static_cast<int>(i);
+    const CCalDate shown = GetShownDate(true);
+    const int current = box == m_monthList ? shown.Month() - 1 : shown.Year() - FirstListedYear(shown.Year());
+    if (found == wxNOT_FOUND || found == current)
+        return;
+    const CCalDate date = box == m_monthList ? DateForMonthIndex(shown, found) : DateForYearIndex(shown, found);
     if (!date.IsEmpty())
         SetCurrentDate(date, true);
 }

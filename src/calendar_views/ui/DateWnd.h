@@ -5,7 +5,6 @@
 // The parent hears kvEVT_DATEWND_NOTIFY (id = notification id, GetInt() = code: 1 the current
 // date was set with notification or a drag ended, 2 a day was double-clicked).
 
-#include <wx/choice.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/panel.h>
@@ -22,6 +21,7 @@
 
 class CBlackMonthlyHeader;
 class CFlatButton;
+class CFlatComboBox;
 class wxImageList;
 
 wxDECLARE_EVENT(kvEVT_DATEWND_NOTIFY, wxCommandEvent);
@@ -188,14 +188,16 @@ private:
     void OnBarButton(wxCommandEvent& event);
     void OnMonthSelected(wxCommandEvent& event);
     void OnYearSelected(wxCommandEvent& event);
+    // Enter or leaving a box takes the entry its text names, as picking it from the list does.
+    void CommitTypedEntry(CFlatComboBox* box);
     void OnDestroy(wxWindowDestroyEvent& event);
 
     int m_notificationId = 0;
     bool m_created = false;
     bool m_dropTarget = false;
     wxWeakRef<wxPanel> m_bar;           // may live in the bar host
-    wxChoice* m_monthList = nullptr;
-    wxChoice* m_yearList = nullptr;
+    CFlatComboBox* m_monthList = nullptr;
+    CFlatComboBox* m_yearList = nullptr;
     wxStaticText* m_weekText = nullptr;
     std::vector<CFlatButton*> m_buttons;
     int m_barHeight = 0;

@@ -11,7 +11,7 @@
 #include "calendar_views/HeadingBars.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DateWnd.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "calendar_views/ui/MonthlyView.h"
 #include "foundation/AppUtil.h"
 

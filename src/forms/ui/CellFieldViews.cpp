@@ -295,8 +295,7 @@ void CCheckBoxFieldView::OnBoxKey(wxKeyEvent& event)
 // ---- list ------------------------------------------------------------------------------------------
 
 CKVStyleComboBox::CKVStyleComboBox(wxWindow* parent, CComboBoxField* field, ICellWindowSource* source)
-    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           wxCB_READONLY),
+    : CTooltipComboBox(parent, wxID_ANY, wxCB_READONLY),
       m_field(field), m_source(source)
 {
 }
@@ -373,7 +372,7 @@ wxWindow* CComboBoxFieldView::CreateClientWindow()
         });
     m_combo->Bind(wxEVT_COMBOBOX, &CComboBoxFieldView::OnSelect, this);
     m_combo->Bind(wxEVT_LEFT_DOWN, &CComboBoxFieldView::OnComboLeftDown, this);
-    m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
+    Bind(kvEVT_NOTIFY_CTRL_WND_ON_CHAR_PRESSED, &CComboBoxFieldView::OnComboKey, this);
     m_combo->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_combo, event); });
     BindCellFormatBar(m_combo, this, &ListCell, [](CElementView* view) {
         if (auto* own = dynamic_cast<CComboBoxFieldView*>(view)) {
@@ -481,9 +480,14 @@ void CComboBoxFieldView::OnComboLeftDown(wxMouseEvent& event)
     event.Skip();
 }
 
-void CComboBoxFieldView::OnComboKey(wxKeyEvent& event)
+void CComboBoxFieldView::OnComboKey(wxCommandEvent& offer)
 {
-    if (OfferFieldKey(m_element, event))
-        return;
-    event.Skip();
+    // The box's key, offered before it handles it: consumed when the field takes it.
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = offer.GetInt();
+    event.m_shiftDown = (offer.GetExtraLong() & wxMOD_SHIFT) != 0;
+    event.m_controlDown = (offer.GetExtraLong() & wxMOD_CONTROL) != 0;
+    event.m_altDown = (offer.GetExtraLong() & wxMOD_ALT) != 0;
+    if (!OfferFieldKey(m_element, event))
+        offer.Skip();
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "foundation/ui/ToolTipListBox.h"
 #include "views/ui/ElemView.h"
 
 class CCellProperty;
@@ -80,7 +81,7 @@ private:
     std::unique_ptr<ICellWindowSource> m_source;
 };
 
-class CKVStyleComboBox : public wxOwnerDrawnComboBox
+class CKVStyleComboBox : public CTooltipComboBox
 {
 public:
     CKVStyleComboBox(wxWindow* parent, CComboBoxField* field, ICellWindowSource* source = nullptr);
@@ -126,7 +127,7 @@ protected:
 private:
     void OnSelect(wxCommandEvent& event);
     void OnComboLeftDown(wxMouseEvent& event);
-    void OnComboKey(wxKeyEvent& event);
+    void OnComboKey(wxCommandEvent& offer);
 
     // The source's cell follows the current record: checked when the program is idle.
     void FollowSource();

@@ -1,16 +1,13 @@
 #include "foundation/ui/WxMessageHost.h"
 
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/sizer.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
 
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/GenericDialog.h"
+#include "foundation/ui/PopupWarning.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/ui/WxText.h"
 
@@ -69,12 +66,6 @@ private:
     wxCheckBox* m_check = nullptr;
 };
 
-wxWindow* NoticeParent()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && !top->IsBeingDeleted() && !dynamic_cast<wxDialog*>(top) ? top : nullptr;
-}
-
 } // namespace
 
 CAnswer CWxMessageHost::Ask(const CQuestion& question)
@@ -107,41 +98,13 @@ CAnswer CWxMessageHost::Ask(const CQuestion& question)
     return answer;
 }
 
-void CWxMessageHost::ShowNotice(NoticeKind kind, const std::string& text)
-{
-    auto* notice = new CPopupNotice(NoticeParent(), kind, text);
-    // A notice leaves the keyboard focus where the user works.
-    notice->ShowWithoutActivating();
-}
+void CWxMessageHost::ShowNotice(NoticeKind kind, const std::string& text) { PopupWarningQueue().Add(text, kind); }
 
 void CWxMessageHost::HideNotices()
 {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* notice = dynamic_cast<CPopupNotice*>(top); notice && !notice->IsBeingDeleted())
+        if (auto* notice = dynamic_cast<CPopupWarning*>(top); notice && !notice->IsBeingDeleted())
             notice->Destroy();
-}
-
-CPopupNotice::CPopupNotice(wxWindow* parent, NoticeKind kind, const std::string& text)
-    : wxDialog(parent, wxID_ANY, "Korvane", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP),
-      m_kind(kind), m_textValue(text)
-{
-    static const int icons[] = {Msg::IdiHand, Msg::IdiExclamation, Msg::IdiAsterisk};
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    wxBitmap icon;
-    if (LoadSystemIcon(icons[static_cast<int>(kind)], icon))
-        row->Add(new wxStaticBitmap(this, wxID_ANY, icon), 0, wxALL, 10);
-    auto* label = new wxStaticText(this, IDC_TEXT, CodePageToWx(text));
-    label->Wrap(wxGetDisplaySize().x / 3);
-    row->Add(label, 1, wxALL | wxALIGN_CENTRE_VERTICAL, 10);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(row, 1, wxEXPAND);
-    auto* ok = new wxButton(this, IDC_OK, "OK");
-    top->Add(ok, 0, wxALIGN_CENTRE | wxBOTTOM, 10);
-    SetSizerAndFit(top);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, IDC_OK);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
-    SetEscapeId(IDC_OK);
-    CentreOnScreen();
 }
 
 void InstallWxMessageHost()

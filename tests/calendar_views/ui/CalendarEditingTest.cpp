@@ -24,7 +24,7 @@
 #include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
 #include "calendar/ui/TaskDlgs.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/ColumnHeading.h"

@@ -31,7 +31,7 @@
 #include "calendar_views/CalendarViewSettings.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "calendar_views/ui/DailyView.h"
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "calendar_views/ui/HeadingBar.h"
 #include "calendar_views/ui/TimeSlider.h"
 #include "calendar_views/ui/MonthlyView.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 #include "platform/ui/WxCommandId.h"
 #include "foundation/DateUtil.h"
 #include "support/PdfText.h"
@@ -355,12 +355,42 @@ TEST_F(DateWndTest, TheMonthListPicksAMonthWithTheDayClipped)
     CSrDateWnd* w = Open(D(2026, 1, 31));
     wxWindow* list = w->GetBar()->FindWindow(kIdMonthList);
     ASSERT_NE(list, nullptr);
-    std::vector<DialogStep> steps = ClickAtScreen(ScreenCentreOf(list));
+    // The arrow at the box's right end drops the list.
+    const wxRect box = list->GetScreenRect();
+    std::vector<DialogStep> steps = ClickAtScreen(wxPoint(box.GetRight() - 5, box.y + box.height / 2));
     steps.emplace_back(OwnPopupShown, "key Down key Return");
     ASSERT_TRUE(RunStepsUntil(std::move(steps),
                               [&] { return !codes.empty(); }));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
     EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2026, 2, 1), 0));
+}
+
+// The month box completes what is typed from its list; Enter takes the month it names.
+TEST_F(DateWndTest, TypingIntoTheMonthBoxCompletesAndEnterTakesTheMonth)
+{
+    CSrDateWnd* w = Open(D(2026, 1, 15));
+    auto* box = dynamic_cast<CFlatComboBox*>(w->GetBar()->FindWindow(kIdMonthList));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(MovePointerTo(box, wxPoint(6, box->GetClientSize().y / 2)));
+    ASSERT_TRUE(RunInputUntil("xdotool click 1", [&] { return box->GetTextCtrl() && box->GetTextCtrl()->HasFocus(); }));
+    long from = 0, to = 0;
+    const auto selection = [&] {
+        box->GetSelection(&from, &to);
+        return std::make_pair(from, to);
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a type Ma", [&] {
+        return box->GetValue() == "Mar" && selection() == std::make_pair(2L, 3L);
+    })) << box->GetValue() << " " << from << "-" << to;
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 1, 15)) << "typing alone picks nothing";
+    // A letter no month continues with stays as typed.
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a type Mx", [&] { return box->GetValue() == "Mx"; }));
+    RunEventsFor(200);
+    EXPECT_EQ(box->GetValue(), "Mx");
+    EXPECT_EQ(selection(), std::make_pair(2L, 2L)) << "the caret stays where it was";
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a type Ma", [&] { return box->GetValue() == "Mar"; }));
+    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return w->GetCurrentDate() == D(2026, 3, 15); }));
+    EXPECT_FALSE(codes.empty());
+    EXPECT_EQ(box->GetValue(), "Mar");
 }
 
 TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)

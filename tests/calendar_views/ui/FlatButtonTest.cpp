@@ -1,6 +1,6 @@
 // The flat button's size rule and its edge while latched.
 
-#include "calendar_views/ui/FlatButton.h"
+#include "foundation/ui/FlatButton.h"
 
 #include <gtest/gtest.h>
 

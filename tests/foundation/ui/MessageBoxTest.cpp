@@ -3,9 +3,11 @@
 #include "support/FuncWorker.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/GenericDialog.h"
+#include "foundation/ui/PopupWarning.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/UiBridge.h"
 #include "support/ClippedControls.h"
+#include "support/NoticeTicks.h"
 #include "support/WxTestLoop.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -186,30 +189,35 @@ TEST_F(MessageBoxTest, WorkersMessageIsShownAndAnsweredWhileTheWorkerWaits)
 
 TEST_F(MessageBoxTest, PostingWorkersMessageBecomesANotice)
 {
+    TakeSpecialMessages();
     std::atomic<int> answer{-1};
     FuncWorker worker([&] { answer = SafeMessageBox("Mail could not be sent.", Msg::IconStop); });
     worker.m_postMessages = true;
     worker.Start();
     worker.Join();
     EXPECT_EQ(answer, 0);
-    CPopupNotice* notice = nullptr;
+    // Queued for the housekeeping tick, which starts it a second after the last one.
+    ASSERT_TRUE(RunEventsUntil([] { return PopupWarningQueue().GetCount() == 1; }));
+    TickPopupWarnings();
+    CPopupWarning* notice = nullptr;
     ASSERT_TRUE(RunEventsUntil([&] {
         for (wxWindow* top : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<CPopupNotice*>(top))
+            if (auto* found = dynamic_cast<CPopupWarning*>(top))
                 notice = found;
-        return notice != nullptr;
+        return notice != nullptr && notice->IsShown();
     }));
     EXPECT_EQ(notice->GetKind(), NoticeKind::Error);
     EXPECT_EQ(notice->GetText(), "Mail could not be sent.");
-    EXPECT_TRUE(notice->IsShown());
-    EXPECT_FALSE(notice->IsModal());
-    notice->Close();
+    EXPECT_EQ(GetSpecialMessages(), (CWarningInfoList{{"Mail could not be sent.", kIconHand}}));
+    notice->Destroy();
+    TakeSpecialMessages();
     RunEventsFor(50);
 }
 
 // Popup notices leave the focus where it is, and hiding takes every one of them away.
 TEST_F(MessageBoxTest, NoticesKeepTheFocusAndAreHiddenTogether)
 {
+    TakeSpecialMessages();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "notices");
     auto* text = new wxTextCtrl(frame, wxID_ANY);
     frame->Show();
@@ -217,19 +225,23 @@ TEST_F(MessageBoxTest, NoticesKeepTheFocusAndAreHiddenTogether)
     RunEventsFor(200);
     ShowPopupWarning("first");
     ShowPopupInfo("second");
+    ASSERT_TRUE(RunEventsUntil([] { return PopupWarningQueue().GetCount() == 2; }));
     const auto notices = [] {
         int count = 0;
         for (wxWindow* top : wxTopLevelWindows)
-            if (auto* notice = dynamic_cast<CPopupNotice*>(top); notice && notice->IsShown() && !notice->IsBeingDeleted())
+            if (auto* notice = dynamic_cast<CPopupWarning*>(top); notice && notice->IsShown() && !notice->IsBeingDeleted())
                 ++count;
         return count;
     };
+    TickPopupWarnings();
+    TickPopupWarnings();
     ASSERT_TRUE(RunEventsUntil([&] { return notices() == 2; }));
     RunEventsFor(200);
     EXPECT_EQ(wxWindow::FindFocus(), text);
     HidePopupNotices();
     EXPECT_TRUE(RunEventsUntil([&] { return notices() == 0; }));
     frame->Destroy();
+    TakeSpecialMessages();
     RunEventsFor(50);
 }
 

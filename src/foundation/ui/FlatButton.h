@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/imaglist.h>
+#include <wx/odcombo.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -77,6 +78,74 @@ private:
     wxWindow* m_owner = nullptr;
     wxTimer m_timer;
     int m_heldTime = 0;
+};
+
+// A combo box drawn without the sunken border: flat while idle, raised while the pointer is over
+// it or it has the focus, pressed while its left button is held. What is typed is completed from
+// its list; Alt+letter stays with the box instead of reaching the dialog's mnemonics.
+class CFlatComboBox : public wxOwnerDrawnComboBox
+{
+public:
+    enum Look { kLookNormal = 1, kLookRaised = 2, kLookPressed = 3 };
+    CFlatComboBox(wxWindow* parent, int id, long style = wxCB_DROPDOWN);
+
+    bool autoComplete = true;
+    bool IsRaised() const { return m_raised; }
+    bool IsFocused() const { return m_focused; }
+    // The look the frame is drawn in now.
+    Look CurrentLook() const;
+
+protected:
+    void DrawButton(wxDC& dc, const wxRect& rect, int flags) override;
+
+private:
+    void ReadColours();
+    void TimerStep();
+    void OnTextChanged(wxCommandEvent& event);
+    void Complete();
+
+    int m_arrowWidth;
+    bool m_leftDown = false;
+    bool m_raised = false;
+    bool m_focused = false;
+    bool m_completing = false;
+    bool m_completionPending = false;
+    wxColour m_highlight, m_shadow, m_face;
+    wxTimer m_hotTimer;
+};
+
+// An owner-drawn push button with a bitmap (an embossed grey copy when disabled) and its caption,
+// laid out by the IBS_ flags of ControlRules.h. A click is sent as wxEVT_BUTTON.
+class CImageButton : public wxWindow
+{
+public:
+    CImageButton(wxWindow* parent, int id, const wxString& caption, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize);
+
+    // The picture, with mask as its transparent colour; false for a bitmap that is not valid.
+    bool SetBitmap(const wxBitmap& bitmap, const wxColour& mask);
+    void RecalcLayout();
+    bool IsLoaded() const { return m_loaded; }
+    const wxRect& GetPictureRect() const { return m_pictureRect; }
+    const wxRect& GetCaptionRect() const { return m_captionRect; }
+    bool IsPushed() const { return m_pushed; }
+
+    unsigned layoutFlags = 0x25;
+    wxColour textColour;
+
+protected:
+    wxSize DoGetBestSize() const override;
+    bool AcceptsFocus() const override { return IsEnabled(); }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void Click();
+
+    wxColour m_mask;
+    wxBitmap m_bitmap, m_grey;
+    bool m_loaded = false;
+    bool m_pushed = false;
+    wxRect m_pictureRect, m_captionRect, m_focusRect;
 };
 
 // Raised or sunken double edge around a rectangle, as the system draws button edges.
