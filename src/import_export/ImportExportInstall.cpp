@@ -1,5 +1,6 @@
 #include "import_export/ImportExportInstall.h"
 
+#include "app/AppHost.h"
 #include "html/HtmlData.h"
 #include "import_export/ImportExportHost.h"
 
@@ -16,10 +17,22 @@ public:
     }
 };
 
+// The maker's news page.
+class CAppWebPages final : public IAppWebPages
+{
+public:
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return ::MakeWebPage(address, caption);
+    }
+};
+
 } // namespace
 
 void InstallImportExport()
 {
     static CWebPageKind webPages;
     ImportExportHost().webPages.Install(&webPages);
+    static CAppWebPages appWebPages;
+    AppHost().webPages.Install(&appWebPages);
 }
