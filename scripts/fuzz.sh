@@ -28,6 +28,7 @@ table=(
     "pop3listing 4096 50000"
     "mailprefs 4096 50000"
     "updatepage 4096 50000"
+    "newsid 4096 50000"
     "favorites 4096 20000"
     "pastedtext 2048 5000"
     "dictionary 4096 3000"
