@@ -415,8 +415,7 @@ void CUpdateService::StopUpdateDownload()
 {
     if (!IsUpdateDownloadRunning())
         return;
-    if (XProgressCtrl* progress = m_download->GetProgressCtrl())
-        progress->SetText("Terminating update download...");
+    // The worker shows "Terminating update download..." in its pane when it sees the request.
     m_download->Stop();
 }
 
@@ -527,7 +526,13 @@ void CUpdateService::StartUpdateDownload(const CUpdateDescriptor& descriptor, co
         options.proxy = proxy;
         options.maxBytes = maxBytes;
         options.stallSeconds = stall;
-        options.stopped = stopped;
+        options.stopped = [&stopped, progress, told = false]() mutable {
+            const bool stop = stopped();
+            if (stop && !told && progress)
+                progress->SetText("Terminating update download...");
+            told = told || stop;
+            return stop;
+        };
         int lastKb = -1;
         options.progress = [progress, &lastKb](long long done, long long total) {
             if (!progress)

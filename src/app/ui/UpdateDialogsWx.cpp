@@ -26,6 +26,20 @@ namespace {
 
 wxWindow* MainWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
+// Widens a dialog so that the title bar shows its whole caption beside the icon and buttons.
+void FitTitle(wxDialog& dialog)
+{
+    wxFont bold = dialog.GetFont();
+    bold.MakeBold();
+    int width = 0, height = 0;
+    dialog.GetTextExtent(dialog.GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    const int needed = width + 120;
+    if (dialog.GetClientSize().x < needed) {
+        dialog.SetMinClientSize(wxSize(needed, dialog.GetClientSize().y));
+        dialog.Fit();
+    }
+}
+
 // The schemes a link may hand to the browser.
 bool IsOutsideAddress(const std::string& address)
 {
@@ -89,6 +103,7 @@ CUpdateDirDlg::CUpdateDirDlg(wxWindow* parent, const std::string& folder)
     column->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 10);
     browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     SetSizerAndFit(column);
+    FitTitle(*this);
     CentreOnParent();
 }
 
@@ -122,6 +137,7 @@ CStartUpdateDlg::CStartUpdateDlg(wxWindow* parent, const std::string& path, bool
     m_install->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateCloseNow(); });
     UpdateCloseNow();
     SetSizerAndFit(column);
+    FitTitle(*this);
     CentreOnParent();
 }
 
@@ -157,7 +173,7 @@ CAutoUpdateParamsDlg::CAutoUpdateParamsDlg(wxWindow* parent, bool checkOnStart, 
     all->Add(top);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "OK"));
-    auto* help = new wxButton(this, 57670, "Help");
+    auto* help = new wxButton(this, wxID_HELP, "Help");
     buttons->Add(help, 0, wxLEFT, 6);
     all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 10);
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); });
@@ -165,6 +181,7 @@ CAutoUpdateParamsDlg::CAutoUpdateParamsDlg(wxWindow* parent, bool checkOnStart, 
         radio->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateDays(); });
     UpdateDays();
     SetSizerAndFit(all);
+    FitTitle(*this);
     CentreOnParent();
 }
 
@@ -183,7 +200,7 @@ CHtmlDialog::CHtmlDialog(wxWindow* parent, const std::string& html)
 {
     if (auto* top = wxTheApp ? dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow()) : nullptr)
         SetIcons(top->GetIcons());
-    m_browser = wxWebView::New(this, IDC_BROWSER, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize);
+    m_browser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize);
     if (!m_browser)
         return;
     // Scripts of a message never run; its links open in the browser.

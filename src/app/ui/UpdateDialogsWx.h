@@ -44,6 +44,7 @@ private:
 class CAutoUpdateParamsDlg : public wxDialog
 {
 public:
+    // Help is wx's help id: wx takes no id above 32767.
     enum { IDD = 1610, IDC_CHECK = 1343, IDC_DAYS = 1707, IDC_NO_CHECK = 1710, kHelpTopic = 263 };
     CAutoUpdateParamsDlg(wxWindow* parent, bool checkOnStart, int days);
     bool TransferDataFromWindow() override;
@@ -61,7 +62,7 @@ private:
 class CHtmlDialog : public wxDialog
 {
 public:
-    enum { IDD = 23154, IDC_BROWSER = 0xE900 };
+    enum { IDD = 23154 };
     CHtmlDialog(wxWindow* parent, const std::string& html);
     wxWebView* GetBrowser() const { return m_browser; }
 
