@@ -11,6 +11,7 @@
 #include "app/LetterCommands.h"
 #include "app/NewMailIndicator.h"
 #include "app/SelectorSize.h"
+#include "app/UpdateDialogs.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
 
@@ -340,6 +341,8 @@ struct CAppHost {
     CHostSlot<IDefaultMailProgram> defaultMailProgram{"app: default mail program"};
     CHostSlot<IDefaultNewsProgram> defaultNewsProgram{"app: default news program"};
     CHostSlot<INewsUrls> newsUrls{"app: news URLs"};
+    CHostSlot<IUpdateDialogs> updateDialogs{"app: update dialogs"};
+    CHostSlot<IAppWebPages> webPages{"app: web pages"};
 };
 
 CAppHost& AppHost();

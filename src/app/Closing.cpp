@@ -19,6 +19,7 @@
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
 #include "app/AppHost.h"
+#include "app/UpdateCheck.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 #include "views/Speller.h"
@@ -205,6 +206,7 @@ bool CloseDown()
         root->DeleteAllChildren();
     }
     rootLock.Unlock(false);  // held for good: nothing changes from now on
+    GetUpdateService().InstallPendingUpdateAtExit();
     TraceOut("DoOnClose %ld\n", MillisecondsSince(start));
     return true;
 }

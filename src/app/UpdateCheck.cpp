@@ -1,15 +1,24 @@
 #include "app/UpdateCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "app/AppHost.h"
+#include "app/AppRegistry.h"
 #include "app/AppSettings.h"
+#include "foundation/CommandIds.h"
+#include "platform/Desktop.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
+#include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/HttpGet.h"
@@ -27,7 +36,8 @@ constexpr int kLastMinor = 50;
 constexpr int kMinorsAfterLastHit = 5;
 constexpr long long kInstallerMinimumLength = 0xFFFFF;
 constexpr int kWeekSeconds = 604800;
-constexpr int kDaySeconds = 86400;
+const char* const kUpdateRegKey = "Software\\Quellmark\\Korvane\\Update";
+const char* const kUpdateHashValue = "FileSha256";
 
 std::string Trimmed(std::string text)
 {
@@ -292,18 +302,42 @@ CUpdateWorker& NewWorker(std::unique_ptr<CUpdateWorker>& slot, const char* name)
 
 } // namespace
 
-CUpdateService::CUpdateService() = default;
+void IUpdateDialogs::ShowHtmlMessage(const std::string& html)
+{
+    FoundationHost().messages.Get().ShowMessage(MessagePageText(html), Msg::IconInformation);
+}
+
+unsigned UpdateVersionNumber(const CUpdateDescriptor& descriptor)
+{
+    return static_cast<unsigned>(descriptor.major) * 10000u + static_cast<unsigned>(descriptor.minor);
+}
+
+unsigned RunningUpdateVersion() { return UpdateVersionNumber(CUpdateDescriptor{}); }
+
+CUpdateService::CUpdateService() : CUpdateService(Setup()) {}
+
+CUpdateService::CUpdateService(Setup setup)
+    : m_signatures(std::make_shared<CUpdateSignatureCheck>(std::move(setup.key))),
+      m_signatureLock(std::make_shared<std::mutex>()),
+      m_launcher(std::move(setup.launcher)),
+      m_maxDownload(setup.maxDownload),
+      m_stallSeconds(setup.stallSeconds)
+{
+    if (!m_launcher)
+        m_launcher = [](const std::string& path) { return OpenWithDesktop(path); };
+}
 
 CUpdateService::~CUpdateService() { JoinWorkers(); }
 
 void CUpdateService::JoinWorkers()
 {
-    for (auto* worker : {&m_channel, &m_check})
+    for (auto* worker : {&m_channel, &m_check, &m_download})
         if (*worker) {
             (*worker)->Stop();
             (*worker)->Join();
             worker->reset();
         }
+    m_news.Join();
 }
 
 void CUpdateService::SetMessagePageViewer(std::function<void(const std::string& text)> viewer)
@@ -321,9 +355,6 @@ void CUpdateService::StartMessageChannel()
     const SiteFetcher fetch = MakeSiteFetcher([&worker] { return worker.Stopped(); });
     worker.SetBody([this, site, lastIndex, fetch](const std::function<bool()>& stopped) {
         CMessageChannelResult result = ReadUpdateMessages(site, lastIndex, fetch);
-        // The page becomes text here, not on the user-interface thread.
-        if (!result.text.empty())
-            result.text = MessagePageText(result.text);
         if (!stopped())
             PostToUiThread([this, result] { OnMessagesRead(result); });
     });
@@ -335,11 +366,10 @@ void CUpdateService::OnMessagesRead(const CMessageChannelResult& result)
     theAppSettings.lastMessageIndex = result.lastIndex;
     if (result.text.empty())
         return;
-    const std::string& text = result.text;
     if (m_viewer)
-        m_viewer(text);
+        m_viewer(result.text);
     else
-        FoundationHost().messages.Get().ShowMessage(text, Msg::IconInformation);
+        AppHost().updateDialogs.Get().ShowHtmlMessage(result.text);
 }
 
 void CUpdateService::StartUpdateCheck(bool automatic)
@@ -361,7 +391,8 @@ void CUpdateService::StartUpdateCheck(bool automatic)
 
 bool CUpdateService::IsWorking() const
 {
-    return IsUpdateCheckRunning() || (m_channel && m_channel->IsRunning());
+    return IsUpdateCheckRunning() || IsUpdateDownloadRunning() || (m_channel && m_channel->IsRunning()) ||
+           m_news.IsRunning();
 }
 
 bool CUpdateService::IsUpdateCheckRunning() const { return m_check && m_check->IsRunning(); }
@@ -374,13 +405,33 @@ void CUpdateService::StopUpdateCheck()
     m_check->Stop();
 }
 
+bool CUpdateService::IsUpdateCheckStopping() const { return IsUpdateCheckRunning() && m_check->Stopped(); }
+
+bool CUpdateService::IsUpdateDownloadRunning() const { return m_download && m_download->IsRunning(); }
+
+bool CUpdateService::IsUpdateDownloadStopping() const { return IsUpdateDownloadRunning() && m_download->Stopped(); }
+
+void CUpdateService::StopUpdateDownload()
+{
+    if (!IsUpdateDownloadRunning())
+        return;
+    // The worker shows "Terminating update download..." in its pane when it sees the request.
+    m_download->Stop();
+}
+
 void CUpdateService::OnCheckForUpdatesCommand()
 {
+    if (!IsCheckCommandEnabled())
+        return;
     if (IsUpdateCheckRunning())
         StopUpdateCheck();
+    else if (IsUpdateDownloadRunning())
+        StopUpdateDownload();
     else
         StartUpdateCheck(false);
 }
+
+bool CUpdateService::IsCheckCommandEnabled() const { return !IsUpdateCheckStopping() && !IsUpdateDownloadStopping(); }
 
 void CUpdateService::OnUpdateProbed(const CUpdateDescriptor& descriptor, const CUpdateProbeResult& result,
                                     bool automatic, bool stopped)
@@ -390,27 +441,203 @@ void CUpdateService::OnUpdateProbed(const CUpdateDescriptor& descriptor, const C
     if (result.answered)
         theAppSettings.lastCheckForUpdate = CTime::GetCurrentTime();
     if (result.newestMinor > descriptor.minor) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "A new update is available: version %d(%d).\nInstall it through your system's package manager.",
-                      descriptor.major, result.newestMinor);
-        CMessageOptions options;
-        options.icon = Msg::IdiAsterisk;
-        options.title = "New update found";
-        FoundationHost().messages.Get().AskWithButtons(text, {{"OK", Msg::IdOk, true}}, options);
+        CUpdateDescriptor found = descriptor;
+        found.minor = result.newestMinor;
+        OnUpdateFound(found);
         return;
     }
-    if (automatic)
-        return;
-    if (!result.error.empty()) {
-        CMessageOptions options;
-        options.icon = Msg::IdiHand;
-        options.title = "Error";
-        FoundationHost().messages.Get().AskWithButtons("An error has occured while checking for update: \n" + result.error,
-                                        {{"OK", Msg::IdOk, true}}, options);
+    if (!automatic)
+        OnUpdateCheckFailed(result.error);
+}
+
+void CUpdateService::OnUpdateCheckFailed(const std::string& error)
+{
+    if (error.empty()) {
+        ShowPopupInfo("There are no new updates.");
         return;
     }
-    ShowPopupInfo("There are no new updates.");
+    CMessageOptions options;
+    options.icon = Msg::IdiHand;
+    options.title = "Error";
+    FoundationHost().messages.Get().AskWithButtons("An error has occured while checking for update: \n" + error,
+                                                   {{"OK", Msg::IdOk, true}}, options);
+}
+
+void CUpdateService::OnUpdateFound(const CUpdateDescriptor& descriptor)
+{
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "A new update is available: version %d(%d).\nDo you wish to download and install it now?",
+                  descriptor.major, descriptor.minor);
+    CMessageOptions options;
+    options.icon = Msg::IdiQuestion;
+    options.title = "New update found";
+    if (FoundationHost().messages.Get().AskWithButtons(text, {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}},
+                                                       options) != Msg::IdYes)
+        return;
+    std::string folder = theAppSettings.updatesDir;
+    for (;;) {
+        std::error_code error;
+        const bool exists = !folder.empty() && std::filesystem::is_directory(folder, error);
+        if (exists) {
+            if (folder.back() != '/')
+                folder += '/';
+            std::string target = folder + descriptor.InstallerFileName();
+            if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+                target = MakeUniqueFileName(target);
+            StartUpdateDownload(descriptor, target);
+            return;
+        }
+        if (!folder.empty()) {
+            CMessageOptions warning;
+            warning.icon = Msg::IdiExclamation;
+            warning.title = "Warning";
+            FoundationHost().messages.Get().AskWithButtons("Directory " + folder + " does not exist.",
+                                                           {{"OK", Msg::IdOk, true}}, warning);
+        }
+        folder = std::filesystem::temp_directory_path(error).string();
+        if (!AppHost().updateDialogs.Get().ChooseUpdateFolder(folder))
+            return;
+    }
+}
+
+void CUpdateService::StartUpdateDownload(const CUpdateDescriptor& descriptor, const std::string& target)
+{
+    if (IsUpdateDownloadRunning())
+        return;
+    theAppSettings.updateVersion = UpdateVersionNumber(descriptor);
+    CUpdateWorker& worker = NewWorker(m_download, "CDownloadUpdateThread");
+    std::string proxy;
+    if (theAppSettings.useHttpProxy && !theAppSettings.httpProxy.empty())
+        proxy = theAppSettings.httpProxy + ":" + theAppSettings.httpProxyPort;
+    const std::string url = descriptor.InstallerAddress();
+    auto signatures = m_signatures;
+    auto lock = m_signatureLock;
+    const std::size_t maxBytes = m_maxDownload;
+    const long stall = m_stallSeconds;
+    worker.SetBody([this, &worker, url, target, proxy, signatures, lock, maxBytes, stall](
+                       const std::function<bool()>& stopped) {
+        worker.AddStatusPane(true);
+        XProgressCtrl* progress = worker.GetProgressCtrl();
+        if (progress)
+            progress->SetText("Downloading the update");
+        CUpdateDownloadOptions options;
+        options.userAgent = kProductVersionText;
+        options.proxy = proxy;
+        options.maxBytes = maxBytes;
+        options.stallSeconds = stall;
+        options.stopped = [&stopped, progress, told = false]() mutable {
+            const bool stop = stopped();
+            if (stop && !told && progress)
+                progress->SetText("Terminating update download...");
+            told = told || stop;
+            return stop;
+        };
+        int lastKb = -1;
+        options.progress = [progress, &lastKb](long long done, long long total) {
+            if (!progress)
+                return;
+            const int kb = static_cast<int>(done >> 10);
+            if (lastKb < 0)
+                progress->SetRange(0, total > 0 ? static_cast<int>(total >> 10) : 0);
+            if (kb != lastKb)
+                progress->SetPos(kb);
+            lastKb = kb;
+        };
+        CUpdateDownloadResult result;
+        {
+            std::lock_guard<std::mutex> held(*lock);
+            result = DownloadUpdateFile(url, target, *signatures, options);
+        }
+        worker.RemoveStatusPane();
+        if (result.ok)
+            PostToUiThread([this, target, sha = result.sha256] { OnUpdateDownloaded(target, sha); });
+        else
+            PostToUiThread([this, error = result.error] { OnUpdateDownloadFailed(error); });
+    });
+    worker.Start();
+}
+
+void CUpdateService::OnUpdateDownloaded(const std::string& path, const std::string& sha)
+{
+    theAppSettings.updateFile = path;
+    WriteRegString(kUpdateRegKey, kUpdateHashValue, sha);
+    bool install = true, closeNow = true;
+    if (!AppHost().updateDialogs.Get().ShowUpdateDownloaded(path, install, closeNow) || !install)
+        return;
+    m_installAtExit = true;
+    GetSettingsFileState().installUpdateAtExit = true;
+    if (closeNow)
+        AppHost().closing.Get().PostCommand(ID_APP_EXIT);
+}
+
+void CUpdateService::OnUpdateDownloadFailed(const std::string& error)
+{
+    if (error.empty())
+        return;
+    CMessageOptions options;
+    options.icon = Msg::IdiHand;
+    options.title = "Error";
+    FoundationHost().messages.Get().AskWithButtons("Update download failed:\n" + error, {{"OK", Msg::IdOk, true}},
+                                                   options);
+}
+
+void CUpdateService::OfferPendingUpdateInstall()
+{
+    if (theAppSettings.updateFile.empty() || m_installAtExit)
+        return;
+    CQuestion question;
+    question.text = "New Korvane update has been downloaded, but not installed.\nStart installation after closing "
+                    "Korvane?";
+    question.buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}, {"&Help", 0, false, 263}};
+    question.escapeAnswer = Msg::IdNo;
+    question.dontAskKey = "UpdateInstallAtExit";
+    const CAnswer answer = FoundationHost().messages.Get().Ask(question);
+    if (answer.id == Msg::IdYes) {
+        m_installAtExit = true;
+        GetSettingsFileState().installUpdateAtExit = true;
+    }
+    if (answer.dontAskAgain && answer.id != Msg::IdCancel)
+        theAppSettings.updateFile.clear();
+}
+
+void CUpdateService::InstallPendingUpdateAtExit()
+{
+    if (!m_installAtExit || theAppSettings.updateFile.empty())
+        return;
+    JoinWorkers();
+    const std::string path = theAppSettings.updateFile;
+    theAppSettings.updateFile.clear();
+    std::string error;
+    bool intact = false;
+    {
+        std::lock_guard<std::mutex> held(*m_signatureLock);
+        intact = IsUpdateFileIntact(path, ReadRegString(kUpdateRegKey, kUpdateHashValue, ""), *m_signatures, error);
+    }
+    DeleteRegValue(kUpdateRegKey, kUpdateHashValue);
+    if (!intact) {
+        TraceOut("The update %s is not installed: %s\n", path.c_str(), error.c_str());
+        return;
+    }
+    if (!m_launcher(path))
+        TraceOut("The update %s could not be handed to the desktop\n", path.c_str());
+}
+
+void CUpdateService::ShowAutoUpdateParams()
+{
+    int checkOnStart = theAppSettings.checkUpdatesOnStart;
+    int period = theAppSettings.autoUpdatePeriod;
+    if (!AppHost().updateDialogs.Get().EditAutoUpdateParams(checkOnStart, period))
+        return;
+    theAppSettings.checkUpdatesOnStart = checkOnStart ? 1 : 0;
+    theAppSettings.autoUpdatePeriod = std::min(100, std::max(1, period));
+}
+
+void CUpdateService::EnableStartupUpdateCheck()
+{
+    theAppSettings.checkUpdatesOnStart = 1;
+    theAppSettings.autoUpdatePeriod = 7;
+    ShowAutoUpdateParams();
 }
 
 void CUpdateService::RunStartupChecks(const CTime& now)
@@ -420,9 +647,14 @@ void CUpdateService::RunStartupChecks(const CTime& now)
         settings.lastUpdateMessageTime = static_cast<int>(now.GetTime());
         StartMessageChannel();
     }
-    const bool due = settings.lastCheckForUpdate.GetTime() == 0 ||
-                     now - settings.lastCheckForUpdate >= static_cast<long long>(settings.autoUpdatePeriod) * kDaySeconds;
-    if (settings.checkUpdatesOnStart && due)
+    if (IsNewsChannelEnabled()) {
+        const std::string site = GetUpdateSite();
+        m_news.Start(site, now, [site] { ShowQuellmarkNewsPage(site); });
+    }
+    // A download that is not newer than the running program is forgotten.
+    if (!settings.updateFile.empty() && settings.updateVersion <= RunningUpdateVersion())
+        settings.updateFile.clear();
+    if (settings.checkUpdatesOnStart && IsUpdateCheckDue(settings.lastCheckForUpdate, settings.autoUpdatePeriod, now))
         StartUpdateCheck(true);
 }
 

@@ -1,12 +1,18 @@
 #pragma once
-// The maker's site: the numbered message pages, shown as plain text, and the check for a newer
-// version. Nothing is saved to disk and nothing is run: a newer version is only reported (the
-// system's packages update the program). The workers read the site; what they find is handled
-// on the user-interface thread, which alone shows messages and writes settings.
+// The maker's site: the numbered message pages, shown in the HTML message window, the check for
+// a newer version and its download. A download counts only with a good signature by the maker's
+// pinned key; at exit it is handed to the desktop (the package installer), never run by the
+// program. The workers read the site; what they find is posted to the user-interface thread as
+// copies, and that thread alone shows messages and writes settings.
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+
+#include "app/NewsChannel.h"
+#include "app/UpdateDialogs.h"
+#include "app/UpdateDownload.h"
 
 struct CHttpAnswer;
 class CTime;
@@ -26,7 +32,7 @@ SiteFetcher MakeSiteFetcher(std::function<bool()> stopped);
 struct CUpdateDescriptor {
     std::string baseAddress;
     std::string prefix = "kv";
-    std::string extension = ".exe";
+    std::string extension = ".deb";
     int major = 2007;
     int minor = 42;
     std::string InstallerFileName() const;
@@ -55,13 +61,34 @@ CUpdateProbeResult ProbeForUpdate(const CUpdateDescriptor& descriptor, const Sit
 // character references decoded.
 std::string MessagePageText(const std::string& page);
 
+// The messages the workers post to the user-interface thread, each with copies of its values.
+enum : int {
+    WM_UPDATE_CHECK_FAILED = 3045,
+    WM_UPDATE_DOWNLOADED = 3046,
+    WM_UPDATE_DOWNLOAD_FAILED = 3047,
+    WM_UPDATE_FOUND = 3049,
+};
+
+// The version a download stores and the stale test compares: major x 10000 + minor.
+unsigned UpdateVersionNumber(const CUpdateDescriptor& descriptor);
+// The running program's.
+unsigned RunningUpdateVersion();
+
 class CUpdateWorker;
 
 // The application's side of the site workers. User-interface thread only.
 class CUpdateService
 {
 public:
+    using Launcher = std::function<bool(const std::string& path)>;
+    struct Setup {
+        CUpdateSigningKey key = MakerSigningKey(); // whose signature a download needs
+        Launcher launcher;                          // hands the checked file on; default xdg-open
+        std::size_t maxDownload = std::size_t(512) << 20;
+        long stallSeconds = 30;                     // a download without a byte for so long fails
+    };
     CUpdateService();
+    explicit CUpdateService(Setup setup);
     ~CUpdateService();
     CUpdateService(const CUpdateService&) = delete;
     CUpdateService& operator=(const CUpdateService&) = delete;
@@ -72,9 +99,26 @@ public:
     void StartUpdateCheck(bool automatic);
     bool IsUpdateCheckRunning() const;
     void StopUpdateCheck();
-    // The Check for Updates command: stops a running check, else starts one.
+    // The Check for Updates command: stops a running check, else a running download, else starts
+    // a check; not while a stop is pending.
     void OnCheckForUpdatesCommand();
-    // The start-up's share: the weekly message channel and the automatic check when it is due.
+    bool IsCheckCommandEnabled() const;
+    // The download of a found update into target.
+    void StartUpdateDownload(const CUpdateDescriptor& descriptor, const std::string& target);
+    bool IsUpdateDownloadRunning() const;
+    void StopUpdateDownload();
+    bool IsUpdateCheckStopping() const;
+    bool IsUpdateDownloadStopping() const;
+    // The close-time question about a downloaded update not yet installed.
+    void OfferPendingUpdateInstall();
+    // At exit, after the close: the checked update file goes to the launcher.
+    void InstallPendingUpdateAtExit();
+    bool IsInstallAtExit() const { return m_installAtExit; }
+    // The start-up check's settings dialog; EnableStartupUpdateCheck first switches it on.
+    void ShowAutoUpdateParams();
+    void EnableStartupUpdateCheck();
+    // The start-up's share: the weekly message channel, the news channel and the automatic check
+    // when it is due.
     void RunStartupChecks(const CTime& now);
     // Whether a worker still runs; JoinWorkers stops them and waits for their end.
     bool IsWorking() const;
@@ -87,11 +131,23 @@ public:
     void OnMessagesRead(const CMessageChannelResult& result);
     void OnUpdateProbed(const CUpdateDescriptor& descriptor, const CUpdateProbeResult& result, bool automatic,
                         bool stopped);
+    void OnUpdateFound(const CUpdateDescriptor& descriptor);                  // 3049
+    void OnUpdateCheckFailed(const std::string& error);                       // 3045
+    void OnUpdateDownloaded(const std::string& path, const std::string& sha); // 3046
+    void OnUpdateDownloadFailed(const std::string& error);                    // 3047
 
 private:
     std::unique_ptr<CUpdateWorker> m_channel;
     std::unique_ptr<CUpdateWorker> m_check;
+    std::unique_ptr<CUpdateWorker> m_download;
+    CNewsChannel m_news;
     std::function<void(const std::string&)> m_viewer;
+    std::shared_ptr<CUpdateSignatureCheck> m_signatures;
+    std::shared_ptr<std::mutex> m_signatureLock;
+    Launcher m_launcher;
+    bool m_installAtExit = false;
+    std::size_t m_maxDownload;
+    long m_stallSeconds;
 };
 
 // The program's one service.

@@ -1,5 +1,6 @@
 #include "import_export/ImportExportInstall.h"
 
+#include "app/AppHost.h"
 #include "grid/GridHost.h"
 #include "html/HtmlData.h"
 #include "import_export/DelimitedTableReader.h"
@@ -18,6 +19,16 @@ public:
     }
 };
 
+// The maker's news page.
+class CAppWebPages final : public IAppWebPages
+{
+public:
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return ::MakeWebPage(address, caption);
+    }
+};
+
 } // namespace
 
 void InstallImportExport()
@@ -26,4 +37,6 @@ void InstallImportExport()
     ImportExportHost().webPages.Install(&webPages);
     static CDelimitedTableReader delimitedTables;
     GridHost().delimitedTables.Install(&delimitedTables);
+    static CAppWebPages appWebPages;
+    AppHost().webPages.Install(&appWebPages);
 }

@@ -11,15 +11,25 @@ struct CTransfer {
     const CHttpRequest* request;
     std::string* body;
     bool tooLong = false;
+    bool sinkRefused = false;
+    std::size_t received = 0;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<CTransfer*>(user);
     const size_t bytes = size * count;
-    if (transfer->body->size() + bytes > transfer->request->maxBody) {
+    if (transfer->received + bytes > transfer->request->maxBody) {
         transfer->tooLong = true;
         return 0;
+    }
+    transfer->received += bytes;
+    if (transfer->request->sink) {
+        if (!transfer->request->sink(data, bytes)) {
+            transfer->sinkRefused = true;
+            return 0;
+        }
+        return bytes;
     }
     transfer->body->append(data, bytes);
     return bytes;
@@ -74,6 +84,10 @@ bool HttpRequest(const CHttpRequest& request, CHttpAnswer& answer)
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (request.lowSpeedSeconds > 0) {
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytes);
+    }
 
     const CURLcode result = curl_easy_perform(c);
     long status = 0;
@@ -86,6 +100,8 @@ bool HttpRequest(const CHttpRequest& request, CHttpAnswer& answer)
         return true;
     if (transfer.tooLong)
         answer.error = "The answer is longer than expected.";
+    else if (transfer.sinkRefused)
+        answer.error = "The answer could not be stored.";
     else if (result == CURLE_ABORTED_BY_CALLBACK)
         answer.error = "Stopped.";
     else

@@ -16,6 +16,12 @@ struct CHttpRequest {
     std::size_t maxBody = 1 << 20;    // a longer body fails the request
     long timeoutSeconds = 60;
     std::function<bool()> stopped; // asked while the transfer runs; true ends it
+    // With a sink the body goes there piece by piece, not into the answer; false from it ends
+    // the transfer. maxBody still bounds the whole.
+    std::function<bool(const char* data, std::size_t size)> sink;
+    // The transfer ends when fewer than lowSpeedBytes a second arrive for lowSpeedSeconds; 0 never.
+    long lowSpeedSeconds = 0;
+    long lowSpeedBytes = 1;
 };
 
 struct CHttpAnswer {

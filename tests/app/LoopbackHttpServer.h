@@ -23,6 +23,7 @@ public:
         int status = 200;
         std::string body;
         long long length = -1; // the Content-Length sent; -1 for the body's
+        long long stallAfter = -1; // sends only so many bytes of the body, then waits for the hang-up
     };
 
     CLoopbackHttpServer()
@@ -106,9 +107,20 @@ private:
         const long long length = page.length >= 0 ? page.length : static_cast<long long>(page.body.size());
         std::string answer = "HTTP/1.1 " + std::to_string(page.status) + " X\r\nContent-Type: text/html\r\n" +
                              "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+        const bool stall = method != "HEAD" && page.stallAfter >= 0;
         if (method != "HEAD")
-            answer += page.body;
-        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+            answer += stall ? page.body.substr(0, static_cast<size_t>(page.stallAfter)) : page.body;
+        for (size_t sent = 0; sent < answer.size();) {
+            const ssize_t n = send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += static_cast<size_t>(n);
+        }
+        while (stall && !m_stop) {
+            pollfd waiting{connection, POLLIN, 0};
+            if (poll(&waiting, 1, 50) > 0 && recv(connection, buffer, sizeof buffer, 0) <= 0)
+                return;
+        }
     }
 
     int m_listener = -1;

@@ -17,7 +17,7 @@ namespace {
 
 std::string MessagePage(int number) { return "/update_files/9." + std::to_string(number) + ".htm"; }
 
-std::string Installer(int minor) { return "/ftp/kv/2007/kv2007_00_" + std::to_string(minor) + ".exe"; }
+std::string Installer(int minor) { return "/ftp/kv/2007/kv2007_00_" + std::to_string(minor) + ".deb"; }
 
 // The loopback site and the settings the update code reads, put back afterwards.
 class UpdateSite : public AppModelTest
@@ -89,20 +89,38 @@ TEST_F(UpdateSite, MessageChannelOfAnUnreachableSiteEndsSilently)
     EXPECT_TRUE(result.text.empty());
 }
 
-TEST_F(UpdateSite, ServiceShowsTheNewestPageAsTextAndRemembersItsNumber)
+TEST_F(UpdateSite, ServiceShowsTheNewestPageAsHtmlAndRemembersItsNumber)
 {
+    const std::string page = "<html><head><title>t</title></head><body><p>New &amp; better</p>"
+                             "<script>document.write('x')</script><p>Bye</p></body></html>";
     m_server.SetPage(MessagePage(1), {200, "<p>old</p>"});
-    m_server.SetPage(MessagePage(2), {200, "<html><head><title>t</title></head><body><p>New &amp; better</p>"
-                                           "<script>document.write('x')</script><p>Bye</p></body></html>"});
+    m_server.SetPage(MessagePage(2), {200, page});
     theAppSettings.lastMessageIndex = 0;
     CTestUiLoop loop;
     CUpdateService service;
     std::vector<std::string> shown;
-    service.SetMessagePageViewer([&](const std::string& text) { shown.push_back(text); });
+    service.SetMessagePageViewer([&](const std::string& html) { shown.push_back(html); });
+    service.StartMessageChannel();
+    ASSERT_TRUE(loop.RunUntil([&] { return !shown.empty(); }, 10000));
+    EXPECT_EQ(shown, (std::vector<std::string>{page}));
+    EXPECT_EQ(theAppSettings.lastMessageIndex, 2);
+}
+
+TEST_F(UpdateSite, WithoutAMessageWindowThePageIsShownAsText)
+{
+    m_server.SetPage(MessagePage(1), {200, "<p>New &amp; better</p><script>alert(1)</script><p>Bye</p>"});
+    theAppSettings.lastMessageIndex = 0;
+    CTestUiLoop loop;
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    CUpdateService service;
     service.StartMessageChannel();
     ASSERT_TRUE(loop.RunUntil([&] { return !shown.empty(); }, 10000));
     EXPECT_EQ(shown, (std::vector<std::string>{"New & better\r\nBye"}));
-    EXPECT_EQ(theAppSettings.lastMessageIndex, 2);
 }
 
 TEST_F(UpdateSite, ProbeFindsTheNewestInstallerFromItsHeadersAlone)
@@ -137,8 +155,8 @@ TEST_F(UpdateSite, CheckResultsAreReportedOnTheUserInterfaceThread)
         const char* question; // the box's text begins so; empty for none
         const char* notice;   // the popup notice; empty for none
     } cases[] = {
-        {"newer, manual", true, false, true, "A new update is available: version 2007(43).\nInstall it", ""},
-        {"newer, automatic", true, true, true, "A new update is available: version 2007(43).\nInstall it", ""},
+        {"newer, manual", true, false, true, "A new update is available: version 2007(43).\nDo you wish", ""},
+        {"newer, automatic", true, true, true, "A new update is available: version 2007(43).\nDo you wish", ""},
         {"not newer, manual", false, false, true, "", "There are no new updates."},
         {"not newer, automatic", false, true, true, "", ""},
         {"unreachable, manual", false, false, false, "An error has occured while checking for update: \n", ""},

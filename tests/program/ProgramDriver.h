@@ -283,10 +283,12 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
     // Everything the child needs is made before the fork: a child of a process with threads may make
     // only async-signal-safe calls (an allocation there can wait forever on a lock that another
     // thread held at the fork).
+    // Never an outside site: a test may name a loopback one of its own in KV_PROGRAM_UPDATE_SITE.
+    const char* site = std::getenv("KV_PROGRAM_UPDATE_SITE");
     const std::vector<std::string> overrides = {
         "XDG_RUNTIME_DIR=" + folders.Runtime().string(),
         "XDG_CONFIG_HOME=" + folders.Config().string(),
-        "KORVANE_UPDATE_SITE=http://127.0.0.1:9", // never an outside site
+        "KORVANE_UPDATE_SITE=" + std::string(site && *site ? site : "http://127.0.0.1:9"),
     };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {

@@ -9,6 +9,7 @@
 #include "app/ui/KeywordColoringUi.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
+#include "app/ui/UpdateDialogsWx.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteLock.h"
@@ -76,4 +77,5 @@ void InstallAppWindows()
     RegisterOutlineOptionsPage();
     AppHost().outlineFonts.Install(&outlineFonts);
     InstallNewMailSigns();
+    InstallUpdateDialogs();
 }

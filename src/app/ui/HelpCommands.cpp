@@ -1,5 +1,7 @@
 #include "app/ui/HelpCommands.h"
 
+#include <wx/event.h>
+
 #include "app/HelpTopics.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/MainFRM.h"
@@ -22,7 +24,8 @@ void AddHelpCommands(CMainFrame& frame)
         FoundationHost().messages.Get().ShowMessage("The help pages are installed with Korvane and are updated with its package.",
                                      Msg::IconInformation);
     });
-    frame.SetCommandHandler(ID_CHECK_FOR_UPDATES, [] { GetUpdateService().OnCheckForUpdatesCommand(); });
+    frame.SetCommandHandler(ID_CHECK_FOR_UPDATES, [] { GetUpdateService().OnCheckForUpdatesCommand(); },
+                            [](wxUpdateUIEvent& event) { event.Enable(GetUpdateService().IsCheckCommandEnabled()); });
     frame.SetCommandHandler(ID_MAKER_WEB_SITE, [] {
         LogUserAction("Go to Web Page");
         OpenWithDesktop(GetUpdateSite());

@@ -56,6 +56,9 @@ public:
     void PostCommand(int command) override { m_frame.PostCommand(command); }
     bool IsUpdateCheckRunning() override { return GetUpdateService().IsUpdateCheckRunning(); }
     void StopUpdateCheck() override { GetUpdateService().StopUpdateCheck(); }
+    bool IsUpdateDownloadRunning() override { return GetUpdateService().IsUpdateDownloadRunning(); }
+    void StopUpdateDownload() override { GetUpdateService().StopUpdateDownload(); }
+    void AskInstallUpdateAtExit() override { GetUpdateService().OfferPendingUpdateInstall(); }
     std::string GetUpdateSiteHost() override { return ::GetUpdateSiteHost(); }
     void OnCloseDownWindows() override
     {

@@ -1,0 +1,419 @@
+#include "app/UpdateDownload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gpgme.h>
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/AsciiText.h"
+#include "platform/HttpGet.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr long long kDaySeconds = 86400;
+constexpr std::size_t kSignatureLimit = 64 << 10;
+
+const char* const kMakerKey = R"(-----BEGIN PGP PUBLIC KEY BLOCK-----
+
+mDMEazVEAhYJKwYBBAHaRw8BAQdAQ/cYDzIYnH5NvZOu5GkIBa4WvggbE41E8AIm
+FIQ6THS0N1F1ZWxsbWFyayBLb3J2YW5lIFJlbGVhc2VzIDxyZWxlYXNlc0BxdWVs
+bG1hcmsuZXhhbXBsZT6IkAQTFggAOBYhBD4+4hHJJvZXuZ2LPWJWaoEPSp9NBQJr
+NUQCAhsDBQsJCAcCBhUKCQgLAgQWAgMBAh4BAheAAAoJEGJWaoEPSp9Ny3IA/0XD
+ZcteMo/FGhOXTcsFLkU5oQi0gd3EYOAUiYo/qSj3AP44tJ0tK0R8yylYBKIw1Yns
+dbJHEhLXgOpOLU9q3sc4DQ==
+=H/8/
+-----END PGP PUBLIC KEY BLOCK-----
+)";
+const char* const kMakerFingerprint = "3E3EE211C926F657B99D8B3D62566A810F4A9F4D";
+
+bool InitGpgme(std::string& error)
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        ready = gpgme_check_version(nullptr) != nullptr;
+        if (ready)
+            gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
+    });
+    if (!ready)
+        error = "The signature check is not available.";
+    return ready;
+}
+
+struct CContextDeleter {
+    void operator()(gpgme_ctx_t ctx) const { gpgme_release(ctx); }
+};
+using CContext = std::unique_ptr<gpgme_context, CContextDeleter>;
+struct CDataDeleter {
+    void operator()(gpgme_data_t data) const { gpgme_data_release(data); }
+};
+using CData = std::unique_ptr<gpgme_data, CDataDeleter>;
+
+CContext NewContext(const std::string& home, std::string& error)
+{
+    gpgme_ctx_t raw = nullptr;
+    if (const gpgme_error_t e = gpgme_new(&raw)) {
+        error = gpgme_strerror(e);
+        return nullptr;
+    }
+    CContext ctx(raw);
+    gpgme_set_protocol(raw, GPGME_PROTOCOL_OpenPGP);
+    if (const gpgme_error_t e = gpgme_ctx_set_engine_info(raw, GPGME_PROTOCOL_OpenPGP, nullptr, home.c_str())) {
+        error = gpgme_strerror(e);
+        return nullptr;
+    }
+    gpgme_set_offline(raw, 1);
+    gpgme_set_ctx_flag(raw, "auto-key-retrieve", "0");
+    gpgme_set_ctx_flag(raw, "auto-key-import", "0");
+    return ctx;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string UpperHex(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Writes the whole buffer; false on a write error.
+bool WriteAllTo(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int CreateNewFile(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+std::string HexOf(const unsigned char* digest, unsigned length)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+struct CDigestDeleter {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+
+} // namespace
+
+std::string MakeUniqueFileName(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart)
+        dot = path.size();
+    std::string candidate = path;
+    if (dot - nameStart <= 7) {
+        candidate.insert(dot, " ");
+        ++dot;
+    }
+    if (dot == nameStart)
+        return std::string();
+    const size_t last = dot - 1;
+    static const char kMarks[] = "12345678ABCDEFGHIJKLMNOPQRSTUVWXY";
+    for (const char* mark = kMarks; *mark; ++mark) {
+        candidate[last] = *mark;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate;
+    }
+    return std::string();
+}
+
+bool IsUpdateCheckDue(const CTime& lastCheck, int periodDays, const CTime& now)
+{
+    if (lastCheck.GetTime() == 0)
+        return true;
+    const long long seconds = static_cast<long long>(now.GetTime()) - static_cast<long long>(lastCheck.GetTime());
+    return seconds / kDaySeconds >= periodDays;
+}
+
+const CUpdateSigningKey& MakerSigningKey()
+{
+    static const CUpdateSigningKey key{kMakerKey, kMakerFingerprint};
+    return key;
+}
+
+CUpdateSignatureCheck::CUpdateSignatureCheck(CUpdateSigningKey key) : m_key(std::move(key)) {}
+
+CUpdateSignatureCheck::~CUpdateSignatureCheck()
+{
+    if (m_home.empty())
+        return;
+    std::error_code error;
+    std::filesystem::remove_all(m_home, error);
+}
+
+bool CUpdateSignatureCheck::MakeHome(std::string& error)
+{
+    if (!m_home.empty())
+        return true;
+    if (!InitGpgme(error))
+        return false;
+    std::error_code ignored;
+    std::string pattern = (std::filesystem::temp_directory_path(ignored) / "kvupdate-keyXXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "The signature check could not make its key folder.";
+        return false;
+    }
+    const std::string home = pattern;
+    // Reading a signature needs neither the agent nor the network.
+    std::ofstream(home + "/gpg.conf") << "no-autostart\nno-auto-key-locate\nno-auto-key-retrieve\n";
+    CContext ctx = NewContext(home, error);
+    gpgme_data_t raw = nullptr;
+    bool imported = false;
+    if (ctx && gpgme_data_new_from_mem(&raw, m_key.armoredPublicKey.data(), m_key.armoredPublicKey.size(), 0) == 0) {
+        CData keyData(raw);
+        if (gpgme_op_import(ctx.get(), keyData.get()) == 0) {
+            gpgme_import_result_t result = gpgme_op_import_result(ctx.get());
+            for (gpgme_import_status_t status = result ? result->imports : nullptr; status; status = status->next)
+                if (status->fpr && UpperHex(status->fpr) == UpperHex(m_key.fingerprint) && status->result == 0)
+                    imported = true;
+        }
+    }
+    if (!imported) {
+        if (error.empty())
+            error = "The signing key could not be read.";
+        std::filesystem::remove_all(home, ignored);
+        return false;
+    }
+    m_home = home;
+    return true;
+}
+
+bool CUpdateSignatureCheck::Verify(const std::string& filePath, const std::string& signature, std::string& error)
+{
+    if (!MakeHome(error))
+        return false;
+    CContext ctx = NewContext(m_home, error);
+    if (!ctx)
+        return false;
+    gpgme_data_t rawSig = nullptr;
+    gpgme_data_t rawFile = nullptr;
+    if (gpgme_data_new_from_mem(&rawSig, signature.data(), signature.size(), 0) != 0) {
+        error = "The signature could not be read.";
+        return false;
+    }
+    CData sigData(rawSig);
+    if (gpgme_data_new_from_file(&rawFile, filePath.c_str(), 1) != 0) {
+        error = "The downloaded file could not be read.";
+        return false;
+    }
+    CData fileData(rawFile);
+    if (const gpgme_error_t e = gpgme_op_verify(ctx.get(), sigData.get(), fileData.get(), nullptr)) {
+        error = std::string("The signature could not be checked: ") + gpgme_strerror(e);
+        return false;
+    }
+    gpgme_verify_result_t result = gpgme_op_verify_result(ctx.get());
+    gpgme_signature_t sig = result ? result->signatures : nullptr;
+    if (!sig || sig->next) {
+        error = "The file does not carry exactly one signature.";
+        return false;
+    }
+    if (gpgme_err_code(sig->status) != GPG_ERR_NO_ERROR ||
+        (sig->summary & (GPGME_SIGSUM_RED | GPGME_SIGSUM_KEY_REVOKED | GPGME_SIGSUM_KEY_EXPIRED | GPGME_SIGSUM_SIG_EXPIRED))) {
+        error = "The file's signature is not valid.";
+        return false;
+    }
+    // The key that made it, found among the one key of the home, must be the pinned one.
+    gpgme_key_t key = nullptr;
+    bool pinned = false;
+    if (sig->fpr && gpgme_get_key(ctx.get(), sig->fpr, &key, 0) == 0 && key) {
+        pinned = key->subkeys && key->subkeys->fpr && UpperHex(key->subkeys->fpr) == UpperHex(m_key.fingerprint);
+        gpgme_key_unref(key);
+    }
+    if (!pinned) {
+        error = "The file is not signed by the maker's key.";
+        return false;
+    }
+    return true;
+}
+
+std::string FileSha256(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    std::unique_ptr<EVP_MD_CTX, CDigestDeleter> ctx(EVP_MD_CTX_new());
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = EVP_DigestUpdate(ctx.get(), buffer, static_cast<size_t>(got)) == 1;
+    }
+    ::close(fd);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
+        return std::string();
+    return HexOf(digest, length);
+}
+
+void RemoveUpdateFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    ::unlink(path.c_str());
+    ::unlink((path + ".sig").c_str());
+}
+
+CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::string& target,
+                                         CUpdateSignatureCheck& check, const CUpdateDownloadOptions& options)
+{
+    CUpdateDownloadResult result;
+    if (target.empty()) {
+        result.error = "There is no free file name for the update.";
+        return result;
+    }
+    const int fd = CreateNewFile(target);
+    if (fd < 0) {
+        result.error = "The file " + target + " could not be made: " + std::strerror(errno);
+        return result;
+    }
+    bool written = true;
+    std::unique_ptr<EVP_MD_CTX, CDigestDeleter> digest(EVP_MD_CTX_new());
+    EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr);
+    long long done = 0;
+    long long total = -1;
+
+    CHttpRequest request;
+    request.url = url;
+    request.userAgent = options.userAgent;
+    request.proxy = options.proxy;
+    request.maxBody = options.maxBytes;
+    request.timeoutSeconds = 0;
+    request.lowSpeedSeconds = options.stallSeconds;
+    request.stopped = options.stopped;
+    request.sink = [&](const char* data, std::size_t size) {
+        if (options.stopped && options.stopped())
+            return false;
+        if (!WriteAllTo(fd, data, size) || EVP_DigestUpdate(digest.get(), data, size) != 1) {
+            written = false;
+            return false;
+        }
+        done += static_cast<long long>(size);
+        if (options.progress)
+            options.progress(done, total);
+        return true;
+    };
+    CHttpAnswer answer;
+    bool ok = HttpRequest(request, answer);
+    if (ok && (answer.status < 200 || answer.status > 299)) {
+        ok = false;
+        answer.error = "The server answered " + std::to_string(answer.status) + ".";
+    }
+    if (ok && answer.contentLength >= 0 && answer.contentLength != done) {
+        ok = false;
+        answer.error = "The file arrived incomplete.";
+    }
+    if (ok && ::fsync(fd) != 0)
+        written = false;
+    if (::close(fd) != 0)
+        written = false;
+    if (!written && answer.error.empty())
+        answer.error = "The file " + target + " could not be written.";
+    if (options.stopped && options.stopped()) {
+        ok = false;
+        answer.error = "The download was stopped.";
+    }
+    if (!ok || !written) {
+        ::unlink(target.c_str());
+        result.error = answer.error;
+        return result;
+    }
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned hashLength = 0;
+    EVP_DigestFinal_ex(digest.get(), hash, &hashLength);
+
+    CHttpRequest sigRequest;
+    sigRequest.url = url + ".sig";
+    sigRequest.userAgent = options.userAgent;
+    sigRequest.proxy = options.proxy;
+    sigRequest.maxBody = kSignatureLimit;
+    sigRequest.timeoutSeconds = 60;
+    sigRequest.lowSpeedSeconds = options.stallSeconds;
+    sigRequest.stopped = options.stopped;
+    CHttpAnswer sigAnswer;
+    std::string error;
+    if (!HttpRequest(sigRequest, sigAnswer))
+        error = "The signature could not be downloaded: " + sigAnswer.error;
+    else if (sigAnswer.status < 200 || sigAnswer.status > 299)
+        error = "The signature could not be downloaded: the server answered " + std::to_string(sigAnswer.status) + ".";
+    else if (check.Verify(target, sigAnswer.body, error)) {
+        const int sigFd = CreateNewFile(target + ".sig");
+        bool kept = sigFd >= 0 && WriteAllTo(sigFd, sigAnswer.body.data(), sigAnswer.body.size());
+        if (sigFd >= 0) {
+            kept = ::close(sigFd) == 0 && kept;
+            if (!kept)
+                ::unlink((target + ".sig").c_str());
+        }
+        if (!kept)
+            error = "The signature could not be kept beside the file.";
+    }
+    if (!error.empty()) {
+        ::unlink(target.c_str());
+        result.error = error;
+        return result;
+    }
+    result.ok = true;
+    result.sha256 = HexOf(hash, hashLength);
+    return result;
+}
+
+bool IsUpdateFileIntact(const std::string& path, const std::string& sha256, CUpdateSignatureCheck& check,
+                        std::string& error)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "The update file is gone.";
+        return false;
+    }
+    if (sha256.empty() || FileSha256(path) != sha256) {
+        error = "The update file was changed after its download.";
+        return false;
+    }
+    return check.Verify(path, ReadAll(path + ".sig"), error);
+}
