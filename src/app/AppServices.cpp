@@ -5,6 +5,7 @@
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/IdleWork.h"
+#include "app/UpdateCheck.h"
 #include "datafiles/FileData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -97,14 +98,17 @@ void CApp::ShowStartupDialogs()
         return;
     m_ui.CloseSplash();
     // The first start: Easy with the supplied topics; without a settings file the level is
-    // asked for, or Advanced after safe mode put the earlier data aside.
+    // asked for and the start-up update check offered, or Advanced after safe mode put the
+    // earlier data aside.
     if (m_state.suppliedTopicsTaken)
         m_ui.ApplyUserLevel(1);
     if (m_state.settingsFileMissing) {
         if (m_state.safeModeChosen)
             m_ui.ApplyUserLevel(4);
-        else
+        else {
             m_ui.ShowStartOptions();
+            GetUpdateService().EnableStartupUpdateCheck();
+        }
     }
     if (theAppSettings.showBasics)
         m_ui.ShowStartupGuide();

@@ -105,7 +105,8 @@ TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
 }
 
 // A first start sets the skill level: Easy with the supplied topics; without a settings file the
-// level is asked for, or Advanced when safe mode put the data aside.
+// level is asked for and the start-up update check switched on and offered, or Advanced when
+// safe mode put the data aside.
 TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
 {
     struct Case { bool supplied, missing, safeMode; std::vector<int> levels; int asked; };
@@ -116,6 +117,7 @@ TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
     for (const Case& c : cases) {
         ui.levels.clear();
         ui.startOptions = 0;
+        theAppSettings.checkUpdatesOnStart = 0;
         CApp app(ui, registry);
         app.State().suppliedTopicsTaken = c.supplied;
         app.State().settingsFileMissing = c.missing;
@@ -123,7 +125,9 @@ TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
         app.ShowStartupDialogs();
         EXPECT_EQ(ui.levels, c.levels) << c.supplied << c.missing << c.safeMode;
         EXPECT_EQ(ui.startOptions, c.asked) << c.supplied << c.missing << c.safeMode;
+        EXPECT_EQ(theAppSettings.checkUpdatesOnStart, c.asked) << "the start-up update check is offered with the level";
     }
+    theAppSettings.checkUpdatesOnStart = 0;
 }
 
 } // namespace

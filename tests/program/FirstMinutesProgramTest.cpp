@@ -53,7 +53,7 @@ Window WaitForShown(Display* display, const std::string& caption, pid_t pid, boo
 }
 
 // Closes the windows of the first start that come after the skill level (the start-up guide,
-// the tip of the day, the new-features question, the offers to become the mail and news program) until
+// the tip of the day, the update check's settings, the new-features question, the offers to become the mail and news program) until
 // none has come for a while.
 void CloseStartupWindows(Display* display, pid_t pid)
 {
@@ -61,7 +61,7 @@ void CloseStartupWindows(Display* display, pid_t pid)
     const auto end = quiet + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() - quiet < std::chrono::seconds(4) && std::chrono::steady_clock::now() < end) {
         bool closed = false;
-        for (const char* caption : {"Startup Guide", "Tip of the day", "Set Korvane as default e-mail program",
+        for (const char* caption : {"Startup Guide", "Tip of the day", "Korvane Auto Update", "Set Korvane as default e-mail program",
                                     "Set Korvane as default News reader", "Korvane"}) {
             std::vector<Window> windows;
             ShownWindows(display, DefaultRootWindow(display), caption, pid, windows);

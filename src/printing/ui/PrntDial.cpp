@@ -23,6 +23,7 @@
 #include "elements/ElemData.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/ToolTipListBox.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
@@ -89,7 +90,7 @@ void CPrintDlg::CreateControls()
                                          "Environment: a printer configuration for printing in a specific format."),
                         0, wxALL, 4);
     // Shown while "Print Re&port" is ticked.
-    auto* reports = new wxListBox(box, IDC_REPORTS, wxDefaultPosition, wxSize(-1, 80));
+    auto* reports = new CODListBox(box, IDC_REPORTS, wxDefaultPosition, wxSize(-1, 80));
     reports->Bind(wxEVT_LISTBOX, &CPrintDlg::OnReportSwitch, this);
     environmentBox->Add(reports, 0, wxEXPAND | wxALL, 4);
     environmentBox->Add(new wxCheckBox(box, IDC_SINGLE_NOTE, "As &Single Note"), 0, wxALL, 4);
@@ -195,7 +196,7 @@ void CPrintDlg::ReadControls()
     m_choices.printReport = Control<wxCheckBox>(this, IDC_REPORT)->GetValue();
     m_choices.asSingleNote = Control<wxCheckBox>(this, IDC_SINGLE_NOTE)->GetValue();
     m_choices.useReportFont = Control<wxCheckBox>(this, IDC_REPORT_FONT)->GetValue();
-    const int selected = Control<wxListBox>(this, IDC_REPORTS)->GetSelection();
+    const int selected = Control<CODListBox>(this, IDC_REPORTS)->GetSelection();
     if (selected != wxNOT_FOUND)
         m_choices.reportIndex = selected;
     CReportChoice& report = ThePrintReportChoice();
@@ -223,16 +224,18 @@ bool CPrintDlg::ReportPreviewAllowed() const
 {
     if (!ReportChosen())
         return true;
-    const int selected = Control<wxListBox>(const_cast<CPrintDlg*>(this), IDC_REPORTS)->GetSelection();
+    const int selected = Control<CODListBox>(const_cast<CPrintDlg*>(this), IDC_REPORTS)->GetSelection();
     return selected != wxNOT_FOUND && PrintHost().reports.Get().ReportDestination(selected) == 1;
 }
 
 void CPrintDlg::ShowReportChoices()
 {
     const bool chosen = ReportChosen();
-    auto* list = Control<wxListBox>(this, IDC_REPORTS);
-    if (chosen && list->GetSelection() == wxNOT_FOUND && list->GetCount() > 0)
+    auto* list = Control<CODListBox>(this, IDC_REPORTS);
+    if (chosen && list->GetSelection() == wxNOT_FOUND && list->GetCount() > 0) {
         list->SetSelection(0);
+        list->OnSelectionChanged();
+    }
     for (int id : {IDC_REPORTS, IDC_SINGLE_NOTE, IDC_REPORT_FONT}) {
         Control<wxWindow>(this, id)->Show(chosen);
         Control<wxWindow>(this, id)->Enable(chosen);
@@ -276,12 +279,13 @@ int CPrintDlg::DoModal()
     // its value.
     const std::vector<std::string> reports = PrintHost().reports.Get().OfferedReports();
     m_reportsOffered = !reports.empty();
-    auto* list = Control<wxListBox>(this, IDC_REPORTS);
+    auto* list = Control<CODListBox>(this, IDC_REPORTS);
     list->Clear();
     for (const std::string& title : reports)
-        list->Append(CodePageToWx(title.empty() ? std::string("Untitled") : title));
+        list->Append(title.empty() ? std::string("Untitled") : title);
     if (m_reportsOffered && m_choices.reportIndex >= 0 && m_choices.reportIndex < int(reports.size()))
         list->SetSelection(m_choices.reportIndex);
+    list->OnSelectionChanged();
     Control<wxWindow>(this, IDC_REPORT)->Show(m_reportsOffered);
     Control<wxWindow>(this, IDC_REPORT)->Enable(m_reportsOffered);
     if (!m_reportsOffered)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/listbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "FakePrintContext.h"
+#include "foundation/ui/ToolTipListBox.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintHost.h"
 #include "printing/ui/PrntDial.h"
@@ -193,7 +193,7 @@ TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
     ThePrintReportChoice() = CReportChoice();
     CFakePrintContext context(Slot(0));
     CPrintDlg dialog(context, Slot(0), nullptr);
-    auto* list = static_cast<wxListBox*>(dialog.FindWindow(CPrintDlg::IDC_REPORTS));
+    auto* list = static_cast<CODListBox*>(dialog.FindWindow(CPrintDlg::IDC_REPORTS));
     const int result = RunPrintDialog(
         dialog,
         {[&] {
@@ -203,7 +203,7 @@ TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
          },
          [&] {
              EXPECT_TRUE(list->IsShown());
-             EXPECT_EQ(list->GetCount(), 2u);
+             EXPECT_EQ(list->GetCount(), 2);
              EXPECT_EQ(list->GetString(1), "Untitled");
              EXPECT_EQ(list->GetSelection(), 0);
              EXPECT_TRUE(dialog.FindWindow(CPrintDlg::IDC_PREVIEW)->IsEnabled()) << "a report to the printer";
