@@ -63,6 +63,8 @@ TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
                CountPixels(run.display, chooser, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436, 40) >=
                    15;
     })) << "the chooser's Save button stayed off";
+    // Its completion list takes a Return while it shows; it hides once it has caught up.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_HTMLFIELD_CHOOSER", DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key Return"));

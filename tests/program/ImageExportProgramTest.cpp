@@ -74,6 +74,8 @@ TEST(ProgramImageExport, AJpegPictureExportedUnderAPngNameIsWrittenAsPng)
                CountPixels(run.display, dialog, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436, 40) >=
                    15;
     })) << "the chooser's Save button stayed off";
+    // Its completion list takes a Return while it shows; it hides once it has caught up.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
