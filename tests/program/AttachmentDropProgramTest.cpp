@@ -33,27 +33,38 @@ TEST(ProgramAttachmentDrop, AFileDroppedWithCtrlOnATopicBecomesAnAttachmentItemS
     CFileDragSourceProgram source({dropped});
     const Window other = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
-    Pause(500);
     auto onScreen = [&](Window window, int x, int y) {
         int sx = 0, sy = 0;
         Window child = 0;
         XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
         return std::make_pair(sx, sy);
     };
+    // Each step of the drag once both programs have followed the one before.
+    auto step = [&](const std::string& arguments) {
+        const bool ran = XDo(arguments);
+        WaitForQuiet(source.Pid());
+        WaitForQuiet(run.pid);
+        return ran;
+    };
+    auto moveTo = [](std::pair<int, int> point) {
+        return "mousemove " + std::to_string(point.first) + " " + std::to_string(point.second);
+    };
+    WaitForQuiet(source.Pid());
     const auto from = onScreen(other, 80, 60);
     const auto to = onScreen(run.window, 70, 100); // Beta's line
     // Pressed in the other program, Ctrl held, dragged in small steps onto Beta's line.
-    std::string drag = "mousemove " + std::to_string(from.first) + " " + std::to_string(from.second) +
-                       " sleep 0.3 mousedown 1 sleep 0.2 keydown ctrl";
-    for (int step = 1; step <= 12; ++step)
-        drag += " sleep 0.12 mousemove " + std::to_string(from.first + (to.first - from.first) * step / 12) + " " +
-                std::to_string(from.second + (to.second - from.second) * step / 12);
-    EXPECT_TRUE(RunXDo(drag));
+    EXPECT_TRUE(step(moveTo(from)));
+    EXPECT_TRUE(step("mousedown 1"));
+    EXPECT_TRUE(step("keydown ctrl"));
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_TRUE(step(moveTo({from.first + (to.first - from.first) * i / 12, from.second + (to.second - from.second) * i / 12})));
+    EXPECT_TRUE(step(at(72, 101)));
     SaveWindowShot("KV_SHOT_ATTACH_DRAG", run.window);
-    EXPECT_TRUE(RunXDo(at(72, 101) + " sleep 0.5 mouseup 1 sleep 0.2 keyup ctrl"));
-    WaitForQuiet();
-    Pause(500);
-    WaitForQuiet();
+    // The drop shows the new item's window in the workspace.
+    const std::size_t beforeDrop = WindowPixelSum(run.display, run.window);
+    EXPECT_TRUE(step("mouseup 1"));
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, beforeDrop)) << "the drop changed nothing";
+    EXPECT_TRUE(step("keyup ctrl"));
     SaveWindowShot("KV_SHOT_ATTACH_VIEW", run.window);
     SaveWindowPicture("KV_PICTURE_ATTACH_VIEW", run.display, run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

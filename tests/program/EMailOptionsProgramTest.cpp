@@ -70,8 +70,8 @@ protected:
             << "\r\n[EMail]\r\nAskForDefaultMailProgram=0\r\n";
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
         WaitForQuiet(run.pid);
-        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) +
-                        " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+        EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 400 300 click 1"));
+        EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
         const Window options = run.WaitFor("Options");
         ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
         WaitForQuiet(run.pid);

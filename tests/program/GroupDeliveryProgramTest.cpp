@@ -26,8 +26,7 @@ TEST(ProgramGroupDelivery, RemovingUndeliverableRecipientsAsksWithTheAddressesAn
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    EXPECT_TRUE(RunXDo(at(60, 100) + " click 3"));
-    Pause(300);
+    EXPECT_TRUE(XDoUntilPopup(run, at(60, 100) + " click 3"));
     const std::vector<Window> popups = OpenPopups(run.display, run.pid);
     ASSERT_FALSE(popups.empty()) << "the context menu did not open";
     SaveWindowShot("KV_SHOT_GROUP_MENU", popups.back());

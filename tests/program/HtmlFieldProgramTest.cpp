@@ -37,30 +37,41 @@ TEST(ProgramHtmlField, SaveImageAsFromTheFieldsMenuWritesThePictureWhereChosen)
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
 
-    // The form's line (the file's line is the first); its field shows in the workspace.
+    // The form's line (the file's line is the first); its field shows in the workspace, the
+    // picture as a black square at its top left, drawn by the web view's own process.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
-    Pause(3000);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 340 210 click 3"));
-    Pause(1000);
+    EXPECT_TRUE(WaitForState([&] { return CountPixels(run.display, run.window, 330, 200, 20, 20, 0x000000, 16) >= 300; },
+                             std::chrono::seconds(30)))
+        << "the field did not show its picture";
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 340 210 click 3"));
     SaveWindowShot("KV_SHOT_HTMLFIELD_MENU", DefaultRootWindow(run.display));
     ASSERT_FALSE(OpenPopups(run.display, run.pid).empty()) << "the right click opens the field's menu";
     // "Insert Field" of the form comes first, then the field's own entries.
     EXPECT_TRUE(RunXDo("key Down Down Return"));
     const Window chooser = run.WaitFor("Save Image As ...");
     ASSERT_NE(chooser, 0u) << "the first entry opens the file chooser";
-    Pause(500);
+    WaitForQuiet(run.pid);
     const std::string target = (run.folders.Data() / "saved").string();
-    EXPECT_TRUE(RunXDo("key ctrl+a type --delay 30 '" + target + "'"));
-    // The chooser takes the typed name as the place once its completion has settled.
-    Pause(1000);
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, chooser, "key ctrl+a type --delay 30 '" + target + "'"))
+        << "the typed name did not show";
+    // The chooser takes the typed name as the place once its completion has settled: its Save
+    // button at the bottom right shows its dark label then.
+    EXPECT_TRUE(WaitForState([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(run.display, chooser, &attributes) &&
+               CountPixels(run.display, chooser, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436, 40) >=
+                   15;
+    })) << "the chooser's Save button stayed off";
+    // Its completion list takes a Return while it shows; it hides once it has caught up.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
+    WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_HTMLFIELD_CHOOSER", DefaultRootWindow(run.display));
     EXPECT_TRUE(RunXDo("key Return"));
-    Pause(1000);
+    EXPECT_TRUE(WaitForWindowGone(run.display, chooser)) << "Return left the chooser standing";
     SaveWindowShot("KV_SHOT_HTMLFIELD_SAVED", DefaultRootWindow(run.display));
-    WaitForQuiet(run.pid);
-    Pause(500);
-    std::ifstream in(target + ".gif", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), gif)
-        << "the picture was not written where chosen";
+    std::string saved;
+    EXPECT_TRUE(WaitForState([&] { return (saved = ReadText(target + ".gif")) == gif; }))
+        << "the picture was not written where chosen (" << saved.size() << " bytes there)";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }

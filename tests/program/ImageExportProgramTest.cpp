@@ -51,8 +51,8 @@ TEST(ProgramImageExport, AJpegPictureExportedUnderAPngNameIsWrittenAsPng)
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "a", "f"}));
     const Window chooser = run.WaitFor("Insert Image");
     ASSERT_NE(chooser, 0u) << "the file dialog did not appear";
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.3 type --delay 20 '" + picture + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(TypeIntoFileChooser(run, chooser, picture)) << "the chooser did not take the picture's path";
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10)));
     WaitForQuiet();
 
@@ -64,8 +64,20 @@ TEST(ProgramImageExport, AJpegPictureExportedUnderAPngNameIsWrittenAsPng)
     ASSERT_NE(dialog, 0u) << "the export dialog did not open";
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_IMAGE_EXPORT", dialog);
-    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + exported.string() + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, dialog, "type --delay 20 '" + exported.string() + "'"))
+        << "the typed name did not show";
+    // The chooser's Save button at the bottom right shows its dark label once it takes the name.
+    EXPECT_TRUE(WaitForState([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(run.display, dialog, &attributes) &&
+               CountPixels(run.display, dialog, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436, 40) >=
+                   15;
+    })) << "the chooser's Save button stayed off";
+    // Its completion list takes a Return while it shows; it hides once it has caught up.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
     for (int i = 0; i < 100 && !std::filesystem::exists(exported); ++i)
         Pause(100);

@@ -32,8 +32,8 @@ TEST(ProgramImagePrint, AWidePictureUnfittedPrintsOverSeveralPages)
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "a", "f"}));
     const Window chooser = run.WaitFor("Insert Image");
     ASSERT_NE(chooser, 0u) << "the file dialog did not appear";
-    EXPECT_TRUE(RunXDo("key ctrl+l sleep 0.3 type --delay 20 '" + picture + "'"));
-    EXPECT_TRUE(RunXDo("sleep 0.3 key Return"));
+    EXPECT_TRUE(TypeIntoFileChooser(run, chooser, picture)) << "the chooser did not take the picture's path";
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(10)));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Escape"));

@@ -17,7 +17,14 @@ inline bool AnswerPrintToFile(CProgramSession& run, const std::filesystem::path&
         return false;
     if (shot)
         SaveWindowShot(shot, chooser);
-    return RunXDo("key ctrl+a sleep 0.2 type --delay 20 '" + pdf.string() + "'") && RunXDo("sleep 0.3 key Return");
+    WaitForQuiet(run.pid);
+    const bool selected = RunXDo("key ctrl+a");
+    const bool typed = XDoUntilRedrawn(run.display, chooser, "type --delay 20 '" + pdf.string() + "'");
+    // The name entry's completion list, filled while the path's folders were typed, takes a
+    // Return while it shows: it hides once it has caught up with the whole path.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
+    WaitForQuiet(run.pid);
+    return RunXDo("key Return") && selected && typed;
 }
 
 } // namespace program_test

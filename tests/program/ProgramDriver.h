@@ -911,7 +911,8 @@ inline bool WaitForNoPopup(CProgramSession& run)
 // The path typed into the location entry of the toolkit's file chooser: Ctrl+L once the chooser
 // has the keys and rests, the path once the entry shows, each step waited for until drawn; then
 // until the accept button at the bottom right shows its label in the dark colour of a button that
-// takes Return (the chooser turns it on a moment after the typing). The Return is the caller's.
+// takes Return (the chooser turns it on a moment after the typing), and until the entry's
+// completion list is gone. The Return is the caller's.
 // False when a step showed nothing.
 inline bool TypeIntoFileChooser(CProgramSession& run, Window chooser, const std::string& path)
 {
@@ -925,6 +926,9 @@ inline bool TypeIntoFileChooser(CProgramSession& run, Window chooser, const std:
                CountPixels(run.display, chooser, attributes.width - 100, attributes.height - 40, 100, 40, 0x2E3436,
                            40) >= 15;
     });
+    // The entry's completion list, filled while the path's folders were typed, takes a Return
+    // while it shows: it hides once it has caught up with the whole path.
+    WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); });
     WaitForQuiet(run.pid);
     return entry && typed && accepts;
 }

@@ -51,7 +51,7 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    Pause(2000); // the start-up stages run on the program's own timer
+    WaitForQuiet(); // the start-up stages have run in the program's idle time
     const std::string main = std::to_string(run.window);
     const int before = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x000080);
     EXPECT_EQ(before, 0);

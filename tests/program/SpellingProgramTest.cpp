@@ -48,10 +48,14 @@ Window WaitForShown(Display* display, pid_t pid, const std::function<bool(const 
     return 0;
 }
 
-// Keys with the pointer over the window: without a window manager the focus follows it.
-bool KeysTo(Window window, const std::string& keys)
+// Keys with the pointer over the window (without a window manager the focus follows it), once
+// the window has the keyboard and the program rests.
+bool KeysTo(Display* display, Window window, const std::string& keys)
 {
-    return XDo("mousemove --window " + std::to_string(window) + " 20 20 sleep 0.3 key --delay 150 " + keys);
+    const bool moved = XDo("mousemove --window " + std::to_string(window) + " 20 20");
+    WaitForFocusIn(display, window, std::chrono::seconds(5));
+    WaitForQuiet();
+    return XDo("key --delay 150 " + keys) && moved;
 }
 
 class ProgramSpelling : public testing::Test
@@ -89,10 +93,10 @@ TEST_F(ProgramSpelling, CtrlGOpensTheDialogAndReplaceChangesTheNote)
         display, pid, [](const std::string& name) { return name.rfind("Spell checking...", 0) == 0; }, 0);
     ASSERT_NE(dialog, 0u) << "the misspelled-word dialog did not open";
     // "recieve" with its first suggestion "receive" in Replace With: Alt+R replaces it.
-    EXPECT_TRUE(KeysTo(dialog, "alt+r"));
+    EXPECT_TRUE(KeysTo(display, dialog, "alt+r"));
     const Window done = WaitForShown(display, pid, [](const std::string& name) { return name == "Korvane"; }, window);
     ASSERT_NE(done, 0u) << "no \"Done!\" after the replacement";
-    EXPECT_TRUE(KeysTo(done, "Return"));
+    EXPECT_TRUE(KeysTo(display, done, "Return"));
     WaitForQuiet();
     EXPECT_TRUE(Quit()) << "the program ended by its window";
     EXPECT_EQ(ReadNoteText(file, "Errands"), "we receive milk\x17");

@@ -177,7 +177,16 @@ TEST(StartupDialogs, TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount)
     };
     ASSERT_TRUE(RunOnce(folders, true, clickOk));
     const std::string ini = ReadText(folders.Data() / "KV.INI");
-    EXPECT_GT(std::stoll(IniValue(ini, "Last Backup Time")), longAgo + 39LL * 86400) << "OK restarts the count";
+    // The count restarts at the moment OK is taken. Saved within that same second it equals its
+    // default, the time of saving, and is left out of the file; the old time is always written.
+    const std::string backupTime = IniValue(ini, "Last Backup Time");
+    ASSERT_NE(ini.find("[Misc]"), std::string::npos) << "the settings file is gone";
+    if (!backupTime.empty()) {
+        char* end = nullptr;
+        const long long restarted = std::strtoll(backupTime.c_str(), &end, 10);
+        EXPECT_TRUE(end && *end == '\0') << "\"Last Backup Time\" is not a number: " << backupTime;
+        EXPECT_GT(restarted, longAgo + 39LL * 86400) << "OK restarts the count";
+    }
     const std::string mode = IniValue(ini, "MonthlyBackupMode");
     EXPECT_TRUE(mode.empty() || mode == "0") << "\"Yes\" stays chosen (0 is the default and not written)";
 }

@@ -37,8 +37,9 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     // The note on the line below the root's; Return takes the keys into its text, at its end.
     EXPECT_TRUE(XDo("mousemove --window " + main + " 40 99 click 1"));
     WaitForQuiet();
-    EXPECT_TRUE(XDo("mousemove --window " + main + " 100 400 sleep 0.3 key --delay 300 Return Return"));
-    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 100 400"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(XDo("key alt+g"));
     const Window timer = run.WaitFor("Timer");
     ASSERT_NE(timer, 0u) << "Alt+G opened no timer";
@@ -47,8 +48,10 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     Pause(2500); // the timer runs
     EXPECT_TRUE(XDo("key alt+g"));
     WaitForQuiet();
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(timer) + " 30 20 click 1 sleep 0.8 key alt+i"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(timer) + " 30 20 click 1"));
+    WaitForFocusIn(run.display, timer, std::chrono::seconds(5));
     WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i"));
     Shot("timer");
     EXPECT_TRUE(run.Close());
     const std::string text = ReadNoteText(file, "Laps");
@@ -64,17 +67,20 @@ TEST(ProgramSkillLevel, AdvancedChosenInTheOptionsStaysAndACancelledChoiceDoesNo
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-level-");
     const std::filesystem::path ini = run.folders.Data() / "KV.INI";
-    struct Choice { const char* keys; bool labelsOff; };
-    for (const Choice& choice : {Choice{"alt+a sleep 0.8 key Return", true}, Choice{"alt+e sleep 0.8 key Escape", false}}) {
+    struct Choice { const char* keys; const char* answer; bool labelsOff; };
+    for (const Choice& choice : {Choice{"alt+a", "Return", true}, Choice{"alt+e", "Escape", false}}) {
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
         WaitForQuiet();
-        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) +
-                        " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+        EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 400 300 click 1"));
+        EXPECT_TRUE(MenuKeys(run, {"alt+t", "o"}));
         const Window options = run.WaitFor("Options");
         ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
         WaitForQuiet();
-        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key " + std::string(choice.keys)));
-        WaitForQuiet();
+        EXPECT_TRUE(XDoUntilRedrawn(run.display, options,
+                                    "mousemove --window " + std::to_string(options) + " 20 20 key " + choice.keys))
+            << choice.keys << " changed nothing on the page";
+        EXPECT_TRUE(RunXDo(std::string("key ") + choice.answer));
+        EXPECT_TRUE(WaitForWindowGone(run.display, options)) << choice.answer << " left the dialog standing";
         EXPECT_TRUE(run.Close());
         const std::string settings = ReadText(ini);
         EXPECT_NE(settings.find("CurrentComplexityLevel=4"), std::string::npos) << choice.keys;
@@ -103,8 +109,10 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
     ASSERT_NE(dialog, 0u) << "Insert Button opened no dialog";
     WaitForQuiet();
     Shot("insert-button-dialog");
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 20 20 key Down sleep 0.5 key alt+o"));
-    WaitForQuiet();
+    EXPECT_TRUE(XDoUntilRedrawn(run.display, dialog, "mousemove --window " + std::to_string(dialog) + " 20 20 key Down"))
+        << "Down chose no other button";
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    EXPECT_TRUE(WaitForWindowGone(run.display, dialog)) << "Alt+O left the dialog standing";
     Shot("toolbar-inserted");
     EXPECT_TRUE(run.Close());
     const std::string settings = ReadText(ini);

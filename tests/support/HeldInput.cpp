@@ -177,6 +177,27 @@ bool OwnPopupShown()
     return shown;
 }
 
+int OwnPopupCount()
+{
+    static Display* display = XOpenDisplay(nullptr); // one display a test program
+    if (!display)
+        return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    int shown = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable && WindowPid(display, children[i]) == getpid())
+            ++shown;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 std::string FocusedEntryText(const std::string& title)
 {
     struct List

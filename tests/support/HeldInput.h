@@ -32,3 +32,6 @@ std::string FocusedEntryText(const std::string& title);
 
 // Whether a popup window of this process (a menu, a list's drop-down) is shown on the display.
 bool OwnPopupShown();
+
+// How many popup windows of this process are shown (a menu with its open submenus).
+int OwnPopupCount();

@@ -20,7 +20,11 @@ inline bool ThreadBusy(const std::filesystem::path& task)
 {
     std::ifstream file(task / "stat");
     std::string stat;
-    std::getline(file, stat);
+    try {
+        std::getline(file, stat);
+    } catch (const std::ios_base::failure&) {
+        return false; // the thread ended while its file was read (the read fails with ESRCH)
+    }
     const std::string::size_type end = stat.rfind(')'); // the name may hold spaces
     return end != std::string::npos && end + 2 < stat.size() && (stat[end + 2] == 'R' || stat[end + 2] == 'D');
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
+#include "support/DialogSteps.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
 
@@ -406,12 +407,11 @@ TEST_F(MainFrameBarsTest, ABandDraggedToANewRowIsReadBackAndKept)
     ASSERT_FALSE(gripper.IsEmpty());
     const wxPoint from = rebar->ClientToScreen(wxPoint(gripper.x + gripper.width / 2, gripper.y + gripper.height / 2));
     const wxPoint to = rebar->ClientToScreen(wxPoint(gripper.x + 4, rebar->GetClientSize().y + 6));
-    const std::string script = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
-                               "; sleep 0.3; xdotool mousedown 1; sleep 0.2; xdotool mousemove " +
-                               std::to_string(from.x + 2) + " " + std::to_string((from.y + to.y) / 2) +
-                               "; sleep 0.2; xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) +
-                               "; sleep 0.2; xdotool mouseup 1";
-    ASSERT_TRUE(RunInputUntil(script, [&] { return rebar->GetBandStates().back().bandId == kMainToolbarBandId; }));
+    // Each move once the pointer is where the one before put it and the rebar has followed.
+    const wxPoint middle(from.x + 2, (from.y + to.y) / 2);
+    ASSERT_TRUE(RunStepsUntil({PointerMoveTo(from), DialogStep(PointerIsAt(from), "mousedown 1"), PointerMoveTo(middle),
+                               DialogStep(PointerIsAt(middle), PointerMoveTo(to)), DialogStep(PointerIsAt(to), "mouseup 1")},
+                              [&] { return rebar->GetBandStates().back().bandId == kMainToolbarBandId; }));
 
     const std::vector<CRebarBandState> states = rebar->GetBandStates();
     ASSERT_EQ(states.size(), bandCount);

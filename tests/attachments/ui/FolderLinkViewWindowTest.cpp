@@ -22,6 +22,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/DialogSteps.h"
+#include "support/HeldInput.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
@@ -196,7 +198,8 @@ TEST_F(FolderLinkViewWindow, TheViewModeChosenInTheMenuIsKeptByTheFileManager)
     const wxPoint at = view->GetShellView()->ClientToScreen(wxPoint(200, 200));
     int answer = -1;
     view->CallAfter([&] { answer = AttachmentsHost().folderViews.Get().ShowFolderMenu(m_manager, POINT{at.x, at.y}); });
-    ASSERT_TRUE(RunInputUntil("sleep 1; xdotool key Down; sleep 0.2; xdotool key Right; sleep 0.3; xdotool key Return",
+    ASSERT_TRUE(RunStepsUntil({DialogStep(OwnPopupShown, "key Down"), "key Right",
+                               DialogStep([] { return OwnPopupCount() >= 2; }, "key Return")},
                               [&] { return answer != -1; }));
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(m_manager->GetViewMode(), FVM_ICON);
@@ -211,10 +214,10 @@ TEST_F(FolderLinkViewWindow, TheViewModeChosenInTheMenuIsKeptByTheFileManager)
     // main window: View, Refresh, Cut, Copy.
     CFolderListCtrl* list = view->GetShellView();
     const wxPoint below = list->ClientToScreen(wxPoint(list->GetClientSize().x - 20, list->GetClientSize().y - 20));
-    const std::string script = "xdotool mousemove " + std::to_string(below.x) + " " + std::to_string(below.y) +
-                               " click 3 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Down sleep 0.1 "
-                               "key Down sleep 0.1 key Return";
-    ASSERT_TRUE(RunInputUntil(script, [&] { return !m_host.posted.empty(); }));
+    std::vector<DialogStep> steps = ClickAtScreen(below, "click 3");
+    steps.push_back(DialogStep(OwnPopupShown, "key Down"));
+    steps.insert(steps.end(), {"key Down", "key Down", "key Down", "key Return"});
+    ASSERT_TRUE(RunStepsUntil(steps, [&] { return !m_host.posted.empty(); }));
     EXPECT_EQ(m_host.posted, std::vector<int>{ID_EDIT_COPY});
 }
 

@@ -17,6 +17,8 @@
 #include <wx/frame.h>
 
 #include "attachments/ui/FileLinkViewList.h"
+#include "support/DialogSteps.h"
+#include "support/HeldInput.h"
 #include "support/PrivateDataHome.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -228,10 +230,10 @@ TEST_F(FolderListWindow, TheFileMenuCopiesThePath)
     ClickRow("photo.png");
     const wxPoint at = m_list->ClientToScreen(RowCentre("photo.png"));
     // Open, Rename, Move to Trash, Copy Path.
-    const std::string script = "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                               " click 3 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Down sleep 0.1 "
-                               "key Down sleep 0.1 key Return";
-    EXPECT_TRUE(RunInputUntil(script, [] { return true; }));
+    std::vector<DialogStep> steps = ClickAtScreen(at, "click 3");
+    steps.push_back(DialogStep(OwnPopupShown, "key Down"));
+    steps.insert(steps.end(), {"key Down", "key Down", "key Down", "key Return"});
+    EXPECT_TRUE(RunStepsUntil(steps, [] { return !OwnPopupShown(); })) << "the menu stayed open";
     RunEventsFor(300);
     std::string copied;
     {

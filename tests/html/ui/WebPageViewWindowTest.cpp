@@ -16,6 +16,8 @@
 #include "html/HtmlData.h"
 #include "html/ui/HtmlView.h"
 #include "WebKitWindowTest.h"
+#include "support/DialogSteps.h"
+#include "support/HeldInput.h"
 #include "support/RecordingDesktop.h"
 #include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
@@ -87,13 +89,16 @@ TEST_F(WebPageViewWindow, ButtonsThatDoNotFitAreInTheChevronsMenu)
     ASSERT_TRUE(RunEventsUntil([view] { return !view->GetAddressBox()->GetValue().empty(); }, 5000));
     const wxRect box = chevron->GetScreenRect();
     const wxPoint click(box.x + box.width / 2, box.y + box.height / 2);
-    std::string script = "xdotool mousemove " + At(click) + " click 1 sleep 0.8";
-    if (const char* shot = std::getenv("KV_SHOT_WEBPAGE_CHEVRON"))
-        script += "; import -window root '" + std::string(shot) + "'; xdotool";
+    std::vector<DialogStep> steps = ClickAtScreen(click);
+    steps.push_back(DialogStep(OwnPopupShown, [] {
+        if (const char* shot = std::getenv("KV_SHOT_WEBPAGE_CHEVRON"))
+            std::system(("import -window root '" + std::string(shot) + "'").c_str());
+        return std::string();
+    }));
     for (int entry = shown; entry <= 9; ++entry)
-        script += " key Down sleep 0.1";
-    script += " key Return sleep 0.3";
-    ASSERT_TRUE(RunInputUntil(script, [&desktop] { return !desktop.opened.empty(); }))
+        steps.push_back("key Down");
+    steps.push_back("key Return");
+    ASSERT_TRUE(RunStepsUntil(steps, [&desktop] { return !desktop.opened.empty(); }))
         << "the chevron's menu did not run the entry's command";
     EXPECT_EQ(desktop.opened, std::vector<std::string>{address});
 }
