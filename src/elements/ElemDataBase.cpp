@@ -314,20 +314,7 @@ bool CElementData::MatchPathComponent(std::string_view& rest, CElementData*& ite
     return true;
 }
 
-bool CElementData::IsInSyncbase()
-{
-    for (CElementData* p = m_pParent; p; p = p->m_pParent)
-        if (p->IsSyncbase()) return true;
-    return false;
-}
-CObject* CElementData::CreateSyncItem() { return m_pSyncItem; }
-void CElementData::DeleteSyncItem() { SetSyncItem(nullptr); }
-int CElementData::CompareForSync(CElementData* other) { return other == this ? 0 : 1; }
-bool CElementData::IsSyncEqual(CElementData* other) { return other == this; }
-bool CElementData::IsSyncSamePlace(CElementData* other) { return other && other->m_pParent == m_pParent; }
-CElementData* CElementData::FindBySyncId(uint32_t) { return nullptr; }
-bool CElementData::VisitSync(void*) { return true; }
-void CElementData::SyncItemTouch() {}
+
 
 
 double CElementData::SumSiblingValues(int) { return 0.0; }
