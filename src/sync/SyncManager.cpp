@@ -636,12 +636,10 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
     if (!record || !position || !SyncRecordOf(position->GetParentElement())) return Failed;
     CCollectionData* target = FindTargetParent(position, side);
     if (!target) {
-        if (r == m_lastDeferred) {
-            m_anotherRound = false;
-        } else {
-            m_lastDeferred = r;
-            m_anotherRound = true;
-        }
+        // Another round is always asked for: an item left unplaced would be lost. A round that
+        // places nothing more ends the run instead (internal error #002).
+        m_lastDeferred = r;
+        m_anotherRound = true;
         return Deferred;
     }
     const int index = position->GetIndexInParent();
