@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
+#include "elements/SyncPrefs.h"
 #include "elements/ElemDataInternal.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -68,13 +69,18 @@ bool CElementData::HasDefaultTemplate() const
 
 // ---- Sync preferences, flag and attached object -----------------------------------------
 
-CObject* CElementData::EnsureSyncPrefs() { return m_pSyncPrefs; }
+CObject* CElementData::EnsureSyncPrefs()
+{
+    if (!m_pSyncPrefs) SetSyncPrefs(new CSyncPrefs);
+    return m_pSyncPrefs;
+}
 
 void CElementData::SetSyncPrefs(CObject* prefs)
 {
     if (prefs == m_pSyncPrefs) return;
     delete m_pSyncPrefs;
     m_pSyncPrefs = prefs;
+    if (auto* record = dynamic_cast<CSyncPrefs*>(prefs)) record->owner = this;
 }
 
 void CElementData::SetSyncFlag(bool on)

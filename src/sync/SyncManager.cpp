@@ -259,6 +259,8 @@ bool CSyncManager::VisitForDuplicates(CElementData* item)
     if (correctDuplicates && seen != m_seenItems.end()) {
         CSyncItem* first = SyncRecordOf(*seen);
         first->AssignNewID();
+        // As a new item it passes to the other side; unchanged it would count as deleted there.
+        first->TouchModified(first->FindRootRecord());
         m_seen.insert(uint64_t(first->syncBaseId) << 32 | first->id);
         ++corrected;
     }

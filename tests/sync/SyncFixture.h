@@ -116,3 +116,15 @@ protected:
     std::vector<std::string> shown;
     bool lastChanged = false;
 };
+
+// The archived bytes of the whole tree, as a data file holds them.
+inline std::vector<BYTE> TreeBytes(CCollectionData* root)
+{
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        root->Archive(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
