@@ -442,7 +442,7 @@ public:
     virtual bool MarkSyncChangesSince(uint32_t counter);
     virtual bool MarkSyncAmbiguities();
     virtual bool MarkWaitingForApproval();
-    // Clears the marks of the records (the user acknowledged them).
+    // Clears the waiting-for-approval mark.
     virtual void ClearSyncApproval();
     virtual void ResetSyncApproval();
     virtual void LowerSyncCounters(uint32_t limit);

@@ -109,7 +109,7 @@ bool CElementData::MarkIfSyncbase()
 
 void CElementData::ClearSyncApproval()
 {
-    if (CSyncItem* record = SyncRecordOf(this)) record->ClearMarks();
+    if (CSyncItem* record = SyncRecordOf(this)) record->SetMark(CSyncItem::kAdded, false);
 }
 
 void CElementData::ResetSyncApproval()

@@ -29,6 +29,7 @@
 #include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
+#include "sync/ui/AskSyncStartDlg.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -44,6 +45,7 @@ public:
         frame.GetToolBarMgr().SetTicklerPaneFactory(&CreateTicklerBarPane);
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
+        InstallSyncCommands(frame);
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallReplaceCommand(frame);
