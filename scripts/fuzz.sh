@@ -27,6 +27,7 @@ table=(
     "ftplisting 4096 50000"
     "pop3listing 4096 50000"
     "mailprefs 4096 50000"
+    "syncrecord 1024 50000"
     "updatepage 4096 50000"
     "newsid 4096 50000"
     "favorites 4096 20000"

@@ -351,7 +351,7 @@ void CApp::AfterOptionsDialog()
 void CApp::WriteRegistryValues()
 {
     const std::string program = GetProgramFilePath();
-    const CRegistryStartValues values{program, FolderOf(program) + "sync.log", m_rootFilePath};
+    const CRegistryStartValues values{program, GetDataFolder() + "sync.log", m_rootFilePath};
     // The companions' key has the settings key's text here.
     ::WriteRegistryValues(m_registry, m_registry, values);
 }

@@ -701,6 +701,9 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Bool("Enable", &S::scannerEnable);
 
     x.f.SelectSection("SYNC settings");
+    x.Int("SyncApprovalMode", &S::syncApprovalMode);
+    x.Int("SyncCheckTicklers", &S::syncCheckTicklers);
+    x.Int("SyncExitAppIfAutoRunned", &S::syncExitAppIfAutoRunned);
     x.Int("AskForWorkgroupSyncStart", &S::askForWorkgroupSyncStart);
     x.Int("WarnSyncbaseNotFound", &S::warnSyncbaseNotFound);
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);
@@ -829,6 +832,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
     SetElementOptions(elementOptions);
     GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
+    GetTicklerOptions().syncCheckTicklers = s.syncCheckTicklers != 0;
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));
     SetMarkupColorIndexes(s.colorSlots[29], s.colorSlots[28]);

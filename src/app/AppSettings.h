@@ -350,6 +350,9 @@ struct CAppSettings
     // ---- "SSysTray", "Scaner", "SYNC settings", "Privacy", "Html Data", "Presentation"
     bool runInSysTray = false;
     bool scannerEnable = true;
+    int syncApprovalMode = 1;
+    int syncCheckTicklers = 1;
+    int syncExitAppIfAutoRunned = 1;
     int askForWorkgroupSyncStart = 1;
     int warnSyncbaseNotFound = 1;
     int askForSelectorSyncStart = 1;

@@ -457,6 +457,7 @@ void CElementData::SetSyncItem(CObject* item)
     if (m_pSyncItem == item) return;
     delete m_pSyncItem;
     m_pSyncItem = item;
+    if (auto* record = dynamic_cast<CSyncItem*>(item)) record->SetOwner(this);
 }
 
 CElementData* CElementData::Clone() const

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -422,32 +423,42 @@ public:
     virtual CElementData* FindBookmarks(bool forward);
     virtual CElementData* FindNextBookmark(CElementData* topic, bool flag);
 
-    // ---- Sync record (bodies belong to the synchronisation subsystem) ----------------------
+    // ---- Sync record --------------------------------------------------------------------------
     virtual bool IsSyncbase() const { return false; }
+    // The item has a record and the record finds its Syncbase.
     virtual bool IsInSyncbase();
+    // A fresh record with a new identity inside the Syncbase, stamped modified (the old one dropped).
     virtual CObject* CreateSyncItem();
     virtual void DeleteSyncItem();
-    virtual void AssignNewSyncId() {}
-    virtual void RegisterSyncIndex() {}
-    virtual void UnregisterSyncIndex() {}
+    virtual void AssignNewSyncId();
+    virtual void RegisterSyncIndex();
+    virtual void UnregisterSyncIndex();
+    // 0 when the two items carry the same content, else 1.
     virtual int CompareForSync(CElementData* other);
     virtual bool IsSyncEqual(CElementData* other);
+    // Parents of the same identity (or both Syncbases) and the same child index.
     virtual bool IsSyncSamePlace(CElementData* other);
-    virtual void MarkSyncMoved() {}
-    virtual void MarkSyncChangesSince(uint32_t) {}
-    virtual void MarkSyncAmbiguities() {}
-    virtual void MarkWaitingForApproval() {}
-    virtual void ClearSyncApproval() {}
-    virtual void ResetSyncApproval() {}
-    virtual void LowerSyncCounters() {}
+    virtual void MarkSyncMoved();
+    virtual bool MarkSyncChangesSince(uint32_t counter);
+    virtual bool MarkSyncAmbiguities();
+    virtual bool MarkWaitingForApproval();
+    // Clears the waiting-for-approval mark.
+    virtual void ClearSyncApproval();
+    virtual void ResetSyncApproval();
+    virtual void LowerSyncCounters(uint32_t limit);
     virtual bool CanBeSyncMember() const { return true; }
     virtual bool IsUnsyncable() const { return false; }
-    virtual uint32_t GetMaxSyncCounter() { return 0; }
-    virtual bool MarkIfSyncbase(CElementData*) { return false; }
-    virtual CElementData* FindBySyncId(uint32_t syncId);
-    virtual uint32_t SumSyncIds() { return 0; }
+    // Raises value to the record's counters; false without a record.
+    virtual bool GetMaxSyncCounter(uint32_t& value);
+    virtual bool MarkIfSyncbase();
+    // This item (never a root record) when its record has the identity, else null.
+    virtual CElementData* FindBySyncId(uint32_t itemId, uint32_t baseId);
+    // Adds the record's Sync Base ID and ID to value (wrapping); false without a record.
+    virtual bool SumSyncIds(uint32_t& value);
     virtual CElementData* CreateSyncTopicCopy() { return nullptr; }
-    virtual bool VisitSync(void* visitor);
+    // Hands the item to visit (the subtree for topics, the topic before its children, last child
+    // first); answers the item's own answer.
+    virtual bool VisitSync(const std::function<bool(CElementData*)>& visit);
     virtual void SyncItemTouch();
     virtual void SyncTouchSubtree() { SyncItemTouch(); }
 

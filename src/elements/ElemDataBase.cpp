@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
+#include "elements/SyncPrefs.h"
 #include "elements/ElemDataInternal.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -68,13 +69,18 @@ bool CElementData::HasDefaultTemplate() const
 
 // ---- Sync preferences, flag and attached object -----------------------------------------
 
-CObject* CElementData::EnsureSyncPrefs() { return m_pSyncPrefs; }
+CObject* CElementData::EnsureSyncPrefs()
+{
+    if (!m_pSyncPrefs) SetSyncPrefs(new CSyncPrefs);
+    return m_pSyncPrefs;
+}
 
 void CElementData::SetSyncPrefs(CObject* prefs)
 {
     if (prefs == m_pSyncPrefs) return;
     delete m_pSyncPrefs;
     m_pSyncPrefs = prefs;
+    if (auto* record = dynamic_cast<CSyncPrefs*>(prefs)) record->owner = this;
 }
 
 void CElementData::SetSyncFlag(bool on)
@@ -314,20 +320,7 @@ bool CElementData::MatchPathComponent(std::string_view& rest, CElementData*& ite
     return true;
 }
 
-bool CElementData::IsInSyncbase()
-{
-    for (CElementData* p = m_pParent; p; p = p->m_pParent)
-        if (p->IsSyncbase()) return true;
-    return false;
-}
-CObject* CElementData::CreateSyncItem() { return m_pSyncItem; }
-void CElementData::DeleteSyncItem() { SetSyncItem(nullptr); }
-int CElementData::CompareForSync(CElementData* other) { return other == this ? 0 : 1; }
-bool CElementData::IsSyncEqual(CElementData* other) { return other == this; }
-bool CElementData::IsSyncSamePlace(CElementData* other) { return other && other->m_pParent == m_pParent; }
-CElementData* CElementData::FindBySyncId(uint32_t) { return nullptr; }
-bool CElementData::VisitSync(void*) { return true; }
-void CElementData::SyncItemTouch() {}
+
 
 
 double CElementData::SumSiblingValues(int) { return 0.0; }

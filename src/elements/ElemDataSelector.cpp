@@ -6,6 +6,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
+#include "elements/SyncItem.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 
@@ -50,6 +51,18 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         DisplayLine::AppendIcon(line, 13);
     if (has(Attr::Todo))
         DisplayLine::AppendIcon(line, 59);
+    if (const CSyncItem* record = SyncRecordOf(&item)) {
+        if (item.IsSyncbase())
+            DisplayLine::AppendIcon(line, 49);
+        const std::pair<uint32_t, int> marks[] = {{CSyncItem::kAmbiguousModification, 50},
+                                                  {CSyncItem::kAmbiguousMove, 51},
+                                                  {CSyncItem::kDeletionPending, 52},
+                                                  {CSyncItem::kAdded, 53}};
+        for (const auto& [mark, icon] : marks)
+            if (record->HasMark(mark)) DisplayLine::AppendIcon(line, icon);
+    }
+    if (item.IsHandheldSyncTarget())
+        DisplayLine::AppendIcon(line, 83);
     if (IsBoundToFile(item)) {
         DisplayLine::AppendIcon(line, 106);
         if (HasFailedBinding(item))
@@ -247,6 +260,19 @@ bool CElementData::OnSelectorKey(int key)
                 AttachExternalFile();
         }
         ElementsHost().selector.Get().RefreshSelectorLine(this);
+        return true;
+    case 49:
+        if (IsSyncbase()) ElementsHost().sync.Get().OnSyncbaseIconClicked(this);
+        return true;
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+        if (CSyncItem* record = SyncRecordOf(this)) {
+            record->ClearMarks();
+            SetChanged(true, false);
+            ElementsHost().selector.Get().RefreshSelectorLine(this);
+        }
         return true;
     case 59:
         if (HasAttr(Attr::Todo) && !IsReadOnly(true)) {

@@ -473,6 +473,15 @@ public:
     virtual void SetFromOutside(int32_t /*id*/) {}
 };
 
+// The synchronisation of Syncbases.
+class IElementSyncHost
+{
+public:
+    virtual ~IElementSyncHost() = default;
+    // MAY: a click on a Syncbase's sync icon (asks, then synchronises it); by default nothing.
+    virtual void OnSyncbaseIconClicked(CElementData* /*syncbase*/) {}
+};
+
 struct CElementsHost {
     CHostSlot<IElementHost> application{"elements: application"};
     CHostSlot<IElementRecycleBinHost> recycleBin{"elements: recycle bin"};
@@ -493,6 +502,7 @@ struct CElementsHost {
     CHostSlot<IElementDesktop> desktop{"elements: desktop"};
     CHostSlot<IElementSelectorFiles> selectorFiles{"elements: selector files"};
     CHostSlot<IPrintingHost> printing{"elements: printing"};
+    CHostSlot<IElementSyncHost> sync{"elements: sync"};
 };
 
 // A function's static, so that other folders' start-up code may install into it.

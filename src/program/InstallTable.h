@@ -27,6 +27,7 @@
 #include "platform/PlatformInstall.h"
 #include "printing/PrintingInstall.h"
 #include "search/SearchInstall.h"
+#include "sync/SyncInstall.h"
 #include "selector/SelectorInstall.h"
 #include "topics/TopicsInstall.h"
 #include "views/ViewsInstall.h"
@@ -35,7 +36,7 @@
 enum class EKvFolder {
     platform, foundation, elements, topics, datafiles, document, views, app, selector, commands, search,
     crypto, cells, forms, database, grid, calendar, calendar_views, mail_protocols, email, deliveries_news, attachments, images, html,
-    printing, import_export, dialogs, program
+    printing, sync, import_export, dialogs, program
 };
 
 // X(folder, entry): the model entries, then the window entries, each in building order.
@@ -45,7 +46,7 @@ enum class EKvFolder {
     X(database, InstallDatabase) X(grid, InstallGrid) X(calendar, InstallCalendar)                      \
     X(calendar_views, InstallCalendarViews) X(mail_protocols, InstallMailProtocols) X(email, InstallEMail)  \
     X(deliveries_news, InstallDeliveriesNews) X(attachments, InstallAttachments) X(images, InstallImages) X(html, InstallHtml)   \
-    X(printing, InstallPrinting) X(import_export, InstallImportExport)
+    X(printing, InstallPrinting) X(sync, InstallSync) X(import_export, InstallImportExport)
 
 #define KV_WINDOW_INSTALL_ENTRIES(X)                                                                   \
     X(platform, InstallPlatformWindows) X(foundation, InstallFoundationWindows)                         \

@@ -234,7 +234,9 @@ public:
     virtual bool ContainsOversizedFile() const { return (m_dwTopicFlags & TF_OVERSIZED) != 0; }
     // A data file other than the topic itself is open below it (loaded, with loadedOnly).
     bool ContainsOpenFile(bool loadedOnly);
-    virtual void SyncOnChildInserted(CElementData* /*element*/) {}
+    // Keeps the inserted child's records right (a fresh identity for a duplicate, a move stamp,
+    // none outside a Syncbase) and enters them in the Syncbase's index.
+    virtual void SyncOnChildInserted(CElementData* element);
     virtual bool SupportsLinearTree() const { return false; }
     virtual void ClearSubtreeModified() { ClearModified(true); }
     virtual CElementData* GetCurrentChild(int mode);
@@ -335,6 +337,39 @@ public:
     std::string GetAutoSortDescription() const;
     // The columns of the Selector grid the children fill (a numbering takes the first).
     int GetColumnCount();
+
+    // ---- Syncbases (the topic passes the item hooks on to its children) ----------------------
+    // 1 when made a Syncbase; 0 refused inside or around another Syncbase (with the message).
+    int CreateSyncBase();
+    // 1 when cleared or not a Syncbase, 0 when the user declined.
+    int ClearSyncbase();
+    bool ContainsSyncBase();
+    // The other item below the topic with the element's identity, null when none.
+    CElementData* FindBySyncRecord(CElementData* element);
+    bool HasUnsyncableItems();
+    bool RemoveUnsyncableItems();
+    bool RebuildSyncIndex();
+    bool FreeSyncIndex();
+    CObject* CreateSyncItem() override;
+    void DeleteSyncItem() override;
+    void AssignNewSyncId() override;
+    void RegisterSyncIndex() override;
+    void UnregisterSyncIndex() override;
+    int CompareForSync(CElementData* other) override;
+    void MarkSyncMoved() override;
+    bool MarkSyncChangesSince(uint32_t counter) override;
+    bool MarkSyncAmbiguities() override;
+    bool MarkWaitingForApproval() override;
+    bool MarkIfSyncbase() override;
+    void ClearSyncApproval() override;
+    void ResetSyncApproval() override;
+    void LowerSyncCounters(uint32_t limit) override;
+    bool CanBeSyncMember() const override;
+    bool GetMaxSyncCounter(uint32_t& value) override;
+    CElementData* FindBySyncId(uint32_t itemId, uint32_t baseId) override;
+    bool SumSyncIds(uint32_t& value) override;
+    bool VisitSync(const std::function<bool(CElementData*)>& visit) override;
+    void SyncTouchSubtree() override;
 
     // ---- Numbering and the Selector column layout ---------------------------------------------
     int GetChildNumbering() const override;

@@ -759,6 +759,7 @@ bool CCollectionData::MoveChild(int from, int to)
     CElementData* child = m_Children[size_t(from)];
     m_Children.erase(m_Children.begin() + from);
     m_Children.insert(m_Children.begin() + to, child);
+    if (GetSyncItem()) child->MarkSyncMoved();
     const int low = std::min(from, to);
     if (m_nFirstStale == -1 || m_nFirstStale > low)
         m_nFirstStale = low;

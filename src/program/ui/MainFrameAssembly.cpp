@@ -30,6 +30,7 @@
 #include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
+#include "sync/ui/AskSyncStartDlg.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -45,6 +46,7 @@ public:
         frame.GetToolBarMgr().SetTicklerPaneFactory(&CreateTicklerBarPane);
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
+        InstallSyncCommands(frame);
         InstallFavoritesCommand(frame);
         InstallExportCommand(frame);
         InstallImportCommand(frame);

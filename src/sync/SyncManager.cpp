@@ -1,0 +1,749 @@
+#include "sync/SyncManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AppSettings.h"
+#include "calendar/CalData.h"
+#include "elements/ElemData.h"
+#include "elements/SyncItem.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilText.h"
+#include "sync/SyncLog.h"
+#include "topics/CollData.h"
+
+namespace {
+
+constexpr uint32_t kAbove = 0xFFFFFFFFu;
+bool g_running = false;
+
+// The pattern with its first "%s" replaced by a and its second by b.
+std::string Format(const std::string& pattern, const std::string& a, const std::string& b = std::string())
+{
+    std::string out = pattern;
+    size_t at = out.find("%s");
+    if (at != std::string::npos) {
+        out.replace(at, 2, a);
+        at = out.find("%s", at + a.size());
+        if (at != std::string::npos) out.replace(at, 2, b);
+    }
+    return out;
+}
+
+CSyncItem* RootOf(CCollectionData* base) { return SyncRecordOf(base); }
+
+// A topic whose children are handled as items of their own; every other kind moves whole.
+bool IsSyncContainer(CElementData* item)
+{
+    return item && item->AsCollection() && item->GetTypeCode() == ET_TOPIC;
+}
+
+void ReleaseFromCloneGroups(CElementData* item)
+{
+    if (item->IsClone()) item->DeClone();
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = 0; i < topic->GetChildCount(0); ++i)
+            if (CElementData* child = topic->GetChild(i, 0)) ReleaseFromCloneGroups(child);
+}
+
+void ClearRunMarks(CElementData* item)
+{
+    if (CSyncItem* record = SyncRecordOf(item)) {
+        record->done = false;
+        if (!record->IsRoot()) record->SetMark(CSyncItem::kAdded, false);
+    }
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = 0; i < topic->GetChildCount(0); ++i)
+            if (CElementData* child = topic->GetChild(i, 0)) ClearRunMarks(child);
+}
+
+bool IsAncestorOf(CElementData* ancestor, CElementData* item)
+{
+    for (CElementData* p = item ? item->GetParentElement() : nullptr; p; p = p->GetParentElement())
+        if (p == ancestor) return true;
+    return false;
+}
+
+struct CRunScope {
+    bool tracking = g_SyncTracking;
+    bool bookkeeping = g_SyncBookkeepingOn;
+    CRunScope()
+    {
+        g_running = true;
+        g_SyncTracking = false;
+        g_SyncBookkeepingOn = false;
+    }
+    ~CRunScope()
+    {
+        g_SyncTracking = tracking;
+        g_SyncBookkeepingOn = bookkeeping;
+        g_running = false;
+    }
+};
+
+} // namespace
+
+bool IsSyncRunning() { return g_running; }
+
+CSyncManager::CSyncManager() = default;
+
+CSyncManager::~CSyncManager()
+{
+    // The new bases and working copies that were not put in place go with the manager.
+    for (auto& base : m_new)
+        if (base) RootOf(base.get())->FreeIndex();
+    for (auto& base : m_work)
+        if (base) RootOf(base.get())->FreeIndex();
+}
+
+void CSyncManager::Error(const std::string& text)
+{
+    AppendToSyncLog(text);
+    if (!quiet) SafeMessageBox(text, Msg::IconStop);
+}
+
+void CSyncManager::Status(const std::string& text)
+{
+    if (showStatus) showStatus(text);
+}
+
+// ---- Counterparts -------------------------------------------------------------------------------
+
+CCollectionData* FindSyncbaseByCaption(const std::string& caption, CCollectionData* start, CCollectionData* excluded,
+                                       const void* cloneKey)
+{
+    if (!start) return nullptr;
+    if (start->IsSyncbase() && start != excluded && EqualsByUpperChar(start->GetCaption(), caption) &&
+        (!cloneKey || start->GetCloneKey() != cloneKey))
+        return start;
+    for (int i = 0; i < start->GetChildCount(0); ++i) {
+        CElementData* child = start->GetChild(i, 0);
+        CCollectionData* topic = child ? child->AsCollection() : nullptr;
+        if (!topic || child->AsCalendar()) continue;
+        if (CCollectionData* found = FindSyncbaseByCaption(caption, topic, excluded, cloneKey)) return found;
+    }
+    return nullptr;
+}
+
+CCollectionData* FindCounterpartSyncbase(CCollectionData* base, CCollectionData* start)
+{
+    return FindSyncbaseByCaption(base->GetCaption(), start, base, base->GetCloneKey());
+}
+
+CCollectionData* FindSyncbaseById(CCollectionData* start, uint32_t baseId)
+{
+    if (!start) return nullptr;
+    if (start->IsSyncbase() && RootOf(start)->syncBaseId == baseId) return start;
+    for (int i = 0; i < start->GetChildCount(0); ++i) {
+        CElementData* child = start->GetChild(i, 0);
+        CCollectionData* topic = child ? child->AsCollection() : nullptr;
+        if (!topic) continue;
+        if (CCollectionData* found = FindSyncbaseById(topic, baseId)) return found;
+    }
+    return nullptr;
+}
+
+bool CSyncManager::SyncCurrentSyncbase()
+{
+    const CSyncItem* record = SyncRecordOf(CElementData::CurrentElement);
+    CElementData* base = record ? record->GetSyncBase() : nullptr;
+    return base && base->AsCollection() && SyncWithCounterpart(base->AsCollection());
+}
+
+bool CSyncManager::SyncWithCounterpart(CCollectionData* base)
+{
+    if (!base || !base->IsSyncbase()) return false;
+    CCollectionData* top = base;
+    while (CCollectionData* parent = top->GetParent()) top = parent;
+    if (CCollectionData* found = FindCounterpartSyncbase(base, top)) return Synchronize(base, found);
+    if (base->GetCaption() == "POPC" && createPopc) {
+        auto* popc = new CCollectionData;
+        popc->SetCaption("POPC");
+        if (top->AppendChild(popc) < INSERT_NO_SELECTOR_ROOM) {
+            delete popc;
+            return false;
+        }
+        if (!popc->CreateSyncBase()) return false;
+        return Synchronize(base, popc);
+    }
+    const std::string text = "Error. A Syncbase with the same caption was not found: " + base->GetCaption();
+    if (!quiet) SafeMessageBox(text, Msg::IconStop);
+    return false;
+}
+
+// ---- History ------------------------------------------------------------------------------------
+
+bool CSyncManager::ValidateHistory(CCollectionData* x, CCollectionData* y)
+{
+    if (!x || !y || !x->IsSyncbase() || !y->IsSyncbase()) return false;
+    const CSyncItem* rx = RootOf(x);
+    const CSyncItem* ry = RootOf(y);
+    uint32_t hx = 0, hy = 0;
+    const bool hasX = rx->FindHistoryEntry(ry->syncBaseId, hx);
+    const bool hasY = ry->FindHistoryEntry(rx->syncBaseId, hy);
+    if (!hasX && !hasY) return true;
+    if (hasX && hasY) {
+        if (rx->modCounter >= hy && ry->modCounter >= hx) return true;
+        Error(Format("Synchronization Error. Sync history information is corrupted or wrong: \"%s\". Please, apply Tools | "
+                     "Sync | Clear Sync Info to \"%s\" Syncbase",
+                     x->GetCaption(), x->GetCaption()));
+        return false;
+    }
+    Error(Format("SYNC Error. Sync history information is lost: \"%s\".Please, apply Tools | Sync | Clear Sync Info to "
+                 "both Vorevediv",
+                 x->GetCaption()));
+    return false;
+}
+
+bool CSyncManager::NeedsSync(CCollectionData* x, CCollectionData* y)
+{
+    if (!x || !y || !x->IsSyncbase() || !y->IsSyncbase()) return false;
+    const CSyncItem* rx = RootOf(x);
+    const CSyncItem* ry = RootOf(y);
+    uint32_t hx = 0, hy = 0;
+    if (!rx->FindHistoryEntry(ry->syncBaseId, hx) || !ry->FindHistoryEntry(rx->syncBaseId, hy)) return true;
+    uint32_t maxX = 0, maxY = 0;
+    if (!x->GetMaxSyncCounter(maxX) || !y->GetMaxSyncCounter(maxY)) return false;
+    if (hy < maxX || hx < maxY) return true;
+    uint32_t sumX = 0, sumY = 0;
+    if (!x->SumSyncIds(sumX) || !y->SumSyncIds(sumY)) return false;
+    return sumX != sumY;
+}
+
+bool CSyncManager::ModifiedSince(const CSyncItem& record, int ownSide) const
+{
+    const CSyncItem* own = RootOf(m_work[ownSide].get());
+    const CSyncItem* other = RootOf(m_work[1 - ownSide].get());
+    uint32_t seen = 0;
+    if (m_ignoreEntry[1 - ownSide] || !other->FindHistoryEntry(own->syncBaseId, seen)) return true;
+    return seen < record.modCounter;
+}
+
+bool CSyncManager::MovedSince(const CSyncItem& record, int ownSide) const
+{
+    const CSyncItem* own = RootOf(m_work[ownSide].get());
+    const CSyncItem* other = RootOf(m_work[1 - ownSide].get());
+    uint32_t seen = 0;
+    if (m_ignoreEntry[1 - ownSide] || !other->FindHistoryEntry(own->syncBaseId, seen)) return false;
+    return seen < record.moveCounter;
+}
+
+bool CSyncManager::ApprovalFor(int side) const
+{
+    if (side == 0 && handheldMode) return approvalA;
+    return theAppSettings.syncApprovalMode != 0;
+}
+
+// ---- Duplicates ---------------------------------------------------------------------------------
+
+bool CSyncManager::VisitForDuplicates(CElementData* item)
+{
+    CSyncItem* record = SyncRecordOf(item);
+    if (!record) return false;
+    const uint64_t key = uint64_t(record->syncBaseId) << 32 | record->id;
+    if (m_seen.insert(key).second) {
+        m_seenItems.push_back(item);
+        return true;
+    }
+    auto seen = std::find_if(m_seenItems.begin(), m_seenItems.end(), [record](CElementData* e) {
+        const CSyncItem* r = SyncRecordOf(e);
+        return r && r->IsSameRecord(*record);
+    });
+    duplicatesFound = true;
+    for (CElementData* marked : {item, seen == m_seenItems.end() ? nullptr : *seen}) {
+        if (!marked) continue;
+        marked->SetFilterMark(true);
+        for (CElementData* p = marked->GetParentElement(); p && !p->IsFilterMarked(); p = p->GetParentElement())
+            p->SetFilterMark(true);
+    }
+    if (correctDuplicates && seen != m_seenItems.end()) {
+        CSyncItem* first = SyncRecordOf(*seen);
+        first->AssignNewID();
+        // As a new item it passes to the other side; unchanged it would count as deleted there.
+        first->TouchModified(first->FindRootRecord());
+        m_seen.insert(uint64_t(first->syncBaseId) << 32 | first->id);
+        ++corrected;
+    }
+    return true;
+}
+
+bool CSyncManager::TestSyncbase(CCollectionData* base)
+{
+    Status("Testing Syncbase...");
+    corrected = 0;
+    duplicatesFound = false;
+    m_seen.clear();
+    m_seenItems.clear();
+    base->VisitSync([this](CElementData* item) { return VisitForDuplicates(item); });
+    m_seen.clear();
+    m_seenItems.clear();
+    if (!duplicatesFound) return true;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", corrected);
+    Error(Format("Warning! Found duplicate sync items in \"%s\" Syncbase. Corrected:%s. Apply synchronization with the "
+                 "base again.",
+                 base->GetCaption(), number));
+    return false;
+}
+
+// ---- The run ------------------------------------------------------------------------------------
+
+bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
+{
+    if (g_running || !a || !b || !a->IsSyncbase() || !b->IsSyncbase() || a == b) return false;
+    if (a->IsReadOnly(!quiet) || b->IsReadOnly(!quiet)) return false;
+    m_a = a;
+    m_b = b;
+    resultA = a;
+    resultB = b;
+    changed = false;
+
+    // A history the other side never reached (a torn commit or a restored backup) or that only
+    // one side still has: the run treats it as absent, so that nothing is lost.
+    {
+        const CSyncItem* ra = RootOf(a);
+        const CSyncItem* rb = RootOf(b);
+        uint32_t ha = 0, hb = 0;
+        const bool hasA = ra->FindHistoryEntry(rb->syncBaseId, ha);
+        const bool hasB = rb->FindHistoryEntry(ra->syncBaseId, hb);
+        m_ignoreEntry[0] = hasA && (ha > rb->modCounter || !hasB);
+        m_ignoreEntry[1] = hasB && (hb > ra->modCounter || !hasA);
+        if (hasA && hasB && (m_ignoreEntry[0] || m_ignoreEntry[1]))
+            AppendToSyncLog("Sync history of \"" + a->GetCaption() +
+                            "\" names a generation the other Syncbase never reached; the run treats it as absent.");
+        else if (hasA != hasB)
+            AppendToSyncLog("Sync history of \"" + a->GetCaption() +
+                            "\" is held by one Syncbase only; the run treats it as absent.");
+    }
+    for (CCollectionData* base : {a, b}) {
+        if (!base->HasUnsyncableItems()) continue;
+        const std::string question = Format("The \"%s\" Syncbase contains unsupported items - File-Topic, File Link or File "
+                                            "Manager. Such items will be deleted before synchronization. Proceed?",
+                                            base->GetCaption());
+        if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) return false;
+        base->RemoveUnsyncableItems();
+    }
+    if (!TestSyncbase(a) || !TestSyncbase(b)) return false;
+    if (RootOf(a)->syncBaseId == RootOf(b)->syncBaseId) {
+        Error(Format("The %s Syncbase was not properly prepared for synchronizing. Please apply this command to your "
+                     "syncbase: Tools | Sync | Clear Sync Info.",
+                     a->GetTitle()));
+        return false;
+    }
+
+    CRunScope scope;
+    bool ok = Run();
+    for (int k = 0; k < 2; ++k) {
+        if (m_work[k]) RootOf(m_work[k].get())->FreeIndex();
+        m_work[k].reset();
+        if (m_new[k]) RootOf(m_new[k].get())->FreeIndex();
+        m_new[k].reset();
+    }
+    return ok;
+}
+
+bool CSyncManager::Run()
+{
+    CCollectionData* bases[2] = {m_a, m_b};
+    for (int k = 0; k < 2; ++k) {
+        CElementData* copy = bases[k]->Clone();
+        CElementData* empty = bases[k]->CreateSameType();
+        if (!copy || !empty || !copy->AsCollection() || !empty->AsCollection()) {
+            delete copy;
+            delete empty;
+            return false;
+        }
+        m_work[k].reset(copy->AsCollection());
+        m_new[k].reset(empty->AsCollection());
+        m_new[k]->SetSyncItem(new CSyncItem(*RootOf(bases[k])));
+        ReleaseFromCloneGroups(m_work[k].get());
+        ReleaseFromCloneGroups(m_new[k].get());
+    }
+    if (!Passes()) return false;
+    return Commit();
+}
+
+void CSyncManager::CollectLevel(CElementData* item, int depth, int level, std::vector<CElementData*>& out)
+{
+    CCollectionData* topic = item->AsCollection();
+    for (int i = 0; i < topic->GetChildCount(0); ++i) {
+        CElementData* child = topic->GetChild(i, 0);
+        if (!child) continue;
+        if (depth == level)
+            out.push_back(child);
+        else if (IsSyncContainer(child))
+            CollectLevel(child, depth + 1, level, out);
+    }
+}
+
+bool CSyncManager::Passes()
+{
+    for (int k = 0; k < 2; ++k) {
+        ClearRunMarks(m_work[k].get());
+        m_work[k]->RebuildSyncIndex();
+        m_new[k]->RebuildSyncIndex();
+    }
+    m_total = 0;
+    int previousDeferred = -1;
+    for (;;) {
+        m_anotherRound = false;
+        int deferred = 0;
+        for (m_level = 1;; ++m_level) {
+            bool found = false;
+            for (int direction = 0; direction < 2; ++direction) {
+                m_own = direction;
+                m_other = 1 - direction;
+                std::vector<CElementData*> list;
+                CollectLevel(m_work[m_own].get(), 1, m_level, list);
+                found = found || !list.empty();
+                for (CElementData* item : list) {
+                    CSyncItem* record = SyncRecordOf(item);
+                    if (!record) return false;
+                    if (!record->done) {
+                        const EResult result = HandleItem(item);
+                        if (result == Failed) {
+                            Error(Format("Internal error #001 occured during synchronization of:\"%s\"", item->GetCaption()));
+                            return false;
+                        }
+                        if (result == Deferred)
+                            ++deferred;
+                        else
+                            record->done = true;
+                        if (abortRequested && abortRequested()) return false;
+                    }
+                    ++m_total;
+                    char progress[64];
+                    std::snprintf(progress, sizeof progress, ", level:%d, total:%d", m_level, m_total);
+                    Status(title + progress);
+                }
+            }
+            if (!found) break;
+        }
+        if (!m_anotherRound) return true;
+        if (previousDeferred >= 0 && deferred >= previousDeferred) {
+            Error("Internal error #002 occured during synchronization");
+            return false;
+        }
+        previousDeferred = deferred;
+    }
+}
+
+// ---- Decisions ----------------------------------------------------------------------------------
+
+CElementData* CSyncManager::FindByIdentity(CCollectionData* base, uint32_t id, uint32_t baseId)
+{
+    CSyncItem* root = RootOf(base);
+    if (root && root->HasIndex()) {
+        CElementData* found = root->FindInIndex(id, baseId);
+        return found && found != base ? found : nullptr;
+    }
+    return base->FindBySyncId(id, baseId);
+}
+
+CElementData* CSyncManager::CounterpartIn(int side, CElementData* item)
+{
+    const CSyncItem* record = SyncRecordOf(item);
+    if (!record) return nullptr;
+    CElementData* found = FindByIdentity(m_work[side].get(), record->id, record->syncBaseId);
+    return found && SyncRecordOf(found) ? found : nullptr;
+}
+
+bool CSyncManager::IsNewOrChanged(CElementData* item, int ownSide)
+{
+    const CSyncItem* record = SyncRecordOf(item);
+    if (!record) return false;
+    if (ModifiedSince(*record, ownSide) || MovedSince(*record, ownSide)) return true;
+    if (!IsSyncContainer(item)) return false;
+    CCollectionData* topic = item->AsCollection();
+    for (int i = 0; i < topic->GetChildCount(0); ++i)
+        if (CElementData* child = topic->GetChild(i, 0); child && IsNewOrChanged(child, ownSide)) return true;
+    return false;
+}
+
+CSyncManager::EResult CSyncManager::HandleItem(CElementData* x)
+{
+    CElementData* c = CounterpartIn(m_other, x);
+    if (!c || SyncRecordOf(c)->HasMark(CSyncItem::kDeletionPending)) return HandleUnmatched(x, c);
+    return HandleMatched(x, c);
+}
+
+CSyncManager::EResult CSyncManager::HandleUnmatched(CElementData* x, CElementData* c)
+{
+    changed = true;
+    if (IsNewOrChanged(x, m_own)) {
+        if (c) return HandleMatched(x, c);
+        CElementData* inOwn = nullptr;
+        CElementData* inOther = nullptr;
+        const EResult a = PlaceItem(x, m_own, x, &inOwn);
+        if (a == Failed) return Failed;
+        const EResult b = PlaceItem(x, m_other, x, &inOther);
+        if (b == Failed || (a == Deferred) != (b == Deferred)) return Failed;
+        if (a == Deferred) return Deferred;
+        if (CSyncItem* record = SyncRecordOf(inOther)) {
+            record->SetMark(CSyncItem::kAdded, ApprovalFor(m_other));
+            record->modCounter = kAbove;
+            record->moveCounter = 0;
+        }
+        return Placed;
+    }
+    // Unchanged here since the other side last saw it: the other side deleted it.
+    if (!ApprovalFor(m_own)) return Handled;
+    CElementData* kept = nullptr;
+    const EResult a = PlaceItem(x, m_own, x, &kept);
+    if (a != Placed) return a;
+    if (CSyncItem* record = SyncRecordOf(kept)) record->SetMark(CSyncItem::kDeletionPending, true);
+    if (c) SyncRecordOf(c)->done = true;
+    return Handled;
+}
+
+CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData* c)
+{
+    CSyncItem* rx = SyncRecordOf(x);
+    CSyncItem* rc = SyncRecordOf(c);
+    bool xmod = ModifiedSince(*rx, m_own);
+    bool xmov = MovedSince(*rx, m_own);
+    bool cmod = ModifiedSince(*rc, m_other);
+    bool cmov = MovedSince(*rc, m_other);
+    if (x->CompareForSync(c) == 0) {
+        xmod = cmod = false;
+        if (x->IsSyncSamePlace(c)) xmov = cmov = false;
+    }
+    if (!xmod && !xmov && !cmod && !cmov) return HandleUnchanged(x, c);
+    bool ambiguousMod = xmod && cmod;
+    bool ambiguousMove = xmov && cmov;
+    if ((xmod && cmov) || (cmod && xmov)) ambiguousMod = ambiguousMove = true;
+    if (ambiguousMod || ambiguousMove) {
+        rx->SetAmbiguity(ambiguousMod, ambiguousMove);
+        rc->SetAmbiguity(ambiguousMod, ambiguousMove);
+    }
+    changed = true;
+    if (xmod || xmov) return HandleSourceWins(x, c, xmod, xmov, cmod || cmov);
+    if (IsSyncContainer(x))
+        if (CElementData* t = FindMoveCycle(x, c)) return HandleMoveCycle(x, c, t);
+    return Handled;
+}
+
+CSyncManager::EResult CSyncManager::HandleUnchanged(CElementData* x, CElementData* c)
+{
+    if (CCalendarData* calendar = x->AsCalendar()) {
+        CCalendarData* other = c->AsCalendar();
+        if (!other) return Failed;
+        if (calendar->SyncTasksWith(*other)) changed = true;
+    }
+    const EResult a = PlaceItem(x, m_own, x);
+    if (a == Failed) return Failed;
+    const EResult b = PlaceItem(c, m_other, x);
+    if (b == Failed || (a == Deferred) != (b == Deferred)) return Failed;
+    if (a == Deferred) return Deferred;
+    SyncRecordOf(c)->done = true;
+    return Placed;
+}
+
+CSyncManager::EResult CSyncManager::HandleSourceWins(CElementData* x, CElementData* c, bool xmod, bool xmov,
+                                                     bool conflict)
+{
+    CSyncItem* rx = SyncRecordOf(x);
+    CSyncItem* rc = SyncRecordOf(c);
+    if (IsSyncContainer(x))
+        if (CElementData* t = FindMoveCycle(x, c)) return HandleMoveCycle(x, c, t);
+    if (conflict) {
+        rx->AssignNewID();
+        rx->modCounter = kAbove;
+    }
+    const uint32_t modCounter = xmod ? kAbove : rc->modCounter;
+    const uint32_t moveCounter = xmov ? kAbove : rc->moveCounter;
+    const EResult a = PlaceItem(x, m_own, x);
+    if (a == Failed) return Failed;
+    CElementData* made = nullptr;
+    const EResult b = (!conflict && xmov && !xmod) ? PlaceItem(c, m_other, x, &made) : PlaceItem(x, m_other, x, &made);
+    if (b == Failed || (a == Deferred) != (b == Deferred)) return Failed;
+    if (b == Deferred) return Deferred;
+    if (!conflict) rc->done = true;
+    if (CSyncItem* record = SyncRecordOf(made)) {
+        record->SetMark(CSyncItem::kAdded, ApprovalFor(m_other));
+        record->modCounter = conflict ? kAbove : modCounter;
+        record->moveCounter = conflict ? kAbove : moveCounter;
+    }
+    return Placed;
+}
+
+CSyncManager::EResult CSyncManager::HandleMoveCycle(CElementData* x, CElementData* c, CElementData* t)
+{
+    CElementData* tOther = CounterpartIn(m_other, t);
+    if (!tOther || !tOther->AsCollection()) return Failed;
+    CSyncItem* rx = SyncRecordOf(x);
+    CSyncItem* rt = SyncRecordOf(t);
+    rx->AssignNewID();
+    rx->modCounter = kAbove;
+    if (t != x) {
+        rt->AssignNewID();
+        rt->modCounter = kAbove;
+    }
+    for (CElementData* e : {x, c, t, tOther}) SyncRecordOf(e)->SetMark(CSyncItem::kAmbiguousMove, true);
+    CElementData* inOwn = nullptr;
+    CElementData* inOther = nullptr;
+    const EResult a = PlaceItem(x, m_own, x, &inOwn);
+    if (a == Failed) return Failed;
+    const EResult b = PlaceItem(x, m_other, x, &inOther);
+    if (b == Failed || (a == Deferred) != (b == Deferred)) return Failed;
+    if (a == Deferred) return Deferred;
+    if (CSyncItem* record = SyncRecordOf(inOwn)) record->SetMark(CSyncItem::kAmbiguousMove, true);
+    if (CSyncItem* record = SyncRecordOf(inOther)) {
+        record->SetMark(CSyncItem::kAmbiguousMove, true);
+        record->SetMark(CSyncItem::kAdded, ApprovalFor(m_other));
+    }
+    return Placed;
+}
+
+CElementData* CSyncManager::FindMoveCycle(CElementData* topic, CElementData* counterpart)
+{
+    CElementData* other = CounterpartIn(m_other, topic);
+    if (other && IsAncestorOf(other, counterpart)) return topic;
+    CCollectionData* t = topic->AsCollection();
+    for (int i = 0; i < t->GetChildCount(0); ++i) {
+        CElementData* child = t->GetChild(i, 0);
+        if (!IsSyncContainer(child)) continue;
+        if (CElementData* found = FindMoveCycle(child, counterpart)) return found;
+    }
+    return nullptr;
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+CCollectionData* CSyncManager::FindTargetParent(CElementData* position, int side)
+{
+    CElementData* parent = position->GetParentElement();
+    const CSyncItem* parentRecord = SyncRecordOf(parent);
+    if (parentRecord->IsRoot()) return m_new[side].get();
+    // The working copy that does not hold the position item.
+    const int holder = IsAncestorOf(m_work[0].get(), position) ? 0 : 1;
+    CElementData* q = CounterpartIn(1 - holder, position);
+    auto inNew = [this](int k, const CSyncItem* record) -> CCollectionData* {
+        CElementData* found = FindByIdentity(m_new[k].get(), record->id, record->syncBaseId);
+        return found ? found->AsCollection() : nullptr;
+    };
+    if (!q || SyncRecordOf(q)->HasMark(CSyncItem::kDeletionPending)) return inNew(side, parentRecord);
+    if (inNew(0, parentRecord) && inNew(1, parentRecord)) return inNew(side, parentRecord);
+    const CSyncItem* qParent = SyncRecordOf(q->GetParentElement());
+    if (!qParent) return nullptr;
+    if (qParent->IsRoot()) return m_new[side].get();
+    if (inNew(0, qParent) && inNew(1, qParent)) return inNew(side, qParent);
+    return nullptr;
+}
+
+CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElementData* position, CElementData** made)
+{
+    if (made) *made = nullptr;
+    CSyncItem* record = SyncRecordOf(r);
+    if (!record || !position || !SyncRecordOf(position->GetParentElement())) return Failed;
+    CCollectionData* target = FindTargetParent(position, side);
+    if (!target) {
+        // Another round is always asked for: an item left unplaced would be lost. A round that
+        // places nothing more ends the run instead (internal error #002).
+        m_lastDeferred = r;
+        m_anotherRound = true;
+        return Deferred;
+    }
+    const int index = position->GetIndexInParent();
+    CElementData* copy = nullptr;
+    if (IsSyncContainer(r)) {
+        copy = r->CreateSameType();
+        if (copy) copy->SetSyncItem(new CSyncItem(*record));
+    } else {
+        copy = r->Clone();
+    }
+    if (!copy || !SyncRecordOf(copy)) {
+        delete copy;
+        return Failed;
+    }
+    ReleaseFromCloneGroups(copy);
+    const int at = std::min(index, target->GetChildCount(0));
+    const int answer = target->InsertChild(at, copy, false, 0, 0);
+    if (answer == INSERT_TOO_MANY) {
+        delete copy;
+        Error(Format("There are too many items in \"%s\". Try to split the Topic into several smaller topics.",
+                     target->GetCaption()));
+        return Failed;
+    }
+    if (answer < INSERT_NO_SELECTOR_ROOM) {
+        delete copy;
+        return Failed;
+    }
+    SyncRecordOf(copy)->done = true;
+    if (made) *made = copy;
+    return Placed;
+}
+
+// ---- Commit -------------------------------------------------------------------------------------
+
+bool CSyncManager::Commit()
+{
+    CSyncItem* newA = RootOf(m_new[0].get());
+    CSyncItem* newB = RootOf(m_new[1].get());
+    const uint32_t counterA = newA->modCounter + 1;
+    const uint32_t counterB = newB->modCounter + 1;
+    const uint32_t idA = newA->syncBaseId;
+    const uint32_t idB = newB->syncBaseId;
+    const uint32_t nextA = RootOf(m_work[0].get())->id;
+    const uint32_t nextB = RootOf(m_work[1].get())->id;
+
+    CCollectionData* bases[2] = {m_a, m_b};
+    if (!m_a->GetParent() || !m_b->GetParent() || RootOf(m_a)->syncBaseId != idA || RootOf(m_b)->syncBaseId != idB) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Synchronization error, SyncBaseID value incorect, before SYNC:%u, after:%u",
+                      RootOf(m_a)->syncBaseId, idA);
+        Error(text);
+        return false;
+    }
+
+    if (!changed) {
+        // Nothing to put in place: the counter steps are made on the bases themselves.
+        CSyncItem* ra = RootOf(m_a);
+        CSyncItem* rb = RootOf(m_b);
+        ra->modCounter = counterA;
+        rb->modCounter = counterB;
+        ra->SetHistoryEntry(idB, counterB);
+        rb->SetHistoryEntry(idA, counterA);
+        m_a->LowerSyncCounters(counterA);
+        m_b->LowerSyncCounters(counterB);
+        for (CCollectionData* base : bases) base->SetChanged(true, false);
+        return ValidateHistory(m_a, m_b);
+    }
+
+    newA->modCounter = counterA;
+    newB->modCounter = counterB;
+    newA->SetHistoryEntry(idB, counterB);
+    newB->SetHistoryEntry(idA, counterA);
+    m_new[0]->LowerSyncCounters(counterA);
+    m_new[1]->LowerSyncCounters(counterB);
+    newA->FreeIndex();
+    newB->FreeIndex();
+    newA->SetID(nextA);
+    newB->SetID(nextB);
+    // Both new histories are checked before either base is replaced.
+    if (!ValidateHistory(m_new[0].get(), m_new[1].get())) return false;
+    CCollectionData* results[2] = {nullptr, nullptr};
+    for (int k = 1; k >= 0; --k) {
+        CCollectionData* old = bases[k];
+        CCollectionData* parent = old->GetParent();
+        const int index = old->GetIndexInParent();
+        CCollectionData* fresh = m_new[k].release();
+        fresh->SetExpanded(false);
+        if (parent->InsertChild(index, fresh, false) < INSERT_NO_SELECTOR_ROOM) {
+            delete fresh;
+            Error("Synchronization error: the new Syncbase could not be put in place.");
+            return false;
+        }
+        const bool wasCurrent = CElementData::CurrentElement &&
+                                (CElementData::CurrentElement == old || IsAncestorOf(old, CElementData::CurrentElement));
+        if (wasCurrent) fresh->MakeCurrent(false, false, 0);
+        parent->RemoveChild(old, true);
+        fresh->SetChanged(true, false);
+        results[k] = fresh;
+    }
+    resultA = results[0];
+    resultB = results[1];
+    m_a = resultA;
+    m_b = resultB;
+    return ValidateHistory(resultA, resultB);
+}

@@ -1,0 +1,122 @@
+#include "sync/ui/AskSyncStartDlg.h"
+
+#include <wx/artprov.h>
+#include <wx/busyinfo.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "app/AppSettings.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/OurStatusBar.h"
+#include "commands/InsertCommands.h"
+#include "elements/ElementsHost.h"
+#include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
+#include "sync/SyncCommands.h"
+#include "sync/SyncManager.h"
+#include "topics/CollData.h"
+
+CAskForSelectorSyncStart::CAskForSelectorSyncStart(wxWindow* parent)
+    : wxDialog(parent, IDD, "Confirm Synchronization")
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticBitmap(this, IDC_ICON, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
+             wxALL, 10);
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    texts->Add(new wxStaticText(this, wxID_ANY, "Start synchronization with other syncbases in the Selector?"), 0,
+               wxBOTTOM, 6);
+    texts->Add(new wxStaticText(this, wxID_ANY, "(To synchronize with the Palm Organizer use  Palm's sync button.)"));
+    row->Add(texts, 1, wxALL, 10);
+    column->Add(row);
+    m_dontAsk = new wxCheckBox(this, IDC_DONT_ASK, "&Don't ask me again");
+    column->Add(m_dontAsk, 0, wxLEFT | wxRIGHT, 10);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* yes = new wxButton(this, wxID_YES, "&Yes");
+    buttons->Add(yes, 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_NO, "&No"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
+    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    SetSizerAndFit(column);
+    yes->SetDefault();
+    SetEscapeId(wxID_NO);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kHelpTopic);
+        ShowHelpTopic();
+    }, wxID_HELP);
+    CentreOnParent();
+}
+
+bool CAskForSelectorSyncStart::DontAskAgain() const { return m_dontAsk->GetValue(); }
+
+namespace {
+
+// The sync icon of a Syncbase in the selector: asks (unless switched off), then synchronises.
+class CWxSyncIcon final : public IElementSyncHost
+{
+public:
+    explicit CWxSyncIcon(CMainFrame& frame) : m_frame(frame) {}
+    void OnSyncbaseIconClicked(CElementData* syncbase) override
+    {
+        if (!syncbase || !syncbase->IsSyncbase()) return;
+        if (theAppSettings.askForSelectorSyncStart) {
+            CAskForSelectorSyncStart dialog(&m_frame);
+            if (dialog.ShowModal() != wxID_YES) return;
+            theAppSettings.askForSelectorSyncStart = dialog.DontAskAgain() ? 0 : 1;
+        }
+        CElementData::CurrentElement = syncbase;
+        m_frame.PostCommand(SyncCmd::Synchronize);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void Enable(wxUpdateUIEvent& event, bool on) { event.Enable(on); }
+
+} // namespace
+
+void InstallSyncCommands(CMainFrame& frame)
+{
+    static std::unique_ptr<CWxSyncIcon> icon;
+    icon = std::make_unique<CWxSyncIcon>(frame);
+    ElementsHost().sync.Install(icon.get());
+    CSyncRunUi ui;
+    ui.abortRequested = [] {
+        if (!wxGetKeyState(WXK_ESCAPE)) return false;
+        return SafeMessageBox("Abort synchronization?", Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+    };
+    ui.showStatus = [&frame](const std::string& text) {
+        if (XStatusBar* bar = frame.GetOurStatusBar()) bar->SetPaneText(0, text);
+    };
+    SetSyncRunUi(ui);
+    auto busy = [](void (*run)(int), int command) {
+        return [run, command] {
+            wxBusyCursor wait;
+            run(command);
+        };
+    };
+    frame.SetCommandHandler(SyncCmd::Synchronize, busy(&RunSynchronize, SyncCmd::Synchronize),
+                            [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });
+    frame.SetCommandHandler(SyncCmd::CheckDuplicates, busy(&RunCheckDuplicates, SyncCmd::CheckDuplicates),
+                            [](wxUpdateUIEvent& e) {
+                                CElementData* current = CElementData::CurrentElement;
+                                Enable(e, current && current->IsSyncbase());
+                            });
+    frame.SetCommandHandler(SyncCmd::ClearSyncInfo, [] { RunClearSyncInfo(SyncCmd::ClearSyncInfo); },
+                            [](wxUpdateUIEvent& e) { Enable(e, CanClearSyncInfo()); });
+    frame.SetCommandHandler(SyncCmd::ClearApproval, [] { RunClearApproval(SyncCmd::ClearApproval); },
+                            [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });
+    frame.SetCommandHandler(SyncCmd::NewSyncbase, [] { RunNewSyncbase(SyncCmd::NewSyncbase); },
+                            [](wxUpdateUIEvent& e) {
+                                CItemCommandState state;
+                                OnUpdateInsert(SyncCmd::NewSyncbase, state);
+                                Enable(e, state.enabled);
+                            });
+}
