@@ -105,8 +105,9 @@ TEST(NewsId, TheNumberBetweenEqualsAndSemicolon)
     for (const auto& c : cases) {
         std::uint32_t id = 77;
         EXPECT_EQ(ParseNewsId(c.text, id), c.found) << c.text;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(id, c.id) << c.text;
+        }
     }
 }
 

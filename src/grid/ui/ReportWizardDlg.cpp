@@ -14,6 +14,7 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/ToolTipListBox.h"
 #include "database/DatabaseData.h"
 #include "grid/ReportCommands.h"
 #include "grid/ui/WizardPageTitle.h"
@@ -147,7 +148,7 @@ CPage_ReportWizardSelectDB::CPage_ReportWizardSelectDB(CReportWizard_PropertyShe
     all->Add(m_help, 0, wxEXPAND | wxBOTTOM, 10);
     m_group = new wxStaticBoxSizer(wxVERTICAL, this, "Databases");
     m_group->GetStaticBox()->SetId(1332);
-    m_list = new wxListBox(m_group->GetStaticBox(), IDC_RW_DESTINATION, wxDefaultPosition, wxSize(420, 180));
+    m_list = new CODListBox(m_group->GetStaticBox(), IDC_RW_DESTINATION, wxDefaultPosition, wxSize(420, 180));
     m_group->Add(m_list, 1, wxEXPAND | wxALL, 4);
     all->Add(m_group, 1, wxEXPAND);
     SetSizerAndFit(all);
@@ -163,16 +164,15 @@ void CPage_ReportWizardSelectDB::Enter()
     m_group->GetStaticBox()->SetLabel(databases ? "Databases" : "Forms");
     m_items = Model().SourceItems();
     m_list->Clear();
-    for (CElementData* item : m_items) {
-        m_list->Append(CodePageToWx(CReportWizardModel::SourceCaption(item)));
-        // The list's tip: the whole caption, also when the line cuts it.
-        m_list->SetToolTip(CodePageToWx(CReportWizardModel::SourceCaption(item)));
-    }
+    // A caption the line cuts shows whole in the list's title tip.
+    for (CElementData* item : m_items)
+        m_list->Append(CReportWizardModel::SourceCaption(item));
     CElementData* chosen = databases ? static_cast<CElementData*>(Model().database)
                                      : static_cast<CElementData*>(Model().form);
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i] == chosen)
             m_list->SetSelection(int(i));
+    m_list->OnSelectionChanged();
     Layout();
 }
 

@@ -10,6 +10,7 @@
 
 #include "grid/ReportWizard.h"
 
+class CODListBox;
 class CMainFrame;
 class CReportWizard_PropertySheet;
 class wxChoice;
@@ -96,7 +97,7 @@ private:
 
     wxStaticText* m_help;
     wxStaticBoxSizer* m_group;
-    wxListBox* m_list;
+    CODListBox* m_list;
     std::vector<CElementData*> m_items;
 };
 

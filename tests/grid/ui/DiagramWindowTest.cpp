@@ -39,8 +39,6 @@ public:
     CTestRootFile root;
 };
 
-std::string At(const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 class DiagramWindow : public testing::Test
 {
 protected:
