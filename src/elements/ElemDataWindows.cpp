@@ -56,7 +56,12 @@ void CElementData::SetCollapsed(bool on)
 {
     SetStateBits(State::Collapsed, on);
     if (m_pView) {
-        ElementsHost().views.Get().UpdateViewGeometry(this);
+        IElementViewHost& views = ElementsHost().views.Get();
+        views.UpdateViewGeometry(this);
+        if (on && IsCollapsed())
+            views.UpdateTransparencyBuffer(m_pView);
+        else
+            views.ReleaseTransparencyBuffer(m_pView);
         RedrawView();
     }
 }

@@ -261,6 +261,10 @@ public:
     virtual void RefreshViewState(CElementView*) {}
     // MAY: repaints the view; by default there is no window.
     virtual void RedrawView(CElementView*) {}
+    // MAY: the view of a collapsed item keeps the picture of what lies beneath it, or drops it
+    // when the item is expanded; by default there is no window.
+    virtual void UpdateTransparencyBuffer(CElementView*) {}
+    virtual void ReleaseTransparencyBuffer(CElementView*) {}
     // MAY: destroys the item's view; by default there is none.
     virtual void DestroyView(CElementData*) {}
     // MAY: the item window shows a new caption (it gets the old one), and a form parent stops

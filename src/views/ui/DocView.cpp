@@ -31,6 +31,7 @@
 #include "views/DocViewHosts.h"
 #include "views/FontBoxCommands.h"
 #include "views/ItemCommands.h"
+#include "views/ui/ElemView.h"
 #include "views/ui/AttachmentPainter.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
@@ -918,7 +919,7 @@ void CDocView::OnScroll(wxScrollWinEvent& event)
 
 void CDocView::FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour)
 {
-    if (rect.IsEmpty())
+    if (rect.IsEmpty() || DrawsSeeThrough())
         return;
     if (m_backgroundImage.IsOk() && colour == Colour(m_itemBackColor)) {
         // The picture is fixed to the window: draw the part under the rectangle.
@@ -932,6 +933,12 @@ void CDocView::FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colo
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(rect);
+}
+
+const CElementView* CDocView::SeeThroughOwner() const
+{
+    const auto* owner = dynamic_cast<const CElementView*>(GetParent());
+    return owner && owner->IsDrawingTransparencyBuffer() ? owner : nullptr;
 }
 
 void CDocView::FillRun(PaintState& ps, int x, int top, int width, int height, bool highlighted)
@@ -952,7 +959,10 @@ int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, co
     if (lineHeight > 0)
         FillRun(ps, x, lineTop == INT_MIN ? textTop : lineTop, width, lineHeight, highlighted);
     const COLORREF ink = !ps.screen && ps.blackText ? RGB(0, 0, 0) : m_textColor;
-    ps.ctx.DrawText(text, length, x, textTop, Colour(highlighted ? Inverse(ink) : ink));
+    wxColour colour = Colour(highlighted ? Inverse(ink) : ink);
+    if (const CElementView* owner = SeeThroughOwner(); owner && owner->IsDrawingAlphaPass())
+        colour = *wxWHITE;
+    ps.ctx.DrawText(text, length, x, textTop, colour);
     return width;
 }
 

@@ -18,6 +18,7 @@
 #include "views/DocLayout.h"
 #include "views/ui/Dnd.h"
 
+class CElementView;
 class CRulerBar;
 class CWxMeasureContext;
 class wxDC;
@@ -126,6 +127,10 @@ private:
                         int* advance);
     void DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected);
     void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
+    // The item view around the editor while it draws the text into its see-through buffer:
+    // no backgrounds then, and white text in its alpha pass.
+    const CElementView* SeeThroughOwner() const;
+    bool DrawsSeeThrough() const { return SeeThroughOwner() != nullptr; }
     // The print pass measures and draws through a context over the job's wx context, with the
     // painting code; without one (a measuring pass) the headless pass of the layout serves.
     IMeasureContext& PrintTarget(CPrintContext& context, bool renew) override;

@@ -9,7 +9,9 @@
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/image.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 
@@ -43,6 +45,18 @@ int g_pressedButton = -1;
 CElementView* g_capturedView = nullptr;
 
 wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+wxBitmap ToBitmap(const CPixelPicture& picture)
+{
+    wxImage image(picture.width, picture.height, false);
+    unsigned char* rgb = image.GetData();
+    for (uint32_t pixel : picture.pixels) {
+        *rgb++ = (pixel >> 16) & 0xFF;
+        *rgb++ = (pixel >> 8) & 0xFF;
+        *rgb++ = pixel & 0xFF;
+    }
+    return wxBitmap(image, 24);
+}
 wxRect ToWx(const CRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 wxString ToWx(const std::string& text) { return CodePageToWx(text); }
 
@@ -97,6 +111,8 @@ CElementView::~CElementView()
     }
     if (HasAnyViewTag(this))
         RemoveAllViewTags(this);
+    delete m_transparencyBuffer;
+    m_transparencyBuffer = nullptr;
     if (g_activeMarkView == this) {
         g_activeMarkView = nullptr;
         CElementView* parent = GetParentView();
@@ -257,6 +273,7 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CElementView::OnPaint, this);
     Bind(wxEVT_SIZE, &CElementView::OnSize, this);
+    Bind(wxEVT_MOVE, &CElementView::OnMove, this);
     Bind(wxEVT_LEFT_DOWN, &CElementView::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CElementView::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CElementView::OnLeftDouble, this);
@@ -278,8 +295,10 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     m_client = CreateClientWindow();
     LayoutClient();
     UpdateCaption(false);
-    if (m_element->IsCollapsed())
+    if (m_element->IsCollapsed()) {
         ApplyGeometry();
+        UpdateTransparencyBuffer();
+    }
     if (m_pinWindow) {
         m_pinWindow->SetTitle(ToWx(m_caption));
         if (m_element->IsPinupRolledUp())
@@ -380,7 +399,8 @@ void CElementView::LayoutClient()
         rect.height = std::max(rect.height, least.y);
     }
     m_client->SetSize(rect);
-    m_client->Show(!client.IsRectEmpty());
+    // With a see-through buffer the client's content is drawn into the buffer.
+    m_client->Show(!client.IsRectEmpty() && !m_transparencyBuffer);
 }
 
 // ---- Geometry -------------------------------------------------------------------------------------
@@ -418,6 +438,7 @@ void CElementView::ApplyGeometry()
         if (m_element->IsCollapsed())
             r.bottom = r.top + m_element->GetCaptionBand() + 2 * kFrameEdge;
         const POINT scroll = GetParentView() ? GetParentView()->GetScrollOffset() : POINT{0, 0};
+        InvalidateCoveredBuffers();
         SetSize(r.left - scroll.x, r.top - scroll.y, std::max<LONG>(r.right - r.left, 1),
                 std::max<LONG>(r.bottom - r.top, 1));
         if (m_maximized)
@@ -465,6 +486,7 @@ void CElementView::MoveByUser(const CRect& rect, bool moved, bool sized)
                       pos.noSize ? now.height : pos.cy);
     if (next == now)
         return;
+    InvalidateCoveredBuffers(); // the views above the old place
     SetSize(next);
     if (parent && !parent->OnChildPosChanged(this))
         return;
@@ -545,6 +567,13 @@ void CElementView::SetViewFocus()
 void CElementView::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    if (m_transparencyBuffer) {
+        m_transparencyBuffer->UpdateSize();
+        if (const CPixelPicture* picture = m_transparencyBuffer->GetImage()) {
+            dc.DrawBitmap(ToBitmap(*picture), 0, 0);
+            return;
+        }
+    }
     const CFrameShape shape = GetFrameShape();
     const CRect client = FrameClientRect(shape);
     DrawClient(dc, ToWx(client));
@@ -576,8 +605,8 @@ void CElementView::DrawNonClient(wxDC& dc, bool active)
         return;
     if (shape.hasEdge && !rest.IsRectEmpty()) {
         // An etched edge (raised for a pin-up): a dark and a light line around the rest.
-        const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-        const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+        const wxColour dark = Ink(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+        const wxColour light = Ink(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
         const bool raised = shape.pinned;
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(raised ? light : dark));
@@ -590,9 +619,11 @@ void CElementView::DrawNonClient(wxDC& dc, bool active)
         const CRect grip(rest.right - shape.gripWidth, rest.top, rest.right, rest.bottom);
         const wxColour fill =
             active ? wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION) : Colour(GetBackgroundColor());
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(fill));
-        dc.DrawRectangle(ToWx(grip));
+        if (!m_drawingContent || active) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(Ink(fill)));
+            dc.DrawRectangle(ToWx(grip));
+        }
     }
 }
 
@@ -616,11 +647,14 @@ void CElementView::DrawTopCaption(wxDC& dc, const CRect& rect, bool active)
         background = RGB(bg.Red(), bg.Green(), bg.Blue());
         text = RGB(fg.Red(), fg.Green(), fg.Blue());
     }
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(Colour(background)));
-    dc.DrawRectangle(ToWx(rect));
+    if (!m_drawingContent || pinned) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(Ink(Colour(background))));
+        dc.DrawRectangle(ToWx(rect));
+    }
     dc.SetFont(GetCaptionFont(inForm));
-    dc.SetTextForeground(Colour(text));
+    dc.SetTextForeground(Ink(Colour(text)));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetClippingRegion(ToWx(rect));
     dc.DrawText(ToWx(GetCaptionText()), rect.left + 1, rect.top);
     dc.DestroyClippingRegion();
@@ -685,11 +719,14 @@ void CElementView::DrawSideCaption(wxDC& dc, const CRect& rect)
     const bool command = m_element->GetCaptionCommand() != 0;
     if (command)
         text = RGB(0, 0, 255);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(Colour(background)));
-    dc.DrawRectangle(ToWx(rect));
+    if (!m_drawingContent) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(Colour(background)));
+        dc.DrawRectangle(ToWx(rect));
+    }
     dc.SetFont(GetCaptionFont(parent && parent->AsForm()));
-    dc.SetTextForeground(Colour(text));
+    dc.SetTextForeground(Ink(Colour(text)));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxString caption = ToWx(GetCaptionText());
     const wxSize extent = dc.GetTextExtent(caption);
     LONG top = 0, bottom = rect.Height();
@@ -699,7 +736,7 @@ void CElementView::DrawSideCaption(wxDC& dc, const CRect& rect)
     dc.SetClippingRegion(ToWx(rect));
     dc.DrawText(caption, rect.left + 1, y);
     if (command) {
-        dc.SetPen(wxPen(Colour(RGB(0, 0, 255))));
+        dc.SetPen(wxPen(Ink(Colour(RGB(0, 0, 255)))));
         dc.DrawLine(rect.left, rect.bottom - 2, rect.right - 2, rect.bottom - 2);
     }
     dc.DestroyClippingRegion();
@@ -708,8 +745,142 @@ void CElementView::DrawSideCaption(wxDC& dc, const CRect& rect)
 void CElementView::OnSize(wxSizeEvent& event)
 {
     LayoutClient();
+    if (m_transparencyBuffer) {
+        m_transparencyBuffer->UpdateSize();
+        InvalidateTransparency();
+    }
     Refresh();
     event.Skip();
+}
+
+void CElementView::OnMove(wxMoveEvent& event)
+{
+    if (m_transparencyBuffer)
+        InvalidateTransparency();
+    event.Skip();
+}
+
+// ---- The picture beneath a collapsed item ---------------------------------------------------------
+
+void CElementView::UpdateTransparencyBuffer()
+{
+    if (!m_element || !m_element->SupportsCollapse() || m_pinWindow)
+        return;
+    if (!m_transparencyBuffer) {
+        m_transparencyBuffer = new CTransparentViewBuffer;
+        m_transparencyBuffer->SetView(this);
+        LayoutClient();
+    } else {
+        m_transparencyBuffer->UpdateSize();
+    }
+    InvalidateTransparency();
+}
+
+void CElementView::ReleaseTransparencyBuffer()
+{
+    if (!m_transparencyBuffer)
+        return;
+    delete m_transparencyBuffer;
+    m_transparencyBuffer = nullptr;
+    LayoutClient();
+    InvalidateCoveredBuffers();
+    Refresh();
+}
+
+bool CElementView::IsTransparencyBufferValid() const
+{
+    return m_transparencyBuffer && m_transparencyBuffer->IsContentReady() && m_transparencyBuffer->IsBackgroundReady();
+}
+
+void CElementView::InvalidateTransparency()
+{
+    if (m_transparencyBuffer) {
+        m_transparencyBuffer->InvalidateAll();
+        Refresh(false);
+    }
+    InvalidateCoveredBuffers();
+}
+
+void CElementView::InvalidateCoveredBuffers()
+{
+    CCollectionData* parent = m_element ? m_element->GetParent() : nullptr;
+    if (!parent || !m_windowCreated || m_pinWindow)
+        return;
+    const RECT own = GetItemWindowRect();
+    for (int i = parent->GetChildCount(3) - 1; i >= 0; --i) {
+        CElementData* child = parent->GetChild(i, 3);
+        if (child == m_element)
+            break;
+        CElementView* view = child ? child->GetView() : nullptr;
+        if (!view)
+            continue;
+        if (!view->m_windowCreated)
+            break;
+        if (!view->m_transparencyBuffer || view->m_pinWindow)
+            continue;
+        const RECT other = view->GetItemWindowRect();
+        if (!CRect().IntersectRect(own, other))
+            continue;
+        view->m_transparencyBuffer->InvalidateBackground();
+        view->Refresh(false);
+    }
+}
+
+void CElementView::DrawContent(CPixelPicture& picture, bool alphaPass)
+{
+    if (picture.width <= 0 || picture.height <= 0 || !m_element)
+        return;
+    wxBitmap bitmap(picture.width, picture.height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        m_drawingContent = true;
+        (void)alphaPass; // the drawing reads it through IsDrawingAlphaPass
+        if (GetFrameShape().DrawsFrame())
+            DrawNonClient(dc, m_activeMark);
+        if (m_client) {
+            const wxPoint at = m_client->GetPosition();
+            dc.SetDeviceOrigin(at.x, at.y);
+            DrawClientContent(dc);
+            dc.SetDeviceOrigin(0, 0);
+        }
+        m_drawingContent = false;
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const unsigned char* rgb = image.GetData();
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t* row = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x, rgb += 3)
+            row[x] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+    }
+}
+
+uint32_t CElementView::GetParentBackground()
+{
+    CElementData* parent = m_element ? m_element->GetParentElement() : nullptr;
+    const COLORREF c = parent ? COLORREF(parent->GetBackgroundColor()) : RGB(255, 255, 255);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+RECT CElementView::GetParentPage() { return RECT{0, 0, 0, 0}; }
+
+std::vector<CTransparentViewBuffer*> CElementView::GetBuffersBeneath()
+{
+    std::vector<CTransparentViewBuffer*> beneath;
+    CCollectionData* parent = m_element ? m_element->GetParent() : nullptr;
+    if (!parent)
+        return beneath;
+    const int count = parent->GetChildCount(3);
+    for (int i = 0; i < count; ++i) {
+        CElementData* child = parent->GetChild(i, 3);
+        if (child == m_element)
+            break;
+        CElementView* view = child ? child->GetView() : nullptr;
+        if (view && view->m_windowCreated && view->IsShown() && view->m_transparencyBuffer && !view->m_pinWindow)
+            beneath.push_back(view->m_transparencyBuffer);
+    }
+    return beneath;
 }
 
 // ---- Mouse: caption buttons, move and size loops -----------------------------------------------
@@ -941,6 +1112,12 @@ void CElementView::OnPinFrameMoved()
 }
 
 // ---- Note views -----------------------------------------------------------------------------------
+
+void CDocElementView::DrawClientContent(wxDC& dc)
+{
+    if (m_docView)
+        m_docView->DrawToDC(dc);
+}
 
 wxWindow* CDocElementView::CreateClientWindow()
 {

@@ -5,11 +5,15 @@
 // the live-view set, the pin-up chain and the active mark.
 
 #include <string>
+#include <vector>
 
+#include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 #include <wx/window.h>
 
 #include "platform/Types.h"
+#include "views/TransparentViewBuffer.h"
 #include "views/ElemViewTag.h"
 #include "views/ItemFrame.h"
 #include "views/ui/Dnd.h"
@@ -18,7 +22,7 @@ class CElementData;
 class wxDC;
 class wxFrame;
 
-class CElementView : public wxWindow, public CViewTagKinds, public CDnd
+class CElementView : public wxWindow, public CViewTagKinds, public CDnd, public ITransparentView
 {
 public:
     CElementView();
@@ -74,6 +78,21 @@ public:
     RECT GetItemWindowRect() const;
     wxFrame* GetPinWindow() const { return m_pinWindow; }
 
+    // The picture beneath a collapsed item: made (for kinds that collapse) and captured again,
+    // or dropped. Invalidating marks the own picture stale and the pictures of the sibling
+    // views above that overlap this window.
+    void UpdateTransparencyBuffer();
+    void ReleaseTransparencyBuffer();
+    void InvalidateTransparency();
+    void InvalidateCoveredBuffers();
+    bool HasTransparencyBuffer() const { return m_transparencyBuffer != nullptr; }
+    bool IsTransparencyBufferValid() const;
+    CTransparentViewBuffer* GetTransparencyBuffer() const { return m_transparencyBuffer; }
+    // Whether the view draws the coverage of its content into its buffer right now.
+    bool IsDrawingAlphaPass() const { return m_transparencyBuffer && m_transparencyBuffer->IsAlphaPass(); }
+    // Whether the view draws its content into its buffer right now (no backgrounds).
+    bool IsDrawingTransparencyBuffer() const { return m_drawingContent; }
+
     // Drops: a link only of the program's own items; data over the view is marked, not taken.
     bool CanLink(const COleDataSource& data) override;
     int DragEnter(const COleDataSource& data, const POINT& point) override;
@@ -113,6 +132,8 @@ protected:
     virtual wxWindow* CreateClientWindow() { return nullptr; }
     virtual void DrawClient(wxDC& dc, const wxRect& update);
     virtual void LayoutClient();
+    // Draws the client window's content into the see-through buffer (origin at the client).
+    virtual void DrawClientContent(wxDC& dc) { (void)dc; }
 
     CElementData* m_element = nullptr;
     wxWindow* m_client = nullptr;
@@ -144,6 +165,15 @@ private:
     void MoveByUser(const CRect& rect, bool moved, bool sized);
     void SetCursorFor(int hit);
     CRect ParentRectOf(const wxRect& windowRect) const;
+    // What the see-through buffer asks of the view.
+    RECT GetWindowRectInParent() override { return GetItemWindowRect(); }
+    void DrawContent(CPixelPicture& picture, bool alphaPass) override;
+    uint32_t GetParentBackground() override;
+    RECT GetParentPage() override;
+    std::vector<CTransparentViewBuffer*> GetBuffersBeneath() override;
+    void OnMove(wxMoveEvent& event);
+    // The colour itself, or white while drawing the alpha pass.
+    wxColour Ink(const wxColour& colour) const { return IsDrawingAlphaPass() ? *wxWHITE : colour; }
 
     std::string m_caption;
     int m_displayNumber = -1;
@@ -160,6 +190,9 @@ private:
     bool m_dragCandidate = false;
     wxPoint m_dragPress;
     bool m_dataOver = false;
+    CTransparentViewBuffer* m_transparencyBuffer = nullptr;
+    // Set while the frame draws into the buffer: no background, and white ink in the alpha pass.
+    bool m_drawingContent = false;
 };
 
 // Item kinds of the folders above make views of their own: the maker of a type code's view.
@@ -184,6 +217,7 @@ public:
 
 protected:
     wxWindow* CreateClientWindow() override;
+    void DrawClientContent(wxDC& dc) override;
 
 private:
     void OnEditorClick(wxMouseEvent& event);

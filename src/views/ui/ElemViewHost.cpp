@@ -69,8 +69,20 @@ public:
     }
     void RedrawView(CElementView* view) override
     {
+        if (!AsView(view))
+            return;
+        view->InvalidateTransparency();
+        view->Refresh(true);
+    }
+    void UpdateTransparencyBuffer(CElementView* view) override
+    {
         if (AsView(view))
-            view->Refresh(true);
+            view->UpdateTransparencyBuffer();
+    }
+    void ReleaseTransparencyBuffer(CElementView* view) override
+    {
+        if (AsView(view))
+            view->ReleaseTransparencyBuffer();
     }
     void DestroyView(CElementData* element) override
     {
