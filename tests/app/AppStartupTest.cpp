@@ -839,6 +839,7 @@ TEST_F(AppStartupTest, TheStartupTicklerSearchFollowsItsSettingAndAProperEnd)
         EXPECT_EQ(app.State().textTicklersFound, c.found) << c.name;
         EXPECT_EQ(due->IsFilterMarked(), c.found) << c.name;
         app.AnnounceStartupTicklers();
+        // Filter mode itself is the selector's; without it the message waits.
         EXPECT_EQ(m_shown == std::vector<std::string>{message}, c.found && IsTicklerFilterShown()) << c.name;
         if (IsTicklerFilterShown()) {
             g_findKey.SetKey("something else");
