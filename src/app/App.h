@@ -140,6 +140,7 @@ struct CStartupState
     bool rootLoading = false;
     bool suppliedTopicsTaken = false;
     bool improperEnd = false;
+    bool textTicklersFound = false; // the start-up's tickler search put items in the filter
     bool enteredByShift = false;
     bool safeModeChosen = false;
     bool newEmptyRoot = false;
@@ -295,6 +296,11 @@ public:
     // of the day when they are on, the backup reminder, then the new-features question. Nothing
     // without a splash (started with NOSPLASH or minimised).
     void ShowStartupDialogs();
+    // The start-up's tickler search: the items with a text tickler due today become the filter.
+    // Only with "TicklerAlarmOnStartup" and after a proper end.
+    void FilterTextTicklers();
+    // "You have ticklers." while the filter still holds what that search put there.
+    void AnnounceStartupTicklers();
     // The backup reminder when its time has come: 30 days after the last one, or the chosen number
     // of days with "Remind me in"; never after "Don't show this message again".
     void RemindBackup();

@@ -16,6 +16,7 @@
 #include "platform/HotKeys.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicFilter.h"
 
 CElementData* CApp::GetSortingBin(bool create)
 {
@@ -90,6 +91,24 @@ void CApp::OnShowSortingBin()
     LogUserAction("Bring the Sorting Bin into view as a pinup", true);
     if (CElementData* bin = GetSortingBin(true))
         bin->PinUp();
+}
+
+void CApp::FilterTextTicklers()
+{
+    m_state.textTicklersFound = false;
+    if (!theAppSettings.ticklerAlarmOnStartup || m_state.improperEnd)
+        return;
+    m_state.textTicklersFound = FilterDueTextTicklers(GetRootFile(), CCalDate::Today());
+}
+
+void CApp::AnnounceStartupTicklers()
+{
+    if (!theAppSettings.ticklerAlarmOnStartup || m_state.improperEnd || !m_state.textTicklersFound ||
+        !IsTicklerFilterShown())
+        return;
+    SafeMessageBox("You have ticklers.\n\nThe items containing your ticklers were put into the filter\n"
+                   "and the filter was made active. To exit the filter, press F4.",
+                   Msg::IconInformation);
 }
 
 void CApp::ShowStartupDialogs()

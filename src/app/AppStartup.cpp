@@ -151,6 +151,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     TraceOut("C");
     TraceOut("D");
     m_ui.SetSplashText("Searching for text ticklers...");
+    FilterTextTicklers();
     m_ui.StartHousekeepingTimer();
     TraceOut("E");
     if (!m_instanceList)

@@ -110,21 +110,14 @@ void OnFindTicklers(int)
     bool found = false;
     {
         COurWaitCursor wait("Searching for ticklers...");
-        found = root->MarkDueTextTicklers(CCalDate::Today());
+        found = FilterDueTextTicklers(root, CCalDate::Today());
     }
-    root->SetStateBits(State::SearchHit1, false);
-    root->ApplyFilter(found, nullptr);
     if (!found) {
         SafeMessageBox("No Ticklers were found.", Msg::IconInformation);
         return;
     }
-    EnterFilterMode(true, true, true);
     if (CElementData* first = SelectFirstFilteredItem(); first && first != root)
         first->MakeCurrent(false, false, 0);
-    const std::string markers(2, GetTicklerOptions().textMarker);
-    g_viewSearchFlags = 0x6008;
-    g_regExpForView.CompileSingle(markers);
-    g_findKey.SetKey(markers);
 }
 
 void OnUpdateAlways(int, CItemCommandState& state) { state.enabled = true; }

@@ -120,6 +120,9 @@ public:
     // The hits in the cells, last cell first; the first cell with a hit ends the walk unless the
     // search counts every hit.
     int MatchSearch(CSearchQuery* search) override;
+    using CDocData::MarkDueTextTicklers;
+    // Whether the cell at the index holds a due text tickler in its text form.
+    bool MarkDueTextTicklers(CCalDate date, int cellIndex);
     // A column of the same kind with equal cells, the last cell compared first.
     bool IsSameAs(CElementData* other) override;
     int MatchCell(CSearchQuery* search, int i);

@@ -5,8 +5,10 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
+#include "elements/ElemTickler.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
+#include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "search/Search.h"
 #include "topics/TopicFilter.h"
@@ -31,6 +33,27 @@ int CRecordData::MatchSearch(CSearchQuery* search)
 {
     CDatabaseData* database = GetDatabase();
     return database ? database->MatchRecord(search, this) : 0;
+}
+
+bool CRecordData::MarkDueTextTicklers(CCalDate date)
+{
+    CDatabaseData* database = GetDatabase();
+    bool found = false;
+    if (!database) {
+        ASSERT_FAILED();
+    } else {
+        const int cell = GetCellIndex();
+        for (int i = database->GetColumnCount() - 1; i >= 0 && !found; --i)
+            if (CColumnData* column = database->GetColumn(i))
+                found = column->MarkDueTextTicklers(date, cell);
+    }
+    SetStateBits(State::SearchHit1, found);
+    return found;
+}
+
+bool CColumnData::MarkDueTextTicklers(CCalDate date, int cellIndex)
+{
+    return TextHasDueTickler(GetCellText(cellIndex), date);
 }
 
 bool CRecordData::MatchSize(CSearchQuery* search)

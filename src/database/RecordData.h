@@ -31,6 +31,8 @@ public:
     int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
     // Searches see a record through its database's cells (DatabaseSearch.cpp).
     int MatchSearch(CSearchQuery* search) override;
+    // The record's cells, from the database's last column down, until one holds a due tickler.
+    bool MarkDueTextTicklers(CCalDate date) override;
     bool MatchSize(CSearchQuery* search) override;
     bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
 

@@ -35,6 +35,9 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         DisplayLine::AppendIcon(line, 35);
     if (item.HasLiveClone())
         DisplayLine::AppendIcon(line, 12);
+    const bool model = item.HasDefaultTemplate();
+    if (model)
+        DisplayLine::AppendIcon(line, 17);
     if (has(Attr::ReadOnly))
         DisplayLine::AppendIcon(line, 14);
     if (item.GetDeleteLockCount() > 0)
@@ -43,7 +46,7 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         DisplayLine::AppendIcon(line, 33);
     if (item.GetLayoutFlags() & LayoutFlag::PinnedUp)
         DisplayLine::AppendIcon(line, 15);
-    if (has(Attr::Template))
+    if (has(Attr::Template) && !model)
         DisplayLine::AppendIcon(line, 16);
     if (has(Attr::SearchBarrier))
         DisplayLine::AppendIcon(line, 18);
@@ -61,6 +64,8 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         for (const auto& [mark, icon] : marks)
             if (record->HasMark(mark)) DisplayLine::AppendIcon(line, icon);
     }
+    if (item.GetTickler())
+        DisplayLine::AppendIcon(line, 77);
     if (item.IsHandheldSyncTarget())
         DisplayLine::AppendIcon(line, 83);
     if (IsBoundToFile(item)) {
@@ -107,10 +112,12 @@ std::string CElementData::GetStatusIconCodes()
 
 int CElementData::GetIconCount()
 {
-    // The failed-load mark belongs to the binding's mark and takes no place of its own.
+    // The failed-load mark belongs to the binding's mark and takes no place of its own; the
+    // model's mark stands for its Template mark too, yet both take a place.
     std::string marks;
     AppendStatusIcons(*this, marks);
-    return 1 + CountIcons(marks);
+    const bool modelTemplate = HasAttr(Attr::Template) && HasDefaultTemplate();
+    return 1 + CountIcons(marks) + (modelTemplate ? 1 : 0);
 }
 
 int CElementData::GetMaxSiblingIconCount()
@@ -123,8 +130,13 @@ int CElementData::GetMaxSiblingIconCount()
 std::string CElementData::GetSelectorLineCodes()
 {
     std::string codes;
-    if (HasUnavailableBinding(*this))
-        return codes; // shown plain: neither the caption colour nor a text style
+    if (HasUnavailableBinding(*this)) {
+        // Neither the caption colour nor a text style: the closed-file colour alone.
+        const uint32_t closed = ElementsHost().selector.Get().GetClosedFileColor();
+        if (closed != 0xFFFFFFFF)
+            DisplayLine::AppendRgbColor(codes, closed);
+        return codes;
+    }
     const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
     if (colorIndex == 16 && (m_dwLayoutFlags & LayoutFlag::LastFilterResult) &&
         ElementsHost().application.Get().IsFilterModeOn()) {

@@ -233,6 +233,9 @@ public:
     // MAY: the colour of captions that the last filter found (0x00BBGGRR); by default none
     // (CLR_NONE), the caption keeps its own colour.
     virtual uint32_t GetFilterHitColor() { return 0xFFFFFFFF; }
+    // MAY: the colour of the captions of items whose external file is detached or failed
+    // (0x00BBGGRR); by default none (CLR_NONE), they are drawn in the Selector's text colour.
+    virtual uint32_t GetClosedFileColor() { return 0xFFFFFFFF; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 

@@ -61,6 +61,8 @@ public:
 
     // Search and filter marks treat the fields as the form's content.
     int MatchSearch(CSearchQuery* search) override;
+    // The caption and every field; the form's own mark is the combined result.
+    bool MarkDueTextTicklers(CCalDate date) override;
     bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
     void SetFilterMark(bool on) override;
     bool MarkVisitor(void* arg) override;

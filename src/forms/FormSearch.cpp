@@ -29,6 +29,13 @@ bool HasCriteria(CSearchQuery* search)
 
 // A child takes part when the search's kind masks take it (IsInSearchScopeTest): an HTML field
 // too, which is never searched on its own.
+bool CFormData::MarkDueTextTicklers(CCalDate date)
+{
+    const bool found = CCollectionData::MarkDueTextTicklers(date);
+    SetStateBits(State::SearchHit1, found);
+    return found;
+}
+
 int CFormData::MatchSearch(CSearchQuery* search)
 {
     if (!search) return 0;

@@ -500,6 +500,8 @@ int CSelectorLines::RepaintDirtyLines()
 namespace {
 
 constexpr int kColorSelectorFilteredItems = 4;
+constexpr int kColorSelectorClosedFile = 5;
+constexpr uint32_t kGrayText = 0x00808080;
 constexpr int kSystemColorWindowText = 8;
 
 class CSelectorElementHost : public IElementSelectorHost, public IFilterModeHost
@@ -557,6 +559,12 @@ public:
         if (index >= 0 && index < 16)
             return GetPaletteColor(index);
         return ElementsHost().application.Get().GetSystemColor(kSystemColorWindowText);
+    }
+    // "Selector Closed File": a palette index, or grey text.
+    uint32_t GetClosedFileColor() override
+    {
+        const int index = theAppSettings.colorSlots[kColorSelectorClosedFile];
+        return index >= 0 && index < 16 ? GetPaletteColor(index) : kGrayText;
     }
     // The position a visit keeps is the selector's top line.
     int GetSelectorPosition() override { return GetSelectorTopLine(); }

@@ -1,4 +1,7 @@
 #include "topics/TopicFilter.h"
+#include "elements/ElemTickler.h"
+#include "elements/RegularExpression.h"
+#include "elements/SearchKey.h"
 
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -405,3 +408,32 @@ CElementData* SelectFirstFilteredItem()
 }
 
 void ForgetFilterPositions() { g_filterPosition.RemoveAll(); }
+
+namespace {
+
+std::string TicklerKey()
+{
+    const char marker = GetTicklerOptions().textMarker ? GetTicklerOptions().textMarker : '*';
+    return std::string(2, marker);
+}
+
+} // namespace
+
+bool FilterDueTextTicklers(CElementData* root, CCalDate date)
+{
+    if (!root)
+        return false;
+    const bool found = root->MarkDueTextTicklers(date);
+    root->SetStateBits(State::SearchHit1, false);
+    root->ApplyFilter(found, nullptr);
+    if (!found)
+        return false;
+    EnterFilterMode(true, true, true);
+    const std::string key = TicklerKey();
+    g_viewSearchFlags = 0x6008;
+    g_regExpForView.CompileSingle(key);
+    g_findKey.SetKey(key);
+    return true;
+}
+
+bool IsTicklerFilterShown() { return IsFiltering() && g_findKey.GetKey() == TicklerKey(); }

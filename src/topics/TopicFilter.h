@@ -5,6 +5,7 @@
 // goes along: the views' notices, the selector rebuild, the positions kept for each mode. And the
 // "show only" view filters, each a command that marks the items of one property or kind.
 
+#include "foundation/CalDate.h"
 #include "foundation/CommandIds.h"
 
 class CCollectionData;
@@ -23,6 +24,12 @@ void ClearFilterAndLeave();
 CElementData* SelectFirstFilteredItem();
 // Forgets the positions kept for the two modes (a new tree, the tests).
 void ForgetFilterPositions();
+
+// The items holding a text tickler due by the date become the filter; when there are some,
+// filter mode is on with the tickler marker written twice as the search key. Whether any was due.
+bool FilterDueTextTicklers(CElementData* root, CCalDate date);
+// Filter mode is on and its search key is still the tickler marker written twice.
+bool IsTicklerFilterShown();
 
 // The test of a view-filter command on the item alone; false for commands without one.
 bool MatchesViewFilter(CElementData* item, int command);

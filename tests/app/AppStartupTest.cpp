@@ -17,7 +17,10 @@
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
+#include "elements/SearchKey.h"
+#include "foundation/DateUtil.h"
 #include "foundation/Messages.h"
+#include "topics/TopicFilter.h"
 #include "foundation/Threads.h"
 #include "platform/HotKeys.h"
 #include "platform/InstanceChannel.h"
@@ -801,3 +804,52 @@ TEST_F(AppStartupTest, ASecondInstanceNeitherRegistersNorStoresHotKeys)
 }
 
 } // namespace
+
+// The start-up's tickler search runs only with its setting and after a proper end; its message
+// comes only while the filter still holds the ticklers.
+TEST_F(AppStartupTest, TheStartupTicklerSearchFollowsItsSettingAndAProperEnd)
+{
+    const DateTimeSettings dates = *GetDateTimeSettings();
+    SetDateTimeSettings(BuildDateTimeSettings("dd.mm.yyyy", "", 1, ".", true, true, "AM", "PM", ":"));
+    const bool alarmSetting = theAppSettings.ticklerAlarmOnStartup;
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    auto* due = new CCollectionData;
+    due->SetCaption("call ** " + FormatDate(CCalDate::Today(), false));
+    app.GetRootFile()->AppendChild(due);
+    const std::string message = "You have ticklers.\n\nThe items containing your ticklers were put into the filter\n"
+                                "and the filter was made active. To exit the filter, press F4.";
+    struct Case
+    {
+        const char* name;
+        bool setting, improperEnd;
+        bool found;
+    } cases[] = {
+        {"on after a proper end", true, false, true},
+        {"off", false, false, false},
+        {"on after an improper end", true, true, false},
+    };
+    for (const Case& c : cases) {
+        due->SetFilterMark(false);
+        m_shown.clear();
+        theAppSettings.ticklerAlarmOnStartup = c.setting;
+        app.State().improperEnd = c.improperEnd;
+        app.FilterTextTicklers();
+        EXPECT_EQ(app.State().textTicklersFound, c.found) << c.name;
+        EXPECT_EQ(due->IsFilterMarked(), c.found) << c.name;
+        app.AnnounceStartupTicklers();
+        // Filter mode itself is the selector's; without it the message waits.
+        EXPECT_EQ(m_shown == std::vector<std::string>{message}, c.found && IsTicklerFilterShown()) << c.name;
+        if (IsTicklerFilterShown()) {
+            g_findKey.SetKey("something else");
+            m_shown.clear();
+            app.AnnounceStartupTicklers();
+            EXPECT_TRUE(m_shown.empty()) << c.name << ": the filter no longer holds the ticklers";
+            LeaveFilterMode(false);
+        }
+    }
+    theAppSettings.ticklerAlarmOnStartup = alarmSetting;
+    SetDateTimeSettings(dates);
+    app.ClearCrashMarker();
+}

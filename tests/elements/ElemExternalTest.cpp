@@ -65,6 +65,12 @@ protected:
     TypeHost types;
 };
 
+class ClosedFileColor final : public IElementSelectorHost
+{
+public:
+    uint32_t GetClosedFileColor() override { return 0x00808080; }
+};
+
 } // namespace
 
 TEST_F(ExternalTest, BindingWithWriteNowPutsTheBodyInTheFile)
@@ -212,10 +218,24 @@ TEST_F(ExternalTest, AMissingFileIsMarkedShownPlainAndRetriedFromItsMark)
     EXPECT_EQ(note.GetIconCount(), 2) << "the broken-file mark takes the binding's place";
     EXPECT_TRUE(note.IsBold()) << "the item keeps its own style";
 
+    ClosedFileColor closed;
+    ElementsHost().selector.Install(&closed);
+    std::string grey;
+    DisplayLine::AppendRgbColor(grey, 0x00808080);
+    EXPECT_EQ(note.GetSelectorLineCodes(), grey) << "the closed-file colour in place of the caption's";
+    EXPECT_EQ(note.GetTextStyleMask(), 0);
+    InstallElementHosts(&types);
+
     WriteFile(path, "back again");
     CElementData::CurrentElement = &note;
     EXPECT_TRUE(note.OnSelectorKey(90));
     CElementData::CurrentElement = nullptr;
     EXPECT_EQ(note.body, "back again");
     EXPECT_EQ(LineIcons(note.GetIndentedText(CSelectorLineContext{})), (std::vector<int>{1, 106}));
+
+    ElementsHost().selector.Install(&closed);
+    EXPECT_NE(note.GetSelectorLineCodes(), grey) << "a loaded file keeps its caption colour";
+    ASSERT_TRUE(note.DetachExternalFile());
+    EXPECT_EQ(note.GetSelectorLineCodes(), grey) << "a detached binding is closed too";
+    InstallElementHosts(&types);
 }

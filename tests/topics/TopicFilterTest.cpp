@@ -2,6 +2,10 @@
 
 #include "TopicFixture.h"
 
+#include "elements/ElemTickler.h"
+#include "elements/RegularExpression.h"
+#include "elements/SearchKey.h"
+#include "foundation/DateUtil.h"
 #include "topics/TopicFilter.h"
 
 namespace {
@@ -305,3 +309,38 @@ TEST_F(TopicFilterTest, APathHoldsTheCurrentPlaceWithTheSelectorLinesAndFindsItA
 }
 
 } // namespace
+
+// The tickler search of the start-up and of the command: the due items become the filter and the
+// search key is the marker written twice; nothing due leaves filter mode off.
+TEST_F(TopicFilterTest, DueTextTicklersBecomeTheFilterWithTheMarkerAsKey)
+{
+    const DateTimeSettings dates = *GetDateTimeSettings();
+    SetDateTimeSettings(BuildDateTimeSettings("dd.mm.yyyy", "", 1, ".", true, true, "AM", "PM", ":"));
+    const CTicklerOptions ticklers = GetTicklerOptions();
+    GetTicklerOptions().textMarker = '#';
+    g_findKey.SetKey("other");
+    deep->SetCaption("deep ## 01.02.2026");
+
+    EXPECT_FALSE(FilterDueTextTicklers(root, CCalDate(31, 1, 2026)));
+    EXPECT_FALSE(filterHost.filterMode);
+    EXPECT_FALSE(IsTicklerFilterShown());
+    EXPECT_EQ(g_findKey.GetKey(), "other") << "nothing found leaves the key alone";
+
+    EXPECT_TRUE(FilterDueTextTicklers(root, CCalDate(1, 2, 2026)));
+    EXPECT_TRUE(filterHost.filterMode);
+    EXPECT_TRUE(deep->IsFilterMarked());
+    EXPECT_FALSE(c->IsFilterMarked());
+    EXPECT_EQ(g_findKey.GetKey(), "##");
+    EXPECT_EQ(g_viewSearchFlags, 0x6008u);
+    EXPECT_TRUE(IsTicklerFilterShown());
+
+    g_findKey.SetKey("changed since");
+    EXPECT_FALSE(IsTicklerFilterShown());
+    g_findKey.SetKey("##");
+    LeaveFilterMode(false);
+    EXPECT_FALSE(IsTicklerFilterShown()) << "the filter was left";
+
+    g_findKey.SetKey("");
+    GetTicklerOptions() = ticklers;
+    SetDateTimeSettings(dates);
+}

@@ -156,6 +156,7 @@ public:
         RecoverMailJournal();
         // The first alarm pass; the housekeeping tick's come a minute apart after it.
         AppHost().alarms.Get().CheckAlarms(std::time(nullptr));
+        m_app.AnnounceStartupTicklers();
         if (CalendarSettings().showUnfinishedTaskOnStartup && !m_app.State().safeModeChosen) ShowUnfinishedTasks();
     }
 
