@@ -18,6 +18,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/HttpGet.h"
+#include "platform/SafeFile.h"
 #include "platform/Time.h"
 
 namespace {
@@ -84,13 +85,6 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string UpperHex(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Writes the whole buffer; false on a write error.
@@ -195,7 +189,11 @@ bool CUpdateSignatureCheck::MakeHome(std::string& error)
     }
     const std::string home = pattern;
     // Reading a signature needs neither the agent nor the network.
-    std::ofstream(home + "/gpg.conf") << "no-autostart\nno-auto-key-locate\nno-auto-key-retrieve\n";
+    if (!WriteWholeFile(home + "/gpg.conf", "no-autostart\nno-auto-key-locate\nno-auto-key-retrieve\n")) {
+        std::filesystem::remove_all(home, ignored);
+        error = "The signature check could not make its key folder.";
+        return false;
+    }
     CContext ctx = NewContext(home, error);
     gpgme_data_t raw = nullptr;
     bool imported = false;
@@ -204,7 +202,7 @@ bool CUpdateSignatureCheck::MakeHome(std::string& error)
         if (gpgme_op_import(ctx.get(), keyData.get()) == 0) {
             gpgme_import_result_t result = gpgme_op_import_result(ctx.get());
             for (gpgme_import_status_t status = result ? result->imports : nullptr; status; status = status->next)
-                if (status->fpr && UpperHex(status->fpr) == UpperHex(m_key.fingerprint) && status->result == 0)
+                if (status->fpr && UpperAscii(status->fpr) == UpperAscii(m_key.fingerprint) && status->result == 0)
                     imported = true;
         }
     }
@@ -256,7 +254,7 @@ bool CUpdateSignatureCheck::Verify(const std::string& filePath, const std::strin
     gpgme_key_t key = nullptr;
     bool pinned = false;
     if (sig->fpr && gpgme_get_key(ctx.get(), sig->fpr, &key, 0) == 0 && key) {
-        pinned = key->subkeys && key->subkeys->fpr && UpperHex(key->subkeys->fpr) == UpperHex(m_key.fingerprint);
+        pinned = key->subkeys && key->subkeys->fpr && UpperAscii(key->subkeys->fpr) == UpperAscii(m_key.fingerprint);
         gpgme_key_unref(key);
     }
     if (!pinned) {

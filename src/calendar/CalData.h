@@ -163,6 +163,8 @@ public:
     // Merges the two calendars' tasks; true when any task was added, changed or dropped.
     virtual bool SyncTasksWith(CCalendarData& other);
     CObject* CreateSyncItem() override;
+    // The day topics put in the calendar take no sync record.
+    void SyncOnChildInserted(CElementData*) override {}
     void DeleteSyncItem() override;
     void SyncItemTouch() override;
     void AssignNewSyncId() override;

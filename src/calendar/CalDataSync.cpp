@@ -252,7 +252,8 @@ bool CCalendarData::SyncTasksWith(CCalendarData& other)
 
 CObject* CCalendarData::CreateSyncItem()
 {
-    CObject* record = CCollectionData::CreateSyncItem();
+    // Only the calendar's own record: its day topics are its layout, its tasks carry stamps.
+    CObject* record = CElementData::CreateSyncItem();
     if (RecordOf(this))
         for (CTask* task : RealTasks(m_tasks)) StampTask(task, true);
     return record;

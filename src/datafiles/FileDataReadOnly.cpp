@@ -291,7 +291,7 @@ FileResult CFileData::RevertFrom(const std::string& source, bool keepOld)
         bool moved = true;
         // The two names are exchanged in one step where the file system can; otherwise through a
         // third name, so that neither file is lost on the way.
-        const bool exchanged = keepOld && renameat2(AT_FDCWD, full.c_str(), AT_FDCWD, source.c_str(), RENAME_EXCHANGE) == 0;
+        const bool exchanged = keepOld && CFile::TryExchange(full, source);
         if (!exchanged) {
             if (keepOld)
                 moved = host.RenameDiskFile(full, aside);

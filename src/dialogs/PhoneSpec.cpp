@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/IniFile.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ bool IsLetter(unsigned char c)
     // Code-page letters above 0x7F count as letters, so digits glued to them never match.
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c != 0xA0);
 }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsPrintable(unsigned char c) { return c >= 0x20 && c != 0x7F; }
 bool IsTrimmed(unsigned char c) { return c == ' ' || !IsPrintable(c); }
 
@@ -34,7 +34,7 @@ std::string TextPattern(const std::string& text, const std::string& prefixLetter
             pattern[i] = static_cast<char>(c);
         else if (IsLetter(c))
             pattern[i] = 'A';
-        else if (IsDigit(c))
+        else if (IsAsciiDigit(static_cast<char>(c)))
             pattern[i] = '0';
         else if (IsPrintable(c) || c == '\t')
             pattern[i] = ' ';
@@ -83,7 +83,7 @@ std::string ExtractPhoneNumber(const std::string& text, size_t start, const std:
             while (at < text.size() && IsPrintable(static_cast<unsigned char>(text[at])) &&
                    !IsLetter(static_cast<unsigned char>(text[at]))) {
                 run += text[at];
-                if (IsDigit(static_cast<unsigned char>(text[at])))
+                if (IsAsciiDigit(text[at]))
                     kept = run.size();
                 ++at;
             }
@@ -259,7 +259,7 @@ bool FormatToPattern(std::string& text, const char* keep)
             ch = ' ';
         else if (!IsPrintable(c))
             return false;
-        else if (IsDigit(c) || ch == '#' || ch == 'A' || ch == 'C' || ch == '!')
+        else if (IsAsciiDigit(static_cast<char>(c)) || ch == '#' || ch == 'A' || ch == 'C' || ch == '!')
             ch = '0';
         else if (IsLetter(c))
             ch = 'A';
@@ -322,13 +322,13 @@ bool RecognizePhoneNumber(const CPhoneSpecList& list, const std::string& text, i
     bool startBeforeCaret = false;
     size_t pos = 0;
     while (pos < marked.size()) {
-        if (marked[pos] != '@' || pos + 1 >= marked.size() || !IsDigit(static_cast<unsigned char>(marked[pos + 1]))) {
+        if (marked[pos] != '@' || pos + 1 >= marked.size() || !IsAsciiDigit(marked[pos + 1])) {
             ++pos;
             continue;
         }
         size_t digitsEnd = pos + 1;
         int index = 0;
-        while (digitsEnd < marked.size() && IsDigit(static_cast<unsigned char>(marked[digitsEnd])) && index < 100000)
+        while (digitsEnd < marked.size() && IsAsciiDigit(marked[digitsEnd]) && index < 100000)
             index = index * 10 + (marked[digitsEnd++] - '0');
         if (index >= list.GetSize()) {
             ++pos;
@@ -416,7 +416,7 @@ std::string PhoneNumberUri(const std::string& number)
 {
     std::string digits;
     for (char c : number)
-        if (IsDigit(static_cast<unsigned char>(c)))
+        if (IsAsciiDigit(c))
             digits += c;
     if (digits.empty())
         return "";

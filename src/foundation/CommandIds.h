@@ -305,6 +305,8 @@ constexpr int ID_SELECTOR_LIST = 755;
 
 // Importing the browser favourites.
 constexpr int ID_IMPORT_FAVORITES = 1246;
+// Insert | Database / Grid | Report.
+constexpr int ID_INSERT_REPORT = 1252;
 constexpr int ID_EXPORT_FILE = 663;
 constexpr int ID_IMPORT_FILE = 807;
 

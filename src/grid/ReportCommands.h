@@ -16,8 +16,6 @@ constexpr int kUndoInsertReport = 74;
 using ReportWizardRunner = std::function<bool(CReportWizardModel&)>;
 void SetReportWizardRunner(ReportWizardRunner runner);
 
-constexpr int ID_INSERT_REPORT = 1252;
-
 void OnMakeReport(int command);
 // 1252: a new report in the insertion topic, its pattern from the current database.
 void OnInsertReport();

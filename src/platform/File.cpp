@@ -370,6 +370,10 @@ bool CFile::TryLink(const std::string& existing, const std::string& newName) noe
     return link(existing.c_str(), newName.c_str()) == 0;
 }
 
+bool CFile::TryExchange(const std::string& first, const std::string& second) noexcept {
+    return renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes ? growBytes : 1024) {}
 
 CMemFile::CMemFile(const BYTE* data, size_t size) : m_growBytes(1024) { Attach(data, size); }

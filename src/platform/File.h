@@ -116,6 +116,8 @@ public:
     [[nodiscard]] static bool TryRemove(const std::string& fileName) noexcept;
     // A second name for an existing file; fails when newName exists.
     [[nodiscard]] static bool TryLink(const std::string& existing, const std::string& newName) noexcept;
+    // Swaps the two names in one step; false where the file system cannot (errno set).
+    [[nodiscard]] static bool TryExchange(const std::string& first, const std::string& second) noexcept;
 
 protected:
     int m_hFile = -1;

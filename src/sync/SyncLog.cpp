@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/AppUtil.h"
+#include "platform/SafeFile.h"
 
 namespace {
 std::mutex g_logMutex;
@@ -26,10 +27,7 @@ void SetSyncLogPath(const std::string& path)
 bool ResetSyncLog()
 {
     const std::string path = GetSyncLogPath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    return WriteWholeFile(path, "");
 }
 
 void AppendToSyncLog(const std::string& text)
