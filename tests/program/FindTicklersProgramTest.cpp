@@ -47,6 +47,12 @@ TEST(ProgramFindTicklers, OnlyTheItemsWithDueTextTicklersAreShown)
     EXPECT_TRUE(RunXDo("key f"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_TICKLERS", run.window);
+    // "More" opens the widened menu again once the program is idle, which can come after the
+    // keys above: close what is left open.
+    for (int i = 0; i < 5 && !OpenPopups(run.display, run.pid).empty(); ++i) {
+        EXPECT_TRUE(RunXDo("key Escape"));
+        WaitForQuiet(run.pid);
+    }
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     std::vector<CTopLevelItem> items;
