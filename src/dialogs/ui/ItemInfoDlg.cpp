@@ -67,6 +67,9 @@ int CdElementProps::DoModal()
     // The least size of the window around the least client area.
     const wxSize least = GetLeastSize();
     SetMinClientSize(least);
+    // Once shown the window manager's frame is known, and with it the window size around the
+    // least client area.
+    CallAfter([this, least] { SetMinSize(least + GetSize() - GetClientSize()); });
     LayOut();
     if (!m_bPositionRestored)
         CentreOnParent();

@@ -96,8 +96,14 @@ TEST_F(ControlsWindowTest, ACutOffLineShowsItsTitleTipAndLeavingHidesIt)
     RunEventsFor(200);
     EXPECT_FALSE(list->GetTitleTip() && list->GetTitleTip()->IsShown());
 
-    ASSERT_TRUE(MovePointerTo(list, wxPoint(30, longLine.y + 10)));
-    ASSERT_TRUE(RunEventsUntil([&] { return list->GetTitleTip() && list->GetTitleTip()->IsShown(); }));
+    // A pointer already standing there makes no motion: the move is made again a pixel apart.
+    const auto tipShown = [&] { return list->GetTitleTip() && list->GetTitleTip()->IsShown(); };
+    bool shownOnce = false;
+    for (int attempt = 0; attempt < 3 && !shownOnce; ++attempt) {
+        ASSERT_TRUE(MovePointerTo(list, wxPoint(30 + attempt, longLine.y + 10)));
+        shownOnce = RunEventsUntil(tipShown, 2000);
+    }
+    ASSERT_TRUE(shownOnce) << "no tip over the cut-off line";
     CTitleTip* tip = list->GetTitleTip();
     EXPECT_EQ(tip->GetItem(), 1);
     const wxRect shown = tip->GetScreenRect();
