@@ -564,21 +564,20 @@ bool CNewsThread::GetBody(CNewsRequest& request)
     return WaitForUiThread() && filled->load();
 }
 
-bool CNewsThread::DownloadNewsgroupList()
+bool CNewsThread::ReadGroupListReply(const char* command, const char* progress,
+                                    const std::function<bool(const std::string&)>& onLine)
 {
     if (CheckAbort())
         return false;
-    CNewsgroupsArray* list = m_current->GetList();
-    if (!list)
+    if (!m_current->GetList())
         return false;
-    ShowProgress("Downloading newsgroups...");
-    if (!m_connection->Command("LIST"))
+    ShowProgress(progress);
+    if (!m_connection->Command(command))
         return false;
     if (m_connection->GetReplyCode() != 215) {
         m_connection->ReportServerError();
         return false;
     }
-    unsigned long received = 0;
     std::string line;
     for (;;) {
         if (CheckAbort())
@@ -588,49 +587,42 @@ bool CNewsThread::DownloadNewsgroupList()
             return false;
         if (end)
             return true;
+        if (!onLine(line))
+            return false;
+        std::this_thread::yield();
+    }
+}
+
+bool CNewsThread::DownloadNewsgroupList()
+{
+    unsigned long received = 0;
+    return ReadGroupListReply("LIST", "Downloading newsgroups...", [&](const std::string& line) {
         CNewsListLine entry;
         if (!ParseListLine(line, entry)) {
             BringConnectionInStep();
             return false;
         }
-        list->Add(entry.name, std::string(), entry.postingAllowed);
+        m_current->GetList()->Add(entry.name, std::string(), entry.postingAllowed);
         ++received;
         ShowProgress(FormatCount("Downloading newsgroups: %lu received...", received), uint32_t(received));
-        std::this_thread::yield();
-    }
+        return true;
+    });
 }
 
 bool CNewsThread::DownloadNewsgroupDescriptions()
 {
-    if (CheckAbort())
-        return false;
-    CNewsgroupsArray* list = m_current->GetList();
-    if (!list)
-        return false;
-    ShowProgress("Downloading newsgroup descriptions...");
-    if (!m_connection->Command("LIST NEWSGROUPS"))
-        return false;
-    if (m_connection->GetReplyCode() != 215) {
-        m_connection->ReportServerError();
-        return false;
-    }
     unsigned long named = 0;
-    std::string line;
-    for (;;) {
-        if (CheckAbort())
-            return false;
-        bool end = false;
-        if (!m_connection->ReadDataLine(line, end))
-            return false;
-        if (end)
+    return ReadGroupListReply(
+        "LIST NEWSGROUPS", "Downloading newsgroup descriptions...", [&](const std::string& line) {
+            std::string name, description;
+            if (ParseListNewsgroupsLine(line, name, description) &&
+                m_current->GetList()->SetDescription(name, std::move(description))) {
+                ++named;
+                ShowProgress(FormatCount("Downloading newsgroup descriptions: %lu received...", named),
+                             uint32_t(named));
+            }
             return true;
-        std::string name, description;
-        if (ParseListNewsgroupsLine(line, name, description) && list->SetDescription(name, std::move(description))) {
-            ++named;
-            ShowProgress(FormatCount("Downloading newsgroup descriptions: %lu received...", named), uint32_t(named));
-        }
-        std::this_thread::yield();
-    }
+        });
 }
 
 bool CNewsThread::Post()

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ private:
     bool GetBody(CNewsRequest& request);
     bool DownloadNewsgroupList();
     bool DownloadNewsgroupDescriptions();
+    // Sends a LIST command of the current list and hands each line of its 215 reply to `onLine`
+    // until the end; false when aborted, refused, or when `onLine` refuses a line.
+    bool ReadGroupListReply(const char* command, const char* progress,
+                            const std::function<bool(const std::string&)>& onLine);
     bool Post();
 
     // Hands the articles made so far to the user-interface thread; false when the request lost

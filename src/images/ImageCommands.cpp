@@ -487,43 +487,28 @@ void CImageEditCommands::ScrollAfterTurn(bool mirrored, CSize oldDisplay, CPoint
     m_state.SetOrigin(client.cx / 2 - nx, client.cy / 2 - ny);
 }
 
-bool CImageEditCommands::Rotate()
+bool CImageEditCommands::Turn(bool mirror)
 {
     if (!CanTouchImage())
         return false;
-    COurWaitCursor wait("Rotating...");
-    if (!m_state.History().Push(IHK_ROTATE))
+    COurWaitCursor wait(mirror ? "Mirroring..." : "Rotating...");
+    if (!m_state.History().Push(mirror ? IHK_MIRROR : IHK_ROTATE))
         return false;
     const CSize display = m_state.GetDisplaySize();
     const CPoint origin = m_state.GetOrigin();
     MergeFloating(false);
-    if (!m_state.Current().image->Rotate(270))
+    if (!(mirror ? m_state.Current().image->Mirror() : m_state.Current().image->Rotate(270)))
         ShowImageMemoryError();
     Commit();
     m_state.Current().tracker.rect.SetRectEmpty();
     m_state.RecalcDisplaySize();
-    ScrollAfterTurn(false, display, origin);
+    ScrollAfterTurn(mirror, display, origin);
     return true;
 }
 
-bool CImageEditCommands::Mirror()
-{
-    if (!CanTouchImage())
-        return false;
-    COurWaitCursor wait("Mirroring...");
-    if (!m_state.History().Push(IHK_MIRROR))
-        return false;
-    const CSize display = m_state.GetDisplaySize();
-    const CPoint origin = m_state.GetOrigin();
-    MergeFloating(false);
-    if (!m_state.Current().image->Mirror())
-        ShowImageMemoryError();
-    Commit();
-    m_state.Current().tracker.rect.SetRectEmpty();
-    m_state.RecalcDisplaySize();
-    ScrollAfterTurn(true, display, origin);
-    return true;
-}
+bool CImageEditCommands::Rotate() { return Turn(false); }
+
+bool CImageEditCommands::Mirror() { return Turn(true); }
 
 bool CImageEditCommands::BlackAndWhite()
 {

@@ -88,6 +88,8 @@ private:
     bool CanTouchImage() const;
     void Commit();
     void ScrollAfterTurn(bool mirrored, CSize oldDisplay, CPoint oldOrigin);
+    // Rotates by 270 degrees or mirrors the whole image as one undo step.
+    bool Turn(bool mirror);
 
     CImageViewState& m_state;
     RECT m_dragStart{};

@@ -98,26 +98,15 @@ public:
         m_wasDefault = IsDefaultNewsReader();
 
         auto* all = new wxBoxSizer(wxVERTICAL);
-        const struct {
-            const char *before, *word, *after;
-        } lines[] = {
-            {"Click ", "Add", " to set up a new news account, or"},
-            {"", "Import Settings...", " to take the news accounts of other programs."},
-            {"Select an account and click ", "Properties", " to change it,"},
-            {"or remove it with ", "Delete.", ""},
-            {"", "Set As Default", " makes it the account new articles are posted from."},
-        };
-        for (const auto& line : lines) {
-            auto* row = new wxBoxSizer(wxHORIZONTAL);
-            if (*line.before)
-                row->Add(new wxStaticText(this, wxID_ANY, line.before), 0);
-            auto* word = new wxStaticText(this, wxID_ANY, line.word);
-            MakeLabelBold(word);
-            row->Add(word, 0);
-            if (*line.after)
-                row->Add(new wxStaticText(this, wxID_ANY, line.after), 0);
-            all->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
-        }
+        AddBoldWordLines(this, all,
+                         {
+                             {"Click ", "Add", " to set up a new news account, or"},
+                             {"", "Import Settings...", " to take the news accounts of other programs."},
+                             {"Select an account and click ", "Properties", " to change it,"},
+                             {"or remove it with ", "Delete.", ""},
+                             {"", "Set As Default", " makes it the account new articles are posted from."},
+                         },
+                         kGap);
         auto* middle = new wxBoxSizer(wxHORIZONTAL);
         m_list = new wxListBox(this, IDC_LIST, wxDefaultPosition, wxSize(240, 150), 0, nullptr, wxLB_SINGLE);
         middle->Add(m_list, 1, wxEXPAND | wxALL, kGap);

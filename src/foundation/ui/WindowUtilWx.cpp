@@ -8,6 +8,8 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/taskbar.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -320,6 +322,21 @@ void MakeLabelBold(wxWindow* window)
     font.MakeBold();
     window->SetFont(font);
     window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
+}
+
+void AddBoldWordLines(wxWindow* parent, wxSizer* sizer, std::initializer_list<BoldWordLine> lines, int gap)
+{
+    for (const auto& line : lines) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        if (*line.before)
+            row->Add(new wxStaticText(parent, wxID_ANY, line.before), 0);
+        auto* word = new wxStaticText(parent, wxID_ANY, line.word);
+        MakeLabelBold(word);
+        row->Add(word, 0);
+        if (*line.after)
+            row->Add(new wxStaticText(parent, wxID_ANY, line.after), 0);
+        sizer->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+    }
 }
 
 void FitDialogToTitle(wxWindow* dialog)

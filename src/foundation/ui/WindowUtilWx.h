@@ -4,6 +4,7 @@
 #include <wx/dc.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 
 #include "platform/Types.h"
@@ -12,6 +13,7 @@
 class wxBitmap;
 class wxIcon;
 class wxItemContainer;
+class wxSizer;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -27,6 +29,13 @@ void CenterWindowOnScreen(wxWindow* window, bool repaint);
 // text needs: GTK measures a control with its first font until it is shown, and a check or radio
 // button laid out narrower than its label needs is refused by GTK.
 void MakeLabelBold(wxWindow* window);
+
+// Explanation lines that name a button in bold: each line is `before`, `word` in bold, `after`,
+// added to `sizer` one row a line.
+struct BoldWordLine {
+    const char *before, *word, *after;
+};
+void AddBoldWordLines(wxWindow* parent, wxSizer* sizer, std::initializer_list<BoldWordLine> lines, int gap);
 
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator);
 void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator);

@@ -53,26 +53,15 @@ public:
         SetHelpTopic(kStartHelpTopic);
         auto* all = new wxBoxSizer(wxVERTICAL);
         // The explanatory text, its button names in bold.
-        const struct {
-            const char *before, *word, *after;
-        } lines[] = {
-            {"Click ", "Add", " to set up a new e-mail account, or"},
-            {"", "Import Settings...", " to take the accounts of other mail programs."},
-            {"Select an account and click ", "Properties", " to change it,"},
-            {"or remove it with ", "Delete.", ""},
-            {"", "Set As Default", " makes it the account outgoing e-mail is sent from."},
-        };
-        for (const auto& line : lines) {
-            auto* row = new wxBoxSizer(wxHORIZONTAL);
-            if (*line.before)
-                row->Add(new wxStaticText(this, wxID_ANY, line.before), 0);
-            auto* word = new wxStaticText(this, wxID_ANY, line.word);
-            MakeLabelBold(word);
-            row->Add(word, 0);
-            if (*line.after)
-                row->Add(new wxStaticText(this, wxID_ANY, line.after), 0);
-            all->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
-        }
+        AddBoldWordLines(this, all,
+                         {
+                             {"Click ", "Add", " to set up a new e-mail account, or"},
+                             {"", "Import Settings...", " to take the accounts of other mail programs."},
+                             {"Select an account and click ", "Properties", " to change it,"},
+                             {"or remove it with ", "Delete.", ""},
+                             {"", "Set As Default", " makes it the account outgoing e-mail is sent from."},
+                         },
+                         kGap);
         auto* middle = new wxBoxSizer(wxHORIZONTAL);
         m_listBox = new wxListBox(this, IDC_LIST, wxDefaultPosition, wxSize(240, 160), 0, nullptr, wxLB_SINGLE);
         middle->Add(m_listBox, 1, wxEXPAND | wxALL, kGap);
