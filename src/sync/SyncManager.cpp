@@ -5,10 +5,14 @@
 
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
+#include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
+#include "database/RecordData.h"
 #include "elements/ElemData.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "sync/SyncFormulas.h"
 #include "sync/SyncLog.h"
 #include "topics/CollData.h"
 
@@ -16,6 +20,42 @@ namespace {
 
 constexpr uint32_t kAbove = 0xFFFFFFFFu;
 bool g_running = false;
+// Above 0 while the passes copy items: copied formulas keep their text.
+int g_formulasHeld = 0;
+
+struct CFormulaHold {
+    CFormulaHold() { ++g_formulasHeld; }
+    ~CFormulaHold() { --g_formulasHeld; }
+};
+
+class CSyncDatabaseAnswer : public IDatabaseSync
+{
+public:
+    bool IsSyncbaseSyncRunning() override { return g_formulasHeld > 0; }
+};
+
+// Every database record below the topic without a sync record gets one.
+bool GiveRecordsIdentities(CCollectionData* topic)
+{
+    bool given = false;
+    for (int i = 0; i < topic->GetChildCount(0); ++i) {
+        CElementData* child = topic->GetChild(i, 0);
+        if (!child) continue;
+        if (CDatabaseData* database = child->AsDatabase()) {
+            bool here = false;
+            for (int r = 0; r < database->GetRecordCount(); ++r)
+                if (CRecordData* record = database->GetRecord(r); record && !SyncRecordOf(record)) {
+                    record->SetSyncItem(new CSyncItem(record, false, true));
+                    here = true;
+                }
+            if (here) database->SetChanged(true, false);
+            given = given || here;
+        } else if (CCollectionData* inner = child->AsCollection()) {
+            given = GiveRecordsIdentities(inner) || given;
+        }
+    }
+    return given;
+}
 
 // The pattern with its first "%s" replaced by a and its second by b.
 std::string Format(const std::string& pattern, const std::string& a, const std::string& b = std::string())
@@ -84,6 +124,12 @@ struct CRunScope {
 } // namespace
 
 bool IsSyncRunning() { return g_running; }
+
+IDatabaseSync& SyncDatabaseAnswer()
+{
+    static CSyncDatabaseAnswer answer;
+    return answer;
+}
 
 CSyncManager::CSyncManager() = default;
 
@@ -323,6 +369,7 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
         if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) return false;
         base->RemoveUnsyncableItems();
     }
+    for (CCollectionData* base : {a, b}) GiveRecordsIdentities(base);
     if (!TestSyncbase(a) || !TestSyncbase(b)) return false;
     if (RootOf(a)->syncBaseId == RootOf(b)->syncBaseId) {
         Error(Format("The %s Syncbase was not properly prepared for synchronizing. Please apply this command to your "
@@ -359,7 +406,10 @@ bool CSyncManager::Run()
         ReleaseFromCloneGroups(m_work[k].get());
         ReleaseFromCloneGroups(m_new[k].get());
     }
-    if (!Passes()) return false;
+    {
+        CFormulaHold hold;
+        if (!Passes()) return false;
+    }
     return Commit();
 }
 
@@ -678,6 +728,10 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
 
 bool CSyncManager::Commit()
 {
+    // Copied formulas still count the rows and columns of the databases they came from.
+    if (const int answer = RestoreSyncFormulas(m_new[0].get(), m_a, m_b); answer != 0 && answer != -5) return false;
+    if (const int answer = RestoreSyncFormulas(m_new[1].get(), m_b, m_a); answer != 0 && answer != -5) return false;
+
     CSyncItem* newA = RootOf(m_new[0].get());
     CSyncItem* newB = RootOf(m_new[1].get());
     const uint32_t counterA = newA->modCounter + 1;

@@ -108,3 +108,6 @@ CCollectionData* FindCounterpartSyncbase(CCollectionData* base, CCollectionData*
 CCollectionData* FindSyncbaseById(CCollectionData* start, uint32_t baseId);
 // Runs are not nested: true while one is in progress.
 bool IsSyncRunning();
+// The database folder's question whether formulas are held as they are (while a run copies).
+class IDatabaseSync;
+IDatabaseSync& SyncDatabaseAnswer();
