@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/RecordData.h"
@@ -34,14 +35,22 @@ public:
     bool IsSyncbaseSyncRunning() override { return g_formulasHeld > 0; }
 };
 
-// Every database record below the topic without a sync record gets one.
+// Every database record below the topic without a sync record gets one, and every task of a
+// calendar without a stamp one with an identity, so that both sides' copies pair up later.
 bool GiveRecordsIdentities(CCollectionData* topic)
 {
     bool given = false;
     for (int i = 0; i < topic->GetChildCount(0); ++i) {
         CElementData* child = topic->GetChild(i, 0);
         if (!child) continue;
-        if (CDatabaseData* database = child->AsDatabase()) {
+        if (CCalendarData* calendar = child->AsCalendar()) {
+            if (!SyncRecordOf(calendar)) continue;
+            for (CTask* task : calendar->GetTaskList().Tasks())
+                if (task && !task->IsEmpty() && !task->GetSyncStamp()) {
+                    calendar->StampTask(task, true);
+                    given = true;
+                }
+        } else if (CDatabaseData* database = child->AsDatabase()) {
             bool here = false;
             for (int r = 0; r < database->GetRecordCount(); ++r)
                 if (CRecordData* record = database->GetRecord(r); record && !SyncRecordOf(record)) {
@@ -338,6 +347,10 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
 {
     if (g_running || !a || !b || !a->IsSyncbase() || !b->IsSyncbase() || a == b) return false;
     if (a->IsReadOnly(!quiet) || b->IsReadOnly(!quiet)) return false;
+    if (saveFiles && !saveFiles()) {
+        AppendToSyncLog("The data files could not be saved before synchronization.");
+        return false;
+    }
     m_a = a;
     m_b = b;
     resultA = a;
@@ -371,6 +384,13 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
     }
     for (CCollectionData* base : {a, b}) GiveRecordsIdentities(base);
     if (!TestSyncbase(a) || !TestSyncbase(b)) return false;
+    if (endCaptionEdit) endCaptionEdit();
+    for (CCollectionData* base : {a, b}) {
+        if (collapse)
+            collapse(base);
+        else if (base->IsExpanded())
+            base->SetExpanded(false);
+    }
     if (RootOf(a)->syncBaseId == RootOf(b)->syncBaseId) {
         Error(Format("The %s Syncbase was not properly prepared for synchronizing. Please apply this command to your "
                      "syncbase: Tools | Sync | Clear Sync Info.",
@@ -554,7 +574,12 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
     bool xmov = MovedSince(*rx, m_own);
     bool cmod = ModifiedSince(*rc, m_other);
     bool cmov = MovedSince(*rc, m_other);
-    if (x->CompareForSync(c) == 0) {
+    if (x->AsCalendar() && c->AsCalendar() && x->IsSyncEqual(c)) {
+        // Tasks are merged one by one: a calendar whose own settings agree counts as unchanged
+        // in content, whatever its tasks.
+        xmod = cmod = false;
+        if (x->IsSyncSamePlace(c)) xmov = cmov = false;
+    } else if (x->CompareForSync(c) == 0) {
         xmod = cmod = false;
         if (x->IsSyncSamePlace(c)) xmov = cmov = false;
     }
