@@ -574,9 +574,11 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
     bool xmov = MovedSince(*rx, m_own);
     bool cmod = ModifiedSince(*rc, m_other);
     bool cmov = MovedSince(*rc, m_other);
-    if (x->AsCalendar() && c->AsCalendar() && x->IsSyncEqual(c)) {
-        // Tasks are merged one by one: a calendar whose own settings agree counts as unchanged
-        // in content, whatever its tasks.
+    CCalendarData* calendar = x->AsCalendar();
+    if (calendar && c->AsCalendar() && x->IsSyncEqual(c)) {
+        // Tasks are merged one by one, before either copy is placed: a calendar whose own
+        // settings agree counts as unchanged in content, whatever its tasks.
+        if (calendar->SyncTasksWith(*c->AsCalendar())) changed = true;
         xmod = cmod = false;
         if (x->IsSyncSamePlace(c)) xmov = cmov = false;
     } else if (x->CompareForSync(c) == 0) {
@@ -600,11 +602,8 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
 
 CSyncManager::EResult CSyncManager::HandleUnchanged(CElementData* x, CElementData* c)
 {
-    if (CCalendarData* calendar = x->AsCalendar()) {
-        CCalendarData* other = c->AsCalendar();
-        if (!other) return Failed;
-        if (calendar->SyncTasksWith(*other)) changed = true;
-    }
+    // A calendar's tasks were merged when it was matched.
+    if (x->AsCalendar() && !c->AsCalendar()) return Failed;
     const EResult a = PlaceItem(x, m_own, x);
     if (a == Failed) return Failed;
     const EResult b = PlaceItem(c, m_other, x);

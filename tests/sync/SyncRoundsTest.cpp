@@ -106,6 +106,20 @@ TEST_F(SyncRoundsTest, CalendarsMergeTheirTasksInsideARun)
     }
     ASSERT_TRUE(Sync(a, b));
     EXPECT_EQ("Both,From A,From B", Tasks(FindCalendar(a)));
+    // Moved on one side and given a task on the other: one calendar, where it was moved to, with
+    // every task, and nothing left for another run.
+    a->AppendChild(Note("n"));
+    ASSERT_TRUE(Sync(a, b));
+    Move(FindCalendar(a), a);
+    ASSERT_TRUE(FindCalendar(b)->AddTask(NewTask("Later", 18), false));
+    ASSERT_TRUE(Sync(a, b));
+    for (CCollectionData* side : {a, b}) {
+        EXPECT_EQ("n,Team", Describe(side));
+        EXPECT_EQ("Both,From A,From B,Later", Tasks(FindCalendar(side)));
+    }
+    ASSERT_TRUE(Sync(a, b));
+    EXPECT_FALSE(lastChanged);
+    EXPECT_EQ("Both,From A,From B,Later", Tasks(FindCalendar(b)));
     g_SyncBookkeepingOn = bookkeeping;
 }
 
