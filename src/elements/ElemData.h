@@ -442,7 +442,7 @@ public:
     virtual bool MarkSyncChangesSince(uint32_t counter);
     virtual bool MarkSyncAmbiguities();
     virtual bool MarkWaitingForApproval();
-    // Clears the waiting-for-approval mark.
+    // Clears the marks that await approval (placed by a run, deletion pending).
     virtual void ClearSyncApproval();
     virtual void ResetSyncApproval();
     virtual void LowerSyncCounters(uint32_t limit);

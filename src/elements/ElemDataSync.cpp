@@ -109,7 +109,11 @@ bool CElementData::MarkIfSyncbase()
 
 void CElementData::ClearSyncApproval()
 {
-    if (CSyncItem* record = SyncRecordOf(this)) record->SetMark(CSyncItem::kAdded, false);
+    // Both marks that await approval: placed by a run, and deletion.
+    if (CSyncItem* record = SyncRecordOf(this)) {
+        record->SetMark(CSyncItem::kAdded, false);
+        record->SetMark(CSyncItem::kDeletionPending, false);
+    }
 }
 
 void CElementData::ResetSyncApproval()

@@ -4,6 +4,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/InsertCommands.h"
+#include "datafiles/FileSaving.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -35,6 +36,12 @@ bool RunLocked(CCollectionData* base)
     CSyncManager manager;
     manager.abortRequested = g_ui.abortRequested;
     manager.showStatus = g_ui.showStatus;
+    manager.endCaptionEdit = g_ui.endCaptionEdit;
+    manager.collapse = g_ui.collapse;
+    manager.saveFiles = [] {
+        CElementData* root = CElementModel::GetRootFile();
+        return !root || ISyncSaveAll(root, 0, true, false);
+    };
     const bool ok = manager.SyncWithCounterpart(base);
     if (!ok) SafeMessageBox("An error has occured during synchronization. Process stopped.", Msg::IconStop);
     RedrawSelector();

@@ -40,6 +40,8 @@ private:
 struct CSyncRunUi {
     std::function<bool()> abortRequested;
     std::function<void(const std::string&)> showStatus;
+    std::function<void()> endCaptionEdit;
+    std::function<void(CCollectionData*)> collapse;
 };
 void SetSyncRunUi(const CSyncRunUi& ui);
 

@@ -5,10 +5,15 @@
 
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
+#include "database/RecordData.h"
 #include "elements/ElemData.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "sync/SyncFormulas.h"
 #include "sync/SyncLog.h"
 #include "topics/CollData.h"
 
@@ -16,6 +21,50 @@ namespace {
 
 constexpr uint32_t kAbove = 0xFFFFFFFFu;
 bool g_running = false;
+// Above 0 while the passes copy items: copied formulas keep their text.
+int g_formulasHeld = 0;
+
+struct CFormulaHold {
+    CFormulaHold() { ++g_formulasHeld; }
+    ~CFormulaHold() { --g_formulasHeld; }
+};
+
+class CSyncDatabaseAnswer : public IDatabaseSync
+{
+public:
+    bool IsSyncbaseSyncRunning() override { return g_formulasHeld > 0; }
+};
+
+// Every database record below the topic without a sync record gets one, and every task of a
+// calendar without a stamp one with an identity, so that both sides' copies pair up later.
+bool GiveRecordsIdentities(CCollectionData* topic)
+{
+    bool given = false;
+    for (int i = 0; i < topic->GetChildCount(0); ++i) {
+        CElementData* child = topic->GetChild(i, 0);
+        if (!child) continue;
+        if (CCalendarData* calendar = child->AsCalendar()) {
+            if (!SyncRecordOf(calendar)) continue;
+            for (CTask* task : calendar->GetTaskList().Tasks())
+                if (task && !task->IsEmpty() && !task->GetSyncStamp()) {
+                    calendar->StampTask(task, true);
+                    given = true;
+                }
+        } else if (CDatabaseData* database = child->AsDatabase()) {
+            bool here = false;
+            for (int r = 0; r < database->GetRecordCount(); ++r)
+                if (CRecordData* record = database->GetRecord(r); record && !SyncRecordOf(record)) {
+                    record->SetSyncItem(new CSyncItem(record, false, true));
+                    here = true;
+                }
+            if (here) database->SetChanged(true, false);
+            given = given || here;
+        } else if (CCollectionData* inner = child->AsCollection()) {
+            given = GiveRecordsIdentities(inner) || given;
+        }
+    }
+    return given;
+}
 
 // The pattern with its first "%s" replaced by a and its second by b.
 std::string Format(const std::string& pattern, const std::string& a, const std::string& b = std::string())
@@ -84,6 +133,12 @@ struct CRunScope {
 } // namespace
 
 bool IsSyncRunning() { return g_running; }
+
+IDatabaseSync& SyncDatabaseAnswer()
+{
+    static CSyncDatabaseAnswer answer;
+    return answer;
+}
 
 CSyncManager::CSyncManager() = default;
 
@@ -292,6 +347,10 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
 {
     if (g_running || !a || !b || !a->IsSyncbase() || !b->IsSyncbase() || a == b) return false;
     if (a->IsReadOnly(!quiet) || b->IsReadOnly(!quiet)) return false;
+    if (saveFiles && !saveFiles()) {
+        AppendToSyncLog("The data files could not be saved before synchronization.");
+        return false;
+    }
     m_a = a;
     m_b = b;
     resultA = a;
@@ -323,7 +382,15 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
         if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) return false;
         base->RemoveUnsyncableItems();
     }
+    for (CCollectionData* base : {a, b}) GiveRecordsIdentities(base);
     if (!TestSyncbase(a) || !TestSyncbase(b)) return false;
+    if (endCaptionEdit) endCaptionEdit();
+    for (CCollectionData* base : {a, b}) {
+        if (collapse)
+            collapse(base);
+        else if (base->IsExpanded())
+            base->SetExpanded(false);
+    }
     if (RootOf(a)->syncBaseId == RootOf(b)->syncBaseId) {
         Error(Format("The %s Syncbase was not properly prepared for synchronizing. Please apply this command to your "
                      "syncbase: Tools | Sync | Clear Sync Info.",
@@ -359,7 +426,10 @@ bool CSyncManager::Run()
         ReleaseFromCloneGroups(m_work[k].get());
         ReleaseFromCloneGroups(m_new[k].get());
     }
-    if (!Passes()) return false;
+    {
+        CFormulaHold hold;
+        if (!Passes()) return false;
+    }
     return Commit();
 }
 
@@ -504,7 +574,14 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
     bool xmov = MovedSince(*rx, m_own);
     bool cmod = ModifiedSince(*rc, m_other);
     bool cmov = MovedSince(*rc, m_other);
-    if (x->CompareForSync(c) == 0) {
+    CCalendarData* calendar = x->AsCalendar();
+    if (calendar && c->AsCalendar() && x->IsSyncEqual(c)) {
+        // Tasks are merged one by one, before either copy is placed: a calendar whose own
+        // settings agree counts as unchanged in content, whatever its tasks.
+        if (calendar->SyncTasksWith(*c->AsCalendar())) changed = true;
+        xmod = cmod = false;
+        if (x->IsSyncSamePlace(c)) xmov = cmov = false;
+    } else if (x->CompareForSync(c) == 0) {
         xmod = cmod = false;
         if (x->IsSyncSamePlace(c)) xmov = cmov = false;
     }
@@ -525,11 +602,8 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
 
 CSyncManager::EResult CSyncManager::HandleUnchanged(CElementData* x, CElementData* c)
 {
-    if (CCalendarData* calendar = x->AsCalendar()) {
-        CCalendarData* other = c->AsCalendar();
-        if (!other) return Failed;
-        if (calendar->SyncTasksWith(*other)) changed = true;
-    }
+    // A calendar's tasks were merged when it was matched.
+    if (x->AsCalendar() && !c->AsCalendar()) return Failed;
     const EResult a = PlaceItem(x, m_own, x);
     if (a == Failed) return Failed;
     const EResult b = PlaceItem(c, m_other, x);
@@ -678,6 +752,10 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
 
 bool CSyncManager::Commit()
 {
+    // Copied formulas still count the rows and columns of the databases they came from.
+    if (const int answer = RestoreSyncFormulas(m_new[0].get(), m_a, m_b); answer != 0 && answer != -5) return false;
+    if (const int answer = RestoreSyncFormulas(m_new[1].get(), m_b, m_a); answer != 0 && answer != -5) return false;
+
     CSyncItem* newA = RootOf(m_new[0].get());
     CSyncItem* newB = RootOf(m_new[1].get());
     const uint32_t counterA = newA->modCounter + 1;

@@ -49,6 +49,12 @@ public:
     std::function<bool()> abortRequested;
     // Shows the progress text (the status bar).
     std::function<void(const std::string&)> showStatus;
+    // Saves every open data file before the run; false when a save failed (the run ends).
+    std::function<bool()> saveFiles;
+    // Ends caption editing in the selector and collapses the Syncbase there when expanded;
+    // without it the Syncbase's expanded flag is cleared.
+    std::function<void()> endCaptionEdit;
+    std::function<void(CCollectionData*)> collapse;
 
     // The outcome.
     bool changed = false;
@@ -108,3 +114,6 @@ CCollectionData* FindCounterpartSyncbase(CCollectionData* base, CCollectionData*
 CCollectionData* FindSyncbaseById(CCollectionData* start, uint32_t baseId);
 // Runs are not nested: true while one is in progress.
 bool IsSyncRunning();
+// The database folder's question whether formulas are held as they are (while a run copies).
+class IDatabaseSync;
+IDatabaseSync& SyncDatabaseAnswer();

@@ -190,7 +190,9 @@ int CCollectionData::CompareForSync(CElementData* other)
 {
     CCollectionData* topic = other ? other->AsCollection() : nullptr;
     if (!topic || !IsSyncEqual(other)) return 1;
-    return IsSameAs(other, true) ? 0 : 1;
+    // A plain topic's children are compared as items of their own; other kinds move whole.
+    if (GetTypeCode() == ET_TOPIC) return IsSameAs(other, true) ? 0 : 1;
+    return IsSameAs(other) ? 0 : 1;
 }
 
 void CCollectionData::MarkSyncMoved()

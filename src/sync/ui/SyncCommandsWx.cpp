@@ -16,6 +16,8 @@
 #include "elements/ElementsHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "selector/MultiSelection.h"
+#include "selector/ui/Selector.h"
 #include "sync/SyncCommands.h"
 #include "sync/SyncManager.h"
 #include "topics/CollData.h"
@@ -94,6 +96,15 @@ void InstallSyncCommands(CMainFrame& frame)
     };
     ui.showStatus = [&frame](const std::string& text) {
         if (XStatusBar* bar = frame.GetOurStatusBar()) bar->SetPaneText(0, text);
+    };
+    ui.endCaptionEdit = [] {
+        if (CSelectorBox* box = GetMainSelectorBox(); box && box->Selector().IsEditing()) box->Selector().EndEdit();
+    };
+    ui.collapse = [](CCollectionData* base) {
+        if (CSelectorBox* box = GetMainSelectorBox())
+            box->Selector().MultiSelection().CollapseIfExpanded(base);
+        else if (base->IsExpanded())
+            base->SetExpanded(false);
     };
     SetSyncRunUi(ui);
     auto busy = [](void (*run)(int), int command) {
