@@ -9,6 +9,7 @@
 #include "platform/HostSlot.h"
 
 class CElementData;
+struct CFolderImportChoice;
 
 // Web-page items come with their own kind.
 class IWebPageKind
@@ -76,6 +77,9 @@ public:
     }
     // MAY: whether Shift is held now; by default not.
     virtual bool IsShiftHeld() { return false; }
+    // MAY: the folder-import dialog on the choice; false when cancelled. By default cancelled
+    // (false), so no folder is imported.
+    virtual bool ChooseFolderImportOptions(CFolderImportChoice& /*choice*/) { return false; }
 };
 
 struct CImportExportHost {

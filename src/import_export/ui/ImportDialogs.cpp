@@ -17,6 +17,7 @@
 #include "import_export/DelimitedText.h"
 #include "import_export/FileImport.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/ui/ImportFolderDlg.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -180,6 +181,14 @@ public:
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelectedIndex() : -1;
     }
     bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
+    bool ChooseFolderImportOptions(CFolderImportChoice& choice) override
+    {
+        CImportFolderDlg dialog(&m_frame, choice);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        choice = dialog.GetChoice();
+        return true;
+    }
 
 private:
     CMainFrame& m_frame;
