@@ -11,8 +11,10 @@
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
+#include "document/RtfReader.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
+#include "elements/ReadOnlyMessage.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
@@ -96,6 +98,21 @@ int InsertionIndex(CCollectionData* target)
     CElementData* current = target->GetCurrentChild(1);
     const int index = current ? target->IndexOf(current, 1) : -1;
     return index >= 0 ? index : target->GetChildCount();
+}
+
+// The topic's read-only test; the user is told why when the Read-Only property (its own or a
+// parent's) refuses the import and the test itself stayed quiet.
+bool RefusesImport(CCollectionData* target)
+{
+    CElementRef watch(target);
+    if (!target->IsReadOnly(true))
+        return false;
+    if (CElementData* alive = watch.Get()) {
+        CElementData* source = alive->GetReadOnlySource();
+        if (source && source->HasAttr(Attr::ReadOnly))
+            ShowReadOnlyMessage(*alive);
+    }
+    return true;
 }
 
 bool IsRegularFile(const std::string& path)
@@ -185,15 +202,39 @@ CElementData* ReadTextFileAsNotes(const std::string& path, bool noteDelimited, b
 
 CElementData* ReadRtfFileAsNotes(const std::string& path, bool report)
 {
-    CUndoSuspender quiet;
-    auto doc = std::make_unique<CDocData>();
-    if (!doc->ImportRtfFile(path)) {
+    std::string bytes;
+    if (!ReadImportFile(path, bytes, "Error importing RTF file ...\n", report))
+        return nullptr;
+    auto fail = [&](std::vector<CElementData*>& parts) -> CElementData* {
+        DeleteAll(parts);
         if (report)
             SafeMessageBox("Error importing RTF file ...\n" + path, Msg::IconStop);
         return nullptr;
+    };
+    std::vector<CElementData*> parts;
+    // Anything else would come in as its first character.
+    const size_t start = bytes.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || bytes.compare(start, 5, "{\\rtf") != 0)
+        return fail(parts);
+    COurWaitCursor wait("Importing RTF file " + path + " ...");
+    CUndoSuspender quiet;
+    CRTFPtrImport reader(bytes);
+    // A text longer than a note holds goes on in further notes.
+    for (bool more = true; more;) {
+        const uint64_t before = reader.InputPosition();
+        auto doc = std::make_unique<CDocData>();
+        bool truncated = false;
+        if (doc->ImportRtfStream(reader, truncated) != S_OK) {
+            if (parts.empty())
+                return fail(parts);
+            break;
+        }
+        doc->CompactCommands();
+        doc->SetCaret(0);
+        parts.push_back(doc.release());
+        more = truncated && reader.InputPosition() > before;
     }
-    doc->SetCaption(GetFileNamePart(path));
-    return doc.release();
+    return CollectParts(parts, GetFileNamePart(path));
 }
 
 CElementData* ReadImageFileAsItem(const std::string& path, bool report)
@@ -384,7 +425,7 @@ CElementData* ReadDbfFile(const std::string& path, bool report)
 
 CElementData* ImportFileAsType(CCollectionData* target, const std::string& path, int fileType, bool report)
 {
-    if (!target || target->IsReadOnly(true))
+    if (!target || RefusesImport(target))
         return nullptr;
     CElementData* item = nullptr;
     bool header = false;

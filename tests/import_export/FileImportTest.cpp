@@ -22,7 +22,7 @@
 #include "foundation/FoundationHost.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
-#include "import_export/FileFilter.h"
+#include "commands/FileFilter.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/CodePage.h"
 #include "support/TestMessageHost.h"
@@ -494,6 +494,37 @@ TEST_F(FileImportTest, ALongTextBecomesATopicOfNotesInFileOrder)
     EXPECT_EQ(joined.substr(0, expected.size()), expected);
 }
 
+TEST_F(FileImportTest, RtfLongerThanANoteGoesOnInFurtherNotesInFileOrder)
+{
+    std::string body;
+    for (int line = 0; line < 15000; ++line)
+        body += std::string(99, char('a' + line % 26)) + "\\par\n";
+    const std::string path = Write("long.rtf", "{\\rtf1\\ansi START " + body + " END}");
+    std::unique_ptr<CElementData> item(ReadRtfFileAsNotes(path, true));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetCaption(), "long.rtf");
+    CCollectionData* topic = item->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    ASSERT_EQ(topic->GetChildCount(1), 2);
+    // The top line (the highest index) holds the start.
+    const std::string first = TextOf(topic->GetChild(1, 1));
+    const std::string second = TextOf(topic->GetChild(0, 1));
+    EXPECT_EQ(first.find("START"), 0u);
+    EXPECT_EQ(second.find("START"), std::string::npos);
+    EXPECT_NE(second.find("END"), std::string::npos);
+    EXPECT_GT(first.size() + second.size(), 1500000u);
+
+    // A short one is one note; a file that is no RTF gives none.
+    std::unique_ptr<CElementData> one(ReadRtfFileAsNotes(Write("one.rtf", "{\\rtf1 {\\b bold} words\\par}"), true));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->AsDocument(), nullptr);
+    EXPECT_NE(TextOf(one.get()).find("words"), std::string::npos);
+    shown.clear();
+    EXPECT_EQ(ReadRtfFileAsNotes(Write("plain.rtf", "just text"), true), nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Error importing RTF file ...\n" + m_dir.string() + "/plain.rtf");
+}
+
 TEST_F(FileImportTest, NoteDelimitedTextGivesANoteAPart)
 {
     const std::string path = Write("notes.txt", "a\r\n--\r\nb\r\n");
@@ -592,8 +623,12 @@ TEST_F(FileImportTest, FiveFilesAreUndoneAtOnceAndAReadOnlyTopicTakesNothing)
     root->AppendChild(locked);
     locked->SetReadOnly(true);
     for (int type : {FT_TEXT, FT_CSV, FT_DBF, FT_RTF, FT_NOTE_DELIMITED, FT_TAB_DELIMITED}) {
+        shown.clear();
         EXPECT_EQ(ImportFileAsType(locked, paths[0], type, true), nullptr) << type;
         EXPECT_EQ(locked->GetChildCount(1), 0);
+        ASSERT_EQ(shown.size(), 1u) << type;
+        EXPECT_EQ(shown[0], "\"locked\"\n\nRead-Only access is enabled for this item or item parent.\nYou would "
+                            "need to remove the Read-Only property from this\nitem in order to modify it.");
     }
 }
 
