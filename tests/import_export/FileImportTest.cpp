@@ -323,6 +323,21 @@ TEST(DbfTableTest, TheOemPageFollowsTheCodePage)
     EXPECT_EQ(DbfLanguageDriverCodePage(0), 0u);
 }
 
+TEST(DbfTableTest, ArabicOemTextReadsThroughTheProgramsOwnPage720)
+{
+    EXPECT_EQ(OemCodePageFor(1256, "ar_EG"), 720u);
+    EXPECT_TRUE(IsCodePageSupported(720));
+    // Alef, beh, the box corner, e acute and a byte the page leaves undefined.
+    const std::string oem = "ab\x9F\xA0\xC9\x82\x80";
+    EXPECT_EQ(CodePageToUtf8(oem, 720), "ab\u0627\u0628\u2554\u00E9\u0080");
+    EXPECT_EQ(ConvertCodePage(oem.substr(0, 4), 720, 1256), "ab\xC7\xC8");
+    bool lossy = false;
+    EXPECT_EQ(ConvertCodePage("\xC7\xC8\xE9", 1256, 720, &lossy), "\x9F\xA0\x82");
+    EXPECT_FALSE(lossy);
+    EXPECT_EQ(Utf8ToCodePage("\u20AC", 720, &lossy), "?");
+    EXPECT_TRUE(lossy);
+}
+
 // ---- Imports into a topic ----
 
 class CImportDialogsAnswers : public IImportDialogs

@@ -8,11 +8,13 @@
 #include <map>
 #include <string>
 
-#include "ProgramDriver.h"
-#include "ProgramFixtureFiles.h"
+// The model's headers before X11's, whose macros would take their names.
 #include "attachments/FileLinkData.h"
 #include "datafiles/FileData.h"
 #include "topics/ElementFactory.h"
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
 
 using namespace program_test;
 
