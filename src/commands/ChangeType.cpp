@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
+#include "elements/ConversionRun.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -54,7 +55,6 @@ struct CKindName {
 constexpr CKindName kOtherNames[] = {{9, "Record"}, {21, "E-Mail Filter"}, {28, "News Group"}, {54, "Calendar Task"}};
 
 bool g_counting = false;
-int g_runs = 0;
 
 std::string Plural(int n) { return n > 1 ? "s" : ""; }
 
@@ -156,8 +156,6 @@ bool CanChangeInto(CElementData* item, int kind) { return item && item->GetParen
 
 bool IsChangeTypeCounting() { return g_counting; }
 
-int GetChangeTypeRun() { return g_runs; }
-
 int CountChildrenChangeableInto(CElementData* item, int kind, bool countAll)
 {
     CCollectionData* topic = item ? item->AsCollection() : nullptr;
@@ -192,7 +190,7 @@ void OnChangeType(const CCommandScope& scope, int command)
     const int kind = ChangeKindOfCommand(command);
     if (kind == 0)
         return;
-    ++g_runs;
+    StartConversionRun();
     const std::string name = GetChangeKindName(kind);
     const std::string progress = "Changing into " + name + "...";
     if (scope.lines && scope.lines->MultiSelection().HasMultiSelection()) {

@@ -38,8 +38,6 @@ bool CanChangeInto(CElementData* item, int kind);
 int CountChildrenChangeableInto(CElementData* item, int kind, bool countAll);
 // True while CountChildrenChangeableInto counts.
 bool IsChangeTypeCounting();
-// Counts the runs of the command: a conversion that asks once a run keeps the run it asked in.
-int GetChangeTypeRun();
 
 bool OnUpdateChangeType(const CCommandScope& scope, int command);
 void OnChangeType(const CCommandScope& scope, int command);

@@ -1,5 +1,6 @@
 #include "import_export/FileImport.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
+#include "datafiles/RemoteFile.h"
 #include "document/DocData.h"
 #include "document/RtfReader.h"
 #include "elements/ElemData.h"
@@ -496,13 +498,59 @@ std::vector<CElementData*> ImportFiles(CCollectionData* target, const std::vecto
     return made;
 }
 
+namespace {
+
+// A remote file's local copy for one import: in a folder of its own, removed with it unless a
+// data-file item keeps the copy (in the remote files' cache).
+class CRemoteImportCopy
+{
+public:
+    ~CRemoteImportCopy()
+    {
+        std::error_code error;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+    bool Fetch(CRemoteFile& record, std::string& local)
+    {
+        const std::string address = record.m_strURL.substr(0, record.m_strURL.find_first_of("?#"));
+        std::string name = address.substr(address.find_last_of('/') + 1);
+        if (name.empty() || name == "." || name == ".." ||
+            std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || (unsigned char)c < 32; }))
+            name = "Import";
+        local.clear();
+        if (LowerAscii(GetExtension(name)) != "kvb") {
+            std::error_code error;
+            std::string folder = (std::filesystem::temp_directory_path(error) / "kvimpXXXXXX").string();
+            if (error || !mkdtemp(folder.data()))
+                return false;
+            m_folder = folder;
+            local = (std::filesystem::path(folder) / name).string();
+        }
+        return record.Connect(local, false, false, true);
+    }
+
+private:
+    std::string m_folder;
+};
+
+} // namespace
+
 int ImportWithFileDialog(CCollectionData* target, int kind)
 {
     const CaFileFilter filters = ImportFilters(kind);
     std::vector<std::string> paths;
     int line = 0;
-    if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line))
+    CRemoteFile remote;
+    if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line, remote))
         return 0;
+    CRemoteImportCopy copy;
+    if (remote.m_bConfirmed) {
+        std::string local;
+        if (!copy.Fetch(remote, local))
+            return FT_UNKNOWN;
+        paths = {local};
+    }
     int type = filters.GetFileType(line);
     if (type == FT_ALL_FILES)
         type = FT_UNKNOWN;

@@ -5,8 +5,8 @@
 
 #include "app/AppSettings.h"
 #include "attachments/AttachmentData.h"
-#include "commands/ChangeType.h"
 #include "datafiles/FileData.h"
+#include "elements/ConversionRun.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -91,7 +91,7 @@ bool AskFolderImportOnce(bool& subfolders, unsigned& options)
 {
     subfolders = theAppSettings.importSubfolders != 0;
     options = theAppSettings.importFolderOptions;
-    const int run = GetChangeTypeRun();
+    const int run = GetConversionRun();
     if (g_askedInRun == run)
         return true;
     CFolderImportChoice choice = FolderImportChoiceOf(subfolders, options);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/ExternalRequests.h"
+#include "datafiles/DataFilesHost.h"
+#include "datafiles/RemoteFile.h"
 #include "database/DatabaseFixture.h"
 #include "document/DocText.h"
 #include "foundation/AppServices.h"
@@ -25,7 +27,12 @@
 #include "commands/FileFilter.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/CodePage.h"
+#include "support/LoopbackServer.h"
+#include "support/RemoteTransferTestHost.h"
 #include "support/TestMessageHost.h"
+#include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
+#include "platform/UiBridge.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -343,9 +350,16 @@ TEST(DbfTableTest, ArabicOemTextReadsThroughTheProgramsOwnPage720)
 class CImportDialogsAnswers : public IImportDialogs
 {
 public:
-    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line) override
+    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line,
+                           CRemoteFile& record) override
     {
         shownFilters = filters;
+        if (remote) {
+            record = *remote;
+            record.m_bConfirmed = 1;
+            line = chosenLine;
+            return true;
+        }
         if (chosen.empty())
             return false;
         paths = chosen;
@@ -366,6 +380,7 @@ public:
         return listAnswer;
     }
     std::vector<std::string> chosen;
+    const CRemoteFile* remote = nullptr;
     int chosenLine = 0;
     std::string shownFilters;
     char delimiter = 0;
@@ -801,6 +816,96 @@ TEST_F(SpreadsheetFilesTest, AdBaseTableWithItsMemoFileReadsCellByCell)
     std::string expected = Long();
     expected.pop_back();
     EXPECT_EQ(memo, expected);
+}
+
+} // namespace
+
+// ---- A file on a remote site ----
+
+namespace {
+
+class RemoteImportTest : public FileImportTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string folder = (fs::temp_directory_path() / "kv-remoteimport-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_temporary = folder;
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previousTmpdir = previous;
+        setenv("TMPDIR", m_temporary.c_str(), 1);
+        FileImportTest::SetUp();
+        PlatformHost().uiPoster.Install(&m_loop);
+        m_transfers.loop = &m_loop;
+        m_previousTransfers = DataFilesHost().remoteTransfers.Install(&m_transfers);
+    }
+    void TearDown() override
+    {
+        JoinAdoptedWorkers();
+        m_loop.RunPending();
+        DataFilesHost().remoteTransfers.Install(m_previousTransfers);
+        PlatformHost().uiPoster.Uninstall();
+        FileImportTest::TearDown();
+        if (m_previousTmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_previousTmpdir.c_str(), 1);
+        std::error_code error;
+        fs::remove_all(m_temporary, error);
+    }
+    CRemoteFile Record(const std::string& scheme, const std::string& path)
+    {
+        CRemoteFile record;
+        EXPECT_TRUE(record.ParseUrl(m_server.Url(scheme, path)));
+        record.m_nPort = uint16_t(m_server.Port());
+        record.m_bPassiveMode = 1;
+        return record;
+    }
+    // The import's copies left in the temporary folder.
+    size_t LeftInTemporaryFolder() const
+    {
+        size_t left = 0;
+        for (const auto& entry : fs::directory_iterator(m_temporary))
+            left += entry.path().filename().string().rfind("kvimp", 0) == 0 ? 1 : 0;
+        return left;
+    }
+
+    CTestUiLoop m_loop;
+    CTestRemoteHost m_transfers;
+    IRemoteTransferHost* m_previousTransfers = nullptr;
+    CLoopbackServer m_server;
+    std::string m_temporary;
+    std::string m_previousTmpdir;
+};
+
+TEST_F(RemoteImportTest, AFileOnASiteIsFetchedImportedAndItsCopyRemoved)
+{
+    for (const char* scheme : {"http", "ftp"}) {
+        SCOPED_TRACE(scheme);
+        ASSERT_TRUE(m_server.Start(scheme));
+        m_server.Write("/notes/remote.txt", std::string("from the site ") + scheme);
+        const CRemoteFile record = Record(scheme, "/notes/remote.txt");
+        dialogs.remote = &record;
+        dialogs.chosenLine = 1; // General Text
+        const int before = root->GetChildCount(1);
+        EXPECT_EQ(ImportWithFileDialog(root, 0), FT_TEXT);
+        ASSERT_EQ(root->GetChildCount(1), before + 1);
+        CElementData* note = CElementData::CurrentElement;
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetCaption(), "remote.txt");
+        EXPECT_EQ(TextOf(note), std::string("from the site ") + scheme);
+        EXPECT_EQ(LeftInTemporaryFolder(), 0u);
+        m_server.Stop();
+    }
+    // A file the site does not have ends the import: nothing made, no copy left.
+    ASSERT_TRUE(m_server.Start("http"));
+    const CRemoteFile missing = Record("http", "/gone.txt");
+    dialogs.remote = &missing;
+    const int before = root->GetChildCount(1);
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_UNKNOWN);
+    EXPECT_EQ(root->GetChildCount(1), before);
+    EXPECT_EQ(LeftInTemporaryFolder(), 0u);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "attachments/AttachmentsHost.h"
 #include "commands/ChangeType.h"
 #include "database/DatabaseFixture.h"
+#include "elements/ConversionRun.h"
 #include "import_export/ImportExportHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/TopicsHost.h"
@@ -237,9 +238,9 @@ TEST_F(ImportFolderTest, TheDialogIsAskedOnceARunAndItsCancelChangesNothing)
     CFileManagerData* second = AddManager();
     dialogs.ok = true;
     dialogs.answer = {false, false, CFolderImportChoice::Ignore};
-    const int run = GetChangeTypeRun();
+    const int run = GetConversionRun();
     ConvertIntoTopic(first);
-    ASSERT_EQ(GetChangeTypeRun(), run + 1);
+    ASSERT_EQ(GetConversionRun(), run + 1);
     EXPECT_EQ(second->ChangeIntoWithClones(ET_TOPIC, 0), 1);
     EXPECT_EQ(dialogs.shown.size(), 2u);
     ASSERT_EQ(root->GetChildCount(1), 2);
