@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -94,4 +95,11 @@ TEST(ProgramImportFolder, AFileManagerBecomesATopicOfItsFilesAfterTheImportDialo
     EXPECT_EQ(kinds, (std::map<std::string, std::string>{
                          {"notes.txt", "Note"}, {"plan.doc", "File Link"}, {"sub", "Topic"}}));
     EXPECT_EQ(inner, (std::map<std::string, std::string>{{"inner.txt", "Note"}}));
+
+    // The choices are kept: files imported (60) and the others as links (2); subfolders stay on,
+    // the default, which the file leaves out.
+    std::ifstream ini(run.folders.Data() / "KV.INI", std::ios::binary);
+    const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("ImportFolderOptions=62"), std::string::npos);
+    EXPECT_EQ(settings.find("ImportSubfolders=0"), std::string::npos);
 }
