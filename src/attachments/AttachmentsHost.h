@@ -95,6 +95,17 @@ public:
     virtual void RecordUsedCopy(CFileData* /*file*/, const std::string& /*upperPath*/) {}
 };
 
+// The folder import: a file manager, or a folder link below one, changed into a topic of the
+// items its files make.
+class IFolderImport
+{
+public:
+    virtual ~IFolderImport() = default;
+    // MAY: imports the link's folder as a topic beside its file manager; 1 done or refused, 0
+    // failed. By default nothing can be imported: the link stays as it is (1).
+    virtual int ImportFolderAsTopic(CFolderLinkData& /*link*/) { return 1; }
+};
+
 struct CAttachmentsHost {
     CHostSlot<IAttachmentPictureHost> pictures{"attachments: pictures"};
     CHostSlot<IAttachmentItemDialogs> itemDialogs{"attachments: item dialogs"};
@@ -102,6 +113,7 @@ struct CAttachmentsHost {
     CHostSlot<IFolderItemMaker> folderItems{"attachments: folder items"};
     CHostSlot<ITemporaryCopyCheck> temporaryCopies{"attachments: temporary copies"};
     CHostSlot<IUsedCopyRecorder> usedCopies{"attachments: used copies"};
+    CHostSlot<IFolderImport> folderImport{"attachments: folder import"};
 };
 
 CAttachmentsHost& AttachmentsHost();

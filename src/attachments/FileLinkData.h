@@ -146,6 +146,9 @@ public:
     void DropScanTree(bool children);
     CSearchFolder* GetScanTree() const { return m_pScanTree.get(); }
     int GetScanResult() const { return m_nScanResult; }
+    // Into a topic: the folder import (of a file manager or a folder link below one).
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToTopic();
 
 protected:
     // Raises the busy count for its lifetime.

@@ -190,3 +190,12 @@ void CFolderLinkData::DropScanTree(bool children)
     m_pScanTree.reset();
     LowerBusy();
 }
+
+int CFolderLinkData::ConvertInto(int typeCode, int arg)
+{
+    if (typeCode == ET_TOPIC)
+        return ConvertToTopic();
+    return CCollectionData::ConvertInto(typeCode, arg);
+}
+
+int CFolderLinkData::ConvertToTopic() { return AttachmentsHost().folderImport.Get().ImportFolderAsTopic(*this); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
+#include "elements/ConversionRun.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -189,6 +190,7 @@ void OnChangeType(const CCommandScope& scope, int command)
     const int kind = ChangeKindOfCommand(command);
     if (kind == 0)
         return;
+    StartConversionRun();
     const std::string name = GetChangeKindName(kind);
     const std::string progress = "Changing into " + name + "...";
     if (scope.lines && scope.lines->MultiSelection().HasMultiSelection()) {

@@ -227,25 +227,6 @@ void OpenSeveralFiles(CCollectionData* target, const COpenChoice& choice, bool l
 
 } // namespace
 
-const std::vector<COpenFilter>& GetOpenFilters()
-{
-    static const std::vector<COpenFilter> filters = {
-        {FT_KVB, "Korvane Bases (*.kvb)", "*.kvb"},
-        {FT_ZQ, "Korvane (*.zq)", "*.zq"},
-        {FT_PLM, "Pellmora Files (*.plm)", "*.plm"},
-        {FT_TEXT, "Text Files (*.txt)", "*.txt"},
-        {FT_RTF, "Rich Text Files (*.rtf)", "*.rtf"},
-        {FT_HTML, "HTML Documents (*.htm;*.html)", "*.htm;*.html"},
-        {FT_DBF, "dBASE Files (*.dbf)", "*.dbf"},
-        {FT_CSV, "Comma Delimited Files (*.csv)", "*.csv"},
-        {FT_TAB_DELIMITED, "Tab Delimited Files (*.tab)", "*.tab"},
-        {FT_DELIMITED, "Delimited Files (*.txt)", "*.txt"},
-        {FT_IMAGE, "Images (*.jpg;*.png;*.bmp;*.gif)", "*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
-        {FT_UNKNOWN, "All files (*.*)", "*"},
-    };
-    return filters;
-}
-
 bool IsOpenableFileType(int fileType)
 {
     switch (fileType) {

@@ -36,13 +36,12 @@ constexpr int FT_EXCEL = 15;
 constexpr int FT_ALL_FILES = 16;
 constexpr int FT_UNKNOWN = -2;
 
-// One entry of the open dialog's filter list.
+// One entry of a save dialog's filter list (the open dialog's list is CaFileFilter's).
 struct COpenFilter {
     int fileType;
     const char* description;
     const char* pattern;
 };
-const std::vector<COpenFilter>& GetOpenFilters();
 
 // What the user chose in the open dialog.
 struct COpenChoice {

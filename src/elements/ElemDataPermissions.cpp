@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/ConversionRun.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
@@ -330,3 +331,11 @@ bool IsFieldLike(CElementData* item, bool withHtmlAndImages)
     if (item->AsField() || item->AsListField() || item->AsColumn() || item->AsCheckBoxField()) return true;
     return withHtmlAndImages && (item->GetTypeCode() == ET_HTML_FIELD || item->AsImage());
 }
+
+namespace {
+int g_conversionRuns = 0;
+} // namespace
+
+void StartConversionRun() { ++g_conversionRuns; }
+
+int GetConversionRun() { return g_conversionRuns; }

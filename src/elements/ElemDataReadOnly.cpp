@@ -6,6 +6,7 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
+#include "elements/ReadOnlyMessage.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
 
@@ -86,16 +87,20 @@ bool CElementData::IsReadOnly(bool showMessage)
     if (code < 0 || code == RO_FILE_RELOADED) return true;
     if (GetReadOnlySource()) return true;
     if (code == 0) return false;
-    if (showMessage) {
-        std::string caption;
-        GetCaption(caption);
-        SafeMessageBox("\"" + caption +
-                                            "\"\n\nRead-Only access is enabled for this item or item parent.\n"
-                                            "You would need to remove the Read-Only property from this\n"
-                                            "item in order to modify it.",
-                                        Msg::Ok | Msg::IconStop);
-    }
+    if (showMessage)
+        ShowReadOnlyMessage(*this);
     return true;
+}
+
+void ShowReadOnlyMessage(CElementData& item)
+{
+    std::string caption;
+    item.GetCaption(caption);
+    SafeMessageBox("\"" + caption +
+                       "\"\n\nRead-Only access is enabled for this item or item parent.\n"
+                       "You would need to remove the Read-Only property from this\n"
+                       "item in order to modify it.",
+                   Msg::Ok | Msg::IconStop);
 }
 
 bool CElementData::IsReadOnlyQuick()

@@ -1,5 +1,6 @@
 #include "import_export/FileImport.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,9 +11,12 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
+#include "datafiles/RemoteFile.h"
 #include "document/DocData.h"
+#include "document/RtfReader.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
+#include "elements/ReadOnlyMessage.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
@@ -96,6 +100,21 @@ int InsertionIndex(CCollectionData* target)
     CElementData* current = target->GetCurrentChild(1);
     const int index = current ? target->IndexOf(current, 1) : -1;
     return index >= 0 ? index : target->GetChildCount();
+}
+
+// The topic's read-only test; the user is told why when the Read-Only property (its own or a
+// parent's) refuses the import and the test itself stayed quiet.
+bool RefusesImport(CCollectionData* target)
+{
+    CElementRef watch(target);
+    if (!target->IsReadOnly(true))
+        return false;
+    if (CElementData* alive = watch.Get()) {
+        CElementData* source = alive->GetReadOnlySource();
+        if (source && source->HasAttr(Attr::ReadOnly))
+            ShowReadOnlyMessage(*alive);
+    }
+    return true;
 }
 
 bool IsRegularFile(const std::string& path)
@@ -185,15 +204,39 @@ CElementData* ReadTextFileAsNotes(const std::string& path, bool noteDelimited, b
 
 CElementData* ReadRtfFileAsNotes(const std::string& path, bool report)
 {
-    CUndoSuspender quiet;
-    auto doc = std::make_unique<CDocData>();
-    if (!doc->ImportRtfFile(path)) {
+    std::string bytes;
+    if (!ReadImportFile(path, bytes, "Error importing RTF file ...\n", report))
+        return nullptr;
+    auto fail = [&](std::vector<CElementData*>& parts) -> CElementData* {
+        DeleteAll(parts);
         if (report)
             SafeMessageBox("Error importing RTF file ...\n" + path, Msg::IconStop);
         return nullptr;
+    };
+    std::vector<CElementData*> parts;
+    // Anything else would come in as its first character.
+    const size_t start = bytes.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || bytes.compare(start, 5, "{\\rtf") != 0)
+        return fail(parts);
+    COurWaitCursor wait("Importing RTF file " + path + " ...");
+    CUndoSuspender quiet;
+    CRTFPtrImport reader(bytes);
+    // A text longer than a note holds goes on in further notes.
+    for (bool more = true; more;) {
+        const uint64_t before = reader.InputPosition();
+        auto doc = std::make_unique<CDocData>();
+        bool truncated = false;
+        if (doc->ImportRtfStream(reader, truncated) != S_OK) {
+            if (parts.empty())
+                return fail(parts);
+            break;
+        }
+        doc->CompactCommands();
+        doc->SetCaret(0);
+        parts.push_back(doc.release());
+        more = truncated && reader.InputPosition() > before;
     }
-    doc->SetCaption(GetFileNamePart(path));
-    return doc.release();
+    return CollectParts(parts, GetFileNamePart(path));
 }
 
 CElementData* ReadImageFileAsItem(const std::string& path, bool report)
@@ -384,7 +427,7 @@ CElementData* ReadDbfFile(const std::string& path, bool report)
 
 CElementData* ImportFileAsType(CCollectionData* target, const std::string& path, int fileType, bool report)
 {
-    if (!target || target->IsReadOnly(true))
+    if (!target || RefusesImport(target))
         return nullptr;
     CElementData* item = nullptr;
     bool header = false;
@@ -455,13 +498,59 @@ std::vector<CElementData*> ImportFiles(CCollectionData* target, const std::vecto
     return made;
 }
 
+namespace {
+
+// A remote file's local copy for one import: in a folder of its own, removed with it unless a
+// data-file item keeps the copy (in the remote files' cache).
+class CRemoteImportCopy
+{
+public:
+    ~CRemoteImportCopy()
+    {
+        std::error_code error;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+    bool Fetch(CRemoteFile& record, std::string& local)
+    {
+        const std::string address = record.m_strURL.substr(0, record.m_strURL.find_first_of("?#"));
+        std::string name = address.substr(address.find_last_of('/') + 1);
+        if (name.empty() || name == "." || name == ".." ||
+            std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || (unsigned char)c < 32; }))
+            name = "Import";
+        local.clear();
+        if (LowerAscii(GetExtension(name)) != "kvb") {
+            std::error_code error;
+            std::string folder = (std::filesystem::temp_directory_path(error) / "kvimpXXXXXX").string();
+            if (error || !mkdtemp(folder.data()))
+                return false;
+            m_folder = folder;
+            local = (std::filesystem::path(folder) / name).string();
+        }
+        return record.Connect(local, false, false, true);
+    }
+
+private:
+    std::string m_folder;
+};
+
+} // namespace
+
 int ImportWithFileDialog(CCollectionData* target, int kind)
 {
     const CaFileFilter filters = ImportFilters(kind);
     std::vector<std::string> paths;
     int line = 0;
-    if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line))
+    CRemoteFile remote;
+    if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line, remote))
         return 0;
+    CRemoteImportCopy copy;
+    if (remote.m_bConfirmed) {
+        std::string local;
+        if (!copy.Fetch(remote, local))
+            return FT_UNKNOWN;
+        paths = {local};
+    }
     int type = filters.GetFileType(line);
     if (type == FT_ALL_FILES)
         type = FT_UNKNOWN;

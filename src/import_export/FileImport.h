@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import_export/FileFilter.h"
+#include "commands/FileFilter.h"
 
 class CCollectionData;
 class CDatabaseData;

@@ -9,6 +9,8 @@
 #include "platform/HostSlot.h"
 
 class CElementData;
+class CRemoteFile;
+struct CFolderImportChoice;
 
 // Web-page items come with their own kind.
 class IWebPageKind
@@ -60,8 +62,10 @@ class IImportDialogs
 public:
     virtual ~IImportDialogs() = default;
     // MAY: the paths and the filter line chosen (from 1) in the import file dialog of the filter
-    // list ("Name|*.ext|...|"); false when cancelled. By default nothing is chosen (false).
-    virtual bool ChooseImportFiles(const std::string& /*filters*/, std::vector<std::string>& /*paths*/, int& /*line*/)
+    // list ("Name|*.ext|...|"), or a file on a remote site (the record confirmed, no paths);
+    // false when cancelled. By default nothing is chosen (false).
+    virtual bool ChooseImportFiles(const std::string& /*filters*/, std::vector<std::string>& /*paths*/, int& /*line*/,
+                                   CRemoteFile& /*remote*/)
     {
         return false;
     }
@@ -76,6 +80,9 @@ public:
     }
     // MAY: whether Shift is held now; by default not.
     virtual bool IsShiftHeld() { return false; }
+    // MAY: the folder-import dialog on the choice; false when cancelled. By default cancelled
+    // (false), so no folder is imported.
+    virtual bool ChooseFolderImportOptions(CFolderImportChoice& /*choice*/) { return false; }
 };
 
 struct CImportExportHost {

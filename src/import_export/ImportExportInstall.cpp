@@ -1,10 +1,12 @@
 #include "import_export/ImportExportInstall.h"
 
 #include "app/AppHost.h"
+#include "attachments/AttachmentsHost.h"
 #include "grid/GridHost.h"
 #include "html/HtmlData.h"
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/ImportFolder.h"
 
 namespace {
 
@@ -29,6 +31,13 @@ public:
     }
 };
 
+// A file manager's change into a topic.
+class CFolderImport final : public IFolderImport
+{
+public:
+    int ImportFolderAsTopic(CFolderLinkData& link) override { return ConvertFolderToTopic(link); }
+};
+
 } // namespace
 
 void InstallImportExport()
@@ -39,4 +48,6 @@ void InstallImportExport()
     GridHost().delimitedTables.Install(&delimitedTables);
     static CAppWebPages appWebPages;
     AppHost().webPages.Install(&appWebPages);
+    static CFolderImport folderImport;
+    AttachmentsHost().folderImport.Install(&folderImport);
 }

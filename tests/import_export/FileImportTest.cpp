@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/ExternalRequests.h"
+#include "datafiles/DataFilesHost.h"
+#include "datafiles/RemoteFile.h"
 #include "database/DatabaseFixture.h"
 #include "document/DocText.h"
 #include "foundation/AppServices.h"
@@ -22,10 +24,15 @@
 #include "foundation/FoundationHost.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
-#include "import_export/FileFilter.h"
+#include "commands/FileFilter.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/CodePage.h"
+#include "support/LoopbackServer.h"
+#include "support/RemoteTransferTestHost.h"
 #include "support/TestMessageHost.h"
+#include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
+#include "platform/UiBridge.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -323,14 +330,36 @@ TEST(DbfTableTest, TheOemPageFollowsTheCodePage)
     EXPECT_EQ(DbfLanguageDriverCodePage(0), 0u);
 }
 
+TEST(DbfTableTest, ArabicOemTextReadsThroughTheProgramsOwnPage720)
+{
+    EXPECT_EQ(OemCodePageFor(1256, "ar_EG"), 720u);
+    EXPECT_TRUE(IsCodePageSupported(720));
+    // Alef, beh, the box corner, e acute and a byte the page leaves undefined.
+    const std::string oem = "ab\x9F\xA0\xC9\x82\x80";
+    EXPECT_EQ(CodePageToUtf8(oem, 720), "ab\u0627\u0628\u2554\u00E9\u0080");
+    EXPECT_EQ(ConvertCodePage(oem.substr(0, 4), 720, 1256), "ab\xC7\xC8");
+    bool lossy = false;
+    EXPECT_EQ(ConvertCodePage("\xC7\xC8\xE9", 1256, 720, &lossy), "\x9F\xA0\x82");
+    EXPECT_FALSE(lossy);
+    EXPECT_EQ(Utf8ToCodePage("\u20AC", 720, &lossy), "?");
+    EXPECT_TRUE(lossy);
+}
+
 // ---- Imports into a topic ----
 
 class CImportDialogsAnswers : public IImportDialogs
 {
 public:
-    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line) override
+    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line,
+                           CRemoteFile& record) override
     {
         shownFilters = filters;
+        if (remote) {
+            record = *remote;
+            record.m_bConfirmed = 1;
+            line = chosenLine;
+            return true;
+        }
         if (chosen.empty())
             return false;
         paths = chosen;
@@ -351,6 +380,7 @@ public:
         return listAnswer;
     }
     std::vector<std::string> chosen;
+    const CRemoteFile* remote = nullptr;
     int chosenLine = 0;
     std::string shownFilters;
     char delimiter = 0;
@@ -494,6 +524,37 @@ TEST_F(FileImportTest, ALongTextBecomesATopicOfNotesInFileOrder)
     EXPECT_EQ(joined.substr(0, expected.size()), expected);
 }
 
+TEST_F(FileImportTest, RtfLongerThanANoteGoesOnInFurtherNotesInFileOrder)
+{
+    std::string body;
+    for (int line = 0; line < 15000; ++line)
+        body += std::string(99, char('a' + line % 26)) + "\\par\n";
+    const std::string path = Write("long.rtf", "{\\rtf1\\ansi START " + body + " END}");
+    std::unique_ptr<CElementData> item(ReadRtfFileAsNotes(path, true));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetCaption(), "long.rtf");
+    CCollectionData* topic = item->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    ASSERT_EQ(topic->GetChildCount(1), 2);
+    // The top line (the highest index) holds the start.
+    const std::string first = TextOf(topic->GetChild(1, 1));
+    const std::string second = TextOf(topic->GetChild(0, 1));
+    EXPECT_EQ(first.find("START"), 0u);
+    EXPECT_EQ(second.find("START"), std::string::npos);
+    EXPECT_NE(second.find("END"), std::string::npos);
+    EXPECT_GT(first.size() + second.size(), 1500000u);
+
+    // A short one is one note; a file that is no RTF gives none.
+    std::unique_ptr<CElementData> one(ReadRtfFileAsNotes(Write("one.rtf", "{\\rtf1 {\\b bold} words\\par}"), true));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(one->AsDocument(), nullptr);
+    EXPECT_NE(TextOf(one.get()).find("words"), std::string::npos);
+    shown.clear();
+    EXPECT_EQ(ReadRtfFileAsNotes(Write("plain.rtf", "just text"), true), nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Error importing RTF file ...\n" + m_dir.string() + "/plain.rtf");
+}
+
 TEST_F(FileImportTest, NoteDelimitedTextGivesANoteAPart)
 {
     const std::string path = Write("notes.txt", "a\r\n--\r\nb\r\n");
@@ -592,8 +653,12 @@ TEST_F(FileImportTest, FiveFilesAreUndoneAtOnceAndAReadOnlyTopicTakesNothing)
     root->AppendChild(locked);
     locked->SetReadOnly(true);
     for (int type : {FT_TEXT, FT_CSV, FT_DBF, FT_RTF, FT_NOTE_DELIMITED, FT_TAB_DELIMITED}) {
+        shown.clear();
         EXPECT_EQ(ImportFileAsType(locked, paths[0], type, true), nullptr) << type;
         EXPECT_EQ(locked->GetChildCount(1), 0);
+        ASSERT_EQ(shown.size(), 1u) << type;
+        EXPECT_EQ(shown[0], "\"locked\"\n\nRead-Only access is enabled for this item or item parent.\nYou would "
+                            "need to remove the Read-Only property from this\nitem in order to modify it.");
     }
 }
 
@@ -751,6 +816,96 @@ TEST_F(SpreadsheetFilesTest, AdBaseTableWithItsMemoFileReadsCellByCell)
     std::string expected = Long();
     expected.pop_back();
     EXPECT_EQ(memo, expected);
+}
+
+} // namespace
+
+// ---- A file on a remote site ----
+
+namespace {
+
+class RemoteImportTest : public FileImportTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string folder = (fs::temp_directory_path() / "kv-remoteimport-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        m_temporary = folder;
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previousTmpdir = previous;
+        setenv("TMPDIR", m_temporary.c_str(), 1);
+        FileImportTest::SetUp();
+        PlatformHost().uiPoster.Install(&m_loop);
+        m_transfers.loop = &m_loop;
+        m_previousTransfers = DataFilesHost().remoteTransfers.Install(&m_transfers);
+    }
+    void TearDown() override
+    {
+        JoinAdoptedWorkers();
+        m_loop.RunPending();
+        DataFilesHost().remoteTransfers.Install(m_previousTransfers);
+        PlatformHost().uiPoster.Uninstall();
+        FileImportTest::TearDown();
+        if (m_previousTmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_previousTmpdir.c_str(), 1);
+        std::error_code error;
+        fs::remove_all(m_temporary, error);
+    }
+    CRemoteFile Record(const std::string& scheme, const std::string& path)
+    {
+        CRemoteFile record;
+        EXPECT_TRUE(record.ParseUrl(m_server.Url(scheme, path)));
+        record.m_nPort = uint16_t(m_server.Port());
+        record.m_bPassiveMode = 1;
+        return record;
+    }
+    // The import's copies left in the temporary folder.
+    size_t LeftInTemporaryFolder() const
+    {
+        size_t left = 0;
+        for (const auto& entry : fs::directory_iterator(m_temporary))
+            left += entry.path().filename().string().rfind("kvimp", 0) == 0 ? 1 : 0;
+        return left;
+    }
+
+    CTestUiLoop m_loop;
+    CTestRemoteHost m_transfers;
+    IRemoteTransferHost* m_previousTransfers = nullptr;
+    CLoopbackServer m_server;
+    std::string m_temporary;
+    std::string m_previousTmpdir;
+};
+
+TEST_F(RemoteImportTest, AFileOnASiteIsFetchedImportedAndItsCopyRemoved)
+{
+    for (const char* scheme : {"http", "ftp"}) {
+        SCOPED_TRACE(scheme);
+        ASSERT_TRUE(m_server.Start(scheme));
+        m_server.Write("/notes/remote.txt", std::string("from the site ") + scheme);
+        const CRemoteFile record = Record(scheme, "/notes/remote.txt");
+        dialogs.remote = &record;
+        dialogs.chosenLine = 1; // General Text
+        const int before = root->GetChildCount(1);
+        EXPECT_EQ(ImportWithFileDialog(root, 0), FT_TEXT);
+        ASSERT_EQ(root->GetChildCount(1), before + 1);
+        CElementData* note = CElementData::CurrentElement;
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetCaption(), "remote.txt");
+        EXPECT_EQ(TextOf(note), std::string("from the site ") + scheme);
+        EXPECT_EQ(LeftInTemporaryFolder(), 0u);
+        m_server.Stop();
+    }
+    // A file the site does not have ends the import: nothing made, no copy left.
+    ASSERT_TRUE(m_server.Start("http"));
+    const CRemoteFile missing = Record("http", "/gone.txt");
+    dialogs.remote = &missing;
+    const int before = root->GetChildCount(1);
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_UNKNOWN);
+    EXPECT_EQ(root->GetChildCount(1), before);
+    EXPECT_EQ(LeftInTemporaryFolder(), 0u);
 }
 
 } // namespace

@@ -8,20 +8,13 @@
 #include "app/ui/MainFRM.h"
 #include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
+#include "commands/FileFilter.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/ui/RemoteFileCommandsWx.h"
 #include "commands/ui/SendToFileWx.h"
 #include "foundation/ui/FileDlg.h"
 
 namespace {
-
-std::string FilterText(const std::vector<COpenFilter>& filters)
-{
-    std::string text;
-    for (const COpenFilter& filter : filters)
-        text += std::string(filter.description) + "|" + filter.pattern + "|";
-    return text + "|";
-}
 
 // The file dialogs of the commands.
 class CWxCommandFiles : public ICommandFiles
@@ -34,13 +27,16 @@ public:
     bool ChooseFilesToOpen(COpenChoice& choice) override
     {
         CFileChooser chooser("Open", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 2);
-        chooser.SetFilter(FilterText(GetOpenFilters()));
+        CaFileFilter filters;
+        filters.AddOpenFilters();
+        chooser.SetFilter(filters.GetFilterString());
         chooser.m_defaultExtension = "kvb";
         const int index = chooser.DoModal();
         if (index == 0)
             return false;
-        const auto& filters = GetOpenFilters();
-        choice.fileType = index >= 1 && index <= int(filters.size()) ? filters[index - 1].fileType : FT_UNKNOWN;
+        choice.fileType = filters.GetFileType(index);
+        if (choice.fileType == FT_ALL_FILES)
+            choice.fileType = FT_UNKNOWN;
         // The dialog hands its paths out from the last listed to the first.
         std::vector<std::string> paths;
         for (std::string path; chooser.GetNextPathName(path);)

@@ -11,12 +11,15 @@
 #include <wx/utils.h>
 
 #include "app/ui/MainFRM.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/FileDlg.h"
 #include "import_export/DelimitedText.h"
 #include "import_export/FileImport.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/ui/ImportFolderDlg.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -149,14 +152,23 @@ class CWxImportDialogs final : public IImportDialogs
 {
 public:
     explicit CWxImportDialogs(CMainFrame& frame) : m_frame(frame) {}
-    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line) override
+    bool ChooseImportFiles(const std::string& filters, std::vector<std::string>& paths, int& line,
+                           CRemoteFile& remote) override
     {
         CFileChooser chooser("Import", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 7, &m_frame);
         chooser.SetFilter(filters);
+        chooser.OfferRemoteSite([this, &remote] {
+            CFileFromRemoteSiteDlg site(&m_frame);
+            site.m_strTitle = "Import";
+            site.SetRemoteFile(&remote);
+            return site.DoModal();
+        });
         line = chooser.DoModal();
         if (line == 0)
             return false;
         paths.clear();
+        if (chooser.RemoteChosen())
+            return remote.m_bConfirmed != 0;
         // The chooser hands its paths out from the last listed to the first.
         for (std::string path; chooser.GetNextPathName(path);)
             paths.insert(paths.begin(), path);
@@ -180,6 +192,14 @@ public:
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelectedIndex() : -1;
     }
     bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
+    bool ChooseFolderImportOptions(CFolderImportChoice& choice) override
+    {
+        CImportFolderDlg dialog(&m_frame, choice);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        choice = dialog.GetChoice();
+        return true;
+    }
 
 private:
     CMainFrame& m_frame;

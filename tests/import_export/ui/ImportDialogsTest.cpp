@@ -1,11 +1,14 @@
 // The delimiter dialog and the list chooser: their labels shown whole, the delimiter dialog's
 // entries and its user symbol, and the chooser's lines and choice.
 #include "import_export/ui/ImportDialogs.h"
+#include "import_export/ui/ImportFolderDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -34,6 +37,7 @@ TEST(ImportDialogLabels, NoDialogCutsALabel)
                                  "\rText w/ Note Delimiter\rImage",
                                  182, "Use this type for all files");
          }},
+        {"ImportFolder", [] { return new CImportFolderDlg(nullptr, CFolderImportChoice{}); }},
     };
     for (const DialogCase& test : cases) {
         std::unique_ptr<wxDialog> dialog(test.make());
@@ -113,6 +117,25 @@ TEST(Lister, TheLinesComeFromTheTextAndTheFirstIsSelected)
     dialog.Lines()->SetSelection(1);
     ASSERT_TRUE(dialog.TransferDataFromWindow());
     EXPECT_EQ(dialog.GetSelectedIndex(), 1);
+}
+
+TEST(ImportFolderDlg, TheBoxesShowTheChoiceAndOkGivesWhatIsChecked)
+{
+    CImportFolderDlg dialog(nullptr, FolderImportChoiceOf(true, 62));
+    EXPECT_EQ(dialog.GetTitle(), "Import");
+    auto* subfolders = static_cast<wxCheckBox*>(dialog.FindWindow(CImportFolderDlg::IDC_SUBFOLDERS));
+    auto* files = static_cast<wxCheckBox*>(dialog.FindWindow(CImportFolderDlg::IDC_IMPORT_FILES));
+    auto* links = static_cast<wxRadioButton*>(dialog.FindWindow(CImportFolderDlg::IDC_AS_FILE_LINKS));
+    auto* ignore = static_cast<wxRadioButton*>(dialog.FindWindow(CImportFolderDlg::IDC_IGNORE));
+    ASSERT_TRUE(subfolders && files && links && ignore);
+    EXPECT_TRUE(subfolders->GetValue());
+    EXPECT_TRUE(files->GetValue());
+    EXPECT_TRUE(links->GetValue());
+    files->SetValue(false);
+    ignore->SetValue(true);
+    ASSERT_TRUE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(FolderImportOptionsOf(dialog.GetChoice()), 0u);
+    EXPECT_TRUE(dialog.GetChoice().subfolders);
 }
 
 } // namespace

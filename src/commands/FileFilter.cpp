@@ -1,4 +1,4 @@
-#include "import_export/FileFilter.h"
+#include "commands/FileFilter.h"
 
 #include <initializer_list>
 
