@@ -144,7 +144,7 @@ bool CreateTicklerTask(const CTicklerManagerState& state)
         }
         auto task = state.editingTask ? std::make_unique<CTask>(*state.theTask) : std::make_unique<CTask>(due, due);
         task->SetText(state.note);
-        task->SetTimes(due, due + (task->GetEnd().GetTime() - task->GetStart().GetTime()));
+        task->SetTimes(due, due);
         task->SetFlags((task->GetFlags() & ~(TF_EMPTY | TF_DONE)) | TF_TICKLER | TF_ALARM);
         if (!state.editingTask) task->SetLinkIdValue(item->GetLinkId());
         task->SetRecurrence(nullptr);
