@@ -105,9 +105,9 @@ TEST(ProgramTicklerManager, ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMain
     WaitForQuiet(run.pid);
     int x = 0, y = 0;
     DialogOrigin(run.display, dialog, x, y);
-    // Row 3, column 3 of the date window at the dialog's top left (240 by 200 at 8, 8).
+    // Row 3, column 3 of the date window at the dialog's top left; the include box right of it.
     const std::tm day = GridDay(3, 3);
-    const int cellX = 8 + 240 * 7 / 14, cellY = 8 + 200 - 23 * 5 / 2;
+    const int cellX = 208, cellY = 140, includeX = 398, includeY = 118;
     EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + cellX) + " " + std::to_string(y + cellY) + " click 1"));
     WaitForQuiet(run.pid);
     // "&None" off, the time before it typed, "Include in main Calendar" on, OK.
@@ -115,7 +115,7 @@ TEST(ProgramTicklerManager, ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMain
     EXPECT_TRUE(RunXDo("key shift+Tab"));
     EXPECT_TRUE(RunXDo("type 143000"));
     // The include box, third under the time row, is clicked: the time's entry keeps alt keys.
-    EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + 276) + " " + std::to_string(y + 118) + " click 1"));
+    EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + includeX) + " " + std::to_string(y + includeY) + " click 1"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_TICKLER_SECOND", dialog);
     EXPECT_TRUE(RunXDo("key Return"));

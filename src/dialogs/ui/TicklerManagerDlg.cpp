@@ -1,6 +1,9 @@
 #include "dialogs/ui/TicklerManagerDlg.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datetime.h>
 #include <wx/sizer.h>
@@ -47,7 +50,13 @@ CDlgTicklerManager::CDlgTicklerManager(wxWindow* parent, CElementData* item)
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_date = new CDateWnd;
     m_date->Create(0, wxRect(0, 0, 240, 200), this, IDC_DATE);
-    m_date->SetMinSize(wxSize(240, 200));
+    // As wide as its bar's controls, whose lists are wider here than the template's places.
+    int width = 240;
+    if (wxWindow* bar = m_date->GetBar())
+        for (wxWindow* child : bar->GetChildren())
+            if (child->IsShown()) width = std::max(width, child->GetRect().GetRight() + 2);
+    m_date->SetSize(width, 200);
+    m_date->SetMinSize(wxSize(width, 200));
     m_date->SetCurrentDate(m_state.dueDate, false);
     top->Add(m_date, 0, wxALL, 8);
 
