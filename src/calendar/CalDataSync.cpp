@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar/CalData.h"
+#include "calendar/Exec.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
@@ -90,11 +91,16 @@ std::uint32_t GenerationOf(const CElementData* calendar)
     return record ? record->modCounter : 0;
 }
 
-// A copy of the task, its generation one above the calendar's record when raise is set.
+// A copy of the task, its generation one above the calendar's record when raise is set (the
+// copy goes to the other side). A program that came from the other side keeps its definition but
+// never starts on an alarm here.
 std::unique_ptr<CTask> CopyFor(const CTask* task, const CCalendarData* calendar, bool raise)
 {
     auto copy = std::make_unique<CTask>(*task);
-    if (raise) SetStampWord(copy.get(), kStampGeneration, GenerationOf(calendar) + 1);
+    if (raise) {
+        SetStampWord(copy.get(), kStampGeneration, GenerationOf(calendar) + 1);
+        if (CExec* exec = copy->GetExec()) exec->m_runOnAlarm = false;
+    }
     return copy;
 }
 

@@ -99,6 +99,36 @@ std::string CUnfinishedTaskRows::CellText(int entry, int column)
     }
 }
 
+std::vector<CTask*> TasksOfRows(const std::vector<int>& rows)
+{
+    std::vector<CTask*> tasks;
+    for (int row : rows)
+        if (const CUnfinishedTask* entry = Entry(row); entry && std::find(tasks.begin(), tasks.end(), entry->task) == tasks.end())
+            tasks.push_back(entry->task);
+    return tasks;
+}
+
+int StopUnfinishedTasks(const std::vector<CTask*>& tasks)
+{
+    int stopped = 0;
+    for (CTask* task : tasks) {
+        const auto& entries = g_UnfinishedTasks.Entries();
+        const auto at = std::find_if(entries.begin(), entries.end(), [task](const CUnfinishedTask& e) { return e.task == task; });
+        if (at == entries.end() || !at->calendar) {
+            ASSERT_FAILED();
+            continue;
+        }
+        CCalendarData* calendar = at->calendar;
+        CCalDate date;
+        date.SetFromTime(std::time_t(at->start.GetTime()));
+        CTask copy(*task);
+        copy.MarkDone(true, date, true);
+        if (!copy.IsDoneOn(date)) continue;
+        if (calendar->ReplaceTask(task, &copy, true, true)) ++stopped;
+    }
+    return stopped;
+}
+
 bool CollectUnfinishedTasks()
 {
     const CTime now = CTime::GetCurrentTime();

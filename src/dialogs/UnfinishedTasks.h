@@ -39,6 +39,15 @@ private:
     std::array<bool, kColumns> m_reversed{false, true, true};
 };
 
+class CTask;
+
+// The tasks of the rows, in row order, each once.
+std::vector<CTask*> TasksOfRows(const std::vector<int>& rows);
+// Stop: each task's entry is looked up again, the occurrence it is listed for is marked done on a
+// copy and the calendar takes the copy, which ends the entry. A task no longer listed is skipped;
+// one whose marking the user declined stays listed. Answers how many were stopped.
+int StopUnfinishedTasks(const std::vector<CTask*>& tasks);
+
 // The program's start-up look at the calendars: every open calendar records its unfinished tasks;
 // true when any calendar has one.
 bool CollectUnfinishedTasks();

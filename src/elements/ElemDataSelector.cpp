@@ -273,6 +273,9 @@ bool CElementData::OnSelectorKey(int key)
         }
         ElementsHost().selector.Get().RefreshSelectorLine(this);
         return true;
+    case 77:
+        ElementsHost().application.Get().EditTickler(this);
+        return true;
     case 49:
         if (IsSyncbase()) ElementsHost().sync.Get().OnSyncbaseIconClicked(this);
         return true;

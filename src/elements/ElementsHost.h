@@ -78,6 +78,8 @@ public:
 
     // MAY: the delete confirmation dialog; by default Cancel.
     virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
+    // MAY: the tickler manager on the item (a click on its tickler icon); by default none is shown.
+    virtual void EditTickler(CElementData* /*item*/) {}
 
     // MAY: the width in pixels of a caption; by default 8 a byte.
     virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }

@@ -2,6 +2,7 @@
 // synchronisation at generation 2 of both bases, and a calendar turned into plain topics.
 #include "CalendarItemFixture.h"
 
+#include "calendar/Exec.h"
 #include "elements/SyncItem.h"
 
 namespace {
@@ -100,6 +101,22 @@ TEST_F(CalendarSyncTest, AnEditOnOneSideReplacesTheOtherAndRisesAboveItsGenerati
     // Identities kept.
     EXPECT_EQ((*Find(b, "Edited in A")->GetSyncStamp())[4], 1u);
     EXPECT_EQ((*Find(a, "Edited in B")->GetSyncStamp())[4], 3u);
+}
+
+TEST_F(CalendarSyncTest, AProgramBroughtFromTheOtherSideNeverStartsOnAnAlarm)
+{
+    CTask* own = Stamped("Backup", 1, kLastMet + 1);
+    auto exec = std::make_unique<CExec>();
+    exec->m_runOnAlarm = true;
+    own->SetExec(std::move(exec));
+    a->AddTask(own, false);
+    EXPECT_TRUE(a->SyncTasksWith(*b));
+    const CTask* brought = Find(b, "Backup");
+    ASSERT_TRUE(brought && brought->GetExec());
+    EXPECT_FALSE(brought->GetExec()->m_runOnAlarm);
+    const CTask* kept = Find(a, "Backup");
+    ASSERT_TRUE(kept && kept->GetExec());
+    EXPECT_TRUE(kept->GetExec()->m_runOnAlarm) << "the side that made it keeps its own";
 }
 
 TEST_F(CalendarSyncTest, NothingChangedMergesToTheSameTasks)

@@ -11,6 +11,7 @@
 #include "dialogs/ui/SendToHotSpotDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
+#include "dialogs/ui/TicklerManagerDlg.h"
 #include "dialogs/ui/TimerWnd.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -47,6 +48,7 @@ void InstallDialogCommands(CMainFrame& frame)
     });
     // Node 0 of the Options dialog, made each time the dialog opens.
     RegisterSkillLevelPage();
+    InstallTicklerCommand(frame);
     frame.SetCommandHandler(ID_ITEM_PROPERTIES, [&frame] { CPropertiesDlg::Open(&frame); });
     frame.SetCommandHandler(ID_SHOW_TIMER, [] {
         LogUserAction("Show timer");

@@ -27,6 +27,7 @@
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/QuickTextDlg.h"
 #include "dialogs/ui/SortDlgs.h"
+#include "dialogs/ui/TicklerManagerDlg.h"
 #include "dialogs/ui/dEncrFileSearch.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
@@ -207,6 +208,7 @@ public:
         if (auto* frame = dynamic_cast<CMainFrame*>(DialogParentWindow()))
             frame->PostCommand(command);
     }
+    void EditTickler(CElementData* item) override { RunTicklerManager(item); }
 
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {

@@ -24,6 +24,7 @@
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
+#include "dialogs/ui/TicklerManagerDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "support/ClippedControls.h"
 #include "support/WxTestLoop.h"
@@ -57,6 +58,7 @@ TEST(DialogLabels, NoDialogCutsALabel)
         {"Sync item information", [] { return new CDlg_SyncItemInfo(nullptr); }},
         {"Template", [] { return new CdTemplate(nullptr, "Choose a template for the new item:", "Letter|Memo"); }},
         {"View by type", [] { return new CViewByTypeDlg(nullptr); }},
+        {"Tickler manager", [] { return new CDlgTicklerManager(nullptr, nullptr); }},
         {"Dialer", [] { return new CDialer(nullptr); }},
         {"Spec table entry", [] { return new CSTEntryDlg(nullptr, "Long Distance", "C (AAA) ###-####"); }},
         {"Item Info", [] { return new CdElementProps(nullptr, nullptr); }},
