@@ -7,6 +7,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "elements/ContextMenu.h"
+#include "elements/DropMarker.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -23,6 +24,9 @@
 KV_IMPLEMENT_SERIAL(CShortcutData, CElementData, 0)
 
 namespace {
+
+void DrawShortcutDropMarker(CElementData& item, IDropMarkerCanvas& canvas, const CDropMarkerLine& line, int code,
+                            CElementData* topic);
 
 constexpr uint32_t kButtonFace = 0x00F0F0F0;
 constexpr int kUndoRemoveDrag = 4;
@@ -58,6 +62,7 @@ void RegisterShortcuts()
     static CShortcutLinks links;
     RegisterElementCreator(ET_SHORTCUT, []() -> CElementData* { return new CShortcutData; });
     TopicsHost().links.Install(&links);
+    RegisterDropMarkerDrawer(ET_SHORTCUT, &DrawShortcutDropMarker);
 }
 
 CShortcutData* NewShortcut()
@@ -186,6 +191,37 @@ int CShortcutData::GetDropPosition(const CDropPoint& drop)
         return int(DropCode::Out) + DropOutLevel(drop);
     return code;
 }
+
+namespace {
+
+// A 3-pixel arrowhead without shaft, its tip at (tipX, middle), pointing right (step -1 walks
+// back to the left) or left (step 1).
+void InvertArrowhead(IDropMarkerCanvas& canvas, int tipX, int middle, int step)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int x = tipX + i * step;
+        canvas.InvertRect(RECT{x, middle - i, x + 1, middle + i + 1});
+    }
+}
+
+// Into the target topic: two arrowheads pointing at the caption from either side.
+void DrawShortcutDropMarker(CElementData& item, IDropMarkerCanvas& canvas, const CDropMarkerLine& line, int code,
+                            CElementData* topic)
+{
+    if (!IsIntoCode(code)) {
+        DrawDefaultDropMarker(canvas, line, code, topic);
+        return;
+    }
+    int depth = 0;
+    for (CElementData* up = item.GetParentElement(); up; up = up->GetParentElement())
+        ++depth;
+    const int x = depth * std::max(line.indentStep, 1) + 17 * item.GetIconCount();
+    const int middle = (line.line.bottom - line.line.top) / 2;
+    InvertArrowhead(canvas, x + 9, middle, -1);
+    InvertArrowhead(canvas, line.captionRight + 1, middle, 1);
+}
+
+} // namespace
 
 std::string CShortcutData::GetDropRefusal(CElementData* dropped, int dropCode)
 {

@@ -437,8 +437,9 @@ void RunNewField(int command)
         return;
     CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
     // As with a new note, the caption typed next names the field; the Selector and the views
-    // follow the field first, so that the caption editor opens where it stays.
-    if (CElementData::CurrentElement == field) {
+    // follow the field first, so that the caption editor opens where it stays. A database's new
+    // column is not made current by the database: the editor moves to it, not to the database.
+    if (CElementData::CurrentElement == field || (field->AsColumn() && field->GetCaption().empty())) {
         ElementsHost().views.Get().RefreshActiveView();
         OpenForEditing(field);
     }

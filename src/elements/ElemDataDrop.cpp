@@ -2,8 +2,10 @@
 // acceptance handed to the topic that takes the dropped item, and the place for outside data.
 
 #include "elements/ElemData.h"
+#include "elements/DropMarker.h"
 
 #include <algorithm>
+#include <map>
 
 #include "foundation/AppUtil.h"
 
@@ -29,6 +31,43 @@ int DropOutLevel(const CDropPoint& drop)
     for (int x = drop.indentX - step; x > 5 && drop.point.x < x; x -= step)
         ++level;
     return level;
+}
+
+namespace {
+
+std::map<int, DropMarkerDrawer>& DropMarkerDrawers()
+{
+    static std::map<int, DropMarkerDrawer> drawers;
+    return drawers;
+}
+
+} // namespace
+
+void RegisterDropMarkerDrawer(int typeCode, DropMarkerDrawer drawer) { DropMarkerDrawers()[typeCode] = drawer; }
+
+void DrawDropMarker(CElementData& item, IDropMarkerCanvas& canvas, const CDropMarkerLine& line, int code,
+                    CElementData* topic)
+{
+    const auto own = DropMarkerDrawers().find(item.GetTypeCode());
+    if (own != DropMarkerDrawers().end() && own->second)
+        own->second(item, canvas, line, code, topic);
+    else
+        DrawDefaultDropMarker(canvas, line, code, topic);
+}
+
+void DrawDefaultDropMarker(IDropMarkerCanvas& canvas, const CDropMarkerLine& line, int code, CElementData* topic)
+{
+    if (code == 0)
+        return;
+    // The depth of the topic's children: one more than the topic's own.
+    int depth = 0;
+    if (topic)
+        for (CElementData* up = topic; up; up = up->GetParentElement())
+            ++depth;
+    const int x = depth * std::max(line.indentStep, 1);
+    const int bottom = line.line.bottom - line.line.top;
+    const bool first = DropCode::Has(code, 0x10000000);
+    canvas.InvertRectInColor(RECT{x, bottom - 2, x + 16, bottom}, canvas.GetDropMarkerColor(first));
 }
 
 int CElementData::GetDropPosition(const CDropPoint& drop)

@@ -205,6 +205,17 @@ void CHtmlData::GoToInitialURL()
     }
 }
 
+bool CHtmlData::ShowInBrowser()
+{
+    if (m_browser)
+        return true;
+    m_bShowInBrowser = true;
+    CloseView(1);
+    CreateView();
+    m_bShowInBrowser = false;
+    return m_browser != nullptr;
+}
+
 bool CHtmlData::EditInitialURL(const std::string& text)
 {
     if (text == m_strInitialURL)

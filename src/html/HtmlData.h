@@ -87,6 +87,11 @@ public:
     // Edit Initial URL's answer: a text that differs from the initial address becomes it and the
     // item goes there; false when nothing changed.
     bool EditInitialURL(const std::string& text);
+    // Call Browser: the item's window becomes its browser window (made again when it is another
+    // window); true when the item has a browser window then.
+    bool ShowInBrowser();
+    // Set only while ShowInBrowser makes the window again.
+    bool IsShowingInBrowser() const { return m_bShowInBrowser; }
     // "&Go to Initial URL" (1441), "&Edit Initial URL" (1476), with a window "&Make Available
     // Offline" (1559), then the element's entries.
     bool BuildContextMenu(CKorvaneMenu* menu) override;

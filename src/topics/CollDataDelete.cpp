@@ -98,7 +98,8 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
     child->ReleaseLastLinkPartner(cutting ? kReleaseLinkCut : kReleaseLink);
     const int undoCode = cutting ? 2 : 1;
     child->CloseView(1);
-    const int index = IndexOf(child, 1);
+    // Only the Recycle Bin needs the place (a database's records renumber for it).
+    const int index = bin ? IndexOf(child, 1) : -1;
 
     CElementRef kept(child);
     if (withUndo)

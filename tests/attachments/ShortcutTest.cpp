@@ -26,6 +26,7 @@
 #include "database/RecordData.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
+#include "support/MarkerPixels.h"
 #include "support/RecordBytes.h"
 #include "support/ElementHosts.h"
 
@@ -636,3 +637,33 @@ TEST_F(ShortcutTree, ADataFileWithShortcutsAndABinSavesAgainByteForByte)
 }
 
 } // namespace
+
+// Into a shortcut to a topic: two 3-pixel arrowheads at the line's middle, one pointing right at
+// x + 9 past the icons, one pointing left at the caption's end; beside it the bar of any item.
+TEST_F(ShortcutTree, TheDropMarkerIntoAShortcutIsTwoArrowheadsAtTheCaption)
+{
+    CShortcutData* toWork = NewShortcut();
+    ASSERT_TRUE(toWork->SetTarget(work));
+    home->AppendChild(toWork);
+    CDropMarkerLine line;
+    line.line = RECT{0, 0, 300, 18};
+    line.indentStep = 20;
+    line.captionRight = 150;
+
+    CMarkerPixels pixels;
+    DrawDropMarker(*toWork, pixels, line, int(DropCode::Into), home);
+    const int tip = 2 * 20 + 17 * toWork->GetIconCount() + 9; // depth 2
+    std::map<std::pair<int, int>, COLORREF> expected;
+    for (int i = 0; i < 3; ++i)
+        for (int y = 9 - i; y <= 9 + i; ++y) {
+            expected[{tip - i, y}] = 0x00FFFFFF;
+            expected[{151 + i, y}] = 0x00FFFFFF;
+        }
+    EXPECT_EQ(pixels.changed, expected);
+    DrawDropMarker(*toWork, pixels, line, int(DropCode::Into), home);
+    EXPECT_TRUE(pixels.changed.empty()) << "drawn again they are gone";
+
+    DrawDropMarker(*toWork, pixels, line, int(DropCode::After), home);
+    EXPECT_EQ(pixels.changed.size(), 32u);
+    EXPECT_EQ(pixels.changed.begin()->first, std::make_pair(40, 16)) << "the bar where home's children begin";
+}

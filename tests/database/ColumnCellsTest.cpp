@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "database/CellChoice.h"
 #include "database/ColumnFixture.h"
+#include "topics/Undo.h"
 #include "foundation/CalDate.h"
 #include "support/TestMessageHost.h"
 
@@ -217,4 +219,46 @@ TEST_F(ColumnTest, ColumnsMadeFromFieldsAndNotesHoldOneCell)
     ASSERT_EQ(fromNote.GetCellCount(), 1);
     EXPECT_EQ(fromNote.GetCellConst(0).GetValueType(), CVT_TEXT);
     EXPECT_EQ(fromNote.GetCellConst(0).GetText(1), "plain words");
+}
+
+// A choice in a column's list or check-box window is one undo step each, which brings the cell's
+// value back.
+TEST_F(ColumnTest, ChoicesInAColumnsListAndCheckBoxWindowsAreUndoneOneByOne)
+{
+    CDatabaseData* database = AddDatabase({FK_LIST, FK_CHECK}, 0);
+    const auto ofKind = [database](int kind) {
+        for (int i = 0; i < database->GetColumnCount(); ++i)
+            if (database->GetColumn(i)->GetKind() == kind)
+                return database->GetColumn(i);
+        return static_cast<CColumnData*>(nullptr);
+    };
+    CColumnData* list = ofKind(FK_LIST);
+    CColumnData* check = ofKind(FK_CHECK);
+    ASSERT_TRUE(list && check);
+    list->GetDefaultProperty().SetListValues({"red", "green", "blue"}, true);
+    ASSERT_TRUE(database->AddRecords(2, false));
+    database->SetCurrentRecord(1);
+    const int cell = list->GetCurrentCell();
+    ASSERT_GE(cell, 0);
+    const int listBefore = list->GetCell(cell).GetListIndex();
+
+    CCellProperty chosen(list->GetCell(cell));
+    chosen.SetListIndex(2, false);
+    ASSERT_TRUE(StoreChosenCellValue(*list, chosen));
+    CCellProperty ticked(check->GetCell(check->GetCurrentCell()));
+    ticked.SetCheck(true, false);
+    ASSERT_TRUE(StoreChosenCellValue(*check, ticked));
+    EXPECT_EQ(list->GetCell(cell).GetListIndex(), 2);
+    EXPECT_TRUE(check->GetCell(check->GetCurrentCell()).GetCheck());
+    // The same value again is no step of its own.
+    ASSERT_TRUE(StoreChosenCellValue(*check, ticked));
+
+    ASSERT_TRUE(DoUndo());
+    CColumnData* checkNow = ofKind(FK_CHECK);
+    EXPECT_FALSE(checkNow->GetCell(checkNow->GetCurrentCell()).GetCheck()) << "the tick went back";
+    CColumnData* listNow = ofKind(FK_LIST);
+    EXPECT_EQ(listNow->GetCell(listNow->GetCurrentCell()).GetListIndex(), 2) << "one step only";
+    ASSERT_TRUE(DoUndo());
+    listNow = ofKind(FK_LIST);
+    EXPECT_EQ(listNow->GetCell(listNow->GetCurrentCell()).GetListIndex(), listBefore);
 }

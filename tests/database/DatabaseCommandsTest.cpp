@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "database/DatabaseCommands.h"
+#include "commands/CommandFrame.h"
+#include "commands/TestCommandSelector.h"
 #include "database/DatabaseFixture.h"
 #include "views/ItemCommands.h"
 
@@ -168,3 +170,24 @@ TEST_F(DatabaseCommandsTest, DateAndCheckDialogsStoreTheirSwitches)
 }
 
 } // namespace
+
+// Ctrl+Shift+X on the current database: the caption typed next names the new column, so the
+// selector's caption editor opens on the column, not on the database.
+TEST_F(DatabaseCommandsTest, ANewTextFieldOfTheCurrentDatabaseIsTheOneWhoseCaptionIsEdited)
+{
+    CInstalledTestSelector installed;
+    CDatabaseData* database = AddDatabase({"Name"});
+    database->SetCaption("Contacts");
+    database->MakeCurrent(false, false, 0);
+    ASSERT_EQ(CElementData::CurrentElement, database);
+    const CMainCommand* command = FindMainCommand(778);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(RunMainCommand(*command));
+    ASSERT_EQ(database->GetColumnCount(), 2);
+    ASSERT_EQ(installed.selector.captionEdits.size(), 1u);
+    CElementData* edited = installed.selector.captionEdits[0];
+    EXPECT_NE(edited, database);
+    ASSERT_NE(edited->AsColumn(), nullptr);
+    EXPECT_EQ(edited->GetParentElement(), database);
+    EXPECT_EQ(database->GetCaption(), "Contacts");
+}

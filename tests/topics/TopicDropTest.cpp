@@ -6,6 +6,7 @@
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
 #include "topics/ItemDrop.h"
+#include "support/MarkerPixels.h"
 
 namespace {
 
@@ -276,3 +277,40 @@ TEST_F(TopicDropTest, APlacedDropGivesTheItemTheWindowRectangle)
 }
 
 } // namespace
+
+// The marker is a 16 x 2 bar on the line's bottom rows where the taking topic's children begin,
+// in the first colour with code bit 28, and a second drawing takes it away.
+TEST_F(TopicDropTest, TheDropMarkerIsABarWhereTheTakingTopicsChildrenBegin)
+{
+    CDropMarkerLine line;
+    line.line = RECT{0, 0, 300, 18};
+    line.indentStep = 20;
+    struct Case {
+        CElementData* item;
+        int code;
+        CElementData* topic;
+        int x;
+        COLORREF color;
+    } const cases[] = {
+        {w2, int(DropCode::After), work, 40, CMarkerPixels::kSecond},
+        {s1, int(DropCode::After), sub, 60, CMarkerPixels::kSecond},
+        {s1, int(DropCode::Out) + 2, root, 20, CMarkerPixels::kSecond},
+        {sub, int(DropCode::Into), sub, 60, CMarkerPixels::kSecond},
+        {w1, int(DropCode::After) | 0x10000000, work, 40, CMarkerPixels::kFirst},
+    };
+    for (const Case& c : cases) {
+        CMarkerPixels pixels;
+        DrawDropMarker(*c.item, pixels, line, c.code, c.topic);
+        ASSERT_EQ(pixels.changed.size(), 32u) << c.item->GetCaption();
+        for (const auto& [at, color] : pixels.changed) {
+            EXPECT_TRUE(at.first >= c.x && at.first < c.x + 16 && at.second >= 16 && at.second < 18)
+                << c.item->GetCaption() << " " << at.first << "," << at.second;
+            EXPECT_EQ(color, c.color);
+        }
+        DrawDropMarker(*c.item, pixels, line, c.code, c.topic);
+        EXPECT_TRUE(pixels.changed.empty()) << "drawn again it is gone";
+    }
+    CMarkerPixels none;
+    DrawDropMarker(*w1, none, line, 0, work);
+    EXPECT_TRUE(none.changed.empty()) << "code 0 draws nothing";
+}

@@ -3,6 +3,7 @@
 #include <wx/event.h>
 
 #include "cells/CellProperty.h"
+#include "database/CellChoice.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "elements/ElementsHost.h"
@@ -105,8 +106,7 @@ private:
             return;
         CCellProperty copy(*cell);
         change(copy);
-        column->SetCellValue(column->GetCurrentCell(), copy);
-        column->SetChanged(true, true);
+        StoreChosenCellValue(*column, copy);
     }
 
     CElementRef m_column;

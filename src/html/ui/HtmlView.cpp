@@ -77,9 +77,10 @@ void ApplyScriptPolicy(wxWebView& browser, const CBrowserPolicy& policy)
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 }
 
-CElementView* NewHtmlViewFor(CElementData*)
+CElementView* NewHtmlViewFor(CElementData* item)
 {
-    return theAppSettings.callBrowserOnWebPage ? new CHtmlView : nullptr;
+    CHtmlData* page = item ? item->AsHtml() : nullptr;
+    return theAppSettings.callBrowserOnWebPage || (page && page->IsShowingInBrowser()) ? new CHtmlView : nullptr;
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "email/ui/MailboxImportCommand.h"
 #include "email/ui/NewEMailCommands.h"
 #include "grid/ui/DBWizardCommand.h"
+#include "forms/ui/FieldMovingCommand.h"
+#include "html/ui/CallBrowserCommand.h"
 #include "grid/ui/ReportWizardDlg.h"
 #include "images/ui/ScanCommands.h"
 #include "import_export/ui/ExportCommandWx.h"
@@ -53,6 +55,8 @@ public:
         InstallReplaceCommand(frame);
         InstallCalendarCommands(frame);
         InstallDatabaseWizardCommand(frame);
+        InstallFieldMovingCommand(frame);
+        InstallCallBrowserCommand(frame);
         InstallReportCommands(frame);
         InstallMailCommands(frame);
         InstallNewEMailCommands(frame);

@@ -171,12 +171,13 @@ private:
     void DetectDrag(wxMouseEvent& event);
     // The data tip of the point: a status icon's tip, else the full caption of a cut line.
     std::string DataTipText(const wxPoint& point);
-    void DrawDragFeedback(wxDC& dc, int line, int width) override;
+    bool HasDragFeedback(int line) const override { return line >= 0 && line == m_markLine; }
+    void DrawDragFeedback(wxImage& pixels, int line, int width) override;
     void RemoveDragFeedback() override;
     CDropPoint DropPointFor(int line, const wxPoint& point) const;
     // Drags the item of a line (a press on the current line that moved far enough).
     void StartItemDrag(int line);
-    void SetDropMark(int line, int code);
+    void SetDropMark(int line, int code, CElementData* topic = nullptr);
     void SelectPlaced(const std::vector<CElementData*>& placed);
 
     void AfterEditEnded(CElementData* item, bool changed);
@@ -213,6 +214,7 @@ private:
     // The drop mark shown: its line and code (-1: none).
     int m_markLine = -1;
     int m_markCode = 0;
+    CElementData* m_markTopic = nullptr; // compared only: the topic that would take the drop
     TFXDataTip* m_dataTip = nullptr; // owned: a window of the list's frame
 };
 

@@ -6,6 +6,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "elements/DropMarker.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -14,6 +15,7 @@
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxText.h"
+#include "selector/ui/ColorSet.h"
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/ItemDrop.h"
@@ -140,7 +142,10 @@ CElementData* CSelector::HitTestDrop(const wxPoint& point, int& line, int& code,
         return nullptr;
     target = item->GetParent();
     if (code < 0) {
+        // A topic takes the drop itself; a shortcut to one hands it on to its target.
         target = item->AsCollection();
+        if (!target && item->AsShortcut())
+            target = item;
         if (LevelsOf(code) > 0 || !target) {
             code = DropCode::Refused; // HotSpot children take no drops yet
             return nullptr;
@@ -221,43 +226,77 @@ int CSelector::DragOver(const wxPoint& point, int effect, const COleDataSource* 
         SetDropMark(-1, 0);
         return DropEffect::None;
     }
-    SetDropMark(line, code);
+    SetDropMark(line, code, target);
     return effect;
 }
 
 void CSelector::DragLeave() { XListBox::DragLeave(); }
 
-void CSelector::SetDropMark(int line, int code)
+void CSelector::SetDropMark(int line, int code, CElementData* topic)
 {
-    if (line == m_markLine && code == m_markCode)
+    if (line == m_markLine && code == m_markCode && topic == m_markTopic)
         return;
     if (m_markLine >= 0)
         InvalidateLine(m_markLine);
     m_markLine = line;
     m_markCode = code;
+    m_markTopic = topic;
     if (line >= 0)
         InvalidateLine(line);
 }
 
-void CSelector::DrawDragFeedback(wxDC& dc, int line, int width)
+namespace {
+
+// A line's pixels as the items draw their drop markers on them.
+class CLinePixels : public IDropMarkerCanvas
 {
-    if (line != m_markLine)
-        return;
-    CElementData* item = GetLineElement(line);
-    if (!item)
-        return;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    const CDropPoint drop = DropPointFor(line, wxPoint(0, 0));
-    const int height = drop.line.bottom - drop.line.top;
-    if (IsInto(m_markCode)) {
-        dc.DrawRectangle(drop.indentX, 1, std::max(GetLineDrawnWidth(line) - drop.indentX, drop.indentStep), height - 2);
-        return;
+public:
+    CLinePixels(wxImage& pixels, COLORREF background) : m_pixels(pixels), m_background(background) {}
+    void InvertRect(const RECT& rect) override { Xor(rect, 0x00FFFFFF); }
+    void InvertRectInColor(const RECT& rect, COLORREF color) override { Xor(rect, color ^ m_background); }
+    // The first in the selection colour, the second in the text colour.
+    COLORREF GetDropMarkerColor(bool first) const override
+    {
+        return ColorSetColorRef(first ? kColorSelectorHighlight : kColorSelectorText);
     }
-    // Below the line, at the indentation of the topic that receives the item.
-    const int levels = std::max(LevelsOf(m_markCode), 1);
-    const int x = std::max(drop.indentX - (levels - 1) * drop.indentStep, 0);
-    dc.DrawLine(x, height - 1, width, height - 1);
+
+private:
+    void Xor(const RECT& rect, COLORREF with)
+    {
+        const int right = std::min(int(rect.right), m_pixels.GetWidth());
+        const int bottom = std::min(int(rect.bottom), m_pixels.GetHeight());
+        unsigned char* data = m_pixels.GetData();
+        for (int y = std::max(int(rect.top), 0); y < bottom; ++y)
+            for (int x = std::max(int(rect.left), 0); x < right; ++x) {
+                unsigned char* p = data + (size_t(y) * size_t(m_pixels.GetWidth()) + size_t(x)) * 3;
+                p[0] ^= GetRValue(with);
+                p[1] ^= GetGValue(with);
+                p[2] ^= GetBValue(with);
+            }
+    }
+
+    wxImage& m_pixels;
+    COLORREF m_background;
+};
+
+} // namespace
+
+void CSelector::DrawDragFeedback(wxImage& pixels, int line, int /*width*/)
+{
+    CElementData* item = GetLineElement(line);
+    if (!item || line != m_markLine)
+        return;
+    // The topic is only trusted while it still holds the line's item.
+    CElementData* topic = m_markTopic;
+    if (topic && topic != item && !item->IsBelow(topic))
+        topic = nullptr;
+    const CDropPoint drop = DropPointFor(line, wxPoint(0, 0));
+    CDropMarkerLine marked;
+    marked.line = RECT{0, 0, drop.line.right - drop.line.left, drop.line.bottom - drop.line.top};
+    marked.indentStep = drop.indentStep;
+    marked.captionRight = int(theLastRenderedLine.caption.right); // the line just painted
+    CLinePixels canvas(pixels, GetBackgroundColor());
+    DrawDropMarker(*item, canvas, marked, m_markCode, topic);
 }
 
 void CSelector::HandleMotion(wxMouseEvent& event)

@@ -601,7 +601,13 @@ void XListBox::OnPaint(wxPaintEvent&)
                                                        std::max(int(r.bottom - r.top), 1));
             DrawFocus(dc, focus, selected);
         }
-        DrawDragFeedback(dc, line, client.x);
+        if (HasDragFeedback(line)) {
+            dc.SelectObject(wxNullBitmap);
+            wxImage pixels = m_drawBuffer.ConvertToImage();
+            DrawDragFeedback(pixels, line, client.x);
+            m_drawBuffer = wxBitmap(pixels);
+            dc.SelectObject(m_drawBuffer);
+        }
         screen.Blit(0, y, client.x, m_lineHeight, &dc, 0, 0);
     }
     if (y < client.y) {

@@ -142,8 +142,9 @@ protected:
     virtual void HandleMotion(wxMouseEvent& /*event*/) {}
     // Takes the drop feedback away (at a leave and before a scroll during a drag).
     virtual void RemoveDragFeedback() {}
-    // Drag feedback drawn over a painted line (dc holds the line at 0, 0).
-    virtual void DrawDragFeedback(wxDC& /*dc*/, int /*line*/, int /*width*/) {}
+    // Drag feedback drawn over a painted line: pixels holds the line at 0, 0.
+    virtual bool HasDragFeedback(int /*line*/) const { return false; }
+    virtual void DrawDragFeedback(wxImage& /*pixels*/, int /*line*/, int /*width*/) {}
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);

@@ -724,10 +724,13 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
             return;
         }
     }
-    // A link is followed when the button comes up on it; pressing it starts no selection.
-    m_linkPressed = (hit & kHitCommand) != 0;
-    if (m_linkPressed)
+    // A link is followed when the button comes up on it; pressing it starts no selection. The
+    // first click of a double click has followed it already: the second one does not again.
+    if (hit & kHitCommand) {
+        m_linkPressed = !doubleClick;
         return;
+    }
+    m_linkPressed = false;
     // A press on an attachment selects it and may drag it; the selection stays on release.
     m_dragPending = false;
     if (InEditMode() && !doubleClick && !event.ShiftDown() && (hit & kHitAttachment)) {

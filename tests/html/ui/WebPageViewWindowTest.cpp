@@ -14,6 +14,7 @@
 #include "app/AppSettings.h"
 #include "elements/ElementsHost.h"
 #include "html/HtmlData.h"
+#include "html/ui/CallBrowserCommand.h"
 #include "html/ui/HtmlView.h"
 #include "WebKitWindowTest.h"
 #include "support/DialogSteps.h"
@@ -104,3 +105,31 @@ TEST_F(WebPageViewWindow, ButtonsThatDoNotFitAreInTheChevronsMenu)
 }
 
 } // namespace
+
+// Call Browser: a web page shown in another window gets its browser window in that window's
+// place; one that has it keeps it.
+TEST_F(WebPageViewWindow, CallBrowserMakesThePagesWindowItsBrowser)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    const bool browser = theAppSettings.callBrowserOnWebPage;
+    theAppSettings.callBrowserOnWebPage = false;
+    auto* page = static_cast<CHtmlData*>(CreateElementOfType(ET_WEB_PAGE));
+    page->SetCaption("Web");
+    page->SetInitialURL("http://127.0.0.1:9/page.html");
+    ASSERT_GE(m_root->AppendChild(page), 0);
+    page->CreateView();
+    EXPECT_EQ(dynamic_cast<CHtmlView*>(static_cast<CElementView*>(page->GetView())), nullptr)
+        << "without the setting the page opens in another window";
+    EXPECT_EQ(page->GetBrowserWindow(), nullptr);
+
+    EXPECT_TRUE(RunCallBrowserCommand(page));
+    auto* view = dynamic_cast<CHtmlView*>(static_cast<CElementView*>(page->GetView()));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(page->GetBrowserWindow(), nullptr);
+    EXPECT_FALSE(page->IsShowingInBrowser());
+    RunEventsFor(200);
+    EXPECT_TRUE(RunCallBrowserCommand(page));
+    EXPECT_EQ(static_cast<CElementView*>(page->GetView()), view) << "the browser window stays";
+    theAppSettings.callBrowserOnWebPage = browser;
+}

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -40,6 +41,7 @@
 #include "elements/ElemTypes.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/ui/FontDialog.h"
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
@@ -1294,4 +1296,42 @@ TEST_F(NoteWindow, TheTopicsSheetAndItsQuestionAnswerByRealClicks)
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Confirm changing numbering type", "")),
                             [&] { return ClickOn("Confirm changing numbering type", NumberingAnswer::YesToAll); }}));
     EXPECT_EQ(answer, NumberingAnswer::YesToAll);
+}
+
+// A double click on a hyperlink with real X input opens its address once, in the desktop's opener
+// (one on the PATH that records each start).
+TEST_F(NoteWindow, ADoubleClickOnAHyperlinkOpensItsAddress)
+{
+    char pattern[] = "/tmp/kv-dclick-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::ofstream(folder + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " << folder << "/opened\n";
+    chmod((folder + "/xdg-open").c_str(), 0700);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (folder + ":" + oldPath).c_str(), 1);
+    const auto opened = [&] {
+        std::ifstream in(folder + "/opened");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+
+    CCommentCmd link(CK_HYPERLINK);
+    link.SetField("Home", 0);
+    link.SetField("https://example.org/b", 1);
+    const std::string text = "see " + link.GetText() + " plain words here$";
+    Attach(R(text));
+    m_view->LayOutTo(-1);
+    const int line = m_view->LineFromPosition(4);
+    const wxPoint at(CDocLayout::SideMargin() + m_view->PositionToX(line, 4) + 3,
+                     m_view->m_rulerHeight + m_view->LineTop(line) + m_view->m_lines[line].height / 2);
+    ASSERT_TRUE(MovePointerTo(m_view, at));
+    ASSERT_TRUE(RunInputUntil("xdotool click --repeat 2 --delay 60 1", [&] { return !opened().empty(); }));
+    WaitForUiQuiet();
+    RunEventsFor(300); // an opener started late would have written by now
+    EXPECT_EQ(opened(), std::vector<std::string>{"https://example.org/b"});
+    EXPECT_EQ(R(m_note.GetTextRef()), R(text)) << "the text is untouched";
+
+    setenv("PATH", oldPath.c_str(), 1);
+    DeleteFolderTree(folder);
 }

@@ -1,0 +1,2 @@
+// The main of the forms window tests.
+#include "support/WxTestMain.h"
