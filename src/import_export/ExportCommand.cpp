@@ -19,6 +19,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/UtilNumbers.h"
 #include "import_export/FileExport.h"
+#include "import_export/FileImport.h"
 #include "import_export/ImportExportHost.h"
 #include "topics/CollData.h"
 
@@ -239,8 +240,10 @@ void OnExportFile()
     }
     std::string path;
     int format = EXPORT_NONE;
-    std::string keyword;
-    if (FindKeywordValue("EXP-FILE:", keyword) || FindKeywordValue("AUTOFILE:", keyword)) {
+    std::string keyword = KeywordValueAsWritten("EXP-FILE:");
+    if (keyword.empty())
+        keyword = KeywordValueAsWritten("AUTOFILE:");
+    if (!keyword.empty()) {
         path = keyword;
         format = EXPORT_ASK;
     } else {

@@ -14,7 +14,16 @@
 #include <string>
 #include <vector>
 
+#include <locale.h>
+
+#include <cstdlib>
+
+#include "commands/CommandsHost.h"
+#include "commands/TestCommandSelector.h"
 #include "database/DatabaseFixture.h"
+#include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/UtilNumbers.h"
 #include "database/RecordData.h"
 #include "datafiles/FileError.h"
 #include "document/DocData.h"
@@ -345,6 +354,176 @@ TEST_F(FileExportTest, AFullDiskLeavesTheOldTableAndSaysSo)
     EXPECT_NE(shown[1].find("Error: The table could not be written."), std::string::npos) << shown[1];
     for (const auto& entry : fs::directory_iterator(m_dir))
         EXPECT_EQ(entry.path().filename(), "full.dbf");
+}
+
+// The export dialog and the import dialogs the command asks, answered by the test.
+class CCommandAnswers : public IExportFileHost, public IImportDialogs, public IAppServicesHost
+{
+public:
+    bool ChooseExportFile(const std::string& filters, const std::string& name, std::string& chosen,
+                          int& chosenLine) override
+    {
+        offered = filters;
+        proposed = name;
+        chosen = path;
+        chosenLine = line;
+        return true;
+    }
+    bool ChooseDelimiter(char& chosen) override
+    {
+        chosen = delimiter;
+        return delimiter != 0;
+    }
+    int ChooseFromList(const std::string& caption, const std::string& message, const std::vector<std::string>& lines,
+                       int) override
+    {
+        listShown = caption + "|" + message;
+        listLines = lines;
+        return listAnswer;
+    }
+    bool GetKeywordSource(KeywordSource& out) override
+    {
+        if (!CElementData::CurrentElement)
+            return false;
+        out.caption = CElementData::CurrentElement->GetCaption();
+        return true;
+    }
+    std::string path, offered, proposed, listShown;
+    std::vector<std::string> listLines;
+    int line = 1, listAnswer = -1;
+    char delimiter = ',';
+};
+
+class ExportCommandFilesTest : public FileExportTest
+{
+protected:
+    void SetUp() override
+    {
+        FileExportTest::SetUp();
+        m_previousSelector = CommandsHost().selector.Install(&m_selector);
+        ImportExportHost().exportFiles.Install(&answers);
+        ImportExportHost().importDialogs.Install(&answers);
+        m_previousServices = FoundationHost().appServices.Install(&answers);
+        m_previousCurrent = CElementData::CurrentElement;
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = m_previousCurrent;
+        FoundationHost().appServices.Install(m_previousServices);
+        ImportExportHost().importDialogs.Uninstall();
+        ImportExportHost().exportFiles.Uninstall();
+        CommandsHost().selector.Install(m_previousSelector);
+        FileExportTest::TearDown();
+    }
+    CCommandAnswers answers;
+
+private:
+    CTestCommandSelector m_selector;
+    ICommandSelector* m_previousSelector = nullptr;
+    IAppServicesHost* m_previousServices = nullptr;
+    CElementData* m_previousCurrent = nullptr;
+};
+
+// The command by kind: the filter line gives the format and the extension a typed name lacks; a
+// keyword's target is written as the list chooser's format, under the name as it stands.
+TEST_F(ExportCommandFilesTest, TheFilterLineGivesTheFormatAndTheExtension)
+{
+    CCollectionData* topic = AddTopic("Work");
+    CDocData* note = AddNote(topic, "notes", "x");
+    CDatabaseData* database = AddDatabase({"Name"});
+    database->SetCaption("table");
+    Fill(database, {"a,b"}, 1);
+    const struct {
+        const char* name;
+        CElementData* item;
+        const char* typed;
+        int line;
+        const char* written;
+        const char* bytes;
+    } cases[] = {
+        {"note as text", note, "notes", 1, "notes.txt", "x\r\n"},
+        {"topic as text", topic, "work", 1, "work.txt", "Work\r\n\tnotes\r\n\t\tx\r\n"},
+        {"topic note-delimited", topic, "delim", 2, "delim.txt", "x\r\n\r\n--\r\n"},
+        {"database typed plain", database, "table", 3, "table.txt", "Name\r\n\"a,b\"\r\n"},
+        {"database typed csv", database, "table.csv", 3, "table.csv", "Name\r\n\"a,b\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElementData::CurrentElement = c.item;
+        answers.path = PathOf(c.typed);
+        answers.line = c.line;
+        ASSERT_TRUE(OnUpdateExportFile());
+        OnExportFile();
+        EXPECT_EQ(ReadAll(PathOf(c.written)), c.bytes);
+    }
+    EXPECT_EQ(answers.proposed, "table");
+
+    // "EXP-FILE:" names the target; the chooser shows the whole path, no extension is added.
+    const std::string target = PathOf("deep/folder/keyword-target");
+    fs::create_directories(PathOf("deep/folder"));
+    CDocData* keyword = AddNote(topic, "EXP-FILE:" + target, "k");
+    CElementData::CurrentElement = keyword;
+    answers.listAnswer = 0;
+    OnExportFile();
+    EXPECT_EQ(answers.listShown, "Export|Export to\n" + target + " as");
+    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text"}));
+    EXPECT_EQ(ReadAll(target), "k\r\n");
+    // The list cancelled: nothing written.
+    answers.listAnswer = -1;
+    fs::remove(target);
+    OnExportFile();
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// A number cell is written with "." while the user's locale has ",".
+TEST_F(ExportCommandFilesTest, NumbersTakeThePointUnderAGermanLocale)
+{
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.utf8", static_cast<locale_t>(0));
+    if (!german)
+        GTEST_SKIP() << "the de_DE.utf8 locale is not installed";
+    freelocale(german);
+    // The user's locale is the one the environment names.
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::make_pair(value != nullptr, std::string(value ? value : ""));
+    };
+    const auto all = saved("LC_ALL"), numeric = saved("LC_NUMERIC");
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "de_DE.utf8", 1);
+    const auto restore = [](const char* name, const std::pair<bool, std::string>& value) {
+        if (value.first)
+            setenv(name, value.second.c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+    ASSERT_GE(root->AppendChild(database), 0);
+    ASSERT_NE(database->AddColumn(FK_NUMERIC, "Amount", false), nullptr);
+    ASSERT_TRUE(database->AddRecords(1, false));
+    CColumnData* amount = database->GetColumn(0);
+    const int cell = database->GetRecordCellIndex(0);
+    CCellProperty property = amount->GetCellConst(cell);
+    property.SetNumberValue(1.5, true);
+    amount->SetCellValue(cell, property);
+    std::string shownText;
+    amount->GetCellDisplayText(cell, shownText, 8);
+    const char separator = GetDecimalSeparator();
+    CElementData::CurrentElement = database;
+    answers.line = 3;
+    answers.path = PathOf("amounts.csv");
+    OnExportFile();
+    answers.line = 1;
+    answers.path = PathOf("amounts.dbf");
+    OnExportFile();
+    restore("LC_ALL", all);
+    restore("LC_NUMERIC", numeric);
+    EXPECT_EQ(separator, ',');
+    EXPECT_EQ(shownText, "1,5");
+    EXPECT_EQ(ReadAll(PathOf("amounts.csv")), "Amount\r\n1.5\r\n");
+    const std::string table = ReadAll(PathOf("amounts.dbf"));
+    ASSERT_EQ(table.size(), 32u * 2 + 1 + 1 + 3);
+    EXPECT_EQ(table.substr(66), "1.5");
+    EXPECT_EQ(table[32 + 17], 1);
 }
 
 } // namespace
