@@ -20,6 +20,7 @@
 #include "foundation/UtilNumbers.h"
 #include "import_export/FileExport.h"
 #include "import_export/FileImport.h"
+#include "import_export/NoteStack.h"
 #include "import_export/ImportExportHost.h"
 #include "topics/CollData.h"
 
@@ -143,6 +144,7 @@ bool HasExportWriter(int format)
     switch (format) {
     case EXPORT_TEXT:
     case EXPORT_NOTE_DELIMITED:
+    case EXPORT_STACK:
     case EXPORT_DBF:
     case EXPORT_DELIMITED:
     case EXPORT_HTML:
@@ -290,6 +292,12 @@ void OnExportFile()
         const int32_t code = ExportTextFile(*item, path, TextExportFlags(*item, format));
         if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
             ShowFileError(path, code, "Error exporting to file:\n    ");
+        return;
+    }
+    case EXPORT_STACK: {
+        const int32_t code = ExportNoteStack(*item, path);
+        if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
+            ShowFileError(path, code, "Error exporting the ZQ file:\n    ");
         return;
     }
     case EXPORT_DBF:

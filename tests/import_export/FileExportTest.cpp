@@ -32,6 +32,7 @@
 #include "import_export/DbfTable.h"
 #include "import_export/ExportCommand.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/NoteStack.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
@@ -466,7 +467,7 @@ TEST_F(ExportCommandFilesTest, TheFilterLineGivesTheFormatAndTheExtension)
     answers.listAnswer = 0;
     OnExportFile();
     EXPECT_EQ(answers.listShown, "Export|Export to\n" + target + " as");
-    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text"}));
+    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text", "Korvane 1.0 Stack"}));
     EXPECT_EQ(ReadAll(target), "k\r\n");
     // The list cancelled: nothing written.
     answers.listAnswer = -1;
@@ -524,6 +525,55 @@ TEST_F(ExportCommandFilesTest, NumbersTakeThePointUnderAGermanLocale)
     ASSERT_EQ(table.size(), 32u * 2 + 1 + 1 + 3);
     EXPECT_EQ(table.substr(66), "1.5");
     EXPECT_EQ(table[32 + 17], 1);
+}
+
+// Note stacks: the header only when replacing, sizes, line ends, font codes, empty notes, the
+// caption records of subtopics and a template's form caption.
+TEST_F(FileExportTest, NoteStacksKeepThePreviousFormat)
+{
+    const std::string font = "\x01" "F12CB:Arial\x02";
+    const struct {
+        const char* name;
+        std::string text;
+        int width, height;
+        std::string bytes;
+    } records[] = {
+        {"size and line end", "Hi\rthere", 40, 15, std::string("\x28\x0F" "dHi\x01there", 11) + '\0'},
+        {"bold red", font + "x", 80, 24, std::string("\x50\x18" "d\x02N\x02" "2\x02" "Bx", 10) + '\0'},
+        {"other commands dropped", "a\x01" "C1:b\x02" "c\x17tail", 1, 1, std::string("\x01\x01" "dac", 5) + '\0'},
+        {"empty", "", 40, 30, ""},
+        {"width and height low bytes", "z", 300, 257, std::string("\x2C\x01" "dz", 4) + '\0'},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(StackRecord(r.text, r.width, r.height), r.bytes);
+    }
+    const std::string huge(kStackTextLimit + 10, 'h');
+    EXPECT_EQ(StackRecord(huge, 80, 24).size(), 3 + kStackTextLimit + 1);
+
+    // T holds S (with note s) above the note N: from the bottom up, N, then the caption record of S
+    // is written before the next note, here at the end after S's own records.
+    CCollectionData* t = AddTopic("T");
+    CDocData* n = AddNote(t, "N", "n");
+    auto* s = static_cast<CCollectionData*>(CreateElementOfType(ET_TOPIC));
+    s->SetCaption("S");
+    ASSERT_GE(t->InsertChild(t->GetChildCount(), s, false), 0);
+    CDocData* inS = AddNote(s, "s", "s");
+    for (CDocData* note : {n, inS})
+        note->SetRectRaw(RECT{0, 0, 40, 30});
+    CDocData* form = AddNote(AddTopic("Forms"), "F", "body");
+    form->SetAttributesRaw(form->GetAttributes() | Attr::Template);
+    form->SetRectRaw(RECT{0, 0, 40, 30});
+
+    const std::string path = PathOf("t.zq");
+    ASSERT_EQ(ExportNoteStack(*t, path), 0);
+    const std::string header = std::string("NORM") + std::string(29, '\0');
+    const std::string records2 = StackRecord("n", 40, 15) + StackRecord("s", 40, 15) + StackRecord("S\r", 80, 24);
+    EXPECT_EQ(ReadAll(path), header + records2);
+    answer = Msg::IdOk;       // the Korvane file may be written
+    buttonAnswer = Msg::IdNo; // Append: no header
+    ASSERT_EQ(ExportNoteStack(*form, path), 0);
+    EXPECT_EQ(ReadAll(path), header + records2 + StackRecord("[FORM:F]body", 40, 15));
 }
 
 } // namespace
