@@ -45,6 +45,14 @@ public:
     virtual void OnCellBlockChanged() { OnDatabaseRefresh(); }
 };
 
+class CColumnData;
+// The field as delimited text writes it: double quotes doubled, and the whole between double
+// quotes when it held the delimiter or a double quote.
+std::string QuoteDelimitedField(const std::string& field, char delimiter);
+// A cell's text for delimited text: commands dropped (a link's shown text kept), control
+// characters and tabs made blanks, a final end mark dropped.
+std::string DelimitedCellText(CColumnData& column, int cell);
+
 class CDatabaseData : public CFormData
 {
     KV_DECLARE_SERIAL(CDatabaseData)
@@ -237,6 +245,10 @@ public:
     std::string GetFormulaCellText(int row, int column, int form);
     std::string GetShownCellText(int row, int column);
     std::string GetRecordColumnText(int recordIndex, int columnIndex);
+    // Delimited text: with header, the captions in grid order joined by the delimiter; then one
+    // line a record the Selector filter lets through, in grid order. Lines end with CR LF.
+    bool ExportDelimited(std::string& out, char delimiter, bool header);
+    bool ExportAsText(std::string& out, uint32_t flags) override;
     CCellProperty GetShownCellProperty(CCellLocator& locator);
     // A formula's caption references become positions before the text is stored.
     void SetCellTextAt(int row, int column, const std::string& text);

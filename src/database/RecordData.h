@@ -42,6 +42,9 @@ public:
     // The database this record belongs to, or null.
     CDatabaseData* GetDatabase() const;
     int GetCellIndex();
+    // The record's cells in grid order, plain, quoted and joined by the delimiter, ended by CR LF.
+    bool ExportDelimited(std::string& out, char delimiter);
+    bool ExportAsText(std::string& out, uint32_t flags) override;
     int32_t GetRecordTag() const { return m_nRecordTag; }
     void SetRecordTag(int32_t tag) { m_nRecordTag = tag == 0 ? -1 : tag; }
     uint32_t GetHandheldValue1() const { return m_dwHandheld1; }

@@ -309,6 +309,9 @@ constexpr int ID_IMPORT_FAVORITES = 1246;
 constexpr int ID_INSERT_REPORT = 1252;
 constexpr int ID_EXPORT_FILE = 663;
 constexpr int ID_IMPORT_FILE = 807;
+// Source export: every file, or only the changed ones.
+constexpr int ID_SOURCE_EXPORT_ALL = 1166;
+constexpr int ID_SOURCE_EXPORT_PARTIAL = 1170;
 
 // Making a report with the report wizard from the current database or form.
 constexpr int ID_REPORT_FROM_DATABASE = 1358;

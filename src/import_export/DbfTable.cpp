@@ -1,6 +1,8 @@
 #include "import_export/DbfTable.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -319,4 +321,139 @@ bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigne
     if (table.blockStarts.empty())
         table.blockStarts.push_back(0);
     return true;
+}
+
+namespace {
+
+void PutLe16(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+void PutLe32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    PutLe16(bytes, at, value & 0xFFFF);
+    PutLe16(bytes, at + 2, value >> 16);
+}
+
+} // namespace
+
+std::uint8_t DbfLanguageDriverOf(unsigned oemCodePage)
+{
+    switch (oemCodePage) {
+    case 437: return 0x01;
+    case 850: return 0x02;
+    case 852: return 0x64;
+    case 866: return 0x65;
+    default: return 0;
+    }
+}
+
+std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    bool ascii = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 1) {
+            // An embedded command runs up to byte 2.
+            const std::size_t end = text.find('\2', i);
+            if (end == std::string_view::npos)
+                break;
+            i = end;
+            continue;
+        }
+        if (c == 23 && i + 1 == text.size())
+            break;
+        if (c == '\r') {
+            plain += memo ? "\r\n" : " ";
+            continue;
+        }
+        ascii = ascii && std::uint8_t(c) < 0x80;
+        plain += c;
+    }
+    if (ascii || !IsCodePageSupported(oemCodePage))
+        return plain;
+    return ConvertCodePage(plain, CP_ACP, oemCodePage);
+}
+
+std::string DbfDateText(const CCalDate& date)
+{
+    if (!date.IsValid())
+        return "00000000";
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d", date.Year() % 10000, date.Month(), date.Day());
+    return std::string(digits, 8);
+}
+
+CDbfWriter::CDbfWriter(std::vector<CDbfOutField> fields, std::uint32_t recordCount, const CCalDate& today,
+                       std::uint8_t languageDriver)
+    : m_fields(std::move(fields))
+{
+    std::uint32_t recordLength = 1;
+    for (const CDbfOutField& field : m_fields) {
+        recordLength += field.length;
+        m_memo = m_memo || field.type == 'M';
+    }
+    m_table.assign(kHeaderSize + kDescriptorSize * m_fields.size() + 1, '\0');
+    m_table[0] = char(m_memo ? 131 : 3);
+    m_table[1] = char(std::max(0, today.Year() - 1900) & 0xFF);
+    m_table[2] = char(today.Month());
+    m_table[3] = char(today.Day());
+    PutLe32(m_table, 4, recordCount);
+    PutLe16(m_table, 8, std::uint32_t(kHeaderSize * (m_fields.size() + 1) + 1));
+    PutLe16(m_table, 10, recordLength);
+    m_table[29] = char(languageDriver);
+    for (std::size_t f = 0; f < m_fields.size(); ++f) {
+        const CDbfOutField& field = m_fields[f];
+        const std::size_t at = kHeaderSize + kDescriptorSize * f;
+        m_table.replace(at, std::min<std::size_t>(field.name.size(), 10), field.name, 0, 10);
+        m_table[at + 11] = field.type;
+        m_table[at + 16] = char(field.length);
+        m_table[at + 17] = char(field.decimals);
+    }
+    m_table.back() = '\r';
+    m_table.reserve(m_table.size() + std::size_t(recordCount) * recordLength);
+    if (m_memo)
+        m_memoBytes.assign(kMemoBlock, '\0');
+}
+
+void CDbfWriter::AddRecord(const std::vector<std::string>& cells)
+{
+    m_table += ' ';
+    for (std::size_t f = 0; f < m_fields.size(); ++f) {
+        const CDbfOutField& field = m_fields[f];
+        const std::string_view text = f < cells.size() ? std::string_view(cells[f]) : std::string_view();
+        if (field.type == 'M') {
+            if (text.empty()) {
+                m_table.append(field.length, ' ');
+                continue;
+            }
+            char number[16];
+            std::snprintf(number, sizeof number, "%10u", unsigned(m_nextBlock));
+            std::string reference(number);
+            reference.resize(field.length, '\0');
+            m_table += reference;
+            const std::uint32_t blocks = std::uint32_t(text.size() / kMemoBlock + 1);
+            m_memoBytes.resize(std::size_t(m_nextBlock) * kMemoBlock, '\0');
+            m_memoBytes += text;
+            m_memoBytes += '\x1A';
+            m_memoBytes.resize(std::size_t(m_nextBlock + blocks) * kMemoBlock, '\0');
+            m_nextBlock += blocks;
+            continue;
+        }
+        const std::size_t kept = std::min<std::size_t>(text.size(), field.length);
+        m_table.append(text.substr(0, kept));
+        m_table.append(field.length - kept, ' ');
+    }
+}
+
+std::string CDbfWriter::Memo() const
+{
+    std::string memo = m_memoBytes;
+    if (memo.size() >= 4)
+        PutLe32(memo, 0, m_nextBlock);
+    return memo;
 }

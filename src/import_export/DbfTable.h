@@ -66,3 +66,45 @@ bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigne
                    std::string& error);
 // Turns OEM text into the program's code page: CR LF and lone LF made CR, the bytes 0 to 3 and 23 blanks.
 std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage);
+
+// ---- writing ----
+
+// The language-driver byte of an OEM code page; 0 for one without.
+std::uint8_t DbfLanguageDriverOf(unsigned oemCodePage);
+// Model text in the OEM code page: embedded commands dropped; CR made CR LF for a memo, else a blank.
+std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo);
+
+struct CDbfOutField {
+    std::string name; // at most 10 bytes, OEM
+    char type = 'C';  // 'C', 'N', 'D' or 'M'
+    std::uint8_t length = 1;
+    std::uint8_t decimals = 0;
+};
+
+// A dBASE III table, with its memo file when a field is 'M': the header (version 3, or 131 with
+// memos; the year as years since 1900), the descriptors, byte 13 and the records added, no
+// end-of-file byte. The memo file holds its next free block (u32 LE) in block 0, each memo from a
+// block boundary, ended by byte 26. Cells: "C" and "N" texts already in the OEM page, cut or
+// padded with blanks; "D" the eight digits; "M" the OEM memo text (empty: blanks).
+class CDbfWriter
+{
+public:
+    CDbfWriter(std::vector<CDbfOutField> fields, std::uint32_t recordCount, const CCalDate& today,
+               std::uint8_t languageDriver);
+    void AddRecord(const std::vector<std::string>& cells);
+    bool HasMemo() const { return m_memo; }
+    const std::string& Table() const { return m_table; }
+    // The memo file with its next free block set.
+    std::string Memo() const;
+    std::uint32_t NextMemoBlock() const { return m_nextBlock; }
+
+private:
+    std::vector<CDbfOutField> m_fields;
+    std::string m_table;
+    std::string m_memoBytes;
+    std::uint32_t m_nextBlock = 1;
+    bool m_memo = false;
+};
+
+// The eight digits of a date field; "00000000" for the empty date.
+std::string DbfDateText(const CCalDate& date);

@@ -6,6 +6,7 @@
 #include "commands/CommandFrame.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
 #include "datafiles/RemoteTransfer.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
@@ -14,6 +15,12 @@
 #include "foundation/AppUtil.h"
 #include "html/HtmlExport.h"
 #include "images/ImageData.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/UtilNumbers.h"
+#include "import_export/FileExport.h"
+#include "import_export/FileImport.h"
+#include "import_export/NoteStack.h"
 #include "import_export/ImportExportHost.h"
 #include "topics/CollData.h"
 
@@ -98,11 +105,54 @@ std::vector<CExportChoice> OfferedChoices(CElementData& item)
 
 } // namespace
 
+std::vector<CExportListLine> ExportListLines(CElementData& item)
+{
+    static const CExportListLine database[] = {{"DBF", EXPORT_DBF}, {"Comma Delimited", EXPORT_DELIMITED}};
+    static const CExportListLine topic[] = {{"Text", EXPORT_TEXT},
+                                            {"Text w/ Note Delimiter", EXPORT_NOTE_DELIMITED},
+                                            {"RTF", EXPORT_RTF},
+                                            {"Korvane 1.0 Stack", EXPORT_STACK}};
+    static const CExportListLine other[] = {{"Text", EXPORT_TEXT}, {"RTF", EXPORT_RTF}, {"Korvane 1.0 Stack", EXPORT_STACK}};
+    std::vector<CExportListLine> lines;
+    const auto take = [&](const auto& table) {
+        for (const CExportListLine& line : table)
+            if (HasExportWriter(line.format))
+                lines.push_back(line);
+    };
+    switch (KindOf(item)) {
+    case ExportKind::Database: take(database); break;
+    case ExportKind::Image: break;
+    case ExportKind::Topic: take(topic); break;
+    case ExportKind::Other: take(other); break;
+    }
+    return lines;
+}
+
+uint32_t TextExportFlags(CElementData& item, int format)
+{
+    uint32_t flags = format == EXPORT_NOTE_DELIMITED ? ExportFlag::NoteDelimiter
+                     : item.AsDocument()                ? 0u
+                                                      : ExportFlag::Captions | ExportFlag::TopicCaptions;
+    if (item.GetTypeCode() == ET_TOPIC && ElementsHost().application.Get().IsFilterModeOn())
+        flags |= ExportFlag::FilteredOnly;
+    return flags;
+}
+
 bool HasExportWriter(int format)
 {
-    // The writers of the other formats come with their own commands' issues; the format chooser
-    // of "All files" offers none of those written here.
-    return format == EXPORT_HTML || format == EXPORT_JPEG || format == EXPORT_PNG;
+    // The writers of the other formats come with their own commands' issues.
+    switch (format) {
+    case EXPORT_TEXT:
+    case EXPORT_NOTE_DELIMITED:
+    case EXPORT_STACK:
+    case EXPORT_DBF:
+    case EXPORT_DELIMITED:
+    case EXPORT_HTML:
+    case EXPORT_JPEG:
+    case EXPORT_PNG:
+    case EXPORT_ASK: return true;
+    default: return false;
+    }
 }
 
 std::string ExportFilterList(CElementData& item)
@@ -192,8 +242,10 @@ void OnExportFile()
     }
     std::string path;
     int format = EXPORT_NONE;
-    std::string keyword;
-    if (FindKeywordValue("EXP-FILE:", keyword) || FindKeywordValue("AUTOFILE:", keyword)) {
+    std::string keyword = KeywordValueAsWritten("EXP-FILE:");
+    if (keyword.empty())
+        keyword = KeywordValueAsWritten("AUTOFILE:");
+    if (!keyword.empty()) {
         path = keyword;
         format = EXPORT_ASK;
     } else {
@@ -205,7 +257,19 @@ void OnExportFile()
         if (fs::path(path).extension().string().size() <= 1 && !DefaultExportExtension(format).empty())
             path += DefaultExportExtension(format);
     }
-    if (!HasExportWriter(format)) {
+    if (format == EXPORT_ASK) {
+        const std::vector<CExportListLine> lines = ExportListLines(*item);
+        std::vector<std::string> texts;
+        for (const CExportListLine& line : lines)
+            texts.push_back(line.text);
+        // The whole path: the keyword may name any file.
+        const int chosen = ImportExportHost().importDialogs.Get().ChooseFromList("Export", "Export to\n" + path + " as",
+                                                                                 texts, 179);
+        if (chosen < 0 || chosen >= int(lines.size()))
+            return;
+        format = lines[size_t(chosen)].format;
+    }
+    if (!HasExportWriter(format) || format == EXPORT_ASK) {
         SafeMessageBox(path + "\rCannot export to file of this type.", Msg::IconStop);
         return;
     }
@@ -214,6 +278,40 @@ void OnExportFile()
         if (CImageData* image = item->AsImage())
             image->SaveImageToFile(path, true);
         return;
+    }
+    CDatabaseData* database = item->AsDatabase();
+    if (!database && item->GetParentElement())
+        database = item->GetParentElement()->AsDatabase();
+    struct CDecimalPoint {
+        char previous = SetDecimalSeparatorOverride('.');
+        ~CDecimalPoint() { SetDecimalSeparatorOverride(previous); }
+    } decimalPoint;
+    switch (format) {
+    case EXPORT_TEXT:
+    case EXPORT_NOTE_DELIMITED: {
+        const int32_t code = ExportTextFile(*item, path, TextExportFlags(*item, format));
+        if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
+            ShowFileError(path, code, "Error exporting to file:\n    ");
+        return;
+    }
+    case EXPORT_STACK: {
+        const int32_t code = ExportNoteStack(*item, path);
+        if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
+            ShowFileError(path, code, "Error exporting the ZQ file:\n    ");
+        return;
+    }
+    case EXPORT_DBF:
+        if (database)
+            ExportDatabaseAsDbf(*database, path);
+        return;
+    case EXPORT_DELIMITED: {
+        char delimiter = ',';
+        if (!ImportExportHost().importDialogs.Get().ChooseDelimiter(delimiter))
+            return;
+        (void)ExportDelimitedFile(database ? *database : *item, path, delimiter, true);
+        return;
+    }
+    default: break;
     }
     std::error_code error;
     if (!IsRemoteAddress(path) && fs::exists(path, error) &&

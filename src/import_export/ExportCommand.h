@@ -4,7 +4,9 @@
 // site (ftp:// or ftps://) is written locally and then uploaded with its folder. An image item
 // writes its picture as JPEG or PNG, converted when the extension asks for the other format.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CElementData;
 
@@ -14,6 +16,17 @@ enum ExportFormat : int {
     EXPORT_RTF = 7, EXPORT_HTML = 8, EXPORT_JPEG = 9, EXPORT_PNG = 10, EXPORT_WORD = 14, EXPORT_EXCEL = 15,
     EXPORT_ASK = 254, EXPORT_NONE = -1,
 };
+
+struct CExportListLine {
+    const char* text;
+    int format;
+};
+// The list chooser's lines for a format not chosen yet (an "EXP-FILE:" target): those of the
+// item's kind with a writer.
+std::vector<CExportListLine> ExportListLines(CElementData& item);
+// The text-export flags of the format for the item: captions for all but notes, the note
+// delimiter for format 3, only what the filter shows of a topic while it is on.
+uint32_t TextExportFlags(CElementData& item, int format);
 
 // Whether the format has a writer yet (HTML, and JPEG and PNG for a picture).
 bool HasExportWriter(int format);

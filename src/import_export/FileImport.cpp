@@ -562,29 +562,32 @@ int ImportWithFileDialog(CCollectionData* target, int kind)
     return type;
 }
 
+std::string KeywordValueAsWritten(const std::string& key)
+{
+    KeywordSource source;
+    if (!FoundationHost().appServices.Get().GetKeywordSource(source))
+        return {};
+    // The value keeps its case: file names are case-sensitive.
+    for (const std::string* text : {&source.caption, source.isNoteLike ? &source.plainText : nullptr}) {
+        if (!text)
+            continue;
+        const std::string upper = UpperAscii(*text);
+        const size_t at = upper.find(key);
+        if (at == std::string::npos)
+            continue;
+        size_t start = text->find_first_not_of(' ', at + key.size());
+        if (start == std::string::npos)
+            continue;
+        const size_t end = text == &source.caption ? std::string::npos : text->find_first_of("\r\x17", start);
+        return text->substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return {};
+}
+
 std::vector<std::string> KeywordFileNames()
 {
     std::vector<std::string> names;
-    KeywordSource source;
-    if (!FoundationHost().appServices.Get().GetKeywordSource(source))
-        return names;
-    // The value keeps its case: file names are case-sensitive.
-    auto valueOf = [&](const std::string& key) {
-        for (const std::string* text : {&source.caption, source.isNoteLike ? &source.plainText : nullptr}) {
-            if (!text)
-                continue;
-            const std::string upper = UpperAscii(*text);
-            const size_t at = upper.find(key);
-            if (at == std::string::npos)
-                continue;
-            size_t start = text->find_first_not_of(' ', at + key.size());
-            if (start == std::string::npos)
-                continue;
-            const size_t end = text == &source.caption ? std::string::npos : text->find_first_of("\r\x17", start);
-            return text->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        }
-        return std::string();
-    };
+    const auto valueOf = [](const char* key) { return KeywordValueAsWritten(key); };
     std::string value = valueOf("AUTOFILE:");
     if (value.empty())
         value = valueOf("IMP-FILE:");

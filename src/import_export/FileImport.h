@@ -48,6 +48,9 @@ int ImportWithFileDialog(CCollectionData* target, int kind);
 // The file names of the current item's "AUTOFILE:" (else "IMP-FILE:") value, as written; empty
 // when it names none.
 std::vector<std::string> KeywordFileNames();
+// The value after the key in the current item's caption (or a note's text up to its line end), as
+// written; empty when it has none.
+std::string KeywordValueAsWritten(const std::string& key);
 // Imports the names in place of the current item, the last name first: the first import takes
 // the item's place and caption, the others go below it. Each name must be a regular file; the
 // user is asked once with the list of resolved paths.

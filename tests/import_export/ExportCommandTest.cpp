@@ -55,8 +55,8 @@ protected:
     fs::path m_folder;
 };
 
-// Only formats with a writer are offered, so the dialog's first choice works: HTML for topics and
-// notes, the two picture formats for an image.
+// Only formats with a writer are offered, in the kind's order: text, note-delimited text (topics
+// only), HTML, note stacks and the list chooser for topics and notes, the two picture formats for an image.
 TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
 {
     CCollectionData topic;
@@ -66,26 +66,31 @@ TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
         const char* kind;
         CElementData* item;
         const char* filters;
-        int first, second;
+        std::vector<int> formats;
     } cases[] = {
-        {"topic", &topic, "HTML(*.htm)|*.htm||", EXPORT_HTML, EXPORT_NONE},
-        {"note", &note, "HTML(*.htm)|*.htm||", EXPORT_HTML, EXPORT_NONE},
-        {"image", &image, "Image (*.jpg)|*.jpg|Image (*.png)|*.png||", EXPORT_JPEG, EXPORT_PNG},
+        {"topic", &topic,
+         "General Text (*.txt)|*.txt|Note Delimited (*.txt)|*.txt|HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||",
+         {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
+        {"note", &note, "General Text (*.txt)|*.txt|HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||",
+         {EXPORT_TEXT, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
+        {"image", &image, "Image (*.jpg)|*.jpg|Image (*.png)|*.png||", {EXPORT_JPEG, EXPORT_PNG}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(ExportFilterList(*c.item), c.filters);
-        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 1), c.first);
-        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 2), c.second);
-        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 3), EXPORT_NONE);
+        for (size_t line = 0; line < c.formats.size(); ++line)
+            EXPECT_EQ(ExportFormatOfFilterLine(*c.item, int(line) + 1), c.formats[line]) << line;
+        EXPECT_EQ(ExportFormatOfFilterLine(*c.item, int(c.formats.size()) + 1), EXPORT_NONE);
         EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 0), EXPORT_NONE);
     }
-    for (int format : {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_RTF, EXPORT_WORD, EXPORT_STACK, EXPORT_ASK, EXPORT_DBF,
-                       EXPORT_DELIMITED, EXPORT_EXCEL})
+    for (int format : {EXPORT_RTF, EXPORT_WORD, EXPORT_EXCEL})
         EXPECT_FALSE(HasExportWriter(format)) << format;
-    for (int format : {EXPORT_HTML, EXPORT_JPEG, EXPORT_PNG})
+    for (int format : {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_DBF, EXPORT_DELIMITED, EXPORT_HTML, EXPORT_JPEG,
+                       EXPORT_PNG, EXPORT_ASK, EXPORT_STACK})
         EXPECT_TRUE(HasExportWriter(format)) << format;
     EXPECT_EQ(DefaultExportExtension(EXPORT_HTML), ".htm");
+    EXPECT_EQ(ExportListLines(topic).size(), 3u); // Text, Text w/ Note Delimiter, Korvane 1.0 Stack
+    EXPECT_EQ(ExportListLines(note).size(), 2u);  // Text, Korvane 1.0 Stack
 }
 
 // The export dialog answered by the test: the path typed and the filter line chosen.

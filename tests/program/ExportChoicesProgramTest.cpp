@@ -1,6 +1,6 @@
 // The Export command's file types in the running program by real X input: File, Import /
 // Export, Export to File..., a name typed without extension and Enter on the dialog's first
-// type writes a page of that type (the only types offered are those with a writer).
+// type (General Text for a note) writes the note as text with that type's extension.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,16 +36,13 @@ TEST(ProgramExportChoices, TheFirstTypeOfferedWritesItsFile)
     EXPECT_TRUE(RunXDo("type --delay 20 '" + typed.string() + "'"));
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
-    const std::filesystem::path page = typed.string() + ".htm";
+    const std::filesystem::path page = typed.string() + ".txt";
     for (int i = 0; i < 100 && !std::filesystem::exists(page); ++i)
         Pause(100);
     WaitForQuiet();
     EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u)
         << "a message instead of the export";
-    ASSERT_TRUE(std::filesystem::exists(page)) << "no page of the first type offered";
-    std::string html = ReadText(page);
-    for (char& c : html)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_NE(html.find("<html"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(page)) << "no file of the first type offered";
+    EXPECT_EQ(ReadText(page), "second\r\n");
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }

@@ -7,6 +7,7 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/CommandIds.h"
 #include "import_export/ExportCommand.h"
+#include "import_export/SourceExport.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/AsciiText.h"
 
@@ -94,4 +95,7 @@ void InstallExportCommand(CMainFrame& frame)
     ImportExportHost().exportFiles.Install(host);
     frame.SetCommandHandler(ID_EXPORT_FILE, &OnExportFile,
                             [](wxUpdateUIEvent& event) { event.Enable(OnUpdateExportFile()); });
+    for (const int command : {ID_SOURCE_EXPORT_ALL, ID_SOURCE_EXPORT_PARTIAL})
+        frame.SetCommandHandler(command, [command] { OnSourceExport(command); },
+                                [](wxUpdateUIEvent& event) { event.Enable(OnUpdateSourceExport()); });
 }

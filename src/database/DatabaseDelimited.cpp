@@ -1,0 +1,83 @@
+// The database and its records as delimited text: a header line of the captions, then one line a
+// record, the fields in grid order, quoted where they hold the delimiter or a double quote.
+
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "database/RecordData.h"
+#include "foundation/RtfString.h"
+
+std::string QuoteDelimitedField(const std::string& field, char delimiter)
+{
+    bool quote = false;
+    std::string out;
+    out.reserve(field.size() + 2);
+    for (char c : field) {
+        if (c == '"') {
+            out += '"';
+            quote = true;
+        } else if (c == delimiter) {
+            quote = true;
+        }
+        out += c;
+    }
+    return quote ? '"' + out + '"' : out;
+}
+
+std::string DelimitedCellText(CColumnData& column, int cell)
+{
+    std::string text = column.GetCellText(cell);
+    StripFormatting(text);
+    MakePlainText(text);
+    for (char& c : text)
+        if (c == '\t')
+            c = ' ';
+    return text;
+}
+
+namespace {
+
+std::string DelimitedLine(CDatabaseData& database, int cell, char delimiter)
+{
+    std::string line;
+    for (int c = database.GetColumnCount() - 1; c >= 0; --c) {
+        line += QuoteDelimitedField(DelimitedCellText(*database.GetColumn(c), cell), delimiter);
+        if (c > 0)
+            line += delimiter;
+    }
+    return line;
+}
+
+} // namespace
+
+bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool header)
+{
+    if (header) {
+        std::string captions;
+        for (int c = GetColumnCount() - 1; c >= 0; --c) {
+            captions += GetColumn(c)->GetCaption();
+            if (c > 0)
+                captions += delimiter;
+        }
+        WriteTextBlock(out, captions);
+    }
+    for (int row = 1;; ++row) {
+        const int record = RecordIndexFromGridRow(row, false);
+        if (record < 0)
+            break;
+        WriteTextBlock(out, DelimitedLine(*this, GetRecordCellIndex(record), delimiter));
+    }
+    return true;
+}
+
+bool CDatabaseData::ExportAsText(std::string& out, uint32_t) { return ExportDelimited(out, '\t', true); }
+
+bool CRecordData::ExportDelimited(std::string& out, char delimiter)
+{
+    CDatabaseData* database = GetDatabase();
+    if (!database)
+        return false;
+    WriteTextBlock(out, DelimitedLine(*database, GetCellIndex(), delimiter));
+    return true;
+}
+
+bool CRecordData::ExportAsText(std::string& out, uint32_t) { return ExportDelimited(out, '\t'); }
