@@ -434,6 +434,13 @@ set(kv_rerun_counted
   StampPageTest.EachKindKeepsItsEditsAndOkStoresThemForTheStampsAndTemplates
   ToolbarPicturesTest.EveryButtonOfEveryToolbarHasAPictureOfItsOwn
   WebPageViewWindow.ButtonsThatDoNotFitAreInTheChevronsMenu
+  AnotherInstanceQuestionTest.TheTickedBoxCountsForYesAndNotForEscape
+  OutlinePageTest.TextFontsStoreEachRowsChoiceAtOnce
+  PrintCancelDialogWindowTest.TheKeysComeBackToTheFocusedControlWhenTheJobEnds
+  ProgramCalendarPrint.ACalendarPrintsItsMonthAndBecomesANote
+  ProgramPrintToFile.TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced
+  WholeRun.save
+  WholeRun.kill
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")

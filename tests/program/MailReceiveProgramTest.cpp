@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -89,6 +91,12 @@ public:
     // Of the longest sample: the whole time to the answer, and the time the window thread ran in it.
     long LongestWholeMs() const { return m_longestWholeMs; }
     long LongestRanMs() const { return m_longestRanMs; }
+    // The system calls the window thread was seen waiting in during the longest sample.
+    std::string LongestWaits() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_longestWaits;
+    }
     int Answered() const { return m_answered; }
 
 private:
@@ -116,6 +124,7 @@ private:
             XSendEvent(display, m_window, False, NoEventMask, &event);
             XFlush(display);
             bool answered = false;
+            std::map<std::string, int> waits;
             // A sample while this process itself was kept waiting says nothing about the program.
             auto lastLook = sent;
             bool starved = false;
@@ -123,6 +132,10 @@ private:
                 const auto now = std::chrono::steady_clock::now();
                 starved = starved || now - lastLook > std::chrono::milliseconds(50);
                 lastLook = now;
+                std::ifstream call("/proc/" + std::to_string(m_program) + "/task/" + std::to_string(m_program) + "/syscall");
+                std::string number;
+                if (call >> number)
+                    ++waits[number];
                 while (XPending(display)) {
                     XEvent reply;
                     XNextEvent(display, &reply);
@@ -142,6 +155,11 @@ private:
                 m_longestMs = ms;
                 m_longestWholeMs = whole;
                 m_longestRanMs = long((after.ranNs - before.ranNs) / 1000000);
+                std::string seen;
+                for (const auto& [number, times] : waits)
+                    seen += " " + number + "x" + std::to_string(times);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_longestWaits = seen;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -155,6 +173,8 @@ private:
     std::atomic<long> m_longestMs{0};
     std::atomic<long> m_longestWholeMs{0};
     std::atomic<long> m_longestRanMs{0};
+    mutable std::mutex m_mutex;
+    std::string m_longestWaits;
     std::atomic<int> m_answered{0};
 };
 
@@ -211,7 +231,7 @@ TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
                                           << heartbeat.LongestWholeMs() << " ms to the answer, the window thread ran "
                                           << heartbeat.LongestRanMs() << " ms of it)";
     std::cout << "longest answer " << heartbeat.LongestMs() << " ms (" << heartbeat.LongestWholeMs()
-              << " ms to the answer, ran " << heartbeat.LongestRanMs() << " ms)" << std::endl;
+              << " ms to the answer, ran " << heartbeat.LongestRanMs() << " ms; calls:" << heartbeat.LongestWaits() << ")" << std::endl;
 
     ASSERT_TRUE(run.Close());
     std::vector<std::string> filed;
