@@ -20,7 +20,8 @@ endforeach()
 
 # Window tests whose cause of failing beside the others was found and mended: scripts/test.sh
 # reports every window test that passes only on its rerun alone, and one of these fails the run.
-# A test joins the list once its cause is mended.
+# A test joins the list once its cause is mended. (The whole runs, WholeRun.*, are added after this
+# file is read: their label is set in tests/program/CMakeLists.txt.)
 set(kv_rerun_counted
   AutoArchiveOptionsDlg.OptionsTurnedOffAreGreyedButKeptAndStoredOnOk
   AutoArchivingConfirm.DontShowAgainCountsOnlyWithOk
@@ -439,8 +440,6 @@ set(kv_rerun_counted
   PrintCancelDialogWindowTest.TheKeysComeBackToTheFocusedControlWhenTheJobEnds
   ProgramCalendarPrint.ACalendarPrintsItsMonthAndBecomesANote
   ProgramPrintToFile.TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced
-  WholeRun.save
-  WholeRun.kill
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
