@@ -133,9 +133,21 @@ private:
                 starved = starved || now - lastLook > std::chrono::milliseconds(50);
                 lastLook = now;
                 std::ifstream call("/proc/" + std::to_string(m_program) + "/task/" + std::to_string(m_program) + "/syscall");
-                std::string number;
-                if (call >> number)
+                std::string number, first;
+                if (call >> number >> first) {
+                    // A call on a file (fsync, read, write) is named with the file.
+                    if (number == "74" || number == "75" || number == "0" || number == "1") {
+                        std::error_code error;
+                        const auto file = std::filesystem::read_symlink("/proc/" + std::to_string(m_program) + "/fd/" +
+                                                                            std::to_string(std::stol(first, nullptr, 16)),
+                                                                        error);
+                        if (!error)
+                            number += ":" + file.filename().string();
+                    }
                     ++waits[number];
+                } else if (!number.empty()) {
+                    ++waits[number];
+                }
                 while (XPending(display)) {
                     XEvent reply;
                     XNextEvent(display, &reply);
