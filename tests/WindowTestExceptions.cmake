@@ -440,6 +440,8 @@ set(kv_rerun_counted
   PrintCancelDialogWindowTest.TheKeysComeBackToTheFocusedControlWhenTheJobEnds
   ProgramCalendarPrint.ACalendarPrintsItsMonthAndBecomesANote
   ProgramPrintToFile.TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced
+  ProgramMailReceive.ReceiveAllAsksThePasswordAndFillsTheInBox
+  FixPosDialogTest.ClosingStoresItsPlaceInOneWrite
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
