@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,13 +53,30 @@ size_t MessagesOnServer(const CDovecotServer& dovecot, const std::string& user)
     return count;
 }
 
+// What a thread has had of the processor so far: the time it ran and the time it waited, ready
+// to run, for a processor (/proc/PID/task/TID/schedstat, in nanoseconds); zeros once it is gone.
+struct CThreadTimes {
+    long long ranNs = 0;
+    long long waitedNs = 0;
+};
+
+CThreadTimes ThreadTimes(pid_t pid, pid_t tid)
+{
+    CThreadTimes times;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat");
+    file >> times.ranNs >> times.waitedNs;
+    return file ? times : CThreadTimes{};
+}
+
 // Pings the window the way a window manager does (_NET_WM_PING) and keeps the longest time the
 // answer took: the toolkit answers from the window's event loop. Samples taken while this process
-// was not scheduled for 50 ms (a loaded machine) are left out.
+// was not scheduled for 50 ms (a loaded machine) are left out, and the time the program's window
+// thread waited for a processor is taken off each sample: what is left is the time the program
+// itself was busy or blocked. The longest sample keeps how long the thread ran in it.
 class CPingHeartbeat
 {
 public:
-    explicit CPingHeartbeat(Window window) : m_window(window)
+    CPingHeartbeat(Window window, pid_t program) : m_window(window), m_program(program)
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -68,6 +88,15 @@ public:
             m_thread.join();
     }
     long LongestMs() const { return m_longestMs; }
+    // Of the longest sample: the whole time to the answer, and the time the window thread ran in it.
+    long LongestWholeMs() const { return m_longestWholeMs; }
+    long LongestRanMs() const { return m_longestRanMs; }
+    // The system calls the window thread was seen waiting in during the longest sample.
+    std::string LongestWaits() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_longestWaits;
+    }
     int Answered() const { return m_answered; }
 
 private:
@@ -90,10 +119,12 @@ private:
             event.xclient.data.l[0] = long(ping);
             event.xclient.data.l[1] = ++serial;
             event.xclient.data.l[2] = long(m_window);
+            const CThreadTimes before = ThreadTimes(m_program, m_program);
             const auto sent = std::chrono::steady_clock::now();
             XSendEvent(display, m_window, False, NoEventMask, &event);
             XFlush(display);
             bool answered = false;
+            std::map<std::string, int> waits;
             // A sample while this process itself was kept waiting says nothing about the program.
             auto lastLook = sent;
             bool starved = false;
@@ -101,6 +132,22 @@ private:
                 const auto now = std::chrono::steady_clock::now();
                 starved = starved || now - lastLook > std::chrono::milliseconds(50);
                 lastLook = now;
+                std::ifstream call("/proc/" + std::to_string(m_program) + "/task/" + std::to_string(m_program) + "/syscall");
+                std::string number, first;
+                if (call >> number >> first) {
+                    // A call on a file (fsync, read, write) is named with the file.
+                    if (number == "74" || number == "75" || number == "0" || number == "1") {
+                        std::error_code error;
+                        const auto file = std::filesystem::read_symlink("/proc/" + std::to_string(m_program) + "/fd/" +
+                                                                            std::to_string(std::stol(first, nullptr, 16)),
+                                                                        error);
+                        if (!error)
+                            number += ":" + file.filename().string();
+                    }
+                    ++waits[number];
+                } else if (!number.empty()) {
+                    ++waits[number];
+                }
                 while (XPending(display)) {
                     XEvent reply;
                     XNextEvent(display, &reply);
@@ -110,20 +157,36 @@ private:
                 if (!answered)
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count());
+            const long whole = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count());
+            const CThreadTimes after = ThreadTimes(m_program, m_program);
+            const long waited = long((after.waitedNs - before.waitedNs) / 1000000);
+            const long ms = after.ranNs == 0 ? whole : std::max(0L, whole - waited);
             if (answered)
                 ++m_answered;
-            if (!m_stop && !starved)
-                m_longestMs = std::max<long>(m_longestMs, ms);
+            if (!m_stop && !starved && ms > m_longestMs) {
+                m_longestMs = ms;
+                m_longestWholeMs = whole;
+                m_longestRanMs = long((after.ranNs - before.ranNs) / 1000000);
+                std::string seen;
+                for (const auto& [number, times] : waits)
+                    seen += " " + number + "x" + std::to_string(times);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_longestWaits = seen;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         XCloseDisplay(display);
     }
 
     Window m_window;
+    pid_t m_program;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<long> m_longestMs{0};
+    std::atomic<long> m_longestWholeMs{0};
+    std::atomic<long> m_longestRanMs{0};
+    mutable std::mutex m_mutex;
+    std::string m_longestWaits;
     std::atomic<int> m_answered{0};
 };
 
@@ -164,7 +227,7 @@ TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
     // The user's name is known: the keys go into the password box.
     ASSERT_TRUE(RunXDo("type --delay 30 'open sesame'"));
 
-    CPingHeartbeat heartbeat(run.window);
+    CPingHeartbeat heartbeat(run.window, run.pid);
     ASSERT_TRUE(XDo("key Return"));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (MessagesOnServer(dovecot, "kvuser") > 0 && std::chrono::steady_clock::now() < end)
@@ -176,7 +239,11 @@ TEST(ProgramMailReceive, ReceiveAllAsksThePasswordAndFillsTheInBox)
     heartbeat.Stop();
     SaveWindowPicture("KV_SHOT_MAIL_RECEIVED", run.display, run.window);
     EXPECT_GT(heartbeat.Answered(), 3);
-    EXPECT_LT(heartbeat.LongestMs(), 100) << "the window did not answer for that long during the receive";
+    EXPECT_LT(heartbeat.LongestMs(), 100) << "the window did not answer for that long during the receive ("
+                                          << heartbeat.LongestWholeMs() << " ms to the answer, the window thread ran "
+                                          << heartbeat.LongestRanMs() << " ms of it)";
+    std::cout << "longest answer " << heartbeat.LongestMs() << " ms (" << heartbeat.LongestWholeMs()
+              << " ms to the answer, ran " << heartbeat.LongestRanMs() << " ms; calls:" << heartbeat.LongestWaits() << ")" << std::endl;
 
     ASSERT_TRUE(run.Close());
     std::vector<std::string> filed;

@@ -5,6 +5,9 @@
 #include <wx/settings.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/DialogPlacement.h"
 #include "platform/Registry.h"
@@ -19,9 +22,9 @@ int ReadEdge(const std::string& key, const char* name)
     return static_cast<int32_t>(value->AsDword());
 }
 
-void WriteEdge(const std::string& key, const char* name, int edge)
+std::pair<std::string, CRegValue> Edge(const char* name, int edge)
 {
-    GetRegistryStore().SetValue(key, name, CRegValue::Dword(static_cast<uint32_t>(edge)));
+    return {name, CRegValue::Dword(static_cast<uint32_t>(edge))};
 }
 
 } // namespace
@@ -60,10 +63,12 @@ void CFixPosDialog::SavePosition()
 {
     const wxRect rect = GetScreenRect();
     const std::string key = PositionKey(m_className);
-    WriteEdge(key, "Top", rect.y);
-    WriteEdge(key, "Left", rect.x);
-    WriteEdge(key, "Bottom", rect.y + rect.height);
-    WriteEdge(key, "Right", rect.x + rect.width);
+    // One write of the store as the dialog closes, without flushes to the disk: the window
+    // thread does not wait for the disk, and a place only has to outlive the program.
+    GetRegistryStore().SetValues(key,
+                                 {Edge("Top", rect.y), Edge("Left", rect.x), Edge("Bottom", rect.y + rect.height),
+                                  Edge("Right", rect.x + rect.width)},
+                                 false);
 }
 
 void CFixPosDialog::PlaceAtMainWindowCorner()

@@ -14,6 +14,8 @@
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textentry.h>
+#include <wx/weakref.h>
 
 #include "foundation/AppUtil.h"
 #include "foundation/FileChooserRules.h"
@@ -246,11 +248,12 @@ CGtkPrinterSystem& GtkPrinters()
 }
 
 // The modeless "printing..." dialog of a real job: it disables the main window, and Cancel
-// asks the job to stop.
+// asks the job to stop. At its end the control that had the keys before gets them back: a
+// disabled window loses its focused control, and one activated while disabled keeps none.
 class CAbortDlg : public ICancelDialog
 {
 public:
-    explicit CAbortDlg(wxWindow* owner) : m_owner(owner)
+    explicit CAbortDlg(wxWindow* owner) : m_owner(owner), m_focus(wxWindow::FindFocus())
     {
         m_dialog = new wxDialog(owner, wxID_ANY, "Korvane", wxDefaultPosition, wxDefaultSize, wxCAPTION);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -271,10 +274,25 @@ public:
         if (m_owner)
             m_owner->Enable();
         m_dialog->Destroy();
+        if (m_owner && m_focus && wxGetTopLevelParent(m_focus.get()) == m_owner && m_focus->IsShownOnScreen() &&
+            m_focus->IsEnabled()) {
+            // An entry selects all its text when it takes the focus: its caret and selection stay.
+            auto* entry = dynamic_cast<wxTextEntry*>(m_focus.get());
+            long from = 0, to = 0;
+            if (entry)
+                entry->GetSelection(&from, &to);
+            const long caret = entry ? entry->GetInsertionPoint() : 0;
+            m_focus->SetFocus();
+            if (entry && from != to)
+                entry->SetSelection(from, to);
+            else if (entry)
+                entry->SetInsertionPoint(caret);
+        }
     }
 
 private:
     wxWindow* m_owner;
+    wxWeakRef<wxWindow> m_focus;
     wxDialog* m_dialog;
 };
 

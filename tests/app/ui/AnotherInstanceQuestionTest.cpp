@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/toplevel.h>
 
 #include <chrono>
 #include <functional>
@@ -46,6 +47,25 @@ wxPoint WaitForControl(const wxString& caption = wxString())
     return r ? wxPoint(r->x + r->width / 2, r->y + r->height / 2) : wxPoint(-1, -1);
 }
 
+// From the input thread: waits until a shown top-level window has the keyboard focus, so that a
+// key goes to the question and not to where the focus was before; false when none had it in time.
+bool WaitForActiveWindow()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<bool> active = AskUiThread<bool>([] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->IsShown() && static_cast<wxTopLevelWindow*>(top)->IsActive())
+                    return true;
+            return false;
+        });
+        if (active && *active)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 std::string ClickAt(wxPoint at)
 {
     return "mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1";
@@ -69,6 +89,8 @@ TEST(AnotherInstanceQuestionTest, TheTickedBoxCountsForYesAndNotForEscape)
             if (box.x >= 0)
                 XDoTool(ClickAt(box));
             WaitForUiQuiet();
+            // The window manager gives the question the focus on the click; the key waits for it.
+            WaitForActiveWindow();
             const wxPoint yes = c.escape ? wxPoint(-1, -1) : WaitForControl<wxButton>("Yes");
             // Escape also ends a question whose controls could not be found.
             XDoTool(yes.x >= 0 ? ClickAt(yes) : std::string("key Escape"));

@@ -787,16 +787,22 @@ TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
     EXPECT_EQ(label(COutlineFontDialog::kFaces[3]), "Old Face");
     std::thread input;
     dialog.CallAfter([&] {
-        const std::string level3 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[3]));
-        const std::string level4 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4]));
-        const std::string cancel = Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL));
-        input = std::thread([=] {
-            WaitForUiQuiet();
-            XDoTool("mousemove " + level3 + " click 1");
-            WaitForUiQuiet();
-            XDoTool("mousemove " + level4 + " click 1");
-            WaitForUiQuiet();
-            XDoTool("mousemove " + cancel + " click 1");
+        input = std::thread([&dialog] {
+            // The buttons' places are read once the window manager has placed the dialog.
+            SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
+            const std::optional<std::vector<std::string>> places = AskUiThread<std::vector<std::string>>([&dialog] {
+                return std::vector<std::string>{Centre(dialog.FindWindow(COutlineFontDialog::kButtons[3])),
+                                                Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4])),
+                                                Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL))};
+            });
+            if (!places) {
+                XDoTool("key Escape");
+                return;
+            }
+            for (const std::string& place : *places) {
+                XDoTool("mousemove --sync " + place + " click 1");
+                WaitForUiQuiet();
+            }
         });
     });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);

@@ -5,16 +5,19 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogs/InsertSymbols.h"
+#include "support/DialogSteps.h"
 
 namespace {
 
-void SendToSymbolDialog(const std::string& keys)
+// Each key once the dialog is placed, has the keyboard focus and has handled the key before.
+void SendToSymbolDialog(const std::vector<std::string>& keys)
 {
-    const std::string script = "W=$(xdotool search --sync --onlyvisible --name '^Symbol$' | head -1); sleep 1; "
-                               "xdotool windowfocus --sync $W sleep 0.3 key --delay 150 " + keys;
-    std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+    for (const std::string& key : keys)
+        if (!WaitForModalInput() || !SendStepInput("key " + key))
+            return;
 }
 
 // Down goes from Euros to Cents, Shift+Down adds Pounds; Insert gives both and the next opening
@@ -23,7 +26,7 @@ TEST(InsertSymbolDlg, RealKeysChooseSymbolsAndTheFirstIsRememberedForTheNextOpen
 {
     RememberSymbol(0);
     std::string text;
-    std::thread input([] { SendToSymbolDialog("Down shift+Down alt+i"); });
+    std::thread input([] { SendToSymbolDialog({"Down", "shift+Down", "alt+i"}); });
     const bool chosen = PickSymbols(text);
     input.join();
     ASSERT_TRUE(chosen);
@@ -31,7 +34,7 @@ TEST(InsertSymbolDlg, RealKeysChooseSymbolsAndTheFirstIsRememberedForTheNextOpen
     EXPECT_EQ(GetRememberedSymbol(), 1);
 
     std::string none = "unchanged";
-    std::thread cancel([] { SendToSymbolDialog("Escape"); });
+    std::thread cancel([] { SendToSymbolDialog({"Escape"}); });
     EXPECT_FALSE(PickSymbols(none));
     cancel.join();
     EXPECT_EQ(none, "unchanged");

@@ -5,9 +5,11 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -51,6 +53,17 @@ std::string Centre(wxWindow* window, const CRect& rect)
 {
     const wxPoint p = window->ClientToScreen(wxPoint(rect.CenterPoint().x, rect.CenterPoint().y));
     return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// Moves the pointer to the screen point of a window's rectangle and, once the window has followed
+// the move, clicks there (xdotool's words); answers whether done held after the click.
+bool ClickOnceThere(wxWindow* window, const CRect& rect, const std::string& click, const std::function<bool()>& done)
+{
+    const wxPoint p = window->ClientToScreen(wxPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+    if (!RunInputUntil("xdotool mousemove " + Centre(window, rect), [p] { return wxGetMousePosition() == p; }))
+        return false;
+    WaitForUiQuiet();
+    return RunInputUntil("xdotool " + click, done);
 }
 
 // The program's topic host passes the topics' changes on like this.
@@ -166,9 +179,8 @@ TEST_F(MapWindowTest, ADoubleClickZoomsIntoATopicAndTheRightButtonMakesAnItemCur
     ASSERT_NE(topic, nullptr);
     // The topic's heading: the topic itself, not a child.
     const CRect heading(topic->rect.left, topic->rect.top, topic->rect.right, topic->rect.top + 3);
-    EXPECT_TRUE(RunInputUntil("xdotool mousemove " + Centre(map->GetDrawingArea(), heading) +
-                                  " sleep 0.3 click --repeat 2 --delay 80 1",
-                              [&] { return map->GetFocus() == projects; }));
+    EXPECT_TRUE(ClickOnceThere(map->GetDrawingArea(), heading, "click --repeat 2 --delay 80 1",
+                               [&] { return map->GetFocus() == projects; }));
     const auto& placed = map->GetLayout()->Placements();
     ASSERT_GE(placed.size(), 4u);
     EXPECT_EQ(placed[1].node->element, projects) << "the root stays as a frame around it";
@@ -183,8 +195,8 @@ TEST_F(MapWindowTest, ADoubleClickZoomsIntoATopicAndTheRightButtonMakesAnItemCur
             budgetRect = p.rect;
         }
     ASSERT_NE(budget, nullptr);
-    EXPECT_TRUE(RunInputUntil("xdotool mousemove " + Centre(map->GetDrawingArea(), budgetRect) + " sleep 0.3 click 3",
-                              [&] { return CElementData::CurrentElement == budget; }));
+    EXPECT_TRUE(ClickOnceThere(map->GetDrawingArea(), budgetRect, "click 3",
+                               [&] { return CElementData::CurrentElement == budget; }));
 }
 
 TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)

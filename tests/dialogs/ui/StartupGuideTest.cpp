@@ -34,8 +34,7 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
     ShowStartupGuide();
     EXPECT_EQ(GetStartupGuide(), guide) << "one guide at a time";
     ASSERT_TRUE(RunEventsUntil([&] { return guide->IsShownOnScreen(); }));
-    WaitForUiQuiet(); // the window manager has placed it
-    RunEventsFor(300);
+    ASSERT_TRUE(WaitUntilPlaced(guide)); // the window manager has placed it
     auto* tasks = static_cast<wxListBox*>(guide->FindWindow(CdBasics::IDC_TASKS));
     auto* how = static_cast<wxTextCtrl*>(guide->FindWindow(CdBasics::IDC_HOW));
     ASSERT_EQ(tasks->GetCount(), unsigned(kGuideTaskCount));
@@ -52,8 +51,9 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
 
     const std::string window = "W=$(xdotool search --sync --onlyvisible --name '^Startup Guide$' | head -1); ";
     const std::string firstLine = std::to_string(list.x + 20) + " " + std::to_string(list.y + 8);
-    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1 sleep 0.3 key Down",
-                           [&] { return tasks->GetSelection() == 1; }));
+    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1",
+                              [&] { return wxWindow::FindFocus() == tasks && tasks->GetSelection() == 0; }));
+    EXPECT_TRUE(RunInputUntil("xdotool key Down", [&] { return tasks->GetSelection() == 1; }));
     EXPECT_EQ(how->GetValue().BeforeFirst('\n'), "Choose Insert | Note (F7).");
     EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " +
                                Centre(guide->FindWindow(CdBasics::IDC_DONT_SHOW)) + " click 1",
@@ -79,8 +79,9 @@ TEST(StartupGuide, EscapeClosesTheActiveGuide)
     ASSERT_TRUE(RunEventsUntil([&] { return guide->IsShownOnScreen(); }));
     WaitForUiQuiet();
     EXPECT_TRUE(RunInputUntil("W=$(xdotool search --sync --onlyvisible --name '^Startup Guide$' | head -1); "
-                              "xdotool windowactivate --sync $W sleep 0.3 key Escape",
-                              [] { return GetStartupGuide() == nullptr; }));
+                              "xdotool windowactivate --sync $W",
+                              [&] { return guide->IsActive(); }));
+    EXPECT_TRUE(RunInputUntil("xdotool key Escape", [] { return GetStartupGuide() == nullptr; }));
     if (GetStartupGuide())
         GetStartupGuide()->Close();
     EXPECT_TRUE(RunEventsUntil([] { return GetStartupGuide() == nullptr; }));

@@ -7,15 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "support/DialogSteps.h"
 #include "support/WxTestLoop.h"
 
 namespace {
-
-std::string Centre(wxWindow* child)
-{
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
 
 // The check box with the id among the dialog's children (one box shares the dialog's id).
 wxCheckBox* BoxOf(wxWindow& dialog, int id)
@@ -27,22 +22,15 @@ wxCheckBox* BoxOf(wxWindow& dialog, int id)
     return nullptr;
 }
 
-// Clicks the boxes and then the button with real pointer input while the dialog runs.
+// Clicks the boxes and then the button with real pointer input while the dialog runs, each click
+// once the dialog takes input and has followed the one before.
 int RunWithClicks(CViewByTypeDlg& dialog, const std::vector<int>& boxes, int button)
 {
-    std::string clicks;
+    std::vector<DialogStep> steps;
     for (int box : boxes)
-        clicks += "xdotool mousemove --window $W " + Centre(BoxOf(dialog, box)) + " click 1; sleep 0.3; ";
-    const std::string last = Centre(dialog.FindWindow(button));
-    std::thread input([=] {
-        const std::string script =
-            "W=$(xdotool search --sync --onlyvisible --name '^View by type$' | head -1); sleep 1; " + clicks +
-            "xdotool mousemove --window $W " + last + " click 1";
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-    });
-    const int result = dialog.DoModal();
-    input.join();
-    return result;
+        steps.emplace_back([&dialog, box] { return ClickCentreOf(BoxOf(dialog, box)); });
+    steps.emplace_back([&dialog, button] { return ClickCentreOf(dialog.FindWindow(button)); });
+    return RunWithInputSteps(dialog, [&dialog] { return dialog.DoModal(); }, std::move(steps));
 }
 
 TEST(ViewByTypeDlg, TheCheckedKindsComeBackInTheFilterOrderAndTheDialogOpensClear)

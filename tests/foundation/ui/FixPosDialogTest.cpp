@@ -8,6 +8,10 @@
 #include <wx/display.h>
 
 #include <filesystem>
+#include <string>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +84,31 @@ TEST_F(FixPosDialogTest, ReopensWhereItWasLeftAndOnScreenWhenTheScreenGotSmaller
 
     // Another dialog class keeps a place of its own.
     EXPECT_FALSE(GetRegistryStore().GetValue(CFixPosDialog::PositionKey("CFindDlg"), "Left").has_value());
+}
+
+// The place is stored as the dialog closes, on the window thread: in one write of the store, not
+// one a value (each write of the durable store waits for the disk).
+TEST_F(FixPosDialogTest, ClosingStoresItsPlaceInOneWrite)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    bool restored = true;
+    const wxPoint target(151, 173);
+    OpenInput(restored, &target);
+    EXPECT_EQ(Edge("Left"), target.x);
+    EXPECT_EQ(Edge("Top"), target.y);
+    int writes = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == "registry")
+                ++writes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_EQ(writes, 1) << "the store was written once a value";
 }
 
 TEST_F(FixPosDialogTest, ComboInputPutsTheValueFirstInItsHistory)
