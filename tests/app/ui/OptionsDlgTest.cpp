@@ -8,7 +8,9 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "app/App.h"
@@ -49,13 +51,25 @@ public:
     {
         SetMinSize(size);
     }
+    bool OnValidate() override
+    {
+        if (log)
+            log->push_back(std::to_string(GetId()) + "?");
+        return checks;
+    }
     bool OnOK() override
     {
         ++oks;
+        if (log)
+            log->push_back(std::to_string(GetId()) + "!");
         return valid;
     }
     void OnCancel() override { ++cancels; }
+    void OnOptionsMessage(int message) override { messages.push_back(message); }
     std::atomic<bool> valid{true};
+    bool checks = true;
+    std::vector<std::string>* log = nullptr;
+    std::vector<int> messages;
     int oks = 0;
     int cancels = 0;
 };
@@ -253,6 +267,94 @@ TEST_F(OptionsDialogTest, OkReachesTheShownPagesAndAnInvalidPageKeepsTheDialogOp
     EXPECT_EQ(level->oks, 0) << "a page never shown gets no OK";
     EXPECT_EQ(level->cancels, 0);
     EXPECT_EQ(dialog.GetCurrentPage(), 31);
+}
+
+// Presses OK on the dialog while it runs modally.
+void PressOk(wxDialog& dialog)
+{
+    wxWindow* ok = dialog.FindWindow(IDC_DIALOG_OK);
+    wxCommandEvent press(wxEVT_BUTTON, IDC_DIALOG_OK);
+    press.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(press);
+}
+
+// Three fake pages (0, 31, 62); "n?" is a page's check, "n!" its store.
+TEST_F(OptionsDialogTest, OkChecksEveryShownPageBeforeAnyStoresAndARefusalStoresNothing)
+{
+    struct Press {
+        std::vector<int> show;
+        std::vector<int> refusing;
+        std::vector<std::string> log; // of this press
+        int current;                  // the page shown after it; -1 when the dialog closed
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"all accept", {{{0, 31}, {}, {"0?", "31?", "0!", "31!"}, -1}}},
+        {"a refusal after an accepting page stores neither, OK again re-runs all",
+         {{{0, 31}, {31}, {"0?", "31?"}, 31}, {{}, {}, {"0?", "31?", "0!", "31!"}, -1}}},
+        {"the first refusal ends the checks", {{{62, 0, 31}, {0, 31}, {"0?"}, 0}, {{}, {31}, {"0?", "31?"}, 31}}},
+        {"an unshown page is not asked", {{{31}, {}, {"31?", "31!"}, -1}}},
+        {"a page shown after a refusal is asked too", {{{0}, {0}, {"0?"}, 0}, {{62}, {}, {"0?", "62?", "0!", "62!"}, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, CFakePage*> pages;
+        for (int number : {0, 31, 62})
+            RegisterOptionsPage(number, [&pages, number](wxWindow* parent) {
+                auto* page = new CFakePage(parent, "Fake", wxSize(200, 150));
+                page->SetId(number);
+                return pages[number] = page;
+            });
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_UPDATE);
+        std::vector<std::string> log;
+        for (auto& [number, page] : pages)
+            page->log = &log;
+        std::vector<std::vector<std::string>> logs;
+        std::vector<int> currents;
+        dialog.CallAfter([&] {
+            for (const Press& press : c.presses) {
+                for (int number : press.show)
+                    dialog.SelectPage(number);
+                for (auto& [number, page] : pages)
+                    page->checks = std::find(press.refusing.begin(), press.refusing.end(), number) == press.refusing.end();
+                log.clear();
+                PressOk(dialog);
+                logs.push_back(log);
+                currents.push_back(dialog.IsModal() ? dialog.GetCurrentPage() : -1);
+                if (!dialog.IsModal())
+                    return;
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_EQ(logs.size(), c.presses.size());
+        for (size_t i = 0; i < logs.size(); ++i) {
+            EXPECT_EQ(logs[i], c.presses[i].log) << "press " << i;
+            EXPECT_EQ(currents[i], c.presses[i].current) << "press " << i;
+        }
+        RegisterOptionsPage(62, {});
+    }
+}
+
+TEST_F(OptionsDialogTest, CancelAndTheLevelMessageReachEveryPageShownOrNot)
+{
+    CGlobalOptionsDialog dialog(nullptr, 31);
+    dialog.CallAfter([&] {
+        receiving->PostToDialog(MSG_OPTIONS_LEVEL_CHANGED);
+        dialog.CallAfter([&] {
+            wxCommandEvent press(wxEVT_BUTTON, IDC_DIALOG_CANCEL);
+            dialog.FindWindow(IDC_DIALOG_CANCEL)->GetEventHandler()->ProcessEvent(press);
+        });
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    for (CFakePage* page : {level, receiving}) {
+        EXPECT_EQ(page->messages, (std::vector<int>{MSG_OPTIONS_LEVEL_CHANGED})) << page->GetTitle();
+        EXPECT_EQ(page->cancels, 1) << page->GetTitle();
+        EXPECT_EQ(page->oks, 0) << page->GetTitle();
+    }
 }
 
 TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
