@@ -208,15 +208,16 @@ public:
         link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent&) { OpenWithDesktop(GetUpdateSite()); });
     }
 
+    bool OnValidate() override
+    {
+        long days = 0;
+        return ReadDays(days);
+    }
     bool OnOK() override
     {
         long days = 0;
-        if (!m_dayBox->GetValue().Trim().Trim(false).ToLong(&days) || days < 1 || days > 100) {
-            FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
-            m_dayBox->SetFocus();
-            m_dayBox->SelectAll();
+        if (!ReadDays(days))
             return false;
-        }
         theAppSettings.autoUpdatePeriod = int(days);
         if (theBarSettings.markNewFeatures != m_markNew)
             RebuildMainMenus();
@@ -231,6 +232,16 @@ public:
     }
 
 private:
+    bool ReadDays(long& days)
+    {
+        if (m_dayBox->GetValue().Trim().Trim(false).ToLong(&days) && days >= 1 && days <= 100)
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
+        m_dayBox->SetFocus();
+        m_dayBox->SelectAll();
+        SetRefusedField(m_dayBox);
+        return false;
+    }
     // The marks of new features are made when the menu bar is built from the table.
     static void RebuildMainMenus()
     {

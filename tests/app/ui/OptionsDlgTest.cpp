@@ -19,6 +19,7 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/OptionsPages.h"
+#include "app/SavingOptions.h"
 #include "app/ui/EditorOptionsPages.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
@@ -29,6 +30,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/ui/HotKeyCtrl.h"
+#include "platform/HotKeys.h"
 #include "foundation/UtilFiles.h"
 #include "MainFrameFixture.h"
 #include "support/ClippedControls.h"
@@ -475,6 +478,147 @@ TEST_F(OptionsDialogTest, MiscPageSwitchesTheAutostartEntryAndStoresWhatWasTyped
         setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+// The desktop's global keys as the program asks for them.
+class CRecordedHotKeys : public IGlobalHotKeys
+{
+public:
+    bool Register(int id, unsigned virtualKey, unsigned modifiers) override
+    {
+        calls.push_back("+" + std::to_string(id) + ":" + std::to_string(virtualKey) + "/" + std::to_string(modifiers));
+        return true;
+    }
+    void Unregister(int id) override { calls.push_back("-" + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
+class CBinDays : public IRecycleBinSettings
+{
+public:
+    bool GetAutoDeleteDays(unsigned& value) override
+    {
+        value = days;
+        return true;
+    }
+    void SetAutoDeleteDays(unsigned value) override { days = value; }
+    unsigned days = 0;
+};
+
+void ClickCheck(wxWindow* window, bool on)
+{
+    auto* box = static_cast<wxCheckBox*>(window);
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(OptionsDialogTest, MiscPageStoresTheMarkerThresholdHotKeyAndBinDays)
+{
+    struct Case {
+        const char* name;
+        bool firstInstance;
+        const char* marker;
+        const char* threshold;
+        std::uint16_t hotKey;
+        unsigned daysBefore;
+        int binClick;        // -1 none, else the check's new state
+        const char* days;    // typed after the click; null: as shown
+        const char* shownDays; // the field after the click
+        char storedMarker;
+        unsigned storedThreshold;
+        std::uint16_t storedHotKey;
+        std::vector<std::string> keyCalls;
+        unsigned storedDays;
+    };
+    const Case cases[] = {
+        {"an empty marker is *, 0 is 2", true, "", "0", 0x0349, 0, -1, nullptr, "0", '*', 2, 0x0349, {}, 0},
+        {"a new hot key is registered with the system's modifiers", true, "#", "50", 0x0678, 0, -1, nullptr, "0", '#', 50,
+         0x0678, {"-2", "+2:120/3"}, 0},
+        {"a second instance neither registers nor stores", false, "#", "50", 0x0678, 0, -1, nullptr, "0", '#', 50, 0x0349,
+         {}, 0},
+        {"switched on at 0 days shows 4", true, "*", "50", 0x0349, 0, 1, nullptr, "4", '*', 50, 0x0349, {}, 4},
+        {"typed days are stored", true, "*", "50", 0x0349, 0, 1, "12", "4", '*', 50, 0x0349, {}, 12},
+        {"switched off stores 0 whatever the days", true, "*", "50", 0x0349, 9, 0, "30", "9", '*', 50, 0x0349, {}, 0},
+        {"kept on keeps the days", true, "*", "50", 0x0349, 9, -1, nullptr, "9", '*', 50, 0x0349, {}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        IAppUi ui;
+        CMemoryAppRegistry registry;
+        CApp app(ui, registry);
+        app.State().firstInstance = c.firstInstance;
+        CRecordedHotKeys keys;
+        app.SetGlobalHotKeys(&keys);
+        SetApp(&app);
+        CBinDays bin;
+        bin.days = c.daysBefore;
+        AppHost().recycleBinSettings.Install(&bin);
+        {
+            CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_MISC);
+            COptionsPage* page = dialog.GetPage(OPTIONS_PAGE_MISC);
+            static_cast<wxTextCtrl*>(dialog.FindWindow(506))->ChangeValue(c.marker);
+            static_cast<wxTextCtrl*>(dialog.FindWindow(283))->ChangeValue(c.threshold);
+            static_cast<CHotKeyCtrl*>(dialog.FindWindow(1252))->SetHotKey(c.hotKey);
+            auto* days = static_cast<wxTextCtrl*>(dialog.FindWindow(1608));
+            EXPECT_EQ(days->IsEnabled(), c.daysBefore != 0);
+            if (c.binClick >= 0)
+                ClickCheck(dialog.FindWindow(1609), c.binClick == 1);
+            EXPECT_EQ(days->GetValue(), c.shownDays);
+            if (c.days)
+                days->ChangeValue(c.days);
+            EXPECT_TRUE(page->OnValidate());
+            EXPECT_TRUE(page->OnOK());
+        }
+        EXPECT_EQ(theAppSettings.ticklerMarker, c.storedMarker);
+        EXPECT_EQ(theAppSettings.overstuffingThreshold, c.storedThreshold);
+        EXPECT_EQ(theAppSettings.activateHotKey, c.storedHotKey);
+        EXPECT_EQ(keys.calls, c.keyCalls);
+        EXPECT_EQ(bin.days, c.storedDays);
+        AppHost().recycleBinSettings.Uninstall();
+        SetApp(nullptr);
+    }
+}
+
+TEST_F(OptionsDialogTest, ABackupCountThatIsNoIntegerKeepsTheDialogOpenAndStoresNoPage)
+{
+    CTestMessageHost messages;
+    int shown = 0;
+    messages.showMessage = [&](const std::string&, unsigned) {
+        ++shown;
+        return 1;
+    };
+    RegisterSavingOptionsPages();
+    const CSavingPageValues kept = CSavingPageValues::Read();
+    CSavingPageValues values = kept;
+    values.autoSaveMinutes = 10;
+    values.Store();
+    const CSeriesBackupPageValues backups = CSeriesBackupPageValues::Read();
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_SAVING);
+    std::vector<int> afterFirst;
+    dialog.CallAfter([&] {
+        static_cast<wxTextCtrl*>(dialog.FindWindow(36))->ChangeValue("20");
+        dialog.SelectPage(OPTIONS_PAGE_SECONDARY_BACKUP);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1319))->SetValue(wxString::FromUTF8(m_scratch.Path()));
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1318))->ChangeValue("five");
+        PressOk(dialog);
+        afterFirst = {dialog.IsModal() ? 1 : 0, dialog.GetCurrentPage(), CSavingPageValues::Read().autoSaveMinutes, shown};
+        afterFirst.push_back(wxWindow::FindFocus() == dialog.FindWindow(1318) ? 1 : 0);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1318))->ChangeValue("5");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(afterFirst, (std::vector<int>{1, OPTIONS_PAGE_SECONDARY_BACKUP, 10, 1, 1}))
+        << "open, on the backup page, the saving page's minutes not stored, one message, the focus on the count";
+    EXPECT_EQ(CSavingPageValues::Read().autoSaveMinutes, 20);
+    EXPECT_EQ(CSeriesBackupPageValues::Read().count, 5);
+    kept.Store();
+    backups.Store();
+    RegisterOptionsPage(OPTIONS_PAGE_SAVING, {});
+    RegisterOptionsPage(OPTIONS_PAGE_SECONDARY_BACKUP, {});
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
