@@ -22,6 +22,7 @@
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/TicklerBarPage.h"
+#include "app/ui/VirusWarningPage.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -293,4 +294,5 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
+    RegisterVirusWarningPage();
 }

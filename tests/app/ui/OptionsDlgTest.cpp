@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -162,7 +163,8 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
               (std::vector<std::string>{"Korvane Skill Level", "Misc", "Internet", "E-mail", "Update"}));
-    EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")), (std::vector<std::string>{"Receiving"}));
+    EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
+              (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
     EXPECT_TRUE(level->IsShown());
 
@@ -619,6 +621,118 @@ TEST_F(OptionsDialogTest, ABackupCountThatIsNoIntegerKeepsTheDialogOpenAndStores
     backups.Store();
     RegisterOptionsPage(OPTIONS_PAGE_SAVING, {});
     RegisterOptionsPage(OPTIONS_PAGE_SECONDARY_BACKUP, {});
+}
+
+std::vector<std::string> ListLines(wxListCtrl* list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        lines.push_back(std::string(list->GetItemText(i).utf8_str()));
+    return lines;
+}
+
+long SelectedLine(wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
+
+void PressButton(wxWindow* button)
+{
+    wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
+void ClickRadio(wxWindow* window)
+{
+    auto* radio = static_cast<wxRadioButton*>(window);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(OptionsDialogTest, VirusWarningPageShowsAndStoresTheListAndKeepsItWhileOff)
+{
+    enum Action { None, SwitchOff, SwitchOn, RemoveSecond, RemoveLast, Default };
+    struct Case {
+        const char* name;
+        bool on;
+        const char* patterns;
+        std::vector<Action> actions;
+        std::vector<std::string> lines; // after the actions
+        bool listEnabled;
+        long selected;
+        int storedOn;
+        std::string storedPatterns;
+    };
+    const std::string defaults = CAppSettings{}.extensionsForVirusWarning;
+    const Case cases[] = {
+        {"a last pattern without ; is left out", true, "exe;ht?;pdf", {}, {"exe", "ht?"}, true, 0, 1, "exe;ht?;"},
+        {"switched off, the stored list stays", true, "exe;com;", {SwitchOff}, {"exe", "com"}, false, 0, 0, "exe;com;"},
+        {"off shows the list and on again stores it", false, "exe;com;", {SwitchOn}, {"exe", "com"}, true, 0, 1,
+         "exe;com;"},
+        {"remove selects the line at the same place", true, "a;b;c;", {RemoveSecond}, {"a", "c"}, true, 1, 1, "a;c;"},
+        {"remove at the end selects the one before", true, "a;b;c;", {RemoveLast}, {"a", "b"}, true, 1, 1, "a;b;"},
+        {"default refills the list", true, "x;", {Default}, {}, true, 0, 1, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings.showVirusWarning = c.on ? 1 : 0;
+        theAppSettings.extensionsForVirusWarning = c.patterns;
+        CGlobalOptionsDialog dialog(nullptr, 40);
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(1321));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->IsEnabled(), c.on);
+        for (Action action : c.actions) {
+            switch (action) {
+            case SwitchOff: ClickRadio(dialog.FindWindow(1327)); break;
+            case SwitchOn: ClickRadio(dialog.FindWindow(1328)); break;
+            case RemoveSecond:
+            case RemoveLast:
+                list->SetItemState(action == RemoveSecond ? 1 : list->GetItemCount() - 1, wxLIST_STATE_SELECTED,
+                                   wxLIST_STATE_SELECTED);
+                PressButton(dialog.FindWindow(1129));
+                break;
+            case Default: PressButton(dialog.FindWindow(1323)); break;
+            case None: break;
+            }
+        }
+        if (!c.lines.empty())
+            EXPECT_EQ(ListLines(list), c.lines);
+        else
+            EXPECT_EQ(ListLines(list).front(), "386");
+        EXPECT_EQ(list->IsEnabled(), c.listEnabled);
+        for (int id : {1130, 1129, 1323})
+            EXPECT_EQ(dialog.FindWindow(id)->IsEnabled(), c.listEnabled) << id;
+        EXPECT_EQ(SelectedLine(list), c.selected);
+        EXPECT_TRUE(dialog.GetPage(40)->OnOK());
+        EXPECT_EQ(theAppSettings.showVirusWarning, c.storedOn);
+        EXPECT_EQ(theAppSettings.extensionsForVirusWarning, c.storedPatterns);
+    }
+}
+
+// Add puts "???" at the end and edits it: Return keeps it, an emptied label takes the line away.
+TEST_F(OptionsDialogTest, VirusWarningPageAddsAPatternEditedInPlace)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "emptied" : "kept");
+        theAppSettings.showVirusWarning = 1;
+        theAppSettings.extensionsForVirusWarning = "exe;com;";
+        CGlobalOptionsDialog dialog(nullptr, 40);
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(1321));
+        std::vector<std::string> whileEditing;
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      const std::string add = Centre(dialog.FindWindow(1130));
+                      const std::string ok = Centre(dialog.FindWindow(IDC_DIALOG_OK));
+                      std::vector<std::string> steps{"mousemove " + add + " click 1"};
+                      if (empty)
+                          steps.push_back("key ctrl+a BackSpace");
+                      steps.push_back("key Return");
+                      steps.push_back("mousemove " + ok + " click 1");
+                      return steps;
+                  }),
+                  wxID_OK);
+        (void)list;
+        EXPECT_EQ(theAppSettings.extensionsForVirusWarning, empty ? "exe;com;" : "exe;com;???;");
+    }
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
