@@ -21,7 +21,9 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
+#include "app/ui/TransporterPage.h"
 #include "app/ui/VirusWarningPage.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -295,4 +297,6 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
     RegisterVirusWarningPage();
+    RegisterCompatibilityPage();
+    RegisterTransporterPage();
 }

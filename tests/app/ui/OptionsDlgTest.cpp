@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "document/DocSettings.h"
+#include "foundation/LogFont.h"
 #include "document/DocStamps.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemOptions.h"
@@ -162,7 +164,8 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Internet", "E-mail", "Update"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Transporter", "Compatibility", "Internet",
+                                        "E-mail", "Update"}));
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
               (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
@@ -733,6 +736,152 @@ TEST_F(OptionsDialogTest, VirusWarningPageAddsAPatternEditedInPlace)
         (void)list;
         EXPECT_EQ(theAppSettings.extensionsForVirusWarning, empty ? "exe;com;" : "exe;com;???;");
     }
+}
+
+LOGFONT NamedFont(const char* face, BYTE pitchAndFamily)
+{
+    LOGFONT font{};
+    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+    font.lfHeight = -13;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    font.lfCharSet = 1;
+    font.lfPitchAndFamily = pitchAndFamily;
+    return font;
+}
+
+TEST_F(OptionsDialogTest, CompatibilityPageShowsTheModernFamilyCheckedAndCheckingChangesOnlyFaceAndFamily)
+{
+    struct Case {
+        const char* name;
+        LOGFONT font;
+        bool shownChecked;
+        bool check;
+        const char* face;
+        BYTE family;
+    };
+    const Case cases[] = {
+        {"a modern font shows checked, kept so", NamedFont("DejaVu Sans Mono", 0x31), true, true, "DejaVu Sans Mono", 0x31},
+        {"unchecking keeps the monospaced font", NamedFont("DejaVu Sans Mono", 0x31), true, false, "DejaVu Sans Mono", 0x31},
+        {"checking a proportional font", NamedFont("Arial", 0x22), false, true, "Liberation Mono", 0x30},
+        {"a proportional font left unchecked", NamedFont("Arial", 0x22), false, false, "Arial", 0x22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        theAppSettings.defaultLogFont = c.font;
+        CGlobalOptionsDialog dialog(nullptr, 1);
+        for (int id : {501, 412, 428, 515, 522})
+            EXPECT_FALSE(static_cast<wxCheckBox*>(dialog.FindWindow(id))->GetValue()) << "a new installation: " << id;
+        auto* mono = static_cast<wxCheckBox*>(dialog.FindWindow(419));
+        EXPECT_EQ(mono->GetValue(), c.shownChecked);
+        mono->SetValue(c.check);
+        for (int id : {501, 412, 428, 515, 522})
+            static_cast<wxCheckBox*>(dialog.FindWindow(id))->SetValue(true);
+        EXPECT_TRUE(dialog.GetPage(1)->OnOK());
+        const LOGFONT& font = theAppSettings.defaultLogFont;
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfPitchAndFamily, c.family);
+        EXPECT_EQ(font.lfHeight, -13);
+        EXPECT_EQ(font.lfWeight, 700);
+        EXPECT_EQ(font.lfItalic, 1);
+        EXPECT_EQ(font.lfCharSet, 1);
+        EXPECT_EQ(theAppSettings.placeOnTop, 1);
+        EXPECT_EQ(theAppSettings.doubleEscape, 1);
+        EXPECT_TRUE(theAppSettings.skipCaptionEditForNotes);
+        EXPECT_TRUE(theAppSettings.expandNotes);
+        EXPECT_TRUE(theAppSettings.contractNotes);
+    }
+}
+
+TEST_F(OptionsDialogTest, CompatibilityQuestionButtonsExplainBothWays)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    CGlobalOptionsDialog dialog(nullptr, 1);
+    PressButton(dialog.FindWindow(443));
+    PressButton(dialog.FindWindow(525));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Old way (checked): Automatically places new Notes you create at the top of the Selector\n\n"
+                         "New way (unchecked): New Notes are placed at the current location. To place an item at the "
+                         "top, first press the Home key.  This method gives you more flexibility on where you can place "
+                         "items.",
+                         "Old way (checked): After editing, the note frame size is contracted to the text size.\n\nNew "
+                         "way (unchecked): The note frame always retains the size you set.     "}));
+}
+
+TEST_F(OptionsDialogTest, TransporterPageInASecondInstanceKeepsItsSwitchAndHotKey)
+{
+    struct Case {
+        const char* name;
+        bool firstInstance;
+        std::vector<std::string> messages;
+        bool storedShown;
+        std::uint16_t storedKey;
+        std::vector<std::string> keyCalls;
+    };
+    const Case cases[] = {
+        {"the first instance", true, {}, false, 0x0377, {"-1", "+1:119/6"}},
+        {"a second instance", false, {"The Transporter is not available when multiple instances of Korvane are running."},
+         true, 0x0354, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        theDocSettings.pasteHtmlWithUrl = false;
+        IAppUi ui;
+        CMemoryAppRegistry registry;
+        CApp app(ui, registry);
+        app.State().firstInstance = c.firstInstance;
+        CRecordedHotKeys keys;
+        app.SetGlobalHotKeys(&keys);
+        SetApp(&app);
+        CTestMessageHost messages;
+        std::vector<std::string> shown;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return 1;
+        };
+        CGlobalOptionsDialog dialog(nullptr, 7);
+        static_cast<wxCheckBox*>(dialog.FindWindow(1111))->SetValue(false);
+        static_cast<CHotKeyCtrl*>(dialog.FindWindow(1251))->SetHotKey(0x0377);
+        for (int id : {1603, 1580, 1112}) {
+            auto* box = static_cast<wxCheckBox*>(dialog.FindWindow(id));
+            box->SetValue(!box->GetValue());
+        }
+        EXPECT_TRUE(dialog.GetPage(7)->OnOK());
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(theAppSettings.showShooter, c.storedShown);
+        EXPECT_EQ(theAppSettings.transporterHotKey, c.storedKey);
+        EXPECT_EQ(keys.calls, c.keyCalls);
+        EXPECT_FALSE(theAppSettings.setToDoToTransportedItems);
+        EXPECT_TRUE(theDocSettings.pasteHtmlWithUrl);
+        EXPECT_TRUE(theAppSettings.shooterPasteAsPlainText);
+        SetApp(nullptr);
+    }
+    theDocSettings.pasteHtmlWithUrl = false;
+}
+
+TEST_F(OptionsDialogTest, TheTransporterHotKeyF8AloneBecomesCtrlShiftF8)
+{
+    CGlobalOptionsDialog dialog(nullptr, 7);
+    std::uint16_t value = 0;
+    wxString text;
+    EXPECT_EQ(RunWithInput(dialog, [&] {
+                  return std::vector<std::string>{"mousemove " + Centre(dialog.FindWindow(1251)) + " click 1 key F8",
+                                                  "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_CANCEL)) + " click 1"};
+              }),
+              wxID_CANCEL);
+    auto* box = static_cast<CHotKeyCtrl*>(dialog.FindWindow(1251));
+    value = box->GetHotKey();
+    text = box->GetShownText();
+    EXPECT_EQ(value, 0x0377);
+    EXPECT_EQ(text, "Ctrl + Shift + F8");
+    EXPECT_EQ(theAppSettings.transporterHotKey, 0x0354) << "Cancel stores nothing";
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
