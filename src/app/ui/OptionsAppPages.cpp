@@ -20,6 +20,7 @@
 #include "app/UpdateCheck.h"
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/GlobalOptionsPage.h"
+#include "app/ui/KeyboardCommandsPage.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
@@ -299,4 +300,5 @@ void RegisterApplicationOptionsPages()
     RegisterVirusWarningPage();
     RegisterCompatibilityPage();
     RegisterTransporterPage();
+    RegisterKeyboardCommandsPage();
 }

@@ -60,6 +60,7 @@ public:
                                      wxST_NO_AUTORESIZE);
         sizer->Add(tip, 0, wxEXPAND | wxALL, kGap);
         SetSizerAndFit(sizer);
+        FitColumn();
 
         (m_on ? m_onRadio : m_offRadio)->SetValue(true);
         FillList(m_patterns);

@@ -20,6 +20,7 @@
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
+#include "app/LetterCommands.h"
 #include "app/OptionsPages.h"
 #include "app/SavingOptions.h"
 #include "app/ui/EditorOptionsPages.h"
@@ -164,8 +165,8 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Transporter", "Compatibility", "Internet",
-                                        "E-mail", "Update"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Transporter", "Keyboard commands",
+                                        "Compatibility", "Internet", "E-mail", "Update"}));
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
               (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
@@ -882,6 +883,40 @@ TEST_F(OptionsDialogTest, TheTransporterHotKeyF8AloneBecomesCtrlShiftF8)
     EXPECT_EQ(value, 0x0377);
     EXPECT_EQ(text, "Ctrl + Shift + F8");
     EXPECT_EQ(theAppSettings.transporterHotKey, 0x0354) << "Cancel stores nothing";
+}
+
+class CRecordedLetterTable : public ILetterKeys
+{
+public:
+    void SetTable(std::string table) override { tables.push_back(table); }
+    std::vector<std::string> tables;
+};
+
+// Typed letters become capitals; Reset then Cancel stores nothing; OK stores the text as typed
+// and hands it to the letter commands.
+TEST_F(OptionsDialogTest, KeyboardPageStoresTheTableAsTypedOnlyOnOk)
+{
+    CRecordedLetterTable letters;
+    AppHost().letters.Install(&letters);
+    const std::string defaults = CAppSettings{}.shortcuts;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        theAppSettings.shortcuts = "X=AB;";
+        CGlobalOptionsDialog dialog(nullptr, 8);
+        std::string shownAfterReset;
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      return std::vector<std::string>{
+                          "mousemove " + Centre(dialog.FindWindow(378)) + " click 1",
+                          "mousemove " + Centre(dialog.FindWindow(286)) + " click 1 key ctrl+End type ';q=x;'",
+                          "mousemove " + Centre(dialog.FindWindow(ok ? IDC_DIALOG_OK : IDC_DIALOG_CANCEL)) + " click 1"};
+                  }),
+                  ok ? wxID_OK : wxID_CANCEL);
+        shownAfterReset = std::string(static_cast<wxTextCtrl*>(dialog.FindWindow(286))->GetValue().utf8_str());
+        EXPECT_EQ(shownAfterReset, defaults + ";Q=X;");
+        EXPECT_EQ(theAppSettings.shortcuts, ok ? defaults + ";Q=X;" : "X=AB;");
+    }
+    EXPECT_EQ(letters.tables, (std::vector<std::string>{defaults + ";Q=X;"}));
+    AppHost().letters.Uninstall();
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
