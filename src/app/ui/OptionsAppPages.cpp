@@ -19,6 +19,7 @@
 #include "app/OptionsPages.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/AppWindowUtil.h"
+#include "app/ui/DefaultsPage.h"
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/KeyboardCommandsPage.h"
 #include "app/ui/MainFRM.h"
@@ -301,4 +302,5 @@ void RegisterApplicationOptionsPages()
     RegisterCompatibilityPage();
     RegisterTransporterPage();
     RegisterKeyboardCommandsPage();
+    RegisterDefaultsPage();
 }

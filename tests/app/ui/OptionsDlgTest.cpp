@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -165,8 +168,8 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Transporter", "Keyboard commands",
-                                        "Compatibility", "Internet", "E-mail", "Update"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Defaults", "Misc", "Transporter",
+                                        "Keyboard commands", "Compatibility", "Internet", "E-mail", "Update"}));
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
               (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
@@ -917,6 +920,66 @@ TEST_F(OptionsDialogTest, KeyboardPageStoresTheTableAsTypedOnlyOnOk)
     }
     EXPECT_EQ(letters.tables, (std::vector<std::string>{defaults + ";Q=X;"}));
     AppHost().letters.Uninstall();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(none)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The answers given in turn, the settings file afterwards, and whether the run still writes it.
+TEST_F(OptionsDialogTest, DefaultsPageRestoresOrResetsTheSettingsFileAndThenWritesItNoMore)
+{
+    struct Case {
+        const char* name;
+        bool backup;
+        std::vector<int> answers;
+        std::string fileAfter;
+        bool writes;
+        int messages;
+    };
+    const Case cases[] = {
+        {"no backup, No does nothing", false, {Msg::IdNo}, "[Misc]\nOld=1\n", true, 1},
+        {"no backup, Yes then No does nothing", false, {Msg::IdYes, Msg::IdNo}, "[Misc]\nOld=1\n", true, 2},
+        {"no backup, Yes and Yes reset", false, {Msg::IdYes, Msg::IdYes}, "(none)", false, 3},
+        {"the backup restored", true, {Msg::IdYes}, "[Misc]\nSaved=1\n", false, 2},
+        {"Cancel keeps the file", true, {Msg::IdCancel}, "[Misc]\nOld=1\n", true, 1},
+        {"No resets", true, {Msg::IdNo, Msg::IdYes}, "(none)", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettingsFileState() = CSettingsFileState{};
+        WriteText(GetIniPath(), "[Misc]\nOld=1\n");
+        std::remove(GetSettingsBackupPath().c_str());
+        if (c.backup)
+            WriteText(GetSettingsBackupPath(), "[Misc]\nSaved=1\n");
+        CTestMessageHost messages;
+        std::vector<std::string> shown;
+        size_t next = 0;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return next < c.answers.size() ? c.answers[next++] : Msg::IdOk;
+        };
+        CGlobalOptionsDialog dialog(nullptr, 2);
+        PressButton(dialog.FindWindow(379));
+        EXPECT_EQ(next, c.answers.size());
+        EXPECT_EQ(int(shown.size()), c.messages) << ::testing::PrintToString(shown);
+        EXPECT_EQ(ReadText(GetIniPath()), c.fileAfter);
+        EXPECT_EQ(GetSettingsFileState().mayWrite, c.writes);
+        if (!c.writes) {
+            EXPECT_FALSE(SaveIniSettings()) << "nothing is written before the next start";
+            EXPECT_EQ(ReadText(GetIniPath()), c.fileAfter);
+        }
+    }
+    GetSettingsFileState() = CSettingsFileState{};
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
