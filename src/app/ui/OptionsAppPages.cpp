@@ -19,6 +19,7 @@
 #include "app/OptionsPages.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/AppWindowUtil.h"
+#include "app/ui/DefaultTemplatePage.h"
 #include "app/ui/DefaultsPage.h"
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/KeyboardCommandsPage.h"
@@ -303,4 +304,5 @@ void RegisterApplicationOptionsPages()
     RegisterTransporterPage();
     RegisterKeyboardCommandsPage();
     RegisterDefaultsPage();
+    RegisterDefaultTemplatePage();
 }

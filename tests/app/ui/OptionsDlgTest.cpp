@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -168,8 +169,9 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Defaults", "Misc", "Transporter",
-                                        "Keyboard commands", "Compatibility", "Internet", "E-mail", "Update"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Defaults", "Default Template", "Misc",
+                                        "Transporter", "Keyboard commands", "Compatibility", "Internet", "E-mail",
+                                        "Update"}));
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
               (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
@@ -980,6 +982,51 @@ TEST_F(OptionsDialogTest, DefaultsPageRestoresOrResetsTheSettingsFileAndThenWrit
         }
     }
     GetSettingsFileState() = CSettingsFileState{};
+}
+
+// An item of no kind in the table of default templates.
+class CNoTemplateNote : public ViewNote
+{
+public:
+    int GetDefaultTemplateIndex() const override { return DEFTPL_NONE; }
+};
+
+TEST_F(OptionsDialogTest, DefaultTemplateButtonSetsAfterAskingAndRemovesAtOnce)
+{
+    CTestMessageHost messages;
+    std::vector<int> answers{Msg::IdCancel, Msg::IdOk};
+    int asked = 0;
+    messages.showMessage = [&](const std::string&, unsigned) { return answers[std::min<size_t>(asked++, 1)]; };
+    ViewNote note;
+    CElementData::CurrentElement = &note;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        auto* button = static_cast<wxButton*>(dialog.FindWindow(1033));
+        const std::vector<std::pair<std::string, bool>> expected{
+            {"&Set Default Template", false}, // Cancel: not the model
+            {"&Remove Default Template", true},
+            {"&Set Default Template", false}, // removed without asking
+        };
+        EXPECT_EQ(button->GetLabel(), "&Set Default Template");
+        EXPECT_TRUE(button->IsEnabled());
+        for (const auto& [label, model] : expected) {
+            PressButton(button);
+            EXPECT_EQ(button->GetLabel(), label);
+            EXPECT_EQ(note.HasDefaultTemplate(), model);
+        }
+        EXPECT_EQ(asked, 2);
+    }
+    CNoTemplateNote other;
+    CElementData::CurrentElement = &other;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        EXPECT_FALSE(dialog.FindWindow(1033)->IsEnabled()) << "DEFTPL_NONE";
+    }
+    CElementData::CurrentElement = nullptr;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        EXPECT_FALSE(dialog.FindWindow(1033)->IsEnabled()) << "no active item";
+    }
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
