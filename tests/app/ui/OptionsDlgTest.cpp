@@ -40,6 +40,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/HotKeyCtrl.h"
 #include "platform/HotKeys.h"
+#include "platform/X11HotKeys.h"
 #include "foundation/UtilFiles.h"
 #include "MainFrameFixture.h"
 #include "support/ClippedControls.h"
@@ -1027,6 +1028,41 @@ TEST_F(OptionsDialogTest, DefaultTemplateButtonSetsAfterAskingAndRemovesAtOnce)
         CGlobalOptionsDialog dialog(nullptr, 3);
         EXPECT_FALSE(dialog.FindWindow(1033)->IsEnabled()) << "no active item";
     }
+}
+
+// Ctrl+Alt+K typed into the Misc page's box and OK: the desktop's key is grabbed for the program,
+// and pressing it anywhere reaches the program as its own hot key (2).
+TEST_F(OptionsDialogTest, MiscHotKeyTypedInTheBoxIsGrabbedAndPressingItReachesTheProgram)
+{
+    theAppSettings = CAppSettings{};
+    IAppUi ui;
+    CMemoryAppRegistry registry;
+    CApp app(ui, registry);
+    app.State().firstInstance = true;
+    CX11HotKeys keys;
+    std::vector<int> pressed;
+    ASSERT_TRUE(keys.Open([&pressed](int id) { pressed.push_back(id); }));
+    app.SetGlobalHotKeys(&keys);
+    SetApp(&app);
+    app.RegisterHotKeys();
+    {
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_MISC);
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      return std::vector<std::string>{"mousemove " + Centre(dialog.FindWindow(1252)) + " click 1 key ctrl+alt+k",
+                                                      "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_OK)) + " click 1"};
+                  }),
+                  wxID_OK);
+    }
+    EXPECT_EQ(theAppSettings.activateHotKey, 0x064B) << "K with Ctrl and Alt";
+    ASSERT_TRUE(XDoTool("key ctrl+alt+k"));
+    EXPECT_TRUE(RunEventsUntil([&] { return pressed == std::vector<int>{2}; }, 3000));
+    ASSERT_TRUE(XDoTool("key ctrl+shift+i"));
+    RunEventsUntil([&] { return pressed.size() > 1; }, 500);
+    EXPECT_EQ(pressed, std::vector<int>{2}) << "the old key is given back";
+    XDoTool("keyup ctrl shift alt i k");
+    app.UnregisterHotKeys();
+    app.SetGlobalHotKeys(nullptr);
+    SetApp(nullptr);
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
