@@ -1477,10 +1477,16 @@ TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
     EXPECT_EQ(label(COutlineFontDialog::kFaces[3]), "Old Face");
     std::thread input;
     dialog.CallAfter([&] {
-        const std::string level3 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[3]));
-        const std::string level4 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4]));
-        const std::string cancel = Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL));
-        input = std::thread([=] {
+        input = std::thread([&dialog] {
+            // The buttons' places are read once the window manager has placed the dialog.
+            SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
+            const std::vector<std::string> at = AskUiThread<std::vector<std::string>>([&dialog] {
+                                                    return std::vector<std::string>{
+                                                        Centre(dialog.FindWindow(COutlineFontDialog::kButtons[3])),
+                                                        Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4])),
+                                                        Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL))};
+                                                }).value_or(std::vector<std::string>(3, "0 0"));
+            const std::string &level3 = at[0], &level4 = at[1], &cancel = at[2];
             WaitForUiQuiet();
             XDoTool("mousemove " + level3 + " click 1");
             WaitForUiQuiet();
