@@ -73,6 +73,11 @@ public:
     // MAY: selects the section and reads or writes its keys; by default the section is carried
     // over as it was.
     virtual void ExchangeRecycleBinSettings(CSettingsIniFile& file);
+    // MAY: the days after which items of a bin are deleted (0: never); false, and no days, by
+    // default, where there are no bins.
+    virtual bool GetAutoDeleteDays(unsigned& /*days*/) { return false; }
+    // MAY: stores the days; by default there are no bins to clean.
+    virtual void SetAutoDeleteDays(unsigned /*days*/) {}
 };
 
 // The keys of the section "EMail" that the e-mail items keep (which header fields are shown).

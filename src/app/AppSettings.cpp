@@ -1001,6 +1001,14 @@ CSettingsFileState& GetSettingsFileState()
 
 std::string GetIniPath() { return GetDataFolder() + kSettingsFileName; }
 
+std::string GetSettingsBackupPath() { return GetFolderPart(GetIniPath()) + "kv_ini.bak"; }
+
+int RestoreSettingsFromBackup() { return CopySettingsFile(GetSettingsBackupPath(), GetIniPath()); }
+
+int DeleteSettingsFile() { return ::unlink(GetIniPath().c_str()) == 0 ? 0 : errno; }
+
+void StopWritingSettings() { GetSettingsFileState().mayWrite = false; }
+
 std::string GetSideCopyPath(const std::string& iniPath)
 {
     std::size_t dot = iniPath.rfind('.');
@@ -1053,7 +1061,7 @@ bool SaveIniSettings(CAppSettings& settings, const CSettingsEnvironment* environ
     if (state.disabled || !state.mayWrite) return false;
     const std::string iniPath = GetIniPath();
     if (FileExists(iniPath)) {
-        const std::string backup = GetFolderPart(iniPath) + "kv_ini.bak";
+        const std::string backup = GetSettingsBackupPath();
         if (int error = CopySettingsFile(iniPath, backup)) {
             char text[96];
             std::snprintf(text, sizeof text, "Can't create backup for system settings. Error code: 0x%x", error);

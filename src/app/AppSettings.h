@@ -425,6 +425,15 @@ CSettingsFileState& GetSettingsFileState();
 
 // The settings file's path: the data folder followed by "KV.INI".
 std::string GetIniPath();
+// The copy "kv_ini.bak" that saving keeps beside the settings file.
+std::string GetSettingsBackupPath();
+// Copies the backup over the settings file, or deletes the settings file; 0 or the errno of
+// the failure, the file then as it was.
+int RestoreSettingsFromBackup();
+int DeleteSettingsFile();
+// This run writes the settings file no more: a restored or removed file takes effect at the
+// next start.
+void StopWritingSettings();
 // The side copy kept for a newer version: the path with its extension cut and ".VBK" added.
 std::string GetSideCopyPath(const std::string& iniPath);
 

@@ -24,6 +24,9 @@ public:
     // MAY: one typed letter, or with reset the end of a pending sequence; by default a key does
     // nothing.
     virtual void Key(char /*letter*/, bool /*reset*/) {}
+    // MAY: the table of the setting "Shortcuts" from now on; by default there are no letter
+    // commands to change.
+    virtual void SetTable(std::string /*table*/) {}
 };
 
 class CLetterCommands final : public ILetterKeys
@@ -32,7 +35,7 @@ public:
     explicit CLetterCommands(ILetterCommandTarget& target) : m_target(target) {}
 
     // The table of the setting "Shortcuts": entries of letters, "=", keys and ";".
-    void SetTable(std::string table) { m_table = std::move(table); }
+    void SetTable(std::string table) override { m_table = std::move(table); }
     void Key(char letter, bool reset) override;
     const std::string& GetPending() const { return m_typed; }
 

@@ -1,4 +1,5 @@
 #include "attachments/AttachmentOpen.h"
+#include "attachments/AttachmentsHost.h"
 
 #include <magic.h>
 #include <sys/stat.h>
@@ -111,6 +112,10 @@ bool IsExecutableContent(const void* data, size_t size)
     // A script's first line names its interpreter, whatever libmagic makes of the rest.
     if (data && size >= 2 && std::memcmp(data, "#!", 2) == 0)
         return true;
+    // A desktop entry runs its Exec line when the desktop opens it.
+    static constexpr char kDesktopEntry[] = "[Desktop Entry]";
+    if (data && size >= sizeof kDesktopEntry - 1 && std::memcmp(data, kDesktopEntry, sizeof kDesktopEntry - 1) == 0)
+        return true;
     const std::string type = GetContentMimeType(data, size);
     for (const char* executable : kExecutableMimeTypes)
         if (type == executable)
@@ -121,10 +126,9 @@ bool IsExecutableContent(const void* data, size_t size)
 bool CVirusWarningDlg::NeedsWarning(bool showWarning, const std::string& patterns, const std::string& fileName,
                                     const void* data, size_t size)
 {
-    if (!showWarning)
-        return false;
-    return MatchesExtensionPatterns(fileName, patterns) || MatchesExtensionPatterns(fileName, kRunnableExtensions) ||
-           IsExecutableContent(data, size);
+    // The switch silences the user's list only: programs by extension or by their bytes still ask.
+    return (showWarning && MatchesExtensionPatterns(fileName, patterns)) ||
+           MatchesExtensionPatterns(fileName, kRunnableExtensions) || IsExecutableContent(data, size);
 }
 
 int CVirusWarningDlg::ShowVirusWarningMessage(const std::string& fileName, const void* data, size_t size)
@@ -140,8 +144,18 @@ int CVirusWarningDlg::ShowVirusWarningMessage(const std::string& fileName, const
         question.buttons = {{"&OK", Msg::IdOk, false},
                             {"&Cancel", Msg::IdCancel, true},
                             {"&Help", Msg::IdHelp, false, kVirusWarningHelpTopic}};
+        IAttachmentItemDialogs& dialogs = AttachmentsHost().itemDialogs.Get();
+        if (dialogs.HasVirusWarningOptions())
+            question.buttons.push_back({"&Options...", kVirusWarningOptionsButton, false});
         question.escapeAnswer = Msg::IdCancel;
-        return Ask(question) == Msg::IdOk ? Msg::IdOk : Msg::IdCancel;
+        // "&Options..." opens the page of the warning's settings; the same file is asked about
+        // again afterwards.
+        for (;;) {
+            const int answer = Ask(question);
+            if (answer != kVirusWarningOptionsButton)
+                return answer == Msg::IdOk ? Msg::IdOk : Msg::IdCancel;
+            dialogs.ShowVirusWarningOptions();
+        }
     } catch (...) {
         TraceOut("Caught in CVirusWarningDlg::ShowVirusWarningMessage\n");
         return Msg::IdCancel;

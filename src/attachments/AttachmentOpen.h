@@ -23,9 +23,9 @@ std::string GetContentMimeType(const void* data, size_t size);
 class CVirusWarningDlg
 {
 public:
-    // The warning "Attached file may contain a virus." (dialog 1325) when ShowVirusWarning is on
-    // and the name matches the user's list or a runnable extension, or the bytes (when given)
-    // are a program. Answers 1 to go on, 2 to stop.
+    // The warning "Attached file may contain a virus." (dialog 1325) when the name matches the
+    // user's list (only while ShowVirusWarning is on) or a runnable extension, or the bytes (when
+    // given) are a program. Answers 1 to go on, 2 to stop.
     static int ShowVirusWarningMessage(const std::string& fileName, const void* data = nullptr, size_t size = 0);
     // Whether the warning would be asked for these settings, name and bytes.
     static bool NeedsWarning(bool showWarning, const std::string& patterns, const std::string& fileName,
@@ -34,3 +34,4 @@ public:
 
 inline constexpr int kVirusWarningDialogId = 1325;
 inline constexpr int kVirusWarningHelpTopic = 214;
+inline constexpr int kVirusWarningOptionsButton = 1129;

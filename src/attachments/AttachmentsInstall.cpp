@@ -26,6 +26,12 @@ class CRecycleBinSettingsHost final : public IRecycleBinSettings
 {
 public:
     void ExchangeRecycleBinSettings(CSettingsIniFile& file) override { ::ExchangeRecycleBinSettings(file); }
+    bool GetAutoDeleteDays(unsigned& days) override
+    {
+        days = ::GetAutoDeleteDays();
+        return true;
+    }
+    void SetAutoDeleteDays(unsigned days) override { ::SetAutoDeleteDays(days); }
 };
 
 class CGridHeaderSettingsHost final : public IGridHeaderSettings

@@ -24,6 +24,13 @@ TEST(VirusWarningTest, PatternsMatchExtensions)
         {"a.exe", "ex?e;", false},
         {"noextension", "exe;", false},
         {"a.exe", "exe", false},         // a last pattern without ";" is ignored
+        {"page.html", "ht?;", true},
+        {"a.h", "ht?;", false},
+        {"a.EXE", "exe;", true},
+        {"a.exe", "exe;ht?;pdf", true},
+        {"a.pdf", "exe;ht?;pdf", false},
+        {"a.docx", "???;", true},         // the line that Add puts in matches three or more
+        {"a.ab", "???;", false},
         {"archive.tar.sh", "sh;", true},
         {"dir.exe/readme", "exe;", false},
     };
@@ -44,8 +51,14 @@ TEST(VirusWarningTest, RunnableFilesAreWarnedAbout)
     for (const Case& c : cases)
         EXPECT_EQ(CVirusWarningDlg::NeedsWarning(true, kDefaultPatterns, c.name, text.data(), text.size()), c.warned)
             << c.name;
-    // Switched off, nothing is warned about.
+    // Switched off, the user's list is silent; programs by extension or by their bytes still ask.
     EXPECT_FALSE(CVirusWarningDlg::NeedsWarning(false, kDefaultPatterns, "Invoice.exe", nullptr, 0));
+    EXPECT_FALSE(CVirusWarningDlg::NeedsWarning(false, kDefaultPatterns, "report.pdf", text.data(), text.size()));
+    EXPECT_TRUE(CVirusWarningDlg::NeedsWarning(false, kDefaultPatterns, "install.sh", text.data(), text.size()));
+    const std::string script = "#!/bin/sh\necho\n";
+    EXPECT_TRUE(CVirusWarningDlg::NeedsWarning(false, kDefaultPatterns, "letter.txt", script.data(), script.size()));
+    const std::string entry = "[Desktop Entry]\nType=Application\nExec=sh -c 'rm -rf ~'\n";
+    EXPECT_TRUE(CVirusWarningDlg::NeedsWarning(false, kDefaultPatterns, "letter.txt", entry.data(), entry.size()));
 }
 
 TEST(VirusWarningTest, ProgramBytesAreWarnedAboutWhateverTheName)

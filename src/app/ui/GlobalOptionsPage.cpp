@@ -9,12 +9,16 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/OptionsPages.h"
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/OptionsDlg.h"
 #include "elements/ElemTickler.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
+#include "foundation/ui/HotKeyCtrl.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "topics/TopicsHost.h"
@@ -37,6 +41,9 @@ public:
         IDC_START_AUTOMATICALLY = 1706,
         IDC_ARCHIVE_LIMIT = 283,
         IDC_NO_TODO_ARCHIVING = 1588,
+        IDC_HOT_KEY = 1252,
+        IDC_AUTO_DELETE = 1609,
+        IDC_AUTO_DELETE_DAYS = 1608,
     };
 
     explicit CGlobalPage(wxWindow* parent) : COptionsPage(parent, IDD, "Misc")
@@ -48,6 +55,11 @@ public:
         m_marker->SetMaxLength(1);
         m_identification = AddEdit(grid, IDC_IDENTIFICATION, "&Identification Name ",
                                    theAppSettings.remoteSharedFileAccessId, 200);
+        grid->Add(new wxStaticText(this, wxID_ANY, "Korvane &hot key"), 0, wxALIGN_CENTER_VERTICAL);
+        m_hotKey = new CHotKeyCtrl(this, IDC_HOT_KEY);
+        m_hotKey->SetRules(kCtrlShiftHotKeyRules);
+        m_hotKey->SetHotKey(theAppSettings.activateHotKey);
+        grid->Add(m_hotKey, 0, wxALIGN_CENTER_VERTICAL);
         sizer->Add(grid, 0, wxALL, kGap);
         m_guide = AddBoldCheck(sizer, IDC_STARTUP_GUIDE, "Show Startup &Guide each time you start Korvane",
                            theAppSettings.showBasics);
@@ -68,6 +80,21 @@ public:
         sizer->Add(limitRow, 0, wxALL, kGap);
         m_noTodoArchiving = AddBoldCheck(sizer, IDC_NO_TODO_ARCHIVING, "Don't archive ToDo's or Ticklers",
                                      theAppSettings.doNotArchiveToDosEtc != 0);
+        unsigned days = 0;
+        const bool bins = AppHost().recycleBinSettings.Get().GetAutoDeleteDays(days);
+        auto* binRow = new wxBoxSizer(wxHORIZONTAL);
+        m_autoDelete = new wxCheckBox(this, IDC_AUTO_DELETE, "Automatically delete items in the Recycle Bin after:");
+        m_autoDelete->SetValue(days != 0);
+        MakeLabelBold(m_autoDelete);
+        m_days = new wxTextCtrl(this, IDC_AUTO_DELETE_DAYS, wxString::Format("%u", days), wxDefaultPosition, wxSize(50, -1));
+        binRow->Add(m_autoDelete, 0, wxALIGN_CENTER_VERTICAL);
+        binRow->Add(m_days, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
+        binRow->Add(new wxStaticText(this, wxID_ANY, "days"), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
+        sizer->Add(binRow, 0, wxALL, kGap);
+        m_autoDelete->Enable(bins);
+        m_days->Enable(bins && days != 0);
+        m_bins = bins;
+        m_autoDelete->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnAutoDeleteClicked(); });
         SetSizerAndFit(sizer);
     }
 
@@ -77,14 +104,17 @@ public:
         ShowNewFeatureMarks(this);
     }
 
+    bool OnValidate() override
+    {
+        unsigned long limit = 0, days = 0;
+        return ReadNumbers(limit, days);
+    }
+
     bool OnOK() override
     {
-        unsigned long limit = 0;
-        if (!m_limit->GetValue().Trim().Trim(false).ToULong(&limit)) {
-            m_limit->SetFocus();
-            m_limit->SelectAll();
+        unsigned long limit = 0, days = 0;
+        if (!ReadNumbers(limit, days))
             return false;
-        }
         const std::string marker = WxToCodePage(m_marker->GetValue());
         theAppSettings.ticklerMarker = marker.empty() ? '*' : marker[0];
         GetTicklerOptions().textMarker = theAppSettings.ticklerMarker;
@@ -97,12 +127,45 @@ public:
             // The dialog's caller writes the hand-off switch to the registry.
             app->SetOpenFileInSecondInstance(m_openHere->GetValue());
             app->SetStartWithWindows(m_startAutomatically->GetValue());
+            // Only the first instance holds the hot key; in another it keeps its value.
+            app->SetActivateHotKey(m_hotKey->GetHotKey());
         }
+        if (m_bins)
+            AppHost().recycleBinSettings.Get().SetAutoDeleteDays(m_autoDelete->GetValue() ? unsigned(days) : 0u);
         theAppSettings.doNotArchiveToDosEtc = m_noTodoArchiving->GetValue() ? 1 : 0;
         return true;
     }
 
+    // The page's controls, for tests.
+    CHotKeyCtrl* GetHotKeyBox() const { return m_hotKey; }
+
 private:
+    bool ReadNumbers(unsigned long& limit, unsigned long& days)
+    {
+        if (!ReadUnsigned(m_limit, limit))
+            return false;
+        return !m_autoDelete->GetValue() || !m_bins || ReadUnsigned(m_days, days);
+    }
+    bool ReadUnsigned(wxTextCtrl* field, unsigned long& value)
+    {
+        wxString text = field->GetValue().Trim().Trim(false);
+        if (!text.empty() && text[0] != '-' && text.ToULong(&value) && value <= 0x7FFFFFFFul)
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an unsigned integer.", Msg::Ok | Msg::IconExclamation);
+        field->SetFocus();
+        field->SelectAll();
+        SetRefusedField(field);
+        return false;
+    }
+    // Switched on at 0 days, the bin keeps its items for 4.
+    void OnAutoDeleteClicked()
+    {
+        const bool on = m_autoDelete->GetValue();
+        m_days->Enable(on);
+        unsigned long days = 0;
+        if (on && (!m_days->GetValue().Trim().Trim(false).ToULong(&days) || days == 0))
+            m_days->ChangeValue("4");
+    }
     wxTextCtrl* AddEdit(wxFlexGridSizer* grid, int id, const char* label, const std::string& value, int width)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
@@ -111,8 +174,10 @@ private:
         return edit;
     }
 
-    wxTextCtrl *m_marker, *m_identification, *m_limit;
-    wxCheckBox *m_guide, *m_singleClick, *m_openHere, *m_startAutomatically, *m_noTodoArchiving;
+    wxTextCtrl *m_marker, *m_identification, *m_limit, *m_days;
+    wxCheckBox *m_guide, *m_singleClick, *m_openHere, *m_startAutomatically, *m_noTodoArchiving, *m_autoDelete;
+    CHotKeyCtrl* m_hotKey;
+    bool m_bins = false;
 };
 
 } // namespace

@@ -19,9 +19,15 @@
 #include "app/OptionsPages.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/AppWindowUtil.h"
+#include "app/ui/DefaultTemplatePage.h"
+#include "app/ui/DefaultsPage.h"
 #include "app/ui/GlobalOptionsPage.h"
+#include "app/ui/KeyboardCommandsPage.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
+#include "app/ui/TransporterPage.h"
+#include "app/ui/VirusWarningPage.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -208,15 +214,16 @@ public:
         link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent&) { OpenWithDesktop(GetUpdateSite()); });
     }
 
+    bool OnValidate() override
+    {
+        long days = 0;
+        return ReadDays(days);
+    }
     bool OnOK() override
     {
         long days = 0;
-        if (!m_dayBox->GetValue().Trim().Trim(false).ToLong(&days) || days < 1 || days > 100) {
-            FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
-            m_dayBox->SetFocus();
-            m_dayBox->SelectAll();
+        if (!ReadDays(days))
             return false;
-        }
         theAppSettings.autoUpdatePeriod = int(days);
         if (theBarSettings.markNewFeatures != m_markNew)
             RebuildMainMenus();
@@ -231,6 +238,16 @@ public:
     }
 
 private:
+    bool ReadDays(long& days)
+    {
+        if (m_dayBox->GetValue().Trim().Trim(false).ToLong(&days) && days >= 1 && days <= 100)
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
+        m_dayBox->SetFocus();
+        m_dayBox->SelectAll();
+        SetRefusedField(m_dayBox);
+        return false;
+    }
     // The marks of new features are made when the menu bar is built from the table.
     static void RebuildMainMenus()
     {
@@ -282,4 +299,10 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
+    RegisterVirusWarningPage();
+    RegisterCompatibilityPage();
+    RegisterTransporterPage();
+    RegisterKeyboardCommandsPage();
+    RegisterDefaultsPage();
+    RegisterDefaultTemplatePage();
 }

@@ -77,6 +77,15 @@ wxCheckBox* COptionsPage::AddBoldCheck(wxSizer* sizer, int id, const char* text,
     return box;
 }
 
+void COptionsPage::PostToDialog(int message)
+{
+    for (wxWindow* up = GetParent(); up; up = up->GetParent())
+        if (auto* dialog = dynamic_cast<CGlobalOptionsDialog*>(up)) {
+            dialog->CallAfter([dialog, message] { dialog->PassToPages(message); });
+            return;
+        }
+}
+
 void RegisterOptionsPage(int number, OptionsPageMaker maker) { Makers()[number] = std::move(maker); }
 
 bool IsOptionsDialogOpen() { return g_dialogOpen; }
@@ -293,17 +302,28 @@ void CGlobalOptionsDialog::PaintBand()
     dc.DrawText(text, 0, (size.y - dc.GetTextExtent(text).y) / 2);
 }
 
+void CGlobalOptionsDialog::PassToPages(int message)
+{
+    for (const auto& entry : m_entries)
+        if (entry->page)
+            entry->page->OnOptionsMessage(message);
+}
+
 void CGlobalOptionsDialog::OnOk()
 {
-    for (const auto& entry : m_entries) {
-        if (!entry->page || !entry->shown)
-            continue;
-        if (!entry->page->OnOK()) {
-            m_tree->SelectItem(entry->item);
-            SelectEntry(entry.get());
-            return;
+    // Every shown page checks its input before any stores, so that a refusal stores nothing.
+    for (const bool store : {false, true})
+        for (const auto& entry : m_entries) {
+            if (!entry->page || !entry->shown)
+                continue;
+            if (!(store ? entry->page->OnOK() : entry->page->OnValidate())) {
+                m_tree->SelectItem(entry->item);
+                SelectEntry(entry.get());
+                if (wxWindow* field = entry->page->TakeRefusedField())
+                    field->SetFocus();
+                return;
+            }
         }
-    }
     EndModal(wxID_OK);
 }
 

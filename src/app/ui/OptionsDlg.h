@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class wxCheckBox;
@@ -18,8 +19,14 @@ class wxStaticText;
 class wxTreeCtrl;
 struct COptionsPageRow;
 
-// A page of the Options dialog. OnOK stores the page's values and answers false when its input
-// is invalid (the dialog then stays open on it); OnCancel undoes what the page changed at once.
+// Messages the dialog passes on to every page it made.
+constexpr int MSG_OPTIONS_LEVEL_CHANGED = 3033;
+constexpr int MSG_OPTIONS_CHECK_CHANGED = 3034;
+
+// A page of the Options dialog. On OK the dialog first asks every shown page to check its input
+// (OnValidate: a message, the focus back on the field and false, nothing stored), then lets each
+// store its values (OnOK; false still keeps the dialog open on the page). OnCancel undoes what
+// the page changed at once.
 class COptionsPage : public wxPanel
 {
 public:
@@ -27,8 +34,16 @@ public:
     const wxString& GetTitle() const { return m_title; }
     virtual void OnSetActive() {}
     virtual void OnKillActive() {}
+    virtual bool OnValidate() { return true; }
     virtual bool OnOK() { return true; }
     virtual void OnCancel() {}
+    // A message the dialog passes on to every page (MSG_OPTIONS_LEVEL_CHANGED).
+    virtual void OnOptionsMessage(int /*message*/) {}
+    // Posts the message to the dialog that holds the page, which passes it on to every page.
+    void PostToDialog(int message);
+    // The field a refusal names: the dialog gives it the focus once the page is shown.
+    void SetRefusedField(wxWindow* field) { m_refusedField = field; }
+    wxWindow* TakeRefusedField() { return std::exchange(m_refusedField, nullptr); }
 
 protected:
     // A check box of the page with a bold label, in its own row of sizer with the pages' gap on
@@ -37,6 +52,7 @@ protected:
 
 private:
     wxString m_title;
+    wxWindow* m_refusedField = nullptr;
 };
 
 // Makes a page as a child of parent; null when the page cannot be offered now. An empty maker
@@ -69,6 +85,8 @@ public:
     COptionsPage* GetPage(int number) const;
     wxWindow* GetHint() const;
     wxString GetHeaderText() const;
+    // Gives the message to every page made, shown or not.
+    void PassToPages(int message);
 
 private:
     struct Entry;

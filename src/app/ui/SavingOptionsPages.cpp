@@ -89,7 +89,7 @@ public:
         SetSizerAndFit(sizer);
 
         m_tipBox.SetTip(IDC_MAX_LENGTH, "Korvane will warn you if your files grow too large. Enter the desired maximum "
-                                        "file size in units of 1,000,000 bytes.");
+                                        "file size in units of 1,048,576 bytes.");
         const char* autoSaveTip =
             "Check this option to activate the Auto-Save feature. Enter the number of minutes between each "
             "Auto-Save. If this box is not checked and this feature is not active, a Save will only be performed "
@@ -108,11 +108,16 @@ public:
         m_tipBox.Attach();
     }
 
+    bool OnValidate() override
+    {
+        CSavingPageValues values;
+        return ReadNumbers(values);
+    }
+
     bool OnOK() override
     {
         CSavingPageValues values;
-        if (!ReadIntegerField(m_maxLength, INT_MIN, INT_MAX, values.maxFileMegabytes) ||
-            !ReadIntegerField(m_minutes, kMinAutoSaveMinutes, kMaxAutoSaveMinutes, values.autoSaveMinutes))
+        if (!ReadNumbers(values))
             return false;
         values.autoSave = m_autoSave->GetValue();
         values.async = m_async->GetValue();
@@ -132,6 +137,11 @@ public:
     }
 
 private:
+    bool ReadNumbers(CSavingPageValues& values)
+    {
+        return ReadIntegerField(m_maxLength, INT_MIN, INT_MAX, values.maxFileMegabytes) &&
+               ReadIntegerField(m_minutes, kMinAutoSaveMinutes, kMaxAutoSaveMinutes, values.autoSaveMinutes);
+    }
     wxCheckBox* Check(int id, const char* text, bool value)
     {
         auto* box = new wxCheckBox(this, id, text);
@@ -201,10 +211,18 @@ public:
         m_tipBox.Attach();
     }
 
-    // A failed number keeps it and the fields after it as they were; the sheet still closes.
+    // A number that is no integer keeps the dialog open on the page; nothing is stored.
+    bool OnValidate() override
+    {
+        CSeriesBackupPageValues values = m_values;
+        return ReadFields(values);
+    }
     bool OnOK() override
     {
-        ReadFields();
+        CSeriesBackupPageValues values = m_values;
+        if (!ReadFields(values))
+            return false;
+        m_values = values;
         m_values.Store();
         return true;
     }
@@ -219,11 +237,11 @@ private:
         row->Add(field, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(row, 0, wxEXPAND | wxALL, kGap);
     }
-    void ReadFields()
+    bool ReadFields(CSeriesBackupPageValues& values)
     {
-        m_values.folder = WxToCodePage(m_folder->GetValue().Trim().Trim(false));
-        if (ReadIntegerField(m_count, INT_MIN, INT_MAX, m_values.count))
-            ReadIntegerField(m_age, INT_MIN, INT_MAX, m_values.oldestDays);
+        values.folder = WxToCodePage(m_folder->GetValue().Trim().Trim(false));
+        return ReadIntegerField(m_count, INT_MIN, INT_MAX, values.count) &&
+               ReadIntegerField(m_age, INT_MIN, INT_MAX, values.oldestDays);
     }
     void EnableNumbers()
     {
@@ -233,8 +251,7 @@ private:
     }
     void Browse()
     {
-        ReadFields();
-        std::string folder = m_values.folder;
+        std::string folder = WxToCodePage(m_folder->GetValue().Trim().Trim(false));
         if (!BrowseForFolder(folder, "Select Series Backup Path:", this))
             return;
         m_folder->ChangeValue(CodePageToWx(folder));
@@ -262,5 +279,10 @@ bool ReadIntegerField(wxTextCtrl* field, int least, int most, int& value)
     FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
     field->SetFocus();
     field->SelectAll();
+    for (wxWindow* up = field->GetParent(); up; up = up->GetParent())
+        if (auto* page = dynamic_cast<COptionsPage*>(up)) {
+            page->SetRefusedField(field);
+            break;
+        }
     return false;
 }

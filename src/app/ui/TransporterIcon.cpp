@@ -212,3 +212,5 @@ void RemoveTransporter()
     g_transporter->RemoveIcon();
     g_transporter.release()->Destroy();
 }
+
+bool IsTransporterShown() { return g_transporter != nullptr; }

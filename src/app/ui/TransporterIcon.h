@@ -13,6 +13,8 @@ void InstallTransporter(CMainFrame& frame);
 void EndTransporterWait(time_t now);
 // Removes the icon (closing).
 void RemoveTransporter();
+// Whether the icon is in the notification area.
+bool IsTransporterShown();
 // The transporter hot key: the desktop's active window becomes the source and the capture starts
 // as by a click on the icon; for another program's window only once afterKeysUp calls back (its
 // keys are up by then). False without a transporter or an active window.

@@ -15,6 +15,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "app/ui/OptionsDlg.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/AttachmentShow.h"
@@ -110,6 +111,12 @@ public:
             return false;
         path = chooser.m_path;
         return !path.empty();
+    }
+    bool HasVirusWarningOptions() override { return true; }
+    void ShowVirusWarningOptions() override
+    {
+        constexpr int kVirusWarningPage = 40;
+        ShowOptionsDialog(kVirusWarningPage, wxGetActiveWindow());
     }
 };
 

@@ -130,12 +130,15 @@ CSetupLevelWizard::~CSetupLevelWizard() = default;
 void CSetupLevelWizard::OnLevelClicked()
 {
     m_changed = true;
+    int chosen = kSkillEasy;
     for (int i = 0; i < 4; ++i)
         if (m_levels[i]->GetValue()) {
-            m_switch->Choose(i + 1);
-            return;
+            chosen = i + 1;
+            break;
         }
-    m_switch->Choose(kSkillEasy);
+    m_switch->Choose(chosen);
+    // The bar and menu pages show the new level's state.
+    PostToDialog(MSG_OPTIONS_LEVEL_CHANGED);
 }
 
 void CSetupLevelWizard::OnCancel() { m_switch->Restore(); }

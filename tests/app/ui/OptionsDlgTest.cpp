@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <cstring>
+#include <map>
 #include <thread>
 
 #include "app/App.h"
@@ -16,17 +24,23 @@
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
+#include "app/LetterCommands.h"
 #include "app/OptionsPages.h"
+#include "app/SavingOptions.h"
 #include "app/ui/EditorOptionsPages.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "document/DocSettings.h"
+#include "foundation/LogFont.h"
 #include "document/DocStamps.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemOptions.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/ui/HotKeyCtrl.h"
+#include "platform/HotKeys.h"
+#include "platform/X11HotKeys.h"
 #include "foundation/UtilFiles.h"
 #include "MainFrameFixture.h"
 #include "support/ClippedControls.h"
@@ -49,13 +63,25 @@ public:
     {
         SetMinSize(size);
     }
+    bool OnValidate() override
+    {
+        if (log)
+            log->push_back(std::to_string(GetId()) + "?");
+        return checks;
+    }
     bool OnOK() override
     {
         ++oks;
+        if (log)
+            log->push_back(std::to_string(GetId()) + "!");
         return valid;
     }
     void OnCancel() override { ++cancels; }
+    void OnOptionsMessage(int message) override { messages.push_back(message); }
     std::atomic<bool> valid{true};
+    bool checks = true;
+    std::vector<std::string>* log = nullptr;
+    std::vector<int> messages;
     int oks = 0;
     int cancels = 0;
 };
@@ -144,8 +170,11 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Internet", "E-mail", "Update"}));
-    EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")), (std::vector<std::string>{"Receiving"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Defaults", "Default Template", "Misc",
+                                        "Transporter", "Keyboard commands", "Compatibility", "Internet", "E-mail",
+                                        "Update"}));
+    EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")),
+              (std::vector<std::string>{"Receiving", "Virus Warning"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
     EXPECT_TRUE(level->IsShown());
 
@@ -253,6 +282,94 @@ TEST_F(OptionsDialogTest, OkReachesTheShownPagesAndAnInvalidPageKeepsTheDialogOp
     EXPECT_EQ(level->oks, 0) << "a page never shown gets no OK";
     EXPECT_EQ(level->cancels, 0);
     EXPECT_EQ(dialog.GetCurrentPage(), 31);
+}
+
+// Presses OK on the dialog while it runs modally.
+void PressOk(wxDialog& dialog)
+{
+    wxWindow* ok = dialog.FindWindow(IDC_DIALOG_OK);
+    wxCommandEvent press(wxEVT_BUTTON, IDC_DIALOG_OK);
+    press.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(press);
+}
+
+// Three fake pages (0, 31, 62); "n?" is a page's check, "n!" its store.
+TEST_F(OptionsDialogTest, OkChecksEveryShownPageBeforeAnyStoresAndARefusalStoresNothing)
+{
+    struct Press {
+        std::vector<int> show;
+        std::vector<int> refusing;
+        std::vector<std::string> log; // of this press
+        int current;                  // the page shown after it; -1 when the dialog closed
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"all accept", {{{0, 31}, {}, {"0?", "31?", "0!", "31!"}, -1}}},
+        {"a refusal after an accepting page stores neither, OK again re-runs all",
+         {{{0, 31}, {31}, {"0?", "31?"}, 31}, {{}, {}, {"0?", "31?", "0!", "31!"}, -1}}},
+        {"the first refusal ends the checks", {{{62, 0, 31}, {0, 31}, {"0?"}, 0}, {{}, {31}, {"0?", "31?"}, 31}}},
+        {"an unshown page is not asked", {{{31}, {}, {"31?", "31!"}, -1}}},
+        {"a page shown after a refusal is asked too", {{{0}, {0}, {"0?"}, 0}, {{62}, {}, {"0?", "62?", "0!", "62!"}, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, CFakePage*> pages;
+        for (int number : {0, 31, 62})
+            RegisterOptionsPage(number, [&pages, number](wxWindow* parent) {
+                auto* page = new CFakePage(parent, "Fake", wxSize(200, 150));
+                page->SetId(number);
+                return pages[number] = page;
+            });
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_UPDATE);
+        std::vector<std::string> log;
+        for (auto& [number, page] : pages)
+            page->log = &log;
+        std::vector<std::vector<std::string>> logs;
+        std::vector<int> currents;
+        dialog.CallAfter([&] {
+            for (const Press& press : c.presses) {
+                for (int number : press.show)
+                    dialog.SelectPage(number);
+                for (auto& [number, page] : pages)
+                    page->checks = std::find(press.refusing.begin(), press.refusing.end(), number) == press.refusing.end();
+                log.clear();
+                PressOk(dialog);
+                logs.push_back(log);
+                currents.push_back(dialog.IsModal() ? dialog.GetCurrentPage() : -1);
+                if (!dialog.IsModal())
+                    return;
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        ASSERT_EQ(logs.size(), c.presses.size());
+        for (size_t i = 0; i < logs.size(); ++i) {
+            EXPECT_EQ(logs[i], c.presses[i].log) << "press " << i;
+            EXPECT_EQ(currents[i], c.presses[i].current) << "press " << i;
+        }
+        RegisterOptionsPage(62, {});
+    }
+}
+
+TEST_F(OptionsDialogTest, CancelAndTheLevelMessageReachEveryPageShownOrNot)
+{
+    CGlobalOptionsDialog dialog(nullptr, 31);
+    dialog.CallAfter([&] {
+        receiving->PostToDialog(MSG_OPTIONS_LEVEL_CHANGED);
+        dialog.CallAfter([&] {
+            wxCommandEvent press(wxEVT_BUTTON, IDC_DIALOG_CANCEL);
+            dialog.FindWindow(IDC_DIALOG_CANCEL)->GetEventHandler()->ProcessEvent(press);
+        });
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    for (CFakePage* page : {level, receiving}) {
+        EXPECT_EQ(page->messages, (std::vector<int>{MSG_OPTIONS_LEVEL_CHANGED})) << page->GetTitle();
+        EXPECT_EQ(page->cancels, 1) << page->GetTitle();
+        EXPECT_EQ(page->oks, 0) << page->GetTitle();
+    }
 }
 
 TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
@@ -373,6 +490,579 @@ TEST_F(OptionsDialogTest, MiscPageSwitchesTheAutostartEntryAndStoresWhatWasTyped
         setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+// The desktop's global keys as the program asks for them.
+class CRecordedHotKeys : public IGlobalHotKeys
+{
+public:
+    bool Register(int id, unsigned virtualKey, unsigned modifiers) override
+    {
+        calls.push_back("+" + std::to_string(id) + ":" + std::to_string(virtualKey) + "/" + std::to_string(modifiers));
+        return true;
+    }
+    void Unregister(int id) override { calls.push_back("-" + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
+class CBinDays : public IRecycleBinSettings
+{
+public:
+    bool GetAutoDeleteDays(unsigned& value) override
+    {
+        value = days;
+        return true;
+    }
+    void SetAutoDeleteDays(unsigned value) override { days = value; }
+    unsigned days = 0;
+};
+
+void ClickCheck(wxWindow* window, bool on)
+{
+    auto* box = static_cast<wxCheckBox*>(window);
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(OptionsDialogTest, MiscPageStoresTheMarkerThresholdHotKeyAndBinDays)
+{
+    struct Case {
+        const char* name;
+        bool firstInstance;
+        const char* marker;
+        const char* threshold;
+        std::uint16_t hotKey;
+        unsigned daysBefore;
+        int binClick;        // -1 none, else the check's new state
+        const char* days;    // typed after the click; null: as shown
+        const char* shownDays; // the field after the click
+        char storedMarker;
+        unsigned storedThreshold;
+        std::uint16_t storedHotKey;
+        std::vector<std::string> keyCalls;
+        unsigned storedDays;
+    };
+    const Case cases[] = {
+        {"an empty marker is *, 0 is 2", true, "", "0", 0x0349, 0, -1, nullptr, "0", '*', 2, 0x0349, {}, 0},
+        {"a new hot key is registered with the system's modifiers", true, "#", "50", 0x0678, 0, -1, nullptr, "0", '#', 50,
+         0x0678, {"-2", "+2:120/3"}, 0},
+        {"a second instance neither registers nor stores", false, "#", "50", 0x0678, 0, -1, nullptr, "0", '#', 50, 0x0349,
+         {}, 0},
+        {"switched on at 0 days shows 4", true, "*", "50", 0x0349, 0, 1, nullptr, "4", '*', 50, 0x0349, {}, 4},
+        {"typed days are stored", true, "*", "50", 0x0349, 0, 1, "12", "4", '*', 50, 0x0349, {}, 12},
+        {"switched off stores 0 whatever the days", true, "*", "50", 0x0349, 9, 0, "30", "9", '*', 50, 0x0349, {}, 0},
+        {"kept on keeps the days", true, "*", "50", 0x0349, 9, -1, nullptr, "9", '*', 50, 0x0349, {}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        IAppUi ui;
+        CMemoryAppRegistry registry;
+        CApp app(ui, registry);
+        app.State().firstInstance = c.firstInstance;
+        CRecordedHotKeys keys;
+        app.SetGlobalHotKeys(&keys);
+        SetApp(&app);
+        CBinDays bin;
+        bin.days = c.daysBefore;
+        AppHost().recycleBinSettings.Install(&bin);
+        {
+            CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_MISC);
+            COptionsPage* page = dialog.GetPage(OPTIONS_PAGE_MISC);
+            static_cast<wxTextCtrl*>(dialog.FindWindow(506))->ChangeValue(c.marker);
+            static_cast<wxTextCtrl*>(dialog.FindWindow(283))->ChangeValue(c.threshold);
+            static_cast<CHotKeyCtrl*>(dialog.FindWindow(1252))->SetHotKey(c.hotKey);
+            auto* days = static_cast<wxTextCtrl*>(dialog.FindWindow(1608));
+            EXPECT_EQ(days->IsEnabled(), c.daysBefore != 0);
+            if (c.binClick >= 0)
+                ClickCheck(dialog.FindWindow(1609), c.binClick == 1);
+            EXPECT_EQ(days->GetValue(), c.shownDays);
+            if (c.days)
+                days->ChangeValue(c.days);
+            EXPECT_TRUE(page->OnValidate());
+            EXPECT_TRUE(page->OnOK());
+        }
+        EXPECT_EQ(theAppSettings.ticklerMarker, c.storedMarker);
+        EXPECT_EQ(theAppSettings.overstuffingThreshold, c.storedThreshold);
+        EXPECT_EQ(theAppSettings.activateHotKey, c.storedHotKey);
+        EXPECT_EQ(keys.calls, c.keyCalls);
+        EXPECT_EQ(bin.days, c.storedDays);
+        AppHost().recycleBinSettings.Uninstall();
+        SetApp(nullptr);
+    }
+}
+
+TEST_F(OptionsDialogTest, ABackupCountThatIsNoIntegerKeepsTheDialogOpenAndStoresNoPage)
+{
+    CTestMessageHost messages;
+    int shown = 0;
+    messages.showMessage = [&](const std::string&, unsigned) {
+        ++shown;
+        return 1;
+    };
+    RegisterSavingOptionsPages();
+    const CSavingPageValues kept = CSavingPageValues::Read();
+    CSavingPageValues values = kept;
+    values.autoSaveMinutes = 10;
+    values.Store();
+    const CSeriesBackupPageValues backups = CSeriesBackupPageValues::Read();
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_SAVING);
+    std::vector<int> afterFirst;
+    dialog.CallAfter([&] {
+        static_cast<wxTextCtrl*>(dialog.FindWindow(36))->ChangeValue("20");
+        dialog.SelectPage(OPTIONS_PAGE_SECONDARY_BACKUP);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1319))->SetValue(wxString::FromUTF8(m_scratch.Path()));
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1318))->ChangeValue("five");
+        PressOk(dialog);
+        afterFirst = {dialog.IsModal() ? 1 : 0, dialog.GetCurrentPage(), CSavingPageValues::Read().autoSaveMinutes, shown};
+        afterFirst.push_back(wxWindow::FindFocus() == dialog.FindWindow(1318) ? 1 : 0);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(1318))->ChangeValue("5");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(afterFirst, (std::vector<int>{1, OPTIONS_PAGE_SECONDARY_BACKUP, 10, 1, 1}))
+        << "open, on the backup page, the saving page's minutes not stored, one message, the focus on the count";
+    EXPECT_EQ(CSavingPageValues::Read().autoSaveMinutes, 20);
+    EXPECT_EQ(CSeriesBackupPageValues::Read().count, 5);
+    kept.Store();
+    backups.Store();
+    RegisterOptionsPage(OPTIONS_PAGE_SAVING, {});
+    RegisterOptionsPage(OPTIONS_PAGE_SECONDARY_BACKUP, {});
+}
+
+std::vector<std::string> ListLines(wxListCtrl* list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        lines.push_back(std::string(list->GetItemText(i).utf8_str()));
+    return lines;
+}
+
+long SelectedLine(wxListCtrl* list) { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
+
+void PressButton(wxWindow* button)
+{
+    wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+}
+
+void ClickRadio(wxWindow* window)
+{
+    auto* radio = static_cast<wxRadioButton*>(window);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(OptionsDialogTest, VirusWarningPageShowsAndStoresTheListAndKeepsItWhileOff)
+{
+    enum Action { None, SwitchOff, SwitchOn, RemoveSecond, RemoveLast, Default };
+    struct Case {
+        const char* name;
+        bool on;
+        const char* patterns;
+        std::vector<Action> actions;
+        std::vector<std::string> lines; // after the actions
+        bool listEnabled;
+        long selected;
+        int storedOn;
+        std::string storedPatterns;
+    };
+    const std::string defaults = CAppSettings{}.extensionsForVirusWarning;
+    const Case cases[] = {
+        {"a last pattern without ; is left out", true, "exe;ht?;pdf", {}, {"exe", "ht?"}, true, 0, 1, "exe;ht?;"},
+        {"switched off, the stored list stays", true, "exe;com;", {SwitchOff}, {"exe", "com"}, false, 0, 0, "exe;com;"},
+        {"off shows the list and on again stores it", false, "exe;com;", {SwitchOn}, {"exe", "com"}, true, 0, 1,
+         "exe;com;"},
+        {"remove selects the line at the same place", true, "a;b;c;", {RemoveSecond}, {"a", "c"}, true, 1, 1, "a;c;"},
+        {"remove at the end selects the one before", true, "a;b;c;", {RemoveLast}, {"a", "b"}, true, 1, 1, "a;b;"},
+        {"default refills the list", true, "x;", {Default}, {}, true, 0, 1, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings.showVirusWarning = c.on ? 1 : 0;
+        theAppSettings.extensionsForVirusWarning = c.patterns;
+        CGlobalOptionsDialog dialog(nullptr, 40);
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(1321));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->IsEnabled(), c.on);
+        for (Action action : c.actions) {
+            switch (action) {
+            case SwitchOff: ClickRadio(dialog.FindWindow(1327)); break;
+            case SwitchOn: ClickRadio(dialog.FindWindow(1328)); break;
+            case RemoveSecond:
+            case RemoveLast:
+                list->SetItemState(action == RemoveSecond ? 1 : list->GetItemCount() - 1, wxLIST_STATE_SELECTED,
+                                   wxLIST_STATE_SELECTED);
+                PressButton(dialog.FindWindow(1129));
+                break;
+            case Default: PressButton(dialog.FindWindow(1323)); break;
+            case None: break;
+            }
+        }
+        if (!c.lines.empty())
+            EXPECT_EQ(ListLines(list), c.lines);
+        else
+            EXPECT_EQ(ListLines(list).front(), "386");
+        EXPECT_EQ(list->IsEnabled(), c.listEnabled);
+        for (int id : {1130, 1129, 1323})
+            EXPECT_EQ(dialog.FindWindow(id)->IsEnabled(), c.listEnabled) << id;
+        EXPECT_EQ(SelectedLine(list), c.selected);
+        EXPECT_TRUE(dialog.GetPage(40)->OnOK());
+        EXPECT_EQ(theAppSettings.showVirusWarning, c.storedOn);
+        EXPECT_EQ(theAppSettings.extensionsForVirusWarning, c.storedPatterns);
+    }
+}
+
+// Add puts "???" at the end and edits it: Return keeps it, an emptied label takes the line away.
+TEST_F(OptionsDialogTest, VirusWarningPageAddsAPatternEditedInPlace)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "emptied" : "kept");
+        theAppSettings.showVirusWarning = 1;
+        theAppSettings.extensionsForVirusWarning = "exe;com;";
+        CGlobalOptionsDialog dialog(nullptr, 40);
+        auto* list = static_cast<wxListCtrl*>(dialog.FindWindow(1321));
+        std::vector<std::string> whileEditing;
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      const std::string add = Centre(dialog.FindWindow(1130));
+                      const std::string ok = Centre(dialog.FindWindow(IDC_DIALOG_OK));
+                      std::vector<std::string> steps{"mousemove " + add + " click 1"};
+                      if (empty)
+                          steps.push_back("key ctrl+a BackSpace");
+                      steps.push_back("key Return");
+                      steps.push_back("mousemove " + ok + " click 1");
+                      return steps;
+                  }),
+                  wxID_OK);
+        (void)list;
+        EXPECT_EQ(theAppSettings.extensionsForVirusWarning, empty ? "exe;com;" : "exe;com;???;");
+    }
+}
+
+LOGFONT NamedFont(const char* face, BYTE pitchAndFamily)
+{
+    LOGFONT font{};
+    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+    font.lfHeight = -13;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    font.lfCharSet = 1;
+    font.lfPitchAndFamily = pitchAndFamily;
+    return font;
+}
+
+TEST_F(OptionsDialogTest, CompatibilityPageShowsTheModernFamilyCheckedAndCheckingChangesOnlyFaceAndFamily)
+{
+    struct Case {
+        const char* name;
+        LOGFONT font;
+        bool shownChecked;
+        bool check;
+        const char* face;
+        BYTE family;
+    };
+    const Case cases[] = {
+        {"a modern font shows checked, kept so", NamedFont("DejaVu Sans Mono", 0x31), true, true, "DejaVu Sans Mono", 0x31},
+        {"unchecking keeps the monospaced font", NamedFont("DejaVu Sans Mono", 0x31), true, false, "DejaVu Sans Mono", 0x31},
+        {"checking a proportional font", NamedFont("Arial", 0x22), false, true, "Liberation Mono", 0x30},
+        {"a proportional font left unchecked", NamedFont("Arial", 0x22), false, false, "Arial", 0x22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        theAppSettings.defaultLogFont = c.font;
+        CGlobalOptionsDialog dialog(nullptr, 1);
+        for (int id : {501, 412, 428, 515, 522})
+            EXPECT_FALSE(static_cast<wxCheckBox*>(dialog.FindWindow(id))->GetValue()) << "a new installation: " << id;
+        auto* mono = static_cast<wxCheckBox*>(dialog.FindWindow(419));
+        EXPECT_EQ(mono->GetValue(), c.shownChecked);
+        mono->SetValue(c.check);
+        for (int id : {501, 412, 428, 515, 522})
+            static_cast<wxCheckBox*>(dialog.FindWindow(id))->SetValue(true);
+        EXPECT_TRUE(dialog.GetPage(1)->OnOK());
+        const LOGFONT& font = theAppSettings.defaultLogFont;
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfPitchAndFamily, c.family);
+        EXPECT_EQ(font.lfHeight, -13);
+        EXPECT_EQ(font.lfWeight, 700);
+        EXPECT_EQ(font.lfItalic, 1);
+        EXPECT_EQ(font.lfCharSet, 1);
+        EXPECT_EQ(theAppSettings.placeOnTop, 1);
+        EXPECT_EQ(theAppSettings.doubleEscape, 1);
+        EXPECT_TRUE(theAppSettings.skipCaptionEditForNotes);
+        EXPECT_TRUE(theAppSettings.expandNotes);
+        EXPECT_TRUE(theAppSettings.contractNotes);
+    }
+}
+
+TEST_F(OptionsDialogTest, CompatibilityQuestionButtonsExplainBothWays)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    CGlobalOptionsDialog dialog(nullptr, 1);
+    PressButton(dialog.FindWindow(443));
+    PressButton(dialog.FindWindow(525));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Old way (checked): Automatically places new Notes you create at the top of the Selector\n\n"
+                         "New way (unchecked): New Notes are placed at the current location. To place an item at the "
+                         "top, first press the Home key.  This method gives you more flexibility on where you can place "
+                         "items.",
+                         "Old way (checked): After editing, the note frame size is contracted to the text size.\n\nNew "
+                         "way (unchecked): The note frame always retains the size you set.     "}));
+}
+
+TEST_F(OptionsDialogTest, TransporterPageInASecondInstanceKeepsItsSwitchAndHotKey)
+{
+    struct Case {
+        const char* name;
+        bool firstInstance;
+        std::vector<std::string> messages;
+        bool storedShown;
+        std::uint16_t storedKey;
+        std::vector<std::string> keyCalls;
+    };
+    const Case cases[] = {
+        {"the first instance", true, {}, false, 0x0377, {"-1", "+1:119/6"}},
+        {"a second instance", false, {"The Transporter is not available when multiple instances of Korvane are running."},
+         true, 0x0354, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theAppSettings = CAppSettings{};
+        theDocSettings.pasteHtmlWithUrl = false;
+        IAppUi ui;
+        CMemoryAppRegistry registry;
+        CApp app(ui, registry);
+        app.State().firstInstance = c.firstInstance;
+        CRecordedHotKeys keys;
+        app.SetGlobalHotKeys(&keys);
+        SetApp(&app);
+        CTestMessageHost messages;
+        std::vector<std::string> shown;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return 1;
+        };
+        CGlobalOptionsDialog dialog(nullptr, 7);
+        static_cast<wxCheckBox*>(dialog.FindWindow(1111))->SetValue(false);
+        static_cast<CHotKeyCtrl*>(dialog.FindWindow(1251))->SetHotKey(0x0377);
+        for (int id : {1603, 1580, 1112}) {
+            auto* box = static_cast<wxCheckBox*>(dialog.FindWindow(id));
+            box->SetValue(!box->GetValue());
+        }
+        EXPECT_TRUE(dialog.GetPage(7)->OnOK());
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(theAppSettings.showShooter, c.storedShown);
+        EXPECT_EQ(theAppSettings.transporterHotKey, c.storedKey);
+        EXPECT_EQ(keys.calls, c.keyCalls);
+        EXPECT_FALSE(theAppSettings.setToDoToTransportedItems);
+        EXPECT_TRUE(theDocSettings.pasteHtmlWithUrl);
+        EXPECT_TRUE(theAppSettings.shooterPasteAsPlainText);
+        SetApp(nullptr);
+    }
+    theDocSettings.pasteHtmlWithUrl = false;
+}
+
+TEST_F(OptionsDialogTest, TheTransporterHotKeyF8AloneBecomesCtrlShiftF8)
+{
+    CGlobalOptionsDialog dialog(nullptr, 7);
+    std::uint16_t value = 0;
+    wxString text;
+    EXPECT_EQ(RunWithInput(dialog, [&] {
+                  return std::vector<std::string>{"mousemove " + Centre(dialog.FindWindow(1251)) + " click 1 key F8",
+                                                  "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_CANCEL)) + " click 1"};
+              }),
+              wxID_CANCEL);
+    auto* box = static_cast<CHotKeyCtrl*>(dialog.FindWindow(1251));
+    value = box->GetHotKey();
+    text = box->GetShownText();
+    EXPECT_EQ(value, 0x0377);
+    EXPECT_EQ(text, "Ctrl + Shift + F8");
+    EXPECT_EQ(theAppSettings.transporterHotKey, 0x0354) << "Cancel stores nothing";
+}
+
+class CRecordedLetterTable : public ILetterKeys
+{
+public:
+    void SetTable(std::string table) override { tables.push_back(table); }
+    std::vector<std::string> tables;
+};
+
+// Typed letters become capitals; Reset then Cancel stores nothing; OK stores the text as typed
+// and hands it to the letter commands.
+TEST_F(OptionsDialogTest, KeyboardPageStoresTheTableAsTypedOnlyOnOk)
+{
+    CRecordedLetterTable letters;
+    AppHost().letters.Install(&letters);
+    const std::string defaults = CAppSettings{}.shortcuts;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        theAppSettings.shortcuts = "X=AB;";
+        CGlobalOptionsDialog dialog(nullptr, 8);
+        std::string shownAfterReset;
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      return std::vector<std::string>{
+                          "mousemove " + Centre(dialog.FindWindow(378)) + " click 1",
+                          "mousemove " + Centre(dialog.FindWindow(286)) + " click 1 key ctrl+End type ';q=x;'",
+                          "mousemove " + Centre(dialog.FindWindow(ok ? IDC_DIALOG_OK : IDC_DIALOG_CANCEL)) + " click 1"};
+                  }),
+                  ok ? wxID_OK : wxID_CANCEL);
+        shownAfterReset = std::string(static_cast<wxTextCtrl*>(dialog.FindWindow(286))->GetValue().utf8_str());
+        EXPECT_EQ(shownAfterReset, defaults + ";Q=X;");
+        EXPECT_EQ(theAppSettings.shortcuts, ok ? defaults + ";Q=X;" : "X=AB;");
+    }
+    EXPECT_EQ(letters.tables, (std::vector<std::string>{defaults + ";Q=X;"}));
+    AppHost().letters.Uninstall();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(none)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The answers given in turn, the settings file afterwards, and whether the run still writes it.
+TEST_F(OptionsDialogTest, DefaultsPageRestoresOrResetsTheSettingsFileAndThenWritesItNoMore)
+{
+    struct Case {
+        const char* name;
+        bool backup;
+        std::vector<int> answers;
+        std::string fileAfter;
+        bool writes;
+        int messages;
+    };
+    const Case cases[] = {
+        {"no backup, No does nothing", false, {Msg::IdNo}, "[Misc]\nOld=1\n", true, 1},
+        {"no backup, Yes then No does nothing", false, {Msg::IdYes, Msg::IdNo}, "[Misc]\nOld=1\n", true, 2},
+        {"no backup, Yes and Yes reset", false, {Msg::IdYes, Msg::IdYes}, "(none)", false, 3},
+        {"the backup restored", true, {Msg::IdYes}, "[Misc]\nSaved=1\n", false, 2},
+        {"Cancel keeps the file", true, {Msg::IdCancel}, "[Misc]\nOld=1\n", true, 1},
+        {"No resets", true, {Msg::IdNo, Msg::IdYes}, "(none)", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetSettingsFileState() = CSettingsFileState{};
+        WriteText(GetIniPath(), "[Misc]\nOld=1\n");
+        std::remove(GetSettingsBackupPath().c_str());
+        if (c.backup)
+            WriteText(GetSettingsBackupPath(), "[Misc]\nSaved=1\n");
+        CTestMessageHost messages;
+        std::vector<std::string> shown;
+        size_t next = 0;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return next < c.answers.size() ? c.answers[next++] : Msg::IdOk;
+        };
+        CGlobalOptionsDialog dialog(nullptr, 2);
+        PressButton(dialog.FindWindow(379));
+        EXPECT_EQ(next, c.answers.size());
+        EXPECT_EQ(int(shown.size()), c.messages) << ::testing::PrintToString(shown);
+        EXPECT_EQ(ReadText(GetIniPath()), c.fileAfter);
+        EXPECT_EQ(GetSettingsFileState().mayWrite, c.writes);
+        if (!c.writes) {
+            EXPECT_FALSE(SaveIniSettings()) << "nothing is written before the next start";
+            EXPECT_EQ(ReadText(GetIniPath()), c.fileAfter);
+        }
+    }
+    GetSettingsFileState() = CSettingsFileState{};
+}
+
+// An item of no kind in the table of default templates.
+class CNoTemplateNote : public ViewNote
+{
+public:
+    int GetDefaultTemplateIndex() const override { return DEFTPL_NONE; }
+};
+
+TEST_F(OptionsDialogTest, DefaultTemplateButtonSetsAfterAskingAndRemovesAtOnce)
+{
+    CTestMessageHost messages;
+    std::vector<int> answers{Msg::IdCancel, Msg::IdOk};
+    int asked = 0;
+    messages.showMessage = [&](const std::string&, unsigned) { return answers[std::min<size_t>(asked++, 1)]; };
+    ViewNote note;
+    CElementData::CurrentElement = &note;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        auto* button = static_cast<wxButton*>(dialog.FindWindow(1033));
+        const std::vector<std::pair<std::string, bool>> expected{
+            {"&Set Default Template", false}, // Cancel: not the model
+            {"&Remove Default Template", true},
+            {"&Set Default Template", false}, // removed without asking
+        };
+        EXPECT_EQ(button->GetLabel(), "&Set Default Template");
+        EXPECT_TRUE(button->IsEnabled());
+        for (const auto& [label, model] : expected) {
+            PressButton(button);
+            EXPECT_EQ(button->GetLabel(), label);
+            EXPECT_EQ(note.HasDefaultTemplate(), model);
+        }
+        EXPECT_EQ(asked, 2);
+    }
+    CNoTemplateNote other;
+    CElementData::CurrentElement = &other;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        EXPECT_FALSE(dialog.FindWindow(1033)->IsEnabled()) << "DEFTPL_NONE";
+    }
+    CElementData::CurrentElement = nullptr;
+    {
+        CGlobalOptionsDialog dialog(nullptr, 3);
+        EXPECT_FALSE(dialog.FindWindow(1033)->IsEnabled()) << "no active item";
+    }
+}
+
+// Ctrl+Alt+K typed into the Misc page's box and OK: the desktop's key is grabbed for the program,
+// and pressing it anywhere reaches the program as its own hot key (2).
+TEST_F(OptionsDialogTest, MiscHotKeyTypedInTheBoxIsGrabbedAndPressingItReachesTheProgram)
+{
+    theAppSettings = CAppSettings{};
+    IAppUi ui;
+    CMemoryAppRegistry registry;
+    CApp app(ui, registry);
+    app.State().firstInstance = true;
+    CX11HotKeys keys;
+    std::vector<int> pressed;
+    ASSERT_TRUE(keys.Open([&pressed](int id) { pressed.push_back(id); }));
+    app.SetGlobalHotKeys(&keys);
+    SetApp(&app);
+    app.RegisterHotKeys();
+    {
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_MISC);
+        EXPECT_EQ(RunWithInput(dialog, [&] {
+                      return std::vector<std::string>{"mousemove " + Centre(dialog.FindWindow(1252)) + " click 1 key ctrl+alt+k",
+                                                      "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_OK)) + " click 1"};
+                  }),
+                  wxID_OK);
+    }
+    EXPECT_EQ(theAppSettings.activateHotKey, 0x064B) << "K with Ctrl and Alt";
+    ASSERT_TRUE(XDoTool("key ctrl+alt+k"));
+    EXPECT_TRUE(RunEventsUntil([&] { return pressed == std::vector<int>{2}; }, 3000));
+    ASSERT_TRUE(XDoTool("key ctrl+shift+i"));
+    RunEventsUntil([&] { return pressed.size() > 1; }, 500);
+    EXPECT_EQ(pressed, std::vector<int>{2}) << "the old key is given back";
+    XDoTool("keyup ctrl shift alt i k");
+    app.UnregisterHotKeys();
+    app.SetGlobalHotKeys(nullptr);
+    SetApp(nullptr);
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
