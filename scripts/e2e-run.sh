@@ -19,6 +19,7 @@ program=$(realpath "${1:-$root/build-test/korvane}")
 mode=${2:---save}
 dump=${3:-}
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+[ -z "$dump" ] || [ -x "$dump" ] || { echo "no tree dumper at $dump" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 2; }
 # Under ctest the display is the one handed out from its pool ("id:93,slots:1").
 pool_variable="CTEST_RESOURCE_GROUP_0_${CTEST_RESOURCE_GROUP_0:-}"
