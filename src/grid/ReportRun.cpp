@@ -61,6 +61,7 @@ CCollectionData* InsertionTopic(CElementData* item)
 }
 
 ReportViewSyncLock theViewSyncLock = nullptr;
+ReportChildWindowsCloser theChildWindowsCloser = nullptr;
 
 class CViewSyncLock
 {
@@ -101,6 +102,8 @@ private:
 
 void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
 
+void SetReportChildWindowsCloser(ReportChildWindowsCloser closer) { theChildWindowsCloser = closer; }
+
 bool CanFeedReports(CElementData* item)
 {
     return item && (item->AsRecord() || item->AsDatabase() || item->AsCollection() || item->AsDocument()) &&
@@ -136,8 +139,11 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
     if (!context->Start())
         return false;
     CViewSyncLock viewSync;
-    if (destination == CReportData::kPrinter)
+    if (destination == CReportData::kPrinter) {
+        if (theChildWindowsCloser)
+            theChildWindowsCloser(item->GetParent());
         viewSync.Lock();
+    }
 
     COurWaitCursor wait("Merging...", 220);
     std::unique_ptr<CCollectionData> result(NewTopicElement());
