@@ -39,17 +39,36 @@ bool PrintHeld(CDocData* document, CPrintContext& print, bool& first)
     return ok;
 }
 
-// Appends the document's text to the joined one.
-void AppendJoined(CDocData& joined, CDocData& next)
+// The records of a joined run: the first document, whose text the later ones extend. The text
+// is gathered apart and given to the document once at the end.
+class CJoinedDocument
 {
-    std::string text = joined.GetText();
-    if (!text.empty() && text.back() == kEndMarker)
-        text.pop_back();
-    if (!text.empty() && text.back() != '\r')
-        text += '\r';
-    text += next.GetText();
-    joined.SetText(text, false);
-}
+public:
+    void Append(std::unique_ptr<CDocData> next)
+    {
+        if (!m_document) {
+            m_document = std::move(next);
+            m_text = m_document->GetText();
+            return;
+        }
+        if (!m_text.empty() && m_text.back() == kEndMarker)
+            m_text.pop_back();
+        if (!m_text.empty() && m_text.back() != '\r')
+            m_text += '\r';
+        m_text += next->GetText();
+    }
+    // The joined document with its whole text; null when nothing was joined.
+    std::unique_ptr<CDocData> Take()
+    {
+        if (m_document && m_document->GetText() != m_text)
+            m_document->SetText(m_text, false);
+        return std::move(m_document);
+    }
+
+private:
+    std::unique_ptr<CDocData> m_document;
+    std::string m_text;
+};
 
 // The nearest ancestor from the parent up that is not a form.
 CCollectionData* InsertionTopic(CElementData* item)
@@ -61,6 +80,7 @@ CCollectionData* InsertionTopic(CElementData* item)
 }
 
 ReportViewSyncLock theViewSyncLock = nullptr;
+ReportChildWindowsCloser theChildWindowsCloser = nullptr;
 
 class CViewSyncLock
 {
@@ -101,6 +121,8 @@ private:
 
 void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
 
+void SetReportChildWindowsCloser(ReportChildWindowsCloser closer) { theChildWindowsCloser = closer; }
+
 bool CanFeedReports(CElementData* item)
 {
     return item && (item->AsRecord() || item->AsDatabase() || item->AsCollection() || item->AsDocument()) &&
@@ -136,13 +158,16 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
     if (!context->Start())
         return false;
     CViewSyncLock viewSync;
-    if (destination == CReportData::kPrinter)
+    if (destination == CReportData::kPrinter) {
+        if (theChildWindowsCloser)
+            theChildWindowsCloser(item->GetParent());
         viewSync.Lock();
+    }
 
     COurWaitCursor wait("Merging...", 220);
     std::unique_ptr<CCollectionData> result(NewTopicElement());
     result->SetCaption("Report ...");
-    std::unique_ptr<CDocData> joined;
+    CJoinedDocument joining;
     bool produced = false, first = true;
     int flag = CMailMergeContext::kRecord;
     for (;;) {
@@ -165,10 +190,7 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         }
         wait.CheckDelay();
         if (join) {
-            if (!joined)
-                joined = std::move(document);
-            else
-                AppendJoined(*joined, *document);
+            joining.Append(std::move(document));
         } else {
             // Each record goes in at the top: the topic lists them from the last, so the first
             // record ends up on top in the Selector.
@@ -181,6 +203,7 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         item->MakeCurrent(false, false, 0);
         return false;
     }
+    std::unique_ptr<CDocData> joined = joining.Take();
     if (destination == CReportData::kPrinter) {
         if (joined && !PrintHeld(joined.get(), *print, first)) {
             print->Abort();

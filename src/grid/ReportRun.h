@@ -19,5 +19,10 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
 using ReportViewSyncLock = void (*)(bool lock);
 void SetReportViewSyncLock(ReportViewSyncLock lock);
 
+// Before a report prints, the open view of the item's parent closes the windows of its children;
+// the windows install it.
+using ReportChildWindowsCloser = void (*)(CElementData* parent);
+void SetReportChildWindowsCloser(ReportChildWindowsCloser closer);
+
 // Whether item can feed reports (a database or record, a topic or form, a note).
 bool CanFeedReports(CElementData* item);

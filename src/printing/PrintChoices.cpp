@@ -42,6 +42,18 @@ void CPrintChoices::ChooseEnvironment(int index)
     TakeFromEnvironment();
 }
 
+void CPrintChoices::UseEnvironment(int index)
+{
+    CPrintEnvironment* chosen = GetPrintEnvironment(index);
+    if (!chosen)
+        chosen = GetPrintEnvironment(0);
+    if (!chosen)
+        return;
+    m_environment = chosen;
+    m_environment->EnsurePrinter();
+    SetCurrentEnvironment(m_environment);
+}
+
 void CPrintChoices::StoreIntoEnvironment()
 {
     m_environment->printRange = range;

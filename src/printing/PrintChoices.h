@@ -20,6 +20,9 @@ public:
     // Another environment from the list (an index outside 0 to 15 is slot 0): the values go to
     // the previous one, the new one is opened and made current; the copies stay.
     void ChooseEnvironment(int index);
+    // A report's own environment takes the place of the one in use and is made current; the
+    // dialog's values stay, to be stored into it (an index outside 0 to 15 is slot 0).
+    void UseEnvironment(int index);
     // Range, copies, captions and fit switch go into the environment (Print, Close, Preview).
     void StoreIntoEnvironment();
 

@@ -37,6 +37,9 @@ public:
     // MAY: the destination code of report index (0 Selector, 1 Printer, 2 Clipboard, 3 E-Mail);
     // by default the printer.
     virtual int ReportDestination(int /*index*/) { return 1; }
+    // MAY: the printing environment (0-15) report index prints in; by default -1, and the
+    // dialog's environment stays.
+    virtual int ReportEnvironment(int /*index*/) { return -1; }
     // MAY: runs the chosen report over the active item; job is the running job for the printer.
     // By default nothing runs.
     virtual void RunReport(const CReportChoice& /*choice*/, CPrintContext& /*job*/) {}

@@ -24,6 +24,12 @@ int CReportRunner::ReportDestination(int index)
     return report ? report->GetDestination() : CReportData::kPrinter;
 }
 
+int CReportRunner::ReportEnvironment(int index)
+{
+    CReportData* report = GetReportAt(index);
+    return report ? report->GetPrintEnvironmentIndex() : -1;
+}
+
 void CReportRunner::RunReport(const CReportChoice& choice, CPrintContext& job)
 {
     const bool printer = ReportDestination(choice.index) == CReportData::kPrinter;

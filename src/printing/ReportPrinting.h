@@ -11,6 +11,7 @@ class CReportRunner : public IReportRunner
 public:
     std::vector<std::string> OfferedReports() override;
     int ReportDestination(int index) override;
+    int ReportEnvironment(int index) override;
     void RunReport(const CReportChoice& choice, CPrintContext& job) override;
 };
 

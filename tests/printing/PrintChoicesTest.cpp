@@ -44,6 +44,32 @@ TEST_F(PrintChoicesTest, AnotherEnvironmentKeepsTheTypedCopiesAndTakesItsOwnSwit
     EXPECT_EQ(GetCurrentEnvironment(), &Slot(0));
 }
 
+TEST_F(PrintChoicesTest, AReportsEnvironmentTakesTheDialogsValuesAndLeavesTheChosenOneAlone)
+{
+    Slot(0).copies = 1;
+    Slot(0).printRange = PRINT_RANGE_ITEMS;
+    Slot(5).printCaptions = true;
+    Slot(5).printRange = PRINT_RANGE_SELECTION;
+    CPrintChoices choices(Slot(0));
+    choices.Open(false);
+    choices.copies = 3;
+    choices.printCaptions = false;
+    choices.UseEnvironment(5);
+    EXPECT_EQ(choices.EnvironmentIndex(), 5);
+    EXPECT_EQ(GetCurrentEnvironment(), &Slot(5));
+    EXPECT_EQ(choices.copies, 3);
+    EXPECT_FALSE(choices.printCaptions) << "the dialog's values stay";
+    EXPECT_EQ(choices.range, PRINT_RANGE_ITEMS);
+    choices.StoreIntoEnvironment();
+    EXPECT_EQ(Slot(5).copies, 3);
+    EXPECT_FALSE(Slot(5).printCaptions);
+    EXPECT_EQ(Slot(5).printRange, PRINT_RANGE_ITEMS);
+    EXPECT_EQ(Slot(0).copies, 1) << "the environment left behind keeps its values";
+
+    choices.UseEnvironment(-1); // outside the list: slot 0
+    EXPECT_EQ(GetCurrentEnvironment(), &Slot(0));
+}
+
 TEST_F(PrintChoicesTest, CloseStillStoresTheValues)
 {
     CPrintChoices choices(Slot(7));

@@ -228,6 +228,19 @@ bool CPrintDlg::ReportPreviewAllowed() const
     return selected != wxNOT_FOUND && PrintHost().reports.Get().ReportDestination(selected) == 1;
 }
 
+void CPrintDlg::TakeReportEnvironment()
+{
+    const int selected = Control<CODListBox>(this, IDC_REPORTS)->GetSelection();
+    if (!ReportChosen() || selected == wxNOT_FOUND)
+        return;
+    const int slot = PrintHost().reports.Get().ReportEnvironment(selected);
+    if (slot < 0)
+        return;
+    m_choices.UseEnvironment(slot);
+    m_environments->SetSelection(m_choices.EnvironmentIndex());
+    m_printerName->SetLabel(CodePageToWx(m_choices.PrinterName()));
+}
+
 void CPrintDlg::ShowReportChoices()
 {
     const bool chosen = ReportChosen();
@@ -377,6 +390,7 @@ void CPrintDlg::OnPreview(wxCommandEvent&)
         return;
     }
     ReadControls();
+    TakeReportEnvironment();
     ComputeScreenMetrics(m_choices.Environment());
     m_choices.StoreIntoEnvironment();
     CPreviewWnd preview(this);
@@ -405,6 +419,7 @@ void CPrintDlg::PrintFromPreview()
 void CPrintDlg::OnPrint(wxCommandEvent&)
 {
     ReadControls();
+    TakeReportEnvironment();
     ComputeScreenMetrics(m_choices.Environment());
     m_choices.StoreIntoEnvironment();
     Finish(IDC_PRINT);

@@ -63,6 +63,8 @@ private:
     void OnReportSwitch(wxCommandEvent& event);
     // "Print Re&port" is offered and ticked; the list, its options and the other controls follow.
     bool ReportChosen() const;
+    // With "Print Re&port" the chosen report's own environment becomes the dialog's and current.
+    void TakeReportEnvironment();
     bool ReportPreviewAllowed() const;
     void ShowReportChoices();
     void OnPreview(wxCommandEvent& event);

@@ -176,12 +176,13 @@ TEST_F(PrintDialog, TheDialogsCutNoLabel)
 
 namespace {
 
-// Two reports: one to the printer, one to the clipboard.
+// Two reports: one to the printer, one to the clipboard in environment 2.
 class CTwoReports : public IReportRunner
 {
 public:
     std::vector<std::string> OfferedReports() override { return {"Letters", ""}; }
     int ReportDestination(int index) override { return index == 0 ? 1 : 2; }
+    int ReportEnvironment(int index) override { return index == 1 ? 2 : -1; }
 };
 
 } // namespace
@@ -191,6 +192,8 @@ TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
     CTwoReports reports;
     CScopedHost<IReportRunner> scoped{PrintHost().reports, &reports};
     ThePrintReportChoice() = CReportChoice();
+    Slot(2).printCaptions = true;
+    Slot(0).copies = 1;
     CFakePrintContext context(Slot(0));
     CPrintDlg dialog(context, Slot(0), nullptr);
     auto* list = static_cast<CODListBox*>(dialog.FindWindow(CPrintDlg::IDC_REPORTS));
@@ -215,6 +218,7 @@ TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
          [&] {
              EXPECT_EQ(list->GetSelection(), 1);
              EXPECT_FALSE(dialog.FindWindow(CPrintDlg::IDC_PREVIEW)->IsEnabled()) << "no preview for the clipboard";
+             static_cast<wxTextCtrl*>(dialog.FindWindow(CPrintDlg::IDC_COPIES))->ChangeValue("3");
              return ClickCentreOf(dialog.FindWindow(CPrintDlg::IDC_SINGLE_NOTE));
          },
          Click(dialog, CPrintDlg::IDC_PRINT)});
@@ -224,5 +228,10 @@ TEST_F(PrintDialog, APrintedReportTakesItsListAndOptions)
     EXPECT_TRUE(choice.join);
     EXPECT_FALSE(choice.plain);
     EXPECT_EQ(choice.index, 1);
+    // The report's own environment became current and took the dialog's values.
+    EXPECT_EQ(GetCurrentEnvironment(), &Slot(2));
+    EXPECT_EQ(Slot(2).copies, 3);
+    EXPECT_FALSE(Slot(2).printCaptions) << "a report prints without captions";
+    EXPECT_EQ(Slot(0).copies, 1);
     ThePrintReportChoice() = CReportChoice();
 }

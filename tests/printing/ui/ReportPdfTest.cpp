@@ -114,6 +114,42 @@ TEST_F(ReportPdf, EveryRecordPrintsItsOwnDocument)
         << CommandOutput("pdftotext '" + Pdf() + "' -");
 }
 
+namespace {
+
+std::vector<std::string> theWindowSteps;
+CElementData* theClosingParent = nullptr;
+
+} // namespace
+
+TEST_F(ReportPdf, ThePrinterClosesTheParentsChildWindowsAndHoldsViewSyncUntilTheEnd)
+{
+    CDatabaseData* db = AddNames({"Ann", "Bob"});
+    const int report = PrinterReport("Dear {Name}");
+    theWindowSteps.clear();
+    SetReportChildWindowsCloser([](CElementData* parent) {
+        theClosingParent = parent;
+        theWindowSteps.push_back("close");
+    });
+    SetReportViewSyncLock([](bool lock) { theWindowSteps.push_back(lock ? "lock" : "unlock"); });
+    CPrintJob job(&PrintToFileEnvironment(0, {false, true}));
+    ASSERT_TRUE(job.StartJob("Report", false));
+    EXPECT_TRUE(RunReport(db, report, false, false, &job));
+    EXPECT_EQ(theWindowSteps, (std::vector<std::string>{"close", "lock", "unlock"}));
+    EXPECT_EQ(theClosingParent, &root);
+    EXPECT_EQ(PdfPages(Pdf()), 2);
+
+    // The Selector needs neither.
+    theWindowSteps.clear();
+    CReportData* selector = GetReportAt(report);
+    for (int i = 0; i < selector->GetChildCount(); ++i)
+        if (CComboBoxField* list = selector->GetChildAt(i)->AsListField())
+            list->SetListIndex(1); // "Selector"
+    EXPECT_TRUE(RunReport(db, report, false, false, nullptr));
+    EXPECT_TRUE(theWindowSteps.empty());
+    SetReportChildWindowsCloser(nullptr);
+    SetReportViewSyncLock(nullptr);
+}
+
 TEST_F(ReportPdf, AsASingleNoteTheRecordsShareOneDocument)
 {
     CDatabaseData* db = AddNames({"Ann", "Bob", "Cy"});
