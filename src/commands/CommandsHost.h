@@ -266,6 +266,16 @@ public:
     virtual void UpdateDatabaseCommand(CElementData* /*target*/, int /*command*/, CItemCommandState& /*state*/) {}
 };
 
+// The Syncbase views the View by type dialog reaches that only the sync folder can run.
+class ICommandSyncViews
+{
+public:
+    virtual ~ICommandSyncViews() = default;
+    // MAY: command 1241, the duplicate check of the current Syncbase with its question, filter
+    // and message; by default there is no sync folder and so no Syncbase to check.
+    virtual void CheckDuplicates() {}
+};
+
 struct CCommandsHost {
     CHostSlot<ICommandSelector> selector{"commands: selector"};
     CHostSlot<ICommandWindow> window{"commands: main window"};
@@ -278,6 +288,7 @@ struct CCommandsHost {
     CHostSlot<ICommandFieldValues> fieldValues{"commands: field values"};
     CHostSlot<ICommandDatabases> databases{"commands: databases"};
     CHostSlot<ICommandImages> images{"commands: images"};
+    CHostSlot<ICommandSyncViews> syncViews{"commands: sync views"};
 };
 
 CCommandsHost& CommandsHost();

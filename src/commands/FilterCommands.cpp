@@ -175,11 +175,18 @@ void ViewItemsByType(const std::vector<int>& commands)
     CCollectionData* topic = root ? root->AsCollection() : nullptr;
     if (!topic)
         return;
-    topic->SetFilterMark(true);
-    ClearFilterMarks(topic);
-    for (size_t i = 0; i < commands.size(); ++i)
-        ApplyViewFilter(topic, commands[i], false, false, i > 0);
-    EnterFilterMode(true, true, true);
+    std::vector<int> views;
+    for (int command : commands)
+        if (command != ID_VIEW_NOT_AMBIGUOUS) views.push_back(command);
+    if (!views.empty() || views.size() == commands.size()) {
+        topic->SetFilterMark(true);
+        ClearFilterMarks(topic);
+        for (size_t i = 0; i < views.size(); ++i)
+            ApplyViewFilter(topic, views[i], false, false, i > 0);
+        EnterFilterMode(true, true, true);
+    }
+    // The duplicate check sets its own filter over the current Syncbase.
+    if (views.size() != commands.size()) CommandsHost().syncViews.Get().CheckDuplicates();
 }
 
 std::span<const CMainCommand> FilterCommands() { return kFilterCommands; }

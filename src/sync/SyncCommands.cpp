@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
 #include "datafiles/FileSaving.h"
 #include "elements/ElemData.h"
@@ -10,6 +11,7 @@
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "sync/SyncLog.h"
 #include "sync/SyncManager.h"
 #include "topics/CollData.h"
@@ -101,16 +103,20 @@ bool CanSynchronizeCurrent() { return SyncbaseOf(CElementData::CurrentElement) !
 void RunCheckDuplicates(int)
 {
     CElementData* current = CElementData::CurrentElement;
+    TraceCommand("Display all non-ambiguous items in syncbases", nullptr);
     CCollectionData* base = current ? current->AsCollection() : nullptr;
     if (!base || !base->IsSyncbase()) return;
-    TraceCommand("Display all non-ambiguous items in syncbases", current);
     const bool correct = SafeMessageBox("Autocorrect duplicate items?", Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
-    ClearFilterAndLeave();
     CSyncManager manager;
     manager.correctDuplicates = correct;
-    base->VisitSync([&manager](CElementData* item) { return manager.VisitForDuplicates(item); });
+    {
+        COurWaitCursor wait;
+        ClearFilterAndLeave();
+        base->VisitSync([&manager](CElementData* item) { return manager.VisitForDuplicates(item); });
+        if (manager.duplicatesFound) EnterFilterMode(false, true, true);
+    }
+    if (manager.corrected > 0) base->SetChanged(true, false); // the new identities are saved
     if (manager.duplicatesFound) {
-        EnterFilterMode(false, true, true);
         char text[96];
         std::snprintf(text, sizeof text, "Warning! Duplicate items were found. Corrected:%d", manager.corrected);
         SafeMessageBox(text, Msg::IconStop);
@@ -118,6 +124,15 @@ void RunCheckDuplicates(int)
         SafeMessageBox("No duplicate Items found.", Msg::IconInformation);
     }
     RedrawSelector();
+}
+
+ICommandSyncViews& SyncViewsAnswer()
+{
+    struct CSyncViews final : ICommandSyncViews {
+        void CheckDuplicates() override { RunCheckDuplicates(SyncCmd::CheckDuplicates); }
+    };
+    static CSyncViews views;
+    return views;
 }
 
 bool CanClearSyncInfo()

@@ -11,6 +11,7 @@
 
 class CCollectionData;
 class CElementData;
+class ICommandSyncViews;
 
 namespace SyncCmd {
 constexpr int Synchronize = 1267;
@@ -51,7 +52,10 @@ CCollectionData* SyncbaseOf(CElementData* item);
 // is in progress on this thread). Answers true when the run took place and succeeded.
 bool SynchronizeSyncbase(CCollectionData* base);
 void RunSynchronize(int);
+// 1241: the duplicate check of the current Syncbase, its marks shown as the filter.
 void RunCheckDuplicates(int);
+// What the View by type dialog's "Not Ambiguous" box runs: 1241.
+ICommandSyncViews& SyncViewsAnswer();
 void RunClearSyncInfo(int);
 void RunClearApproval(int);
 void RunNewSyncbase(int);

@@ -308,8 +308,12 @@ bool CSyncManager::VisitForDuplicates(CElementData* item)
     for (CElementData* marked : {item, seen == m_seenItems.end() ? nullptr : *seen}) {
         if (!marked) continue;
         marked->SetFilterMark(true);
-        for (CElementData* p = marked->GetParentElement(); p && !p->IsFilterMarked(); p = p->GetParentElement())
+        // Its ancestors up to the first one marked show it, expanded in filter mode.
+        for (CElementData* p = marked->GetParentElement(); p && !p->IsFilterMarked(); p = p->GetParentElement()) {
             p->SetFilterMark(true);
+            if (CCollectionData* topic = p->AsCollection())
+                topic->SetDisplayState(topic->GetDisplayState() | CCollectionData::DS_EXPANDED_FILTER);
+        }
     }
     if (correctDuplicates && seen != m_seenItems.end()) {
         CSyncItem* first = SyncRecordOf(*seen);

@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/OurStatusBar.h"
+#include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
 #include "elements/ElementsHost.h"
 #include "foundation/HelpTopic.h"
@@ -89,6 +90,7 @@ void InstallSyncCommands(CMainFrame& frame)
     static std::unique_ptr<CWxSyncIcon> icon;
     icon = std::make_unique<CWxSyncIcon>(frame);
     ElementsHost().sync.Install(icon.get());
+    CommandsHost().syncViews.Install(&SyncViewsAnswer());
     CSyncRunUi ui;
     ui.abortRequested = [] {
         if (!wxGetKeyState(WXK_ESCAPE)) return false;
