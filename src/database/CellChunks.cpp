@@ -119,6 +119,23 @@ void CCellChunks::erase(std::size_t i)
         m_chunks.pop_back();
 }
 
+void CCellChunks::erase(const std::vector<int>& indexes)
+{
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        if (next < indexes.size() && std::size_t(indexes[next]) == i) {
+            ++next;
+            (*this)[i].Reset();
+            continue;
+        }
+        if (kept != i)
+            (*this)[kept] = std::move((*this)[i]);
+        ++kept;
+    }
+    resize(kept);
+}
+
 void CCellChunks::clear()
 {
     m_chunks.clear();

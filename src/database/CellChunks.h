@@ -39,6 +39,8 @@ public:
     void resize(std::size_t n);
     void insert(std::size_t i, const CCellProperty& cell);
     void erase(std::size_t i);
+    // Erases the ascending indexes in one pass, the cells kept moving down to close the gaps.
+    void erase(const std::vector<int>& indexes);
     void clear();
 
 private:

@@ -71,6 +71,8 @@ void CCellPropertyList::InsertAt(int i, const CCellProperty& cell) { m_cells.ins
 
 void CCellPropertyList::RemoveAt(int i) { m_cells.erase(std::size_t(i)); }
 
+void CCellPropertyList::RemoveAt(const std::vector<int>& indexes) { m_cells.erase(indexes); }
+
 std::vector<int> CCellPropertyList::GetWriteOrder() const
 {
     std::vector<int> order;

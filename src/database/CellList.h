@@ -41,6 +41,8 @@ public:
     const CCellProperty* GetAt(int i) const { return &m_cells[std::size_t(i)]; }
     void InsertAt(int i, const CCellProperty& cell);
     void RemoveAt(int i);
+    // Removes the cells at the ascending indexes in one pass.
+    void RemoveAt(const std::vector<int>& indexes);
     void RemoveAll();
 
     CColumnData* GetOwner() const { return m_pOwner; }

@@ -499,6 +499,20 @@ void CColumnData::RemoveCell(int i)
     MarkLookupsStale();
 }
 
+void CColumnData::RemoveCells(const std::vector<int>& indexes)
+{
+    if (indexes.empty())
+        return;
+    if (!IsValidIndex(indexes.front()) || !IsValidIndex(indexes.back())) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    m_cells.RemoveAt(indexes);
+    if (m_nCurrentCell >= GetCellCount())
+        m_nCurrentCell = std::max(0, GetCellCount() - 1);
+    MarkLookupsStale();
+}
+
 void CColumnData::InsertCell(int i)
 {
     if (i < 0) {

@@ -71,6 +71,8 @@ public:
     virtual void AppendCellText(const std::string& text);
     virtual void AddCells(int n);
     virtual void RemoveCell(int i);
+    // Removes the cells at the ascending indexes in one pass.
+    void RemoveCells(const std::vector<int>& indexes);
     virtual void InsertCell(int i);
     virtual void StoreTextInCell(int i);
     virtual void RefreshCurrentCellText(int i);

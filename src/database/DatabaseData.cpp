@@ -1168,6 +1168,58 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     return record;
 }
 
+std::vector<CRecordData*> CDatabaseData::RemoveRecordsAt(const std::vector<int>& positions, bool selectNext)
+{
+    std::vector<CRecordData*> records;
+    if (positions.empty())
+        return records;
+    std::vector<int> cells;
+    cells.reserve(positions.size());
+    records.reserve(positions.size());
+    for (int position : positions) {
+        if (position < 0 || position >= m_nRecordCount) {
+            ASSERT_FAILED();
+            return {};
+        }
+        cells.push_back(m_RecordMap.GetAt(position));
+    }
+    std::sort(cells.begin(), cells.end());
+    AdjustFormulaCellsForRemoved(cells);
+    {
+        CElementAutoLock hold(this);
+        size_t kept = size_t(positions.front());
+        size_t next = 0;
+        for (size_t i = kept; i < m_Records.size(); ++i) {
+            if (next < positions.size() && size_t(positions[next]) == i) {
+                records.push_back(m_Records[i]);
+                ++next;
+            } else {
+                m_Records[kept++] = m_Records[i];
+            }
+        }
+        m_Records.resize(kept);
+        if (m_nFirstStale < 0 || m_nFirstStale > positions.front())
+            m_nFirstStale = positions.front();
+        for (int i = 0; i < GetColumnCount(); ++i)
+            GetColumn(i)->RemoveCells(cells);
+        m_RecordMap.RemoveCells(cells);
+        m_nRecordCount -= int(positions.size());
+    }
+    // The observer hears the cells from the highest down, as each was then numbered.
+    if (m_pGridObserver)
+        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
+            m_pGridObserver->OnCellRemoved(*cell);
+    RenumberCounterColumns();
+    Refresh();
+    // Taken out one by one from the lowest up, the last would be at its place less the others.
+    if (selectNext && m_nRecordCount > 0 && !IsGrid())
+        SetCurrentRecord(std::max(0, positions.back() - int(positions.size())));
+    ClearSizeCacheUp();
+    SetChanged(true, true);
+    SyncItemTouch();
+    return records;
+}
+
 void CDatabaseData::RemoveAllRecords(bool notifyClones)
 {
     LockRedraw();

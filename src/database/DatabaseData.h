@@ -181,6 +181,10 @@ public:
     bool InsertRecordsAboveCurrent(int count, bool select);
     bool InsertRecordsAtEnd(int count, bool select);
     CRecordData* RemoveRecordByCell(int cellIndex, bool selectNext, bool notifyClones);
+    // Takes the records at the ascending storage positions out in one pass over the records,
+    // the record map and each column, as RemoveRecordByCell would one by one without clones,
+    // and gives them back to the caller.
+    std::vector<CRecordData*> RemoveRecordsAt(const std::vector<int>& positions, bool selectNext);
     void RemoveAllRecords(bool notifyClones);
     bool MoveRecord(int from, int to);
     void MarkRecordModified(int cellIndex);
@@ -265,6 +269,9 @@ public:
     bool AnyDeleteLocked(const std::vector<int>& positions, bool rows);
     void ComplementPositions(const std::vector<int>& positions, bool rows, std::vector<int>& out);
     bool DeleteRecords(const std::vector<int>& positions, bool rows);
+    // The records of the listed grid rows deleted in one pass when no undo is kept for each;
+    // false when they must go one by one.
+    bool DeleteRecordBatch(const std::vector<int>& rows);
     // The grid positions (every record counted) of selected records, or of selected columns, of
     // this database, sorted; false when the items are not all records or all columns of it.
     bool SelectionToIndexes(const std::vector<CElementData*>& items, std::vector<int>& positions, bool& rows);
@@ -459,6 +466,8 @@ private:
     // Formula upkeep on a single insertion or removal (FormulaRefs.cpp).
     void AdjustForRowsInserted(int position, int count);
     void AdjustForRowRemoved(int gridRow, int cellIndex);
+    // The known formula cells after the ascending cell indexes have gone.
+    void AdjustFormulaCellsForRemoved(const std::vector<int>& cellIndexes);
     void AdjustForColumnRemoved(int gridColumn, CColumnData* column);
     void EnsureFormulaCells();
     void NoteCellFormula(CColumnData* column, int cellIndex);

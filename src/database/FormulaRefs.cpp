@@ -219,6 +219,21 @@ void CDatabaseData::AdjustForRowRemoved(int gridRow, int cellIndex)
     }
 }
 
+void CDatabaseData::AdjustFormulaCellsForRemoved(const std::vector<int>& cellIndexes)
+{
+    if (!m_bFormulaCellsKnown || cellIndexes.empty())
+        return;
+    for (auto entry = m_FormulaCells.begin(); entry != m_FormulaCells.end();) {
+        auto& cells = entry->cells;
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [&](int cell) { return std::binary_search(cellIndexes.begin(), cellIndexes.end(), cell); }),
+                    cells.end());
+        for (int& cell : cells)
+            cell -= int(std::lower_bound(cellIndexes.begin(), cellIndexes.end(), cell) - cellIndexes.begin());
+        entry = cells.empty() ? m_FormulaCells.erase(entry) : entry + 1;
+    }
+}
+
 void CDatabaseData::AdjustForColumnInserted(int childIndex, int count)
 {
     const int columns = GetColumnCount();

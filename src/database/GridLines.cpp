@@ -7,7 +7,9 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
 #include "topics/Undo.h"
 
@@ -15,6 +17,9 @@ namespace {
 
 // The undo record that keeps a copy of a changed item.
 constexpr int kDatabaseSnapshotUndoCode = 30;
+// What a deleted item's last link partner records, as a single delete gives it.
+constexpr int kReleaseLink = 145;
+constexpr int kReleaseLinkCut = 146;
 
 bool IsSortedWithin(const std::vector<int>& positions, int count)
 {
@@ -104,7 +109,8 @@ bool CDatabaseData::DeleteRecords(const std::vector<int>& positions, bool rows)
     {
         CLinkUpkeepPause pause;
         COurWaitCursor wait("Deleting...", 0, uint32_t(positions.size()));
-        for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        const bool batched = rows && DeleteRecordBatch(positions);
+        for (auto it = positions.rbegin(); it != positions.rend() && !batched; ++it) {
             CElementData* element = rows ? static_cast<CElementData*>(GetRecord(RecordIndexFromGridRow(*it, true)))
                                          : GetColumn(ColumnIndexFromGridColumn(*it));
             if (!element) {
@@ -122,6 +128,48 @@ bool CDatabaseData::DeleteRecords(const std::vector<int>& positions, bool rows)
     else if (!rows && GetColumnCount() > 0)
         SetRememberedGridCell(std::min(first, GetColumnCount()), m_nRecordCount > 0 ? 1 : 0);
     UnlockRedraw();
+    return true;
+}
+
+bool CDatabaseData::DeleteRecordBatch(const std::vector<int>& rows)
+{
+    // With undo on each record keeps its own undo record, and clones and folder links delete
+    // through their members and files: those go one by one.
+    if (UndoSuspendCount == 0 || IsClone() || m_nRecordCount == 0 || IsInsideFolderLink() ||
+        ElementsHost().dataFiles.Get().RaiseSavingPriority(this))
+        return false;
+    IElementHost& host = ElementsHost().application.Get();
+    const int releaseKind = IsCutting() != 0 ? kReleaseLinkCut : kReleaseLink;
+    std::vector<int> taken;
+    taken.reserve(rows.size());
+    for (int row : rows) {
+        const int index = RecordIndexFromGridRow(row, true);
+        CRecordData* record = GetRecord(index);
+        if (!record) {
+            ASSERT_FAILED();
+            break;
+        }
+        LogUserAction(("Delete " + record->GetTypeName()).c_str());
+        if (record->HasDeleteLocks()) {
+            host.Beep();
+            continue;
+        }
+        record->ReleaseLastLinkPartner(releaseKind);
+        record->CloseView(1);
+        record->ForgetUndoRecords();
+        if (record == m_pGridHeader)
+            m_pGridHeader = nullptr;
+        if (CElementData::CurrentElement == record)
+            CElementData::CurrentElement = this;
+        taken.push_back(index);
+    }
+    std::sort(taken.begin(), taken.end());
+    if (!taken.empty()) {
+        SetRecordView(true);
+        for (CRecordData* record : RemoveRecordsAt(taken, true))
+            delete record;
+    }
+    StepStatusProgress(uint32_t(rows.size()));
     return true;
 }
 

@@ -129,6 +129,32 @@ void CRecordMap::RemoveCell(int cellIndex)
     m_nCurrent = std::max(0, std::min(m_nCurrent, GetSize() - 1));
 }
 
+void CRecordMap::RemoveCells(const std::vector<int>& cellIndexes)
+{
+    // below[c]: the removed cell indexes under c.
+    std::vector<uint16_t> below(m_entries.size() + 1, 0);
+    std::vector<bool> removed(m_entries.size(), false);
+    for (int cell : cellIndexes)
+        if (cell >= 0 && cell < GetSize())
+            removed[size_t(cell)] = true;
+    uint16_t count = 0;
+    for (size_t c = 0; c < removed.size(); ++c) {
+        below[c] = count;
+        count = uint16_t(count + (removed[c] ? 1 : 0));
+    }
+    if (count == 0)
+        return;
+    size_t kept = 0;
+    for (uint16_t entry : m_entries) {
+        if (entry < removed.size() && removed[entry])
+            continue;
+        m_entries[kept++] = uint16_t(entry < removed.size() ? entry - below[entry] : entry - count);
+    }
+    m_entries.resize(kept);
+    Invalidate();
+    m_nCurrent = std::max(0, std::min(m_nCurrent, GetSize() - 1));
+}
+
 void CRecordMap::Reverse()
 {
     std::reverse(m_entries.begin(), m_entries.end());

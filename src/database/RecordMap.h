@@ -42,6 +42,8 @@ public:
     void InsertAt(int position, int count);
     // Removes the entry holding cellIndex and lowers the entries above it.
     void RemoveCell(int cellIndex);
+    // Removes the ascending cell indexes in one pass; higher cell indexes drop to close the gaps.
+    void RemoveCells(const std::vector<int>& cellIndexes);
     void Reverse();
     void RemoveAll();
     // Entries 0 .. count-1 in order.

@@ -203,3 +203,59 @@ TEST_F(ColumnTest, ChunkedCellsKeepTheirOrderThroughInsertionsAndRemovals)
     model.resize(3);
     check("cut");
 }
+
+// Listed cells removed in one pass, across chunk edges and turned rings, and the same cell
+// indexes removed from a shuffled record map, leave what removing them one by one leaves.
+TEST_F(ColumnTest, ListedCellsAndMapEntriesGoInOnePassAsOneByOne)
+{
+    const int chunk = int(CCellChunks::kChunkCells);
+    const int count = 3 * chunk + 40;
+    auto cell = [](int i) {
+        CCellProperty made;
+        made.SetText("c" + std::to_string(i), true);
+        return made;
+    };
+    CCellChunks batch, single;
+    // Inserting at the front turns the rings of the later chunks.
+    for (int i = count - 1; i >= 0; --i) {
+        batch.insert(0, cell(i));
+        single.insert(0, cell(i));
+    }
+    CRecordMap batchMap, singleMap;
+    batchMap.SetIdentity(count);
+    batchMap.Reverse();
+    for (int p = 0; p + 7 < count; p += 7) {
+        const int a = batchMap.GetAt(p), b = batchMap.GetAt(p + 3);
+        batchMap.SetAt(p, b);
+        batchMap.SetAt(p + 3, a);
+    }
+    for (int p = 0; p < count; ++p) {
+        singleMap.Append(1);
+        singleMap.SetAt(p, batchMap.GetAt(p));
+    }
+    const std::vector<std::vector<int>> lists = {
+        {0},
+        {count - 2},
+        {chunk - 1, chunk, 2 * chunk - 1, 2 * chunk},
+        {1, 2, 3, 500, 511, 512, 513, 1000, 1500, count - 20},
+    };
+    for (const std::vector<int>& listed : lists) {
+        batch.erase(listed);
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+            single.erase(std::size_t(*it));
+        ASSERT_EQ(batch.size(), single.size());
+        for (std::size_t i = 0; i < single.size(); ++i)
+            ASSERT_EQ(batch[i].GetRawText(), single[i].GetRawText()) << "cell " << i;
+        batchMap.RemoveCells(listed);
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+            singleMap.RemoveCell(*it);
+        ASSERT_EQ(batchMap.Entries(), singleMap.Entries());
+        for (int p = 0; p < batchMap.GetSize(); ++p)
+            ASSERT_EQ(batchMap.GetPositionOfCell(batchMap.GetAt(p)), p);
+    }
+    // The slots freed at the end are empty when the cells grow again.
+    const std::size_t left = batch.size();
+    batch.resize(left + 5);
+    for (std::size_t i = left; i < batch.size(); ++i)
+        ASSERT_EQ(batch[i], CCellProperty()) << "cell " << i;
+}

@@ -403,6 +403,96 @@ TEST_F(FormulaTest, SelectedRecordsAreDeletedTogetherWithOneQuestionAndOneUndoSt
     }
 }
 
+// The stored bytes of each record in row order: its attributes and its cell in every column. A
+// restored copy stores its cells in record order, so cell indexes are left out.
+std::vector<BYTE> RowContent(CDatabaseData& database)
+{
+    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, 93);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int p = database.GetRecordCount() - 1; p >= 0; --p) {
+            ar << uint32_t(database.GetRecord(p)->GetAttributes());
+            for (int c = 0; c < database.GetColumnCount(); ++c)
+                database.GetColumn(c)->GetCell(database.GetRecordCellIndex(p)).Serialize(ar);
+        }
+        for (int c = 0; c < database.GetColumnCount(); ++c)
+            ar << database.GetColumn(c)->GetCaption();
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+// Scattered records of a reordered grid (cell indexes no longer follow the rows) deleted with
+// undo kept per record go one by one; without it they go in one pass. Both leave the same grid,
+// formulas, counters and current record, and the snapshot undo brings every record's bytes back.
+TEST_F(FormulaTest, ScatteredRecordsDeletedInOnePassMatchOneByOneAndUndoToTheSavedBytes)
+{
+    const std::vector<int> deleted = {1, 2, 7, 11, 12, 13, 20, 29, 30};
+    auto make = [&](bool grid) {
+        CDatabaseData* database = MakeGrid({"A", "B", "@Counter"}, 30);
+        EXPECT_TRUE(database->MoveRowsOrColumns({1, 2, 3, 17}, 12, true));
+        Put(database, 3, 2, "=R2C1&R[1]C1");
+        Put(database, 5, 2, "=R[-2]C1&R29C1");
+        Put(database, 14, 2, "=R12C1&R[-1]C1&R14C1");
+        Put(database, 26, 2, "=R30C1&R[1]C1");
+        Put(database, 28, 2, "=R28C1&R[-25]C1");
+        database->SetGridFlag(grid);
+        database->SetCurrentRecord(database->RecordIndexFromGridRow(9, true));
+        return database;
+    };
+    auto grid = [&](CDatabaseData* database) {
+        std::vector<std::string> cells;
+        for (int row = 1; row <= database->GetRecordCount(); ++row)
+            for (int column = 1; column <= database->GetColumnCount(); ++column)
+                cells.push_back(At(database, row, column));
+        for (int c = 0; c < database->GetColumnCount(); ++c)
+            cells.push_back("formulas " + std::to_string(database->CountFormulaCells(database->GetColumn(c))));
+        int column = 0, row = 0;
+        database->GetRememberedGridCell(column, row);
+        cells.push_back("current " + std::to_string(database->GetCurrentRecordIndex()) + " remembered " +
+                        std::to_string(column) + "," + std::to_string(row));
+        for (int r = 0; r < database->GetRecordCount(); ++r)
+            if (database->GetRecordArray()[size_t(r)]->GetIndexInParent() != r)
+                cells.push_back("record " + std::to_string(r) + " misnumbered");
+        return cells;
+    };
+    for (bool gridFlag : {true, false}) {
+        CDatabaseData* single = make(gridFlag);
+        for (int c = 0; c < single->GetColumnCount(); ++c)
+            single->CountFormulaCells(single->GetColumn(c));
+        BeginUndoStep();
+        ASSERT_TRUE(single->DeleteRecords(deleted, true));
+        EndUndoStep();
+        const std::vector<std::string> expected = grid(single);
+        ASSERT_EQ(single->GetRecordCount(), 21);
+        EXPECT_EQ(At(single, 1, 3), "1");
+        EXPECT_EQ(At(single, 21, 3), "21");
+        root->RemoveChild(single, true);
+        ClearUndoList();
+
+        CDatabaseData* batch = make(gridFlag);
+        for (int c = 0; c < batch->GetColumnCount(); ++c)
+            batch->CountFormulaCells(batch->GetColumn(c));
+        const std::vector<BYTE> before = RowContent(*batch);
+        BeginUndoStep();
+        RecordUndoSnapshot(batch, kChangedUndoCode);
+        {
+            CUndoSuspender quiet;
+            ASSERT_TRUE(batch->DeleteRecords(deleted, true));
+        }
+        EndUndoStep();
+        EXPECT_EQ(grid(batch), expected) << gridFlag;
+        ASSERT_TRUE(DoUndo());
+        CDatabaseData* back = root->GetChild(0, 1)->AsDatabase();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetRecordCount(), 30);
+        EXPECT_EQ(RowContent(*back), before) << gridFlag;
+        root->RemoveChild(back, true);
+        ClearUndoList();
+    }
+}
+
 // Only records, or only columns, of the database itself become positions.
 TEST_F(FormulaTest, TheSelectionBecomesSortedGridPositions)
 {
