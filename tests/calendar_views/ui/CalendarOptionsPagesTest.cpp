@@ -77,7 +77,7 @@ protected:
     static wxWindow* FindButton(wxWindow* parent, const wxString& label)
     {
         for (wxWindow* child : parent->GetChildren()) {
-            if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabel() == label)
+            if (auto* button = dynamic_cast<wxButton*>(child); button && button->GetLabelText() == label)
                 return button;
             if (wxWindow* found = FindButton(child, label))
                 return found;
