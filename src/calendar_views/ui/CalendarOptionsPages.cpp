@@ -29,10 +29,10 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/TipBox.h"
-#include "foundation/ui/FontDialog.h"
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxColour.h"
+#include "selector/SelectorHost.h"
 #include "selector/SelectorLines.h"
 #include "selector/ui/ColorSet.h"
 
@@ -213,7 +213,7 @@ public:
         font->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             LOGFONT chosen = theAppSettings.taskFont;
             COLORREF colour = 0;
-            if (ChooseFontDialog(chosen, colour, 0, this))
+            if (SelectorHost().fontChooser.Get().ChooseFont(chosen, colour, 0, this))
                 theAppSettings.taskFont = chosen;
         });
 

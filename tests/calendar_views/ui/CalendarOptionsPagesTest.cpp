@@ -4,20 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/OptionsPages.h"
+#include "selector/SelectorHost.h"
 #include "app/ui/OptionsDlg.h"
 #include "calendar_views/ui/CalendarOptionsPages.h"
 #include "calendar_views/ui/CalendarWindowTest.h"
 #include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/MonthlyView.h"
 #include "calendar_views/ui/TimeSlider.h"
 #include "support/ClippedControls.h"
 #include "support/DialogSteps.h"
 #include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -30,6 +37,7 @@ protected:
     void SetUp() override
     {
         m_savedSettings = CalendarSettings();
+        m_savedFont = theAppSettings.taskFont;
         SetUpCalendars();
         for (int page = 0; page < kOptionsPageCount; ++page)
             RegisterOptionsPage(page, {});
@@ -44,6 +52,7 @@ protected:
         CloseItemWindow();
         RestoreCalendars();
         CalendarSettings() = m_savedSettings;
+        theAppSettings.taskFont = m_savedFont;
     }
     CCalendarView* Open()
     {
@@ -86,6 +95,20 @@ protected:
     }
 
     CCalendarSettings m_savedSettings;
+    LOGFONT m_savedFont{};
+};
+
+// The font chooser answers a 20-point face.
+struct CChosenFont : ISelectorFontChooser {
+    int asked = 0;
+    bool ChooseFont(LOGFONT& font, COLORREF&, unsigned, wxWindow*) override
+    {
+        ++asked;
+        font = LOGFONT{};
+        font.lfHeight = -27;
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "DejaVu Serif");
+        return true;
+    }
 };
 
 TEST_F(CalendarOptionsPagesTest, TheDayHoursDraggedAndOkShowThemInTheOpenCalendar)
@@ -162,6 +185,119 @@ TEST_F(CalendarOptionsPagesTest, NoLabelOfTheCalendarPagesIsCut)
         }
     }
     dialog.Hide();
+}
+
+// General: the holidays, Sunday first and "Show in selector" reach the open calendar on OK.
+TEST_F(CalendarOptionsPagesTest, GeneralOkReachesTheOpenCalendarAndItsSelectorItems)
+{
+    CalendarSettings().showTasksInSelector = 1;
+    ApplyShowTasksInSelector();
+    auto* quiet = new CTask(CTime(2026, 6, 18, 10, 0, 0), CTime(2026, 6, 18, 11, 0, 0));
+    quiet->SetText("quiet");
+    ASSERT_TRUE(m_calendar->AddTask(quiet, false));
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CDateWnd::GetFirstDayOfWeek(), 1);
+    EXPECT_EQ(view->GetDateWindow()->GetFirstGridDay(), CCalDate(25, 5, 2026)) << "a Monday";
+    const int itemsBefore = m_calendar->CountTaskItems();
+    EXPECT_GE(itemsBefore, 1);
+
+    CGlobalOptionsDialog dialog(nullptr, kGeneralPage);
+    COptionsPage* page = dialog.GetPage(kGeneralPage);
+    ASSERT_NE(page, nullptr);
+    dynamic_cast<wxCheckBox*>(page->FindWindow(269))->SetValue(true);
+    dynamic_cast<wxChoice*>(page->FindWindow(938))->SetSelection(0);
+    dynamic_cast<wxChoice*>(page->FindWindow(1586))->SetSelection(0);
+    EXPECT_TRUE(page->OnOK());
+    EXPECT_EQ(CalendarSettings().showTasksInSelector, 0);
+    EXPECT_EQ(CalendarViewSettings().firstDayOfWeek, 0);
+    EXPECT_EQ(CDateWnd::GetFirstDayOfWeek(), 0);
+    EXPECT_EQ(CalendarHolidaySets(), 5u);
+    // Alarmed tasks only: the quiet task has no item any more.
+    EXPECT_EQ(m_calendar->CountTaskItems(), 0);
+    // The grid is laid out again with Sunday weeks.
+    EXPECT_EQ(view->GetDateWindow()->GetFirstGridDay(), CCalDate(24, 5, 2026)) << "a Sunday";
+    CalendarSettings().showTasksInSelector = 1;
+    ApplyShowTasksInSelector();
+}
+
+// Alarm: Test with "0" says it is no sound file; Default Alarm without a calendar asks for one;
+// Cancel puts the model of new tasks back; OK stores the fields.
+TEST_F(CalendarOptionsPagesTest, AlarmPageTestDefaultAlarmCancelAndOk)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    CGlobalOptionsDialog dialog(nullptr, kAlarmPage);
+    COptionsPage* page = dialog.GetPage(kAlarmPage);
+    ASSERT_NE(page, nullptr);
+    auto* beeps = dynamic_cast<wxTextCtrl*>(page->FindWindow(263));
+    ASSERT_NE(beeps, nullptr);
+    EXPECT_EQ(beeps->GetValue(), "3");
+    const auto press = [page](int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(page->FindWindow(id));
+        page->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+    };
+    beeps->SetValue("0");
+    press(935);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("The file you entered is not a valid sound file.", 0), 0u) << shown[0];
+    beeps->SetValue("");
+    press(935);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rfind("Enter a value into the \"Beeps\" edit box:", 0), 0u) << shown[1];
+    press(285);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], "Select a Calendar item and task first.");
+
+    // A model changed while the page is open goes back on Cancel.
+    const unsigned before = CalendarSettings().defTaskWarnType;
+    CTask model(CTime(2026, 6, 17, 10, 0, 0), CTime(2026, 6, 17, 11, 0, 0));
+    model.SetWarning(WU_DAYS, 2);
+    CopyTaskAlarmToModel(model, CalendarSettings());
+    EXPECT_EQ(CalendarSettings().defTaskWarnType, unsigned(WU_DAYS));
+    page->OnCancel();
+    EXPECT_EQ(CalendarSettings().defTaskWarnType, before);
+
+    beeps->SetValue("5");
+    dynamic_cast<wxCheckBox*>(page->FindWindow(1136))->SetValue(false);
+    dynamic_cast<wxCheckBox*>(page->FindWindow(1137))->SetValue(true);
+    EXPECT_TRUE(page->OnOK());
+    EXPECT_EQ(CalendarSettings().alarmBeeps, "5");
+    EXPECT_FALSE(CalendarSettings().repeatAlarm);
+    EXPECT_TRUE(CalendarSettings().execTask);
+}
+
+// The monthly font is stored when it is chosen; Cancel keeps it, OK gives it to the open view.
+TEST_F(CalendarOptionsPagesTest, TheMonthlyFontIsStoredAtOnce)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CChosenFont chooser;
+    ISelectorFontChooser* previous = SelectorHost().fontChooser.Install(&chooser);
+    {
+        CGlobalOptionsDialog dialog(nullptr, kViewsPage);
+        COptionsPage* page = dialog.GetPage(kViewsPage);
+        ASSERT_NE(page, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, 268);
+        event.SetEventObject(page->FindWindow(268));
+        page->FindWindow(268)->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(chooser.asked, 1);
+        EXPECT_STREQ(theAppSettings.taskFont.lfFaceName, "DejaVu Serif");
+        page->OnCancel();
+        EXPECT_STREQ(theAppSettings.taskFont.lfFaceName, "DejaVu Serif");
+        EXPECT_TRUE(page->OnOK());
+    }
+    SelectorHost().fontChooser.Install(previous);
+    EXPECT_EQ(view->GetDateWindow()->GetNormalFont().GetFaceName(), "DejaVu Serif");
 }
 
 } // namespace
