@@ -712,7 +712,12 @@ void ExchangeCalendarSettings(CSettingsIniFile& file)
     file.ExchangeString("EMailTask_Subject", s.eMailTaskSubject, "Korvane Calendar Notification");
     file.ExchangeString("EMailTask_MessageBody", s.eMailTaskMessageBody, "@Task\r\n@Time");
     file.ExchangeInt("ShowTasksInSelector", s.showTasksInSelector, 1);
+    ApplyNewTaskSettings();
+}
 
+void ApplyNewTaskSettings()
+{
+    const CCalendarSettings& s = g_settings;
     CTask& task = GetDefaultTask();
     std::uint32_t flags = task.GetFlags() & ~(TF_MONTHLY | TF_ALARM | (7u << TF_WARNING_UNIT_SHIFT) |
                                               (0xFFu << TF_WARNING_COUNT_SHIFT));

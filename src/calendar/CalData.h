@@ -296,6 +296,8 @@ CCalendarSettings& CalendarSettings();
 // Reads or writes the keys inside the selected section, then sets the default task's flags and
 // the shown levels from them.
 void ExchangeCalendarSettings(CSettingsIniFile& file);
+// Sets the template of new tasks and the shown levels from the settings.
+void ApplyNewTaskSettings();
 
 // The factory's calendar kinds (type codes 3, 54, 55).
 void RegisterCalendars();

@@ -30,6 +30,12 @@ void ExchangeCalendarViewSettings(CSettingsIniFile& file)
     file.ExchangeBool("SideBySide", s.sideBySide, false);
     file.ExchangeInt("FirstDayOfWeek", s.firstDayOfWeek, 0);
     file.ExchangeInt("FirstWeekOfYear", s.firstWeekOfYear, 0);
+    ApplyCalendarViewSettings();
+}
+
+void ApplyCalendarViewSettings()
+{
+    const CCalendarViewSettings& s = CalendarViewSettings();
     JewishHolidays = s.jewishHolidays;
     CanadianHolidays = s.canadianHolidays;
     USHolidays = s.usHolidays;

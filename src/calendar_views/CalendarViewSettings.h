@@ -20,3 +20,5 @@ unsigned CalendarHolidaySets();
 // Reads or writes the keys inside the selected section; reading also sets the foundation's
 // holiday switches and the week rules.
 void ExchangeCalendarViewSettings(CSettingsIniFile& file);
+// Sets the foundation's holiday switches and the week rules from the settings.
+void ApplyCalendarViewSettings();

@@ -319,10 +319,14 @@ TimeSliderRange ComputeTimeSliderRange(long beginSeconds, long spanSeconds)
     return r;
 }
 
-int HourLabelStep(int pixelsPerHour)
+int HourLabelStep(double pixelsPerHour)
 {
-    const int q = pixelsPerHour > 0 ? std::max(1, 8 / pixelsPerHour) : 8;
-    return q > 2 ? 4 : q > 1 ? 2 : 1;
+    // 8-pixel labels: every hour from 8 pixels an hour up, else the first of 2, 3, 4 and 6
+    // hours that leaves a label's height between two labels; 0 when none does.
+    for (const int step : {1, 2, 3, 4, 6})
+        if (pixelsPerHour * step >= kHourLabelHeight)
+            return step;
+    return 0;
 }
 
 std::vector<HourLabel> ComputeHourLabels(const SliderScale& scale, const TimeSliderRange& range)
@@ -335,8 +339,18 @@ std::vector<HourLabel> ComputeHourLabels(const SliderScale& scale, const TimeSli
     const int y0 = scale.margin + 1 + static_cast<int>(perValue * (range.firstHour * 60 - range.beginOffset));
     const int yEnd = scale.margin + 1 + static_cast<int>(perValue * ((range.lastHour + 1) * 60 - range.beginOffset));
     const double p = static_cast<double>(yEnd - y0) / hours;
-    const int step = HourLabelStep(static_cast<int>(p));
-    for (int k = 0; k <= range.lastHour - range.firstHour; k += step)
-        labels.push_back(HourLabel{range.firstHour + k, y0 + static_cast<int>(k * p)});
+    const int fitted = HourLabelStep(p);
+    const int step = fitted > 0 ? fitted : 6;
+    // Every label stays inside the bar; on short bars also clear of the one above it.
+    const bool shortBar = fitted != 1;
+    const int barBottom = 2 * scale.margin + scale.scaleHeight;
+    int lastY = 0;
+    for (int k = 0; k <= range.lastHour - range.firstHour; k += step) {
+        const int y = y0 + static_cast<int>(k * p);
+        if (y + kHourLabelHeight > barBottom || (shortBar && !labels.empty() && y - lastY < kHourLabelHeight))
+            continue;
+        labels.push_back(HourLabel{range.firstHour + k, y});
+        lastY = y;
+    }
     return labels;
 }

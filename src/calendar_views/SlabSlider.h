@@ -120,5 +120,7 @@ struct HourLabel {
     int hour = 0;
     int y = 0;
 };
-int HourLabelStep(int pixelsPerHour);
+constexpr int kHourLabelHeight = 8;
+// The hours between two labels at the bar's pixels an hour; 0 when even 6 leaves them overlapping.
+int HourLabelStep(double pixelsPerHour);
 std::vector<HourLabel> ComputeHourLabels(const SliderScale& scale, const TimeSliderRange& range);

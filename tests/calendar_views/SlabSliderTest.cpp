@@ -211,10 +211,12 @@ TEST(SlabSliderTest, DayRangeAndLabels)
         EXPECT_EQ(r.range, c.range) << c.begin;
     }
 
-    EXPECT_EQ(HourLabelStep(8), 1);
-    EXPECT_EQ(HourLabelStep(5), 1);
-    EXPECT_EQ(HourLabelStep(4), 2);
-    EXPECT_EQ(HourLabelStep(2), 4);
+    const struct {
+        double pixels;
+        int step;
+    } steps[] = {{8, 1}, {5, 2}, {4, 2}, {3, 3}, {2.5, 4}, {2, 4}, {1.5, 6}, {1, 0}};
+    for (const auto& c : steps)
+        EXPECT_EQ(HourLabelStep(c.pixels), c.step) << c.pixels;
 
     SliderScale s;
     s.range = 1440;
@@ -233,6 +235,33 @@ TEST(SlabSliderTest, DayRangeAndLabels)
     labels = ComputeHourLabels(s, day);
     ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[1].hour, 4);
+}
+
+// Bars under 192 pixels: whatever the height and the day range, labels come every 1, 2, 3, 4 or
+// 6 hours, never overlap and stay inside the bar.
+TEST(SlabSliderTest, HourLabelsOnShortBarsNeitherOverlapNorLeaveTheBar)
+{
+    const TimeSliderRange ranges[] = {ComputeTimeSliderRange(0, 86399), ComputeTimeSliderRange(32400, 28799),
+                                      ComputeTimeSliderRange(8 * 3600 + 900, 5 * 3600 - 1)};
+    for (const TimeSliderRange& range : ranges) {
+        for (int height = 4; height < 192; ++height) {
+            SliderScale s;
+            s.range = range.range;
+            s.scaleHeight = height;
+            const std::vector<HourLabel> labels = ComputeHourLabels(s, range);
+            for (size_t k = 0; k < labels.size(); ++k) {
+                EXPECT_LE(labels[k].y + kHourLabelHeight, height + 2 * s.margin) << height;
+                if (k > 0) {
+                    EXPECT_GE(labels[k].y - labels[k - 1].y, kHourLabelHeight) << height;
+                    const int gap = labels[k].hour - labels[k - 1].hour;
+                    EXPECT_TRUE(gap == 1 || gap == 2 || gap == 3 || gap == 4 || gap == 6 || gap % 6 == 0)
+                        << height << " " << gap;
+                }
+            }
+            if (height >= 48 && range.range == 1440)
+                EXPECT_GE(labels.size(), 4u) << height;
+        }
+    }
 }
 
 } // namespace

@@ -287,6 +287,26 @@ void CCalendarView::CreatePanes()
     RecalcLayout();
 }
 
+void CCalendarView::ApplyCalendarOptions(bool fontChanged)
+{
+    if (!m_dateWindow || !m_dailyList)
+        return;
+    CDateWnd::SetFirstDayOfWeek(CalendarViewSettings().firstDayOfWeek);
+    if (fontChanged)
+        m_dateWindow->PrepareWindow();
+    m_dateWindow->SetHolidaySets(std::uint16_t(CalendarHolidaySets()));
+    const long begin = long(CalendarSettings().dayBegin);
+    const long span = long(CalendarSettings().daySpan);
+    if (m_slider)
+        m_slider->SetDayRange(begin, span);
+    m_dailyList->SetDayRange(begin, span);
+    m_dailyList->ShowDate(m_currentDate);
+    m_dateWindow->SetCurrentDate(m_currentDate, false);
+    m_dateWindow->Realign(true);
+    RecalcLayout();
+    m_panes->Refresh();
+}
+
 CalendarViewMetrics CCalendarView::GetMetrics() const
 {
     CalendarViewMetrics m;

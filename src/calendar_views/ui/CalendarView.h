@@ -140,6 +140,9 @@ public:
     bool CopyDiaryRange(const CCalDate& first, const CCalDate& last, COleDataSource& target);
     void DropCurrentTask();
     void RebuildLists();
+    // Takes the settings again after Tools | Options: the day range, the holiday sets, the week
+    // start, the task font (fontChanged) and the panes' arrangement; then redraws.
+    void ApplyCalendarOptions(bool fontChanged);
     void RepaintShownDateRanges();
     // The flags of the change the calendar item passes on next (its own callers' changes follow
     // nothing and keep the slider's slabs).

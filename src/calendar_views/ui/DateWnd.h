@@ -80,6 +80,7 @@ public:
 
     using wxWindow::SetFont;
     void SetFont(const wxFont& font, bool redraw);
+    const wxFont& GetNormalFont() const { return m_normalFont; }
     wxRect GetDayRect(const CCalDate& day) const;
     CCalDate GetFirstGridDay(const CCalDate& anchor) const;
     bool Realign(bool fromCurrent);
