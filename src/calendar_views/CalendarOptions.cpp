@@ -8,6 +8,7 @@
 
 #include "calendar/CalDataTask.h"
 #include "foundation/DateUtil.h"
+#include "platform/AsciiText.h"
 #include "platform/Time.h"
 #include "selector/SelectorLines.h"
 
@@ -61,7 +62,7 @@ const char* const kEnterValid = "\nPlease enter a valid file name or the number 
 // The whole text as a number other than 0.
 bool BeepCountOf(const std::string& text, int& count)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (text.empty() || !std::all_of(text.begin(), text.end(), IsAsciiDigit))
         return false;
     errno = 0;
     const long value = std::strtol(text.c_str(), nullptr, 10);

@@ -17,6 +17,7 @@
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
 #include "import_export/DbfTable.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 
@@ -30,11 +31,7 @@ std::string LowerExtension(const std::string& path)
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return extension;
+    return LowerAscii(path.substr(dot + 1));
 }
 
 std::int32_t WriteFailure(const CFileException& error)

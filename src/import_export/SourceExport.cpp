@@ -17,6 +17,7 @@
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/WaitCursor.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "topics/CollData.h"
@@ -147,11 +148,7 @@ bool EndsWithCpp(const std::string& path)
 {
     if (path.size() < 4)
         return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return tail == ".cpp";
+    return LowerAscii(path.substr(path.size() - 4)) == ".cpp";
 }
 
 bool CSourceExporter::OpenFile(CElementData& item)
