@@ -108,7 +108,7 @@ TEST_F(EMailCharsetTest, EveryRowTheSystemConvertsTakesASampleAndGivesItBack)
         EXPECT_EQ(TextOf(Child(mail, "Subject")), sample) << row;
         EXPECT_EQ(mail->GetCharsetName(), "utf-8");
     }
-    EXPECT_EQ(unconverted, (std::set<int>{720, 52936})) << "only DOS-720 and HZ have no converter";
+    EXPECT_EQ(unconverted, (std::set<int>{52936})) << "only HZ has no converter";
 }
 
 TEST_F(EMailCharsetTest, KoiEightToWindows1251ConvertsMessageAndSubjectAndChecksTheNewRow)

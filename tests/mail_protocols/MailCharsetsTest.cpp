@@ -60,12 +60,12 @@ TEST(Charsets, SendingTableAndEncodingMenu) {
 }
 
 TEST(Charsets, ValidOnTheSystemIsWhatIconvConverts) {
-    for (int codePage : {1252, 1251, 932, 936, 949, 950, 20866, 21866, 28592, 50220, 50225, 51932, 65000, 65001, 708})
+    for (int codePage : {1252, 1251, 932, 936, 949, 950, 20866, 21866, 28592, 50220, 50225, 51932, 65000, 65001, 708, 720})
         EXPECT_TRUE(IsCodePageValid(codePage)) << codePage;
-    for (int codePage : {0, -1, 720, 52936}) EXPECT_FALSE(IsCodePageValid(codePage)) << codePage;
+    for (int codePage : {0, -1, 52936}) EXPECT_FALSE(IsCodePageValid(codePage)) << codePage;
 
     std::string text = "caf\xe9";
-    EXPECT_FALSE(ConvertCodePageInPlace(text, 65001, 720));
+    EXPECT_FALSE(ConvertCodePageInPlace(text, 65001, 52936));
     EXPECT_EQ(text, "caf\xe9");
     EXPECT_TRUE(ConvertCodePageInPlace(text, 65001, 1252));
     EXPECT_EQ(text, "caf\xc3\xa9");
@@ -201,7 +201,8 @@ TEST(HeaderWords, Decoding) {
     const std::vector<Case> cases = {
         {"=?windows-1251?B?" + EncodeBase64(cyrillic, 0) + "?= plain", 0, cyrillicInAnsi + " plain"},
         {"=?x-unknown?B?YWJj?= and", 0, "=?x-unknown?B?YWJj?= and"},
-        {"=?DOS-720?B?YWJj?=", 0, "=?DOS-720?B?YWJj?="},  // known but not on the system
+        {"=?hz-gb-2312?B?YWJj?=", 0, "=?hz-gb-2312?B?YWJj?="},  // known but not on the system
+        {"=?DOS-720?B?YWJj?=", 0, "abc"},  // the program's own table
         {"=?utf-8?Q?a_b=3Dc?=", 0, "a b=c"},
         {"=?UTF-8?q?a?=", 0, "a"},
         {"=?utf-8*en?Q?hi?=", 0, "hi"},
