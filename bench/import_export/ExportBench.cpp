@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "BenchDatabase.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "app/AppSettings.h"
 #include "database/DatabaseData.h"
@@ -146,19 +146,6 @@ void BM_ExportPartial(benchmark::State& state)
 }
 BENCHMARK(BM_ExportPartial)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-template <class Run>
-double BestOf(int runs, Run run)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return 1e12;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,18 +160,18 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     int status = 0;
-    const double dbf = BestOf(3, ToDbf);
+    const double dbf = BestOfRuns(3, ToDbf);
     std::printf("%d records of %d columns to dBASE with memos in %.0f ms (target < 600 ms)\n", kRecords,
                 kBenchColumnCount, dbf);
     status |= dbf >= 600;
-    const double csv = BestOf(3, ToCsv);
+    const double csv = BestOfRuns(3, ToCsv);
     std::printf("%d records of %d columns to CSV in %.0f ms (target < 600 ms)\n", kRecords, kBenchColumnCount, csv);
     status |= csv >= 600;
-    const double text = BestOf(3, ToText);
+    const double text = BestOfRuns(3, ToText);
     std::printf("%d notes (%ju bytes) to text in %.0f ms (target < 300 ms)\n", kNotes,
                 std::uintmax_t(fs::file_size(Folder() / "notes.txt")), text);
     status |= text >= 300;
-    const double partial = BestOf(5, Partial);
+    const double partial = BestOfRuns(5, Partial);
     std::printf("Export partial of %d notes with one changed in %.1f ms (target < 20 ms)\n", kNotes, partial);
     status |= partial >= 20;
     FoundationHost().messages.Uninstall();

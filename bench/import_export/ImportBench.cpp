@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "BenchDatabase.h"
+#include "BestOfRuns.h"
 #include "PinToOneCore.h"
 #include "database/DatabaseData.h"
 #include "import_export/DbfTable.h"
@@ -162,19 +162,6 @@ void BM_TextIntoNotes(benchmark::State& state)
 }
 BENCHMARK(BM_TextIntoNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-template <class Run>
-double BestOf(int runs, Run run)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            return 1e12;
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,14 +173,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     int status = 0;
-    const double csv = BestOf(3, ImportCsv);
+    const double csv = BestOfRuns(3, ImportCsv);
     std::printf("CSV of %d lines and 8 fields (%ju bytes) into a database in %.0f ms (target < 1500 ms)\n", kLines,
                 std::uintmax_t(fs::file_size(CsvFile())), csv);
     status |= csv >= 1500;
-    const double dbf = BestOf(3, ImportDbf);
+    const double dbf = BestOfRuns(3, ImportDbf);
     std::printf("dBASE table of %d records with memos into 7 databases in %.0f ms (target < 1500 ms)\n", kLines, dbf);
     status |= dbf >= 1500;
-    const double text = BestOf(3, ImportText);
+    const double text = BestOfRuns(3, ImportText);
     std::printf("%ju bytes of text into notes in %.0f ms (target < 400 ms)\n", std::uintmax_t(fs::file_size(TextFile())),
                 text);
     status |= text >= 400;

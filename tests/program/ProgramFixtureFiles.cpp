@@ -34,8 +34,6 @@
 
 namespace program_test {
 
-namespace {
-
 void PrepareModel()
 {
     static CGlobalData context;
@@ -57,6 +55,8 @@ void PrepareModel()
     }();
     (void)registered;
 }
+
+namespace {
 
 // Loads the data file at path and hands it to use; false when it cannot be read.
 bool WithLoadedFile(const std::string& path, const std::function<void(CFileData&)>& use)

@@ -12,6 +12,9 @@
 
 namespace program_test {
 
+// This thread's model context with every item kind registered, made once a process.
+void PrepareModel();
+
 // Appends a note with caption and text to the data file at path, as another program would.
 bool AppendNoteToFile(const std::string& path, const std::string& caption, const std::string& text);
 

@@ -2,6 +2,7 @@
 // identity, and its children read back with their identities and filter marks.
 #include "SyncDuplicateProgramFiles.h"
 
+#include "ProgramFixtureFiles.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/SyncItem.h"
@@ -13,18 +14,6 @@ namespace program_test {
 namespace {
 
 constexpr uint32_t kFilterMark = 1u << 4; // the layout bit of an item the filter shows
-
-void PrepareModel()
-{
-    static CGlobalData context;
-    SetThreadContext(&context);
-    static const bool registered = [] {
-        RegisterDataFileKinds();
-        RegisterDocumentModel();
-        return true;
-    }();
-    (void)registered;
-}
 
 CDocData* Note(const std::string& caption)
 {

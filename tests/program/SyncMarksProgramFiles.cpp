@@ -1,6 +1,7 @@
 // The sync state of a data file's Syncbases: identities, histories and the items' state marks.
 #include "SyncMarksProgramFiles.h"
 
+#include "ProgramFixtureFiles.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/SyncItem.h"
@@ -11,14 +12,7 @@ namespace program_test {
 
 bool ReadSyncbaseStates(const std::string& path, std::vector<CSyncbaseState>& bases)
 {
-    static CGlobalData context;
-    SetThreadContext(&context);
-    static const bool registered = [] {
-        RegisterDataFileKinds();
-        RegisterDocumentModel();
-        return true;
-    }();
-    (void)registered;
+    PrepareModel();
     bases.clear();
     CFileData file;
     file.SetPath(path);

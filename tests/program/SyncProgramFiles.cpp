@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ProgramFixtureFiles.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
@@ -11,18 +12,6 @@
 namespace program_test {
 
 namespace {
-
-void PrepareSyncModel()
-{
-    static CGlobalData context;
-    SetThreadContext(&context);
-    static const bool registered = [] {
-        RegisterDataFileKinds();
-        RegisterDocumentModel();
-        return true;
-    }();
-    (void)registered;
-}
 
 CDocData* Note(const std::string& caption, const std::string& text)
 {
@@ -37,7 +26,7 @@ CDocData* Note(const std::string& caption, const std::string& text)
 // The top-level Syncbases of the file: caption, then their notes as "caption=text" joined by ";".
 bool ReadSyncbases(const std::string& path, std::vector<std::pair<std::string, std::string>>& bases)
 {
-    PrepareSyncModel();
+    PrepareModel();
     bases.clear();
     CFileData file;
     file.SetPath(path);
@@ -61,7 +50,7 @@ bool ReadSyncbases(const std::string& path, std::vector<std::pair<std::string, s
 // A Syncbase "Shared" with the notes, appended to the file.
 bool AppendSyncbase(const std::string& path, const std::vector<std::pair<std::string, std::string>>& notes)
 {
-    PrepareSyncModel();
+    PrepareModel();
     CCollectionData base;
     base.SetCaption("Shared");
     base.CreateSyncBase();
