@@ -42,9 +42,10 @@ TEST_F(MailCharsetChoice, OffersTheConvertibleCharsetsInTableOrderAfterUsAscii)
         EXPECT_EQ(m_choice->GetString(i).utf8_string(), name);
     }
     EXPECT_EQ(offered, expected);
-    // iconv has UTF-8 and KOI8-R, and no code page 720.
+    // iconv has UTF-8 and KOI8-R, the program's own table DOS-720, and nothing has HZ.
     EXPECT_NE(std::find(offered.begin(), offered.end(), 20866), offered.end());
-    EXPECT_EQ(std::find(offered.begin(), offered.end(), 720), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), 720), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), 52936), offered.end());
 
     EXPECT_EQ(m_choice->GetStringSelection(), "Unicode (UFT-8)");
     EXPECT_EQ(GetSelectedCharsetCodePage(*m_choice), 65001);
@@ -52,7 +53,7 @@ TEST_F(MailCharsetChoice, OffersTheConvertibleCharsetsInTableOrderAfterUsAscii)
 
 TEST_F(MailCharsetChoice, SelectsUsAsciiWhenTheCodePageIsNotOffered)
 {
-    for (const int codePage : {0, 720, 12345}) {
+    for (const int codePage : {0, 52936, 12345}) {
         m_choice->Clear();
         FillCharsetComboBox(*m_choice, codePage);
         EXPECT_EQ(m_choice->GetSelection(), 0) << codePage;
