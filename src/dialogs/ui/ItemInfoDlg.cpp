@@ -30,6 +30,13 @@ CdElementProps::CdElementProps(CElementData* item, wxWindow* parent)
         ShowHelpTopic();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        // The window manager's frame can become known after the first size was set: the least
+        // window size follows it, so the client area never gets below its least size.
+        if (m_laidOut) {
+            const wxSize least = GetLeastSize() + GetSize() - GetClientSize();
+            if (GetMinSize() != least)
+                SetMinSize(least);
+        }
         LayOut();
         event.Skip();
     });
