@@ -119,8 +119,10 @@ TEST(ProgramMailRecovery, MailReceivedBeforeAKillComesBackOnceUnderOneTopic)
         Pause(50);
     ASSERT_EQ(MessagesOnServer(dovecot, "kvuser"), 0u) << "received messages leave the server";
     WaitForQuiet(run.pid);
+    // The sign lights once the received mail is filed, which can come after the server is empty.
+    EXPECT_TRUE(WaitForState([&] { return LitEnvelopePixels(run.display, run.window) > 10; }, std::chrono::seconds(30)))
+        << "the new-mail sign";
     SaveWindowPicture("KV_SHOT_MAIL_BEFORE_KILL", run.display, run.window);
-    EXPECT_GT(LitEnvelopePixels(run.display, run.window), 10) << "the new-mail sign";
 
     // The program dies before it saves: only the journal holds the mail.
     ASSERT_TRUE(std::filesystem::exists(journal));
