@@ -147,6 +147,7 @@ bool HasExportWriter(int format)
     case EXPORT_STACK:
     case EXPORT_DBF:
     case EXPORT_DELIMITED:
+    case EXPORT_RTF:
     case EXPORT_HTML:
     case EXPORT_JPEG:
     case EXPORT_PNG:
@@ -201,6 +202,22 @@ std::string GetDefaultExportName(CElementData& item)
     if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
         name.clear();
     return name;
+}
+
+bool ExportItemAsRtf(CElementData& item, const std::string& target)
+{
+    if (!IsRemoteAddress(target))
+        return ExportRtfFile(item, target);
+    std::string localPath;
+    CRemoteRequestPtr request =
+        CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, 0, true, true, false, true, false);
+    if (!request)
+        return false;
+    if (const std::int32_t code = WriteExportBytes(localPath, ExportRtfText(item), true); code != 0) {
+        ShowFileError(localPath, code, "Error exporting to file:\n    ");
+        return false;
+    }
+    return request->StartUpload(false, false, false);
 }
 
 bool ExportItemAsHtml(CElementData& item, const std::string& target)
@@ -311,6 +328,7 @@ void OnExportFile()
         (void)ExportDelimitedFile(database ? *database : *item, path, delimiter, true);
         return;
     }
+    case EXPORT_RTF: ExportItemAsRtf(*item, path); return;
     default: break;
     }
     std::error_code error;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
@@ -16,10 +17,15 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
+#include "commands/SummaryCommands.h"
 #include "import_export/DbfTable.h"
 #include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "selector/RtfWriter.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+#include "views/ItemSummary.h"
 
 namespace fs = std::filesystem;
 
@@ -325,6 +331,39 @@ bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
     written = written && (!memoWritten || memoFile.Commit(&failure)) && table.Commit(&failure);
     if (!written) {
         ShowFileError(path, FileErrorFromException(failure, FE_WRITING), "Error: The table could not be written.\n    ");
+        return false;
+    }
+    return true;
+}
+
+std::string ExportRtfText(CElementData& item)
+{
+    CCollectionData* topic = item.AsCollection();
+    if (!topic)
+        return RtfOfElement(&item);
+    CCollectionData* summary = BuildSummary(topic, true, OutlineSummaryOptionsFromSettings());
+    // One note is written as that note (its base font heads the document), more as their topic.
+    CElementData* written = summary->GetChildCount(1) == 1 ? summary->GetChild(0, 1) : summary;
+    std::string rtf = RtfOfElement(written);
+    ++UndoSuspendCount;
+    delete summary;
+    --UndoSuspendCount;
+    return rtf;
+}
+
+bool ExportRtfFile(CElementData& item, const std::string& path)
+{
+    if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
+        SafeMessageBox(refused, Msg::IconStop);
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(path, error) &&
+        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    if (const std::int32_t code = WriteExportBytes(path, ExportRtfText(item), true); code != 0) {
+        ShowFileError(path, code, "Error exporting to file:\n    ");
         return false;
     }
     return true;

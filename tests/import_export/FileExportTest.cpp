@@ -467,7 +467,7 @@ TEST_F(ExportCommandFilesTest, TheFilterLineGivesTheFormatAndTheExtension)
     answers.listAnswer = 0;
     OnExportFile();
     EXPECT_EQ(answers.listShown, "Export|Export to\n" + target + " as");
-    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text", "Korvane 1.0 Stack"}));
+    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text", "RTF", "Korvane 1.0 Stack"}));
     EXPECT_EQ(ReadAll(target), "k\r\n");
     // The list cancelled: nothing written.
     answers.listAnswer = -1;
