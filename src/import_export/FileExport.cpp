@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 
+#include "commands/SummaryCommands.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
@@ -17,7 +17,6 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
-#include "commands/SummaryCommands.h"
 #include "import_export/DbfTable.h"
 #include "platform/AsciiText.h"
 #include "platform/File.h"

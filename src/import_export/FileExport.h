@@ -1,8 +1,8 @@
 #pragma once
 // The file writers of the Export command: plain and note-delimited text, delimited text, dBASE
-// tables with memo files, and Rich Text Format. Each builds the file's bytes and writes them through the safe-file
-// writer, so a failed write leaves the target as it was; appending writes the old bytes and the
-// new ones as the new whole file.
+// tables with memo files, and Rich Text Format. Each builds the file's bytes and writes them
+// through the safe-file writer, so a failed write leaves the target as it was; appending writes
+// the old bytes and the new ones as the new whole file.
 
 #include <cstdint>
 #include <string>
