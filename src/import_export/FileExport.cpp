@@ -208,13 +208,17 @@ bool AskMemo(const CColumnData& column, const std::string& reason, int row, bool
     return true;
 }
 
+// The memo file beside the table: ".DBT", or ".dbt" beside a table whose extension is in lower
+// case, as readers on a case-sensitive file system look for it.
 std::string DbtPathOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return path + ".DBT";
-    return path.substr(0, dot) + ".DBT";
+    const std::string extension = path.substr(dot + 1);
+    const bool lower = !extension.empty() && LowerAscii(extension) == extension && UpperAscii(extension) != extension;
+    return path.substr(0, dot) + (lower ? ".dbt" : ".DBT");
 }
 
 } // namespace

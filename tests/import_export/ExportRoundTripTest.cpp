@@ -151,6 +151,47 @@ TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheCsvCellByCell)
                      "string:tab here | : | date:2000-02-29 | string:5\" long\n");
 }
 
+// The office suite reads the dBASE export and its memo file cell by cell: field names, OEM texts,
+// numbers with their decimals, dates (the empty one as no value) and a memo of two paragraphs.
+TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheDbaseTableCellByCell)
+{
+    if (!office_read_back::COffice::Installed())
+        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
+    CDatabaseData* database =
+        MakeDatabase({{FK_TEXT, "Name"}, {FK_NUMERIC, "Price"}, {FK_DATE, "Due"}, {FK_TEXT, "Notes"}}, 3);
+    const char* names[] = {"caf\xE9 \xC4rger", "plain", ""};
+    const char* notes[] = {"first\rsecond", "one line", ""};
+    const double prices[] = {2.25, -7.5, 1250};
+    const CCalDate dates[] = {{9, 3, 1961}, {}, {29, 2, 2000}};
+    for (int row = 1; row <= 3; ++row) {
+        const int cell = Cell(database, row);
+        Column(database, 1)->SetCellText(cell, names[row - 1]);
+        Column(database, 4)->SetCellText(cell, notes[row - 1]);
+        CCellProperty price = Column(database, 2)->GetCellConst(cell);
+        price.SetNumberValue(prices[row - 1], true);
+        Column(database, 2)->SetCellValue(cell, price);
+        if (dates[row - 1].IsValid()) {
+            CCellProperty due = Column(database, 3)->GetCellConst(cell);
+            due.SetDateValue(dates[row - 1], true);
+            Column(database, 3)->SetCellValue(cell, due);
+        }
+    }
+    const fs::path path = m_dir / "people.dbf";
+    ASSERT_TRUE(ExportDatabaseAsDbf(*database, path.string()));
+    ASSERT_TRUE(fs::exists(m_dir / "people.dbt")) << "the memo file in the case of the table's extension";
+    office_read_back::COffice office(m_dir / "office");
+    const auto sheets = office.Convert({path}, "fods", "fods", m_dir / "flat");
+    ASSERT_EQ(sheets.size(), 1u) << office.Log();
+    int status = 0;
+    const std::string cells = office_read_back::RunPython(m_dir, kCellsScript, {sheets[0].string()}, status);
+    ASSERT_EQ(status, 0) << cells;
+    // The empty date, written as eight zeros, the suite shows as a day before year 1.
+    EXPECT_EQ(cells, "string:Name,C,10 | string:Price,N,4,2 | string:Due,D | string:Notes,M\n"
+                     "string:caf\xC3\xA9 \xC3\x84rger | float:2.25 | date:1961-03-09 | string:first/second\n"
+                     "string:plain | float:-7.5 | date:-0001-01-01 | string:one line\n"
+                     ": | float:1250 | date:2000-02-29\n");
+}
+
 // 65,535 records as a dBASE table with a memo file and as comma-delimited text, read back by the
 // program's readers: every record's every cell, the memo texts with their paragraphs, the dates
 // and the numbers.
@@ -184,7 +225,7 @@ TEST_F(ExportRoundTripTest, SixtyFiveThousandRecordsComeBackWhole)
     ASSERT_EQ(shown.size(), 1u) << "only the memo question";
     EXPECT_NE(shown[0].find("multiple paragraphs"), std::string::npos) << shown[0];
     const std::string tableBytes = ReadFile(dbf);
-    const std::string memoBytes = ReadFile(m_dir / "big.DBT");
+    const std::string memoBytes = ReadFile(m_dir / "big.dbt");
     const std::string_view memo(memoBytes);
     CDbfTable table;
     std::string error;
