@@ -8,6 +8,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/RemoteTransfer.h"
+#include "datafiles/RemoteTransferSite.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/ColorUtil.h"
@@ -45,6 +46,16 @@ ExportKind KindOf(CElementData& item)
 bool IsRemoteAddress(const std::string& target)
 {
     return target.rfind("ftp://", 0) == 0 || target.rfind("ftps://", 0) == 0;
+}
+
+// The upload of a target on an FTP site, written first to localPath; the port the address names
+// is used (the transfer takes 0 for the scheme's own).
+CRemoteRequestPtr UploadRequest(const std::string& target, std::string& localPath)
+{
+    CRemoteAddress address;
+    const uint16_t port = address.Parse(target) && address.portGiven ? address.port : 0;
+    return CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, port, true, true, false, true,
+                                      false);
 }
 
 } // namespace
@@ -209,8 +220,7 @@ bool ExportItemAsRtf(CElementData& item, const std::string& target)
     if (!IsRemoteAddress(target))
         return ExportRtfFile(item, target);
     std::string localPath;
-    CRemoteRequestPtr request =
-        CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, 0, true, true, false, true, false);
+    CRemoteRequestPtr request = UploadRequest(target, localPath);
     if (!request)
         return false;
     if (const std::int32_t code = WriteExportBytes(localPath, ExportRtfText(item), true); code != 0) {
@@ -227,8 +237,7 @@ bool ExportItemAsHtml(CElementData& item, const std::string& target)
         return exporter.ExportToFile();
     }
     std::string localPath;
-    CRemoteRequestPtr request =
-        CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, 0, true, true, false, true, false);
+    CRemoteRequestPtr request = UploadRequest(target, localPath);
     if (!request)
         return false;
     CHTMLExport exporter(&item, localPath, request.get());

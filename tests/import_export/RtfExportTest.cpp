@@ -28,6 +28,7 @@
 #include "import_export/ImportExportHost.h"
 #include "platform/CodePage.h"
 #include "support/FileSizeLimit.h"
+#include "support/LoopbackServer.h"
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
@@ -239,6 +240,19 @@ TEST_F(RtfExportTest, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(ExportRtfFile(*note, m_dir.string()));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("is a folder"), std::string::npos) << shown[0];
+}
+
+// A target on an FTP site (a loopback server, at the port its address names) is written locally,
+// then uploaded as it is.
+TEST_F(RtfExportTest, AnFtpTargetIsUploaded)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("ftp"));
+    CDocData* note = AddNote(root, "memo", "sent away");
+    ASSERT_TRUE(ExportItemAsRtf(*note, server.Url("ftp", "/site/memo.rtf"))) << testing::PrintToString(shown);
+    EXPECT_EQ(server.Read("/site/memo.rtf"), ExportRtfText(*note));
+    EXPECT_NE(server.Read("/site/memo.rtf").find("sent away"), std::string::npos);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 // Reads the office suite's flat text document: each paragraph as its runs, a run as its text and
