@@ -265,7 +265,8 @@ TEST_F(ExportRoundTripTest, SixtyFiveThousandRecordsComeBackWhole)
             c = c == '\r' ? ' ' : c;
         double number = 0;
         CCalDate date;
-        const bool same = read.rows[size_t(r)].size() == 4 && Column(imported.get(), 1)->GetCellText(cell) == name(row) &&
+        const bool same = read.rows[size_t(r)].size() == 4 &&
+                          Column(imported.get(), 1)->GetCellText(cell) == name(row) &&
                           Column(imported.get(), 2)->GetCellConst(cell).GetNumberValue(number) &&
                           number == count(row) && Column(imported.get(), 3)->GetCellConst(cell).GetDateValue(date) &&
                           date == due(row) && Column(imported.get(), 4)->GetCellText(cell) == plainNotes;

@@ -317,8 +317,8 @@ TEST_F(RtfReadBackTest, TheOfficeSuiteReadsANotesTextAndFormats)
 {
     const std::string words = "Plain caf\xE9 {x} \\ a\tb\nc\r";
     CDocData* note = AddNote(root, "memo",
-                             words + R("{F12JB:-}") + "bold red" + R("{F14-:Liberation Mono}") + " mono" + R("{F10-:-}") +
-                                 " plain\r\x80 5\xB0");
+                             words + R("{F12JB:-}") + "bold red" + R("{F14-:Liberation Mono}") + " mono" +
+                                 R("{F10-:-}") + " plain\r\x80 5\xB0");
     const fs::path path = PathOf("note.rtf");
     ASSERT_TRUE(ExportRtfFile(*note, path.string()));
     office_read_back::COffice office(m_dir / "office");
@@ -333,7 +333,8 @@ TEST_F(RtfReadBackTest, TheOfficeSuiteReadsANotesTextAndFormats)
     const std::string runs = office_read_back::RunPython(m_dir, kRunsScript, {documents[0].string()}, status);
     ASSERT_EQ(status, 0) << runs;
     EXPECT_EQ(runs, CodePageToUtf8("'Plain caf\xE9 {x} \\\\ a\\tb\\nc' Arial,10pt\n"
-                                   "'bold red' bold,#ff0000,Arial,12pt | ' mono' Liberation Mono,14pt | ' plain' Arial,10pt\n"
+                                   "'bold red' bold,#ff0000,Arial,12pt | ' mono' Liberation Mono,14pt | "
+                                   "' plain' Arial,10pt\n"
                                    "'\x80 5\xB0' Arial,10pt\n"));
 }
 
