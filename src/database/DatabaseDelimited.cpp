@@ -54,7 +54,8 @@ bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool heade
     if (header) {
         std::string captions;
         for (int c = GetColumnCount() - 1; c >= 0; --c) {
-            captions += GetColumn(c)->GetCaption();
+            // Quoted as the fields are, so that a caption holding the delimiter stays one column.
+            captions += QuoteDelimitedField(GetColumn(c)->GetCaption(), delimiter);
             if (c > 0)
                 captions += delimiter;
         }

@@ -8,6 +8,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/RemoteTransfer.h"
+#include "datafiles/RemoteTransferSite.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/ColorUtil.h"
@@ -45,6 +46,16 @@ ExportKind KindOf(CElementData& item)
 bool IsRemoteAddress(const std::string& target)
 {
     return target.rfind("ftp://", 0) == 0 || target.rfind("ftps://", 0) == 0;
+}
+
+// The upload of a target on an FTP site, written first to localPath; the port the address names
+// is used (the transfer takes 0 for the scheme's own).
+CRemoteRequestPtr UploadRequest(const std::string& target, std::string& localPath)
+{
+    CRemoteAddress address;
+    const uint16_t port = address.Parse(target) && address.portGiven ? address.port : 0;
+    return CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, port, true, true, false, true,
+                                      false);
 }
 
 } // namespace
@@ -147,6 +158,7 @@ bool HasExportWriter(int format)
     case EXPORT_STACK:
     case EXPORT_DBF:
     case EXPORT_DELIMITED:
+    case EXPORT_RTF:
     case EXPORT_HTML:
     case EXPORT_JPEG:
     case EXPORT_PNG:
@@ -203,6 +215,21 @@ std::string GetDefaultExportName(CElementData& item)
     return name;
 }
 
+bool ExportItemAsRtf(CElementData& item, const std::string& target)
+{
+    if (!IsRemoteAddress(target))
+        return ExportRtfFile(item, target);
+    std::string localPath;
+    CRemoteRequestPtr request = UploadRequest(target, localPath);
+    if (!request)
+        return false;
+    if (const std::int32_t code = WriteExportBytes(localPath, ExportRtfText(item), true); code != 0) {
+        ShowFileError(localPath, code, "Error exporting to file:\n    ");
+        return false;
+    }
+    return request->StartUpload(false, false, false);
+}
+
 bool ExportItemAsHtml(CElementData& item, const std::string& target)
 {
     if (!IsRemoteAddress(target)) {
@@ -210,8 +237,7 @@ bool ExportItemAsHtml(CElementData& item, const std::string& target)
         return exporter.ExportToFile();
     }
     std::string localPath;
-    CRemoteRequestPtr request =
-        CRemoteFileRequest::Create(target, std::string(), std::string(), localPath, 0, true, true, false, true, false);
+    CRemoteRequestPtr request = UploadRequest(target, localPath);
     if (!request)
         return false;
     CHTMLExport exporter(&item, localPath, request.get());
@@ -311,6 +337,7 @@ void OnExportFile()
         (void)ExportDelimitedFile(database ? *database : *item, path, delimiter, true);
         return;
     }
+    case EXPORT_RTF: ExportItemAsRtf(*item, path); return;
     default: break;
     }
     std::error_code error;

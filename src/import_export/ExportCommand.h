@@ -1,7 +1,7 @@
 #pragma once
 // The Export command: the target file and its format chosen for the current item, then the
-// writer of that format. The HTML writer is the exporter of the HTML folder; a target on an FTP
-// site (ftp:// or ftps://) is written locally and then uploaded with its folder. An image item
+// writer of that format. The HTML writer is the exporter of the HTML folder; an HTML or RTF target
+// on an FTP site (ftp:// or ftps://) is written locally and then uploaded. An image item
 // writes its picture as JPEG or PNG, converted when the extension asks for the other format.
 
 #include <cstdint>
@@ -28,7 +28,7 @@ std::vector<CExportListLine> ExportListLines(CElementData& item);
 // delimiter for format 3, only what the filter shows of a topic while it is on.
 uint32_t TextExportFlags(CElementData& item, int format);
 
-// Whether the format has a writer yet (HTML, and JPEG and PNG for a picture).
+// Whether the format has a writer yet (not Word and Excel).
 bool HasExportWriter(int format);
 // The file dialog's filter list for the item's kind ("...|*.htm||"): only the formats with a
 // writer, in the kind's order; empty when the kind has none (the command is then disabled).
@@ -39,6 +39,9 @@ std::string DefaultExportExtension(int format);
 // The proposed file name: the caption without folder, extension and characters no file name takes.
 std::string GetDefaultExportName(CElementData& item);
 
+// Writes the item as RTF to a local file (asking before it overwrites one) or to a file on an FTP
+// site; false when it failed or was cancelled (reported).
+bool ExportItemAsRtf(CElementData& item, const std::string& target);
 // Writes the item as HTML to a local page or to a page on an FTP site (the folder uploaded with
 // it); false when it failed or was cancelled (reported).
 bool ExportItemAsHtml(CElementData& item, const std::string& target);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "commands/SummaryCommands.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
@@ -20,6 +21,10 @@
 #include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "selector/RtfWriter.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+#include "views/ItemSummary.h"
 
 namespace fs = std::filesystem;
 
@@ -203,13 +208,17 @@ bool AskMemo(const CColumnData& column, const std::string& reason, int row, bool
     return true;
 }
 
+// The memo file beside the table: ".DBT", or ".dbt" beside a table whose extension is in lower
+// case, as readers on a case-sensitive file system look for it.
 std::string DbtPathOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return path + ".DBT";
-    return path.substr(0, dot) + ".DBT";
+    const std::string extension = path.substr(dot + 1);
+    const bool lower = !extension.empty() && LowerAscii(extension) == extension && UpperAscii(extension) != extension;
+    return path.substr(0, dot) + (lower ? ".dbt" : ".DBT");
 }
 
 } // namespace
@@ -325,6 +334,39 @@ bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
     written = written && (!memoWritten || memoFile.Commit(&failure)) && table.Commit(&failure);
     if (!written) {
         ShowFileError(path, FileErrorFromException(failure, FE_WRITING), "Error: The table could not be written.\n    ");
+        return false;
+    }
+    return true;
+}
+
+std::string ExportRtfText(CElementData& item)
+{
+    CCollectionData* topic = item.AsCollection();
+    if (!topic)
+        return RtfOfElement(&item);
+    CCollectionData* summary = BuildSummary(topic, true, OutlineSummaryOptionsFromSettings());
+    // One note is written as that note (its base font heads the document), more as their topic.
+    CElementData* written = summary->GetChildCount(1) == 1 ? summary->GetChild(0, 1) : summary;
+    std::string rtf = RtfOfElement(written);
+    ++UndoSuspendCount;
+    delete summary;
+    --UndoSuspendCount;
+    return rtf;
+}
+
+bool ExportRtfFile(CElementData& item, const std::string& path)
+{
+    if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
+        SafeMessageBox(refused, Msg::IconStop);
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(path, error) &&
+        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    if (const std::int32_t code = WriteExportBytes(path, ExportRtfText(item), true); code != 0) {
+        ShowFileError(path, code, "Error exporting to file:\n    ");
         return false;
     }
     return true;

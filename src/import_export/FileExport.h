@@ -1,8 +1,8 @@
 #pragma once
-// The file writers of the Export command: plain and note-delimited text, delimited text and dBASE
-// tables with memo files. Each builds the file's bytes and writes them through the safe-file
-// writer, so a failed write leaves the target as it was; appending writes the old bytes and the
-// new ones as the new whole file.
+// The file writers of the Export command: plain and note-delimited text, delimited text, dBASE
+// tables with memo files, and Rich Text Format. Each builds the file's bytes and writes them
+// through the safe-file writer, so a failed write leaves the target as it was; appending writes
+// the old bytes and the new ones as the new whole file.
 
 #include <cstdint>
 #include <string>
@@ -35,3 +35,10 @@ std::vector<std::string> DbfFieldNames(const std::vector<std::string>& captions)
 // The database as a dBASE table (asking before overwriting and about memo fields); false when
 // nothing was written (reported).
 bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path);
+
+// The item as Rich Text Format: a topic (any collection) as its summary with its own line, a note
+// as itself.
+std::string ExportRtfText(CElementData& item);
+// Writes ExportRtfText to the file, asking before it overwrites one; false when nothing was
+// written (a failure is reported).
+bool ExportRtfFile(CElementData& item, const std::string& path);

@@ -55,6 +55,26 @@ const char* RtfFamilyWord(unsigned pitchAndFamily)
     }
 }
 
+int RtfCharsetOfCodePage(unsigned codePage)
+{
+    switch (codePage) {
+    case 874: return 222;
+    case 932: return 128;
+    case 936: return 134;
+    case 949: return 129;
+    case 950: return 136;
+    case 1250: return 238;
+    case 1251: return 204;
+    case 1253: return 161;
+    case 1254: return 162;
+    case 1255: return 177;
+    case 1256: return 178;
+    case 1257: return 186;
+    case 1258: return 163;
+    default: return 0;
+    }
+}
+
 CRtfExport::CRtfExport(int mode)
     // The code page is declared so that readers decode the \'hh bytes of the text as written.
     : m_head("{\\rtf1\\ansi\\ansicpg" + std::to_string(GetSystemCodePage()) + "\\deff0\\deflang1024"),
@@ -321,7 +341,8 @@ std::string CRtfExport::FontTableText() const
 {
     std::string out = "{\\fonttbl";
     for (const FontTableStruct& font : m_fonts) {
-        out += "{\\f" + std::to_string(font.number) + "\\fcharset" + std::to_string(font.charset) + "\\" + font.family;
+        const int charset = font.charset == DEFAULT_CHARSET ? RtfCharsetOfCodePage(GetSystemCodePage()) : font.charset;
+        out += "{\\f" + std::to_string(font.number) + "\\fcharset" + std::to_string(charset) + "\\" + font.family;
         for (char c : font.face) {
             const auto byte = static_cast<unsigned char>(c);
             if (c == '\\' || c == '{' || c == '}' || c == ';')
@@ -365,4 +386,11 @@ bool ExportRtf(CElementData* element, const std::string& path)
     CRtfExport writer(0);
     writer.BeginDocument(element);
     return writer.SaveToFile(path);
+}
+
+std::string RtfOfElement(CElementData* element)
+{
+    CRtfExport writer(0);
+    writer.BeginDocument(element);
+    return writer.GetRtf();
 }

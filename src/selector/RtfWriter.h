@@ -84,6 +84,11 @@ private:
 
 // The family control word of a pitch-and-family byte.
 const char* RtfFamilyWord(unsigned pitchAndFamily);
+// The font character set of a code page, by which readers decode a font's bytes; the font table
+// writes it for a font of the system's default set (1), which names no code page to them.
+int RtfCharsetOfCodePage(unsigned codePage);
 
 // Writes a note or a topic to an RTF file; false when the file could not be written.
 bool ExportRtf(CElementData* element, const std::string& path);
+// The RTF text of a note, or of a topic's notes top line first, as a file holds it.
+std::string RtfOfElement(CElementData* element);

@@ -298,7 +298,9 @@ TEST_F(FileExportTest, MemosGoToBlocksOfTheDbtFile)
     EXPECT_EQ(shown[0], "Text\n\nThis field contains multiple paragraphs at record number 1.\n"
                         "Would you like to export this field as a memo field?");
     const std::string table = ReadAll(path);
-    const std::string memo = ReadAll(PathOf("memo.DBT"));
+    // The memo file takes the case of the table's extension, where readers look for it.
+    EXPECT_FALSE(fs::exists(PathOf("memo.DBT")));
+    const std::string memo = ReadAll(PathOf("memo.dbt"));
     EXPECT_EQ((unsigned char)table[0], 131);
     EXPECT_EQ(table[32 + 11], 'M');
     EXPECT_EQ(table[64 + 11], 'N');
@@ -321,6 +323,10 @@ TEST_F(FileExportTest, MemosGoToBlocksOfTheDbtFile)
     EXPECT_EQ(read.records[1][0].text, "short");
     EXPECT_DOUBLE_EQ(read.records[0][1].number, 12.34);
     EXPECT_EQ(read.records[2][0].kind, CDbfCell::Empty);
+    for (const char* name : {"UPPER.DBF", "Mixed.Dbf", "bare"}) {
+        ASSERT_TRUE(ExportDatabaseAsDbf(*database, PathOf(name)));
+        EXPECT_EQ(ReadAll(PathOf(std::string(name).substr(0, std::string(name).find('.')) + ".DBT")), memo) << name;
+    }
 
     // dbfread reads the same table: types, memos, the header's date.
     if (std::system("/usr/bin/python3 -c 'import dbfread' > /dev/null 2>&1") != 0)
@@ -467,7 +473,7 @@ TEST_F(ExportCommandFilesTest, TheFilterLineGivesTheFormatAndTheExtension)
     answers.listAnswer = 0;
     OnExportFile();
     EXPECT_EQ(answers.listShown, "Export|Export to\n" + target + " as");
-    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text", "Korvane 1.0 Stack"}));
+    EXPECT_EQ(answers.listLines, (std::vector<std::string>{"Text", "RTF", "Korvane 1.0 Stack"}));
     EXPECT_EQ(ReadAll(target), "k\r\n");
     // The list cancelled: nothing written.
     answers.listAnswer = -1;

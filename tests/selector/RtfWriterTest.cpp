@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "document/RtfReader.h"
@@ -167,14 +168,45 @@ TEST_F(RtfWriterTest, APlainNoteHasOneFontTheAutomaticColourAndItsParagraphs)
     const std::string rtf = Export(&note);
     const std::string cp = std::to_string(GetSystemCodePage());
     const std::string face = DocumentDefaultFonts().note.lfFaceName;
+    const int charset = note.SelectDefaultFont().lfCharSet;
+    const int written = charset == DEFAULT_CHARSET ? RtfCharsetOfCodePage(GetSystemCodePage()) : charset;
     EXPECT_EQ(rtf.substr(0, rtf.find("\\pard")), "{\\rtf1\\ansi\\ansicpg" + cp + "\\deff0\\deflang1024{\\fonttbl{\\f0\\fcharset" +
-                                                     std::to_string(note.SelectDefaultFont().lfCharSet) + "\\" +
+                                                     std::to_string(written) + "\\" +
                                                      RtfFamilyWord(note.SelectDefaultFont().lfPitchAndFamily) +
                                                      note.SelectDefaultFont().lfFaceName + ";}}{\\colortbl;}");
     EXPECT_EQ(Body(rtf).substr(Body(rtf).find(' ') + 1), "one\\par two\\tab three\\line four\\par }");
     const CReadRtf read = ReadRtf(rtf);
     ASSERT_TRUE(read.wellFormed) << read.error;
     EXPECT_EQ(read.text, "one\rtwo\tthree\nfour\r");
+}
+
+// A font of the default set is written with the set of the code page the head declares (readers
+// take the default set for no code page and lose every byte above 127); other sets stay.
+TEST_F(RtfWriterTest, TheDefaultCharacterSetIsWrittenAsTheCodePagesSet)
+{
+    const struct {
+        unsigned codePage;
+        int charset;
+    } sets[] = {{1252, 0}, {1250, 238}, {1251, 204}, {1253, 161}, {1254, 162}, {1255, 177},
+                {1256, 178}, {1257, 186}, {1258, 163}, {874, 222}, {932, 128}, {437, 0}};
+    for (const auto& set : sets)
+        EXPECT_EQ(RtfCharsetOfCodePage(set.codePage), set.charset) << set.codePage;
+    LOGFONT symbol = DocumentDefaultFonts().note;
+    std::strcpy(symbol.lfFaceName, "Symbol");
+    LOGFONT byDefault = symbol;
+    std::strcpy(byDefault.lfFaceName, "Plain Face");
+    std::string symbolCommand, defaultCommand;
+    FontCmdFromLogFont(symbolCommand, symbol);
+    FontCmdSetCharset(symbolCommand, 2);
+    FontCmdFromLogFont(defaultCommand, byDefault); // a font command without a set has the default one
+    std::unique_ptr<TestNote> note(TestNote::Raw(symbolCommand + "a" + defaultCommand + "b\x17"));
+    const std::string rtf = Export(note.get());
+    EXPECT_NE(rtf.find("\\fcharset2\\" + std::string(RtfFamilyWord(symbol.lfPitchAndFamily)) + "Symbol;}"),
+              std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\fcharset" + std::to_string(RtfCharsetOfCodePage(GetSystemCodePage())) + "\\" +
+                       RtfFamilyWord(byDefault.lfPitchAndFamily) + "Plain Face;}"),
+              std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\fcharset1\\"), std::string::npos) << rtf;
 }
 
 TEST_F(RtfWriterTest, TextEndingWithAParagraphEndsWithOnePar)
