@@ -32,12 +32,15 @@ void ShowCellHit(CDatabaseData& database, CRecordData& record, CColumnData& colu
             grid->OnDatabaseRefresh();
         return;
     }
+    // The Selector's line goes to the record (its column in field view), then the column's
+    // window takes the cell.
+    CElementData& line = database.IsRecordView() ? static_cast<CElementData&>(record) : column;
+    line.ShowInSelector();
+    if (CElementData::CurrentElement != &line)
+        line.MakeCurrent(false, false, 0);
     if (CElementData::CurrentElement != &column)
         column.MakeCurrent(false, false, 0);
-    if (database.IsRecordView())
-        record.ShowInSelector();
-    else
-        column.ShowInSelector();
+    ElementsHost().selector.Get().RedrawSelector();
     ElementsHost().views.Get().RefreshActiveView();
     // The column's window now holds the record's cell; its own Find selects the hit there.
     column.FindNextInText(key);
