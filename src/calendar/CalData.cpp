@@ -512,13 +512,13 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
     CTask* inList = oldTask ? oldTask : newTask;
     if (changed && newTask) {
         if (wasShown && willShow) {
-            if (itemRemoved || !FindTaskItem(inList)) {
-                InsertTaskItem(inList);
-                if (removedWasCurrent)
-                    if (CCalTaskData* item = GetTaskItem(inList)) item->MakeCurrent(false, false, 0);
-            } else if (CCalTaskData* item = FindTaskItem(inList)) {
+            if (CCalTaskData* item = itemRemoved ? nullptr : FindTaskItem(inList)) {
                 item->UpdateCaptionFromTask();
                 RefreshLine(item);
+            } else {
+                InsertTaskItem(inList);
+                if (removedWasCurrent)
+                    if (CCalTaskData* made = GetTaskItem(inList)) made->MakeCurrent(false, false, 0);
             }
         } else if (willShow) {
             InsertTaskItem(inList);

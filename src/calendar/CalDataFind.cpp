@@ -27,13 +27,14 @@ bool TaskTextHas(CSearchKey& key, const CTask& task)
     return key.FindInText(text.data(), int32_t(text.size()), nullptr, false, false) >= 0;
 }
 
-// A task's or a diary day's text through a fresh note of no parent: its hits are replaced
+// A task's or a diary day's text through a scratch note of no parent: its hits are replaced
 // without a confirmation and its undo records go nowhere (the command keeps a snapshot of the
 // calendar). Answers the count; text takes the result without formatting commands.
-int ReplaceInPlainText(CSearchQuery* search, std::string& replacement, uint32_t& flags, std::string& text)
+int ReplaceInPlainText(CDocData* note, CSearchQuery* search, std::string& replacement, uint32_t& flags,
+                       std::string& text)
 {
-    auto note = std::make_unique<CDocData>();
     note->SetText(text, false);
+    note->SetCaret(0);
     note->SetSearchHitBits(State::SearchHit1);
     uint32_t noteFlags = (flags & ~FRF_CAPTIONS) | FRF_REPLACE_ALL;
     doc_undo_redo* const undo = std::exchange(theDocUndoRedo, nullptr);
@@ -71,12 +72,14 @@ int CCalendarData::FindReplace(CSearchQuery* search, std::string& replacement, u
     int total = CElementData::FindReplace(search, replacement, flags);
     if (total < 0 || !self.Get() || !(flags & FRF_TEXTS))
         return total;
+    // One scratch note serves every text.
+    const auto note = std::make_unique<CDocData>();
     const std::vector<CTask*> tasks(m_tasks.Tasks().begin(), m_tasks.Tasks().end());
     for (CTask* task : tasks) {
         if (task->GetText().empty())
             continue;
         std::string text = task->GetText();
-        const int count = ReplaceInPlainText(search, replacement, flags, text);
+        const int count = ReplaceInPlainText(note.get(), search, replacement, flags, text);
         if (count == 0)
             continue;
         CTask changed(*task);
@@ -90,7 +93,7 @@ int CCalendarData::FindReplace(CSearchQuery* search, std::string& replacement, u
         if (entry->GetText().empty())
             continue;
         std::string text = entry->GetText();
-        const int count = ReplaceInPlainText(search, replacement, flags, text);
+        const int count = ReplaceInPlainText(note.get(), search, replacement, flags, text);
         if (count == 0)
             continue;
         entry->SetText(text);
@@ -313,7 +316,8 @@ bool CCalendarData::GoToPathRemainder(const std::string& rest)
     const size_t textEnd = rest.find('\0', dateEnd + 1);
     const std::string prefix = rest.substr(dateEnd + 1, textEnd == std::string::npos ? std::string::npos : textEnd - dateEnd - 1);
     for (CTask* task : m_tasks.Tasks()) {
-        if (task->GetStartDate().Value() != date || task->GetText().compare(0, prefix.size(), prefix) != 0)
+        // The text first: the date costs a local-time conversion.
+        if (task->GetText().compare(0, prefix.size(), prefix) != 0 || task->GetStartDate().Value() != date)
             continue;
         if (!GoToTask(task, true))
             return false;

@@ -166,7 +166,8 @@ bool CTaskList::ReplaceTask(CTask* oldTask, CTask* newTask)
             return false;
         }
     }
-    if (oldTask && newTask && CompareTasks(*oldTask, *newTask) == 0) {
+    // At the same day and time the old task keeps its place: it takes the new contents there.
+    if (oldTask && newTask && CompareDayAndTime(*oldTask, *newTask) == 0) {
         *oldTask = *newTask;
         return true;
     }

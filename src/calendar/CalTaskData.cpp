@@ -372,8 +372,13 @@ int CCalTopicData::CompareDate(const CTask& task) const
 {
     CCalDate date;
     if (task.GetStart().GetTime() != 0) date = task.GetStartDate();
-    if (date < m_first) return -1;
-    if (date > m_last) return 1;
+    return CompareDay(date);
+}
+
+int CCalTopicData::CompareDay(const CCalDate& day) const
+{
+    if (day < m_first) return -1;
+    if (day > m_last) return 1;
     return 0;
 }
 

@@ -110,6 +110,7 @@ public:
 
     // The tree.
     int CompareDate(const CTask& task) const override;
+    int CompareDay(const CCalDate& day) const override;
     int GetLevel() const override { return m_kind; }
     CCalDate GetBeginDate() const override { return m_first; }
     CCalDate GetEndDate() const override { return m_last; }

@@ -24,7 +24,9 @@ CCalTopic* AsCalTopic(CElementData* element)
 {
     if (!element) return nullptr;
     if (CCalendarData* calendar = element->AsCalendar()) return calendar;
-    return dynamic_cast<CCalTopicData*>(element);
+    // Date topics alone have the kind's type code.
+    if (element->GetTypeCode() != ET_CALENDAR_TOPIC) return nullptr;
+    return static_cast<CCalTopicData*>(element);
 }
 
 namespace {
@@ -56,12 +58,21 @@ bool CCalTopic::InsertTaskItem(CTask* task)
         ASSERT_FAILED();
         return false;
     }
+    // The start day once: each date topic on the way compares it with its period.
+    CCalDate day;
+    if (task->GetStart().GetTime() != 0) day = task->GetStartDate();
+    return InsertTaskItemOn(task, day);
+}
+
+bool CCalTopic::InsertTaskItemOn(CTask* task, const CCalDate& day)
+{
     CCollectionData* topic = GetTopic();
     if (HoldsTaskItems()) {
         // Task items earliest first: after the last one that orders at or before the task.
         int place = 0;
         for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
-            auto* item = dynamic_cast<CCalTaskData*>(topic->GetChild(i, 1));
+            CElementData* child = topic->GetChild(i, 1);
+            CCalTaskData* item = child ? child->AsCalTask() : nullptr;
             if (item && item->GetTask() && CTaskList::CompareTasks(*task, *item->GetTask()) >= 0) {
                 place = i + 1;
                 break;
@@ -81,15 +92,15 @@ bool CCalTopic::InsertTaskItem(CTask* task)
     for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
         CCalTopic* child = AsCalTopic(topic->GetChild(i, 1));
         if (!child) continue;
-        const int order = child->CompareDate(*task);
-        if (order == 0) return child->InsertTaskItem(task);
+        const int order = child->CompareDay(day);
+        if (order == 0) return child->InsertTaskItemOn(task, day);
         if (order < 0) {
             place = i + 1;
             break;
         }
     }
     const int level = NextShownCalLevel(GetLevel());
-    const CCalDate date = task->GetStartDate();
+    const CCalDate date = day;
     if (level < 0 || !date.IsValid()) {
         ASSERT_FAILED();
         return false;
@@ -99,22 +110,33 @@ bool CCalTopic::InsertTaskItem(CTask* task)
         delete dateTopic;
         return false;
     }
-    return dateTopic->InsertTaskItem(task);
+    return dateTopic->InsertTaskItemOn(task, day);
 }
 
 CCalTaskData* CCalTopic::FindTaskItem(const CTask* task)
 {
-    if (!task || CompareDate(*task) != 0) return nullptr;
+    if (!task) return nullptr;
+    // The start day once: each date topic on the way compares it with its period.
+    CCalDate day;
+    if (task->GetStart().GetTime() != 0) day = task->GetStartDate();
+    return FindTaskItemOn(task, day);
+}
+
+CCalTaskData* CCalTopic::FindTaskItemOn(const CTask* task, const CCalDate& day)
+{
+    if (CompareDay(day) != 0) return nullptr;
     CCollectionData* topic = GetTopic();
     if (HoldsTaskItems()) {
-        for (int i = 0; i < topic->GetChildCount(1); ++i)
-            if (auto* item = dynamic_cast<CCalTaskData*>(topic->GetChild(i, 1)); item && item->GetTask() == task)
-                return item;
+        for (int i = 0; i < topic->GetChildCount(1); ++i) {
+            CElementData* child = topic->GetChild(i, 1);
+            CCalTaskData* item = child ? child->AsCalTask() : nullptr;
+            if (item && item->GetTask() == task) return item;
+        }
         return nullptr;
     }
     for (int i = 0; i < topic->GetChildCount(1); ++i)
-        if (CCalTopic* child = AsCalTopic(topic->GetChild(i, 1)); child && child->CompareDate(*task) == 0)
-            return child->FindTaskItem(task);
+        if (CCalTopic* child = AsCalTopic(topic->GetChild(i, 1)); child && child->CompareDay(day) == 0)
+            return child->FindTaskItemOn(task, day);
     return nullptr;
 }
 

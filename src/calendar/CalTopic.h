@@ -33,6 +33,8 @@ public:
     virtual CCalendarData* GetCalendar();
     // -1 when the task's start date lies before the period, 1 after it, 0 inside.
     virtual int CompareDate(const CTask& task) const = 0;
+    // The same for a task's start day (an empty date for a task without a start).
+    virtual int CompareDay(const CCalDate& day) const = 0;
     virtual int GetLevel() const = 0;
     virtual CCalDate GetBeginDate() const { return CCalDate(); }
     virtual CCalDate GetEndDate() const { return CCalDate(); }
@@ -58,6 +60,10 @@ public:
 
 protected:
     bool HoldsTaskItems() const { return NextShownCalLevel(GetLevel()) < 0; }
+
+private:
+    CCalTaskData* FindTaskItemOn(const CTask* task, const CCalDate& day);
+    bool InsertTaskItemOn(CTask* task, const CCalDate& day);
 };
 
 // The tree node an element is (a calendar or a date topic), null for others.

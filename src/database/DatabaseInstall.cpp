@@ -5,8 +5,10 @@
 #include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
 #include "database/OldColumns.h"
+#include "database/RecordFind.h"
 #include "forms/FormsHost.h"
 #include "topics/TopicsHost.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -27,4 +29,5 @@ void InstallDatabase()
     TopicsHost().kinds.Install(&GetDatabaseTopicKinds()); // older column classes in and out
     RegisterDatabases();
     FormsHost().conversions.Install(&formConversions);
+    ViewsHost().recordCells.Install(&GetRecordCellFind()); // Find walks the records' cells
 }

@@ -18,9 +18,22 @@ namespace {
 constexpr int kShownMode = 2;
 constexpr int kEscapePollEvery = 16;
 
+constexpr int kRecordMode = 1;
+constexpr int kColumnMode = 0;
+
 bool IsBarrier(const CElementData* item)
 {
     return item->HasAttr(Attr::SearchBarrier) && item->BarrierApplies();
+}
+
+// Inside a database the walk goes record by record (its records' index space), whatever the
+// Selector lists of it.
+int WalkModeOf(CElementData* topic) { return topic->AsDatabase() ? kRecordMode : kShownMode; }
+
+CCollectionData* DatabaseOf(CElementData* item)
+{
+    CElementData* parent = item->GetParentElement();
+    return parent && parent->AsDatabase() ? parent->AsCollection() : nullptr;
 }
 
 } // namespace
@@ -60,6 +73,15 @@ bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
     if (m_nPass == 1) {
         m_nPass = 2;
         if (!texts) return false;
+        if (item->AsRecord()) {
+            CElementData* from = std::exchange(m_pFromColumn, nullptr);
+            const bool includeFrom = std::exchange(m_bIncludeFrom, false);
+            if (!ViewsHost().recordCells.Get().FindInRecordCells(item, from, includeFrom, key)) return false;
+            theFindPassedEnd = false;
+            // The record's column now has the hit; the next search goes on from it.
+            m_nPass = 2;
+            return true;
+        }
         std::string text;
         item->GetSearchText(text);
         if (text.empty()) return false;
@@ -86,19 +108,21 @@ CElementData* CItemFind::NextCandidate(CElementData* item, bool descend, bool ig
 {
     if (descend) {
         if (CCollectionData* topic = item->AsCollection()) {
-            const int child = topic->GetLastVisibleChild(kShownMode);
+            const int mode = WalkModeOf(item);
+            const int child = topic->GetLastVisibleChild(mode);
             if (child >= 0)
-                if (CElementData* next = topic->GetChild(child, kShownMode)) return next;
+                if (CElementData* next = topic->GetChild(child, mode)) return next;
         }
     }
     for (CElementData* node = item; node;) {
         CElementData* parent = node->GetParentElement();
         CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
         if (!topic) return nullptr;
-        const int index = topic->IndexOf(node, kShownMode);
-        const int sibling = index >= 0 ? topic->GetPrevVisibleChild(index, kShownMode) : -1;
+        const int mode = WalkModeOf(parent);
+        const int index = topic->IndexOf(node, mode);
+        const int sibling = index >= 0 ? topic->GetPrevVisibleChild(index, mode) : -1;
         if (sibling >= 0)
-            if (CElementData* next = topic->GetChild(sibling, kShownMode)) return next;
+            if (CElementData* next = topic->GetChild(sibling, mode)) return next;
         // Leaving a barrier topic ends the walk: the search stays inside it.
         if (!ignoreBarriers && IsBarrier(parent)) return nullptr;
         node = parent;
@@ -111,6 +135,7 @@ FindResult CItemFind::Run(CElementData* start)
     m_bAborted = false;
     m_bPassedEnd = false;
     if (!start) return FindResult::NotFound;
+    CElementData* const origin = start;
     COurWaitCursor wait("Finding... Press ESC to abort");
     IItemFindHost& host = ViewsHost().itemFind.Get();
     bool captions = true, texts = true, ignoreBarriers = false;
@@ -118,7 +143,37 @@ FindResult CItemFind::Run(CElementData* start)
 
     // The counter belongs to the item it counted for: another current item starts afresh.
     if (start != m_pPassItem) m_nPass = 0;
-    if (host.AreItemViewsActive() && texts) {
+    m_pFromColumn = nullptr;
+    m_bIncludeFrom = false;
+    const bool viewsActive = host.AreItemViewsActive();
+    if (CCollectionData* database = DatabaseOf(start); database && start->AsColumn()) {
+        // A column: its own cell was searched from the caret (or shown last); the walk goes on
+        // with the current record's later cells.
+        if (viewsActive && texts && start->FindNextInText(g_findKey)) {
+            m_bPassedEnd = std::exchange(theFindPassedEnd, false);
+            m_pPassItem = start;
+            return FindResult::Found;
+        }
+        if (CElementData* record = database->GetCurrentChild(kRecordMode)) {
+            m_pFromColumn = start;
+            start = record;
+            m_nPass = 1;
+        }
+    } else if (start->AsRecord() && viewsActive && m_nPass < 2) {
+        // The record's window: its cells from the current column on.
+        if (CCollectionData* db = DatabaseOf(start)) m_pFromColumn = db->GetCurrentChild(kColumnMode);
+        m_bIncludeFrom = true;
+        m_nPass = 1;
+    } else if (start->AsGrid() && viewsActive) {
+        // A grid: its current record from the current cell (after it when that held the last hit).
+        CCollectionData* grid = start->AsCollection();
+        if (CElementData* record = grid->GetCurrentChild(kRecordMode)) {
+            m_pFromColumn = grid->GetCurrentChild(kColumnMode);
+            m_bIncludeFrom = m_nPass == 0;
+            start = record;
+            m_nPass = 1;
+        }
+    } else if (viewsActive && texts) {
         theFindPassedEnd = false;
         if (start->FindNextInText(g_findKey)) {
             m_bPassedEnd = std::exchange(theFindPassedEnd, false);
@@ -132,7 +187,8 @@ FindResult CItemFind::Run(CElementData* start)
     for (CElementData* item = start; item;) {
         const bool blocked = !first && !ignoreBarriers && IsBarrier(item);
         if (!blocked && SearchCandidate(item, captions, texts)) {
-            m_pPassItem = item;
+            // A cell hit makes its column (or its grid) current: the counter counts for that.
+            m_pPassItem = item->AsRecord() && m_nPass == 2 ? CElementData::CurrentElement : item;
             return FindResult::Found;
         }
         if (++visited % kEscapePollEvery == 0 && host.IsEscapePending()) {
@@ -144,7 +200,7 @@ FindResult CItemFind::Run(CElementData* start)
         first = false;
     }
     m_nPass = 2;
-    m_pPassItem = start;
+    m_pPassItem = origin;
     return FindResult::NotFound;
 }
 

@@ -21,6 +21,12 @@ public:
     const CElementData* m_pPassItem = nullptr;
 
 private:
+    // The first record's cells start at this column (its next one unless m_bIncludeFrom); set
+    // for the one search that starts in a database and used by its first record only.
+    CElementData* m_pFromColumn = nullptr;
+    bool m_bIncludeFrom = false;
+
+private:
     // True when the candidate holds a hit (which is then shown).
     bool SearchCandidate(CElementData* item, bool captions, bool texts);
     CElementData* NextCandidate(CElementData* item, bool descend, bool ignoreBarriers);

@@ -13,6 +13,7 @@
 
 class CDocData;
 class CElementData;
+class CSearchKey;
 
 // The dialogs of the Colorize Keywords command.
 class IKeywordColoringHost
@@ -126,6 +127,22 @@ public:
     virtual bool IsEscapePending() { return false; }
 };
 
+// The cells of a database's records as Find searches them, answered by the databases.
+class IRecordCellFind
+{
+public:
+    virtual ~IRecordCellFind() = default;
+    // MAY: searches the record's cells for the key in grid order from the column from (from
+    // its next one unless includeFrom; every cell when from is null); a hit is shown (the
+    // record and its column current, the hit selected) and answers true. By default no cell is
+    // searched (false): the walk still searches the records' captions.
+    virtual bool FindInRecordCells(CElementData* /*record*/, CElementData* /*from*/, bool /*includeFrom*/,
+                                   CSearchKey& /*key*/)
+    {
+        return false;
+    }
+};
+
 // The commands of a note's own right-click entries (the recipients of an e-mail's address fields),
 // answered by the folder that adds the entries.
 class IFieldMenuCommands
@@ -151,6 +168,7 @@ struct CViewsHost {
     CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
     CHostSlot<ISearchHitMarks> searchHits{"views: search hit marks"};
     CHostSlot<IItemFindHost> itemFind{"views: item find"};
+    CHostSlot<IRecordCellFind> recordCells{"views: record cells find"};
     CHostSlot<IFieldMenuCommands> fieldMenu{"views: field menu commands"};
 };
 
