@@ -1254,6 +1254,8 @@ bool CDatabaseData::MoveRecord(int from, int to)
     for (int c = 0; c < GetColumnCount(); ++c)
         GetColumn(c)->MarkLookupsStale();
     SetChanged(true, true);
+    // A synchronisation carries the new place to the other side.
+    if (CRecordData* moved = m_Records[size_t(to)]) moved->MarkSyncMoved();
     return true;
 }
 
