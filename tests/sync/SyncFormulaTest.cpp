@@ -94,8 +94,9 @@ TEST_F(SyncFormulaTest, ARunOfBothSidesKeepsEveryFormulaPointingAtItsRecord)
     EXPECT_EQ("w", At(onB, 1));
     EXPECT_NE(before, SyncRecordOf(onB)->modCounter);
     EXPECT_EQ(0, FirstDatabase(a)->CompareForSync(onB));
-    EXPECT_NE(0, FirstDatabase(a)->GetRecord(0)->CompareForSync(onB->GetRecord(0)));
-    EXPECT_EQ(0, FirstDatabase(a)->GetRecord(1)->CompareForSync(onB->GetRecord(1)));
+    auto row = [](CDatabaseData* database, int at) { return database->GetRecord(database->RecordIndexFromGridRow(at, true)); };
+    EXPECT_NE(0, row(FirstDatabase(a), 1)->CompareForSync(row(onB, 1)));
+    EXPECT_EQ(0, row(FirstDatabase(a), 2)->CompareForSync(row(onB, 2)));
     EXPECT_TRUE(CSyncManager::NeedsSync(a, b));
     ASSERT_TRUE(Sync(a, b));
     EXPECT_TRUE(lastChanged);
