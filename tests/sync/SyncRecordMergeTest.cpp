@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <set>
 
 #include "forms/FormData.h"
 
@@ -216,4 +218,106 @@ TEST_F(SyncRecordMergeTest, FormulasFollowRecordsAddedOnTheOtherSide)
     ASSERT_TRUE(Sync(a, b));
     EXPECT_FALSE(lastChanged);
     EXPECT_EQ(Rows(FirstDatabase(a)), Rows(FirstDatabase(b)));
+}
+
+TEST_F(SyncRecordMergeTest, SeededRecordEditsOnBothSidesEndInOneTableThatLosesNothing)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        root->DeleteAllChildren();
+        std::vector<std::string> texts;
+        for (int i = 0; i < 20; ++i) texts.push_back("r" + std::to_string(i));
+        Pair(texts);
+        std::mt19937 random(seed);
+        std::set<std::string> written;
+        for (CCollectionData* side : {a, b}) {
+            CDatabaseData* database = FirstDatabase(side);
+            const std::string name = side == a ? "A" : "B";
+            for (int step = 0; step < 8; ++step) {
+                const int count = database->GetRecordCount();
+                const int row = int(random() % unsigned(count)) + 1;
+                const std::string text = name + std::to_string(step) + "-" + std::to_string(random() % 1000);
+                switch (random() % 4) {
+                case 0:
+                    Add(database, int(random() % unsigned(count + 1)) + 1, text);
+                    written.insert(text);
+                    break;
+                case 1:
+                    if (count > 2) database->RemoveChild(RecordAt(database, row), true);
+                    break;
+                case 2:
+                    Put(database, row, 1, text);
+                    written.insert(text);
+                    break;
+                default:
+                    MoveRow(database, row, int(random() % unsigned(count)) + 1);
+                    break;
+                }
+            }
+            // Texts overwritten or deleted on their own side are not expected to survive.
+            std::set<std::string> present;
+            for (int r = 1; r <= database->GetRecordCount(); ++r) present.insert(At(database, r));
+            for (auto it = written.begin(); it != written.end();)
+                it = (it->rfind(name, 0) == 0 && !present.count(*it)) ? written.erase(it) : std::next(it);
+        }
+        ASSERT_TRUE(Sync(a, b));
+        const std::string rows = Rows(FirstDatabase(a));
+        EXPECT_EQ(rows, Rows(FirstDatabase(b)));
+        for (const std::string& text : written) EXPECT_NE(std::string::npos, rows.find(text)) << text << " in " << rows;
+        ASSERT_TRUE(Sync(a, b));
+        EXPECT_FALSE(lastChanged);
+        EXPECT_FALSE(CSyncManager::NeedsSync(a, b));
+        EXPECT_EQ(rows, Rows(FirstDatabase(b)));
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(SyncRecordMergeTest, AFormMergesFieldByField)
+{
+    auto fields = [](CCollectionData* base) {
+        std::string out;
+        for (int i = 0; i < base->GetChildCount(0); ++i) {
+            CCollectionData* form = base->GetChild(i, 0)->AsCollection();
+            if (!form || form->GetTypeCode() != ET_FORM) continue;
+            out += form->GetCaption() + "[";
+            for (int f = 0; f < form->GetChildCount(0); ++f) {
+                CElementData* field = form->GetChild(f, 0);
+                std::string text = field->AsDocument() ? field->AsDocument()->GetTextRef() : "?";
+                while (!text.empty() && text.back() == '\x17') text.pop_back();
+                out += (f ? "," : "") + field->GetCaption() + "=" + text;
+            }
+            out += "]";
+        }
+        return out;
+    };
+    auto set = [](CElementData* field, const std::string& text) {
+        field->AsDocument()->SetText(text, false);
+        field->AsField()->UpdatePropertyFromText();
+        field->SetChanged(true, true);
+    };
+    a = Base();
+    auto* form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
+    form->SetCaption("Card");
+    ASSERT_GE(a->AppendChild(form), 0);
+    for (const char* caption : {"Name", "City"}) {
+        CElementData* field = form->NewStringField(true, caption);
+        ASSERT_NE(field, nullptr);
+        set(field, std::string(caption) == "Name" ? "n" : "c");
+    }
+    b = Base();
+    ASSERT_TRUE(Sync(a, b));
+    ASSERT_EQ("Card[Name=n,City=c]", fields(b));
+
+    // Each side edits another field, and B adds one.
+    set(Child(Child(a, "Card"), "Name"), "n-a");
+    set(Child(Child(b, "Card"), "City"), "c-b");
+    CElementData* zip = Child(b, "Card")->AsCollection()->NewStringField(true, "Zip");
+    ASSERT_NE(zip, nullptr);
+    set(zip, "z");
+    ASSERT_TRUE(Sync(a, b));
+    EXPECT_EQ("Card[Name=n-a,City=c-b,Zip=z]", fields(a));
+    EXPECT_EQ(fields(a), fields(b));
+    ASSERT_TRUE(Sync(a, b));
+    EXPECT_FALSE(lastChanged);
+    EXPECT_FALSE(CSyncManager::NeedsSync(a, b));
 }
