@@ -38,6 +38,8 @@ void ForEachRecord(const CDatabaseData& database, F&& f)
 
 int CDatabaseData::CompareForSync(CElementData* other)
 {
+    // An external data source moves whole, its records with it.
+    if (GetTypeCode() != ET_DATABASE) return CFormData::CompareForSync(other);
     CDatabaseData* database = other ? other->AsDatabase() : nullptr;
     if (!database || !IsSyncEqual(other) || !CCollectionData::IsSameAs(other, true)) return 1;
     if ((m_dwFlags & kComparedFlags) != (database->m_dwFlags & kComparedFlags)) return 1;

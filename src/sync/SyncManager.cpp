@@ -97,18 +97,24 @@ bool IsSyncContainer(CElementData* item)
 {
     if (!item || !item->AsCollection()) return false;
     const int type = item->GetTypeCode();
-    return type == ET_TOPIC || type == ET_FORM || item->AsDatabase();
+    return type == ET_TOPIC || type == ET_FORM || type == ET_DATABASE;
+}
+
+// A database whose records are items of their own (an external data source moves whole).
+CDatabaseData* RecordHolder(CElementData* item)
+{
+    return item && item->GetTypeCode() == ET_DATABASE ? item->AsDatabase() : nullptr;
 }
 
 int SyncChildCount(CElementData* item)
 {
-    if (CDatabaseData* database = item->AsDatabase()) return database->GetRecordCount();
+    if (CDatabaseData* database = RecordHolder(item)) return database->GetRecordCount();
     return item->AsCollection()->GetChildCount(0);
 }
 
 CElementData* SyncChild(CElementData* item, int i)
 {
-    if (CDatabaseData* database = item->AsDatabase()) return database->GetRecord(i);
+    if (CDatabaseData* database = RecordHolder(item)) return database->GetRecord(i);
     return item->AsCollection()->GetChild(i, 0);
 }
 
@@ -126,11 +132,15 @@ void ClearRunMarks(CElementData* item)
         record->done = false;
         if (!record->IsRoot()) record->SetMark(CSyncItem::kAdded, false);
     }
-    // Records answer their places from here on.
-    if (CDatabaseData* database = item->AsDatabase()) database->RenumberRecords();
-    if (item->AsCollection() && (IsSyncContainer(item) || item->IsSyncbase()))
-        for (int i = 0; i < SyncChildCount(item); ++i)
-            if (CElementData* child = SyncChild(item, i)) ClearRunMarks(child);
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = 0; i < topic->GetChildCount(0); ++i)
+            if (CElementData* child = topic->GetChild(i, 0)) ClearRunMarks(child);
+    if (CDatabaseData* database = RecordHolder(item)) {
+        // Records answer their places from here on.
+        database->RenumberRecords();
+        for (int i = 0; i < database->GetRecordCount(); ++i)
+            if (CRecordData* record = database->GetRecord(i)) ClearRunMarks(record);
+    }
 }
 
 bool IsAncestorOf(CElementData* ancestor, CElementData* item)
@@ -750,7 +760,7 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
     const int index = position->GetIndexInParent();
     if (r->AsRecord()) return PlaceRecord(r, target, index, made);
     CElementData* copy = nullptr;
-    if (CDatabaseData* database = r->AsDatabase()) {
+    if (CDatabaseData* database = RecordHolder(r)) {
         // Settings and columns; the records follow as items of their own.
         copy = database->CreateSameType();
         if (copy) {
