@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
+#include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/RecordData.h"
@@ -662,6 +663,17 @@ CSyncManager::EResult CSyncManager::HandleSourceWins(CElementData* x, CElementDa
     if (conflict) {
         rx->AssignNewID();
         rx->modCounter = kAbove;
+        // A database's columns and records are its content: the new version gets its own, so
+        // that each version keeps its records in its own columns and no identity is held twice.
+        if (CDatabaseData* database = RecordHolder(x)) {
+            for (int i = 0; i < database->GetColumnCount(); ++i)
+                if (CSyncItem* column = SyncRecordOf(database->GetColumn(i))) column->AssignNewID();
+            for (int i = 0; i < database->GetRecordCount(); ++i)
+                if (CSyncItem* record = SyncRecordOf(database->GetRecord(i))) {
+                    record->AssignNewID();
+                    record->modCounter = kAbove;
+                }
+        }
     }
     const uint32_t modCounter = xmod ? kAbove : rc->modCounter;
     const uint32_t moveCounter = xmov ? kAbove : rc->moveCounter;

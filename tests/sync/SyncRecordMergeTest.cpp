@@ -5,7 +5,9 @@
 #include "sync/SyncDatabaseFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -90,6 +92,11 @@ protected:
         ASSERT_TRUE(Sync(a, b));
         ASSERT_NE(FirstDatabase(a), nullptr);
         ASSERT_NE(FirstDatabase(b), nullptr);
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(m_folder + "sync.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     CCollectionData* a = nullptr;
     CCollectionData* b = nullptr;
@@ -320,4 +327,39 @@ TEST_F(SyncRecordMergeTest, AFormMergesFieldByField)
     ASSERT_TRUE(Sync(a, b));
     EXPECT_FALSE(lastChanged);
     EXPECT_FALSE(CSyncManager::NeedsSync(a, b));
+}
+
+TEST_F(SyncRecordMergeTest, ColumnsChangedOnBothSidesKeepBothVersionsWithTheirOwnCells)
+{
+    Pair({"x", "y", "z"});
+    auto cellsOf = [](CDatabaseData* database) {
+        std::string out;
+        for (int row = 1; row <= database->GetRecordCount(); ++row)
+            for (int column = 1; column <= database->GetColumnCount(); ++column) out += At(database, row, column) + ";";
+        return out;
+    };
+    // A adds column P and fills it for x; B adds column Q and fills it for y.
+    ASSERT_NE(FirstDatabase(a)->AddColumn(FK_TEXT, "P", false), nullptr);
+    ASSERT_NE(FirstDatabase(b)->AddColumn(FK_TEXT, "Q", false), nullptr);
+    for (int column = 1; column <= 2; ++column) {
+        if (At(FirstDatabase(a), RowOf(FirstDatabase(a), "x"), column).empty())
+            Put(FirstDatabase(a), RowOf(FirstDatabase(a), "x"), column, "p-x");
+        if (At(FirstDatabase(b), RowOf(FirstDatabase(b), "y"), column).empty())
+            Put(FirstDatabase(b), RowOf(FirstDatabase(b), "y"), column, "q-y");
+    }
+    ASSERT_TRUE(Sync(a, b)) << LogText();
+    for (CCollectionData* side : {a, b}) {
+        SCOPED_TRACE(side == a ? "A" : "B");
+        // Two versions of the database, both marked; every cell written survives in one of them.
+        ASSERT_EQ(2, side->GetChildCount(0)) << Describe(side, true);
+        EXPECT_EQ("Db!2,Db!2", Describe(side, true));
+        std::string all;
+        for (int i = 0; i < 2; ++i) all += cellsOf(side->GetChild(i, 0)->AsDatabase()) + "|";
+        EXPECT_NE(std::string::npos, all.find("p-x")) << all;
+        EXPECT_NE(std::string::npos, all.find("q-y")) << all;
+        for (const char* text : {"x;", "y;", "z;"}) EXPECT_NE(std::string::npos, all.find(text)) << all;
+    }
+    ASSERT_TRUE(Sync(a, b));
+    EXPECT_FALSE(lastChanged);
+    EXPECT_EQ(Describe(a, true), Describe(b, true));
 }
