@@ -56,9 +56,10 @@ TEST_F(SyncFormulaTest, TheLinkMapsRowsAndColumnsByIdentity)
     CCollectionData* a = Base();
     CDatabaseData* source = Grid(a, {"x", "y", "z"});
     ASSERT_NE(source->AddColumn(FK_TEXT, "W", false), nullptr);
+    // Records without identities of their own (as an older file holds them) map nowhere.
+    for (int r = 0; r < source->GetRecordCount(); ++r) source->GetRecord(r)->SetSyncItem(nullptr);
     auto* copy = source->Clone()->AsDatabase();
     ASSERT_TRUE(copy->MoveRecord(copy->RecordIndexFromGridRow(3, true), copy->RecordIndexFromGridRow(1, true)));
-    // Records without identities of their own map nowhere.
     CCellLink none = BuildSyncCellLink(source, copy);
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0}), none.m_RowMap);
     delete copy;

@@ -115,6 +115,13 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
     const Edit none = [](CDatabaseData*) {};
     const Case cases[] = {
         {"added on A", [](CDatabaseData* d) { Add(d, 4, "n"); }, none, "x,y,z,n"},
+        // A record of an older file has no identity until the run gives it one.
+        {"added on A without an identity",
+         [](CDatabaseData* d) {
+             Add(d, 4, "n");
+             RecordAt(d, 4)->SetSyncItem(nullptr);
+         },
+         none, "x,y,z,n"},
         {"added on both", [](CDatabaseData* d) { Add(d, 1, "a"); }, [](CDatabaseData* d) { Add(d, 4, "b"); },
          "a,x,y,z,b"},
         {"deleted on B, unchanged on A", none, [](CDatabaseData* d) { Remove(d, "y"); }, "x,z"},
@@ -202,9 +209,10 @@ TEST_F(SyncRecordMergeTest, FormulasFollowRecordsAddedOnTheOtherSide)
     Add(FirstDatabase(a), 4, "=R1C1");
     Add(FirstDatabase(b), 1, "b");
     Add(FirstDatabase(b), 4, "=R1C1&R2C1");
-    // New records get their identities from the run.
-    ASSERT_EQ("a!none,x,y,=R1C1!none", Rows(FirstDatabase(a)));
-    ASSERT_EQ("b!none,x,y,=R1C1&R2C1!none", Rows(FirstDatabase(b)));
+    // New records take their identities when they are inserted.
+    ASSERT_EQ("a,x,y,=R1C1", Rows(FirstDatabase(a)));
+    ASSERT_EQ("b,x,y,=R1C1&R2C1", Rows(FirstDatabase(b)));
+    EXPECT_EQ(SyncRecordOf(a)->syncBaseId, SyncRecordOf(RecordAt(FirstDatabase(a), 1))->syncBaseId);
     ASSERT_TRUE(Sync(a, b));
     for (CCollectionData* side : {a, b}) {
         SCOPED_TRACE(side == a ? "A" : "B");
