@@ -825,8 +825,11 @@ CSyncManager::EResult CSyncManager::PlaceRecord(CElementData* r, CCollectionData
     form->SetSyncItem(new CSyncItem(*SyncRecordOf(r)));
     CRecordData* copy = into->InsertRecordFromForm(std::min(index, into->GetRecordCount()), form.get(), from, false);
     if (!copy) {
-        Error(Format("There are too many items in \"%s\". Try to split the Topic into several smaller topics.",
-                     into->GetCaption()));
+        // A full database ends the run with the full topic's message; any other refusal is
+        // the run's internal error.
+        if (into->GetRecordCount() >= kMaxDatabaseRecords)
+            Error(Format("There are too many items in \"%s\". Try to split the Topic into several smaller topics.",
+                         into->GetCaption()));
         return Failed;
     }
     copy->SetSyncItem(new CSyncItem(*SyncRecordOf(form.get())));
