@@ -478,6 +478,7 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
             return false;
         }
     }
+    if (!oldTask) StampNewTask(newTask);
     if (oldTask && oldTask == g_pAlarmTask) {
         ClearCurrentAlarm();
         if (newTask && newTask->GetStart() > oldTask->GetStart()) newTask->SetFlags(newTask->GetFlags() | TF_ALARM);

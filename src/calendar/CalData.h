@@ -155,6 +155,9 @@ public:
     // Synchronisation inside a Syncbase (CalDataSync.cpp): each task's stamp, the two-way merge
     // of two copies of a calendar, and the plain topics of a Syncbase's linear tree.
     void StampTask(CTask* task, bool newIdentity);
+    // A task added to a calendar of a Syncbase: a stamp with a new identity that reads as new
+    // to the other side; tasks of other calendars, and copies a run places, stay as they are.
+    void StampNewTask(CTask* task);
     void AssignSyncIds(CTask* task);
     bool HasTaskStamps(const CTask* task) const;
     // Whether the task changed after the Syncbase last synchronised with this calendar (true

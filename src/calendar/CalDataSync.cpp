@@ -1,6 +1,7 @@
 // A calendar inside a Syncbase: the stamps of its tasks, the two-way merge of two copies, the
 // plain topics of the linear tree, and the calendar's share of the handheld datebook.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -138,6 +139,17 @@ void CCalendarData::StampTask(CTask* task, bool newIdentity)
     const CSyncItem* record = RecordOf(this);
     ASSERT(record);
     if (record) SetStampWord(task, kStampGeneration, record->modCounter + 1);
+}
+
+void CCalendarData::StampNewTask(CTask* task)
+{
+    if (!task || task->GetSyncStamp() || !g_SyncBookkeepingOn) return;
+    const CSyncItem* record = RecordOf(this);
+    CElementData* syncbase = record ? SyncbaseOf(GetParentElement()) : nullptr;
+    if (!syncbase) return;
+    StampTask(task, true);
+    // Above every generation the other side has seen of this Syncbase.
+    SetStampWord(task, kStampGeneration, std::max(record->modCounter, RecordOf(syncbase)->modCounter) + 1);
 }
 
 void CCalendarData::AssignSyncIds(CTask* task)

@@ -12,6 +12,7 @@
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
 #include "database/RecordMap.h"
+#include "elements/SyncItem.h"
 #include "elements/ElementsHost.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
@@ -532,6 +533,23 @@ void CColumnData::InsertCell(int i)
     MarkLookupsStale();
 }
 
+namespace {
+
+// Holds the sync touches of the items changed while it lives.
+struct CSyncTouchHold {
+    explicit CSyncTouchHold(bool on) : held(on && g_SyncTracking)
+    {
+        if (held) g_SyncTracking = false;
+    }
+    ~CSyncTouchHold()
+    {
+        if (held) g_SyncTracking = true;
+    }
+    bool held;
+};
+
+} // namespace
+
 bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
 {
     if (!IsValidIndex(i)) {
@@ -544,12 +562,20 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
     CDatabaseData* database = GetDatabase();
     if (database && database->GetGridObserver())
         database->GetGridObserver()->RecordCellChange(this, i);
-    if (database)
-        database->NotifyColumnChanged(this);
-    const bool result = StoreCell(i, property, mode);
+    bool result = false;
+    {
+        // A cell belongs to its record: synchronisation counts only the record as changed.
+        CSyncTouchHold hold(database != nullptr);
+        if (database)
+            database->NotifyColumnChanged(this);
+        result = StoreCell(i, property, mode);
+    }
     if (database)
         database->MarkRecordModified(i);
-    SetChanged(true, true);
+    {
+        CSyncTouchHold hold(database != nullptr);
+        SetChanged(true, true);
+    }
     RefreshCurrentCellText(i);
     MarkLookupsStale();
     if (database)

@@ -8,6 +8,7 @@
 #include "database/ColumnData.h"
 #include "database/OdbcDatabase.h"
 #include "database/RecordData.h"
+#include "elements/SyncItem.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -1042,6 +1043,21 @@ bool CDatabaseData::CheckRecordRoom(int count)
     return false;
 }
 
+namespace {
+
+// New records of a database inside a Syncbase take their identities at once, as new items.
+void StampNewRecords(CDatabaseData& database, int from, int count)
+{
+    const CSyncItem* own = SyncRecordOf(&database);
+    if (!g_SyncTracking || !own || !own->FindRootRecord())
+        return;
+    for (int i = from; i < from + count; ++i)
+        if (CRecordData* record = database.GetRecord(i); record && !SyncRecordOf(record))
+            record->CreateSyncItem();
+}
+
+} // namespace
+
 void CDatabaseData::GrowRecordArray(size_t required)
 {
     if (required <= m_Records.capacity())
@@ -1069,6 +1085,7 @@ bool CDatabaseData::AddRecords(int count, bool select)
         }
         m_nRecordCount += count;
     }
+    StampNewRecords(*this, m_nRecordCount - count, count);
     if (select && m_nRecordCount > 0)
         SetCurrentRecord(m_nRecordCount - 1);
     RenumberCounterColumns();
@@ -1112,6 +1129,7 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
             m_nFirstStale = position + count;
         m_RecordMap.SetCurrent(position);
     }
+    StampNewRecords(*this, position, count);
     (void)select;
     RenumberCounterColumns();
     UnlockRedraw();
@@ -1254,6 +1272,8 @@ bool CDatabaseData::MoveRecord(int from, int to)
     for (int c = 0; c < GetColumnCount(); ++c)
         GetColumn(c)->MarkLookupsStale();
     SetChanged(true, true);
+    // A synchronisation carries the new place to the other side.
+    if (CRecordData* moved = m_Records[size_t(to)]) moved->MarkSyncMoved();
     return true;
 }
 

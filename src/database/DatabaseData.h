@@ -418,6 +418,22 @@ public:
     int GetVisibleCount(int mode = 1) const override;
     // The topic's comparison, then the columns pairwise (a different column count differs).
     bool IsSameAs(CElementData* other) override;
+
+    // ---- Sync (DatabaseSync.cpp): records are items of their own beside the columns ------------
+    // Settings and columns only (not the cells): records are compared one by one.
+    int CompareForSync(CElementData* other) override;
+    void DeleteSyncItem() override;
+    void AssignNewSyncId() override;
+    void RegisterSyncIndex() override;
+    void UnregisterSyncIndex() override;
+    void ClearSyncApproval() override;
+    void ResetSyncApproval() override;
+    void LowerSyncCounters(uint32_t limit) override;
+    // Records without a record of their own yet are passed over.
+    bool GetMaxSyncCounter(uint32_t& value) override;
+    CElementData* FindBySyncId(uint32_t itemId, uint32_t baseId) override;
+    bool SumSyncIds(uint32_t& value) override;
+    bool VisitSync(const std::function<bool(CElementData*)>& visit) override;
     // Only with clones: the other's column and shown record attributes, grid and record-view
     // flags.
     void CopyLayoutFrom(const CDatabaseData& other);

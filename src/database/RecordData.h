@@ -35,6 +35,8 @@ public:
     bool MarkDueTextTicklers(CCalDate date) override;
     bool MatchSize(CSearchQuery* search) override;
     bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
+    // The element attributes and the cells of the columns of the same identity (DatabaseSync.cpp).
+    int CompareForSync(CElementData* other) override;
 
     virtual void WriteRecordHeader(CArchive& ar);
     virtual void ReadRecordHeader(CArchive& ar);

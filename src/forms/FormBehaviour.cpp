@@ -234,3 +234,10 @@ bool CFormData::MergeFrom(CElementData* other)
     Retile();
     return true;
 }
+
+int CFormData::CompareForSync(CElementData* other)
+{
+    if (GetTypeCode() != ET_FORM) return CCollectionData::CompareForSync(other);
+    if (!other || other->GetTypeCode() != ET_FORM || !IsSyncEqual(other)) return 1;
+    return IsSameAs(other, true) ? 0 : 1;
+}

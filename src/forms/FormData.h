@@ -58,6 +58,9 @@ public:
     int CountPrintItems(bool all) override;
     // The topic's merge, then each new text field folded into the first older one of its name.
     bool MergeFrom(CElementData* other) override;
+    // A form's own attributes only: its fields are compared as items of their own. Other kinds
+    // of the family compare as a whole.
+    int CompareForSync(CElementData* other) override;
 
     // Search and filter marks treat the fields as the form's content.
     int MatchSearch(CSearchQuery* search) override;

@@ -6,11 +6,13 @@
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
+#include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/RecordData.h"
 #include "elements/ElemData.h"
 #include "elements/SyncItem.h"
+#include "forms/FormData.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "sync/SyncFormulas.h"
@@ -54,7 +56,10 @@ bool GiveRecordsIdentities(CCollectionData* topic)
             bool here = false;
             for (int r = 0; r < database->GetRecordCount(); ++r)
                 if (CRecordData* record = database->GetRecord(r); record && !SyncRecordOf(record)) {
-                    record->SetSyncItem(new CSyncItem(record, false, true));
+                    // New since the last run: it passes to the other side.
+                    auto* stamp = new CSyncItem(record, false, true);
+                    record->SetSyncItem(stamp);
+                    stamp->TouchModified(stamp->FindRootRecord());
                     here = true;
                 }
             if (here) database->SetChanged(true, false);
@@ -81,10 +86,37 @@ std::string Format(const std::string& pattern, const std::string& a, const std::
 
 CSyncItem* RootOf(CCollectionData* base) { return SyncRecordOf(base); }
 
-// A topic whose children are handled as items of their own; every other kind moves whole.
-bool IsSyncContainer(CElementData* item)
+// A plain topic, whose children move and nest as items of their own.
+bool IsSyncTopic(CElementData* item)
 {
     return item && item->AsCollection() && item->GetTypeCode() == ET_TOPIC;
+}
+
+// Kinds whose children are handled as items of their own: a plain topic's children, a form's
+// fields and a database's records. Every other kind moves whole.
+bool IsSyncContainer(CElementData* item)
+{
+    if (!item || !item->AsCollection()) return false;
+    const int type = item->GetTypeCode();
+    return type == ET_TOPIC || type == ET_FORM || type == ET_DATABASE;
+}
+
+// A database whose records are items of their own (an external data source moves whole).
+CDatabaseData* RecordHolder(CElementData* item)
+{
+    return item && item->GetTypeCode() == ET_DATABASE ? item->AsDatabase() : nullptr;
+}
+
+int SyncChildCount(CElementData* item)
+{
+    if (CDatabaseData* database = RecordHolder(item)) return database->GetRecordCount();
+    return item->AsCollection()->GetChildCount(0);
+}
+
+CElementData* SyncChild(CElementData* item, int i)
+{
+    if (CDatabaseData* database = RecordHolder(item)) return database->GetRecord(i);
+    return item->AsCollection()->GetChild(i, 0);
 }
 
 void ReleaseFromCloneGroups(CElementData* item)
@@ -104,6 +136,12 @@ void ClearRunMarks(CElementData* item)
     if (CCollectionData* topic = item->AsCollection())
         for (int i = 0; i < topic->GetChildCount(0); ++i)
             if (CElementData* child = topic->GetChild(i, 0)) ClearRunMarks(child);
+    if (CDatabaseData* database = RecordHolder(item)) {
+        // Records answer their places from here on.
+        database->RenumberRecords();
+        for (int i = 0; i < database->GetRecordCount(); ++i)
+            if (CRecordData* record = database->GetRecord(i)) ClearRunMarks(record);
+    }
 }
 
 bool IsAncestorOf(CElementData* ancestor, CElementData* item)
@@ -439,9 +477,8 @@ bool CSyncManager::Run()
 
 void CSyncManager::CollectLevel(CElementData* item, int depth, int level, std::vector<CElementData*>& out)
 {
-    CCollectionData* topic = item->AsCollection();
-    for (int i = 0; i < topic->GetChildCount(0); ++i) {
-        CElementData* child = topic->GetChild(i, 0);
+    for (int i = 0; i < SyncChildCount(item); ++i) {
+        CElementData* child = SyncChild(item, i);
         if (!child) continue;
         if (depth == level)
             out.push_back(child);
@@ -528,9 +565,8 @@ bool CSyncManager::IsNewOrChanged(CElementData* item, int ownSide)
     if (!record) return false;
     if (ModifiedSince(*record, ownSide) || MovedSince(*record, ownSide)) return true;
     if (!IsSyncContainer(item)) return false;
-    CCollectionData* topic = item->AsCollection();
-    for (int i = 0; i < topic->GetChildCount(0); ++i)
-        if (CElementData* child = topic->GetChild(i, 0); child && IsNewOrChanged(child, ownSide)) return true;
+    for (int i = 0; i < SyncChildCount(item); ++i)
+        if (CElementData* child = SyncChild(item, i); child && IsNewOrChanged(child, ownSide)) return true;
     return false;
 }
 
@@ -599,7 +635,7 @@ CSyncManager::EResult CSyncManager::HandleMatched(CElementData* x, CElementData*
     }
     changed = true;
     if (xmod || xmov) return HandleSourceWins(x, c, xmod, xmov, cmod || cmov);
-    if (IsSyncContainer(x))
+    if (IsSyncTopic(x))
         if (CElementData* t = FindMoveCycle(x, c)) return HandleMoveCycle(x, c, t);
     return Handled;
 }
@@ -622,11 +658,22 @@ CSyncManager::EResult CSyncManager::HandleSourceWins(CElementData* x, CElementDa
 {
     CSyncItem* rx = SyncRecordOf(x);
     CSyncItem* rc = SyncRecordOf(c);
-    if (IsSyncContainer(x))
+    if (IsSyncTopic(x))
         if (CElementData* t = FindMoveCycle(x, c)) return HandleMoveCycle(x, c, t);
     if (conflict) {
         rx->AssignNewID();
         rx->modCounter = kAbove;
+        // A database's columns and records are its content: the new version gets its own, so
+        // that each version keeps its records in its own columns and no identity is held twice.
+        if (CDatabaseData* database = RecordHolder(x)) {
+            for (int i = 0; i < database->GetColumnCount(); ++i)
+                if (CSyncItem* column = SyncRecordOf(database->GetColumn(i))) column->AssignNewID();
+            for (int i = 0; i < database->GetRecordCount(); ++i)
+                if (CSyncItem* record = SyncRecordOf(database->GetRecord(i))) {
+                    record->AssignNewID();
+                    record->modCounter = kAbove;
+                }
+        }
     }
     const uint32_t modCounter = xmod ? kAbove : rc->modCounter;
     const uint32_t moveCounter = xmov ? kAbove : rc->moveCounter;
@@ -680,7 +727,7 @@ CElementData* CSyncManager::FindMoveCycle(CElementData* topic, CElementData* cou
     CCollectionData* t = topic->AsCollection();
     for (int i = 0; i < t->GetChildCount(0); ++i) {
         CElementData* child = t->GetChild(i, 0);
-        if (!IsSyncContainer(child)) continue;
+        if (!IsSyncTopic(child)) continue;
         if (CElementData* found = FindMoveCycle(child, counterpart)) return found;
     }
     return nullptr;
@@ -723,8 +770,21 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
         return Deferred;
     }
     const int index = position->GetIndexInParent();
+    if (r->AsRecord()) return PlaceRecord(r, target, index, made);
     CElementData* copy = nullptr;
-    if (IsSyncContainer(r)) {
+    if (CDatabaseData* database = RecordHolder(r)) {
+        // Settings and columns; the records follow as items of their own.
+        copy = database->CreateSameType();
+        if (copy) {
+            copy->SetSyncItem(new CSyncItem(*record));
+            copy->AsDatabase()->SetPrintWithoutFirstColumn(database->GetPrintWithoutFirstColumn());
+        }
+    } else if (r->GetTypeCode() == ET_FORM) {
+        // The fields follow as items of their own.
+        copy = r->Clone();
+        if (CCollectionData* form = copy ? copy->AsCollection() : nullptr)
+            while (form->GetChildCount(0) > 0) form->RemoveChild(form->GetChild(form->GetChildCount(0) - 1, 0), true);
+    } else if (IsSyncTopic(r)) {
         copy = r->CreateSameType();
         if (copy) copy->SetSyncItem(new CSyncItem(*record));
     } else {
@@ -747,6 +807,33 @@ CSyncManager::EResult CSyncManager::PlaceItem(CElementData* r, int side, CElemen
         delete copy;
         return Failed;
     }
+    SyncRecordOf(copy)->done = true;
+    if (made) *made = copy;
+    return Placed;
+}
+
+CSyncManager::EResult CSyncManager::PlaceRecord(CElementData* r, CCollectionData* target, int index, CElementData** made)
+{
+    CRecordData* record = r->AsRecord();
+    CDatabaseData* from = record->GetDatabase();
+    CDatabaseData* into = target->AsDatabase();
+    if (!from || !into) return Failed;
+    // The record as a form of its own database's columns, filled into the target's columns of
+    // the same identities.
+    std::unique_ptr<CFormData> form(from->BuildRecordForm(record, false));
+    if (!form) return Failed;
+    form->SetSyncItem(new CSyncItem(*SyncRecordOf(r)));
+    CRecordData* copy = into->InsertRecordFromForm(std::min(index, into->GetRecordCount()), form.get(), from, false);
+    if (!copy) {
+        // A full database ends the run with the full topic's message; any other refusal is
+        // the run's internal error.
+        if (into->GetRecordCount() >= kMaxDatabaseRecords)
+            Error(Format("There are too many items in \"%s\". Try to split the Topic into several smaller topics.",
+                         into->GetCaption()));
+        return Failed;
+    }
+    copy->SetSyncItem(new CSyncItem(*SyncRecordOf(form.get())));
+    into->RenumberRecords();
     SyncRecordOf(copy)->done = true;
     if (made) *made = copy;
     return Placed;

@@ -76,6 +76,7 @@ private:
     EResult HandleSourceWins(CElementData* x, CElementData* c, bool xmod, bool xmov, bool conflict);
     EResult HandleMoveCycle(CElementData* x, CElementData* c, CElementData* t);
     EResult PlaceItem(CElementData* r, int side, CElementData* position, CElementData** made = nullptr);
+    EResult PlaceRecord(CElementData* r, CCollectionData* target, int index, CElementData** made);
     CCollectionData* FindTargetParent(CElementData* position, int side);
     CElementData* FindMoveCycle(CElementData* topic, CElementData* counterpart);
     bool IsNewOrChanged(CElementData* item, int ownSide);

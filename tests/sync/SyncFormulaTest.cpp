@@ -1,7 +1,7 @@
 // Cell formulas after a run: re-pointed through the identities of records and columns, left as
 // they are where nothing moved, and kept whole through a run of both sides.
 
-#include "sync/SyncFixture.h"
+#include "sync/SyncDatabaseFixture.h"
 
 #include "cells/CellProperty.h"
 #include "database/CellLink.h"
@@ -12,55 +12,8 @@
 #include "forms/FieldData.h"
 #include "sync/SyncFormulas.h"
 
-class SyncFormulaTest : public SyncTest
+class SyncFormulaTest : public SyncDatabaseTest
 {
-protected:
-    void SetUp() override
-    {
-        SyncTest::SetUp();
-        RegisterForms();
-        RegisterDatabases();
-        replaced = DatabaseHost().sync.Install(&SyncDatabaseAnswer());
-    }
-    void TearDown() override
-    {
-        DatabaseHost().sync.Install(replaced);
-        SyncTest::TearDown();
-    }
-    // A grid database of one column "V" with the texts, top row first, inside the topic.
-    static CDatabaseData* Grid(CCollectionData* topic, const std::vector<std::string>& texts)
-    {
-        auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
-        database->SetCaption("Db");
-        EXPECT_GE(topic->AppendChild(database), 0);
-        EXPECT_NE(database->AddColumn(FK_TEXT, "V", false), nullptr);
-        database->SetGridFlag(true);
-        database->AddRecords(int(texts.size()), false);
-        for (size_t i = 0; i < texts.size(); ++i) Put(database, int(i) + 1, 1, texts[i]);
-        return database;
-    }
-    static void Put(CDatabaseData* database, int row, int column, const std::string& text)
-    {
-        CColumnData* owner = nullptr;
-        int cell = -1;
-        ASSERT_TRUE(database->ResolveGridCell(row, column, true, owner, cell));
-        owner->SetCellText(cell, text);
-    }
-    static std::string At(CDatabaseData* database, int row, int column = 1)
-    {
-        CColumnData* owner = nullptr;
-        int cell = -1;
-        if (!database->ResolveGridCell(row, column, true, owner, cell)) return "<none>";
-        const CCellProperty& property = owner->GetCellConst(cell);
-        return property.IsFormula() ? property.GetFormulaText() : property.GetText(1);
-    }
-    static CDatabaseData* FirstDatabase(CCollectionData* base)
-    {
-        for (int i = 0; i < base->GetChildCount(0); ++i)
-            if (CDatabaseData* database = base->GetChild(i, 0)->AsDatabase()) return database;
-        return nullptr;
-    }
-    IDatabaseSync* replaced = nullptr;
 };
 
 TEST_F(SyncFormulaTest, FormulasFollowTheirRecordsIntoANewOrder)
@@ -103,9 +56,10 @@ TEST_F(SyncFormulaTest, TheLinkMapsRowsAndColumnsByIdentity)
     CCollectionData* a = Base();
     CDatabaseData* source = Grid(a, {"x", "y", "z"});
     ASSERT_NE(source->AddColumn(FK_TEXT, "W", false), nullptr);
+    // Records without identities of their own (as an older file holds them) map nowhere.
+    for (int r = 0; r < source->GetRecordCount(); ++r) source->GetRecord(r)->SetSyncItem(nullptr);
     auto* copy = source->Clone()->AsDatabase();
     ASSERT_TRUE(copy->MoveRecord(copy->RecordIndexFromGridRow(3, true), copy->RecordIndexFromGridRow(1, true)));
-    // Records without identities of their own map nowhere.
     CCellLink none = BuildSyncCellLink(source, copy);
     EXPECT_EQ((std::vector<int32_t>{0, 0, 0}), none.m_RowMap);
     delete copy;
@@ -132,7 +86,7 @@ TEST_F(SyncFormulaTest, ARunOfBothSidesKeepsEveryFormulaPointingAtItsRecord)
     Grid(a, {"x", "y", "=R1C1&R2C1"});
     CCollectionData* b = Base();
     ASSERT_TRUE(Sync(a, b));
-    // An edit on B moves the whole database back to A.
+    // An edit on B passes to A in its record; the databases themselves still agree.
     CDatabaseData* onB = FirstDatabase(b);
     ASSERT_NE(onB, nullptr);
     const uint32_t before = SyncRecordOf(onB)->modCounter;
@@ -140,7 +94,10 @@ TEST_F(SyncFormulaTest, ARunOfBothSidesKeepsEveryFormulaPointingAtItsRecord)
     onB->SetChanged(true, true);
     EXPECT_EQ("w", At(onB, 1));
     EXPECT_NE(before, SyncRecordOf(onB)->modCounter);
-    EXPECT_NE(0, FirstDatabase(a)->CompareForSync(onB));
+    EXPECT_EQ(0, FirstDatabase(a)->CompareForSync(onB));
+    auto row = [](CDatabaseData* database, int at) { return database->GetRecord(database->RecordIndexFromGridRow(at, true)); };
+    EXPECT_NE(0, row(FirstDatabase(a), 1)->CompareForSync(row(onB, 1)));
+    EXPECT_EQ(0, row(FirstDatabase(a), 2)->CompareForSync(row(onB, 2)));
     EXPECT_TRUE(CSyncManager::NeedsSync(a, b));
     ASSERT_TRUE(Sync(a, b));
     EXPECT_TRUE(lastChanged);

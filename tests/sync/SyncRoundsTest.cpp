@@ -199,3 +199,59 @@ TEST_F(SyncRoundsTest, ClearApprovalIconsTakesAwayBothApprovalMarks)
     CElementData::CurrentElement = nullptr;
     EXPECT_EQ("new!4", Describe(b, true));
 }
+
+TEST_F(SyncRoundsTest, ATaskAddedToASyncbaseCalendarIsStampedAtOnceAndAnUnstampedOneByTheRun)
+{
+    RegisterCalendars();
+    const bool bookkeeping = g_SyncBookkeepingOn;
+    g_SyncBookkeepingOn = true;
+    CCollectionData* a = Base();
+    auto* calendar = new CCalendarData;
+    calendar->SetCaption("Team");
+    ASSERT_GE(a->AppendChild(calendar), 0);
+    CCollectionData* b = Base();
+    ASSERT_TRUE(Sync(a, b));
+    ASSERT_NE(FindCalendar(b), nullptr);
+
+    // Added on A between runs: stamped with the base's identity and a number of its own.
+    CTask* first = NewTask("First", 15);
+    CTask* second = NewTask("Second", 16);
+    ASSERT_TRUE(FindCalendar(a)->AddTask(first, false));
+    ASSERT_TRUE(FindCalendar(a)->AddTask(second, false));
+    ASSERT_NE(first->GetSyncStamp(), nullptr);
+    ASSERT_NE(second->GetSyncStamp(), nullptr);
+    EXPECT_EQ(SyncRecordOf(a)->syncBaseId, (*first->GetSyncStamp())[3]);
+    EXPECT_NE(0u, (*first->GetSyncStamp())[4]);
+    EXPECT_NE((*first->GetSyncStamp())[4], (*second->GetSyncStamp())[4]);
+    const CSyncStamp stamp = *first->GetSyncStamp();
+    // A calendar outside every Syncbase stamps nothing.
+    auto* loose = new CCalendarData;
+    ASSERT_GE(root->AppendChild(loose), 0);
+    CTask* plain = NewTask("Plain", 17);
+    ASSERT_TRUE(loose->AddTask(plain, false));
+    EXPECT_EQ(nullptr, plain->GetSyncStamp());
+
+    // A task read from an older file carries no stamp: the run gives it one before it copies.
+    CTask* old = NewTask("Old", 18);
+    ASSERT_TRUE(FindCalendar(b)->AddTask(old, false));
+    old->SetSyncStamp(nullptr);
+    ASSERT_TRUE(Sync(a, b));
+    for (CCollectionData* side : {a, b}) {
+        SCOPED_TRACE(side == a ? "A" : "B");
+        EXPECT_EQ("First,Old,Second", Tasks(FindCalendar(side)));
+        for (const CTask* task : FindCalendar(side)->GetTaskList().Tasks()) {
+            if (task->IsEmpty()) continue;
+            ASSERT_NE(task->GetSyncStamp(), nullptr);
+            // The identity the task got when it was added is the one both sides keep.
+            if (task->GetText() == "First") {
+                EXPECT_EQ(stamp[3], (*task->GetSyncStamp())[3]);
+                EXPECT_EQ(stamp[4], (*task->GetSyncStamp())[4]);
+            }
+        }
+    }
+    ASSERT_TRUE(Sync(a, b));
+    EXPECT_FALSE(lastChanged);
+    EXPECT_FALSE(CSyncManager::NeedsSync(a, b));
+    EXPECT_EQ("First,Old,Second", Tasks(FindCalendar(b)));
+    g_SyncBookkeepingOn = bookkeeping;
+}
