@@ -303,6 +303,22 @@ bool CAttachmentView::RunCommand(int command)
             item->SaveAttachmentAs(path, true);
         }
         return true;
+    case ID_PGP_ENCRYPT_ATTACHMENT:
+    case ID_PGP_DECRYPT_ATTACHMENT:
+        LogUserAction(command == ID_PGP_ENCRYPT_ATTACHMENT ? "PGP encrypt attachment" : "PGP decrypt attachment");
+        if (!item || !file || item->IsReadOnlyQuick())
+            return true;
+        if (!file->HasData()) {
+            ShowNoData();
+            return true;
+        }
+        if (file->PgpProcess(command == ID_PGP_ENCRYPT_ATTACHMENT)) {
+            ElementsHost().selector.Get().RefreshSelectorLine(item);
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
+        return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         LogUserAction("Save Attachment to disk");
         if (file && item && !item->IsReadOnlyQuick() && file->ReleaseDiskCopy()) {
@@ -339,6 +355,11 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
     case ID_SAVE_ATTACHMENT_TO_DISK:
         event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick());
         event.Check(file && file->IsOnDisk());
+        return true;
+    case ID_PGP_ENCRYPT_ATTACHMENT:
+    case ID_PGP_DECRYPT_ATTACHMENT:
+        event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick() &&
+                     !ElementsHost().selector.Get().SelectorHasMultiSelection());
         return true;
     default:
         return false;
