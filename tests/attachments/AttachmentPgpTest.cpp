@@ -21,6 +21,13 @@
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocData.h"
+#include "app/AppHost.h"
+#include "email/EMailData.h"
+#include "email/EMailInstall.h"
+#include "forms/FieldData.h"
+#include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
+#include "email/HeaderVisibility.h"
 #include "elements/ContextMenu.h"
 #include "foundation/CommandIds.h"
 #include "support/GnuPgHome.h"
@@ -299,6 +306,32 @@ TEST_F(AttachmentPgpTest, OpeningAnEncryptedFileDecryptsItFirstOrStops)
     EXPECT_EQ(*file.GetBytes(), kBytes);
     EXPECT_TRUE(file.DecryptBeforeOpening());
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(AttachmentPgpTest, InAnEMailsMessageTheRecipientsKeysAreShownChosen)
+{
+    RegisterForms();
+    InstallEMail();
+    auto* mail = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+    ASSERT_NE(mail, nullptr);
+    ASSERT_GE(file->AppendChild(mail), 0);
+    mail->CreateStandardFields(false);
+    SetFieldTextByCaption(mail, "To", "Cy Other <cy@example.org>; nobody@example.org");
+    auto* message = dynamic_cast<CDocData*>(GetMessageField(mail));
+    ASSERT_NE(message, nullptr);
+    const fs::path source = Path("minutes.txt");
+    WriteFile(source, kBytes);
+    message->SetCaret(0);
+    ASSERT_EQ(message->InsertAttachmentFiles({source.string()}, false), 1);
+
+    dialogs.recipients = {g_cy.fingerprint, g_ann.fingerprint};
+    ASSERT_TRUE(message->GetAttachments()->PgpProcess(1, true));
+    EXPECT_EQ(dialogs.shownChosen, std::vector<std::string>{g_cy.fingerprint}) << "the address without a key is left out";
+    // A note outside an e-mail has no default recipients.
+    ASSERT_TRUE(note->GetAttachments()->PgpProcess(1, true));
+    EXPECT_TRUE(dialogs.shownChosen.empty());
+    TopicsHost().emailHeaders.Uninstall();
+    AppHost().emailItemSettings.Uninstall();
 }
 
 } // namespace
