@@ -33,12 +33,15 @@ bool ReadFigures(const std::string& file, CAttachmentItemFile& figures)
     return false;
 }
 
-// The item's right-click menu on the selector's second line, then its n-th entry.
-void ChooseMenuEntry(const CProgramSession& run, int entry)
+// The item's right-click menu on the selector's second line (after a click that opens the item,
+// when asked), then its n-th entry.
+void ChooseMenuEntry(const CProgramSession& run, int entry, bool openFirst)
 {
     const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    WaitForQuiet();
+    if (openFirst) {
+        EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+        WaitForQuiet();
+    }
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 3"));
     WaitForQuiet();
     std::string keys = "key";
@@ -61,8 +64,8 @@ TEST(ProgramAttachmentPgp, AnAttachmentItemIsEncryptedFromItsMenuForGpgAndDecryp
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet();
 
-    // "&Open...", "Save &As...", "PGP Encr&ypt...".
-    ChooseMenuEntry(run, 2);
+    // "&Open...", "Save &As...", "PGP Encr&ypt..." of the open item.
+    ChooseMenuEntry(run, 2, true);
     const Window chooser = run.WaitFor("Korvane - Key Selection Dialog", std::chrono::seconds(15));
     ASSERT_NE(chooser, 0u) << "the recipients dialog did not open";
     WaitForQuiet();
@@ -85,10 +88,10 @@ TEST(ProgramAttachmentPgp, AnAttachmentItemIsEncryptedFromItsMenuForGpgAndDecryp
     ASSERT_EQ(keys.own.RunGpg({"--output", opened.string(), "--decrypt", sealed.string()}), 0);
     EXPECT_EQ(gnupg_test::ReadFile(opened), kFigures) << "Ada's gpg reads the saved file";
 
-    // After a restart the same place holds "PGP &Decrypt...".
+    // After a restart the same place holds "PGP &Decrypt...", also for the item's line alone.
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
-    ChooseMenuEntry(run, 2);
+    ChooseMenuEntry(run, 2, false);
     SaveWindowShot("KV_ATTACH_PGP_DECRYPTED_SHOT", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     ASSERT_TRUE(ReadFigures(file, figures));

@@ -19,6 +19,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/AttachmentShow.h"
+#include "attachments/ui/AttachmentPgpCommands.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -305,15 +306,7 @@ bool CAttachmentView::RunCommand(int command)
         return true;
     case ID_PGP_ENCRYPT_ATTACHMENT:
     case ID_PGP_DECRYPT_ATTACHMENT:
-        LogUserAction(command == ID_PGP_ENCRYPT_ATTACHMENT ? "PGP encrypt attachment" : "PGP decrypt attachment");
-        if (!item || !file || item->IsReadOnlyQuick())
-            return true;
-        if (!file->HasData()) {
-            ShowNoData();
-            return true;
-        }
-        if (file->PgpProcess(command == ID_PGP_ENCRYPT_ATTACHMENT)) {
-            ElementsHost().selector.Get().RefreshSelectorLine(item);
+        if (item && RunAttachmentPgpCommand(*item, command == ID_PGP_ENCRYPT_ATTACHMENT)) {
             Refresh();
             if (m_client)
                 m_client->Refresh();
@@ -358,8 +351,7 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
         return true;
     case ID_PGP_ENCRYPT_ATTACHMENT:
     case ID_PGP_DECRYPT_ATTACHMENT:
-        event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick() &&
-                     !ElementsHost().selector.Get().SelectorHasMultiSelection());
+        event.Enable(IsAttachmentPgpCommandEnabled(const_cast<CAttachmentData*>(item)));
         return true;
     default:
         return false;
