@@ -314,6 +314,7 @@ bool CFileAttachment::CopyFrom(const CAttachment& source)
     m_customHeight = other->m_customHeight;
     m_contentId = other->m_contentId;
     m_fromOutside = other->m_fromOutside;
+    m_pgpRecipients = other->m_pgpRecipients;
     // The copy holds its bytes itself: a copy path shared with the original would lose them
     // when the original gives its copy up.
     m_bytes = *bytes;
@@ -741,6 +742,12 @@ bool CAttachmentList::ReleaseDiskCopy(int number)
 {
     CFileAttachment* item = FindFile(number);
     return item && item->ReleaseDiskCopy();
+}
+
+bool CAttachmentList::PgpProcess(int number, bool encrypt)
+{
+    CFileAttachment* item = FindFile(number);
+    return item && item->PgpProcess(encrypt);
 }
 
 bool CAttachmentList::BuildContextMenu(int number, CKorvaneMenu& menu, size_t position) const

@@ -118,8 +118,9 @@ public:
     CFileAttachment* AsFileAttachment() override { return this; }
     bool IsShownAsImage() const override { return m_shownAsImage; }
     void SetSize(int32_t width, int32_t height) override;
-    // Its right-click entries, inserted at position: "&Open...", "Save &As...", and for a
-    // picture "View as &Image", "&Thumbnail" and "Reset Si&ze" as they apply.
+    // Its right-click entries, inserted at position: "&Open...", "Save &As...", for a picture
+    // "View as &Image", "&Thumbnail" and "Reset Si&ze" as they apply, and with PGP "PGP &Decrypt..."
+    // for a ".pgp" file (in any case), else "PGP Encr&ypt...", under the others.
     bool BuildContextMenu(CKorvaneMenu& menu, size_t position) const override;
     std::string GetDescription() const override;
 
@@ -229,9 +230,18 @@ public:
         if (m_tempCopy.get() == copy)
             (void)m_tempCopy.release();
     }
+    // Encrypts (through the recipients dialog) or decrypts the bytes with PGP, taking a copy in
+    // the attachment folder into the data file for the span; true when done.
+    bool PgpProcess(bool encrypt);
+    // The keys the bytes were encrypted to when last deciphered in this run (fingerprints).
+    const std::vector<std::string>& GetPgpRecipients() const { return m_pgpRecipients; }
+    void SetPgpRecipients(std::vector<std::string> fingerprints) { m_pgpRecipients = std::move(fingerprints); }
     // Opens the file in the desktop's program for its type, after the virus warning for an
-    // attachment from outside.
+    // attachment from outside; a ".pgp" file is offered for decrypting first.
     void Open() override;
+    // Before opening: a ".pgp" file is decrypted (after the question while bit 3 of
+    // DontAskMeAgain is set); false when it is still encrypted, with nothing to open.
+    bool DecryptBeforeOpening();
     // Came from outside (received, pasted or dropped from another program); also true in a
     // shared data file or one kept on a site.
     bool IsFromOutside() const;
@@ -262,6 +272,7 @@ protected:
     mutable std::shared_ptr<CAttachmentPicture> m_icon, m_picture;
     int m_backgroundAtDecode = -1;
     bool m_fromOutside = false;
+    std::vector<std::string> m_pgpRecipients;
 };
 
 // The file behind an Attachment item: it lives in the global list of selector files and
@@ -372,6 +383,7 @@ public:
     bool GetSize(int number, int32_t& width, int32_t& height) const override;
     bool SetSize(int number, int32_t width, int32_t height) override;
     bool Open(int number) override;
+    bool PgpProcess(int number, bool encrypt) override;
     bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height) override;
     bool IsShownAsImage(int number) const override;
     bool SetShowAsImage(int number, bool on) override;

@@ -11,9 +11,14 @@
 
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
+#include "attachments/PgpItemFile.h"
 #include "attachments/TempFiles.h"
 #include "datafiles/FileData.h"
+#include "crypto/Pgp.h"
 #include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -250,8 +255,61 @@ bool CFileAttachment::IsFromOutside() const
     return file && (file->IsShared() || file->GetRemoteFile() != nullptr);
 }
 
+bool CFileAttachment::PgpProcess(bool encrypt)
+{
+    CElementData* owner = GetOwner();
+    if (!owner)
+        return false;
+    // The old copy stays until the folder's purge after the next save: the data file on disk
+    // still names it.
+    const bool inFolder = IsOnDisk();
+    if (inFolder && !ToggleDiskCopy(false))
+        return false;
+    const bool wasImage = m_shownAsImage;
+    CPgpItemFile file(*owner, *this);
+    const bool done = encrypt ? PgpEncryptAttachment(file, true, false) : PgpDecryptAttachment(file);
+    if (done && encrypt && wasImage)
+        ElementsHost().application.Get().PostCommand(ID_SELECTOR_NORMAL);
+    if (inFolder) {
+        ToggleDiskCopy(false);
+        if (!IsOnDisk())
+            ASSERT_FAILED();
+    }
+    if (done)
+        owner->RedrawView();
+    return done;
+}
+
+bool CFileAttachment::DecryptBeforeOpening()
+{
+    if (!HasPgpExtension(m_fileName))
+        return true;
+    if (!IsPgpAvailable()) {
+        SafeMessageBox(kPgpUnavailableMessage, Msg::IconStop);
+        return false;
+    }
+    unsigned& dontAsk = theAppSettings.dontAskMeAgain;
+    if (dontAsk & kAskBeforeDecryptingBit) {
+        CQuestion question;
+        question.text = kDecryptBeforeOpeningQuestion;
+        question.buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}, {"&Help", Msg::IdHelp, false, 71}};
+        question.escapeAnswer = Msg::IdNo;
+        question.dontAskKey = "DontAskMeAgain_DecryptBeforeOpening";
+        const CAnswer answer = FoundationHost().messages.Get().Ask(question);
+        if (answer.dontAskAgain)
+            dontAsk &= ~kAskBeforeDecryptingBit;
+        if (answer.id == Msg::IdYes)
+            PgpProcess(false);
+    } else {
+        PgpProcess(false);
+    }
+    return !HasPgpExtension(m_fileName);
+}
+
 void CFileAttachment::Open()
 {
+    if (!DecryptBeforeOpening())
+        return;
     std::string path;
     const bool inFolder = !GetFolderCopyPath().empty();
     errno = 0;

@@ -35,3 +35,9 @@ public:
 inline constexpr int kVirusWarningDialogId = 1325;
 inline constexpr int kVirusWarningHelpTopic = 214;
 inline constexpr int kVirusWarningOptionsButton = 1129;
+
+inline constexpr const char* kPgpUnavailableMessage = "Unable to decrypt the PGP-encrypted item.";
+inline constexpr const char* kDecryptBeforeOpeningQuestion =
+    "This attachment is encrypted and should be decrypted before opening. Proceed?";
+// The bit of DontAskMeAgain that asks before an encrypted attachment is decrypted for opening.
+inline constexpr unsigned kAskBeforeDecryptingBit = 8;

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
 #include "attachments/OleAttachment.h"
+#include "crypto/Pgp.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
 #include "foundation/CommandIds.h"
@@ -250,8 +251,14 @@ CAttachmentSize CFileAttachment::Measure(IMeasureContext& dc)
 
 bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const
 {
-    // Read top to bottom: Open, Save As, View as Image, Thumbnail, Reset Size.
+    // Read top to bottom: Open, Save As, View as Image, Thumbnail, Reset Size, the PGP entry.
     auto* self = const_cast<CFileAttachment*>(this);
+    if (IsPgpAvailable()) {
+        if (HasPgpExtension(m_fileName))
+            menu.InsertItem(position, "PGP &Decrypt...", ID_PGP_DECRYPT_ATTACHMENT);
+        else
+            menu.InsertItem(position, "PGP Encr&ypt...", ID_PGP_ENCRYPT_ATTACHMENT);
+    }
     if (IsImage()) {
         if (m_shownAsImage && self->DecodePicture()) {
             if (m_width != m_picture->width || m_height != m_picture->height)

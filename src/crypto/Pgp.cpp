@@ -749,23 +749,38 @@ bool PgpEncryptString(std::string& text, const std::vector<std::string>& recipie
 
 bool PgpDecryptBuffer(const std::string& data, std::string& out)
 {
+    std::vector<std::string> recipientKeyIds;
+    return PgpDecryptBuffer(data, out, recipientKeyIds);
+}
+
+bool PgpDecryptBuffer(const std::string& data, std::string& out, std::vector<std::string>& recipientKeyIds)
+{
     out.clear();
+    recipientKeyIds.clear();
     if (!g_pgpAvailable)
         return false;
     CPgpJob job;
-    std::string error;
-    CContext ctx = NewContext(&job, error);
-    CData in = ctx ? DataOf(data, error) : nullptr;
-    CData clear = in ? NewData(error) : nullptr;
-    if (!clear)
-        return false;
-    const gpgme_error_t e = gpgme_op_decrypt(ctx.get(), in.get(), clear.get());
-    std::string bytes = TakeData(clear);
+    std::string error, bytes;
+    CContext ctx;
+    gpgme_error_t e = 0;
+    do {
+        Wipe(bytes);
+        ctx = NewContext(&job, error);
+        CData in = ctx ? DataOf(data, error) : nullptr;
+        CData clear = in ? NewData(error) : nullptr;
+        if (!clear)
+            return false;
+        e = gpgme_op_decrypt(ctx.get(), in.get(), clear.get());
+        bytes = TakeData(clear);
+    } while (e && job.TryAgain(e));
     gpgme_decrypt_result_t result = e ? nullptr : gpgme_op_decrypt_result(ctx.get());
     if (e || !result || !result->recipients) {
         Wipe(bytes);
         return false;
     }
+    for (gpgme_recipient_t r = result->recipients; r; r = r->next)
+        if (r->keyid)
+            recipientKeyIds.push_back(r->keyid);
     out = std::move(bytes);
     return true;
 }
@@ -823,19 +838,26 @@ bool PgpEncryptAttachmentTo(IPgpAttachment& attachment, const std::vector<std::s
     return true;
 }
 
+bool HasPgpExtension(const std::string& fileName)
+{
+    return fileName.size() >= 4 && LowerAscii(fileName.substr(fileName.size() - 4)) == ".pgp";
+}
+
 bool PgpDecryptAttachment(IPgpAttachment& attachment)
 {
     std::string bytes, clear;
-    if (!attachment.ReadBytes(bytes) || !PgpDecryptBuffer(bytes, clear))
+    std::vector<std::string> keyIds;
+    if (!attachment.ReadBytes(bytes) || !PgpDecryptBuffer(bytes, clear, keyIds))
         return false;
     const bool written = attachment.WriteBytes(clear);
     Wipe(clear);
     if (!written)
         return false;
     attachment.MarkChanged();
-    std::string name = attachment.GetFileName();
-    if (name.size() >= 4 && LowerAscii(name.substr(name.size() - 4)) == ".pgp")
+    const std::string name = attachment.GetFileName();
+    if (HasPgpExtension(name))
         attachment.SetFileName(name.substr(0, name.size() - 4));
+    attachment.SetPgpRecipients(PgpFingerprintsOfKeyIds(keyIds));
     return true;
 }
 

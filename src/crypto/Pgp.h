@@ -146,6 +146,8 @@ bool PgpEncryptString(std::string& text, const std::vector<std::string>& recipie
 // The clear bytes of encrypted data; false when it was not encrypted, could not be read or the
 // passphrase was cancelled.
 bool PgpDecryptBuffer(const std::string& data, std::string& out);
+// The same, with the key IDs the data was encrypted to.
+bool PgpDecryptBuffer(const std::string& data, std::string& out, std::vector<std::string>& recipientKeyIds);
 // Every "-----BEGIN PGP MESSAGE-----" ... "-----END PGP MESSAGE-----" block of the text replaced
 // by its clear text; false with the text unchanged when none is there or one cannot be read.
 bool PgpDecryptMessageBlocks(std::string& text);
@@ -169,13 +171,28 @@ public:
     virtual std::string GetFileName() const = 0;
     virtual void SetFileName(const std::string& name) = 0;
     virtual void MarkChanged() = 0;
-    virtual void ShowAsIcon() {} // an attachment shown as a thumbnail switches to its icon
+    virtual void ShowAsIcon() {} // an attachment shown as a picture switches to its icon
+    // MAY: the fingerprints of the keys its bytes were encrypted to when they were last
+    // deciphered, kept while the program runs; encrypting again offers them chosen. Default: none
+    // kept.
+    virtual void SetPgpRecipients(const std::vector<std::string>& /*fingerprints*/) {}
+    virtual std::vector<std::string> GetPgpRecipients() const { return {}; }
+    // MAY: addresses whose keys the recipients dialog shows chosen (the e-mail's recipients when
+    // the attachment is in its message). Default: none.
+    virtual std::vector<std::string> GetDefaultRecipients() const { return {}; }
 };
+// Encrypts and/or signs the bytes through the recipients and signing dialogs (the keys it was
+// last deciphered from and the default recipients shown chosen); binary output, ".pgp" appended
+// to the file name. False when cancelled or refused (the reason shown).
+bool PgpEncryptAttachment(IPgpAttachment& attachment, bool encrypt, bool sign);
 // Binary output; the file name gets ".pgp" appended. Recipients are fingerprints.
 bool PgpEncryptAttachmentTo(IPgpAttachment& attachment, const std::vector<std::string>& fingerprints, bool sign,
                             const std::string& signer, std::string& error);
-// The clear bytes back; a final ".pgp" (in any case) is taken off the file name.
+// The clear bytes back; a final ".pgp" (in any case) is taken off the file name, and the keys the
+// bytes were encrypted to are kept on the attachment.
 bool PgpDecryptAttachment(IPgpAttachment& attachment);
+// Whether the file name ends in ".pgp", in any case.
+bool HasPgpExtension(const std::string& fileName);
 
 // What the last interactive encryption of a note chose (never a passphrase).
 struct CPgpLastEncryption

@@ -82,6 +82,44 @@ const CPgpKey* KeyByFingerprint(const std::vector<CPgpKey>& keys, const std::str
     return it == keys.end() ? nullptr : &*it;
 }
 
+// The one usable signing key, else the one the dialog chose; false when cancelled or none.
+bool ChooseSigner(const std::vector<CPgpKey>& keys, std::string& signer)
+{
+    std::vector<CPgpKey> signers;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(signers),
+                 [](const CPgpKey& key) { return key.hasSecret && key.canSign && key.IsUsable(); });
+    if (signers.empty()) {
+        ShowPgpError("There is no key for signing");
+        return false;
+    }
+    if (signers.size() == 1) {
+        signer = signers.front().fingerprint;
+        return true;
+    }
+    return CryptoHost().pgp.Get().ChooseSigningKey(signers, signer) && KeyByFingerprint(signers, signer);
+}
+
+// The recipients chosen in the dialog among the keys that can encrypt, the defaults shown
+// chosen; only usable keys, and the own-key check passed. False when cancelled or refused.
+bool ChooseUsableRecipients(const std::vector<CPgpKey>& keys, const std::vector<std::string>& defaults,
+                            std::vector<std::string>& recipients)
+{
+    std::vector<CPgpKey> offered;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(offered), [](const CPgpKey& key) { return key.canEncrypt; });
+    if (!CryptoHost().pgp.Get().ChooseRecipients(offered, defaults, recipients) || recipients.empty())
+        return false;
+    // Only keys that can be used: the chooser may not be trusted with that.
+    const bool usable = std::all_of(recipients.begin(), recipients.end(), [&](const std::string& fingerprint) {
+        const CPgpKey* key = KeyByFingerprint(offered, fingerprint);
+        return key && key->IsUsable();
+    });
+    if (!usable) {
+        ShowPgpError("One of the recipient's PGP keys is invalid");
+        return false;
+    }
+    return OwnKeyCheckPasses(keys, recipients);
+}
+
 // The fingerprints of the user's own usable keys that can encrypt.
 std::vector<std::string> OwnEncryptionKeys()
 {
@@ -126,38 +164,11 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
         return false;
     }
     std::vector<std::string> recipients;
-    if (encrypt) {
-        std::vector<CPgpKey> offered;
-        std::copy_if(keys.begin(), keys.end(), std::back_inserter(offered),
-                     [](const CPgpKey& key) { return key.canEncrypt; });
-        if (!CryptoHost().pgp.Get().ChooseRecipients(offered, {}, recipients) || recipients.empty())
-            return false;
-        // Only keys that can be used: the chooser may not be trusted with that.
-        const bool usable = std::all_of(recipients.begin(), recipients.end(), [&](const std::string& fingerprint) {
-            const CPgpKey* key = KeyByFingerprint(offered, fingerprint);
-            return key && key->IsUsable();
-        });
-        if (!usable) {
-            ShowPgpError("One of the recipient's PGP keys is invalid");
-            return false;
-        }
-        if (!OwnKeyCheckPasses(keys, recipients))
-            return false;
-    }
+    if (encrypt && !ChooseUsableRecipients(keys, {}, recipients))
+        return false;
     std::string signer;
-    if (sign) {
-        std::vector<CPgpKey> signers;
-        std::copy_if(keys.begin(), keys.end(), std::back_inserter(signers),
-                     [](const CPgpKey& key) { return key.hasSecret && key.canSign && key.IsUsable(); });
-        if (signers.empty()) {
-            ShowPgpError("There is no key for signing");
-            return false;
-        }
-        if (signers.size() == 1)
-            signer = signers.front().fingerprint;
-        else if (!CryptoHost().pgp.Get().ChooseSigningKey(signers, signer) || !KeyByFingerprint(signers, signer))
-            return false;
-    }
+    if (sign && !ChooseSigner(keys, signer))
+        return false;
     std::string text = DisplayTextOf(note);
     std::string out;
     const bool done = PgpEncode(text, false, encrypt, recipients, sign, signer, true, out, error);
@@ -177,6 +188,58 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
     last.sign = sign;
     last.signer = sign && KeyByFingerprint(keys, signer) ? KeyByFingerprint(keys, signer)->userId : std::string();
     last.signerFingerprint = sign ? signer : std::string();
+    return true;
+}
+
+bool PgpEncryptAttachment(IPgpAttachment& attachment, bool encrypt, bool sign)
+{
+    if (!IsPgpAvailable() || (!encrypt && !sign))
+        return false;
+    std::string bytes;
+    if (!attachment.ReadBytes(bytes))
+        return false;
+    std::vector<CPgpKey> keys;
+    std::string error;
+    if (!ListPgpKeys(false, keys, error)) {
+        ShowPgpError(error);
+        return false;
+    }
+    std::vector<std::string> recipients;
+    if (encrypt) {
+        // The keys it was deciphered from, then the keys of the default addresses.
+        std::vector<std::string> defaults;
+        for (const std::string& fingerprint : attachment.GetPgpRecipients())
+            if (const CPgpKey* key = KeyByFingerprint(keys, fingerprint); key && key->canEncrypt && key->IsUsable())
+                defaults.push_back(fingerprint);
+        std::vector<CPgpKey> usable;
+        std::copy_if(keys.begin(), keys.end(), std::back_inserter(usable),
+                     [](const CPgpKey& key) { return key.canEncrypt && key.IsUsable(); });
+        std::vector<std::string> matched, unknown;
+        MatchPgpRecipients(usable, attachment.GetDefaultRecipients(), matched, unknown);
+        for (const std::string& fingerprint : matched)
+            if (std::find(defaults.begin(), defaults.end(), fingerprint) == defaults.end())
+                defaults.push_back(fingerprint);
+        if (!ChooseUsableRecipients(keys, defaults, recipients)) {
+            Wipe(bytes);
+            return false;
+        }
+    }
+    std::string signer;
+    std::string out;
+    const bool done = (!sign || ChooseSigner(keys, signer)) &&
+                      PgpEncode(bytes, true, encrypt, recipients, sign, signer, false, out, error);
+    Wipe(bytes);
+    if (!done) {
+        if (!error.empty() && error != "Cancelled")
+            ShowPgpError(error);
+        return false;
+    }
+    if (!attachment.WriteBytes(out))
+        return false;
+    attachment.MarkChanged();
+    attachment.SetFileName(attachment.GetFileName() + ".pgp");
+    attachment.ShowAsIcon();
+    attachment.SetPgpRecipients(recipients);
     return true;
 }
 

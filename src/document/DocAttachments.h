@@ -121,6 +121,9 @@ public:
     }
     // Opens the attachment in the desktop's program; false when there is none with the number.
     virtual bool Open(int number) { (void)number; return false; }
+    // Encrypts (through the recipients dialog) or decrypts the file's bytes with PGP; false when
+    // not done.
+    virtual bool PgpProcess(int number, bool encrypt) { (void)number, (void)encrypt; return false; }
     // The displayed size on dc (its font selected); false when the list cannot measure it.
     virtual bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height)
     {

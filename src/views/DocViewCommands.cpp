@@ -112,6 +112,7 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_VIEW_AS_IMAGE, ID_VIEW_AS_IMAGE, kFileAttachmentSelected},
     {ID_VIEW_AS_THUMBNAIL, ID_VIEW_AS_THUMBNAIL, kFileAttachmentSelected},
     {ID_RESET_ATTACHMENT_SIZE, ID_RESET_ATTACHMENT_SIZE, kFileAttachmentSelected},
+    {ID_PGP_ENCRYPT_ATTACHMENT, ID_PGP_DECRYPT_ATTACHMENT, kFileAttachmentSelected | kNotProtected},
     {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, kParent | kNotProtected},
 };
 
@@ -385,6 +386,8 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_VIEW_AS_IMAGE:
     case ID_VIEW_AS_THUMBNAIL:
     case ID_RESET_ATTACHMENT_SIZE: SwitchSelectedAttachmentForm(doc, command); return true;
+    case ID_PGP_ENCRYPT_ATTACHMENT:
+    case ID_PGP_DECRYPT_ATTACHMENT: PgpProcessSelectedAttachment(doc, command == ID_PGP_ENCRYPT_ATTACHMENT); return true;
     case ID_OPEN_LINK_IN_NEW_WINDOW: {
         std::string link;
         if (SelectedLink(doc, link, CK_HYPERLINK))
@@ -699,6 +702,23 @@ bool SwitchSelectedAttachmentForm(CDocData* doc, int command)
     doc->SetChanged(true, true);
     doc->ResetText(false);
     doc->RedrawView();
+    return true;
+}
+
+bool PgpProcessSelectedAttachment(CDocData* doc, bool encrypt)
+{
+    int number = 0;
+    std::string fileName;
+    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
+    if (!list)
+        return false;
+    if (!HasAttachmentData(doc, *list, number))
+        return true;
+    if (list->PgpProcess(number, encrypt)) {
+        doc->SetChanged(true, true);
+        doc->ResetText(false);
+        doc->RedrawView();
+    }
     return true;
 }
 

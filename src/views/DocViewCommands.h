@@ -34,6 +34,8 @@ bool OpenSelectedAttachment(CDocData* doc);
 bool SaveSelectedAttachmentAs(CDocData* doc);
 // View as Image, Thumbnail and Reset Size on the selected file attachment (1518, 61556, 1044).
 bool SwitchSelectedAttachmentForm(CDocData* doc, int command);
+// 1516 and 1517: the selected file attachment encrypted or decrypted with PGP.
+bool PgpProcessSelectedAttachment(CDocData* doc, bool encrypt);
 
 // Quick-text completion through ViewsHost().quickText.
 void RunQuickText(CDocData* doc, int character);

@@ -19,6 +19,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/AttachmentShow.h"
+#include "attachments/ui/AttachmentPgpCommands.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -303,6 +304,14 @@ bool CAttachmentView::RunCommand(int command)
             item->SaveAttachmentAs(path, true);
         }
         return true;
+    case ID_PGP_ENCRYPT_ATTACHMENT:
+    case ID_PGP_DECRYPT_ATTACHMENT:
+        if (item && RunAttachmentPgpCommand(*item, command == ID_PGP_ENCRYPT_ATTACHMENT)) {
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
+        return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         LogUserAction("Save Attachment to disk");
         if (file && item && !item->IsReadOnlyQuick() && file->ReleaseDiskCopy()) {
@@ -339,6 +348,10 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
     case ID_SAVE_ATTACHMENT_TO_DISK:
         event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick());
         event.Check(file && file->IsOnDisk());
+        return true;
+    case ID_PGP_ENCRYPT_ATTACHMENT:
+    case ID_PGP_DECRYPT_ATTACHMENT:
+        event.Enable(IsAttachmentPgpCommandEnabled(const_cast<CAttachmentData*>(item)));
         return true;
     default:
         return false;

@@ -74,7 +74,7 @@ bool IsFolderCommandEnabled(int command)
 
 void InstallFolderCommands(CMainFrame& frame)
 {
-    frame.GetToolBarMgr().SetFolderPaneFactory(&CreateFolderPane);
+    frame.GetToolBarMgr().SetFolderPaneFactory(MakeFolderPaneFactory());
     for (int command : kRuleCommands)
         frame.SetCommandHandler(
             command, [&frame, command] { RunFolderCommand(frame, command); },

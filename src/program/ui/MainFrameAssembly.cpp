@@ -6,6 +6,7 @@
 #include "app/ui/MainFRM.h"
 #include "calendar/ui/CalendarCommands.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/AttachmentPgpCommands.h"
 #include "attachments/ui/EMailAttachmentCommands.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
@@ -65,6 +66,7 @@ public:
         InstallAddressBookCommands(frame);
         InstallNewsCommands(frame);
         InstallEMailAttachmentCommands(frame);
+        InstallAttachmentPgpCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
         InstallMailboxImportCommand(frame);

@@ -9,6 +9,9 @@
 
 #include <mutex>
 
+#include "app/BarSettings.h"
+#include "app/MenusInfo.h"
+#include "app/ui/KvIcons.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -21,6 +24,7 @@
 #include "selector/ui/ColorSet.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/Selector.h"
+#include "selector/ui/FolderPaneCursor.h"
 #include "topics/CollData.h"
 #include "topics/TopicFilter.h"
 #include "topics/Undo.h"
@@ -66,15 +70,55 @@ COLORREF FromWx(const wxColour& color) { return RGB(color.Red(), color.Green(), 
 
 CFolderPane* GetFolderPane() { return g_pane; }
 
-IFolderBandPane* CreateFolderPane(CToolBarMgr& manager, wxWindow* rebar)
+FolderPaneFactory MakeFolderPaneFactory()
 {
-    return new CFolderPane(&manager, rebar, kFolderBandId);
+    auto state = std::make_shared<CFolderPaneState>();
+    return [state](CToolBarMgr& manager, wxWindow* rebar) -> IFolderBandPane* {
+        return new CFolderPane(&manager, rebar, kFolderBandId, state);
+    };
 }
 
-CFolderPane::CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id)
-    : CBasePane(parent, id, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, "FolderPane", false), m_manager(manager)
+const wxCursor& FolderDragCursor()
+{
+    static const wxCursor cursor = [] {
+        for (const char* name : {"dnd-move", "grabbing"}) {
+            const wxCursor themed = ThemeCursor(name);
+            if (themed.IsOk())
+                return themed;
+        }
+        return wxCursor(wxCURSOR_HAND);
+    }();
+    return cursor;
+}
+
+wxMenu* FolderMenuToWx(const CKorvaneMenu& model)
+{
+    auto* menu = new wxMenu;
+    for (const CKorvaneMenu::CEntry& entry : model.Entries()) {
+        if (entry.type == CKorvaneMenu::CEntry::Separator) {
+            menu->AppendSeparator();
+            continue;
+        }
+        auto* item = new wxMenuItem(menu, CommandToWxId(uint32_t(entry.command)), CodePageToWx(entry.text));
+        if (entry.image)
+            if (const wxBitmap bitmap = MenuIconBitmap(entry.image); bitmap.IsOk())
+                item->SetBitmap(bitmap);
+        menu->Append(item);
+    }
+    return menu;
+}
+
+CFolderPane::CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id,
+                         std::shared_ptr<CFolderPaneState> state)
+    : CBasePane(parent, id, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, "FolderPane", false), m_manager(manager),
+      m_state(state ? std::move(state) : std::make_shared<CFolderPaneState>()), m_current(m_state->current)
 {
     g_pane = this;
+    // The tab that was current when the band hid, wherever its folder is now.
+    if (!m_state->currentName.empty()) {
+        const int found = FindFolderByName(m_state->currentName);
+        m_current = found >= 0 ? found : std::min(m_current, FolderCount() - 1);
+    }
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_ARROW));
     Bind(wxEVT_PAINT, &CFolderPane::OnPaint, this);
@@ -99,6 +143,7 @@ CFolderPane::CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id)
 
 CFolderPane::~CFolderPane()
 {
+    m_state->currentName = FolderName(m_current);
     if (HasCapture()) ReleaseMouse();
     if (g_pane == this) g_pane = nullptr;
 }
@@ -360,28 +405,38 @@ void CFolderPane::OnUpdateMenuCommand(wxUpdateUIEvent& event)
     event.Enable(IsCommandEnabled(int(WxIdToCommand(event.GetId()))));
 }
 
-void CFolderPane::ShowFolderMenu(const wxPoint& screenPoint)
+CKorvaneMenu CFolderPane::BuildFolderMenu()
 {
-    wxMenu menu;
+    CKorvaneMenu menu;
+    const auto add = [&menu](const char* text, int command) {
+        const bool badge = theBarSettings.markNewFeatures && IsNewFeatureCommand(uint32_t(command));
+        menu.AppendItem(text, command, badge ? kNewFeatureIcon : 0);
+    };
     const bool hasTab = m_current >= 0 && m_current < FolderCount();
     if (hasTab)
         if (CElementData* item = ToggleTarget())
-            menu.Append(CommandToWxId(kToggleFolder), item->IsInFolder(FolderName(m_current)) ? "Remove from &Tab" : "&Toggle");
+            add(item->IsInFolder(FolderName(m_current)) ? "Remove from &Tab" : "&Toggle", kToggleFolder);
     if (hasTab) {
-        menu.Append(CommandToWxId(kShowFolder), "&Search");
-        menu.Append(CommandToWxId(kGoNextFolder), "&Go Next");
-        menu.Append(CommandToWxId(kAddFiltered), "&Add Filtered");
+        add("&Search", kShowFolder);
+        add("&Go Next", kGoNextFolder);
+        add("&Add Filtered", kAddFiltered);
         menu.AppendSeparator();
-        menu.Append(CommandToWxId(kClearFolder), "&Clear");
-        menu.Append(CommandToWxId(kDeleteFolder), "&Delete");
-        menu.Append(CommandToWxId(kFolderProperties), "&Properties...");
+        add("&Clear", kClearFolder);
+        add("&Delete", kDeleteFolder);
+        add("&Properties...", kFolderProperties);
         menu.AppendSeparator();
     }
-    menu.Append(CommandToWxId(kNewFolder), "&New...");
-    menu.Append(CommandToWxId(kUpdateFolders), "&Update...");
+    add("&New...", kNewFolder);
+    add("&Update...", kUpdateFolders);
+    return menu;
+}
+
+void CFolderPane::ShowFolderMenu(const wxPoint& screenPoint)
+{
+    std::unique_ptr<wxMenu> menu(FolderMenuToWx(BuildFolderMenu()));
     const wxPoint client = ScreenToClient(screenPoint);
-    BuildContextMenu(client, &menu);
-    PopupMenu(&menu, client);
+    BuildContextMenu(client, menu.get());
+    PopupMenu(menu.get(), client);
 }
 
 void CFolderPane::RunContextMenu(const wxPoint& point) { ShowFolderMenu(ClientToScreen(point)); }
@@ -570,7 +625,7 @@ void CFolderPane::UpdateDropPosition(const wxPoint& point)
         return;
     }
     if (m_drag.Update(true, tab, FolderCount())) {
-        SetCursor(wxCursor(wxCURSOR_HAND));
+        SetCursor(FolderDragCursor());
         Refresh();
     }
 }

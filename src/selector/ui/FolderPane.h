@@ -11,12 +11,29 @@
 #include "app/ui/ToolBarMgr.h"
 #include "selector/FolderTabs.h"
 
+#include <memory>
+
+#include <wx/cursor.h>
+
+#include "elements/ContextMenu.h"
+
 class CFolderData;
+class wxMenu;
+
+// What the pane keeps while its band is hidden and its window gone: the current tab, by its
+// folder's name (the folders may change meanwhile) and its index.
+struct CFolderPaneState
+{
+    int current = -1;
+    std::string currentName;
+};
 
 class CFolderPane : public CBasePane, public IFolderBandPane
 {
 public:
-    CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id);
+    // state: kept by the band's factory across the pane's windows; none: the pane's own.
+    CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id,
+                std::shared_ptr<CFolderPaneState> state = nullptr);
     ~CFolderPane() override;
 
     wxWindow* GetPaneWindow() override { return this; }
@@ -36,6 +53,9 @@ public:
     bool ClearFolderAsked(int index);
     bool DeleteFolderAsked(int index);
     void ShowFolderMenu(const wxPoint& screenPoint);
+    // The right-click menu's own entries, each command marked new with the "NEW" badge while
+    // MarkNewFeatures is on.
+    CKorvaneMenu BuildFolderMenu();
 
     // The pane's commands (815, 806, 811, 813, 808, 809, 61508, 61557, 61693, 936).
     void RunCommand(int command);
@@ -90,10 +110,11 @@ private:
     void RunContextMenu(const wxPoint& point) override;
 
     CToolBarMgr* m_manager;
+    std::shared_ptr<CFolderPaneState> m_state;
     std::vector<int> m_rightEdges;
     CFolderTabLayout m_layout;      // of the latest paint: the tab regions
     std::vector<int> m_counts;
-    int m_current = -1;
+    int& m_current;
     CFolderTabDrag m_drag;
     const void* m_lastCurrentItem = nullptr;
     const void* m_lastShownFolder = nullptr;
@@ -102,5 +123,10 @@ private:
 
 // The pane of the main window while its band is shown, else null.
 CFolderPane* GetFolderPane();
-// The toolbar manager's factory of the pane.
-IFolderBandPane* CreateFolderPane(CToolBarMgr& manager, wxWindow* rebar);
+// The toolbar manager's factory of the pane: each pane it makes takes up the state of the one
+// before.
+FolderPaneFactory MakeFolderPaneFactory();
+// The program's drag cursor: the cursor theme's "dnd-move", else its "grabbing", else a hand.
+const wxCursor& FolderDragCursor();
+// A wx menu of the model, with the entries' pictures.
+wxMenu* FolderMenuToWx(const CKorvaneMenu& model);
