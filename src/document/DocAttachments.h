@@ -119,6 +119,8 @@ public:
         (void)number, (void)width, (void)height;
         return false;
     }
+    // Whether the editor's handles may resize it: a picture shown as itself.
+    virtual bool CanResize(int number) const { return IsShownAsImage(number); }
     // Opens the attachment in the desktop's program; false when there is none with the number.
     virtual bool Open(int number) { (void)number; return false; }
     // The displayed size on dc (its font selected); false when the list cannot measure it.
