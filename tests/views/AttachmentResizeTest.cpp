@@ -8,6 +8,7 @@
 
 #include "document/DocUndo.h"
 #include "views/OurTracker.h"
+#include "views/PictureListDouble.h"
 #include "views/ViewTestSupport.h"
 
 namespace {
@@ -81,46 +82,6 @@ TEST(OurTrackerTest, SideHandlesKeepTheProportionsUnlessShiftIsHeldAndCornersGoF
         EXPECT_TRUE(got == c.expected) << c.name << ": " << Show(got) << " wanted " << Show(c.expected);
     }
 }
-
-// Pictures as the attachments subsystem keeps them: a shown size that the view measures, and a
-// form (a picture or an icon).
-class CPictureList final : public IDocAttachmentList
-{
-public:
-    struct Picture { int32_t width, height; bool shown; };
-    std::map<int, Picture> pictures;
-
-    int GetCount() const override { return int(pictures.size()); }
-    bool Contains(int number) const override { return pictures.count(number) != 0; }
-    bool HasData(int number) const override { return Contains(number); }
-    void Delete(int number) override { pictures.erase(number); }
-    bool GetFileName(int, std::string&) const override { return false; }
-    bool IsModified(bool) const override { return false; }
-    IDocAttachmentList* Clone() const override { return new CPictureList(*this); }
-    void SetOwner(CDocData*) override {}
-    void Serialize(CArchive&) override {}
-    bool GetSize(int number, int32_t& width, int32_t& height) const override
-    {
-        auto it = pictures.find(number);
-        if (it == pictures.end())
-            return false;
-        width = it->second.width, height = it->second.height;
-        return true;
-    }
-    bool SetSize(int number, int32_t width, int32_t height) override
-    {
-        auto it = pictures.find(number);
-        if (it == pictures.end())
-            return false;
-        it->second.width = width, it->second.height = height;
-        return true;
-    }
-    bool Measure(int number, IMeasureContext&, int32_t& width, int32_t& height) override
-    {
-        return GetSize(number, width, height);
-    }
-    bool IsShownAsImage(int number) const override { return Contains(number) && pictures.at(number).shown; }
-};
 
 bool SizeThroughList(IDocAttachmentList* list, int number, int32_t& width, int32_t& height, bool set)
 {
