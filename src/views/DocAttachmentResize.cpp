@@ -29,11 +29,16 @@ bool CDocLayout::SelectedAttachmentBox(RECT* box, int* number, bool* resizable)
     *box = RECT{left, bottom - height, left + width, bottom};
     if (number)
         *number = found;
-    if (resizable) {
-        IDocAttachmentList* list = m_doc->GetAttachments();
-        *resizable = list && list->CanResize(found);
-    }
+    if (resizable)
+        *resizable = CanResizeAttachment(found);
     return true;
+}
+
+bool CDocLayout::CanResizeAttachment(int number)
+{
+    IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
+    // A note that may not change keeps its pictures' sizes.
+    return list && list->CanResize(number) && m_doc->CanModify();
 }
 
 int CDocLayout::SelectedAttachmentHandle(int clientX, int clientY)

@@ -297,6 +297,8 @@ public:
     // The tracker's hit code + 1 at a client point over that attachment when it can be resized
     // (1 to 4 the corners, 5 to 8 the sides, 9 the middle), else 0.
     int SelectedAttachmentHandle(int clientX, int clientY);
+    // The attachment can be resized and the note may change.
+    bool CanResizeAttachment(int number);
     // A handle drag ended with the new size: the old one is recorded for undo, the attachment
     // takes the new one and its line is laid out again; false when nothing changed.
     bool ResizeSelectedAttachment(int width, int height);

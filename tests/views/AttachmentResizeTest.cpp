@@ -147,11 +147,16 @@ TEST_F(AttachmentResize, TheSelectedPictureHasItsBoxAndHandles)
     EXPECT_EQ(pictureView.SelectedAttachmentHandle(40, bottom - 15), 1 + COurTracker::hitMiddle);
     EXPECT_EQ(pictureView.SelectedAttachmentHandle(70, bottom - 15), 0);
 
-    // An icon has a frame but no handles; so has a selection that is more than the attachment.
+    // An icon has a frame but no handles; a selection that is more than the attachment has neither.
     pictures->pictures[1].shown = false;
     EXPECT_EQ(pictureView.SelectedAttachmentHandle(21, bottom - 30), 0);
     EXPECT_FALSE(pictureView.ResizeSelectedAttachment(80, 60));
     pictures->pictures[1].shown = true;
+    note.SetReadOnly(true);
+    EXPECT_EQ(pictureView.SelectedAttachmentHandle(21, bottom - 30), 0) << "a read-only note keeps its sizes";
+    EXPECT_FALSE(pictureView.ResizeSelectedAttachment(80, 60));
+    note.SetReadOnly(false);
+    EXPECT_EQ(pictureView.SelectedAttachmentHandle(21, bottom - 30), 1 + COurTracker::hitTopLeft);
     note.SetSelection(1, 6, false);
     EXPECT_EQ(pictureView.SelectedAttachmentHandle(21, bottom - 30), 0);
 }

@@ -13,7 +13,6 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
-#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
@@ -1174,10 +1173,8 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
             int advance = 0;
             wxRect box;
             DrawAttachment(ps, number, screenX(x), top, desc.baseline, desc.height, high, &advance, &box);
-            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart) {
-                IDocAttachmentList* list = m_doc->GetAttachments();
-                DrawAttachmentTracker(dc, box, list && list->CanResize(number));
-            }
+            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart)
+                DrawAttachmentTracker(dc, box, CanResizeAttachment(number));
             x += advance;
             break;
         }

@@ -1118,7 +1118,9 @@ TEST_F(NoteWindow, ThePicturesHandlesShowTheirArrowsAndResizeItByRealDrags)
         return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 10000);
     };
     const int midX = (box.left + box.right) / 2, midY = (box.top + box.bottom) / 2;
+    // The pointer comes in over the text, as a person's does.
     struct Case { const char* handle; wxPoint at; wxStockCursor shape; } cases[] = {
+        {"text", {box.right + 10, midY}, wxCURSOR_IBEAM},
         {"top left", {box.left + 2, box.top + 2}, wxCURSOR_SIZENWSE},
         {"top right", {box.right - 3, box.top + 2}, wxCURSOR_SIZENESW},
         {"bottom right", {box.right - 3, box.bottom - 3}, wxCURSOR_SIZENWSE},
@@ -1128,7 +1130,7 @@ TEST_F(NoteWindow, ThePicturesHandlesShowTheirArrowsAndResizeItByRealDrags)
         {"bottom", {midX, box.bottom - 3}, wxCURSOR_SIZENS},
         {"left", {box.left + 2, midY}, wxCURSOR_SIZEWE},
         {"middle", {midX, midY}, wxCURSOR_ARROW},
-        {"text", {box.right + 10, midY}, wxCURSOR_IBEAM},
+        {"text again", {box.right + 10, midY}, wxCURSOR_IBEAM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handle);
