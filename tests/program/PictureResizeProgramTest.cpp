@@ -3,6 +3,7 @@
 // resize back at a time, and the file keeps the size for the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
