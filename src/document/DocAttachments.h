@@ -119,6 +119,8 @@ public:
         (void)number, (void)width, (void)height;
         return false;
     }
+    // Whether the editor's handles may resize it: a picture shown as itself.
+    virtual bool CanResize(int number) const { return IsShownAsImage(number); }
     // Opens the attachment in the desktop's program; false when there is none with the number.
     virtual bool Open(int number) { (void)number; return false; }
     // Encrypts (through the recipients dialog) or decrypts the file's bytes with PGP; false when

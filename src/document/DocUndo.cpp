@@ -322,6 +322,8 @@ bool ResizeAttachment::Undo(CDocData* doc, bool)
         return false;
     width = w;
     height = h;
+    // The attachment's line changes its height: the editor lays the text out again.
+    doc->RequestViewRefresh();
     return true;
 }
 

@@ -290,6 +290,19 @@ public:
     void BeginTargetLayout(IMeasureContext& target, int printWidth);
     void EndTargetLayout(bool restoreFont = true);
 
+    // The one attachment the selection is exactly (DocAttachmentResize.cpp): its box in client
+    // coordinates, as the painter draws it, with its number and whether it can be resized; false
+    // when the selection is not one attachment.
+    bool SelectedAttachmentBox(RECT* box, int* number = nullptr, bool* resizable = nullptr);
+    // The tracker's hit code + 1 at a client point over that attachment when it can be resized
+    // (1 to 4 the corners, 5 to 8 the sides, 9 the middle), else 0.
+    int SelectedAttachmentHandle(int clientX, int clientY);
+    // The attachment can be resized and the note may change.
+    bool CanResizeAttachment(int number);
+    // A handle drag ended with the new size: the old one is recorded for undo, the attachment
+    // takes the new one and its line is laid out again; false when nothing changed.
+    bool ResizeSelectedAttachment(int width, int height);
+
     // Data dragged over the view (DocViewDnd.cpp); points in client coordinates. Enter and over
     // answer the effect, scroll whether it scrolled, drop whether the data went in.
     int DragEnter(const COleDataSource& data, int x, int y);
@@ -409,6 +422,7 @@ enum : uint32_t {
     kHitHyperlink = 0x400,
     kHitRecipient = 0x800,
     kHitNumbering = 0x1000,
+    kHitTrackerMask = 0x0F, // the selected attachment's tracker hit code + 1
 };
 
 // Quick-text helpers on the note's text: the start of the word that ends at the caret, and

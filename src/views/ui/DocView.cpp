@@ -235,7 +235,7 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_RIGHT_UP, &CDocView::OnRightUp, this);
     Bind(wxEVT_MENU, &CDocView::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CDocView::OnUpdateCommand, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelAttachmentResize(); });
     Bind(wxEVT_MOUSEWHEEL, &CDocView::OnMouseWheel, this);
     Bind(wxEVT_SET_FOCUS, &CDocView::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CDocView::OnFocus, this);
@@ -621,6 +621,11 @@ void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
 void CDocView::OnKeyDown(wxKeyEvent& event)
 {
     StopCaretLocator();
+    if (IsResizingAttachment()) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
+            CancelAttachmentResize();
+        return;
+    }
     if (m_doc && event.AltDown() && event.ShiftDown() && !event.ControlDown() && event.GetKeyCode() == WXK_END) {
         DocumentHost().editor.Get().InsertQuickText(m_doc, 0);
         OnUpdateView();
@@ -731,8 +736,11 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
         return;
     }
     m_linkPressed = false;
-    // A press on an attachment selects it and may drag it; the selection stays on release.
     m_dragPending = false;
+    // A press on a handle of the selected attachment resizes it.
+    if (InEditMode() && !doubleClick && (hit & kHitAttachment) && BeginAttachmentResize(event))
+        return;
+    // A press on an attachment selects it and may drag it; the selection stays on release.
     if (InEditMode() && !doubleClick && !event.ShiftDown() && (hit & kHitAttachment)) {
         int at = pos;
         if (hit & kHitRightHalf)
@@ -780,6 +788,10 @@ void CDocView::PlaceCaretFromPress(int pos, bool extend)
 
 void CDocView::OnMouseUp(wxMouseEvent& event)
 {
+    if (IsResizingAttachment()) {
+        EndAttachmentResize(event);
+        return;
+    }
     if (HasCapture())
         ReleaseMouse();
     if (m_dragPending) {
@@ -850,6 +862,10 @@ void CDocView::OnRightUp(wxMouseEvent& event)
 
 void CDocView::OnMouseMotion(wxMouseEvent& event)
 {
+    if (IsResizingAttachment()) {
+        TrackAttachmentResize(event);
+        return;
+    }
     if (m_dragPending) {
         if (!event.LeftIsDown())
             m_dragPending = false;
@@ -970,7 +986,7 @@ int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, co
 }
 
 void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int baseline, int lineHeight, bool highlighted,
-                              int* advance)
+                              int* advance, wxRect* drawnBox)
 {
     int w = 20, h = 20;
     int ownW = 0, ownH = 0;
@@ -978,6 +994,8 @@ void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int ba
         w = ownW, h = ownH;
     const int bottom = top + baseline - 1;
     const wxRect box(x + 1, bottom - h, w, h);
+    if (drawnBox)
+        *drawnBox = box;
     FillRun(ps, x, top, w + 3, lineHeight, highlighted);
     *advance = w + 3;
     // The name under an icon is written in the line's font and the text colour.
@@ -1153,12 +1171,10 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
             }
             const bool high = ps.screen && selected(runStart) && !exactlyOneAttachment;
             int advance = 0;
-            DrawAttachment(ps, number, screenX(x), top, desc.baseline, desc.height, high, &advance);
-            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart) {
-                dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1));
-                dc.SetBrush(*wxTRANSPARENT_BRUSH);
-                dc.DrawRectangle(screenX(x), top + desc.baseline - 22, advance - 1, 22);
-            }
+            wxRect box;
+            DrawAttachment(ps, number, screenX(x), top, desc.baseline, desc.height, high, &advance, &box);
+            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart)
+                DrawAttachmentTracker(dc, box, CanResizeAttachment(number));
             x += advance;
             break;
         }
@@ -1310,6 +1326,7 @@ void CDocView::OnPaint(wxPaintEvent&)
     if (first == m_topLine && last == lastVisible)
         UpdateIndentWarning();
     DrawCaretLocator(dc);
+    DrawResizeOutline(dc);
     DrawDropCaret(dc);
     DrawRulerGuide(dc);
     TheDCPool().SetDrawingToWindow(false);

@@ -124,7 +124,7 @@ private:
                     int lineTop = INT_MIN);
     void FillRun(PaintState& ps, int x, int top, int width, int height, bool highlighted);
     void DrawAttachment(PaintState& ps, int number, int x, int top, int baseline, int lineHeight, bool highlighted,
-                        int* advance);
+                        int* advance, wxRect* drawnBox = nullptr);
     void DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected);
     void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
     // The item view around the editor while it draws the text into its see-through buffer:
@@ -161,6 +161,19 @@ private:
     bool StartsSelectionDrag(const wxPoint& point);
     void DragSelection();
 
+    // Resizing the one selected attachment by a handle of its tracker (DocViewResize.cpp): a
+    // press on a handle begins it, motion moves the dotted outline of the new box, the release
+    // gives the attachment that size as one undo step; Escape or a lost capture drops it.
+    bool BeginAttachmentResize(const wxMouseEvent& event);
+    void TrackAttachmentResize(const wxMouseEvent& event);
+    void EndAttachmentResize(const wxMouseEvent& event);
+    void CancelAttachmentResize();
+    bool IsResizingAttachment() const { return m_resizeHandle >= 0; }
+    // The tracker around the selected attachment's box: a frame, and the handles when it can
+    // be resized; while a handle is dragged, the dotted outline of the new box.
+    void DrawAttachmentTracker(wxDC& dc, const wxRect& box, bool resizable);
+    void DrawResizeOutline(wxDC& dc);
+
     void PlaceRuler();
     bool RulerMayChange();
     void AfterRulerChange();
@@ -176,6 +189,9 @@ private:
     bool m_dragPending = false; // a press on the selection that may become its drag
     bool m_focusArriving = false; // the focus came in the event being handled now
     wxPoint m_pressPoint;
+    int m_resizeHandle = -1;    // the tracker handle being dragged, -1 for none
+    RECT m_resizeStart{}, m_resizeBox{};
+    wxPoint m_resizePress;
     int m_pressPosition = 0;
     wxBitmap m_backgroundImage;
     int m_paintedFirst = -1, m_paintedLast = -1;

@@ -9,6 +9,7 @@
 #include "document/DocViewIface.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxText.h"
+#include "views/OurTracker.h"
 #include "views/ui/DocView.h"
 
 const wxCursor& CDocView::PointerCursor(wxStockCursor id)
@@ -32,6 +33,8 @@ void CDocView::TrackPointer(const wxPoint& point)
     m_hitInfo = kHitRequest;
     const int pos = PointToPosition(point.x, point.y, 0, nullptr);
     uint32_t hit = m_hitInfo & ~kHitRequest;
+    if (hit & kHitAttachment)
+        hit |= uint32_t(SelectedAttachmentHandle(point.x, point.y));
     m_hitInfo = hit;
     if ((hit & kHitText) && m_doc->HasSelection() && m_doc->GetSelectionStart() < pos && pos < m_doc->GetSelectionEnd())
         hit |= EPC_IN_SELECTION;
@@ -63,6 +66,18 @@ void CDocView::LeavePointer()
 
 wxStockCursor CDocView::PointerShapeOf(uint32_t hit)
 {
+    // Over a handle of the selected attachment, the arrows of the way it resizes.
+    switch (hit & kHitTrackerMask) {
+    case 1 + COurTracker::hitTopLeft:
+    case 1 + COurTracker::hitBottomRight: return wxCURSOR_SIZENWSE;
+    case 1 + COurTracker::hitTopRight:
+    case 1 + COurTracker::hitBottomLeft: return wxCURSOR_SIZENESW;
+    case 1 + COurTracker::hitTop:
+    case 1 + COurTracker::hitBottom: return wxCURSOR_SIZENS;
+    case 1 + COurTracker::hitRight:
+    case 1 + COurTracker::hitLeft: return wxCURSOR_SIZEWE;
+    default: break;
+    }
     if (hit & kHitAttachment)
         return wxCURSOR_ARROW;
     if (hit & (kHitHyperlink | kHitRecipient))

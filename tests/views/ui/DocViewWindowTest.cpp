@@ -50,6 +50,7 @@
 #include "support/DialogSteps.h"
 #include "support/RecordingStatusBar.h"
 #include "support/TestMessageHost.h"
+#include "views/PictureListDouble.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
 #include "topics/CollData.h"
@@ -1090,6 +1091,86 @@ TEST_F(NoteWindow, ThePointerShowsWhatLiesUnderItByRealMoves)
     EXPECT_TRUE(RunEventsUntil([&] { return m_view->GetToolTipText().empty(); }, 3000));
     EXPECT_EQ(status.bar.statusLine, "Ready");
     EXPECT_EQ(m_view->GetPointerHit(), 0u);
+}
+
+// The selected picture's handles by real moves and drags: each handle has the arrows of its
+// way, Shift frees a side handle from the proportions, Escape drops a drag, and one undo takes
+// the resize back.
+TEST_F(NoteWindow, ThePicturesHandlesShowTheirArrowsAndResizeItByRealDrags)
+{
+    static const auto sizeThroughList = [](IDocAttachmentList* list, int number, int32_t& w, int32_t& h, bool set) {
+        return list && (set ? list->SetSize(number, w, h) : list->GetSize(number, w, h));
+    };
+    const auto savedSize = UndoAttachmentOps().size;
+    UndoAttachmentOps().size = sizeThroughList;
+    auto* pictures = new CPictureList;
+    pictures->pictures[1] = {90, 60, true};
+    m_note.SetAttachmentList(pictures);
+    Attach("ab{A01}cd$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_note.SetSelection(2, 6, false);
+    m_view->SetFocus();
+    m_view->Refresh();
+    RunEventsFor(300);
+    RECT box{};
+    ASSERT_TRUE(m_view->SelectedAttachmentBox(&box));
+    const auto pointerIs = [&](wxStockCursor shape) {
+        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 10000);
+    };
+    const int midX = (box.left + box.right) / 2, midY = (box.top + box.bottom) / 2;
+    // The pointer comes in over the text, as a person's does.
+    struct Case { const char* handle; wxPoint at; wxStockCursor shape; } cases[] = {
+        {"text", {box.right + 10, midY}, wxCURSOR_IBEAM},
+        {"top left", {box.left + 2, box.top + 2}, wxCURSOR_SIZENWSE},
+        {"top right", {box.right - 3, box.top + 2}, wxCURSOR_SIZENESW},
+        {"bottom right", {box.right - 3, box.bottom - 3}, wxCURSOR_SIZENWSE},
+        {"bottom left", {box.left + 2, box.bottom - 3}, wxCURSOR_SIZENESW},
+        {"top", {midX, box.top + 2}, wxCURSOR_SIZENS},
+        {"right", {box.right - 3, midY}, wxCURSOR_SIZEWE},
+        {"bottom", {midX, box.bottom - 3}, wxCURSOR_SIZENS},
+        {"left", {box.left + 2, midY}, wxCURSOR_SIZEWE},
+        {"middle", {midX, midY}, wxCURSOR_ARROW},
+        {"text again", {box.right + 10, midY}, wxCURSOR_IBEAM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        ASSERT_TRUE(MovePointerTo(m_view, c.at));
+        EXPECT_TRUE(pointerIs(c.shape));
+    }
+
+    const auto screen = [&](int x, int y) {
+        const wxPoint p = m_view->ClientToScreen(wxPoint(x, y));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    const auto drag = [&](wxPoint from, wxPoint by, const std::string& before, const std::string& after) {
+        return std::vector<std::string>{"mousemove --sync " + screen(from.x, from.y), before + "mousedown 1",
+                                        "mousemove --sync " + screen(from.x + by.x / 2, from.y + by.y / 2),
+                                        "mousemove --sync " + screen(from.x + by.x, from.y + by.y), after};
+    };
+    // The bottom side with Shift: the height alone.
+    ASSERT_TRUE(DriveWhilePumping(drag({midX, box.bottom - 3}, {15, 30}, "keydown shift ", "mouseup 1 keyup shift")));
+    EXPECT_EQ(pictures->pictures[1].width, 90);
+    EXPECT_EQ(pictures->pictures[1].height, 90);
+    // The bottom side without: 120 high keeps the square it is now.
+    ASSERT_TRUE(m_view->SelectedAttachmentBox(&box));
+    ASSERT_TRUE(DriveWhilePumping(drag({(box.left + box.right) / 2, box.bottom - 3}, {0, 30}, "", "mouseup 1")));
+    EXPECT_EQ(pictures->pictures[1].width, 120);
+    EXPECT_EQ(pictures->pictures[1].height, 120);
+    // Escape during a drag leaves the size.
+    ASSERT_TRUE(m_view->SelectedAttachmentBox(&box));
+    ASSERT_TRUE(DriveWhilePumping(drag({box.left + 2, box.top + 2}, {30, 20}, "", "key Escape")));
+    ASSERT_TRUE(DriveWhilePumping({"mouseup 1"}));
+    EXPECT_EQ(pictures->pictures[1].width, 120);
+    EXPECT_EQ(pictures->pictures[1].height, 120);
+    EXPECT_FALSE(m_view->HasCapture());
+
+    ASSERT_EQ(theDocUndoRedo->GetUndoList().operations.size(), 2u) << "each resize is one step";
+    ASSERT_TRUE(m_note.OnEditUndo());
+    EXPECT_EQ(pictures->pictures[1].width, 90);
+    EXPECT_EQ(pictures->pictures[1].height, 90) << "the Shift resize is left";
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+    UndoAttachmentOps().size = savedSize;
 }
 
 TEST_F(NoteWindow, ASelectionBecomesAHyperlinkThroughTheLinkDialogByRealKeys)
