@@ -65,6 +65,16 @@ public:
     virtual void CreateFoldersFromNames(const std::string& /*names*/) {}
 };
 
+// The printing environments and the page header, put back by the Defaults page.
+class IPrinterSettings
+{
+public:
+    virtual ~IPrinterSettings() = default;
+    // MAY: the sixteen printing environments and the page header to their built-in settings;
+    // true when done. Without printing there is nothing to put back (false).
+    virtual bool ResetPrinterSettings() { return false; }
+};
+
 // The section "Recycled Bin settings" that the Recycle Bins keep.
 class IRecycleBinSettings
 {
@@ -325,6 +335,7 @@ struct CAppHost {
     CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
     CHostSlot<ISearchSettings> searchSettings{"app: search settings"};
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
+    CHostSlot<IPrinterSettings> printerSettings{"app: printer settings"};
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
     CHostSlot<IEMailItemSettings> emailItemSettings{"app: e-mail item settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};

@@ -36,19 +36,31 @@ bool CAttachmentUpdateSavingMode::Process(CFileAttachment* attachment)
     return attachment->MoveDiskCopy(target);
 }
 
+CFileAttachment* FileAttachmentAtCaret(CElementData* item)
+{
+    CDocData* note = item ? item->AsDocument() : nullptr;
+    if (!note || !note->IsAttachmentSelected())
+        return nullptr;
+    const std::string& text = note->GetTextRef();
+    const auto start = static_cast<size_t>(note->GetSelectionStart());
+    if (start >= text.size())
+        return nullptr;
+    const int number = ParseAttachmentCommand(text.c_str() + start, text.size() - start);
+    CAttachmentList* list = ListOf(note);
+    return list && number > 0 ? list->FindFile(number) : nullptr;
+}
+
 int CAttachmentWalker::Run(CElementData* item)
 {
     if (!item)
         item = GetCurrentElement();
     if (!item)
         return 0;
+    if (CCollectionData* parent = item->GetParent(); parent && parent->AsDatabase())
+        return 0;
     CDocData* note = item->AsDocument();
     if (note && note->IsAttachmentSelected()) {
-        const std::string& text = note->GetTextRef();
-        const auto start = static_cast<size_t>(note->GetSelectionStart());
-        const int number = ParseAttachmentCommand(text.c_str() + start, text.size() - start);
-        CAttachmentList* list = ListOf(note);
-        CFileAttachment* attachment = list && number > 0 ? list->FindFile(number) : nullptr;
+        CFileAttachment* attachment = FileAttachmentAtCaret(note);
         if (!attachment || !m_processor.Process(attachment))
             return 0;
         note->SetChanged(true, true);

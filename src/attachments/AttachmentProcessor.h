@@ -39,12 +39,16 @@ private:
     std::string m_dataFilePath;
 };
 
+// The file attachment the caret of item's note selects; null when there is none.
+CFileAttachment* FileAttachmentAtCaret(CElementData* item);
+
 class CAttachmentWalker
 {
 public:
     explicit CAttachmentWalker(IAttachmentProcessor& processor) : m_processor(processor) {}
     // The attachment selected at the note's caret, else every file attachment of item and its
-    // subtree; without an item the current one. Answers how many changed.
+    // subtree; without an item the current one. An item of a database is left alone. Answers
+    // how many changed.
     int Run(CElementData* item);
 
 private:

@@ -1,5 +1,6 @@
 #include "printing/PrintingHost.h"
 
+#include "app/AppHost.h"
 #include "elements/ElementsHost.h"
 #include "foundation/IniFile.h"
 #include "printing/PageHeader.h"
@@ -46,9 +47,26 @@ void CPrintingHost::ReReadPrinter()
     }
 }
 
+namespace {
+
+class CPrinterSettingsReset final : public IPrinterSettings
+{
+public:
+    bool ResetPrinterSettings() override
+    {
+        ResetPrintEnvironments();
+        ResetPageHeaderSettings();
+        return true;
+    }
+};
+
+} // namespace
+
 void InstallPrinting()
 {
     static CPrintingHost host;
+    static CPrinterSettingsReset printerSettings;
     ElementsHost().printing.Install(&host);
+    AppHost().printerSettings.Install(&printerSettings);
     InstallReportPrinting();
 }

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+#include "app/AppHost.h"
+#include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/OptionsPages.h"
 #include "app/ui/AppWindowUtil.h"
@@ -20,6 +22,8 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/ui/WindowUtilWx.h"
+#include "datafiles/Journal.h"
 
 namespace {
 
@@ -85,10 +89,23 @@ void RestoreProgramSettings()
                    Msg::Ok | Msg::IconInformation);
 }
 
+void RestoreDialogStatesAndTell()
+{
+    RestoreDefaultDialogStates();
+    SafeMessageBox("Default dialogs state were successfully restored.", Msg::Ok | Msg::IconInformation);
+}
+
+void RestorePrinterSettingsAndTell()
+{
+    if (AppHost().printerSettings.Get().ResetPrinterSettings())
+        SafeMessageBox("Printer settings were successfully restored to default values.", Msg::Ok | Msg::IconInformation);
+}
+
 class CDefaultsPage : public COptionsPage
 {
 public:
-    enum { IDD = 23152, IDC_RESTORE_SETTINGS = 379 };
+    enum { IDD = 23152, IDC_RESTORE_SETTINGS = 379, IDC_DIALOG_STATES = 1034, IDC_PRINTER_SETTINGS = 1035,
+           IDC_DONT_SHOW_LABEL = 1625 };
 
     explicit CDefaultsPage(wxWindow* parent) : COptionsPage(parent, IDD, "Defaults")
     {
@@ -99,11 +116,22 @@ public:
                    0, wxALL, kGap);
         auto* restore = new wxButton(this, IDC_RESTORE_SETTINGS, "Restore program settings");
         sizer->Add(restore, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+        auto* dontShow = new wxStaticText(this, IDC_DONT_SHOW_LABEL, "\"Don't show me again\"");
+        MakeLabelBold(dontShow);
+        sizer->Add(dontShow, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
+        sizer->Add(new wxStaticText(this, wxID_ANY, "Ask again every question that was answered for good:"), 0, wxALL,
+                   kGap);
+        auto* states = new wxButton(this, IDC_DIALOG_STATES, "Restore default dialogs state");
+        sizer->Add(states, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+        auto* printer = new wxButton(this, IDC_PRINTER_SETTINGS, "Restore default printer settings");
+        sizer->Add(printer, 0, wxALL, kGap);
         SetSizerAndFit(sizer);
         restore->Bind(wxEVT_BUTTON, [restore](wxCommandEvent&) {
             RestoreProgramSettings();
             restore->SetFocus();
         });
+        states->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { RestoreDialogStatesAndTell(); });
+        printer->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { RestorePrinterSettingsAndTell(); });
     }
 
     void OnSetActive() override
@@ -114,6 +142,47 @@ public:
 };
 
 } // namespace
+
+void RestoreDefaultDialogStates()
+{
+    CAppSettings& s = theAppSettings;
+    s.warnWrongDataNumbers = 1;
+    s.warnInvalidFieldText = 1;
+    s.warnSkippedWhenJoining = 1;
+    s.monthlyBackupWarning = 1;
+    s.monthlyBackupMode = 0;
+    s.monthlyBackupTimeout = 7;
+    s.askAboutAddressInsideDelivery = 1;
+    s.askDownloadHelp = 1;
+    s.tipOfTheDay = true;
+    s.showBasics = true;
+    s.minimizeAlertDoNotShowAgain = false;
+    s.askForDefaultMailProgram = 1;
+    s.askForWorkgroupSyncStart = 1;
+    s.askForDefaultNewsProgram = 1;
+    s.askForSelectorSyncStart = 1;
+    s.remoteFileAskToSave = 1;
+    s.exportWarnFileExists = 1;
+    s.reencryptItemWhenLeavingShowUi = true;
+    s.showSendEncryptedHtmlWarning = 1;
+    s.sendEmailWithEmptySubject = 0;
+    s.showEmptySubjectWarning = 1;
+    s.showNoPrivateKeyWarningsDlg = true;
+    s.showMoveMessageWarning = true;
+    s.moveSentMessage = true;
+    DeleteRegValue(kRegGeneralKey, "AskMainINI");
+    s.showUnsentWarningOnStartup = true;
+    s.showUnsentWarningOnExit = true;
+    s.unsentWarningOnStartupResult = true;
+    s.unsentWarningOnExitResult = true;
+    s.askAutoArchive = 1;
+    s.dontAskMeAgain = 0xFFFFFFFFu;
+    // The journal keeps its own copy of this question's flag.
+    s.askSavingIfBackupQueueIsTooLarge = 1;
+    JournalOptions journal = GetJournalOptions();
+    journal.askIfQueueTooLarge = true;
+    SetJournalOptions(journal);
+}
 
 void RegisterDefaultsPage()
 {

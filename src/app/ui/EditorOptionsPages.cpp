@@ -107,6 +107,7 @@ public:
         m_spaces->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SwitchTabMode(1); });
     }
 
+    bool OnValidate() override { return ReadTabWidth(); }
     bool OnOK() override
     {
         if (!ReadTabWidth())
@@ -144,6 +145,7 @@ private:
         FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
         m_tabWidth->SetFocus();
         m_tabWidth->SelectAll();
+        SetRefusedField(m_tabWidth);
         return false;
     }
 
@@ -271,6 +273,7 @@ public:
         Fit();
     }
 
+    bool OnValidate() override { return ReadFields(); }
     bool OnOK() override
     {
         if (!ReadFields())
@@ -331,6 +334,7 @@ private:
                 FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
                 m_counterField->SetFocus();
                 m_counterField->SelectAll();
+                SetRefusedField(m_counterField);
                 return false;
             }
             m_counter = static_cast<int>(value);

@@ -44,6 +44,8 @@ public:
         IDC_HOT_KEY = 1252,
         IDC_AUTO_DELETE = 1609,
         IDC_AUTO_DELETE_DAYS = 1608,
+        IDC_EXTERNAL_BROWSER = 1338,
+        IDC_SYSTEM_NUMBER_FORMAT = 1152,
     };
 
     explicit CGlobalPage(wxWindow* parent) : COptionsPage(parent, IDD, "Misc")
@@ -95,6 +97,16 @@ public:
         m_days->Enable(bins && days != 0);
         m_bins = bins;
         m_autoDelete->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnAutoDeleteClicked(); });
+        // Carried, never offered: the browser switch keeps its value; the number format always
+        // follows the system.
+        m_externalBrowser = new wxCheckBox(this, IDC_EXTERNAL_BROWSER, "&Use external browser when loading a Web Page item");
+        m_externalBrowser->SetValue(theAppSettings.callBrowserOnWebPage);
+        auto* numberFormat = new wxCheckBox(this, IDC_SYSTEM_NUMBER_FORMAT, "Get number format from system settings");
+        numberFormat->SetValue(true);
+        for (wxCheckBox* hidden : {m_externalBrowser, numberFormat}) {
+            hidden->Enable(false);
+            hidden->Hide();
+        }
         SetSizerAndFit(sizer);
     }
 
@@ -120,6 +132,7 @@ public:
         GetTicklerOptions().textMarker = theAppSettings.ticklerMarker;
         theAppSettings.showBasics = m_guide->GetValue();
         theAppSettings.editCaptionBySingleClick = m_singleClick->GetValue() ? 1 : 0;
+        theAppSettings.callBrowserOnWebPage = m_externalBrowser->GetValue();
         theAppSettings.remoteSharedFileAccessId = WxToCodePage(m_identification->GetValue());
         theAppSettings.overstuffingThreshold = std::max(2ul, std::min(limit, 0x7FFFFFFFul));
         SetOverstuffingThreshold(static_cast<int>(theAppSettings.overstuffingThreshold));
@@ -176,6 +189,7 @@ private:
 
     wxTextCtrl *m_marker, *m_identification, *m_limit, *m_days;
     wxCheckBox *m_guide, *m_singleClick, *m_openHere, *m_startAutomatically, *m_noTodoArchiving, *m_autoDelete;
+    wxCheckBox* m_externalBrowser;
     CHotKeyCtrl* m_hotKey;
     bool m_bins = false;
 };

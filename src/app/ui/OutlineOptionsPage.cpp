@@ -112,6 +112,7 @@ public:
         });
     }
 
+    bool OnValidate() override { return FromControls(true); }
     bool OnOK() override
     {
         if (!FromControls(true))
@@ -160,11 +161,12 @@ private:
         return true;
     }
 
-    static bool Refuse(wxTextCtrl* edit, const std::string& message)
+    bool Refuse(wxTextCtrl* edit, const std::string& message)
     {
         FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
         edit->SetFocus();
         edit->SelectAll();
+        SetRefusedField(edit);
         return false;
     }
 

@@ -76,6 +76,7 @@ public:
         m_data = Manager().GetTicklerBarData();
         ShowData();
     }
+    bool OnValidate() override { return ApplyFromControls(false, false); }
     bool OnOK() override { return ApplyFromControls(false); }
     void OnCancel() override
     {
@@ -121,8 +122,8 @@ private:
 
     // The controls into the working copy and on to the bar. A number out of its limits is
     // refused with a message and the bar keeps what it shows; a field emptied while the user types
-    // over it waits for the next change.
-    bool ApplyFromControls(bool typing)
+    // over it waits for the next change. Without apply the fields are only checked.
+    bool ApplyFromControls(bool typing, bool apply = true)
     {
         if (m_cancelled)
             return true;
@@ -140,8 +141,11 @@ private:
             FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
             field->SetFocus();
             field->SelectAll();
+            SetRefusedField(field);
             return false;
         }
+        if (!apply)
+            return true;
         data.m_bShowBar = m_show->GetValue() ? 1 : 0;
         data.firstEightHours = m_hours->GetValue() ? 1 : 0;
         data.logarithmic = m_logarithmic->GetValue() ? 1 : 0;

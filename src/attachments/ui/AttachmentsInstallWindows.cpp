@@ -2,6 +2,7 @@
 
 #include "attachments/AttachmentsHost.h"
 #include "attachments/FileLinkData.h"
+#include "attachments/ui/AttachmentOptionsPage.h"
 #include "attachments/ui/AttachmentPainterUi.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "attachments/ui/AttachmentView.h"
@@ -44,4 +45,5 @@ void InstallAttachmentsWindows()
     RegisterOleViews();
     RegisterShortcutViews();
     RegisterSortingBinViews();
+    RegisterAttachmentOptionsPage();
 }

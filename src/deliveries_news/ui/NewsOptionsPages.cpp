@@ -374,6 +374,11 @@ public:
 
     void OnSetActive() override { SetHelpTopic(kPagesHelp); }
 
+    bool OnValidate() override
+    {
+        int max = 0;
+        return ReadNumber(m_max, 1, 65535, max);
+    }
     bool OnOK() override
     {
         int max = 0;

@@ -159,20 +159,32 @@ public:
 
     void OnSetActive() override { SetHelpTopic(kEMailHelpTopic); }
 
+    bool OnValidate() override
+    {
+        long maxLen = 0;
+        return ReadMaxLength(maxLen);
+    }
     bool OnOK() override
     {
         long maxLen = 0;
-        if (!m_maxLen->GetValue().Trim().Trim(false).ToLong(&maxLen) || maxLen < INT32_MIN || maxLen > INT32_MAX) {
-            FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
-            m_maxLen->SetFocus();
-            m_maxLen->SelectAll();
+        if (!ReadMaxLength(maxLen))
             return false;
-        }
         AppHost().gridHeaderSettings.Get().SetDefaultGridColumns(GridColumnText(m_lines), int(maxLen));
         return true;
     }
 
 private:
+    bool ReadMaxLength(long& maxLen)
+    {
+        if (m_maxLen->GetValue().Trim().Trim(false).ToLong(&maxLen) && maxLen >= INT32_MIN && maxLen <= INT32_MAX)
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
+        m_maxLen->SetFocus();
+        m_maxLen->SelectAll();
+        SetRefusedField(m_maxLen);
+        return false;
+    }
+
     void Fill(int selected)
     {
         m_list->Clear();
@@ -252,15 +264,16 @@ public:
 
     void OnSetActive() override { SetHelpTopic(kLocalMailHelpTopic); }
 
+    bool OnValidate() override
+    {
+        long minutes = 0;
+        return ReadMinutes(minutes);
+    }
     bool OnOK() override
     {
         long minutes = 0;
-        if (!m_minutes->GetValue().Trim().Trim(false).ToLong(&minutes) || !IsLocalMailIntervalValid(minutes)) {
-            FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 999.", Msg::Ok | Msg::IconExclamation);
-            m_minutes->SetFocus();
-            m_minutes->SelectAll();
+        if (!ReadMinutes(minutes))
             return false;
-        }
         m_values.check = m_check->GetValue();
         m_values.minutes = int(minutes);
         m_values.path = WxToCodePage(m_path->GetValue());
@@ -272,6 +285,17 @@ public:
     }
 
 private:
+    bool ReadMinutes(long& minutes)
+    {
+        if (m_minutes->GetValue().Trim().Trim(false).ToLong(&minutes) && IsLocalMailIntervalValid(minutes))
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 999.", Msg::Ok | Msg::IconExclamation);
+        m_minutes->SetFocus();
+        m_minutes->SelectAll();
+        SetRefusedField(m_minutes);
+        return false;
+    }
+
     void ApplyEnabling()
     {
         const bool on = m_check->GetValue();

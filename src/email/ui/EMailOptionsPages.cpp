@@ -175,19 +175,26 @@ public:
         m_test->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Test(); });
     }
 
+    bool OnValidate() override { return ReadOrRefuse(); }
     bool OnOK() override
     {
-        if (!ReadControls()) {
-            FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
-            m_size->SetFocus();
-            m_size->SelectAll();
+        if (!ReadOrRefuse())
             return false;
-        }
         StoreMailReceivingValues(m_values, theAppSettings);
         return true;
     }
 
 private:
+    bool ReadOrRefuse()
+    {
+        if (ReadControls())
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
+        m_size->SetFocus();
+        m_size->SelectAll();
+        SetRefusedField(m_size);
+        return false;
+    }
     bool ReadControls()
     {
         m_values.playSound = m_play->GetValue();

@@ -109,9 +109,10 @@ public:
         m_tipBox.Attach();
     }
 
+    bool OnValidate() override { return CheckNumbers(); }
     bool OnOK() override
     {
-        if (!ReadValues(true))
+        if (!CheckNumbers() || !ReadValues(true))
             return false;
         m_values.Store(m_settings);
         return true;
@@ -126,6 +127,23 @@ private:
         m_useThumbnail->SetValue(m_values.useThumbnail);
         m_thumbnailSize->ChangeValue(wxString::FromCDouble(m_values.thumbnailSize));
         m_thumbnailSize->Enable(m_values.useThumbnail);
+    }
+
+    // Whether both numbers can be read, with the message and the field when one cannot; nothing
+    // is taken or switched.
+    bool CheckNumbers()
+    {
+        int compression = 0;
+        if (!ReadIntegerField(m_compression, 10, 100, compression))
+            return false;
+        double size = 0;
+        if (m_thumbnailSize->GetValue().ToCDouble(&size))
+            return true;
+        FoundationHost().messages.Get().ShowMessage("Please enter a number.", Msg::Ok | Msg::IconExclamation);
+        m_thumbnailSize->SetFocus();
+        m_thumbnailSize->SelectAll();
+        SetRefusedField(m_thumbnailSize);
+        return false;
     }
 
     // The controls into the values; with validate a field that does not hold its number is

@@ -102,22 +102,29 @@ public:
     void OnSetActive() override { SetHelpTopic(kHelpTopic); }
 
     // The live accounts take the copies; not while mail is moving, which the box says.
+    bool OnValidate() override { return MayApply(); }
     bool OnOK() override
     {
         if (!m_list.IsChanged())
             return true;
-        if (IsMailTransferRunning()) {
-            SafeMessageBox(std::string(kTransferRunningMessage) +
-                               "\nYour changes of the accounts are kept: press OK again once it has ended, or Cancel "
-                               "to drop them.",
-                           Msg::Ok | Msg::IconExclamation);
+        if (!MayApply())
             return false;
-        }
         m_list.ApplyTo(g_pMailAccounts);
         return true;
     }
 
 private:
+    bool MayApply() const
+    {
+        if (!m_list.IsChanged() || !IsMailTransferRunning())
+            return true;
+        SafeMessageBox(std::string(kTransferRunningMessage) +
+                           "\nYour changes of the accounts are kept: press OK again once it has ended, or Cancel "
+                           "to drop them.",
+                       Msg::Ok | Msg::IconExclamation);
+        return false;
+    }
+
     int Selection() const
     {
         const int line = m_listBox->GetSelection();

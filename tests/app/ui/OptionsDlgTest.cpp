@@ -569,9 +569,16 @@ TEST_F(OptionsDialogTest, MiscPageStoresTheMarkerThresholdHotKeyAndBinDays)
         CBinDays bin;
         bin.days = c.daysBefore;
         AppHost().recycleBinSettings.Install(&bin);
+        // The hidden browser switch is carried through either way.
+        const bool browser = (&c - cases) % 2 == 0;
+        theAppSettings.callBrowserOnWebPage = browser;
         {
             CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_MISC);
             COptionsPage* page = dialog.GetPage(OPTIONS_PAGE_MISC);
+            for (int hidden : {1338, 1152}) {
+                ASSERT_NE(dialog.FindWindow(hidden), nullptr) << hidden;
+                EXPECT_FALSE(dialog.FindWindow(hidden)->IsShown() || dialog.FindWindow(hidden)->IsEnabled()) << hidden;
+            }
             static_cast<wxTextCtrl*>(dialog.FindWindow(506))->ChangeValue(c.marker);
             static_cast<wxTextCtrl*>(dialog.FindWindow(283))->ChangeValue(c.threshold);
             static_cast<CHotKeyCtrl*>(dialog.FindWindow(1252))->SetHotKey(c.hotKey);
@@ -590,6 +597,7 @@ TEST_F(OptionsDialogTest, MiscPageStoresTheMarkerThresholdHotKeyAndBinDays)
         EXPECT_EQ(theAppSettings.activateHotKey, c.storedHotKey);
         EXPECT_EQ(keys.calls, c.keyCalls);
         EXPECT_EQ(bin.days, c.storedDays);
+        EXPECT_EQ(theAppSettings.callBrowserOnWebPage, browser);
         AppHost().recycleBinSettings.Uninstall();
         SetApp(nullptr);
     }
