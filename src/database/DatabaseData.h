@@ -422,6 +422,10 @@ public:
     // ---- Sync (DatabaseSync.cpp): records are items of their own beside the columns ------------
     // Settings and columns only (not the cells): records are compared one by one.
     int CompareForSync(CElementData* other) override;
+    // The records take part: a database put into a Syncbase, or copied inside one, brings its
+    // records in as new items.
+    CObject* CreateSyncItem() override;
+    void SyncTouchSubtree() override;
     void DeleteSyncItem() override;
     void AssignNewSyncId() override;
     void RegisterSyncIndex() override;

@@ -52,6 +52,19 @@ int CDatabaseData::CompareForSync(CElementData* other)
     return 0;
 }
 
+CObject* CDatabaseData::CreateSyncItem()
+{
+    CObject* own = CFormData::CreateSyncItem();
+    ForEachRecord(*this, [](CRecordData* record) { record->CreateSyncItem(); });
+    return own;
+}
+
+void CDatabaseData::SyncTouchSubtree()
+{
+    CFormData::SyncTouchSubtree();
+    ForEachRecord(*this, [](CRecordData* record) { record->SyncItemTouch(); });
+}
+
 void CDatabaseData::DeleteSyncItem()
 {
     CFormData::DeleteSyncItem();

@@ -104,9 +104,10 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         CSortEntry& e = *order[size_t(k)];
         m_entries[size_t(position)] = uint16_t(e.cellIndex);
         CRecordData* record = database->GetRecord(position);
-        record->SetSyncItem(e.syncItem);
-        if (&e == &entries[size_t(k)])
+        if (&e == &entries[size_t(k)]) {
+            record->SetSyncItem(e.syncItem);
             continue; // the record keeps its own values and marks
+        }
         if (record->GetFolders() != e.folders)
             record->SetFoldersRaw(e.folders);
         if (record->GetLinkId() != e.linkId)
@@ -122,6 +123,10 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
             record->SetTickler(e.tickler.get());
         record->SetCreatedTimeRaw(e.created);
         record->SetChanged(true, false);
+        // The identity comes back after the values: a sort changes the record's place, not its
+        // content, and a synchronisation carries the new place to the other side.
+        record->SetSyncItem(e.syncItem);
+        record->MarkSyncMoved();
     }
     Invalidate();
     // The lookup lists of the columns follow the grid order.

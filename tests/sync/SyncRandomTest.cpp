@@ -1,8 +1,8 @@
-// Seeded random edits on both sides of a 200-item Syncbase: after the run both sides are the
-// same tree with the same identities, every text written on either side survives, and nothing
-// is left to synchronise.
+// Seeded random edits on both sides of a 200-item Syncbase, records of its databases among
+// them: after the run both sides are the same tree with the same identities, every text written
+// on either side survives, and nothing is left to synchronise.
 
-#include "sync/SyncFixture.h"
+#include "sync/SyncDatabaseFixture.h"
 
 #include <random>
 #include <set>
@@ -15,11 +15,17 @@ void Collect(CElementData* item, std::vector<CElementData*>& all, std::vector<CC
     for (int i = 0; i < topic->GetChildCount(0); ++i) {
         CElementData* child = topic->GetChild(i, 0);
         all.push_back(child);
-        if (child->AsCollection()) {
+        if (child->AsCollection() && child->GetTypeCode() == ET_TOPIC) {
             topics.push_back(child->AsCollection());
             Collect(child, all, topics);
         }
     }
+}
+
+std::string IdentityOf(CElementData* item)
+{
+    const CSyncItem* record = SyncRecordOf(item);
+    return record ? std::to_string(record->syncBaseId) + ":" + std::to_string(record->id) + " " : "none ";
 }
 
 std::string Identities(CElementData* item)
@@ -28,10 +34,44 @@ std::string Identities(CElementData* item)
     CCollectionData* topic = item->AsCollection();
     for (int i = 0; i < topic->GetChildCount(0); ++i) {
         CElementData* child = topic->GetChild(i, 0);
-        const CSyncItem* record = SyncRecordOf(child);
-        out += std::to_string(record->syncBaseId) + ":" + std::to_string(record->id) + " ";
-        if (child->AsCollection()) out += "[" + Identities(child) + "]";
+        out += IdentityOf(child);
+        if (CDatabaseData* database = child->AsDatabase()) {
+            out += "{";
+            for (int r = 0; r < database->GetRecordCount(); ++r) out += IdentityOf(database->GetRecord(r));
+            out += "}";
+        } else if (child->AsCollection()) {
+            out += "[" + Identities(child) + "]";
+        }
     }
+    return out;
+}
+
+// The first-column texts of a grid, top row first.
+std::vector<std::string> Cells(CDatabaseData* database)
+{
+    std::vector<std::string> cells;
+    for (int row = 1; row <= database->GetRecordCount(); ++row) {
+        CColumnData* owner = nullptr;
+        int cell = -1;
+        cells.push_back(database->ResolveGridCell(row, 1, true, owner, cell) ? owner->GetCellConst(cell).GetText(1)
+                                                                              : "<none>");
+    }
+    return cells;
+}
+
+// The records of every database of the tree, in tree order.
+std::string Records(CElementData* base)
+{
+    std::vector<CElementData*> all;
+    std::vector<CCollectionData*> topics;
+    Collect(base, all, topics);
+    std::string out;
+    for (CElementData* item : all)
+        if (CDatabaseData* database = item->AsDatabase()) {
+            out += item->GetCaption() + "{";
+            for (const std::string& cell : Cells(database)) out += cell + ",";
+            out += "}";
+        }
     return out;
 }
 
@@ -46,15 +86,47 @@ std::set<std::string> Texts(CElementData* base)
             std::string text = doc->GetTextRef();
             while (!text.empty() && text.back() == '\x17') text.pop_back();
             texts.insert(text);
+        } else if (CDatabaseData* database = item->AsDatabase()) {
+            for (const std::string& cell : Cells(database)) texts.insert(cell);
         }
     return texts;
 }
 
 } // namespace
 
-class SyncRandomTest : public SyncTest
+class SyncRandomTest : public SyncDatabaseTest
 {
 protected:
+    // One edit of a database's records: add, delete, edit, move or sort.
+    static void RecordEdit(CDatabaseData* database, std::mt19937& random, const std::string& text,
+                           std::set<std::string>& written)
+    {
+        const int count = database->GetRecordCount();
+        const int row = int(random() % unsigned(count)) + 1;
+        switch (random() % 5) {
+        case 0: {
+            const int position = int(random() % unsigned(count + 1));
+            ASSERT_TRUE(database->InsertRecords(position, 1, false, true));
+            Put(database, database->GridRowFromRecordIndex(position, true), 1, text);
+            written.insert(text);
+            break;
+        }
+        case 1:
+            if (count > 1) database->RemoveChild(database->GetRecord(database->RecordIndexFromGridRow(row, true)), true);
+            break;
+        case 2:
+            Put(database, row, 1, text);
+            written.insert(text);
+            break;
+        case 3:
+            ASSERT_TRUE(database->MoveRecord(int(random() % unsigned(count)), int(random() % unsigned(count))));
+            break;
+        default:
+            ASSERT_TRUE(database->SortByField("V", random() % 2 == 0));
+            break;
+        }
+    }
+
     // One random script of edits on a side; the texts it writes are unique.
     void Script(CCollectionData* base, std::mt19937& random, const std::string& side, std::set<std::string>& written)
     {
@@ -65,7 +137,7 @@ protected:
             if (all.empty()) return;
             CElementData* item = all[random() % all.size()];
             const std::string text = side + std::to_string(step) + "-" + std::to_string(random() % 100000);
-            const unsigned op = random() % 7;
+            const unsigned op = random() % 9;
             switch (op) {
             case 0: { // add
                 CCollectionData* into = topics[random() % topics.size()];
@@ -97,6 +169,15 @@ protected:
                 parent->MoveChild(item->GetIndexInParent(), int(random() % parent->GetChildCount(0)));
                 break;
             }
+            case 7:
+            case 8: { // record edits
+                std::vector<CDatabaseData*> databases;
+                for (CElementData* e : all)
+                    if (CDatabaseData* database = e->AsDatabase()) databases.push_back(database);
+                if (databases.empty()) break;
+                RecordEdit(databases[random() % databases.size()], random, text, written);
+                break;
+            }
             default: // a topic of its own with a note inside
                 if (CCollectionData* parent = item->GetParent()) {
                     CCollectionData* topic = NewTopic("t" + text);
@@ -112,7 +193,13 @@ protected:
 
 TEST_F(SyncRandomTest, ConcurrentEditsEndInTwoEqualTreesThatLoseNothing)
 {
-    for (unsigned seed = 1; seed <= 500; ++seed) {
+#ifdef NDEBUG
+    const unsigned seeds = 500;
+#else
+    // Under the sanitizers the 500 seeds take about two minutes: Debug runs the first 200.
+    const unsigned seeds = 200;
+#endif
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         CCollectionData* a = Base();
@@ -123,6 +210,11 @@ TEST_F(SyncRandomTest, ConcurrentEditsEndInTwoEqualTreesThatLoseNothing)
                 CCollectionData* topic = NewTopic("T" + std::to_string(i));
                 into->AppendChild(topic);
                 topics.push_back(topic);
+            } else if (random() % 12 == 0) {
+                std::vector<std::string> cells;
+                for (unsigned r = 0, n = 2 + random() % 5; r < n; ++r)
+                    cells.push_back("c" + std::to_string(i) + "-" + std::to_string(r));
+                Grid(into, cells)->SetCaption("D" + std::to_string(i));
             } else {
                 into->AppendChild(Note("n" + std::to_string(i)));
             }
@@ -130,6 +222,7 @@ TEST_F(SyncRandomTest, ConcurrentEditsEndInTwoEqualTreesThatLoseNothing)
         CCollectionData* b = Base();
         ASSERT_TRUE(Sync(a, b));
         ASSERT_EQ(Describe(a), Describe(b));
+        ASSERT_EQ(Records(a), Records(b));
 
         std::set<std::string> written;
         Script(a, random, "A", written);
@@ -139,6 +232,7 @@ TEST_F(SyncRandomTest, ConcurrentEditsEndInTwoEqualTreesThatLoseNothing)
 
         ASSERT_TRUE(Sync(a, b)) << (shown.empty() ? "" : shown.back());
         EXPECT_EQ(Describe(a), Describe(b));
+        EXPECT_EQ(Records(a), Records(b));
         EXPECT_EQ(Identities(a), Identities(b));
         const std::set<std::string> after = Texts(a);
         for (const std::string& text : written)

@@ -111,6 +111,7 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
         const char* rows;     // on both sides after the run
         bool approval = false;
         const char* rowsB = nullptr; // when side B differs
+        bool changes = true;         // the run has something to put in place
     };
     const Edit none = [](CDatabaseData*) {};
     const Case cases[] = {
@@ -136,6 +137,12 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
         {"moved on B", none, [](CDatabaseData* d) { MoveRow(d, 3, 1); }, "z,x,y"},
         {"moved on A, changed on B", [](CDatabaseData* d) { MoveRow(d, 1, 3); },
          [](CDatabaseData* d) { Change(d, "x", "x2"); }, "y,x2!3,z,x!3"},
+        // A sort moves every record that changes its place; the other side takes the order.
+        {"sorted on A", [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); }, none, "z,y,x"},
+        {"sorted on B, a record kept in place changed on A", [](CDatabaseData* d) { Change(d, "y", "y2"); },
+         [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); }, "z,y2,x"},
+        {"sorted on both", [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); },
+         [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); }, "z,y,x", false, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +154,7 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
         c.onB(FirstDatabase(b));
         EXPECT_TRUE(CSyncManager::NeedsSync(a, b));
         ASSERT_TRUE(Sync(a, b));
-        EXPECT_TRUE(lastChanged);
+        EXPECT_EQ(c.changes, lastChanged);
         // One database on each side: records merge inside it.
         EXPECT_EQ(1, a->GetChildCount(0)) << Describe(a, true);
         EXPECT_EQ(1, b->GetChildCount(0));
