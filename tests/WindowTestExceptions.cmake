@@ -581,6 +581,26 @@ set(kv_rerun_counted
   SendToFileDialogTest.RealKeysPickTheSecondRecipientAndTheBox
   SummaryDialogTest.EscapeKeepsTheOptions
   SummaryDialogTest.RealKeysChangeTheOptionsAndOkHandsThemBack
+  # The deliveries', grid, search and web page window tests that held five runs beside others.
+  DBWizardSheetWindow.ConstructorGridHintsClicksAndRefusals
+  DelModeSelectDlg.ClickedChoiceIsTheTypeAfterOk
+  DelModeSelectDlg.TypeCode40CannotChooseFields
+  DeliveriesValues.DisabledBoxesAreStoredAllTheSame
+  DeliveriesValues.EnablingFollowsSortingCreatingAndWait
+  DeliveriesValues.TheNewMailIconChoiceComesFromTwoKeysAndGoesBackToThem
+  DiagramFrameTest.HitTestAndDragFollowTheFrame
+  ReplaceDlgWindowTest.TheAffectedItemsTextCountsTheItemsHoldingAHit
+  SearchDlgWindowTest.ABadBooleanExpressionFlashesAndOkRefusesIt
+  SearchDlgWindowTest.EditingAConditionLeavesTheSearchDialogsSettingsAsTheyWere
+  SearchDlgWindowTest.EveryOpeningStartsWithTheFiveOptInRowsOff
+  SearchDlgWindowTest.LessMoreAndTheFontAndCaptionRule
+  SearchDlgWindowTest.RestoringAHistoryEntryLeavesAllTopicsAsItIs
+  SearchDlgWindowTest.TheConditionDialogSearchesOnlyWhenSearchIsPressed
+  SearchDlgWindowTest.TheOptionsTreeFollowsClicksDoubleClicksAndSpace
+  SearchMapWindow.APaintLeavesAPausedWalkPaused
+  SearchMapWindow.PaintsTheCellsFromTheBitArray
+  UndeliverableValues.KeywordsTypedOneALineBecomeTheSortersLinesEvenWhileOff
+  WebPageViewWindow.CallBrowserMakesThePagesWindowItsBrowser
 )
 foreach(test IN LISTS kv_rerun_counted)
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
