@@ -880,6 +880,10 @@ set(kv_rerun_counted
   UpdateDialogs.TheDownloadedNoticeLetsCloseNowOnlyWithTheInstall
 )
 foreach(test IN LISTS kv_rerun_counted)
+  # A parameterised test is discovered under its name and parameter: "Keys/Suite.Test/Case  # GetParam() = Case".
+  if(test MATCHES "/([^/]+)$")
+    set(test "${test}  # GetParam() = ${CMAKE_MATCH_1}")
+  endif()
   set_tests_properties(${test} PROPERTIES LABELS "ui;rerun_counted")
 endforeach()
 
