@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
+#include "platform/SafeFile.h"
 #include "app/AppHost.h"
 #include "app/UpdateCheck.h"
 #include "topics/CollData.h"
@@ -191,7 +192,12 @@ bool CloseDown()
 
     ForgetAllPasswords();
     ClearRemoteCache();
-    host.SaveSettings();
+    {
+        // The settings files are in place at once; their flushes to the disk run beside the rest
+        // of the close, and the program's end waits for them.
+        CDeferredFlushes flushesAfterwards;
+        host.SaveSettings();
+    }
     StopSpeller();
     host.ClearCrashMarker();
     ElementsHost().printing.Get().DeletePrintEnvironments();

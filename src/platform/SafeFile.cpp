@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,77 @@ bool FlushFolderOf(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+thread_local CDeferredFlushes* t_deferredFlushes = nullptr;
+
+// Flushes a file and its folder; a file that has gone since counts as flushed.
+bool FlushFileAndFolder(const std::string& path) {
+    bool ok = true;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        ok = false;
+    }
+    return FlushFolderOf(path) && ok;
+}
+
+// The background flushes handed on; joined by WaitForDeferredFlushes, or at the program's end.
+class CBackgroundFlushes {
+public:
+    ~CBackgroundFlushes() { (void)Wait(); }
+    void Start(std::vector<std::string> paths) {
+        std::lock_guard lock(m_mutex);
+        m_threads.emplace_back([this, paths = std::move(paths)] {
+            bool ok = true;
+            for (const std::string& path : paths) ok = FlushFileAndFolder(path) && ok;
+            if (!ok) m_failed = true;
+        });
+    }
+    bool Wait() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (std::thread& thread : threads) thread.join();
+        return !m_failed.exchange(false);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_failed{false};
+};
+
+CBackgroundFlushes& BackgroundFlushes() {
+    static CBackgroundFlushes flushes;
+    return flushes;
+}
+
+}  // namespace
+
+CDeferredFlushes::CDeferredFlushes() : m_outer(t_deferredFlushes) { t_deferredFlushes = this; }
+
+CDeferredFlushes::~CDeferredFlushes() {
+    t_deferredFlushes = m_outer;
+    if (m_outer) {
+        for (const std::string& path : m_paths) m_outer->Note(path);
+    } else if (!m_paths.empty()) {
+        BackgroundFlushes().Start(std::move(m_paths));
+    }
+}
+
+CDeferredFlushes* CDeferredFlushes::OfThisThread() { return t_deferredFlushes; }
+
+void CDeferredFlushes::Note(const std::string& path) {
+    if (std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end()) m_paths.push_back(path);
+}
+
+bool WaitForDeferredFlushes() { return BackgroundFlushes().Wait(); }
+
 CSafeFile::CSafeFile(const std::string& target) : m_target(ResolveFileLinks(target)) {}
 
 CSafeFile::~CSafeFile() { Discard(); }
@@ -112,11 +185,13 @@ bool CSafeFile::Finish(CFileException* error) {
         SetError(error, ENOENT, m_tempPath);
         return false;
     }
+    // With a deferral on this thread the flushes come after the commit, from its background.
+    const bool flushNow = m_durable && !CDeferredFlushes::OfThisThread();
     try {
         if (m_file.IsOpen()) {
-            if (m_durable) m_file.Flush();
+            if (flushNow) m_file.Flush();
             m_file.Close();
-        } else if (m_durable) {
+        } else if (flushNow) {
             // The caller wrote the file by its path and closed it.
             int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) CFileException::ThrowOsError(errno, m_tempPath);
@@ -142,13 +217,18 @@ bool CSafeFile::CommitAs(const std::string& target, CFileException* error) {
     }
     m_owned = false;
     // The replacement has happened either way; the flush only makes it survive a power loss.
-    if (m_durable) (void)FlushFolderOf(target);
+    if (CDeferredFlushes* deferred = m_durable ? CDeferredFlushes::OfThisThread() : nullptr)
+        deferred->Note(target);
+    else if (m_durable)
+        (void)FlushFolderOf(target);
     return true;
 }
 
 bool CSafeFile::Keep(CFileException* error) {
     if (!Finish(error)) return false;
     m_owned = false;
+    if (CDeferredFlushes* deferred = m_durable ? CDeferredFlushes::OfThisThread() : nullptr)
+        deferred->Note(m_tempPath);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -73,3 +74,26 @@ std::string ResolveFileLinks(const std::string& path);
 
 // Flushes the folder holding path, so that a rename or a new name in it survives a power loss.
 [[nodiscard]] bool FlushFolderOf(const std::string& path);
+
+// While one lives on a thread, durable commits on that thread replace their targets at once and
+// leave the flushes to the disk (the file's and its folder's) to a background thread, handed on
+// when the outermost one ends: a window thread that saves does not wait for the disk.
+class CDeferredFlushes {
+public:
+    CDeferredFlushes();
+    ~CDeferredFlushes();
+    CDeferredFlushes(const CDeferredFlushes&) = delete;
+    CDeferredFlushes& operator=(const CDeferredFlushes&) = delete;
+
+    // The deferral of this thread; null while none lives.
+    static CDeferredFlushes* OfThisThread();
+    // Notes a file whose flushes wait.
+    void Note(const std::string& path);
+
+private:
+    CDeferredFlushes* m_outer;
+    std::vector<std::string> m_paths;
+};
+
+// Blocks until every flush handed on so far has been done; false when one could not be made.
+bool WaitForDeferredFlushes();

@@ -16,6 +16,7 @@
 #include "datafiles/FilePasswords.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
+#include "platform/SafeFile.h"
 #include "platform/UiBridge.h"
 #include "support/ElementHosts.h"
 #include "support/FileSizeLimit.h"
@@ -36,13 +37,19 @@ public:
     void StopUpdateCheck() override { stops.push_back("update"); }
     bool AllOutgoingMailSent() override { return !unsentOutgoing; }
     void PostCommand(int command) override { posted.push_back(command); }
-    void SaveSettings() override { ++settingsSaved; }
+    void SaveSettings() override
+    {
+        ++settingsSaved;
+        // The settings files' flushes to the disk are left to the background.
+        settingsFlushesDeferred = CDeferredFlushes::OfThisThread() != nullptr;
+    }
     void DispatchEvents() override { ++dispatches; }
 
     bool mailRunning = false, uploadRunning = false, updateRunning = false, unsentOutgoing = false;
     std::vector<std::string> stops;
     std::vector<int> posted;
     int settingsSaved = 0;
+    bool settingsFlushesDeferred = false;
     int dispatches = 0;
 };
 
@@ -222,6 +229,8 @@ TEST_F(ClosingTest, CloseDownRunsOnceAndReleasesTheTreeAfterTheWorkersEnd)
     EXPECT_TRUE(worker.finished);
     EXPECT_EQ(m_root->GetChildCount(), 0);
     EXPECT_EQ(m_host.settingsSaved, 1);
+    EXPECT_TRUE(m_host.settingsFlushesDeferred) << "the window thread waited for the disk";
+    EXPECT_EQ(CDeferredFlushes::OfThisThread(), nullptr);
     EXPECT_TRUE(IsAppClosingDown());
     EXPECT_FALSE(CloseDown());
     EXPECT_EQ(m_host.settingsSaved, 1);

@@ -3,11 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
+#include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every fsync of this test program: the calling thread and the path of the file or folder.
+std::mutex g_syncMutex;
+std::vector<std::pair<std::thread::id, std::string>> g_syncs;
+
+std::vector<std::pair<std::thread::id, std::string>> TakeSyncs() {
+    std::lock_guard lock(g_syncMutex);
+    return std::exchange(g_syncs, {});
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    {
+        std::lock_guard lock(g_syncMutex);
+        g_syncs.emplace_back(std::this_thread::get_id(), length > 0 ? std::string(path, size_t(length)) : std::string());
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -50,6 +81,15 @@ protected:
     }
     std::string m_dir;
 };
+
+// The paths flushed by the threads the predicate takes.
+template <class Take>
+std::set<std::string> SyncedPaths(const std::vector<std::pair<std::thread::id, std::string>>& syncs, Take take) {
+    std::set<std::string> paths;
+    for (const auto& [thread, path] : syncs)
+        if (take(thread)) paths.insert(path);
+    return paths;
+}
 
 TEST_F(SafeFileTest, CommitReplacesTheTargetKeepingItsMode) {
     Put(Path("data"), "old", 0600);
@@ -199,6 +239,74 @@ TEST_F(SafeFileTest, WholeFileReplacesTheTargetOrLeavesItAsItWas) {
     CFileException error;
     EXPECT_FALSE(WriteWholeFile(Path("missing/list.dic"), "x", &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+}
+
+TEST_F(SafeFileTest, UnderADeferralTheTargetIsReplacedAtOnceAndFlushedByAnotherThread) {
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(m_dir.c_str(), resolved), nullptr);
+    const std::string dir = resolved;
+    const auto here = [](std::thread::id id) { return id == std::this_thread::get_id(); };
+    const auto elsewhere = [](std::thread::id id) { return id != std::this_thread::get_id(); };
+    ASSERT_TRUE(WaitForDeferredFlushes());
+    TakeSyncs();
+
+    // Without a deferral the writing thread flushes the file and its folder itself.
+    ASSERT_TRUE(WriteWholeFile(Path("now.ini"), "now"));
+    std::vector<std::pair<std::thread::id, std::string>> syncs = TakeSyncs();
+    EXPECT_EQ(SyncedPaths(syncs, here).count(dir), 1u);
+    EXPECT_EQ(syncs.size(), 2u);
+
+    Put(Path("settings.ini"), "old");
+    {
+        CDeferredFlushes deferral;
+        ASSERT_TRUE(WriteWholeFile(Path("settings.ini"), "new"));
+        {
+            CDeferredFlushes inner;
+            ASSERT_TRUE(WriteWholeFile(Path("registry"), "keys"));
+            CSafeFile kept(Path("kept"));
+            ASSERT_TRUE(kept.Create());
+            Write(kept, "k");
+            ASSERT_TRUE(kept.Keep());
+            CSafeFile place(Path("place"));
+            place.SetDurable(false);
+            ASSERT_TRUE(place.Create());
+            Write(place, "p");
+            ASSERT_TRUE(place.Commit());
+        }
+        ASSERT_TRUE(WriteWholeFile(Path("settings.ini"), "newer"));
+        // In place at once, and nothing waited for the disk yet.
+        EXPECT_EQ(Get(Path("settings.ini")), "newer");
+        EXPECT_EQ(Get(Path("registry")), "keys");
+        EXPECT_TRUE(TakeSyncs().empty());
+    }
+    EXPECT_TRUE(WaitForDeferredFlushes());
+    syncs = TakeSyncs();
+    const std::set<std::string> flushed = SyncedPaths(syncs, elsewhere);
+    EXPECT_TRUE(SyncedPaths(syncs, here).empty());
+    EXPECT_EQ(flushed.count(dir + "/settings.ini"), 1u);
+    EXPECT_EQ(flushed.count(dir + "/registry"), 1u);
+    EXPECT_EQ(flushed.count(dir), 1u);
+    EXPECT_EQ(flushed.size(), 4u) << "the kept file is flushed too, the non-durable one never";
+    EXPECT_EQ(Names(m_dir).count("place"), 1u);
+}
+
+TEST_F(SafeFileTest, ADeferredFlushOfAGoneFolderIsReportedOnceAndAGoneFileIsNoFailure) {
+    ASSERT_TRUE(WaitForDeferredFlushes());
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    {
+        CDeferredFlushes deferral;
+        ASSERT_TRUE(WriteWholeFile(Path("gone.ini"), "x"));
+        ASSERT_EQ(unlink(Path("gone.ini").c_str()), 0);
+    }
+    EXPECT_TRUE(WaitForDeferredFlushes());
+    {
+        CDeferredFlushes deferral;
+        ASSERT_TRUE(WriteWholeFile(Path("sub/data"), "y"));
+        std::system(("rm -rf '" + Path("sub") + "'").c_str());
+    }
+    EXPECT_FALSE(WaitForDeferredFlushes());
+    EXPECT_TRUE(WaitForDeferredFlushes()) << "told once";
+    TakeSyncs();
 }
 
 }  // namespace

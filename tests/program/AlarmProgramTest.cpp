@@ -122,8 +122,7 @@ public:
                              "--load=module-native-protocol-unix socket=" + m_socket + " auth-anonymous=1"},
                             variables, (runtime / "pulse.log").string()))
             return false;
-        for (int i = 0; i < 100 && !fs::exists(m_socket); ++i)
-            Pause(50);
+        WaitForState([&] { return fs::exists(m_socket); }, std::chrono::seconds(5));
         if (!fs::exists(m_socket))
             return false;
         std::vector<std::string> recorder = variables;
@@ -133,8 +132,7 @@ public:
                               recorder, m_raw))
             return false;
         std::error_code error;
-        for (int i = 0; i < 200 && fs::file_size(m_raw, error) < 4410; ++i)
-            Pause(25);
+        WaitForState([&] { return fs::file_size(m_raw, error) >= 4410; }, std::chrono::seconds(5));
         return fs::file_size(m_raw, error) >= 4410;
     }
     // Samples louder than a whisper recorded so far.
@@ -314,8 +312,8 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     // The daily list on tomorrow ("Next Day"): the date window drops the task, which is not listed
     // there, and with it the daily list's current line.
     EXPECT_TRUE(RunXDo(at(848, 343) + " click 1"));
-    for (int i = 0; i < 50 && Pixels(run.display, run.window, 311, 395, 575, 165, kSelected) > 0; ++i)
-        Pause(100);
+    WaitForState([&] { return Pixels(run.display, run.window, 311, 395, 575, 165, kSelected) <= 0; },
+                 std::chrono::seconds(5));
     SaveWindowPicture("KV_SHOT_ALARM_MINUTE_2", run.display, run.window);
     ASSERT_EQ(Pixels(run.display, run.window, 311, 395, 575, 165, kSelected), 0) << "a line of the daily list is selected";
 
@@ -323,18 +321,16 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     Window otherWindow = 0;
     if (where == MainWindowAtAlarm::Minimised) {
         EXPECT_TRUE(XDo("windowminimize " + w));
-        for (int i = 0; i < 100 && !IsMinimised(run.display, run.window); ++i)
-            Pause(100);
+        WaitForState([&] { return IsMinimised(run.display, run.window); }, std::chrono::seconds(10));
         ASSERT_TRUE(IsMinimised(run.display, run.window));
     } else {
         ASSERT_TRUE(other.Start({"xlogo", "-geometry", "1200x950+20+20"}, {},
                                 (run.folders.Runtime() / "xlogo.log").string()));
-        for (int i = 0; i < 100 && !(otherWindow = FindShownWindow(run.display, "xlogo")); ++i)
-            Pause(100);
+        WaitForState([&] { return (otherWindow = FindShownWindow(run.display, "xlogo")) != 0; },
+                     std::chrono::seconds(10));
         ASSERT_NE(otherWindow, 0u) << "no other program's window";
         EXPECT_TRUE(XDo("mousemove 600 500 click 1"));
-        for (int i = 0; i < 100 && !IsAbove(run.display, otherWindow, run.window); ++i)
-            Pause(100);
+        WaitForState([&] { return IsAbove(run.display, otherWindow, run.window); }, std::chrono::seconds(10));
         ASSERT_TRUE(IsAbove(run.display, otherWindow, run.window));
     }
     ASSERT_LT(std::time(nullptr), alarm) << "the alarm's minute began before the window was put away";
@@ -356,8 +352,7 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     // The calendar brought up at the task: current again, its daily list back on today with the
     // task's line selected.
     auto taskLineSelected = [&] { return Pixels(run.display, run.window, 311, 395, 575, 165, kSelected) > 500; };
-    for (int i = 0; i < 100 && !(taskLineSelected() && CalendarLineSelected(run)); ++i)
-        Pause(100);
+    WaitForState([&] { return taskLineSelected() && CalendarLineSelected(run); }, std::chrono::seconds(10));
     EXPECT_TRUE(CalendarLineSelected(run)) << "the calendar is not the current item";
     EXPECT_TRUE(taskLineSelected()) << "the task's line is not selected";
     // The bell in the notification area, the blinking alarm pane and the fired task's blinking
@@ -374,8 +369,7 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     };
     EXPECT_TRUE(blinks(826, 596, 20, 18)) << "the alarm pane does not blink";
     EXPECT_TRUE(blinks(279, 159, 610, 157)) << "the fired task does not blink in the month";
-    for (int i = 0; i < 40 && sound.LoudSamples() - quiet < 3000; ++i)
-        Pause(100);
+    WaitForState([&] { return sound.LoudSamples() - quiet >= 3000; }, std::chrono::seconds(4));
     EXPECT_GT(sound.LoudSamples() - quiet, 3000) << "no alarm sound";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
@@ -405,8 +399,7 @@ TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt
 
     int x = 0, y = 0;
     bool found = false;
-    for (int i = 0; i < 100 && !(found = FindBell(run.display, x, y)); ++i)
-        Pause(100);
+    WaitForState([&] { return (found = FindBell(run.display, x, y)) != 0; }, std::chrono::seconds(10));
     SaveWindowPicture("KV_SHOT_ALARM_1", run.display, DefaultRootWindow(run.display));
     ASSERT_TRUE(found) << "no alarm bell in the notification area";
 

@@ -63,8 +63,7 @@ TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPi
     int redX = 0, redY = 0;
     ASSERT_TRUE(FindColourCentre(run.display, run.window, 0xD01010, redX, redY));
     EXPECT_TRUE(RunXDo(at(redX, redY) + " click --repeat 2 --delay 80 1"));
-    for (int i = 0; i < 50 && opener.Opened().empty(); ++i)
-        Pause(100);
+    WaitForState([&] { return !opener.Opened().empty(); }, std::chrono::seconds(5));
     const std::string opened = opener.Opened();
     ASSERT_FALSE(opened.empty()) << "the desktop's opener was not started";
     const std::string copy = opened.substr(0, opened.find('\n'));

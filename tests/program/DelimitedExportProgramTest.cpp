@@ -58,8 +58,7 @@ TEST(ProgramDelimitedExport, ADatabaseReplacesAnExistingFileAsCsv)
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, question, std::chrono::seconds(20)));
     const std::string expected = "Item,Note\r\n\"a,b\",\"say \"\"hi\"\"\"\r\nplain,\r\n";
-    for (int i = 0; i < 100 && ReadText(target) != expected; ++i)
-        Pause(100);
+    WaitForState([&] { return ReadText(target) == expected; }, std::chrono::seconds(10));
     EXPECT_EQ(ReadText(target), expected);
     WaitForQuiet();
     EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u) << "a message after the export";

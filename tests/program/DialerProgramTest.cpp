@@ -43,8 +43,7 @@ TEST(ProgramDialer, F9OnANoteDialsItsNumberThroughTheDesktop)
     EXPECT_TRUE(RunXDo("key F9"));
     const Window dialer = run.WaitFor("Dialer");
     ASSERT_NE(dialer, 0u) << "F9 opened no Dialer window";
-    for (int wait = 0; wait < 100 && ReadText(record).empty(); ++wait)
-        Pause(100);
+    WaitForState([&] { return !ReadText(record).empty(); }, std::chrono::seconds(10));
     SaveWindowShot("KV_SHOT_DIALER", dialer);
     EXPECT_EQ(ReadText(record), "tel:+12015551234\n");
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

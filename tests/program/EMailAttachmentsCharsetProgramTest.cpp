@@ -96,8 +96,7 @@ TEST(ProgramEMailItemMenu, SaveAllAttachmentsWritesEveryAttachmentItemIntoThePic
         EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10))) << "the folder was not taken";
     };
     saveAll();
-    for (int tries = 0; tries < 100 && FileBytes(target / "Budget.csv") == "<missing>"; ++tries)
-        Pause(100);
+    WaitForState([&] { return FileBytes(target / "Budget.csv") != "<missing>"; }, std::chrono::seconds(10));
     EXPECT_EQ(FileBytes(target / "Agenda.txt"), "agenda");
     EXPECT_EQ(FileBytes(target / "Budget.csv"), "1,2,3");
 
@@ -109,8 +108,7 @@ TEST(ProgramEMailItemMenu, SaveAllAttachmentsWritesEveryAttachmentItemIntoThePic
     ASSERT_NE(question, 0u) << "no question before overwriting";
     SaveWindowShot("KV_SHOT_SAVEALL_QUESTION", question);
     EXPECT_TRUE(RunXDo("key alt+n"));
-    for (int tries = 0; tries < 100 && FileBytes(target / "Budget.csv") == "<missing>"; ++tries)
-        Pause(100);
+    WaitForState([&] { return FileBytes(target / "Budget.csv") != "<missing>"; }, std::chrono::seconds(10));
     EXPECT_EQ(FileBytes(target / "Agenda.txt"), "mine");
     EXPECT_EQ(FileBytes(target / "Budget.csv"), "1,2,3");
     EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u);

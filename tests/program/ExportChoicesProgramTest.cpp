@@ -37,8 +37,7 @@ TEST(ProgramExportChoices, TheFirstTypeOfferedWritesItsFile)
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
     const std::filesystem::path page = typed.string() + ".txt";
-    for (int i = 0; i < 100 && !std::filesystem::exists(page); ++i)
-        Pause(100);
+    WaitForState([&] { return std::filesystem::exists(page); }, std::chrono::seconds(10));
     WaitForQuiet();
     EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u)
         << "a message instead of the export";

@@ -138,19 +138,17 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
     if (const char* shot = std::getenv("KV_SHOT_OPTIONS"))
         std::system(("xwd -silent -id " + std::to_string(options) + " > " + shot).c_str());
     EXPECT_TRUE(RunXDo("key Return"));
-    for (int wait = 0; wait < 50 && FindWindow(display, DefaultRootWindow(display), "Options", run.pid); ++wait)
-        Pause(100);
+    WaitForState([&] { return !FindWindow(display, DefaultRootWindow(display), "Options", run.pid); },
+                 std::chrono::seconds(5));
     EXPECT_NE(ReadText(data / "KV.INI").find("AutoFileRecovery=1"), std::string::npos)
         << "OK wrote the journal's setting to the settings file";
 
     // Typing into the note goes on; the journal has it within seconds.
     EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " type --delay 60 ' and cheese'"));
-    for (int wait = 0; wait < 150 && !HasJournal(data); ++wait)
-        Pause(100);
+    WaitForState([&] { return HasJournal(data); }, std::chrono::seconds(15));
     EXPECT_TRUE(HasJournal(data)) << "no journal beside the data file";
     // The idle flush of the typing and the writer's pass bring the typed words into the journal.
-    for (int wait = 0; wait < 200 && !HasJournal(data, "cheese"); ++wait)
-        Pause(100);
+    WaitForState([&] { return HasJournal(data, "cheese"); }, std::chrono::seconds(20));
     // Killed while typing.
     std::system(("xdotool type --delay 150 ' and apples and pears' >/dev/null 2>&1 &"));
     Pause(1200);

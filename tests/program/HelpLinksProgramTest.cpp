@@ -54,8 +54,7 @@ TEST(ProgramHelpLinks, TheStartupGuidesDetailedHelpOpensAPageAboutTheConcepts)
     ASSERT_NE(guide, 0u) << "Help | Startup Guide opened no guide";
     SaveWindowShot("KV_SHOT_GUIDE", guide);
     EXPECT_TRUE(RunXDo("key alt+h"));
-    for (int wait = 0; wait < 100 && ReadText(record).empty(); ++wait)
-        Pause(100);
+    WaitForState([&] { return !ReadText(record).empty(); }, std::chrono::seconds(10));
     const std::string opened = ReadText(record);
     ASSERT_FALSE(opened.empty()) << "the link opened nothing";
     const std::string address = opened.substr(0, opened.find('\n'));

@@ -99,8 +99,8 @@ TEST(ProgramHtmlExport, ExportedTreeOpensInAWebViewAndARowShowsItsPage)
     EXPECT_TRUE(RunXDo("key ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 20 '" + target.string() + "'"));
     EXPECT_TRUE(RunXDo("key Return"));
-    for (int i = 0; i < 50 && !fs::exists(run.folders.Data() / "My_notes_htm_files" / "Data.js"); ++i)
-        Pause(200);
+    WaitForState([&] { return fs::exists(run.folders.Data() / "My_notes_htm_files" / "Data.js"); },
+                 std::chrono::seconds(10));
     WaitForQuiet();
     ASSERT_TRUE(fs::exists(target)) << "no export page";
     ASSERT_TRUE(fs::exists(run.folders.Data() / "My_notes_htm_files" / "Selector.htm"));
@@ -175,8 +175,7 @@ TEST(ProgramHtmlExport, ListsAndACyrillicFontArriveInTheExportedPages)
     EXPECT_TRUE(RunXDo("type --delay 20 '" + target.string() + "'"));
     EXPECT_TRUE(RunXDo("key Return"));
     const fs::path folder = run.folders.Data() / "Lists_htm_files";
-    for (int i = 0; i < 50 && !fs::exists(folder / "Data.js"); ++i)
-        Pause(200);
+    WaitForState([&] { return fs::exists(folder / "Data.js"); }, std::chrono::seconds(10));
     WaitForQuiet();
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     ASSERT_TRUE(fs::exists(target)) << "no export page";

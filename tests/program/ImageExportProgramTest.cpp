@@ -79,8 +79,7 @@ TEST(ProgramImageExport, AJpegPictureExportedUnderAPngNameIsWrittenAsPng)
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(20)));
-    for (int i = 0; i < 100 && !std::filesystem::exists(exported); ++i)
-        Pause(100);
+    WaitForState([&] { return std::filesystem::exists(exported); }, std::chrono::seconds(10));
     WaitForQuiet();
     EXPECT_EQ(FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid), 0u)
         << "a message instead of the export";

@@ -132,8 +132,7 @@ TEST(ProgramKeys, CtrlSSavesInTheBackgroundAndTheProgramStillEndsCleanly)
         WaitForQuiet();
         EXPECT_TRUE(RunXDo("key ctrl+s"));
         std::size_t saved = 0;
-        for (int wait = 0; wait < 100 && (saved = savedTopics()) < topics; ++wait)
-            Pause(100);
+        WaitForState([&] { return (saved = savedTopics()) >= topics; }, std::chrono::seconds(10));
         EXPECT_EQ(saved, topics) << "Ctrl+S saved the new topic";
     }
     // The saving threads are gone when the program ends: it exits with 0 (a leak would not).

@@ -146,8 +146,7 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
     ASSERT_TRUE(started) << "the main window did not appear";
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(window) + " 400 300 click 1"));
     EXPECT_TRUE(MenuKeys(run, {"alt+h", "c"}));
-    for (int wait = 0; wait < 50 && !std::filesystem::exists(record); ++wait)
-        Pause(100);
+    WaitForState([&] { return std::filesystem::exists(record); }, std::chrono::seconds(5));
     EXPECT_TRUE(Quit());
     const std::string opened = ReadText(record);
     EXPECT_EQ(opened.rfind("file://", 0), 0u) << opened;
@@ -412,15 +411,13 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     CTrayAndSource desktop("Words from elsewhere");
     ASSERT_NE(desktop.tray, 0u);
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.DockedIcon(); }, std::chrono::seconds(10));
     ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
     // The other program has the keyboard; a click on the icon makes it copy, and the selection
     // comes in as a new item of the selector (the default mode).
     ASSERT_TRUE(GiveKeysTo(desktop)) << "the other program did not become the active window";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
-    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.CopyRequests() != 0; }, std::chrono::seconds(8));
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
     EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     Shot("transporter");
@@ -437,13 +434,11 @@ TEST_F(ProgramAppCommands, WithAlwaysPasteAsNoteATransportedLineBecomesANote)
     CTrayAndSource desktop("One line for a note");
     ASSERT_NE(desktop.tray, 0u);
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.DockedIcon(); }, std::chrono::seconds(10));
     ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
     ASSERT_TRUE(GiveKeysTo(desktop)) << "the other program did not become the active window";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
-    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.CopyRequests() != 0; }, std::chrono::seconds(8));
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
     EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     EXPECT_TRUE(Quit());
@@ -472,8 +467,7 @@ TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKe
     WaitForQuiet(); // the program has read the press
     EXPECT_EQ(desktop.CopyRequests(), 0) << "nothing is sent while the keys are held";
     EXPECT_TRUE(XDo("keyup t shift ctrl"));
-    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.CopyRequests() != 0; }, std::chrono::seconds(8));
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
     EXPECT_TRUE(WaitForTransport(desktop)) << "the transporter did not read the selection";
     EXPECT_TRUE(Quit());
@@ -489,8 +483,7 @@ TEST_F(ProgramAppCommands, TheProgramsIconBringsItsHiddenWindowBackAndItsMenuEnd
     CTrayAndSource desktop("unused");
     ASSERT_NE(desktop.tray, 0u);
     ASSERT_TRUE(Start()) << "the main window did not appear";
-    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
-        Pause(100);
+    WaitForState([&] { return desktop.DockedIcon(); }, std::chrono::seconds(10));
     const Window icon = desktop.DockedIcon();
     ASSERT_NE(icon, 0u) << "the program's icon was not docked";
     const auto mapState = [&] {
@@ -499,15 +492,13 @@ TEST_F(ProgramAppCommands, TheProgramsIconBringsItsHiddenWindowBackAndItsMenuEnd
     };
 
     SendDeleteWindow(display, window);
-    for (int wait = 0; wait < 50 && mapState() == IsViewable; ++wait)
-        Pause(100);
+    WaitForState([&] { return mapState() != IsViewable; }, std::chrono::seconds(5));
     EXPECT_NE(mapState(), IsViewable) << "closing hides the window";
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program still runs";
 
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(icon) + " 8 8 click 1"));
-    for (int wait = 0; wait < 50 && mapState() != IsViewable; ++wait)
-        Pause(100);
+    WaitForState([&] { return mapState() == IsViewable; }, std::chrono::seconds(5));
     EXPECT_EQ(mapState(), IsViewable) << "a click on the icon shows the window again";
 
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(icon) + " 8 8 click 3"));

@@ -67,8 +67,7 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
         XGetWindowAttributes(run.display, preview, &attributes);
         return CountPixels(run.display, preview, 0, 0, attributes.width, attributes.height, 0xFFFFFF);
     };
-    for (int i = 0; i < 600 && pagePixels() < 10000; ++i)
-        Pause(100);
+    WaitForState([&] { return pagePixels() >= 10000; }, std::chrono::seconds(60));
     EXPECT_GE(pagePixels(), 10000) << "no page in the preview";
     SaveWindowShot("KV_SHOT_PREVIEW_FIRST", preview);
     EXPECT_TRUE(RunXDo("key alt+n"));
@@ -84,8 +83,7 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
     EXPECT_TRUE(RunXDo("key alt+p"));
     EXPECT_TRUE(AnswerPrintToFile(run, pdf)) << "the file to print to was not asked for";
 
-    for (int i = 0; i < 200 && PdfPages(pdf.string()) == 0; ++i)
-        Pause(100);
+    WaitForState([&] { return PdfPages(pdf.string()) != 0; }, std::chrono::seconds(20));
     if (const char* keep = std::getenv("KV_SHOT_PRINTED_PDF"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     EXPECT_GE(PdfPages(pdf.string()), 2) << "the printed note in " << pdf;

@@ -78,8 +78,7 @@ Window WaitForTransientOf(Display* display, Window owner)
 // Waits for a whole PDF at path; its page count (0: none came).
 int WaitForPdf(const fs::path& pdf)
 {
-    for (int i = 0; i < 200 && PdfPages(pdf.string()) == 0; ++i)
-        Pause(100);
+    WaitForState([&] { return PdfPages(pdf.string()) != 0; }, std::chrono::seconds(20));
     return PdfPages(pdf.string());
 }
 
@@ -139,8 +138,7 @@ TEST(ProgramPrintToFile, TheFileIsAskedForAndAnExistingOneIsKeptUnlessReplaced)
     ASSERT_NE(question, 0u) << "no question before replacing the file";
     EXPECT_TRUE(RunXDo("key alt+r"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, chooser, std::chrono::seconds(20))) << "the chooser stayed";
-    for (int i = 0; i < 100 && FileNumber(pdf) == first; ++i)
-        Pause(100);
+    WaitForState([&] { return FileNumber(pdf) != first; }, std::chrono::seconds(10));
     EXPECT_NE(FileNumber(pdf), first) << "Replace did not replace the file";
     EXPECT_EQ(WaitForPdf(pdf), 1);
     EXPECT_FALSE(fs::exists(run.folders.Base() / "output.pdf"));

@@ -638,7 +638,9 @@ inline bool StartWithTwoNotes(CProgramSession& run)
     return true;
 }
 
-// The program's mapped windows that no window manager places: its open popup menus.
+// The program's mapped windows that no window manager places and that draw on the screen: its
+// open popup menus, tips and drag pictures. The toolkit's helpers that a drag maps off the screen
+// (1x1 at -99,-99) or input-only are none.
 inline std::vector<Window> OpenPopups(Display* display, pid_t pid)
 {
     std::vector<Window> popups;
@@ -647,10 +649,13 @@ inline std::vector<Window> OpenPopups(Display* display, pid_t pid)
     XSync(display, False);
     if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
         return popups;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-            attributes.map_state == IsViewable && WindowPid(display, children[i]) == pid)
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+            a.c_class == InputOutput && a.x + a.width > 0 && a.y + a.height > 0 && a.x < screenWidth &&
+            a.y < screenHeight && WindowPid(display, children[i]) == pid)
             popups.push_back(children[i]);
     }
     if (children)

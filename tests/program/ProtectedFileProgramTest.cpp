@@ -164,8 +164,8 @@ TEST(ProgramProtectedFile, EncryptTakesThePasswordTwiceInCapitalsAndReopeningAsk
 
     // Lower case in one field and capitals in the other agree: letters become capitals as typed.
     ASSERT_TRUE(enterBoth("secret", "SECRET"));
-    for (int i = 0; i < 100 && FindWindow(run.display, DefaultRootWindow(run.display), "Enter password...", run.pid); ++i)
-        Pause(100);
+    WaitForState([&] { return !FindWindow(run.display, DefaultRootWindow(run.display), "Enter password...", run.pid); },
+                 std::chrono::seconds(10));
     EXPECT_EQ(FindWindow(run.display, DefaultRootWindow(run.display), "Enter password...", run.pid), 0u);
     EXPECT_EQ(WaitForNewDialog(run, "Encryption", messages, std::chrono::seconds(2)), 0u)
         << "the passwords were refused";

@@ -71,8 +71,8 @@ TEST(ProgramRecycleBin, ADeletedTopicGoesIntoTheBinAndIsRestoredToItsPlace)
     EXPECT_TRUE(RunXDo(at(60, 119) + " click 1"));
     EXPECT_TRUE(RunXDo("key Delete"));
     Window box = 0;
-    for (int i = 0; i < 100 && !box; ++i, Pause(50))
-        box = FindWindow(run.display, DefaultRootWindow(run.display), "Delete", run.pid);
+    WaitForState([&] { return (box = FindWindow(run.display, DefaultRootWindow(run.display), "Delete", run.pid)) != 0; },
+                 std::chrono::seconds(5));
     ASSERT_NE(box, Window(0)) << "the delete confirmation did not appear";
     EXPECT_TRUE(RunXDo("key alt+r"));
     SaveWindowShot("KV_SHOT_DELETE_TO_BIN", box);
@@ -122,8 +122,8 @@ TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
         EXPECT_TRUE(RunXDo("key Return"));
     }
     Window box = 0;
-    for (int i = 0; i < 100 && !box; ++i, Pause(50))
-        box = FindWindow(run.display, DefaultRootWindow(run.display), "E-mail Selector Grid", run.pid);
+    WaitForState([&] { return (box = FindWindow(run.display, DefaultRootWindow(run.display), "E-mail Selector Grid", run.pid)) != 0; },
+                 std::chrono::seconds(5));
     ASSERT_NE(box, Window(0)) << "the grid dialog did not appear";
     // Its first box, focused, switches the grid on.
     EXPECT_TRUE(XDoUntilRedrawn(run.display, box, "key space")) << "the box is ticked";
@@ -160,8 +160,8 @@ TEST(ProgramRecycleBin, WithABinInTheFileThePlainEnterOfTheFirstDeleteSendsTheIt
     EXPECT_TRUE(RunXDo("key End"));
     EXPECT_TRUE(RunXDo("key Delete"));
     Window box = 0;
-    for (int i = 0; i < 100 && !box; ++i, Pause(50))
-        box = FindWindow(run.display, DefaultRootWindow(run.display), "Delete", run.pid);
+    WaitForState([&] { return (box = FindWindow(run.display, DefaultRootWindow(run.display), "Delete", run.pid)) != 0; },
+                 std::chrono::seconds(5));
     ASSERT_NE(box, Window(0)) << "the delete confirmation did not appear";
     SaveWindowShot("KV_SHOT_DELETE_DEFAULT", box);
     EXPECT_TRUE(RunXDo("key Return"));

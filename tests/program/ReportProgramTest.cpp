@@ -105,8 +105,7 @@ TEST(ProgramReport, AnInsertedReportPreviewsAndPrintsEveryRecordOnItsOwnPage)
     EXPECT_TRUE(RunXDo("key alt+n"));
     const fs::path pdf = run.folders.Data() / "People.pdf";
     ASSERT_TRUE(AnswerPrintToFile(run, pdf)) << "the file to print to was not asked for";
-    for (int i = 0; i < 200 && PdfPages(pdf.string()) < 3; ++i)
-        Pause(100);
+    WaitForState([&] { return PdfPages(pdf.string()) >= 3; }, std::chrono::seconds(20));
     if (const char* keep = std::getenv("KV_SHOT_REPORT_PDF"))
         fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
     EXPECT_EQ(PdfPageWords(pdf),

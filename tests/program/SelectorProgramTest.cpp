@@ -144,12 +144,14 @@ TEST(ProgramSelector, TheDragPictureShowsTheDraggedLine)
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1"));
     EXPECT_TRUE(RunXDo("key Down"));
     int top = -1, bottom = -1;
-    for (int i = 0; i < 50 && top < 0; ++i, Pause(100))
+    WaitForState([&] {
         for (int y = 60; y < 200; ++y)
             if (CountPixels(run.display, run.window, 24, y, 40, 1, 0x3584E4, 8) > 20) {
                 top = top < 0 ? y : top;
                 bottom = y;
             }
+        return top >= 0;
+    });
     ASSERT_GT(top, 0) << "no current line";
     const std::string line = std::to_string((top + bottom) / 2);
 
@@ -157,22 +159,40 @@ TEST(ProgramSelector, TheDragPictureShowsTheDraggedLine)
     EXPECT_TRUE(XDo("mousemove --window " + main + " 50 " + line + " mousedown 1"));
     for (int step = 0; step < 8; ++step)
         EXPECT_TRUE(XDo("mousemove_relative --sync 0 8"));
-    Window picture = 0;
-    for (int i = 0; i < 50 && !picture; ++i, Pause(100)) {
+    // The toolkit first shows the drag in a window of its own, which the program's picture then
+    // replaces: the picture is the small popup that comes to hold the caption's dark pixels.
+    const auto smallPopups = [&run] {
+        std::vector<Window> found;
         for (Window popup : OpenPopups(run.display, run.pid)) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(run.display, popup, &attributes) && attributes.height < 60)
-                picture = popup;
+                found.push_back(popup);
         }
-        if (!picture)
+        return found;
+    };
+    int nudges = 0; // the drag starts once the pointer has moved far enough; at most 100 pixels more
+    ASSERT_TRUE(WaitForState([&] {
+        if (!smallPopups().empty())
+            return true;
+        if (nudges++ < 50)
             XDo("mousemove_relative --sync 0 2");
-    }
-    ASSERT_NE(picture, 0u) << "no drag picture appeared";
-    XWindowAttributes attributes{};
-    ASSERT_TRUE(XGetWindowAttributes(run.display, picture, &attributes));
+        return false;
+    })) << "no drag picture appeared";
+    Window picture = 0;
     int dark = 0;
-    for (int i = 0; i < 30 && dark <= 10; ++i, Pause(100))
-        dark = CountPixels(run.display, picture, 0, 0, attributes.width, attributes.height, 0x000000, 90);
+    WaitForState([&] {
+        for (Window popup : smallPopups()) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(run.display, popup, &attributes))
+                continue;
+            const int count = CountPixels(run.display, popup, 0, 0, attributes.width, attributes.height, 0x000000, 90);
+            if (count >= dark) {
+                dark = count;
+                picture = popup;
+            }
+        }
+        return dark > 10;
+    }, std::chrono::seconds(5));
     SaveWindowPicture("KV_SHOT_DRAG_PICTURE", run.display, picture);
     SaveWindowShot("KV_SHOT_DRAG_SCREEN", DefaultRootWindow(run.display));
     EXPECT_GT(dark, 10) << "the drag picture holds no caption";

@@ -270,8 +270,8 @@ TEST(StartupDialogs, TheStartupGuideAndTheTipArePaintedOverTheMaximisedMainWindo
     ASSERT_TRUE(XGetWindowAttributes(run.display, tip, &attributes));
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(tip) + " " + std::to_string(attributes.width - 40) +
                        " " + std::to_string(attributes.height - 25) + " click 1"));
-    for (int wait = 0; wait < 100 && FindWindow(run.display, DefaultRootWindow(run.display), "Tip of the day", run.pid); ++wait)
-        Pause(100);
+    WaitForState([&] { return !FindWindow(run.display, DefaultRootWindow(run.display), "Tip of the day", run.pid); },
+                 std::chrono::seconds(10));
     EXPECT_EQ(FindWindow(run.display, DefaultRootWindow(run.display), "Tip of the day", run.pid), 0u)
         << "a click on Close left the tip standing";
     const Window main = FindShownWindow(run.display, "Korvane", run.pid);

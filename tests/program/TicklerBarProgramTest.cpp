@@ -163,8 +163,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
         SaveWindowShot("KV_SHOT_TICKLER_REFUSAL", DefaultRootWindow(run.display));
     }
     EXPECT_TRUE(RunXDo("key Return"));
-    for (int wait = 0; wait < 50 && FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid); ++wait)
-        Pause(100);
+    WaitForState([&] { return !FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid); },
+                 std::chrono::seconds(5));
     // The refused number stays selected in its field: typing replaces it.
     EXPECT_TRUE(RunXDo("type --delay 200 60"));
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90);
@@ -174,8 +174,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     EXPECT_TRUE(RunXDo("key space"));
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 90), start + 90) << "the band is back";
     EXPECT_TRUE(RunXDo("key Return"));
-    for (int wait = 0; wait < 50 && FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); ++wait)
-        Pause(100);
+    WaitForState([&] { return !FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); },
+                 std::chrono::seconds(5));
     EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed the dialog";
     // Opened again: 90 cells, then Cancel gives the band its 60 cells back.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1"));

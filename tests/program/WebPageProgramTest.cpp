@@ -164,7 +164,9 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
         const std::vector<unsigned long> now = PagePixels(run);
         return now != pageOne && ShowsText(now) && ShowsPicture(now);
     };
-    ASSERT_TRUE(WaitForState(showsPageTwo, std::chrono::seconds(30))) << "page two was not shown";
+    const bool pageTwoShown = WaitForState(showsPageTwo, std::chrono::seconds(30));
+    SaveWindowShot("KV_SHOT_WEB_TWO", run.window);
+    ASSERT_TRUE(pageTwoShown) << "page two was not shown";
     EXPECT_TRUE(WaitForState([&] { return ButtonEnabled(run, kBackX); })) << "Back stays disabled";
     EXPECT_TRUE(RunXDo(at(kBackX, kButtonsY) + " click 1")); // Back: page one
     EXPECT_TRUE(WaitForState([&] { return PagePixels(run) == pageOne; }, std::chrono::seconds(30)))

@@ -157,29 +157,27 @@ std::string FocusedWindowName()
     return name;
 }
 
-bool OwnPopupShown()
+namespace {
+
+// A popup of this process on the screen: an override-redirect window that is viewable, draws and
+// lies on the screen. The toolkit's input-only helpers (a drag leaves one mapped at -100,-100)
+// are none.
+bool IsShownPopup(Display* display, Window window)
 {
-    static Display* display = XOpenDisplay(nullptr); // one display a test program
-    if (!display)
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.override_redirect ||
+        attributes.map_state != IsViewable || attributes.c_class != InputOutput)
         return false;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    if (attributes.x + attributes.width <= 0 || attributes.y + attributes.height <= 0 ||
+        attributes.x >= screenWidth || attributes.y >= screenHeight)
         return false;
-    bool shown = false;
-    for (unsigned int i = 0; i < count && !shown; ++i) {
-        XWindowAttributes attributes{};
-        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-                attributes.map_state == IsViewable && WindowPid(display, children[i]) == getpid();
-    }
-    if (children)
-        XFree(children);
-    return shown;
+    return WindowPid(display, window) == getpid();
 }
 
-int OwnPopupCount()
+int CountOwnPopups(Display* display, bool firstOnly)
 {
-    static Display* display = XOpenDisplay(nullptr); // one display a test program
     if (!display)
         return 0;
     Window root = 0, parent = 0, *children = nullptr;
@@ -187,15 +185,25 @@ int OwnPopupCount()
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return 0;
     int shown = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-            attributes.map_state == IsViewable && WindowPid(display, children[i]) == getpid())
-            ++shown;
-    }
+    for (unsigned int i = 0; i < count && !(firstOnly && shown > 0); ++i)
+        shown += IsShownPopup(display, children[i]);
     if (children)
         XFree(children);
     return shown;
+}
+
+} // namespace
+
+bool OwnPopupShown()
+{
+    static Display* display = XOpenDisplay(nullptr); // one display a test program
+    return CountOwnPopups(display, true) > 0;
+}
+
+int OwnPopupCount()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    return CountOwnPopups(display, false);
 }
 
 std::string FocusedEntryText(const std::string& title)

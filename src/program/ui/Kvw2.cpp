@@ -67,6 +67,7 @@
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/SplashWnd.h"
 #include "foundation/ui/TipDlg.h"
+#include "platform/SafeFile.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxClipboard.h"
@@ -303,7 +304,10 @@ int CKvwApp::OnExit()
         // Nothing of the tree or the settings is lost when the program ends; a second instance
         // or a disabled settings file writes no settings.
         m_app->SaveAll();
-        SaveIniSettings();
+        {
+            CDeferredFlushes flushesAfterwards;
+            SaveIniSettings();
+        }
         m_app->ClearCrashMarker();
     }
     m_mainFrame = nullptr;
@@ -319,6 +323,9 @@ int CKvwApp::OnExit()
     DeleteAllFolders();
     m_app.reset();
     ForgetAllPasswords();
+    // The settings saved at the close reach the disk before the program ends.
+    if (!WaitForDeferredFlushes())
+        TraceOut("OnExit: a settings file could not be flushed to the disk\n");
     // Until here a second signal finds the program ending and changes nothing.
     RemoveTerminationHandler();
     return wxApp::OnExit();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -21,26 +19,19 @@
 #include "support/WxTestLoop.h"
 #include "dialogs/MapTree.h"
 #include "topics/TopicFixture.h"
+// Last: the X headers' macros would meet the names above.
+#include "support/ScreenCapture.h"
 
 namespace {
 
-// What the map's drawing area shows on the screen; saved as a PNG for looking at when the
-// environment variable names a file.
+// What the map's drawing area shows on the screen, read from the X server (a GTK 3 screen device
+// context keeps the picture of its first use and hands it back at a later window's place); saved
+// as a PNG for looking at when the environment variable names a file.
 wxImage ScreenOf(wxWindow* window)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    if (const char* path = std::getenv("KV_SHOT_MAP")) {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
-    }
-    return bitmap.ConvertToImage();
+    const wxImage shot = CaptureScreen(window->GetScreenRect());
+    SaveCaptureIfAsked(shot, "KV_SHOT_MAP");
+    return shot;
 }
 
 KvColor PixelAt(const wxImage& image, const CPoint& point)
