@@ -71,6 +71,30 @@ wxBitmap CheckImage(bool checked)
     return bitmap;
 }
 
+// The tip box's text, wrapped to the box's width when the tip changes.
+class CWrappedTip : public wxStaticText
+{
+public:
+    CWrappedTip(wxWindow* parent, int id, const wxSize& size)
+        : wxStaticText(parent, id, CTipBoxTips::kGeneralHint, wxDefaultPosition, size, wxST_NO_AUTORESIZE)
+    {
+    }
+    void SetLabel(const wxString& label) override
+    {
+        if (m_wrapping) { // Wrap sets the wrapped text
+            wxStaticText::SetLabel(label);
+            return;
+        }
+        m_wrapping = true;
+        wxStaticText::SetLabel(label);
+        Wrap(GetClientSize().x);
+        m_wrapping = false;
+    }
+
+private:
+    bool m_wrapping = false;
+};
+
 class CCustMenuDlg : public COptionsPage
 {
 public:
@@ -108,8 +132,7 @@ public:
         notes->Add(BoldText(IDC_ENABLE_TEXT, "Enable All"), 0, wxRIGHT, 4);
         notes->Add(new wxStaticText(this, wxID_ANY, "shows every entry."));
         sizer->Add(notes, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
-        auto* tip = new wxStaticText(this, IDC_TIP, CTipBoxTips::kGeneralHint, wxDefaultPosition, wxSize(360, 48),
-                                     wxST_NO_AUTORESIZE);
+        auto* tip = new CWrappedTip(this, IDC_TIP, wxSize(360, 48));
         sizer->Add(tip, 0, wxEXPAND | wxALL, kGap);
         SetSizerAndFit(sizer);
 
