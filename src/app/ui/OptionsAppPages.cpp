@@ -25,6 +25,7 @@
 #include "app/ui/KeyboardCommandsPage.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuPage.h"
+#include "app/ui/ViewPages.h"
 #include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
 #include "app/ui/TransporterPage.h"
@@ -301,6 +302,7 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
     RegisterMenuPage();
+    RegisterViewPages();
     RegisterVirusWarningPage();
     RegisterCompatibilityPage();
     RegisterTransporterPage();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MainFrameFixture.h"
+#include "OptionsDialogRun.h"
 #include "app/BarSettings.h"
 #include "app/MenuMgr.h"
 #include "app/OptionsPages.h"
@@ -81,35 +82,10 @@ protected:
         return "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1";
     }
 
-    // Runs the dialog at the page; script answers, once it is shown, the xdotool steps to send;
-    // after them check runs on the dialog and answers whether to cancel (or press OK).
     int Run(int page, const std::function<std::vector<std::string>(CGlobalOptionsDialog&)>& script,
             const std::function<bool(CGlobalOptionsDialog&)>& check)
     {
-        CGlobalOptionsDialog dialog(m_frame, page);
-        std::thread input;
-        dialog.CallAfter([&] {
-            input = std::thread([&] {
-                SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
-                const auto steps = AskUiThread<std::vector<std::string>>([&] { return script(dialog); });
-                for (const std::string& step : steps.value_or(std::vector<std::string>{})) {
-                    XDoTool(step);
-                    WaitForUiQuiet();
-                }
-                AskUiThread<bool>([&] {
-                    const int button = check(dialog) ? 2 : 1;
-                    dialog.CallAfter([&dialog, button] {
-                        wxCommandEvent press(wxEVT_BUTTON, button);
-                        dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(press);
-                    });
-                    return true;
-                });
-            });
-        });
-        const int result = dialog.ShowModal();
-        if (input.joinable())
-            input.join();
-        return result;
+        return RunOptionsDialog(m_frame, page, script, check);
     }
 };
 
