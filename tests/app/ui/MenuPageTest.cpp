@@ -83,9 +83,9 @@ protected:
     }
 
     int Run(int page, const std::function<std::vector<std::string>(CGlobalOptionsDialog&)>& script,
-            const std::function<bool(CGlobalOptionsDialog&)>& check)
+            const std::function<bool(CGlobalOptionsDialog&)>& check, const char* shot = nullptr)
     {
-        return RunOptionsDialog(m_frame, page, script, check);
+        return RunOptionsDialog(m_frame, page, script, check, shot);
     }
 };
 
@@ -112,11 +112,10 @@ TEST_F(MenuPageTest, PrintUncheckedLeavesTheFileMenuAtOnceAndCancelBringsItBack)
             EXPECT_EQ(tree->GetItemState(print), 1) << "the box shows unchecked";
             EXPECT_FALSE(Has(FileMenu(), "Print...")) << "gone from the menu bar while the dialog is open";
             EXPECT_TRUE(Has(FileMenu(), "Save")) << "the other entries stay";
-            if (const char* folder = std::getenv("KV_SHOT_DIR"))
-                std::system(("xwd -root -silent > " + std::string(folder) + "/menupage.xwd").c_str());
             EXPECT_TRUE(ClippedControls(&dialog).empty()) << ::testing::PrintToString(ClippedControls(&dialog));
             return true;
-        });
+        },
+        "menupage");
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(FileMenu(), before) << "Cancel brings the menu back";
 }

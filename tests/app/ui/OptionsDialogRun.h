@@ -2,11 +2,14 @@
 // Runs the Options dialog modally over the test's main window with real X input sent from a
 // thread: script answers, once the dialog is placed, the xdotool steps; after them check runs on
 // the dialog and answers whether to press Cancel (true) or OK.
+// shot names the picture of the screen taken before the check when KV_SHOT_DIR is set.
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/window.h>
 
+#include <cstdlib>
+#include <wx/image.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,11 +17,12 @@
 #include <vector>
 
 #include "app/ui/OptionsDlg.h"
+#include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
 
 inline int RunOptionsDialog(wxWindow* parent, int page,
                             const std::function<std::vector<std::string>(CGlobalOptionsDialog&)>& script,
-                            const std::function<bool(CGlobalOptionsDialog&)>& check)
+                            const std::function<bool(CGlobalOptionsDialog&)>& check, const char* shot = nullptr)
 {
     CGlobalOptionsDialog dialog(parent, page);
     std::thread input;
@@ -30,6 +34,14 @@ inline int RunOptionsDialog(wxWindow* parent, int page,
                 XDoTool(step);
                 WaitForUiQuiet();
             }
+            // A picture of the screen for KV_SHOT_DIR, taken while the dialog paints.
+            if (const char* folder = std::getenv("KV_SHOT_DIR"); folder && shot)
+                AskUiThread<bool>([&] {
+                    const wxImage image = CaptureScreen(dialog.GetScreenRect());
+                    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+                        wxImage::AddHandler(new wxPNGHandler);
+                    return image.IsOk() && image.SaveFile(std::string(folder) + "/" + shot + ".png", wxBITMAP_TYPE_PNG);
+                });
             AskUiThread<bool>([&] {
                 const int button = check(dialog) ? 2 : 1;
                 dialog.CallAfter([&dialog, button] {

@@ -69,11 +69,6 @@ protected:
         auto* box = dynamic_cast<wxCheckBox*>(dialog.GetPage(page)->FindWindow(id));
         return box && box->GetValue();
     }
-    static void Shot(const char* name)
-    {
-        if (const char* folder = std::getenv("KV_SHOT_DIR"))
-            std::system(("xwd -root -silent > " + std::string(folder) + "/" + name + ".xwd").c_str());
-    }
 };
 
 TEST_F(ViewPagesTest, TheTrayIconWaitsForOkAndTheScreenLabelsSwitchAtOnceUntilCancel)
@@ -92,10 +87,10 @@ TEST_F(ViewPagesTest, TheTrayIconWaitsForOkAndTheScreenLabelsSwitchAtOnceUntilCa
             EXPECT_TRUE(Checked(dialog, kGeneral, IDC_TRAY));
             EXPECT_FALSE(m_frame->IsAppTrayIconShown()) << "not before OK";
             EXPECT_EQ(theAppSettings.showScreenLabels, labels ? 0 : 1) << "the labels switch at once";
-            Shot("viewgeneral");
             EXPECT_TRUE(ClippedControls(&dialog).empty()) << ::testing::PrintToString(ClippedControls(&dialog));
             return true;
-        });
+        },
+        "viewgeneral");
     EXPECT_FALSE(m_frame->IsAppTrayIconShown());
     EXPECT_FALSE(theAppSettings.runInSysTray);
     EXPECT_EQ(theAppSettings.showScreenLabels, labels);
@@ -124,10 +119,10 @@ TEST_F(ViewPagesTest, SelectorOptionsAreStoredAtOnceAndCancelPutsThemAndTheWidth
             EXPECT_EQ(theAppSettings.animatedSelector, 0) << "stored at once";
             EXPECT_EQ(theAppSettings.literalCaptions, 0);
             EXPECT_EQ(theAppSettings.selectorWidth, atStart);
-            Shot("viewselector");
             EXPECT_TRUE(ClippedControls(&dialog).empty()) << ::testing::PrintToString(ClippedControls(&dialog));
             return true;
-        });
+        },
+        "viewselector");
     EXPECT_EQ(theAppSettings.animatedSelector, 1);
     EXPECT_EQ(theAppSettings.literalCaptions, 1);
     EXPECT_EQ(theAppSettings.selectorWidth, atStart) << "the choice in force when the page was made";
