@@ -95,7 +95,8 @@ public:
     {
         if (message != MSG_OPTIONS_LEVEL_CHANGED)
             return;
-        m_labels = theAppSettings.showScreenLabels;
+        // The level's labels are kept by Cancel, as the level page keeps them.
+        m_labels = m_snapLabels = theAppSettings.showScreenLabels;
         m_labelsBox->SetValue(m_labels != 0);
     }
 
