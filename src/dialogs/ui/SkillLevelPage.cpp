@@ -168,16 +168,16 @@ void CSetupLevelWizard::OnLevelClicked()
 
 void CSetupLevelWizard::OnCancel()
 {
-    const auto trace = [this](const char* when) {
+    // The "after" form has two blanks before the tickler bar's "=".
+    const auto trace = [this](const char* when, const char* tail) {
         const CSkillBars bars = m_host->GetBars();
-        TraceOut("%s\nMainFrame()->m_ToolBarMgr.m_bShowPalette %s= %d\nMainFrame()->m_ToolBarMgr.m_bShowFolders %s= %d\n"
-                 "MainFrame()->m_ToolBarMgr.m_TicklerBarData.m_bShowBar %s= %d\n",
-                 when, *when == 'a' ? " " : " ", bars.palette, *when == 'a' ? " " : " ", bars.folders,
-                 *when == 'a' ? " " : "", bars.tickler);
+        TraceOut("%s\nMainFrame()->m_ToolBarMgr.m_bShowPalette  = %d\nMainFrame()->m_ToolBarMgr.m_bShowFolders  = %d\n"
+                 "MainFrame()->m_ToolBarMgr.m_TicklerBarData.m_bShowBar%s= %d\n",
+                 when, bars.palette, bars.folders, tail, bars.tickler);
     };
-    trace("before");
+    trace("before", " ");
     m_switch->Restore();
-    trace("after");
+    trace("after", "  ");
 }
 
 void CSetupLevelWizard::HideReplacesNote()
