@@ -32,8 +32,11 @@ public:
     void BuildMenus(const CMenusInfo& table) override { menus = table; }
     void RebuildToolbars() override { toolbar = theBarSettings.buttons; }
     void LayoutMainWindow() override { ++layouts; }
+    CSkillBars GetBars() override { return bars; }
+    void SetBars(const CSkillBars& shown) override { bars = shown; }
 
     CMenusInfo menus;
+    CSkillBars bars;
     std::vector<int> toolbar;
     int layouts = 0;
 };
@@ -90,6 +93,33 @@ TEST_F(SkillLevel, ChosenLevelsTakeEffectAtOnceAndCancelPutsBackWhatWasThere)
     EXPECT_EQ(ShownRows(host.menus), custom);
     EXPECT_EQ(theAppSettings.showScreenLabels, 0) << "the labels keep the last click";
     EXPECT_EQ(host.layouts, 3);
+}
+
+TEST_F(SkillLevel, ALevelSwitchesTheBarsAndCancelPutsThemBack)
+{
+    struct Case { int level; bool chosen; CSkillBars bars; };
+    const Case cases[] = {
+        {1, true, {true, false, false, false}},  {2, true, {true, false, false, false}},
+        {3, true, {true, true, false, false}},   {4, true, {true, true, true, true}},
+        {1, false, {true, false, false, false}}, {2, false, {true, false, false, false}},
+        {3, false, {true, true, false, true}},   {4, false, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 10 + c.chosen);
+        // The user's own bars before the switch: the toolbar hidden, only the tickler bar shown.
+        host.bars = {false, false, false, true};
+        CSkillLevelSwitch levels(host);
+        if (c.chosen)
+            levels.Choose(c.level);
+        else
+            SetSkillLevel(host, c.level);
+        EXPECT_EQ(host.bars, c.bars);
+        EXPECT_EQ(host.bars, SkillLevelBars(c.level, c.chosen));
+        if (c.chosen) {
+            levels.Restore();
+            EXPECT_EQ(host.bars, (CSkillBars{false, false, false, true}));
+        }
+    }
 }
 
 TEST_F(SkillLevel, SettingALevelWithoutAskingLeavesTheScreenLabels)

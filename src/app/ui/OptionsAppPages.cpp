@@ -24,6 +24,8 @@
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/KeyboardCommandsPage.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MenuPage.h"
+#include "app/ui/ViewPages.h"
 #include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
 #include "app/ui/TransporterPage.h"
@@ -299,6 +301,8 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
+    RegisterMenuPage();
+    RegisterViewPages();
     RegisterVirusWarningPage();
     RegisterCompatibilityPage();
     RegisterTransporterPage();

@@ -14,6 +14,7 @@
 #include "app/MenusInfo.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
+#include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxDialogButtons.h"
 
@@ -83,6 +84,30 @@ void CMainFrameSkillHost::LayoutMainWindow()
         m_frame->LayoutPanes();
 }
 
+// The colour palette has no band in this window yet: its flag is neither read nor set here.
+CSkillBars CMainFrameSkillHost::GetBars()
+{
+    CSkillBars bars;
+    if (!m_frame)
+        return bars;
+    const CToolBarMgr& manager = m_frame->GetToolBarMgr();
+    bars.toolbar = manager.IsToolbarShown();
+    bars.folders = manager.IsFolderBandShown();
+    bars.tickler = manager.IsTicklerBandShown();
+    return bars;
+}
+
+void CMainFrameSkillHost::SetBars(const CSkillBars& bars)
+{
+    if (!m_frame)
+        return;
+    CToolBarMgr& manager = m_frame->GetToolBarMgr();
+    manager.ShowBands(bars.toolbar, bars.folders);
+    TicklerBarData tickler = manager.GetTicklerBarData();
+    tickler.m_bShowBar = bars.tickler ? 1 : 0;
+    manager.SetTicklerBarData(tickler);
+}
+
 // ---- Page ---------------------------------------------------------------------------------------
 
 CSetupLevelWizard::CSetupLevelWizard(wxWindow* parent, std::unique_ptr<ISkillLevelHost> host)
@@ -141,7 +166,19 @@ void CSetupLevelWizard::OnLevelClicked()
     PostToDialog(MSG_OPTIONS_LEVEL_CHANGED);
 }
 
-void CSetupLevelWizard::OnCancel() { m_switch->Restore(); }
+void CSetupLevelWizard::OnCancel()
+{
+    // The "after" form has two blanks before the tickler bar's "=".
+    const auto trace = [this](const char* when, const char* tail) {
+        const CSkillBars bars = m_host->GetBars();
+        TraceOut("%s\nMainFrame()->m_ToolBarMgr.m_bShowPalette  = %d\nMainFrame()->m_ToolBarMgr.m_bShowFolders  = %d\n"
+                 "MainFrame()->m_ToolBarMgr.m_TicklerBarData.m_bShowBar%s= %d\n",
+                 when, bars.palette, bars.folders, tail, bars.tickler);
+    };
+    trace("before", " ");
+    m_switch->Restore();
+    trace("after", "  ");
+}
 
 void CSetupLevelWizard::HideReplacesNote()
 {

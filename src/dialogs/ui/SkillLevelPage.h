@@ -24,6 +24,8 @@ public:
     void BuildMenus(const CMenusInfo& menus) override;
     void RebuildToolbars() override;
     void LayoutMainWindow() override;
+    CSkillBars GetBars() override;
+    void SetBars(const CSkillBars& bars) override;
 
 private:
     CMainFrame* m_frame;

@@ -25,6 +25,8 @@ public:
     void BuildMenus(const CMenusInfo&) override { ++m_builds; }
     void RebuildToolbars() override {}
     void LayoutMainWindow() override {}
+    CSkillBars GetBars() override { return {}; }
+    void SetBars(const CSkillBars&) override {}
 
 private:
     int& m_builds;

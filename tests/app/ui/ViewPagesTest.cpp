@@ -1,0 +1,131 @@
+// The View pages over the real main window, driven by real X input: the screen labels switch at
+// once, the tray icon waits for OK, the selector options are stored at once and Cancel puts them back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <wx/checkbox.h>
+#include <wx/taskbar.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MainFrameFixture.h"
+#include "OptionsDialogRun.h"
+#include "app/AppSettings.h"
+#include "app/MainLayout.h"
+#include "app/OptionsPages.h"
+#include "support/ClippedControls.h"
+
+namespace {
+
+constexpr int kGeneral = 14, kSelector = 15;
+constexpr int IDC_TRAY = 375, IDC_LABELS = 1343, IDC_ANIMATED = 374, IDC_LITERAL = 280;
+
+extern "C" char** environ;
+
+// A notification area of its own for the test's display (trayer stands in for the desktop's panel).
+class CTrayPanel
+{
+public:
+    bool Start()
+    {
+        char program[] = "trayer";
+        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
+                              "--heighttype", "pixel", "--height", "28"};
+        std::vector<char*> argv{program};
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+            return false;
+        return RunEventsUntil([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
+    }
+    ~CTrayPanel()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+class ViewPagesTest : public CMainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CMainFrameTest::SetUp();
+        for (int page = 0; page < kOptionsPageCount; ++page)
+            RegisterOptionsPage(page, {});
+        RegisterApplicationOptionsPages();
+    }
+    static bool Checked(CGlobalOptionsDialog& dialog, int page, int id)
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(dialog.GetPage(page)->FindWindow(id));
+        return box && box->GetValue();
+    }
+};
+
+TEST_F(ViewPagesTest, TheTrayIconWaitsForOkAndTheScreenLabelsSwitchAtOnceUntilCancel)
+{
+    CTrayPanel panel;
+    ASSERT_TRUE(panel.Start()) << "no notification area";
+    ASSERT_FALSE(m_frame->IsAppTrayIconShown());
+    const int labels = theAppSettings.showScreenLabels;
+    // Checked and cancelled: no icon; the labels come back.
+    RunOptionsDialog(
+        m_frame, kGeneral,
+        [](CGlobalOptionsDialog& dialog) {
+            return std::vector<std::string>{ClickOn(dialog, kGeneral, IDC_TRAY), ClickOn(dialog, kGeneral, IDC_LABELS)};
+        },
+        [&](CGlobalOptionsDialog& dialog) {
+            EXPECT_TRUE(Checked(dialog, kGeneral, IDC_TRAY));
+            EXPECT_FALSE(m_frame->IsAppTrayIconShown()) << "not before OK";
+            EXPECT_EQ(theAppSettings.showScreenLabels, labels ? 0 : 1) << "the labels switch at once";
+            EXPECT_TRUE(ClippedControls(&dialog).empty()) << ::testing::PrintToString(ClippedControls(&dialog));
+            return true;
+        },
+        "viewgeneral");
+    EXPECT_FALSE(m_frame->IsAppTrayIconShown());
+    EXPECT_FALSE(theAppSettings.runInSysTray);
+    EXPECT_EQ(theAppSettings.showScreenLabels, labels);
+
+    // Checked and OK: the icon and the setting.
+    RunOptionsDialog(
+        m_frame, kGeneral,
+        [](CGlobalOptionsDialog& dialog) { return std::vector<std::string>{ClickOn(dialog, kGeneral, IDC_TRAY)}; },
+        [](CGlobalOptionsDialog&) { return false; });
+    EXPECT_TRUE(theAppSettings.runInSysTray);
+    EXPECT_TRUE(m_frame->IsAppTrayIconShown());
+    m_frame->RemoveAppTrayIcon();
+}
+
+TEST_F(ViewPagesTest, SelectorOptionsAreStoredAtOnceAndCancelPutsThemAndTheWidthChoiceBack)
+{
+    theAppSettings.animatedSelector = 1;
+    int atStart = 0;
+    RunOptionsDialog(
+        m_frame, kSelector,
+        [&](CGlobalOptionsDialog& dialog) {
+            atStart = theAppSettings.selectorWidth;
+            return std::vector<std::string>{ClickOn(dialog, kSelector, IDC_ANIMATED), ClickOn(dialog, kSelector, IDC_LITERAL)};
+        },
+        [&](CGlobalOptionsDialog& dialog) {
+            EXPECT_EQ(theAppSettings.animatedSelector, 0) << "stored at once";
+            EXPECT_EQ(theAppSettings.literalCaptions, 0);
+            EXPECT_EQ(theAppSettings.selectorWidth, atStart);
+            EXPECT_TRUE(ClippedControls(&dialog).empty()) << ::testing::PrintToString(ClippedControls(&dialog));
+            return true;
+        },
+        "viewselector");
+    EXPECT_EQ(theAppSettings.animatedSelector, 1);
+    EXPECT_EQ(theAppSettings.literalCaptions, 1);
+    EXPECT_EQ(theAppSettings.selectorWidth, atStart) << "the choice in force when the page was made";
+}
+
+} // namespace
