@@ -7,6 +7,7 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
+#include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -225,8 +226,12 @@ CElementData* CDatabaseData::AcceptRecord(CRecordData* record, CElementData* anc
         SafeMessageBox("A database holds at most 65535 records.\nThe records were not added.", Msg::Ok | Msg::IconStop);
         return nullptr;
     }
+    // A record moved inside its own database keeps its sync identity and counts as moved.
+    std::unique_ptr<CSyncItem> syncKept;
     if (move) {
         CopyRecordIdentity(*record, *form);
+        if (const CSyncItem* sync = SyncRecordOf(record); sync && source == this)
+            syncKept = std::make_unique<CSyncItem>(*sync);
         source->RenumberRecords();
         const int index = record->GetIndexInParent();
         if (undoOn) {
@@ -250,6 +255,10 @@ CElementData* CDatabaseData::AcceptRecord(CRecordData* record, CElementData* anc
         placed = InsertRecordFromFormByCaption(InsertionPointOf(*this, anchor), form.get(), true);
         Refresh();
         form.reset();
+    }
+    if (placed && syncKept) {
+        placed->SetSyncItem(syncKept.release());
+        placed->MarkSyncMoved();
     }
     if (placed && undoOn)
         RecordUndo(placed, kUndoInserted);

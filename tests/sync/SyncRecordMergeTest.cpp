@@ -10,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "forms/FormData.h"
 
@@ -83,6 +84,11 @@ protected:
         ASSERT_TRUE(database->MoveRecord(database->RecordIndexFromGridRow(from, true),
                                          database->RecordIndexFromGridRow(to, true)));
     }
+    // A record dragged onto another row of its own database.
+    static void Drag(CDatabaseData* database, int from, int to)
+    {
+        ASSERT_NE(database->AcceptElement(RecordAt(database, to), RecordAt(database, from), DropEffect::Move), nullptr);
+    }
     // Two bases that went through a first run with the grid of the texts.
     void Pair(const std::vector<std::string>& texts)
     {
@@ -112,6 +118,7 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
         bool approval = false;
         const char* rowsB = nullptr; // when side B differs
         bool changes = true;         // the run has something to put in place
+        const char* kept = nullptr;  // a record that keeps, on both sides, the identity it had before
     };
     const Edit none = [](CDatabaseData*) {};
     const Case cases[] = {
@@ -143,12 +150,24 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
          [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); }, "z,y2,x"},
         {"sorted on both", [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); },
          [](CDatabaseData* d) { ASSERT_TRUE(d->SortByField("V", false)); }, "z,y,x", false, nullptr, false},
+        // A drag inside the database is a move of the same record, not a deletion and an addition.
+        {"dragged on B", none, [](CDatabaseData* d) { Drag(d, 3, 1); }, "x,z,y", false, nullptr, true, "z"},
+        {"dragged on A, changed on B", [](CDatabaseData* d) { Drag(d, 1, 3); },
+         [](CDatabaseData* d) { Change(d, "x", "x2"); }, "y,x2!3,z,x!3"},
+        {"dragged on A, another record changed on B", [](CDatabaseData* d) { Drag(d, 1, 3); },
+         [](CDatabaseData* d) { Change(d, "z", "z2"); }, "y,x,z2", false, nullptr, true, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         root->DeleteAllChildren();
         theAppSettings.syncApprovalMode = 0;
         Pair({"x", "y", "z"});
+        std::pair<uint32_t, uint32_t> keptBefore;
+        if (c.kept) {
+            const CSyncItem* sync = SyncRecordOf(RecordAt(FirstDatabase(a), RowOf(FirstDatabase(a), c.kept)));
+            ASSERT_NE(sync, nullptr);
+            keptBefore = {sync->syncBaseId, sync->id};
+        }
         theAppSettings.syncApprovalMode = c.approval ? 1 : 0;
         c.onA(FirstDatabase(a));
         c.onB(FirstDatabase(b));
@@ -169,6 +188,12 @@ TEST_F(SyncRecordMergeTest, SingleRecordsPassBothWaysAsTheTableSays)
                 const CSyncItem* rb = SyncRecordOf(RecordAt(db, row));
                 ASSERT_TRUE(ra && rb);
                 EXPECT_TRUE(ra->IsSameRecord(*rb)) << row;
+            }
+        if (c.kept)
+            for (CDatabaseData* side : {da, db}) {
+                const CSyncItem* sync = SyncRecordOf(RecordAt(side, RowOf(side, c.kept)));
+                ASSERT_NE(sync, nullptr);
+                EXPECT_EQ(keptBefore, std::make_pair(sync->syncBaseId, sync->id)) << Describe(side == da ? a : b, true);
             }
         if (c.approval) continue;
         ASSERT_TRUE(Sync(a, b));
