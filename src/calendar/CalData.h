@@ -100,7 +100,7 @@ public:
 
     // The tree.
     CCalendarData* GetCalendar() override { return this; }
-    int CompareDate(const CTask&) const override { return 0; }
+    int CompareStartDate(const CCalDate&) const override { return 0; }
     int GetLevel() const override { return CL_CALENDAR; }
     bool RemoveItemAt(int index) override;
     bool InsertItemAt(int index, CElementData* element) override;

@@ -368,12 +368,10 @@ std::string CCalTopicData::GetTypeName() const
     }
 }
 
-int CCalTopicData::CompareDate(const CTask& task) const
+int CCalTopicData::CompareStartDate(const CCalDate& start) const
 {
-    CCalDate date;
-    if (task.GetStart().GetTime() != 0) date = task.GetStartDate();
-    if (date < m_first) return -1;
-    if (date > m_last) return 1;
+    if (start < m_first) return -1;
+    if (start > m_last) return 1;
     return 0;
 }
 

@@ -109,7 +109,7 @@ public:
     int GetKind() const { return m_kind; }
 
     // The tree.
-    int CompareDate(const CTask& task) const override;
+    int CompareStartDate(const CCalDate& start) const override;
     int GetLevel() const override { return m_kind; }
     CCalDate GetBeginDate() const override { return m_first; }
     CCalDate GetEndDate() const override { return m_last; }

@@ -49,9 +49,19 @@ CCalendarData* CCalTopic::GetCalendar()
     return above->GetCalendar();
 }
 
+int CCalTopic::CompareDate(const CTask& task) const
+{
+    return CompareStartDate(task.GetStart().GetTime() != 0 ? task.GetStartDate() : CCalDate());
+}
+
 bool CCalTopic::InsertTaskItem(CTask* task)
 {
     if (!task) return false;
+    return InsertTaskItemOn(task, task->GetStart().GetTime() != 0 ? task->GetStartDate() : CCalDate());
+}
+
+bool CCalTopic::InsertTaskItemOn(CTask* task, const CCalDate& start)
+{
     if (GetLevel() == CL_CALENDAR && !task->IsValid()) {
         ASSERT_FAILED();
         return false;
@@ -81,25 +91,24 @@ bool CCalTopic::InsertTaskItem(CTask* task)
     for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
         CCalTopic* child = AsCalTopic(topic->GetChild(i, 1));
         if (!child) continue;
-        const int order = child->CompareDate(*task);
-        if (order == 0) return child->InsertTaskItem(task);
+        const int order = child->CompareStartDate(start);
+        if (order == 0) return child->InsertTaskItemOn(task, start);
         if (order < 0) {
             place = i + 1;
             break;
         }
     }
     const int level = NextShownCalLevel(GetLevel());
-    const CCalDate date = task->GetStartDate();
-    if (level < 0 || !date.IsValid()) {
+    if (level < 0 || !start.IsValid()) {
         ASSERT_FAILED();
         return false;
     }
-    auto* dateTopic = new CCalTopicData(level, date);
+    auto* dateTopic = new CCalTopicData(level, start);
     if (!InsertItemMarked(place, dateTopic)) {
         delete dateTopic;
         return false;
     }
-    return dateTopic->InsertTaskItem(task);
+    return dateTopic->InsertTaskItemOn(task, start);
 }
 
 CCalTaskData* CCalTopic::FindTaskItem(const CTask* task)

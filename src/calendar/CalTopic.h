@@ -31,8 +31,10 @@ public:
 
     // The calendar above (the calendar answers itself).
     virtual CCalendarData* GetCalendar();
-    // -1 when the task's start date lies before the period, 1 after it, 0 inside.
-    virtual int CompareDate(const CTask& task) const = 0;
+    // -1 when the start date lies before the period, 1 after it, 0 inside.
+    virtual int CompareStartDate(const CCalDate& start) const = 0;
+    // The same for the task's start date.
+    int CompareDate(const CTask& task) const;
     virtual int GetLevel() const = 0;
     virtual CCalDate GetBeginDate() const { return CCalDate(); }
     virtual CCalDate GetEndDate() const { return CCalDate(); }
@@ -58,6 +60,10 @@ public:
 
 protected:
     bool HoldsTaskItems() const { return NextShownCalLevel(GetLevel()) < 0; }
+
+private:
+    // The task's start date is taken once for the whole way down.
+    bool InsertTaskItemOn(CTask* task, const CCalDate& start);
 };
 
 // The tree node an element is (a calendar or a date topic), null for others.
