@@ -5,8 +5,6 @@
 // view, and the frame is painted. Target: under 300 ms both ways.
 // Run it on one core: build-release/bench/calendar/calendar_options_bench (it pins itself).
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
