@@ -74,6 +74,41 @@ TEST_F(UnfinishedTaskRowsTest, RowsSortByTheClickedColumnAndABlankNoteHasNoName)
     EXPECT_EQ(Notes(), (std::vector<std::string>{"beta", "Alpha", "<No name>"})) << "the note column reversed";
 }
 
+// Each header clicked twice: the first click sorts one way, the second the other (the note column
+// starts ascending, so its first click sorts descending; the other two start reversed).
+TEST_F(UnfinishedTaskRowsTest, EachColumnSortsBothWaysByTwoClicks)
+{
+    CCalendarData zeta;
+    zeta.SetCaption("Zeta");
+    Add("gamma", 1500, zeta);
+    struct Case {
+        int column;
+        std::vector<std::string> first, second; // the column's texts after each click
+    };
+    const Case cases[] = {
+        {0, {"gamma", "beta", "Alpha", "<No name>"}, {"<No name>", "Alpha", "beta", "gamma"}},
+        {1, {"1000", "1500", "2000", "3000"}, {"3000", "2000", "1500", "1000"}},
+        {2, {"home", "Work", "Work", "Zeta"}, {"Zeta", "Work", "Work", "home"}},
+    };
+    // The due times as their seconds, so that the order reads plainly.
+    const auto starts = [this] {
+        std::vector<std::string> seconds;
+        for (int entry : m_rows.Rows())
+            seconds.push_back(std::to_string(g_UnfinishedTasks.Entries()[std::size_t(entry)].start.GetTime()));
+        return seconds;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        m_rows = CUnfinishedTaskRows();
+        m_rows.Fill();
+        m_rows.SortBy(c.column);
+        EXPECT_EQ(m_rows.GetSortColumn(), c.column);
+        EXPECT_EQ(c.column == 1 ? starts() : Notes(c.column), c.first);
+        m_rows.SortBy(c.column);
+        EXPECT_EQ(c.column == 1 ? starts() : Notes(c.column), c.second);
+    }
+}
+
 TEST_F(UnfinishedTaskRowsTest, EntriesComingAndGoingKeepTheOtherRows)
 {
     m_rows.Fill();
