@@ -77,10 +77,9 @@ CCalendarData::CCalendarData() : m_tasks(this), m_diary(this)
 }
 
 CCalendarData::CCalendarData(const CCalendarData& source)
-    : CCollectionData(source, false), CCalTopic(), ITaskListOwner(), m_tasks(this), m_diary(this)
+    : CCollectionData(source, WithoutChildren{}), CCalTopic(), ITaskListOwner(), m_tasks(this), m_diary(this)
 {
-    // The topic copy brings the source's Selector items along; the calendar makes its own.
-    DeleteAllChildren();
+    // The Selector items are made again for the copied tasks.
     m_currentDate = source.m_currentDate;
     m_selectionFirst = source.m_selectionFirst;
     m_selectionLast = source.m_selectionLast;

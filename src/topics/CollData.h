@@ -121,6 +121,13 @@ public:
     CCollectionData(const CCollectionData& source) : CCollectionData(source, false) {}
     ~CCollectionData() override;
 
+protected:
+    // The topic's own data without its children, for a kind that builds its children again.
+    struct WithoutChildren {};
+    CCollectionData(const CCollectionData& source, WithoutChildren);
+
+public:
+
     // ---- Element operations -------------------------------------------------------------------
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override;

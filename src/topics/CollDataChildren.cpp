@@ -90,6 +90,14 @@ CCollectionData::CCollectionData(const CCollectionData& source, bool copyContext
         CopyContextsFrom(source);
 }
 
+CCollectionData::CCollectionData(const CCollectionData& source, WithoutChildren) : CElementData(source)
+{
+    CopyDisplayFlags(source);
+    m_dwDisplayState &= ~(DS_EXPANDED | DS_EXPANDED_FILTER);
+    m_nHotSpotCount = 0;
+    m_nFirstStale = -1;
+}
+
 CCollectionData::~CCollectionData()
 {
     CModificationLocker noMarks;

@@ -1,5 +1,8 @@
 #include "CalendarItemFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "elements/ElemReplace.h"
 #include "elements/SearchQuery.h"
 #include "topics/Undo.h"
@@ -148,6 +151,68 @@ TEST_F(CalendarSearchTest, UndoOfAReplaceBringsBackEveryTaskAndDiaryText)
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(dump(restored), before);
     EXPECT_EQ(restored->GetStamp(), stamp);
+}
+
+// The snapshot's calendar makes its Selector items for its own tasks: after the undo every item
+// stands for a task of the restored calendar, with its year and month topics, folders, filter
+// mark and link as before the replace.
+TEST_F(CalendarSearchTest, UndoOfAReplaceGivesBackTheSelectorItemsOfTheTasks)
+{
+    CCalendarData* calendar = NewCalendar("Items");
+    CTask* linked = Task("lunch with Ann", 3, 6, 2026);
+    linked->SetLinkIdValue(41);
+    linked->SetFolderText("Office");
+    linked->SetFlags(linked->GetFlags() | TF_FILTER);
+    calendar->AddTask(linked, false);
+    calendar->AddTask(Task("lunch alone", 9, 7, 2026), false);
+    calendar->AddTask(Task("breakfast", 1, 2, 2027), false);
+    calendar->GetDiary().SetText(CCalDate(4, 6, 2026), "lunch notes");
+    calendar->SetExpanded(true);
+    auto items = [](CCalendarData* item) {
+        std::string out;
+        std::vector<CElementData*> walk{item};
+        int count = 0;
+        while (!walk.empty()) {
+            CElementData* at = walk.back();
+            walk.pop_back();
+            CCollectionData* topic = at->AsCollection();
+            for (int i = 0; topic && i < topic->GetChildCount(1); ++i) {
+                CElementData* child = topic->GetChild(i, 1);
+                ++count;
+                walk.push_back(child);
+                CCalTaskData* task = child->AsCalTask();
+                if (!task || !task->GetTask())
+                    continue;
+                const auto& tasks = item->GetTaskList().Tasks();
+                const bool own = std::find(tasks.begin(), tasks.end(), task->GetTask()) != tasks.end();
+                out += task->GetCaption() + (own ? "" : " (not its own task)") + " [" + task->GetFolders() + "]" +
+                       (task->IsFilterMarked() ? " F" : "") + " #" + std::to_string(task->GetTask()->GetLinkId()) +
+                       "\n";
+            }
+        }
+        EXPECT_EQ(item->GetSubtreeCount(), count + 1) << "the subtree count counts the calendar's items";
+        return out;
+    };
+    const std::string outline = Outline(calendar);
+    const std::string before = items(calendar);
+    ASSERT_NE(before.find("lunch with Ann [Office] F #41"), std::string::npos) << before;
+    const int index = root->IndexOf(calendar, 1);
+    calendar->SetSearchHitBits(State::SearchHit1);
+    CTextQuery query("lunch", true);
+    std::string replacement = "tea";
+    uint32_t flags = FRF_TEXTS | FRF_CAPTIONS;
+    BeginUndoStep();
+    ASSERT_NE(RecordUndoSnapshot(calendar, 30), nullptr);
+    EXPECT_EQ(calendar->FindReplace(&query, replacement, flags), 3);
+    EndUndoStep();
+    EXPECT_NE(Outline(calendar), outline);
+    ASSERT_TRUE(DoUndo());
+    auto* restored = dynamic_cast<CCalendarData*>(root->GetChild(index, 1));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Outline(restored), outline);
+    EXPECT_EQ(items(restored), before);
+    EXPECT_EQ(restored->GetTaskItem(restored->GetTaskList().Tasks().front())->GetTask(),
+              restored->GetTaskList().Tasks().front());
 }
 
 TEST_F(CalendarSearchTest, FoldersAndFilterMarksFollowTheTask)
