@@ -394,6 +394,30 @@ bool ConvertWordToRtf(const std::string& path, std::string& rtfFolder, std::stri
     return true;
 }
 
+bool WordBytesAsRtf(const std::string& bytes, std::string& rtf)
+{
+    COurWaitCursor wait("Converting a Word document ...");
+    CConversionFolder source;
+    std::string error;
+    bool converted = false;
+    if (!NoFolder(source, error)) {
+        const std::string path = source.File("kv_import.doc");
+        std::string folder, rtfPath;
+        if (WriteExportBytes(path, bytes, true) != 0) {
+            error = "The file '" + path + "' couldn't be written.";
+        } else if (ConvertWordToRtf(path, folder, rtfPath, error)) {
+            converted = ReadRegularFile(rtfPath, rtf, std::size_t(1) << 31, false) == 0;
+            if (!converted)
+                error = "The converter wrote no file.";
+            std::error_code failure;
+            fs::remove_all(folder, failure);
+        }
+    }
+    if (!converted)
+        SafeMessageBox(kWordImportError + error, Msg::IconStop);
+    return converted;
+}
+
 CElementData* ReadWordFile(const std::string& path, bool report)
 {
     COurWaitCursor wait("Importing " + path + " ...");

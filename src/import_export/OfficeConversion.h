@@ -14,6 +14,8 @@ class CElementData;
 // The document as RTF in rtfPath, a file of a new private folder (rtfFolder, which the caller
 // removes); false with the failure's description in error.
 bool ConvertWordToRtf(const std::string& path, std::string& rtfFolder, std::string& rtfPath, std::string& error);
+// A Word document's bytes (an attachment's) as RTF; false with the Word import's error shown.
+bool WordBytesAsRtf(const std::string& bytes, std::string& rtf);
 // The note (or topic of notes) of the document, captioned with its file name; null on failure
 // (shown when report is set).
 CElementData* ReadWordFile(const std::string& path, bool report);

@@ -197,6 +197,12 @@ TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
     EXPECT_LT(rtf.rfind("\\b0", bold) == std::string::npos ? 0 : rtf.rfind("\\b0", bold), rtf.rfind("\\b ", bold) + 1)
         << rtf;
 
+    // The same document as an attachment's bytes (its preview).
+    std::string converted;
+    ASSERT_TRUE(WordBytesAsRtf(ReadFile(doc), converted)) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(converted.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(converted.find("bold words"), std::string::npos);
+
     CElementData* book = ImportFileAsType(target, xls.string(), FT_EXCEL, true);
     ASSERT_NE(book, nullptr) << (shown.empty() ? "" : shown.front());
     EXPECT_EQ(book->GetCaption(), "Book");
@@ -324,6 +330,11 @@ TEST_F(OfficeConversionTest, FailuresShowTheTextAndLeaveNothing)
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].rfind(import.text, 0), 0u) << shown[0];
         }
+        shown.clear();
+        std::string rtf;
+        EXPECT_FALSE(WordBytesAsRtf(ReadFile(damaged), rtf));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(imports[0].text, 0), 0u) << shown[0];
         if (!setup.needsSuite) {
             shown.clear();
             CDatabaseData* database = AddDatabase({"A"});
