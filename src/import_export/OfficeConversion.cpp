@@ -1,4 +1,5 @@
 #include "import_export/OfficeConversion.h"
+#include "import_export/OfficeConverter.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,38 +8,34 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <utility>
 
-#include "database/DatabaseData.h"
-#include "elements/ElemData.h"
 #include "foundation/AppServices.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
-#include "import_export/FileExport.h"
-#include "import_export/FileImport.h"
-#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/ProcessRun.h"
 #include "platform/TempFolder.h"
-#include "topics/CollData.h"
-#include "topics/Undo.h"
-#include "views/ItemCreation.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace office_conversion {
 
 const char kWordImportError[] = "Korvane was unable to import a file in MS Word format. Error description:\n";
 const char kWordExportError[] = "Korvane was unable to export data to MS Word format. Error description:\n";
 const char kExcelImportError[] = "Korvane was unable to import data in MS Excel format. Error description:\n";
 const char kExcelExportError[] = "Korvane was unable to export data into MS Excel format. Error description:\n";
 
-std::chrono::milliseconds g_limit = std::chrono::seconds(60);
-
-// Comma, double quote, UTF-8, from line 1; on export every sheet to its own file.
 const char kCsvImportFilter[] = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1";
 const char kCsvReadFilter[] = "CSV:44,34,76,1,,0";
+
+} // namespace office_conversion
+
+namespace {
+
+std::chrono::milliseconds g_limit = std::chrono::seconds(60);
 
 // Macros never run, whatever the document asks.
 const char kProfileSettings[] =
@@ -52,37 +49,6 @@ const char kProfileSettings[] =
     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"FirstRun\" "
     "oor:op=\"fuse\"><value>false</value></prop></item>\n"
     "</oor:items>\n";
-
-// A private folder for one conversion, removed when this goes.
-class CConversionFolder
-{
-public:
-    CConversionFolder()
-    {
-        const std::string base = GetPrivateTempFolder();
-        if (base.empty())
-            return;
-        std::string pattern = base + "KV_TMP-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~CConversionFolder()
-    {
-        if (!m_path.empty()) {
-            std::error_code error;
-            fs::remove_all(m_path, error);
-        }
-    }
-    CConversionFolder(const CConversionFolder&) = delete;
-    CConversionFolder& operator=(const CConversionFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    // The folder handed to the caller, who removes it.
-    std::string Release() { return std::exchange(m_path, std::string()); }
-
-private:
-    std::string m_path;
-};
 
 bool PrepareProfile(const std::string& folder)
 {
@@ -102,6 +68,46 @@ bool PrepareProfile(const std::string& folder)
     return bool(out.flush());
 }
 
+// The folder as a file URL, every byte but letters, digits and "/-._~" escaped.
+std::string FileUrl(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("/-._~").find(char(c)) != std::string_view::npos) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
+} // namespace
+
+namespace office_conversion {
+
+CConversionFolder::CConversionFolder()
+{
+    const std::string base = GetPrivateTempFolder();
+    if (base.empty())
+        return;
+    std::string pattern = base + "KV_TMP-XXXXXX";
+    if (mkdtemp(pattern.data()))
+        m_path = pattern;
+}
+
+CConversionFolder::~CConversionFolder()
+{
+    if (!m_path.empty()) {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+}
+
 // Runs the converter on input into the folder with the output filter; false with a description.
 bool RunConverter(const CConversionFolder& folder, const std::string& input, const std::string& filter,
                   const std::string& infilter, std::string& error)
@@ -111,7 +117,7 @@ bool RunConverter(const CConversionFolder& folder, const std::string& input, con
         error = "The converter's profile folder '" + profile + "' couldn't be created.";
         return false;
     }
-    std::vector<std::string> arguments = {"soffice", "-env:UserInstallation=file://" + profile,
+    std::vector<std::string> arguments = {"soffice", "-env:UserInstallation=" + FileUrl(profile),
                                           "--headless", "--invisible", "--norestore", "--nologo",
                                           "--nodefault", "--nolockcheck"};
     if (!infilter.empty())
@@ -175,32 +181,9 @@ std::string LowerExtension(const std::string& path, const char* fallback)
     return extension;
 }
 
-// Writes the converted file over the target through the safe-file writer.
-bool PlaceConverted(const std::string& converted, const std::string& target, std::string& error)
-{
-    std::string bytes;
-    if (ReadRegularFile(converted, bytes, std::size_t(1) << 31, false) != 0) {
-        error = "The converter wrote no file.";
-        return false;
-    }
-    if (const std::int32_t code = WriteExportBytes(target, bytes, true); code != 0) {
-        error = "The file '" + target + "' couldn't be written.";
-        return false;
-    }
-    return true;
-}
+} // namespace office_conversion
 
-bool ConfirmTarget(const std::string& path)
-{
-    if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
-        SafeMessageBox(refused, Msg::IconStop);
-        return false;
-    }
-    std::error_code error;
-    return !fs::exists(path, error) ||
-           SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
-                          Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
-}
+namespace {
 
 std::string DecodeEntities(const std::string& text)
 {
@@ -303,6 +286,10 @@ std::string Attribute(const std::vector<std::pair<std::string, std::string>>& at
     return {};
 }
 
+} // namespace
+
+namespace office_conversion {
+
 // A workbook in a binary container is read only as one: the suite would take a damaged one for
 // text. Other files (text or markup saved as ".xls") are left to the suite's detection.
 std::string WorkbookFilter(const std::string& path)
@@ -319,7 +306,9 @@ std::string WorkbookFilter(const std::string& path)
     return {};
 }
 
-} // namespace
+} // namespace office_conversion
+
+using namespace office_conversion;
 
 std::chrono::milliseconds SetOfficeConversionLimit(std::chrono::milliseconds limit)
 {
@@ -403,7 +392,8 @@ bool WordBytesAsRtf(const std::string& bytes, std::string& rtf)
     if (!NoFolder(source, error)) {
         const std::string path = source.File("kv_import.doc");
         std::string folder, rtfPath;
-        if (WriteExportBytes(path, bytes, true) != 0) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size())).flush()) {
             error = "The file '" + path + "' couldn't be written.";
         } else if (ConvertWordToRtf(path, folder, rtfPath, error)) {
             converted = ReadRegularFile(rtfPath, rtf, std::size_t(1) << 31, false) == 0;
@@ -416,133 +406,4 @@ bool WordBytesAsRtf(const std::string& bytes, std::string& rtf)
     if (!converted)
         SafeMessageBox(kWordImportError + error, Msg::IconStop);
     return converted;
-}
-
-CElementData* ReadWordFile(const std::string& path, bool report)
-{
-    COurWaitCursor wait("Importing " + path + " ...");
-    std::string folder, rtf, error;
-    CElementData* item = nullptr;
-    if (ConvertWordToRtf(path, folder, rtf, error)) {
-        item = ReadRtfFileAsNotes(rtf, false);
-        if (!item)
-            error = "The converted document could not be read as RTF.";
-        std::error_code failure;
-        fs::remove_all(folder, failure);
-    }
-    if (!item) {
-        if (report)
-            SafeMessageBox(kWordImportError + error, Msg::IconStop);
-        return nullptr;
-    }
-    item->SetCaption(GetFileNamePart(path));
-    return item;
-}
-
-bool ExportWordFile(CElementData& item, const std::string& path)
-{
-    if (!ConfirmTarget(path))
-        return false;
-    COurWaitCursor wait("Exporting " + path + " ...");
-    CConversionFolder folder;
-    std::string error;
-    bool written = false;
-    if (!NoFolder(folder, error)) {
-        const std::string rtf = folder.File("kv_import.rtf");
-        if (WriteExportBytes(rtf, ExportRtfText(item), true) != 0)
-            error = "The file '" + rtf + "' couldn't be written.";
-        else if (RunConverter(folder, rtf, "doc:MS Word 97", std::string(), error))
-            written = PlaceConverted(folder.File("kv_import.doc"), path, error);
-    }
-    if (!written)
-        SafeMessageBox(kWordExportError + error, Msg::IconStop);
-    return written;
-}
-
-CCollectionData* ReadExcelFile(const std::string& path, bool report)
-{
-    COurWaitCursor wait("Importing " + path + " ...");
-    CConversionFolder folder;
-    std::string error, copy;
-    std::vector<COfficeSheet> sheets;
-    if (!NoFolder(folder, error) && CopyIntoFolder(folder, path, LowerExtension(path, "xls"), copy, error) &&
-        RunConverter(folder, copy, "fods", WorkbookFilter(copy), error)) {
-        std::string xml;
-        if (ReadRegularFile(folder.File("kv_import.fods"), xml, std::size_t(1) << 31, false) != 0)
-            error = "The converter could not read the file as a workbook.";
-        else
-            sheets = ParseFlatOdsSheets(xml);
-        if (xml.size() && sheets.empty())
-            error = "The workbook holds no sheets.";
-    }
-    bool visible = false;
-    for (const COfficeSheet& sheet : sheets)
-        visible = visible || sheet.visible;
-    if (visible && !RunConverter(folder, copy, kCsvImportFilter, WorkbookFilter(copy), error))
-        sheets.clear();
-    if (sheets.empty()) {
-        if (report)
-            SafeMessageBox(kExcelImportError + error, Msg::IconStop);
-        return nullptr;
-    }
-    CUndoSuspender quiet;
-    CCollectionData* topic = NewTopicElement();
-    std::string caption = GetFileNamePart(path);
-    if (const size_t dot = caption.rfind('.'); dot != std::string::npos && dot > 0)
-        caption.erase(dot);
-    topic->SetCaption(caption);
-    const bool question = SetDelimitedHeaderQuestion(false);
-    for (const COfficeSheet& sheet : sheets) {
-        if (!sheet.visible)
-            continue;
-        // One sheet only: the converter names the file after the source alone.
-        std::string csv = folder.File("kv_import-" + sheet.name + ".csv");
-        std::error_code failure;
-        if (!fs::exists(csv, failure) && sheets.size() == 1)
-            csv = folder.File("kv_import.csv");
-        std::string text;
-        // An empty sheet: no cell holds anything.
-        if (ReadRegularFile(csv, text, std::size_t(1) << 31, false) != 0 ||
-            text.find_first_not_of(",\r\n") == std::string::npos)
-            continue;
-        bool header = false;
-        char delimiter = ',';
-        CDatabaseData* database = ReadDelimitedFile(csv, false, header, false, delimiter, false);
-        if (!database)
-            continue;
-        database->SetCaption(Utf8ToCodePage(sheet.name));
-        if ((database->GetFlagWord() & CDatabaseData::DF_GRID) == 0) {
-            database->SetModified(false);
-            database->SetGridFlag(true);
-        }
-        topic->InsertChildWithClones(0, database, false, 1, 1);
-    }
-    SetDelimitedHeaderQuestion(question);
-    return topic;
-}
-
-bool ExportExcelFile(CElementData& item, const std::string& path)
-{
-    CDatabaseData* database = item.AsDatabase();
-    if (!database && item.GetParentElement())
-        database = item.GetParentElement()->AsDatabase();
-    if (!database || !ConfirmTarget(path))
-        return false;
-    COurWaitCursor wait("Exporting " + path + " ...");
-    CConversionFolder folder;
-    std::string error;
-    bool written = false;
-    if (!NoFolder(folder, error)) {
-        const std::string csv = folder.File("kv_import.csv");
-        std::string bytes;
-        if (ExportDelimitedFile(*database, csv, ',', false) != 0 ||
-            ReadRegularFile(csv, bytes, std::size_t(1) << 31, false) != 0 ||
-            WriteExportBytes(csv, CodePageToUtf8(bytes), true) != 0)
-            error = "The file '" + csv + "' couldn't be written.";
-        else if (RunConverter(folder, csv, "xls:MS Excel 97", kCsvReadFilter, error))
-            written = PlaceConverted(folder.File("kv_import.xls"), path, error);
-    }
-    if (!written)
-        SafeMessageBox(kExcelExportError + error, Msg::IconStop);
-    return written;
 }

@@ -63,8 +63,9 @@ class OfficeConversionTest : public DatabaseTest
 protected:
     static void SetUpTestSuite()
     {
-        // One converter profile for the whole run, outside the user's cache.
-        s_cache = fs::temp_directory_path() / ("kv-office-cache-" + std::to_string(getpid()));
+        // One converter profile for the whole run, outside the user's cache; its name needs escaping
+        // in the profile's address.
+        s_cache = fs::temp_directory_path() / ("kv office%20cache-" + std::to_string(getpid()));
         fs::create_directories(s_cache);
         setenv("XDG_CACHE_HOME", s_cache.c_str(), 1);
     }
