@@ -32,6 +32,7 @@ table=(
     "newsid 4096 50000"
     "favorites 4096 20000"
     "delimited 4096 50000"
+    "flatods 4096 50000"
     "dbf 4096 50000"
     "pastedtext 2048 5000"
     "dictionary 4096 3000"

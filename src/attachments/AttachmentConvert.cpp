@@ -9,6 +9,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/AttachmentsHost.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
@@ -17,6 +18,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -100,7 +102,16 @@ bool GiveSelectorFileCopy(CElementData& element, const CFileAttachment& file)
 bool TakeDocument(CDocData& note, const CFileAttachment& file)
 {
     const std::string* bytes = file.GetBytes();
-    if (!bytes || !note.InsertRichText(*bytes, 0))
+    if (!bytes)
+        return false;
+    // A Word document that is not RTF inside is converted first.
+    std::string converted;
+    const size_t start = bytes->find_first_not_of(" \t\r\n");
+    const bool rtf = start != std::string::npos && bytes->compare(start, 5, "{\\rtf") == 0;
+    if (!rtf && LowerAscii(GetExtension(file.GetFileName())) == "doc" &&
+        !AttachmentsHost().documentConverter.Get().WordDocumentAsRtf(*bytes, converted))
+        return false;
+    if (!note.InsertRichText(converted.empty() ? *bytes : converted, 0))
         return false;
     note.SetCaret(0);
     return GiveSelectorFileCopy(note, file);

@@ -111,6 +111,16 @@ public:
     virtual int ImportFolderAsTopic(CFolderLinkData& /*link*/) { return 1; }
 };
 
+// Word documents read as RTF by a converter, for their preview as a note.
+class IDocumentConverter
+{
+public:
+    virtual ~IDocumentConverter() = default;
+    // MAY: the document's bytes as RTF, a failure shown; false when it cannot be converted. By
+    // default nothing is converted: only a document that holds RTF previews.
+    virtual bool WordDocumentAsRtf(const std::string& /*bytes*/, std::string& /*rtf*/) { return false; }
+};
+
 struct CAttachmentsHost {
     CHostSlot<IAttachmentPictureHost> pictures{"attachments: pictures"};
     CHostSlot<IAttachmentItemDialogs> itemDialogs{"attachments: item dialogs"};
@@ -119,6 +129,7 @@ struct CAttachmentsHost {
     CHostSlot<ITemporaryCopyCheck> temporaryCopies{"attachments: temporary copies"};
     CHostSlot<IUsedCopyRecorder> usedCopies{"attachments: used copies"};
     CHostSlot<IFolderImport> folderImport{"attachments: folder import"};
+    CHostSlot<IDocumentConverter> documentConverter{"attachments: document converter"};
 };
 
 CAttachmentsHost& AttachmentsHost();

@@ -23,6 +23,7 @@
 #include "import_export/FileImport.h"
 #include "import_export/NoteStack.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/OfficeConversion.h"
 #include "topics/CollData.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,8 @@ bool HasExportWriter(int format)
     case EXPORT_DBF:
     case EXPORT_DELIMITED:
     case EXPORT_RTF:
+    case EXPORT_WORD:
+    case EXPORT_EXCEL:
     case EXPORT_HTML:
     case EXPORT_JPEG:
     case EXPORT_PNG:
@@ -338,6 +341,8 @@ void OnExportFile()
         return;
     }
     case EXPORT_RTF: ExportItemAsRtf(*item, path); return;
+    case EXPORT_WORD: ExportWordFile(*item, path); return;
+    case EXPORT_EXCEL: ExportExcelFile(*item, path); return;
     default: break;
     }
     std::error_code error;

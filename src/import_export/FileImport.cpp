@@ -30,6 +30,7 @@
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/OfficeConversion.h"
 #include "platform/File.h"
 #include "topics/CollData.h"
 #include "topics/TopicSort.h"
@@ -449,6 +450,8 @@ CElementData* ImportFileAsType(CCollectionData* target, const std::string& path,
         }
         break;
     case FT_RTF: item = ReadRtfFileAsNotes(path, report); break;
+    case FT_WORD: item = ReadWordFile(path, report); break;
+    case FT_EXCEL: item = ReadExcelFile(path, report); break;
     case FT_JPEG: case FT_PNG: case FT_IMAGE: item = ReadImageFileAsItem(path, report); break;
     default: break;
     }

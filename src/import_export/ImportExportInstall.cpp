@@ -7,6 +7,7 @@
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportFolder.h"
+#include "import_export/OfficeConversion.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ public:
     int ImportFolderAsTopic(CFolderLinkData& link) override { return ConvertFolderToTopic(link); }
 };
 
+// Word attachments previewed through the office suite's converter.
+class CDocumentConverter final : public IDocumentConverter
+{
+public:
+    bool WordDocumentAsRtf(const std::string& bytes, std::string& rtf) override { return WordBytesAsRtf(bytes, rtf); }
+};
+
 } // namespace
 
 void InstallImportExport()
@@ -50,4 +58,6 @@ void InstallImportExport()
     AppHost().webPages.Install(&appWebPages);
     static CFolderImport folderImport;
     AttachmentsHost().folderImport.Install(&folderImport);
+    static CDocumentConverter documentConverter;
+    AttachmentsHost().documentConverter.Install(&documentConverter);
 }

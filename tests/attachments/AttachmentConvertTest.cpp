@@ -10,6 +10,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/TempFiles.h"
 #include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
@@ -264,6 +265,43 @@ TEST_F(AttachmentConvertTest, AFileThatIsNoRtfMakesNoPreview)
     EXPECT_EQ(AtPlace(), item);
     EXPECT_EQ(GetUndoRecordCount(), 0);
     EXPECT_EQ(RootCaptions(), (std::vector<std::string>{"below", "File", "above"}));
+}
+
+// A Word document that holds no RTF previews through the converter: its bytes go in, the RTF
+// that comes back is the note; a refusal leaves the item.
+TEST_F(AttachmentConvertTest, AWordDocumentPreviewsThroughTheConverter)
+{
+    struct CConverter final : IDocumentConverter {
+        bool WordDocumentAsRtf(const std::string& bytes, std::string& rtf) override
+        {
+            given.push_back(bytes);
+            if (!answer)
+                return false;
+            rtf = kRtf;
+            return true;
+        }
+        std::vector<std::string> given;
+        bool answer = false;
+    } converter;
+    IDocumentConverter* previous = AttachmentsHost().documentConverter.Install(&converter);
+    const std::string word("\xD0\xCF\x11\xE0 word", 9);
+    CAttachmentData* item = Insert("Old.doc", word);
+    EXPECT_EQ(item->PreviewAttachment(), nullptr);
+    EXPECT_EQ(AtPlace(), item);
+    EXPECT_EQ(converter.given, std::vector<std::string>{word});
+
+    converter.answer = true;
+    CElementData* preview = item->PreviewAttachment();
+    ASSERT_NE(preview, nullptr);
+    CDocData* note = preview->AsDocument();
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->GetBodyText().find("Hello "), std::string::npos);
+    EXPECT_EQ(converter.given.size(), 2u);
+    // An RTF file named ".doc" needs no converter.
+    CAttachmentData* rtf = Insert("Rich.doc", kRtf, "Rich");
+    ASSERT_NE(rtf->PreviewAttachment(), nullptr);
+    EXPECT_EQ(converter.given.size(), 2u);
+    AttachmentsHost().documentConverter.Install(previous);
 }
 
 TEST_F(AttachmentConvertTest, SavingAsAsksWhereAndAddsTheExtension)

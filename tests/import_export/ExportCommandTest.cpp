@@ -56,7 +56,7 @@ protected:
 };
 
 // Only formats with a writer are offered, in the kind's order: text, note-delimited text (topics
-// only), RTF, HTML, note stacks and the list chooser for topics and notes, the two picture formats for an image.
+// only), RTF, Word, HTML, note stacks and the list chooser for topics and notes, the two picture formats for an image.
 TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
 {
     CCollectionData topic;
@@ -69,12 +69,13 @@ TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
         std::vector<int> formats;
     } cases[] = {
         {"topic", &topic,
-         "General Text (*.txt)|*.txt|Note Delimited (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|HTML(*.htm)|*.htm|"
-         "ZQ (*.zq)|*.zq|All files|*.*||",
-         {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_RTF, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
+         "General Text (*.txt)|*.txt|Note Delimited (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|"
+         "MS Office Documents (*.doc)|*.doc|HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||",
+         {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_RTF, EXPORT_WORD, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
         {"note", &note,
-         "General Text (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||",
-         {EXPORT_TEXT, EXPORT_RTF, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
+         "General Text (*.txt)|*.txt|Rich Text Formats (*.rtf)|*.rtf|MS Office Documents (*.doc)|*.doc|"
+         "HTML(*.htm)|*.htm|ZQ (*.zq)|*.zq|All files|*.*||",
+         {EXPORT_TEXT, EXPORT_RTF, EXPORT_WORD, EXPORT_HTML, EXPORT_STACK, EXPORT_ASK}},
         {"image", &image, "Image (*.jpg)|*.jpg|Image (*.png)|*.png||", {EXPORT_JPEG, EXPORT_PNG}},
     };
     for (const auto& c : cases) {
@@ -85,10 +86,8 @@ TEST_F(ExportCommandTest, OnlyFormatsWithAWriterAreOffered)
         EXPECT_EQ(ExportFormatOfFilterLine(*c.item, int(c.formats.size()) + 1), EXPORT_NONE);
         EXPECT_EQ(ExportFormatOfFilterLine(*c.item, 0), EXPORT_NONE);
     }
-    for (int format : {EXPORT_WORD, EXPORT_EXCEL})
-        EXPECT_FALSE(HasExportWriter(format)) << format;
     for (int format : {EXPORT_TEXT, EXPORT_NOTE_DELIMITED, EXPORT_DBF, EXPORT_DELIMITED, EXPORT_RTF, EXPORT_HTML,
-                       EXPORT_JPEG, EXPORT_PNG, EXPORT_ASK, EXPORT_STACK})
+                       EXPORT_JPEG, EXPORT_PNG, EXPORT_ASK, EXPORT_STACK, EXPORT_WORD, EXPORT_EXCEL})
         EXPECT_TRUE(HasExportWriter(format)) << format;
     EXPECT_EQ(DefaultExportExtension(EXPORT_HTML), ".htm");
     EXPECT_EQ(ExportListLines(topic).size(), 4u); // Text, Text w/ Note Delimiter, RTF, Korvane 1.0 Stack
