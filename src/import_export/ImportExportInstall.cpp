@@ -2,11 +2,14 @@
 
 #include "app/AppHost.h"
 #include "attachments/AttachmentsHost.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
 #include "grid/GridHost.h"
 #include "html/HtmlData.h"
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportFolder.h"
+#include "selector/RtfWriter.h"
 
 namespace {
 
@@ -38,10 +41,23 @@ public:
     int ImportFolderAsTopic(CFolderLinkData& link) override { return ConvertFolderToTopic(link); }
 };
 
+// A note bound to an RTF file is written by the RTF export's writer.
+class CNoteRtfWriter final : public IDocRtfWriter
+{
+public:
+    bool RtfOfNote(CDocData& note, std::string& rtf) override
+    {
+        rtf = RtfOfElement(&note);
+        return !rtf.empty();
+    }
+};
+
 } // namespace
 
 void InstallImportExport()
 {
+    static CNoteRtfWriter noteRtf;
+    DocumentHost().rtfWriter.Install(&noteRtf);
     static CWebPageKind webPages;
     ImportExportHost().webPages.Install(&webPages);
     static CDelimitedTableReader delimitedTables;
