@@ -16,7 +16,10 @@
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
 #include "elements/ElemTypes.h"
+#include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "grid/GridHost.h"
+#include "grid/GridInstall.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportExportInstall.h"
 #include "support/FileSizeLimit.h"
@@ -47,6 +50,9 @@ protected:
         DatabaseTest::SetUp();
         RegisterDocumentModel();
         InstallImportExport();
+        // The grid's install answers the delimited reader; the notes' conversions are put back after.
+        m_previousConversions = DocumentHost().conversions.Install(nullptr);
+        InstallGrid();
         m_dir = fs::path(m_folder) / "bound";
         fs::create_directories(m_dir);
     }
@@ -55,6 +61,8 @@ protected:
         for (CElementData* item : m_made)
             delete item;
         DocumentHost().rtfWriter.Uninstall();
+        DatabaseHost().delimitedFiles.Uninstall();
+        DocumentHost().conversions.Install(m_previousConversions);
         ImportExportHost().webPages.Uninstall();
         GridHost().delimitedTables.Uninstall();
         AppHost().webPages.Uninstall();
@@ -94,6 +102,7 @@ protected:
 
     fs::path m_dir;
     std::vector<CElementData*> m_made;
+    INoteConversions* m_previousConversions = nullptr;
 };
 
 // Each type gets its kind, bound and read, captioned with the file's name; the file stays as it was.
@@ -275,6 +284,73 @@ TEST_F(ExternalFileBindingTest, AnRtfNoteIsWrittenBackAsRtf)
     ASSERT_NE(again, nullptr) << reason;
     EXPECT_EQ(PlainOf(again), PlainOf(note));
     EXPECT_NE(TextOf(again).find("B:Arial\x02" "friend"), std::string::npos) << TextOf(again);
+}
+
+// A CSV file opened as a database, a cell edited and written back; python's csv reads every row.
+TEST_F(ExternalFileBindingTest, ACsvFileIsADatabaseWrittenBackWhole)
+{
+    const std::string original = "Name,City,Note\r\nAnn,Oslo,\"says \"\"hi\"\"\"\r\n\"Bob, Jr\",Rome,\r\n";
+    const fs::path path = Write("people.csv", original);
+    std::string reason;
+    CElementData* item = Make(path, &reason);
+    ASSERT_NE(item, nullptr) << reason;
+    ASSERT_EQ(item->GetTypeCode(), ET_DATABASE);
+    auto* database = static_cast<CDatabaseData*>(item);
+    EXPECT_EQ(database->GetRecordCount(), 2);
+    EXPECT_EQ(database->GetColumnCount(), 3);
+    EXPECT_EQ(Bits(item), kBound | kLoaded);
+    EXPECT_EQ(ReadBytes(path), original);
+
+    // Ann's city, found by its text whichever order the cells are held in.
+    int cityColumn = -1, annCell = -1;
+    for (int c = 0; c < database->GetColumnCount(); ++c)
+        if (database->GetColumn(c)->GetCaption() == "City")
+            cityColumn = c;
+    ASSERT_GE(cityColumn, 0);
+    for (int cell = 0; cell < 2; ++cell)
+        if (database->GetColumn(cityColumn)->GetCellText(cell) == "Oslo")
+            annCell = cell;
+    ASSERT_GE(annCell, 0);
+    database->GetColumn(cityColumn)->SetCellText(annCell, "Bergen");
+    database->SetChanged(true, false);
+    ASSERT_TRUE(item->HasState(kChanged));
+    // A failed write leaves the file and the changed mark.
+    {
+        CFileSizeLimit full(8);
+        item->FlushExternalFile(false);
+    }
+    EXPECT_TRUE(item->HasState(kChanged));
+    EXPECT_EQ(ReadBytes(path), original);
+    item->FlushExternalFile(false);
+    EXPECT_FALSE(item->HasState(kChanged));
+
+    int status = 0;
+    const std::string rows = office_read_back::RunPython(m_dir, R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    for row in csv.reader(f):
+        print(repr(row))
+)", {path.string()}, status);
+    ASSERT_EQ(status, 0) << rows;
+    EXPECT_EQ(rows, "['Name', 'City', 'Note']\n['Ann', 'Bergen', 'says \"hi\"']\n['Bob, Jr', 'Rome', '']\n");
+}
+
+// Delimited files that are no table give a reason, make no item and stay as they were.
+TEST_F(ExternalFileBindingTest, BadDelimitedFilesMakeNoDatabase)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"open.csv", "a,b\r\n\"never closed,x\r\n1,2\r\n"},
+        {"escaped.csv", "a,b\r\n\"two \"\" quotes,x\r\n"},
+        {"binary.csv", std::string("a,b\r\n\0\x01\x02,3\r\n", 11)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path path = Write(name, bytes);
+        std::string reason;
+        EXPECT_EQ(Make(path, &reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
 }
 
 class ExternalFileOfficeTest : public ExternalFileBindingTest
