@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ExternalFileItems.h"
 #include "platform/HostSlot.h"
 
 struct CItemCommandState;
@@ -92,8 +93,12 @@ public:
     virtual bool ChooseFilesToOpen(COpenChoice& /*choice*/) { return false; }
     // MAY: the Save As dialog of an item bound to an external file; by default cancelled (false).
     virtual bool ChooseSaveAsPath(CSaveAsRequest& /*request*/) { return false; }
-    // MAY: a new item bound to the file, of the kind that shows its type; by default none (null).
-    virtual CElementData* CreateItemForExternalFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
+    // MAY: a new item bound to the file, of the kind that shows its type, its body read; by default
+    // the model's item (null when none shows the type or the file cannot be read).
+    virtual CElementData* CreateItemForExternalFile(const std::string& path, int fileType)
+    {
+        return MakeItemForExternalFile(path, fileType, true);
+    }
     // MAY: the folder a new file manager shows; folder holds the one chosen last before and the
     // chosen one after. By default cancelled (false).
     virtual bool ChooseFolderToManage(std::string& /*folder*/) { return false; }

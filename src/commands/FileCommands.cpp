@@ -15,6 +15,7 @@
 #include "app/Housekeeping.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
+#include "commands/ExternalFileItems.h"
 #include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -100,9 +101,12 @@ CFileData* NewDataFile(const std::string& path, bool readOnly, int fileType)
     return file;
 }
 
+// Why the last item for a file was not made.
+std::string g_notShownReason;
+
 CElementData* CreateItemForExternalFile(const std::string& path, int fileType)
 {
-    return CommandsHost().files.Get().CreateItemForExternalFile(path, fileType);
+    return MakeItemForExternalFile(path, fileType, true, &g_notShownReason);
 }
 
 // The type by the extension; the older data-file formats count as data files.
@@ -116,7 +120,10 @@ int FileTypeOf(const std::string& path)
 
 void ReportNotShown(const std::string& path)
 {
-    SafeMessageBox("The file\n" + path + "\ncannot be shown as an item.", Msg::IconInformation);
+    std::string text = "The file\n" + path + "\ncannot be shown as an item.";
+    if (!g_notShownReason.empty())
+        text += "\n\n" + g_notShownReason;
+    SafeMessageBox(text, Msg::IconInformation);
 }
 
 void OpenOneFile(CCollectionData* target, const std::string& path, const COpenChoice& choice, bool localMail)

@@ -253,6 +253,14 @@ public:
     // line a record the Selector filter lets through, in grid order. Lines end with CR LF.
     bool ExportDelimited(std::string& out, char delimiter, bool header);
     bool ExportAsText(std::string& out, uint32_t flags) override;
+    // A comma- or tab-delimited file as the records: read through the delimited reader, written
+    // back whole beside the file and renamed over it.
+    bool CanUseExternalFile() const override { return true; }
+    bool CreateExternalFile(const std::string& path) override;
+    bool LoadExternalFile() override;
+    bool SaveExternalFile() override;
+    bool CloseForExternalFile() override;
+    void OnExternalFileLoaded() override { Refresh(); }
     CCellProperty GetShownCellProperty(CCellLocator& locator);
     // A formula's caption references become positions before the text is stored.
     void SetCellTextAt(int row, int column, const std::string& text);

@@ -74,7 +74,22 @@ public:
     virtual std::vector<CChartPicture> MakeChartPictures(CDatabaseData& /*database*/) { return {}; }
 };
 
+// The reader of delimited files for databases bound to one, answered by the database wizard's.
+class IDelimitedFileReader
+{
+public:
+    virtual ~IDelimitedFileReader() = default;
+    // MAY: the file read into a new database (the caller owns it), or null with why it was
+    // refused; by default there is no reader and nothing is read.
+    virtual CDatabaseData* ReadDelimitedFile(const std::string& /*path*/, std::string& why)
+    {
+        why = "Delimited files cannot be read.";
+        return nullptr;
+    }
+};
+
 struct CDatabaseHost {
+    CHostSlot<IDelimitedFileReader> delimitedFiles{"database: delimited files"};
     CHostSlot<IDatabaseSync> sync{"database: sync"};
     CHostSlot<IDatabaseDialogs> dialogs{"database: dialogs"};
     CHostSlot<IGridTablePrinter> gridTables{"database: grid tables"};

@@ -234,9 +234,8 @@ void CDocData::CopyAttributes(CElementData* other)
 
 void CDocData::EnsureBodyLoaded()
 {
-    if (IsBoundToExternalFile() && HasState(State::ExternalBodyPending) &&
-        !HasState(State::ExternalState24))
-        LoadExternalFile();
+    if (IsBoundToExternalFile())
+        EnsureExternalBodyLoaded();
 }
 
 void CDocData::ResetText(bool reset)

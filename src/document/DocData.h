@@ -145,6 +145,12 @@ public:
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
     bool SaveExternalFile() override;
+    // A note may show a text or RTF file; a field may not.
+    bool CanUseExternalFile() const override { return !const_cast<CDocData*>(this)->AsField(); }
+    bool LoadExternalFile() override;
+    bool CloseForExternalFile() override;
+    // Why the last load of the bound file failed (empty after a good one).
+    const std::string& GetExternalLoadError() const { return m_strExternalLoadError; }
     int GetTextLength() override;
     // The text without commands (links and comments as they show), lines indented under the
     // caption line.
@@ -546,6 +552,7 @@ protected:
     bool m_bTakeCaretColumn = false;
 
 private:
+    std::string m_strExternalLoadError;
     // The next stretch in the key's styles from a position; from the caret, the caret's own
     // stretch is no hit.
     int32_t FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret);

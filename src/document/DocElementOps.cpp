@@ -2,6 +2,7 @@
 // its text forms, statistics, comparison, sizes and its external file.
 
 #include <atomic>
+#include <cerrno>
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
@@ -11,11 +12,16 @@
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocTextUtil.h"
+#include "document/DocumentHost.h"
+#include "document/RtfReader.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
 #include "platform/CompactInt.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "topics/Undo.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -295,17 +301,139 @@ int32_t CDocData::GetMemorySize(bool countSelf)
 
 // ---- the external file ------------------------------------------------------------------------------
 
+namespace {
+
+// The bytes are UTF-8 with at least one character beyond ASCII.
+bool IsUtf8Text(const std::string& bytes)
+{
+    bool wide = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        wide |= length > 1;
+        i += length;
+    }
+    return wide;
+}
+
+// Every group that opens closes again, and nothing follows the outer one but white space.
+bool IsWholeRtf(const std::string& bytes)
+{
+    int depth = 0;
+    bool closed = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (closed) {
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+                return false;
+            continue;
+        }
+        if (c == '\\')
+            ++i;
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth == 0)
+            closed = true;
+    }
+    return closed;
+}
+
+// Beyond any note's text: such a file is refused before it is read.
+constexpr size_t kLargestBoundFile = 64u << 20;
+
+bool IsPlainTextBinding(const std::string& path, int type)
+{
+    // The extension is compared whole: "c" is a text file, "cs" or "doc" is not.
+    return type == 0 || (type == 254 && IsTextFileExtension(GetExtension(path)));
+}
+
+} // namespace
+
+bool CDocData::LoadExternalFile()
+{
+    const std::string& path = GetExternalFilePath();
+    const int type = GetExternalFileType();
+    m_strExternalLoadError.clear();
+    auto fail = [&](const char* reason) {
+        m_strExternalLoadError = reason;
+        return false;
+    };
+    const bool rtf = type == 7;
+    if (path.empty() || (!rtf && !IsPlainTextBinding(path, type)))
+        return fail("The file is of no kind a note shows.");
+    std::string bytes;
+    const int error = ReadRegularFile(path, bytes, kLargestBoundFile, true);
+    if (error == EFBIG)
+        return fail("The file is larger than a note holds.");
+    if (error != 0)
+        return fail("The file cannot be read.");
+    CUndoSuspender quiet;
+    m_strText.assign(1, kEndMarker);
+    m_nAnchor = -1;
+    SetCaret(0);
+    if (rtf) {
+        const size_t start = bytes.find_first_not_of(" \t\r\n");
+        if (start == std::string::npos || bytes.compare(start, 5, "{\\rtf") != 0)
+            return fail("The file is no RTF file.");
+        if (!IsWholeRtf(bytes))
+            return fail("The RTF file is cut short: a group is not closed.");
+        CRTFPtrImport reader(bytes);
+        bool truncated = false;
+        // E_UNEXPECTED: no text at all, an empty note.
+        const HRESULT read = ImportRtfStream(reader, truncated);
+        if (read != S_OK && read != E_UNEXPECTED)
+            return fail("The RTF file cannot be read.");
+        if (truncated) {
+            m_strText.assign(1, kEndMarker);
+            return fail("The file is larger than a note holds.");
+        }
+        CompactCommands();
+    } else {
+        if (bytes.find('\0') != std::string::npos)
+            return fail("The file holds binary data, not text.");
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes = Utf8ToCodePage(std::string_view(bytes).substr(3));
+        else if (IsUtf8Text(bytes))
+            bytes = Utf8ToCodePage(bytes);
+        CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+        bool more = false, split = false;
+        if (!bytes.empty() && ImportAscii(file, more, split) != S_OK)
+            return fail("The text file cannot be read.");
+        if (more) {
+            m_strText.assign(1, kEndMarker);
+            return fail("The file is larger than a note holds.");
+        }
+    }
+    SetCaret(0);
+    return true;
+}
+
+bool CDocData::CloseForExternalFile()
+{
+    CElementData::CloseForExternalFile();
+    // A body that is not the file's must not be written over it.
+    m_strText.assign(1, kEndMarker);
+    m_nAnchor = -1;
+    m_nCaret = 0;
+    DeleteAttachments();
+    return true;
+}
+
 bool CDocData::SaveExternalFile()
 {
     const std::string& path = GetExternalFilePath();
     const int type = GetExternalFileType();
-    // The extension is compared whole: "c" is a text file, "cs" or "doc" is not.
-    const bool plain = type == 0 || (type == 254 && IsTextFileExtension(GetExtension(path)));
+    const bool plain = IsPlainTextBinding(path, type);
     // A body that was never read from the file must not overwrite it.
-    if (!plain || path.empty() || !HasState(State::ExternalOpen))
+    if ((!plain && type != 7) || path.empty() || !HasState(State::ExternalOpen))
         return false;
     std::string text;
-    if (!ExportAsText(text, 0))
+    if (plain ? !ExportAsText(text, 0) : !DocumentHost().rtfWriter.Get().RtfOfNote(*this, text))
         return false;
     try {
         CSafeFile file(path);

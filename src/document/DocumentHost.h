@@ -275,6 +275,16 @@ public:
     }
 };
 
+// The RTF writer, for a note bound to an RTF file.
+class IDocRtfWriter
+{
+public:
+    virtual ~IDocRtfWriter() = default;
+    // MAY: the note as the bytes of an RTF file; false when there is no writer, as by default (the
+    // bound file is then not written and the note stays changed).
+    virtual bool RtfOfNote(CDocData& /*note*/, std::string& /*rtf*/) { return false; }
+};
+
 struct CDocumentHost {
     CHostSlot<IDocAttachmentHost> attachments{"document: attachments"};
     CHostSlot<IAttachmentDialogs> attachmentDialogs{"document: attachment dialogs"};
@@ -286,6 +296,7 @@ struct CDocumentHost {
     CHostSlot<INoteConversions> conversions{"document: conversions"};
     CHostSlot<IDocHtmlReader> htmlReader{"document: HTML reader"};
     CHostSlot<IDocPictures> pictures{"document: pictures"};
+    CHostSlot<IDocRtfWriter> rtfWriter{"document: RTF writer"};
 };
 
 CDocumentHost& DocumentHost();

@@ -1,13 +1,16 @@
 #include "grid/GridInstall.h"
 
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
 #include "foundation/Messages.h"
+#include "grid/DBWizard.h"
 #include "grid/Diagram.h"
 #include "grid/EReport.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -77,12 +80,56 @@ CReportNoteConversions& Conversions()
     return conversions;
 }
 
+
+// Bound delimited files are read by the wizard's reader, once they are known to be text whose
+// quotes all close.
+class CWizardDelimitedFiles final : public IDelimitedFileReader
+{
+public:
+    CDatabaseData* ReadDelimitedFile(const std::string& path, std::string& why) override
+    {
+        std::string bytes;
+        if (ReadRegularFile(path, bytes, SIZE_MAX, true) != 0) {
+            why = "The file cannot be read.";
+            return nullptr;
+        }
+        if (bytes.find('\0') != std::string::npos) {
+            why = "The file holds binary data, not delimited text.";
+            return nullptr;
+        }
+        bool quoted = false, fieldStarted = false;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
+                    ++i;
+                else if (c == '"')
+                    quoted = false;
+            } else if (c == '"' && !fieldStarted) {
+                quoted = fieldStarted = true;
+            } else {
+                fieldStarted = !(c == ',' || c == '\t' || c == '\r' || c == '\n');
+            }
+        }
+        if (quoted) {
+            why = "A quoted field is not closed.";
+            return nullptr;
+        }
+        std::unique_ptr<CDatabaseData> database = ImportDelimitedDatabase(path);
+        if (!database)
+            why = "The file cannot be read as delimited text.";
+        return database.release();
+    }
+};
+
 } // namespace
 
 INoteConversions& GetReportNoteConversions() { return Conversions(); }
 
 void InstallGrid()
 {
+    static CWizardDelimitedFiles delimitedFiles;
+    DatabaseHost().delimitedFiles.Install(&delimitedFiles);
     RegisterReports();
     RegisterGridCharts();
     INoteConversions* previous = DocumentHost().conversions.Install(&Conversions());

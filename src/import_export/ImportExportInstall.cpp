@@ -2,12 +2,15 @@
 
 #include "app/AppHost.h"
 #include "attachments/AttachmentsHost.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
 #include "grid/GridHost.h"
 #include "html/HtmlData.h"
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportFolder.h"
 #include "import_export/OfficeConversion.h"
+#include "selector/RtfWriter.h"
 
 namespace {
 
@@ -46,10 +49,23 @@ public:
     bool WordDocumentAsRtf(const std::string& bytes, std::string& rtf) override { return WordBytesAsRtf(bytes, rtf); }
 };
 
+// A note bound to an RTF file is written by the RTF export's writer.
+class CNoteRtfWriter final : public IDocRtfWriter
+{
+public:
+    bool RtfOfNote(CDocData& note, std::string& rtf) override
+    {
+        rtf = RtfOfElement(&note);
+        return !rtf.empty();
+    }
+};
+
 } // namespace
 
 void InstallImportExport()
 {
+    static CNoteRtfWriter noteRtf;
+    DocumentHost().rtfWriter.Install(&noteRtf);
     static CWebPageKind webPages;
     ImportExportHost().webPages.Install(&webPages);
     static CDelimitedTableReader delimitedTables;

@@ -470,6 +470,9 @@ void CCollectionData::WriteChild(CArchive& ar, CElementData* child, int version,
         child->FlushExternalFile(false);
         return;
     }
+    // Saving the data file writes bound bodies back to their files.
+    if (mode.saving)
+        child->FlushExternalFile(false);
     child->Lock(-1);
     CElementData* replacement = nullptr;
     try {

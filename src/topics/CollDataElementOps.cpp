@@ -130,6 +130,8 @@ void CCollectionData::FillStampMarkers(const CStampValues& values)
 
 void CCollectionData::FlushExternalFile(bool force)
 {
+    // A bound topic or database writes its own file, then its children theirs.
+    CElementData::FlushExternalFile(force);
     ForEachChildDown(*this, kAllChildren, [&](CElementData* child) { child->FlushExternalFile(force); });
 }
 

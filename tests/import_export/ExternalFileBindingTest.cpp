@@ -1,0 +1,423 @@
+// Files opened as items: the kind made for each file type, the binding's state bits through load,
+// edit and write-back, files that cannot be shown, and an office suite's RTF file edited and read
+// back by the suite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OfficeReadBack.h"
+#include "app/AppHost.h"
+#include "attachments/AttachmentsHost.h"
+#include "commands/ExternalFileItems.h"
+#include "database/DatabaseFixture.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
+#include "elements/ElemTypes.h"
+#include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
+#include "grid/GridHost.h"
+#include "grid/GridInstall.h"
+#include "import_export/ImportExportHost.h"
+#include "import_export/ImportExportInstall.h"
+#include "support/FileSizeLimit.h"
+#include "topics/CollData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kBound = State::ExternalInForce;
+constexpr uint32_t kLoaded = State::ExternalOpen;
+constexpr uint32_t kFailed = State::ExternalState23;
+constexpr uint32_t kLoading = State::ExternalState24;
+constexpr uint32_t kChanged = State::ExternalWriteBack;
+constexpr uint32_t kBindingBits = kBound | kLoaded | kFailed | kLoading | kChanged;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ExternalFileBindingTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        RegisterDocumentModel();
+        InstallImportExport();
+        // The grid's install answers the delimited reader; the notes' conversions are put back after.
+        m_previousConversions = DocumentHost().conversions.Install(nullptr);
+        InstallGrid();
+        m_dir = fs::path(m_folder) / "bound";
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        for (CElementData* item : m_made)
+            delete item;
+        DocumentHost().rtfWriter.Uninstall();
+        DatabaseHost().delimitedFiles.Uninstall();
+        DocumentHost().conversions.Install(m_previousConversions);
+        ImportExportHost().webPages.Uninstall();
+        GridHost().delimitedTables.Uninstall();
+        AppHost().webPages.Uninstall();
+        AttachmentsHost().folderImport.Uninstall();
+        DatabaseTest::TearDown();
+    }
+    fs::path Write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    CElementData* Make(const fs::path& path, std::string* reason = nullptr, bool loadNow = true)
+    {
+        CElementData* item = MakeItemForExternalFile(path.string(), -2, loadNow, reason);
+        if (item)
+            m_made.push_back(item);
+        return item;
+    }
+    static uint32_t Bits(CElementData* item) { return item->GetStateWord() & kBindingBits; }
+    // The note's text without its end marker.
+    static std::string TextOf(CElementData* item)
+    {
+        std::string text = item->AsDocument()->GetTextRef();
+        if (!text.empty())
+            text.pop_back();
+        return text;
+    }
+
+    // The note as plain text.
+    static std::string PlainOf(CElementData* item)
+    {
+        std::string text;
+        EXPECT_TRUE(item->AsDocument()->ExportAsText(text, 0));
+        return text;
+    }
+
+    fs::path m_dir;
+    std::vector<CElementData*> m_made;
+    INoteConversions* m_previousConversions = nullptr;
+};
+
+// Each type gets its kind, bound and read, captioned with the file's name; the file stays as it was.
+TEST_F(ExternalFileBindingTest, EachFileTypeGetsItsKindOrNone)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int kind;         // 0: none is made
+        int storedType;
+    };
+    const std::vector<Case> cases = {
+        {"plain.txt", "first line\r\nsecond line\r\n", ET_NOTE, 0},
+        {"notes.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello {\\b bold} end\\par}", ET_NOTE, 7},
+        {"page.html", "<html><body><p>Page</p></body></html>", ET_HTML_FIELD, 8},
+        {"store.kvb", "not a data file", 0, 0},
+        {"photo.jpg", "\xFF\xD8\xFF", 0, 0},
+        {"table.dbf", "x", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Write(c.name, c.bytes);
+        std::string reason;
+        CElementData* item = Make(path, &reason);
+        if (c.kind == 0) {
+            EXPECT_EQ(item, nullptr);
+            EXPECT_FALSE(reason.empty());
+        } else {
+            ASSERT_NE(item, nullptr) << reason;
+            EXPECT_EQ(item->GetTypeCode(), c.kind);
+            EXPECT_EQ(item->GetCaption(), c.name);
+            EXPECT_EQ(item->GetExternalFileType(), c.storedType);
+            EXPECT_EQ(item->GetExternalFileName(), path.string());
+            EXPECT_EQ(Bits(item), kBound | kLoaded);
+            EXPECT_TRUE(item->IsExternalAttached());
+        }
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+    CElementData* text = MakeItemForExternalFile((m_dir / "plain.txt").string(), -2, true, nullptr);
+    ASSERT_NE(text, nullptr);
+    m_made.push_back(text);
+    EXPECT_EQ(TextOf(text), "first line\rsecond line\r");
+    CElementData* rtf = m_made[1];
+    EXPECT_EQ(PlainOf(rtf).rfind("Hello bold end", 0), 0u) << PlainOf(rtf);
+}
+
+// Files that cannot be shown give a reason, make no item and stay as they were.
+TEST_F(ExternalFileBindingTest, BadFilesGiveAReasonAndNoItem)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"binary.txt", std::string("MZ\x90\0\x03\0\0\0", 8), "The file holds binary data, not text."},
+        {"cut.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello {\\b bold", "The RTF file is cut short: a group is not closed."},
+        {"fake.rtf", "Just words, no RTF.", "The file is no RTF file."},
+        {"trailing.rtf", "{\\rtf1 a}} more", "The RTF file is cut short: a group is not closed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Write(c.name, c.bytes);
+        std::string reason;
+        EXPECT_EQ(Make(path, &reason), nullptr);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+    std::string reason;
+    EXPECT_EQ(Make(m_dir / "missing.txt", &reason), nullptr);
+    EXPECT_EQ(reason, "The file cannot be read.");
+    EXPECT_FALSE(fs::exists(m_dir / "missing.txt"));
+}
+
+// The bits through the binding's life: loaded, an edit marks it changed, the write-back clears it,
+// a write that fails keeps it and leaves the file whole, unbinding keeps the body.
+TEST_F(ExternalFileBindingTest, TheBindingBitsFollowEditsAndWrites)
+{
+    const fs::path path = Write("diary.txt", "monday\r\n");
+    CElementData* item = Make(path);
+    ASSERT_NE(item, nullptr);
+    CDocData* note = item->AsDocument();
+    EXPECT_EQ(Bits(item), kBound | kLoaded);
+
+    note->SetText("monday\rtuesday\r", false);
+    EXPECT_EQ(Bits(item), kBound | kLoaded | kChanged);
+    item->FlushExternalFile(false);
+    EXPECT_EQ(Bits(item), kBound | kLoaded);
+    EXPECT_EQ(ReadBytes(path), "monday\r\ntuesday\r\n");
+
+    note->SetText(std::string(4000, 'w'), false);
+    ASSERT_TRUE(item->HasState(kChanged));
+    {
+        CFileSizeLimit full(64);
+        item->FlushExternalFile(false);
+    }
+    EXPECT_EQ(Bits(item), kBound | kLoaded | kChanged);
+    EXPECT_EQ(ReadBytes(path), "monday\r\ntuesday\r\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"diary.txt"});
+
+    item->FlushExternalFile(false);
+    EXPECT_EQ(ReadBytes(path), std::string(4000, 'w') + "\r\n");
+    EXPECT_FALSE(item->HasState(kChanged));
+
+    EXPECT_TRUE(item->UnbindExternalFile(false, false));
+    EXPECT_EQ(Bits(item), 0u);
+    EXPECT_EQ(item->GetExternalFileName(), "");
+    EXPECT_EQ(TextOf(item), std::string(4000, 'w'));
+    note->SetText("after", false);
+    item->FlushExternalFile(true);
+    EXPECT_EQ(ReadBytes(path), std::string(4000, 'w') + "\r\n");
+}
+
+// A note whose load watches its own state: a load is running while the file is read, and no
+// second load can start then.
+class CWatchedNote : public CDocData
+{
+public:
+    bool LoadExternalFile() override
+    {
+        loadingSeen = HasState(kLoading);
+        secondLoad = EnsureExternalBodyLoaded();
+        ++loads;
+        return CDocData::LoadExternalFile();
+    }
+    bool loadingSeen = false;
+    bool secondLoad = true;
+    int loads = 0;
+};
+
+TEST_F(ExternalFileBindingTest, ALoadIsMarkedRunningAndAFailedOneIsRetriedByShowItem)
+{
+    const fs::path path = m_dir / "later.txt";
+    auto* note = new CWatchedNote;
+    m_made.push_back(note);
+    ASSERT_TRUE(note->BindExternalFile(path.string(), 0, false));
+    EXPECT_EQ(note->GetExternalFileType(), 0);
+    EXPECT_EQ(Bits(note), kBound);
+
+    // The file is not there yet: the load fails, the note is failed and detached.
+    EXPECT_FALSE(note->EnsureExternalBodyLoaded());
+    EXPECT_TRUE(note->loadingSeen);
+    EXPECT_FALSE(note->secondLoad);
+    EXPECT_EQ(note->loads, 1);
+    EXPECT_EQ(Bits(note), kBound | kFailed);
+    EXPECT_FALSE(note->IsExternalAttached());
+    EXPECT_EQ(note->GetExternalLoadError(), "The file cannot be read.");
+    EXPECT_FALSE(note->EnsureExternalBodyLoaded());
+    EXPECT_EQ(note->loads, 1);
+
+    Write("later.txt", "now it is here\r\n");
+    EXPECT_TRUE(note->ShowItem());
+    EXPECT_EQ(note->loads, 2);
+    EXPECT_EQ(Bits(note), kBound | kLoaded);
+    EXPECT_TRUE(note->IsExternalAttached());
+    EXPECT_EQ(TextOf(note), "now it is here\r");
+    EXPECT_FALSE(note->HasState(kLoading));
+}
+
+// An RTF file is written back by the RTF writer and reads back as the note.
+TEST_F(ExternalFileBindingTest, AnRtfNoteIsWrittenBackAsRtf)
+{
+    const fs::path path = Write("letter.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear {\\b friend}\\par}");
+    CElementData* item = Make(path);
+    ASSERT_NE(item, nullptr);
+    CDocData* note = item->AsDocument();
+    note->SetText(TextOf(item) + "P.S. caf\xE9", false);
+    ASSERT_TRUE(item->HasState(kChanged));
+    item->FlushExternalFile(false);
+    EXPECT_FALSE(item->HasState(kChanged));
+    const std::string written = ReadBytes(path);
+    EXPECT_EQ(written.rfind("{\\rtf", 0), 0u) << written;
+
+    std::string reason;
+    CElementData* again = Make(path, &reason);
+    ASSERT_NE(again, nullptr) << reason;
+    EXPECT_EQ(PlainOf(again), PlainOf(note));
+    EXPECT_NE(TextOf(again).find("B:Arial\x02" "friend"), std::string::npos) << TextOf(again);
+}
+
+// A CSV file opened as a database, a cell edited and written back; python's csv reads every row.
+TEST_F(ExternalFileBindingTest, ACsvFileIsADatabaseWrittenBackWhole)
+{
+    const std::string original = "Name,City,Note\r\nAnn,Oslo,\"says \"\"hi\"\"\"\r\n\"Bob, Jr\",Rome,\r\n";
+    const fs::path path = Write("people.csv", original);
+    std::string reason;
+    CElementData* item = Make(path, &reason);
+    ASSERT_NE(item, nullptr) << reason;
+    ASSERT_EQ(item->GetTypeCode(), ET_DATABASE);
+    auto* database = static_cast<CDatabaseData*>(item);
+    EXPECT_EQ(database->GetRecordCount(), 2);
+    EXPECT_EQ(database->GetColumnCount(), 3);
+    EXPECT_EQ(Bits(item), kBound | kLoaded);
+    EXPECT_EQ(ReadBytes(path), original);
+
+    // Ann's city, found by its text whichever order the cells are held in.
+    int cityColumn = -1, annCell = -1;
+    for (int c = 0; c < database->GetColumnCount(); ++c)
+        if (database->GetColumn(c)->GetCaption() == "City")
+            cityColumn = c;
+    ASSERT_GE(cityColumn, 0);
+    for (int cell = 0; cell < 2; ++cell)
+        if (database->GetColumn(cityColumn)->GetCellText(cell) == "Oslo")
+            annCell = cell;
+    ASSERT_GE(annCell, 0);
+    database->GetColumn(cityColumn)->SetCellText(annCell, "Bergen");
+    database->SetChanged(true, false);
+    ASSERT_TRUE(item->HasState(kChanged));
+    // A failed write leaves the file and the changed mark.
+    {
+        CFileSizeLimit full(8);
+        item->FlushExternalFile(false);
+    }
+    EXPECT_TRUE(item->HasState(kChanged));
+    EXPECT_EQ(ReadBytes(path), original);
+    item->FlushExternalFile(false);
+    EXPECT_FALSE(item->HasState(kChanged));
+
+    int status = 0;
+    const std::string rows = office_read_back::RunPython(m_dir, R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    for row in csv.reader(f):
+        print(repr(row))
+)", {path.string()}, status);
+    ASSERT_EQ(status, 0) << rows;
+    EXPECT_EQ(rows, "['Name', 'City', 'Note']\n['Ann', 'Bergen', 'says \"hi\"']\n['Bob, Jr', 'Rome', '']\n");
+}
+
+// Delimited files that are no table give a reason, make no item and stay as they were.
+TEST_F(ExternalFileBindingTest, BadDelimitedFilesMakeNoDatabase)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"open.csv", "a,b\r\n\"never closed,x\r\n1,2\r\n"},
+        {"escaped.csv", "a,b\r\n\"two \"\" quotes,x\r\n"},
+        {"binary.csv", std::string("a,b\r\n\0\x01\x02,3\r\n", 11)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path path = Write(name, bytes);
+        std::string reason;
+        EXPECT_EQ(Make(path, &reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
+class ExternalFileOfficeTest : public ExternalFileBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        ExternalFileBindingTest::SetUp();
+        if (!office_read_back::COffice::Installed())
+            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    }
+};
+
+// The office suite makes an RTF file with bold words and a table; it is opened as a note, edited,
+// written back, and the suite reads the edit, the table's cells and the bold run.
+TEST_F(ExternalFileOfficeTest, AnOfficeRtfFileIsEditedAndReadBackByTheSuite)
+{
+    const fs::path html = Write("source.html",
+                                "<html><body><p>Intro <b>Strong words</b> here.</p>"
+                                "<table border=\"1\"><tr><td>cell one</td><td>cell two</td></tr>"
+                                "<tr><td>cell three</td><td>cell four</td></tr></table>"
+                                "<p>Closing line.</p></body></html>");
+    office_read_back::COffice office(m_dir / "office");
+    const auto rtfs = office.Convert({html}, "rtf:Rich Text Format", "rtf", m_dir / "made", "HTML (StarWriter)");
+    ASSERT_EQ(rtfs.size(), 1u) << office.Log();
+
+    std::string reason;
+    CElementData* item = Make(rtfs[0], &reason);
+    ASSERT_NE(item, nullptr) << reason;
+    CDocData* note = item->AsDocument();
+    const std::string body = PlainOf(item);
+    for (const char* part : {"Strong words", "cell one", "cell four", "Closing line."})
+        EXPECT_NE(body.find(part), std::string::npos) << part << " in\n" << body;
+    note->SetText(TextOf(item) + "\rAdded by Korvane", false);
+    ASSERT_TRUE(item->HasState(kChanged));
+    item->FlushExternalFile(false);
+    ASSERT_FALSE(item->HasState(kChanged));
+
+    const auto texts = office.Convert({rtfs[0]}, "txt:Text (encoded):UTF8", "txt", m_dir / "text");
+    ASSERT_EQ(texts.size(), 1u) << office.Log();
+    const std::string text = office_read_back::ConvertedText(texts[0]);
+    for (const char* part : {"Intro Strong words here.", "cell one", "cell two", "cell four", "Closing line.",
+                             "Added by Korvane"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    const auto flats = office.Convert({rtfs[0]}, "fodt", "fodt", m_dir / "flat");
+    ASSERT_EQ(flats.size(), 1u) << office.Log();
+    int status = 0;
+    const std::string bold = office_read_back::RunPython(m_dir, R"(
+import sys, xml.etree.ElementTree as ET
+ns = {'style': 'urn:oasis:names:tc:opendocument:xmlns:style:1.0',
+      'fo': 'urn:oasis:names:xmlns:xsl-fo-compatible:1.0',
+      'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0'}
+FO = '{urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0}'
+ST = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'
+TX = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
+root = ET.parse(sys.argv[1]).getroot()
+bold = set()
+for s in root.iter(ST + 'style'):
+    for p in s.iter(ST + 'text-properties'):
+        if p.get(FO + 'font-weight') == 'bold':
+            bold.add(s.get(ST + 'name'))
+runs = [''.join(span.itertext()) for span in root.iter(TX + 'span') if span.get(TX + 'style-name') in bold]
+print('|'.join(r for r in runs if r.strip()))
+)", {flats[0].string()}, status);
+    ASSERT_EQ(status, 0) << bold;
+    EXPECT_NE(bold.find("Strong words"), std::string::npos) << bold;
+    EXPECT_EQ(bold.find("Intro"), std::string::npos) << bold;
+}
+
+} // namespace
