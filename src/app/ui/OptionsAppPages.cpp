@@ -26,6 +26,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
+#include "app/ui/ToolbarPages.h"
 #include "app/ui/TransporterPage.h"
 #include "app/ui/VirusWarningPage.h"
 #include "foundation/FoundationHost.h"
@@ -299,6 +300,7 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
     RegisterTicklerBarPage();
+    RegisterToolbarPages();
     RegisterVirusWarningPage();
     RegisterCompatibilityPage();
     RegisterTransporterPage();
