@@ -65,7 +65,8 @@ void CMainFrame::UpdateClock()
         text += (text.empty() ? "" : "   ") + FormatDate(today, false);
     }
     const int width = text.empty() ? 0 : m_statusBar->GetTextExtent(CodePageToWx(text)).x + 8;
-    if (width != m_clockWidth && width > 0) {
+    // Without date and time the pane goes; shown again it takes its width back.
+    if (width == 0 || width != m_clockWidth || m_statusBar->GetPaneWidth(PANE_CLOCK) != width) {
         m_clockWidth = width;
         m_statusBar->SetFixedPaneWidth(PANE_CLOCK, width);
     }

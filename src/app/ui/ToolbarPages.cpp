@@ -8,6 +8,9 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
+
+#include <algorithm>
 
 #include <tuple>
 #include <vector>
@@ -18,7 +21,6 @@
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/OptionsDlg.h"
-#include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/CommandIds.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -65,7 +67,10 @@ public:
         m_active = AddList(row, IDC_ACTIVE_LABEL, "&Active Buttons", IDC_ACTIVE);
         SetSizerAndFit(row);
         ShowLists();
-        SetRemoving(false);
+        m_up->Disable();
+        m_down->Disable();
+        for (wxListBox* list : {m_available, m_active})
+            list->Bind(wxEVT_CHAR, [this, list](wxKeyEvent& event) { FindByLetters(list, event); });
 
         m_available->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { SetRemoving(false); event.Skip(); });
         m_active->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { SetRemoving(true); event.Skip(); });
@@ -135,6 +140,34 @@ private:
         m_down->Enable(removing);
     }
 
+    // Typed letters select the next line that starts with them, as list boxes do elsewhere; a
+    // pause of a second starts a new search.
+    void FindByLetters(wxListBox* list, wxKeyEvent& event)
+    {
+        const wxChar typed = static_cast<wxChar>(event.GetUnicodeKey());
+        if (typed < ' ' || event.HasModifiers()) {
+            event.Skip();
+            return;
+        }
+        const wxLongLong now = wxGetLocalTimeMillis();
+        m_typed = now - m_typedAt < 1000 ? m_typed + typed : wxString(typed);
+        m_typedAt = now;
+        const int count = static_cast<int>(list->GetCount());
+        // One letter moves on from the selected line; more letters refine the line found.
+        const int start = std::max(0, list->GetSelection()) + (m_typed.length() == 1 ? 1 : 0);
+        for (int step = 0; step < count; ++step) {
+            const int line = (start + step) % count;
+            if (list->GetString(static_cast<unsigned>(line)).Lower().StartsWith(m_typed.Lower())) {
+                list->SetSelection(line);
+                if (list == m_available)
+                    m_lists.SelectAvailable(line);
+                else
+                    m_lists.SelectActive(line);
+                return;
+            }
+        }
+    }
+
     static wxString NameOf(int index)
     {
         return wxString::FromUTF8(IsSeparatorButton(index) ? "---- Separator" : GetToolbarButton(index).name);
@@ -186,6 +219,8 @@ private:
     std::vector<int> m_snapshot;
     bool m_toolbarWasShown;
     bool m_removing = false;
+    wxString m_typed;
+    wxLongLong m_typedAt = 0;
     wxListBox *m_available, *m_active;
     wxButton *m_add, *m_separator, *m_up, *m_down;
 };
@@ -278,16 +313,13 @@ private:
         if (exchange)
             m_members = {m_toolbar->GetValue(), m_contextBar->GetValue(),  m_folders->GetValue(), m_palette->GetValue(),
                          m_contextPane->GetValue(), m_date->GetValue(), m_time->GetValue()};
-        // The clock pane: there while the date or the time is shown.
+        // The clock pane: there while the date or the time is shown (the clock's update).
         const bool clockChanged = (theAppSettings.displayDateOnStatusBar != 0) != m_members.date ||
                                   (theAppSettings.displayTimeOnStatusBar != 0) != m_members.time;
         theAppSettings.displayDateOnStatusBar = m_members.date ? 1 : 0;
         theAppSettings.displayTimeOnStatusBar = m_members.time ? 1 : 0;
-        if (XStatusBar* bar = m_frame.GetOurStatusBar()) {
-            bar->SetPaneVisible(ID_INDICATOR_CLOCK, m_members.date || m_members.time);
-            if (clockChanged && (m_members.date || m_members.time))
-                m_frame.UpdateClock();
-        }
+        if (clockChanged)
+            m_frame.UpdateClock();
         CToolBarMgr& manager = m_frame.GetToolBarMgr();
         if (m_members.toolbar)
             manager.RebuildToolbars();
