@@ -65,8 +65,17 @@ void CMainFrame::UpdateClock()
         text += (text.empty() ? "" : "   ") + FormatDate(today, false);
     }
     const int width = text.empty() ? 0 : m_statusBar->GetTextExtent(CodePageToWx(text)).x + 8;
-    // Without date and time the pane goes; shown again it takes its width back.
-    if (width == 0 || width != m_clockWidth || m_statusBar->GetPaneWidth(PANE_CLOCK) != width) {
+    // Without date and time the pane goes (emptied first: a pane of no width is not redrawn);
+    // shown again it takes its width back.
+    if (width == 0) {
+        if (m_statusBar->GetPaneWidth(PANE_CLOCK) != 0) {
+            m_statusBar->SetPaneText(PANE_CLOCK, text);
+            m_statusBar->SetFixedPaneWidth(PANE_CLOCK, 0);
+        }
+        m_clockWidth = 0;
+        return;
+    }
+    if (width != m_clockWidth || m_statusBar->GetPaneWidth(PANE_CLOCK) != width) {
         m_clockWidth = width;
         m_statusBar->SetFixedPaneWidth(PANE_CLOCK, width);
     }
