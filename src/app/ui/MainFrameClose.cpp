@@ -8,6 +8,7 @@
 #include "app/Housekeeping.h"
 #include "app/StatusPanes.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MinimizeAlert.h"
 #include "app/ui/MainFrameHosts.h"
 #include "app/ui/OurStatusBar.h"
 #include "foundation/DateUtil.h"
@@ -91,8 +92,10 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     }
     if (theAppSettings.runInSysTray && !m_exitRequested && event.CanVeto()) {
         // Hidden only where the notification-area icon can bring it back.
-        if (IsAppTrayIconShown() || AddAppTrayIcon())
+        if (IsAppTrayIconShown() || AddAppTrayIcon()) {
+            ShowMinimizeAlert(this);
             Hide();
+        }
         else
             Iconize(true);
         event.Veto();
