@@ -721,7 +721,7 @@ void CToolBarMgr::RemoveTicklerBand()
 
 void CToolBarMgr::UpdateShowCommand(int command, bool& enabled, bool& checked) const
 {
-    // Of the four bars the palette is the item toolbar's.
+    // The tickler bar needs the program's factory.
     enabled = command == ID_SHOW_TOOLBAR || command == ID_SHOW_SMART_FOLDERS || command == ID_SHOW_PALETTE ||
               (command == ID_SHOW_TICKLER_BAR && m_ticklerFactory);
     checked = (command == ID_SHOW_TOOLBAR && m_toolbarShown) || (command == ID_SHOW_PALETTE && m_palette) ||
