@@ -58,17 +58,37 @@ protected:
         });
         dialog.ShowModal();
     }
-    static void Click(wxWindow& dialog, int id)
+    // A control of the page shown now, or of the dialog itself outside its pages: other pages
+    // may use the same ids.
+    static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
     {
-        wxWindow* button = dialog.FindWindow(id);
+        if (COptionsPage* page = dialog.GetPage(dialog.GetCurrentPage()))
+            if (wxWindow* control = page->FindWindow(id))
+                return control;
+        std::function<wxWindow*(wxWindow*)> outsidePages = [&](wxWindow* parent) -> wxWindow* {
+            for (wxWindow* child : parent->GetChildren()) {
+                if (dynamic_cast<COptionsPage*>(child))
+                    continue;
+                if (child->GetId() == id)
+                    return child;
+                if (wxWindow* found = outsidePages(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return outsidePages(&dialog);
+    }
+    static void Click(CGlobalOptionsDialog& dialog, int id)
+    {
+        wxWindow* button = Control(dialog, id);
         ASSERT_NE(button, nullptr) << id;
         wxCommandEvent click(wxEVT_BUTTON, id);
         click.SetEventObject(button);
         button->ProcessWindowEvent(click);
     }
-    static void Check(wxWindow& dialog, int id, bool value)
+    static void Check(CGlobalOptionsDialog& dialog, int id, bool value)
     {
-        auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id));
+        auto* box = dynamic_cast<wxCheckBox*>(Control(dialog, id));
         ASSERT_NE(box, nullptr) << id;
         box->SetValue(value);
         wxCommandEvent event(wxEVT_CHECKBOX, id);
@@ -76,20 +96,13 @@ protected:
         event.SetInt(value ? 1 : 0);
         box->ProcessWindowEvent(event);
     }
-    static void Select(wxWindow& dialog, int listId, const char* name)
+    static void Select(CGlobalOptionsDialog& dialog, int listId, const char* name)
     {
-        auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow(listId));
+        auto* list = dynamic_cast<wxListBox*>(Control(dialog, listId));
         ASSERT_NE(list, nullptr);
         const int line = list->FindString(name, true);
         ASSERT_NE(line, wxNOT_FOUND) << name;
         list->SetSelection(line);
-    }
-    static std::vector<std::uint32_t> ToolbarCommands(const CToolBarMgr& manager)
-    {
-        std::vector<std::uint32_t> commands;
-        for (int index : manager.GetButtonList())
-            commands.push_back(GetToolbarButton(index).command);
-        return commands;
     }
     CToolBarMgr& Manager() { return m_frame->GetToolBarMgr(); }
 };
@@ -109,7 +122,7 @@ TEST_F(ToolbarPagesTest, CutAddedAndMovedUpReachesTheToolbarAndCancelRestoresIt)
         ASSERT_NE(toolbar, nullptr);
         EXPECT_EQ(toolbar->CommandToIndex(cut), 1) << "added after the selected first line";
         EXPECT_EQ(toolbar->GetButtonCount(), shownBefore + 1);
-        auto* available = dynamic_cast<wxListBox*>(dialog.FindWindow(445));
+        auto* available = dynamic_cast<wxListBox*>(Control(dialog, 445));
         EXPECT_EQ(available->FindString("Cut", true), wxNOT_FOUND);
         Click(dialog, 485);
         EXPECT_EQ(Manager().GetMainToolbar()->CommandToIndex(cut), 0) << "moved to the front";
@@ -127,7 +140,7 @@ TEST_F(ToolbarPagesTest, EveryButtonRemovedHidesTheToolbarAndOkKeepsTheEmptyList
     InDialog(
         kButtonsPage,
         [&](CGlobalOptionsDialog& dialog) {
-            auto* active = dynamic_cast<wxListBox*>(dialog.FindWindow(331));
+            auto* active = dynamic_cast<wxListBox*>(Control(dialog, 331));
             ASSERT_NE(active, nullptr);
             for (std::size_t i = 0; i < before.size(); ++i) {
                 active->SetSelection(0);
@@ -197,7 +210,7 @@ TEST_F(ToolbarPagesTest, AToolbarSwitchedOffStaysOffUntilAButtonIsAdded)
         Click(dialog, 461);
         EXPECT_NE(Manager().GetMainToolbar(), nullptr) << "adding a button switches the toolbar on";
         ASSERT_TRUE(dialog.SelectPage(kGeneralPage));
-        EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dialog.FindWindow(248))->GetValue()) << "the page reads it again";
+        EXPECT_TRUE(dynamic_cast<wxCheckBox*>(Control(dialog, 248))->GetValue()) << "the page reads it again";
     });
     EXPECT_TRUE(Manager().IsToolbarShown());
     EXPECT_NE(Manager().GetMainToolbar(), nullptr);
