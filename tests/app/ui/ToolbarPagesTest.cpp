@@ -51,6 +51,7 @@ protected:
     // Opens the dialog at the page, runs the steps inside it, then the button (Cancel unless told).
     void InDialog(int page, const std::function<void(CGlobalOptionsDialog&)>& steps, int closeWith = kCancelId)
     {
+        s_page = page;
         CGlobalOptionsDialog dialog(m_frame, page);
         dialog.CallAfter([&] {
             steps(dialog);
@@ -62,7 +63,7 @@ protected:
     // may use the same ids.
     static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
     {
-        if (COptionsPage* page = dialog.GetPage(dialog.GetCurrentPage()))
+        if (COptionsPage* page = dialog.GetPage(s_page))
             if (wxWindow* control = page->FindWindow(id))
                 return control;
         std::function<wxWindow*(wxWindow*)> outsidePages = [&](wxWindow* parent) -> wxWindow* {
@@ -105,6 +106,13 @@ protected:
         list->SetSelection(line);
     }
     CToolBarMgr& Manager() { return m_frame->GetToolBarMgr(); }
+    static bool Show(CGlobalOptionsDialog& dialog, int page)
+    {
+        s_page = page;
+        return dialog.SelectPage(page);
+    }
+
+    static inline int s_page = 0; // the page whose controls the steps use
 };
 
 TEST_F(ToolbarPagesTest, CutAddedAndMovedUpReachesTheToolbarAndCancelRestoresIt)
@@ -205,11 +213,11 @@ TEST_F(ToolbarPagesTest, AToolbarSwitchedOffStaysOffUntilAButtonIsAdded)
     InDialog(kGeneralPage, [&](CGlobalOptionsDialog& dialog) {
         Check(dialog, 248, false);
         EXPECT_EQ(Manager().GetMainToolbar(), nullptr);
-        ASSERT_TRUE(dialog.SelectPage(kButtonsPage));
+        ASSERT_TRUE(Show(dialog, kButtonsPage));
         Select(dialog, 445, "Cut");
         Click(dialog, 461);
         EXPECT_NE(Manager().GetMainToolbar(), nullptr) << "adding a button switches the toolbar on";
-        ASSERT_TRUE(dialog.SelectPage(kGeneralPage));
+        ASSERT_TRUE(Show(dialog, kGeneralPage));
         EXPECT_TRUE(dynamic_cast<wxCheckBox*>(Control(dialog, 248))->GetValue()) << "the page reads it again";
     });
     EXPECT_TRUE(Manager().IsToolbarShown());
