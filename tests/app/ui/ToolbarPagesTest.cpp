@@ -55,29 +55,22 @@ protected:
         CGlobalOptionsDialog dialog(m_frame, page);
         dialog.CallAfter([&] {
             steps(dialog);
-            Click(dialog, closeWith);
+            Close(dialog, closeWith);
         });
         dialog.ShowModal();
     }
-    // A control of the page shown now, or of the dialog itself outside its pages: other pages
-    // may use the same ids.
+    // A control of the page the steps use: other pages may use the same ids.
     static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
     {
-        if (COptionsPage* page = dialog.GetPage(s_page))
-            if (wxWindow* control = page->FindWindow(id))
-                return control;
-        std::function<wxWindow*(wxWindow*)> outsidePages = [&](wxWindow* parent) -> wxWindow* {
-            for (wxWindow* child : parent->GetChildren()) {
-                if (dynamic_cast<COptionsPage*>(child))
-                    continue;
-                if (child->GetId() == id)
-                    return child;
-                if (wxWindow* found = outsidePages(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return outsidePages(&dialog);
+        COptionsPage* page = dialog.GetPage(s_page);
+        return page ? page->FindWindow(id) : nullptr;
+    }
+    // OK or Cancel, which the dialog itself handles.
+    static void Close(CGlobalOptionsDialog& dialog, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(&dialog);
+        dialog.ProcessWindowEvent(click);
     }
     static void Click(CGlobalOptionsDialog& dialog, int id)
     {
