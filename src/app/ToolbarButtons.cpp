@@ -129,3 +129,89 @@ std::vector<int> ButtonsOffToolbar(const std::vector<int>& list)
             offered.push_back(i);
     return offered;
 }
+
+void CToolButtonLists::SortAvailable()
+{
+    std::stable_sort(m_available.begin(), m_available.end(), [](int a, int b) {
+        return std::string(GetToolbarButton(a).name) < std::string(GetToolbarButton(b).name);
+    });
+}
+
+void CToolButtonLists::Fill(const std::vector<int>& active)
+{
+    m_active.clear();
+    for (int index : active)
+        if (index >= 0 && index < kToolbarButtonCount && m_active.size() < kToolbarButtonCount)
+            m_active.push_back(index);
+    m_available = ButtonsOffToolbar(m_active);
+    SortAvailable();
+    m_activeSel = m_active.empty() ? -1 : 0;
+    m_availableSel = m_available.empty() ? -1 : 0;
+}
+
+void CToolButtonLists::RestoreDefaults(int complexityLevel) { Fill(DefaultButtonList(complexityLevel)); }
+
+int CToolButtonLists::InsertPosition() const
+{
+    if (m_active.empty())
+        return 0;
+    const int selected = m_activeSel >= 0 && m_activeSel < static_cast<int>(m_active.size()) ? m_activeSel : 0;
+    return selected + 1;
+}
+
+bool CToolButtonLists::Add()
+{
+    if (m_availableSel < 0 || m_availableSel >= static_cast<int>(m_available.size()) ||
+        m_active.size() >= kToolbarButtonCount)
+        return false;
+    const int index = m_available[static_cast<std::size_t>(m_availableSel)];
+    m_available.erase(m_available.begin() + m_availableSel);
+    if (m_availableSel >= static_cast<int>(m_available.size()))
+        m_availableSel = static_cast<int>(m_available.size()) - 1;
+    const int position = InsertPosition();
+    m_active.insert(m_active.begin() + position, index);
+    m_activeSel = position;
+    return true;
+}
+
+bool CToolButtonLists::Remove()
+{
+    if (m_activeSel < 0 || m_activeSel >= static_cast<int>(m_active.size()))
+        return false;
+    const int index = m_active[static_cast<std::size_t>(m_activeSel)];
+    m_active.erase(m_active.begin() + m_activeSel);
+    if (!IsSeparatorButton(index)) {
+        m_available.push_back(index);
+        SortAvailable();
+        m_availableSel = static_cast<int>(std::find(m_available.begin(), m_available.end(), index) - m_available.begin());
+    }
+    if (m_activeSel >= static_cast<int>(m_active.size()))
+        m_activeSel = static_cast<int>(m_active.size()) - 1;
+    return true;
+}
+
+bool CToolButtonLists::AddSeparator()
+{
+    if (m_active.size() >= kToolbarButtonCount)
+        return false;
+    const int position = InsertPosition();
+    m_active.insert(m_active.begin() + position, kFirstSeparatorButton);
+    m_activeSel = position;
+    return true;
+}
+
+bool CToolButtonLists::MoveUp()
+{
+    if (!MoveButtonLeft(m_active, m_activeSel))
+        return false;
+    --m_activeSel;
+    return true;
+}
+
+bool CToolButtonLists::MoveDown()
+{
+    if (!MoveButtonRight(m_active, m_activeSel))
+        return false;
+    ++m_activeSel;
+    return true;
+}

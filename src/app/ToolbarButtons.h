@@ -37,3 +37,41 @@ bool MoveButtonRight(std::vector<int>& list, int position);
 bool InsertButtonAt(std::vector<int>& list, int position, int index);
 // The command entries of the table that are not on the list, in table order: what Insert Button offers.
 std::vector<int> ButtonsOffToolbar(const std::vector<int>& list);
+
+// The two lists of the toolbar buttons page: the buttons off the toolbar sorted by name, and
+// the toolbar's list in order, each with a selected line (-1: none). Every edit answers whether
+// the toolbar's list changed.
+class CToolButtonLists
+{
+public:
+    // The active list as given; Available takes every command entry not on it.
+    void Fill(const std::vector<int>& active);
+    // The level's default set to Active, every other command entry to Available.
+    void RestoreDefaults(int complexityLevel);
+
+    const std::vector<int>& Active() const { return m_active; }
+    const std::vector<int>& Available() const { return m_available; }
+    int ActiveSelection() const { return m_activeSel; }
+    int AvailableSelection() const { return m_availableSel; }
+    void SelectActive(int line) { m_activeSel = line; }
+    void SelectAvailable(int line) { m_availableSel = line; }
+
+    // The selected available line goes right after the selected active one (the top of an empty
+    // list; an invalid selection counts as the first line) and is selected there.
+    bool Add();
+    // The selected active line goes; a command entry goes back to Available, selected there.
+    bool Remove();
+    // A separator right after the selected active line.
+    bool AddSeparator();
+    bool MoveUp();
+    bool MoveDown();
+
+private:
+    int InsertPosition() const;
+    void SortAvailable();
+
+    std::vector<int> m_active;
+    std::vector<int> m_available;
+    int m_activeSel = -1;
+    int m_availableSel = -1;
+};

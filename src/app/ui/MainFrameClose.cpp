@@ -8,6 +8,7 @@
 #include "app/Housekeeping.h"
 #include "app/StatusPanes.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MinimizeAlert.h"
 #include "app/ui/MainFrameHosts.h"
 #include "app/ui/OurStatusBar.h"
 #include "foundation/DateUtil.h"
@@ -65,7 +66,17 @@ void CMainFrame::UpdateClock()
         text += (text.empty() ? "" : "   ") + FormatDate(today, false);
     }
     const int width = text.empty() ? 0 : m_statusBar->GetTextExtent(CodePageToWx(text)).x + 8;
-    if (width != m_clockWidth && width > 0) {
+    // Without date and time the pane goes (emptied first: a pane of no width is not redrawn);
+    // shown again it takes its width back.
+    if (width == 0) {
+        if (m_statusBar->GetPaneWidth(PANE_CLOCK) != 0) {
+            m_statusBar->SetPaneText(PANE_CLOCK, text);
+            m_statusBar->SetFixedPaneWidth(PANE_CLOCK, 0);
+        }
+        m_clockWidth = 0;
+        return;
+    }
+    if (width != m_clockWidth || m_statusBar->GetPaneWidth(PANE_CLOCK) != width) {
         m_clockWidth = width;
         m_statusBar->SetFixedPaneWidth(PANE_CLOCK, width);
     }
@@ -81,8 +92,10 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     }
     if (theAppSettings.runInSysTray && !m_exitRequested && event.CanVeto()) {
         // Hidden only where the notification-area icon can bring it back.
-        if (IsAppTrayIconShown() || AddAppTrayIcon())
+        if (IsAppTrayIconShown() || AddAppTrayIcon()) {
+            ShowMinimizeAlert(this);
             Hide();
+        }
         else
             Iconize(true);
         event.Veto();

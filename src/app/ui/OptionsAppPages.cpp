@@ -28,6 +28,7 @@
 #include "app/ui/ViewPages.h"
 #include "app/ui/CompatibilityPage.h"
 #include "app/ui/TicklerBarPage.h"
+#include "app/ui/ToolbarPages.h"
 #include "app/ui/TransporterPage.h"
 #include "app/ui/VirusWarningPage.h"
 #include "foundation/FoundationHost.h"
@@ -303,6 +304,7 @@ void RegisterApplicationOptionsPages()
     RegisterTicklerBarPage();
     RegisterMenuPage();
     RegisterViewPages();
+    RegisterToolbarPages();
     RegisterVirusWarningPage();
     RegisterCompatibilityPage();
     RegisterTransporterPage();

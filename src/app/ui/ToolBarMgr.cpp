@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -16,6 +18,7 @@
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/KvIcons.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ui/ColorPalette.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -503,6 +506,8 @@ CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings, InsertButtonCh
             break;
         if (record.tag == kBandTagFolders)
             m_foldersShown = true;
+        if (record.tag == kBandTagPalette)
+            m_paletteShown = true;
     }
 }
 
@@ -523,7 +528,7 @@ void CToolBarMgr::LayoutRebar()
         return;
     m_inLayout = true;
     const bool toolbarWanted = m_toolbarShown && !m_settings.buttons.empty();
-    const bool wanted = toolbarWanted || IsFolderBandWanted() || IsTicklerBandWanted();
+    const bool wanted = toolbarWanted || m_paletteShown || IsFolderBandWanted() || IsTicklerBandWanted();
     bool toolbarAdded = false;
     if (wanted && !m_rebar) {
         m_rebar = new CRebar(m_frame);
@@ -551,6 +556,8 @@ void CToolBarMgr::LayoutRebar()
                 AddToolbarBand(CreateToolbar(kMainToolbarBandId), i);
                 toolbarAdded = true;
             }
+            else if (tag == kBandTagPalette && m_paletteShown && !m_palette)
+                AddPaletteBand(i);
             else if (tag == kBandTagFolders && IsFolderBandWanted() && !m_folderPane)
                 AddFolderBand(i);
             else if (tag == kBandTagTickler && IsTicklerBandWanted() && !m_ticklerPane)
@@ -565,6 +572,10 @@ void CToolBarMgr::LayoutRebar()
         } else if (!toolbarWanted && m_toolbar) {
             RemoveToolbarBands();
         }
+        if (m_paletteShown && !m_palette)
+            AddPaletteBand(-1);
+        else if (!m_paletteShown && m_palette)
+            RemovePaletteBand();
         if (IsFolderBandWanted() && !m_folderPane)
             AddFolderBand(-1);
         else if (!IsFolderBandWanted() && m_folderPane)
@@ -580,6 +591,7 @@ void CToolBarMgr::LayoutRebar()
         m_rebar->Destroy();  // with the bars in it
         m_rebar = nullptr;
         m_toolbar = nullptr;
+        m_palette = nullptr;
         m_folderPane = nullptr;
         m_ticklerPane = nullptr;
         m_overflow.clear();
@@ -718,10 +730,10 @@ void CToolBarMgr::RemoveTicklerBand()
 
 void CToolBarMgr::UpdateShowCommand(int command, bool& enabled, bool& checked) const
 {
-    // Of the four bars the palette is the item toolbar's.
-    enabled = command == ID_SHOW_TOOLBAR || command == ID_SHOW_SMART_FOLDERS ||
+    // The tickler bar needs the program's factory.
+    enabled = command == ID_SHOW_TOOLBAR || command == ID_SHOW_SMART_FOLDERS || command == ID_SHOW_PALETTE ||
               (command == ID_SHOW_TICKLER_BAR && m_ticklerFactory);
-    checked = (command == ID_SHOW_TOOLBAR && m_toolbarShown) ||
+    checked = (command == ID_SHOW_TOOLBAR && m_toolbarShown) || (command == ID_SHOW_PALETTE && m_palette) ||
               (command == ID_SHOW_SMART_FOLDERS && m_foldersShown && m_folderPane) ||
               (command == ID_SHOW_TICKLER_BAR && m_ticklerPane);
 }
@@ -892,6 +904,7 @@ void CToolBarMgr::AppendViewMenu(wxMenu& menu) const
     menu.AppendCheckItem(ID_SHOW_TICKLER_BAR, "Show T&ickler bar");
     menu.Check(ID_SHOW_TOOLBAR, m_toolbarShown);
     menu.Check(ID_SHOW_SMART_FOLDERS, m_foldersShown && m_folderPane);
+    menu.Check(ID_SHOW_PALETTE, m_palette != nullptr);
     menu.Check(ID_SHOW_TICKLER_BAR, m_ticklerPane != nullptr);
 }
 
@@ -908,8 +921,79 @@ void CToolBarMgr::OnShowCommand(int command)
         LayoutRebar();
         return;
     }
+    if (command == ID_SHOW_PALETTE) {
+        m_paletteShown = !m_paletteShown;
+        LayoutRebar();
+        return;
+    }
     if (command != ID_SHOW_TOOLBAR)
         return;
     m_toolbarShown = !m_toolbarShown;
     LayoutRebar();
+}
+
+const std::vector<int>& CToolBarMgr::GetButtonList() const { return m_settings.buttons; }
+
+void CToolBarMgr::SetButtonList(const std::vector<int>& list)
+{
+    m_settings.buttons = list;
+    LayoutRebar();
+    RebuildToolbars();
+    if (m_changed)
+        m_changed();
+}
+
+void CToolBarMgr::SetShownBars(bool toolbar, bool folders, bool palette)
+{
+    if (toolbar == m_toolbarShown && folders == m_foldersShown && palette == m_paletteShown)
+        return;
+    m_toolbarShown = toolbar;
+    m_foldersShown = folders;
+    m_paletteShown = palette;
+    LayoutRebar();
+    if (m_changed)
+        m_changed();
+}
+
+void CToolBarMgr::AddPaletteBand(int tableIndex)
+{
+    const wxSize units = m_rebar->ConvertDialogToPixels(wxSize(4, 8));
+    auto* palette = new CColorPalette;
+    if (!palette->Create(0, 0, units.x * 16, units.y * 10 / 8, m_rebar, ID_SET_SELECTION_COLOR, true)) {
+        TraceOut("Failed to create color palette\n");
+        delete palette;
+        m_paletteShown = false;
+        return;
+    }
+    m_palette = palette;
+    palette->SetOwner(palette);
+    palette->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPalettePick(); });
+    // Its ideal width: nine times "Default" in 12-point Arial, and the margins.
+    wxClientDC dc(palette);
+    dc.SetFont(wxFont(wxFontInfo(12).FaceName("Arial")));
+    const int ideal = dc.GetTextExtent("Default").x * 9 + 16;
+    const bool newRow = BandTableRow(kBandTagPalette, tableIndex, ideal);
+    m_rebar->AddBand(palette, ID_SET_SELECTION_COLOR, palette->GetSize().y, newRow);
+    m_rebar->SetBandSize(ID_SET_SELECTION_COLOR, std::max(units.x * 16, ideal), palette->GetSize().y);
+}
+
+void CToolBarMgr::RemovePaletteBand()
+{
+    CColorPalette* palette = m_palette;
+    m_palette = nullptr;
+    m_rebar->DeleteBand(ID_SET_SELECTION_COLOR);
+    palette->Destroy();
+    ReadBackBandTable(m_rebar->GetBandStates(), m_settings.bands);
+    if (m_changed)
+        m_changed();
+}
+
+// A pick is the colour command of whatever the user works in, read from this palette.
+void CToolBarMgr::OnPalettePick()
+{
+    wxCommandEvent command(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(ID_SET_SELECTION_COLOR)));
+    command.SetEventObject(m_frame);
+    m_paletteSending = true;
+    m_frame->ProcessWindowEvent(command);
+    m_paletteSending = false;
 }

@@ -17,6 +17,7 @@
 #include "foundation/CommandIds.h"
 
 struct CBarSettings;
+class CColorPalette;
 class CToolBarMgr;
 
 // Insert Button's choice among the offered table indices (ButtonsOffToolbar): the index chosen, or
@@ -201,6 +202,16 @@ public:
     void SetTicklerBarData(const TicklerBarData& data);
     // The enabling and check of the four bar switches (1565..1568).
     void UpdateShowCommand(int command, bool& enabled, bool& checked) const;
+    // The toolbar's list of table indices; a new list rebuilds the toolbar and is kept.
+    const std::vector<int>& GetButtonList() const;
+    void SetButtonList(const std::vector<int>& list);
+    // The three show flags together (the options pages, the skill level): the bands follow.
+    void SetShownBars(bool toolbar, bool folders, bool palette);
+    // The 'colr' band (1526): its picks run the colour command in the main window.
+    bool IsPaletteShown() const { return m_paletteShown; }
+    CColorPalette* GetPalette() const { return m_palette; }
+    // The band's palette while its pick runs the colour command, else null.
+    CColorPalette* GetCommandPalette() const { return m_paletteSending ? m_palette : nullptr; }
     // The rebar's client rectangle, empty without a rebar.
     wxRect GetRebarClientRect() const;
     // Called after every change of the bars that the settings file keeps.
@@ -220,6 +231,9 @@ private:
     // The new-row flag of a band of the table (its entry, or a new one at the first free place).
     bool BandTableRow(std::uint32_t tag, int tableIndex, int width);
     void RemoveTicklerBand();
+    void AddPaletteBand(int tableIndex);
+    void RemovePaletteBand();
+    void OnPalettePick();
 
     wxWindow* m_frame;
     CBarSettings& m_settings;
@@ -238,4 +252,7 @@ private:
     TicklerBarData m_ticklerData;
     TicklerPaneFactory m_ticklerFactory;
     ITicklerBandPane* m_ticklerPane = nullptr;
+    bool m_paletteShown = false;
+    CColorPalette* m_palette = nullptr;
+    bool m_paletteSending = false;
 };

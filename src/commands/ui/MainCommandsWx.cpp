@@ -142,6 +142,8 @@ public:
     {
         if (CColorPalette* palette = Palette())
             palette->SetSelection(colour);
+        if (CColorPalette* band = m_frame.GetToolBarMgr().GetPalette())
+            band->SetSelection(colour);
     }
     // The tickler bar holds the time its command sets; the enabling reports the item's to it.
     bool GetTicklerBoxTime(CTime& due, bool& none) override
@@ -160,8 +162,11 @@ public:
     }
 
 private:
+    // The main palette band while its pick runs the command, else the item toolbar's.
     CColorPalette* Palette() const
     {
+        if (CColorPalette* band = m_frame.GetToolBarMgr().GetCommandPalette())
+            return band;
         CItemToolBarMgr* manager = m_frame.GetItemToolBarMgr();
         return manager ? manager->GetPalette() : nullptr;
     }

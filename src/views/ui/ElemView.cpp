@@ -251,6 +251,13 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
         m_pinWindow = new wxFrame(owner, wxID_ANY, wxString(), wxPoint(r.left, r.top),
                                   wxSize(std::max<LONG>(r.right - r.left, 20), std::max<LONG>(r.bottom - r.top, 20)),
                                   wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
+        // No smaller than 100 by 75 dialog units, unless the item keeps its frame's size; a
+        // smaller stored place keeps its size rather than being grown on opening.
+        if (!m_frameFixed) {
+            const wxSize least = m_pinWindow->ConvertDialogToPixels(wxSize(100, 75));
+            const wxSize size = m_pinWindow->GetSize();
+            m_pinWindow->SetMinSize(wxSize(std::min(least.x, size.x), std::min(least.y, size.y)));
+        }
         m_pinWindow->Bind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
         m_pinWindow->Bind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
         m_pinWindow->Bind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);

@@ -371,6 +371,33 @@ TEST_F(TopicViewWindow, APinnedUpNoteGetsAWindowOfItsOwnAndGoesBackWhenUnpinned)
     EXPECT_EQ(CElementView::GetFirstPinnedView(), nullptr);
 }
 
+// A pinned-up window stops at 100 by 75 dialog units, also when made smaller by the program.
+TEST_F(TopicViewWindow, APinnedUpWindowStopsAtItsMinimum)
+{
+    MakeRoot();
+    CDocData* note = Note("Small", RECT{4, 3, 150, 90});
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    root->UpdateLayout();
+    RunEventsFor(100);
+    note->TogglePinup();
+    RunEventsFor(150);
+    CElementView* pinned = ViewOf(note);
+    ASSERT_NE(pinned, nullptr);
+    wxFrame* frame = pinned->GetPinWindow();
+    ASSERT_NE(frame, nullptr);
+    const wxSize least = frame->ConvertDialogToPixels(wxSize(100, 75));
+    ASSERT_GT(frame->GetSize().x, least.x);
+    ASSERT_GT(frame->GetSize().y, least.y);
+    frame->SetSize(wxSize(20, 20));
+    RunEventsFor(100);
+    EXPECT_GE(frame->GetSize().x, least.x);
+    EXPECT_GE(frame->GetSize().y, least.y);
+    note->TogglePinup();
+    RunEventsFor(150);
+}
+
 } // namespace
 
 TEST_F(TopicViewWindow, TheActiveMarkFollowsTheCurrentItemThroughTheWorkspaceUpdate)
