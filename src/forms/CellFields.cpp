@@ -263,18 +263,59 @@ bool IsCellFieldOperationAllowed(CElementData& field, int ownType, const COperat
 
 namespace {
 
+bool IsTextLikeKind(int typeCode)
+{
+    return typeCode == ET_TEXT_FIELD || typeCode == ET_NUMERIC_FIELD || typeCode == ET_DATE_FIELD ||
+           typeCode == ET_CURRENCY_FIELD;
+}
+
+// The field takes the note's element part and text; a text that is not a value of the kind is
+// kept as typed (it counts as no value).
+int ConvertToTextLikeField(CDocData& note, int typeCode)
+{
+    if (note.IsReadOnly(true) || !note.GetParent() || !note.ConfirmAttachmentsLost())
+        return 0;
+    note.EnsureTextLoaded();
+    if (typeCode == ET_DATE_FIELD) {
+        std::string plain = note.GetTextRef();
+        StripFormatting(plain);
+        if (!IsDateText(plain) && !ConfirmInvalidDate())
+            return 0;
+    }
+    CFieldData base(note);
+    CElementData* made = nullptr;
+    int undoCode = kToTextFieldUndo;
+    switch (typeCode) {
+    case ET_NUMERIC_FIELD: made = new (std::nothrow) CNumericField(base), undoCode = kToNumericFieldUndo; break;
+    case ET_DATE_FIELD: made = new (std::nothrow) CDateField(base), undoCode = kToDateFieldUndo; break;
+    case ET_CURRENCY_FIELD: made = new (std::nothrow) CCurrencyField(base), undoCode = kToCurrencyFieldUndo; break;
+    default: made = new (std::nothrow) CStringField(base); break;
+    }
+    return ReplaceFieldBy(note, made, undoCode);
+}
+
 class CNoteCellFieldConversions final : public INoteConversions
 {
 public:
     // Only a plain note: the kinds made from notes decide their own changes.
     bool ConvertsNote(CDocData& note, int typeCode) override
     {
-        return note.GetTypeCode() == ET_NOTE && (typeCode == ET_LIST_FIELD || typeCode == ET_CHECKBOX_FIELD);
+        if (note.GetTypeCode() != ET_NOTE)
+            return false;
+        switch (typeCode) {
+        case ET_LIST_FIELD: case ET_CHECKBOX_FIELD: case ET_TEXT_FIELD: case ET_NUMERIC_FIELD: case ET_DATE_FIELD:
+        case ET_CURRENCY_FIELD: return true;
+        default: return false;
+        }
     }
     bool ConvertNote(CDocData& note, int typeCode, int& result) override
     {
         if (!ConvertsNote(note, typeCode))
             return false;
+        if (IsTextLikeKind(typeCode)) {
+            result = ConvertToTextLikeField(note, typeCode);
+            return true;
+        }
         CElementData* made = nullptr;
         if (typeCode == ET_LIST_FIELD)
             made = new (std::nothrow) CComboBoxField(note);

@@ -450,6 +450,10 @@ public:
     // A data-file item (shared: a shared file) made from the topic in its place, its file
     // created on disk; the topic is kept by the undo record.
     virtual int ChangeIntoFile(bool shared, int arg);
+    virtual int ChangeIntoForm();
+    virtual int ChangeIntoDatabase(bool grid);
+    // A new database made of the children, owned by the caller; lost: something is left out.
+    virtual CElementData* ExportAsFields(bool& lost, bool grid);
     // The topic replaced by a note of its summary (the registered converter; 1 when none is).
     int ConvertToNote();
 

@@ -69,6 +69,9 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
         case ET_EMAIL:
             allowed = answer(plain || GetTypeCode() == ET_FORM);
             break;
+        case ET_FORM:
+            allowed = answer(plain && GetParentElement() != nullptr);
+            break;
         case ET_DATABASE:
         case ET_GRID:
             allowed = answer(plain ? (expanded || GetParentElement() != nullptr) : GetParentElement() != nullptr);

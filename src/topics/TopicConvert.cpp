@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int kChangeIntoFileUndo = 15;
+constexpr int kChangeIntoFormUndo = 13;
+constexpr int kChangeIntoDatabaseUndo = 12;
+constexpr int kChangeIntoGridUndo = 10;
+constexpr int kKeptBesideUndo = 90;
 constexpr int kSharedFileTarget = 49;
 
 const char kNoRoomText[] = "There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
@@ -32,6 +36,29 @@ void PassSpecialRole(CCollectionData* from, CCollectionData* to)
                                       &CCollectionData::g_pSentItems, &CCollectionData::g_pTicklerItems,
                                       &CCollectionData::g_pTransportedData})
         if (*special == from) *special = to;
+}
+
+// The made item takes the topic's place and stamp; undo puts the topic back.
+int ReplaceTopicBy(CCollectionData& topic, CElementData* made, int undoCode, bool makeCurrent)
+{
+    CCollectionData* parent = topic.GetParent();
+    const int index = parent ? parent->IndexOf(&topic, 1) : -1;
+    if (!made || index < 0) {
+        DeleteUnrecorded(made);
+        return 0;
+    }
+    made->SetStamp(topic.GetStamp());
+    if (parent->InsertChildWithClones(index, made, false) < INSERT_NO_SELECTOR_ROOM) {
+        SafeMessageBox("Out of room in topic.", Msg::IconStop);
+        DeleteUnrecorded(made);
+        return 0;
+    }
+    made->SetChanged(true, true);
+    if (makeCurrent && CElementModel::GetRootFile()) made->MakeCurrent(false, false, 0);
+    const bool recorded = CreateUndoRecord(&topic, parent, index, undoCode, false, nullptr) != nullptr;
+    ClearRedoList();
+    parent->RemoveChildWithClones(&topic, !recorded);
+    return 1;
 }
 
 } // namespace
@@ -54,6 +81,9 @@ int CCollectionData::ConvertInto(int typeCode, int arg)
     case ET_NOTE: return ConvertToNote();
     case ET_FILE: return ChangeIntoFile(false, arg);
     case kSharedFileTarget: return ChangeIntoFile(true, arg);
+    case ET_FORM: return ChangeIntoForm();
+    case ET_DATABASE: return ChangeIntoDatabase(false);
+    case ET_GRID: return ChangeIntoDatabase(true);
     default: return CElementData::ConvertInto(typeCode, arg);
     }
 }
@@ -102,5 +132,48 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
     ClearRedoList();
     // The undo record owns the topic once it is out of the tree; without one it is deleted.
     parent->RemoveChildWithClones(this, !recorded);
+    return 1;
+}
+
+CElementData* CCollectionData::ExportAsFields(bool& lost, bool grid)
+{
+    return TopicsHost().tables.Get().ExportChildrenAsFields(*this, lost, grid);
+}
+
+int CCollectionData::ChangeIntoForm()
+{
+    if (!GetParent() || IsReadOnly(true)) return 1;
+    CElementData* form = TopicsHost().tables.Get().MakeFormFromTopic(*this);
+    if (!form) return 0;
+    return ReplaceTopicBy(*this, form, kChangeIntoFormUndo, true);
+}
+
+int CCollectionData::ChangeIntoDatabase(bool grid)
+{
+    CCollectionData* parent = GetParent();
+    if (!parent) return 0;
+    // A line of a several-column Selector grid is one record of its parent's table.
+    if (parent->GetParent() && parent->GetChildCount(0) > 0 && parent->GetColumnCount() > 1 &&
+        !parent->IsReadOnlyQuick() && !parent->IsInsideFolderLink())
+        return parent->ChangeIntoDatabase(grid);
+    if (IsReadOnly(true)) return 1;
+    const int index = parent->IndexOf(this, 1);
+    ASSERT(index >= 0);
+    if (index < 0) return 0;
+    bool lost = false;
+    CElementData* database = ExportAsFields(lost, grid);
+    if (!database) return 0;
+    database->CopyAttributes(this);
+    if (!lost) return ReplaceTopicBy(*this, database, grid ? kChangeIntoGridUndo : kChangeIntoDatabaseUndo, true);
+    // Something would be lost: the topic stays below the new database.
+    if (parent->InsertChildWithClones(index, database, false) < INSERT_NO_SELECTOR_ROOM) {
+        SafeMessageBox("Out of room in topic.", Msg::IconStop);
+        DeleteUnrecorded(database);
+        return 0;
+    }
+    database->SetChanged(true, true);
+    if (CElementModel::GetRootFile()) database->MakeCurrent(false, false, 0);
+    RecordUndo(database, kKeptBesideUndo);
+    ClearRedoList();
     return 1;
 }

@@ -203,6 +203,15 @@ public:
     // MAY: a new database built from the table that a pasted note's text holds; null when the
     // text is not a table only. By default none.
     virtual CElementData* MakeDatabaseFromNote(CElementData& /*note*/) { return nullptr; }
+    // MAY: a new database (a grid when asked) whose records are the topic's children, owned by the
+    // caller; lost is set when something of the topic is not in it. By default none.
+    virtual CElementData* ExportChildrenAsFields(CCollectionData& /*topic*/, bool& lost, bool /*grid*/)
+    {
+        lost = false;
+        return nullptr;
+    }
+    // MAY: a new form holding the topic's part and children, owned by the caller. By default none.
+    virtual CElementData* MakeFormFromTopic(CCollectionData& /*topic*/) { return nullptr; }
 };
 
 // The settings and options the topics read.

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "commands/InsertCommands.h"
+#include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
+#include "forms/FormData.h"
 #include "document/DocData.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
@@ -47,6 +49,15 @@ public:
         CUndoSuspender quiet;
         std::string plain;
         return database->BuildFromRichTextTable(text->GetTextRef(), plain) ? database.release() : nullptr;
+    }
+    CElementData* ExportChildrenAsFields(CCollectionData& topic, bool& lost, bool grid) override
+    {
+        return ::ExportChildrenAsFields(topic, lost, grid);
+    }
+    CElementData* MakeFormFromTopic(CCollectionData& topic) override
+    {
+        CUndoSuspender quiet;
+        return new (std::nothrow) CFormData(topic);
     }
 };
 
