@@ -402,6 +402,26 @@ TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt
     WaitForState([&] { return (found = FindBell(run.display, x, y)) != 0; }, std::chrono::seconds(10));
     SaveWindowPicture("KV_SHOT_ALARM_1", run.display, DefaultRootWindow(run.display));
     ASSERT_TRUE(found) << "no alarm bell in the notification area";
+    // The icon is clicked once the panel holds it in place and the program redraws it there: seen
+    // lit and dark at one spot (an icon just embedded may not take the click yet).
+    const auto shownAt = [&](unsigned long colour) {
+        int cx = 0, cy = 0;
+        return FindColourCentre(run.display, DefaultRootWindow(run.display), colour, cx, cy) && cx == x && cy == y;
+    };
+    bool lit = false, dark = false;
+    EXPECT_TRUE(WaitForState(
+        [&] {
+            const int lastX = x, lastY = y;
+            if (!FindBell(run.display, x, y))
+                return false;
+            if (x != lastX || y != lastY)
+                lit = dark = false;
+            lit = lit || shownAt(kBellLit);
+            dark = dark || shownAt(kBellDark);
+            return lit && dark;
+        },
+        std::chrono::seconds(20)))
+        << "the bell does not blink in one place";
 
     EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"));
     int x2 = 0, y2 = 0;

@@ -486,6 +486,49 @@ inline void KillProgram(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+// The window manager's frame around a top-level window (its child of the root), or 0 when the
+// window has none (no window manager, or not managed yet).
+inline Window FrameOf(Display* display, Window window)
+{
+    for (Window at = window;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return at == window ? 0 : at;
+        at = parent;
+    }
+}
+
+// Whether the window manager has taken the window on: it is in a frame of its own and carries the
+// WM_STATE the manager sets. True at once without a window manager.
+inline bool ManagedByWindowManager(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool manager = XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                                            False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                         data && count == 1;
+    if (data)
+        XFree(data);
+    if (!manager)
+        return true;
+    data = nullptr;
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    const bool hasState = XGetWindowProperty(display, window, state, 0, 2, False, state, &type, &format, &count, &after,
+                                             &data) == Success &&
+                          data && count >= 1;
+    if (data)
+        XFree(data);
+    return hasState && FrameOf(display, window) != 0;
+}
+
 // Closes the program by its window and waits for its end; true when it exited with 0, false
 // when it exited otherwise or had to be killed.
 inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30))
@@ -592,6 +635,11 @@ public:
         if (pid <= 0)
             return false;
         window = WaitForWindow(display, caption, pid, std::chrono::seconds(60));
+        // A window closed while the window manager is still taking it on can leave the manager's
+        // frame behind, showing the window's last picture above the windows of the next start.
+        // (A start that keeps its window hidden is never taken on: the wait then ends at its limit.)
+        if (window)
+            WaitForState([&] { return ManagedByWindowManager(display, window); }, std::chrono::seconds(30));
         if (!window) {
             KillProgram(pid);
             pid = 0;
@@ -612,7 +660,13 @@ public:
     {
         if (pid <= 0)
             return false;
-        const bool ended = CloseProgram(display, by ? by : window, pid);
+        const Window frame = FrameOf(display, window);
+        bool ended = CloseProgram(display, by ? by : window, pid);
+        // The next start's windows must not open under the manager's frame of this one.
+        if (frame && frame != window && !WaitForWindowDestroyed(display, frame, std::chrono::seconds(30))) {
+            ADD_FAILURE() << "the window manager kept the closed main window's frame";
+            ended = false;
+        }
         pid = 0;
         window = 0;
         return ended;
