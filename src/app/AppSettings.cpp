@@ -714,7 +714,8 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.f.SelectSection("Privacy");
     x.Bool("ShowNoPrivateKeyWarningsDlg", &S::showNoPrivateKeyWarningsDlg);
     x.Bool("ShowNoPrivateKeyWarnings", &S::showNoPrivateKeyWarnings);
-    SelectCarriedSections(x.f, nullptr, {"File Topics"});
+    x.f.SelectSection("File Topics");
+    x.Int("ShowFilePathInSelector", &S::showFilePathInSelector);
 
     x.f.SelectSection("Html Data");
     x.Bool("IncludeHtmlDataIntoFind", &S::includeHtmlDataIntoFind);
@@ -830,6 +831,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
     elementOptions.nestWindows = s.allowSizableTopics;
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
+    elementOptions.showExternalPaths = s.showFilePathInSelector != 0;
     SetElementOptions(elementOptions);
     GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
     GetTicklerOptions().syncCheckTicklers = s.syncCheckTicklers != 0;
@@ -914,6 +916,7 @@ void CollectAppSettings(CAppSettings& s)
     s.recycleBinIsReadOnly = elementOptions.recycleBinIsReadOnly ? 1 : 0;
     s.sendToRecycleBin = elementOptions.sendToRecycleBin ? 1 : 0;
     s.selectorSizeBarRecurse = elementOptions.sizeWithChildFiles ? 1 : 0;
+    s.showFilePathInSelector = elementOptions.showExternalPaths ? 1 : 0;
     s.monthBeforeDay = GetMonthFirstOption();
     s.overstuffingThreshold = static_cast<unsigned>(std::max(GetOverstuffingThreshold(), 0));
 

@@ -1,6 +1,7 @@
 #include "app/ViewOptions.h"
 
 #include "app/AppSettings.h"
+#include "elements/ElemOptions.h"
 
 CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
 {
@@ -11,6 +12,7 @@ CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
     options.showIconsTips = s.showIconsTips;
     options.showSelectorSizeBar = s.showSelectorSizeBar;
     options.selectorSizeBarRecurse = s.selectorSizeBarRecurse;
+    options.showFilePathInSelector = s.showFilePathInSelector;
     return options;
 }
 
@@ -28,10 +30,15 @@ CSelectorChange ApplySelectorOptions(const CSelectorOptions& options, CAppSettin
     store(s.showSelectorSizeBar, options.showSelectorSizeBar);
     change.recomputeSizes = store(s.selectorSizeBarRecurse, options.selectorSizeBarRecurse);
     store(s.showIconsTips, options.showIconsTips);
+    store(s.showFilePathInSelector, options.showFilePathInSelector);
     if ((s.animatedSelector != 0) != (options.animatedSelector != 0))
         s.selectorWidth = options.animatedSelector ? currentType : widthAtStart;
     store(s.animatedSelector, options.animatedSelector);
     change.rebuild = store(s.skipNonAlpha, options.skipNonAlpha);
+    ElementOptions drawn = GetElementOptions();
+    drawn.showExternalPaths = s.showFilePathInSelector != 0;
+    drawn.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
+    SetElementOptions(drawn);
     return change;
 }
 

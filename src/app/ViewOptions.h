@@ -12,6 +12,7 @@ struct CSelectorOptions
     int showIconsTips = 1;
     int showSelectorSizeBar = 0;
     int selectorSizeBarRecurse = 0;
+    int showFilePathInSelector = 1;
 
     static CSelectorOptions FromSettings(const CAppSettings& settings);
     bool operator==(const CSelectorOptions&) const = default;
@@ -24,7 +25,8 @@ struct CSelectorChange
     bool recomputeSizes = false; // the size bar's sizes are counted again
 };
 
-// Stores the options that differ from the settings. Switching automatic width on makes
+// Stores the options that differ from the settings and hands the element model the ones it
+// draws by (file paths, sizes with child files). Switching automatic width on makes
 // SelectorWidth the selector's current type; switching it off puts back widthAtStart, the
 // width choice in force when the page was made.
 CSelectorChange ApplySelectorOptions(const CSelectorOptions& options, CAppSettings& settings, int currentType,

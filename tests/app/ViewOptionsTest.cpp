@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ViewOptions.h"
+#include "elements/ElemOptions.h"
 
 namespace {
 
@@ -61,6 +62,37 @@ TEST(SelectorOptions, OnlyChangedOptionsAreStoredAndAskForTheirWork)
     EXPECT_FALSE(change.rebuild);
     EXPECT_EQ(s.selectorSizeBarRecurse, 1);
     EXPECT_EQ(s.showIconsTips, 0);
+}
+
+TEST(SelectorOptions, TheElementModelDrawsByTheFilePathAndChildFileSwitchesUntilCancel)
+{
+    const ElementOptions before = GetElementOptions();
+    CAppSettings s;
+    ApplyAppSettings(s);
+    EXPECT_TRUE(GetElementOptions().showExternalPaths) << "file paths are shown by default";
+    const CSelectorOptions snapshot = CSelectorOptions::FromSettings(s);
+    CSelectorOptions options = snapshot;
+    options.showFilePathInSelector = 0;
+    options.selectorSizeBarRecurse = 1;
+    const CSelectorChange change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed && change.recomputeSizes);
+    EXPECT_EQ(s.showFilePathInSelector, 0);
+    EXPECT_FALSE(GetElementOptions().showExternalPaths) << "the selector lines lose their paths at once";
+    EXPECT_TRUE(GetElementOptions().sizeWithChildFiles);
+
+    // What a save writes comes back from the element model: the page's choices survive it.
+    CAppSettings saved = s;
+    saved.showFilePathInSelector = 1;
+    saved.selectorSizeBarRecurse = 0;
+    CollectAppSettings(saved);
+    EXPECT_EQ(saved.showFilePathInSelector, 0);
+    EXPECT_EQ(saved.selectorSizeBarRecurse, 1);
+
+    RestoreSelectorOptions(snapshot, s, kCurrentType, kAtStart);
+    EXPECT_EQ(s.showFilePathInSelector, 1);
+    EXPECT_TRUE(GetElementOptions().showExternalPaths);
+    EXPECT_FALSE(GetElementOptions().sizeWithChildFiles);
+    SetElementOptions(before);
 }
 
 } // namespace
