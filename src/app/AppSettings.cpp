@@ -11,6 +11,7 @@
 #include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/BarSettings.h"
+#include "app/ViewOptions.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
@@ -715,7 +716,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Bool("ShowNoPrivateKeyWarningsDlg", &S::showNoPrivateKeyWarningsDlg);
     x.Bool("ShowNoPrivateKeyWarnings", &S::showNoPrivateKeyWarnings);
     x.f.SelectSection("File Topics");
-    x.Int("ShowFilePathInSelector", &S::showFilePathInSelector);
+    x.f.ExchangeInt("ShowFilePathInSelector", ShowFilePathInSelector(), 1);
 
     x.f.SelectSection("Html Data");
     x.Bool("IncludeHtmlDataIntoFind", &S::includeHtmlDataIntoFind);
@@ -831,7 +832,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
     elementOptions.nestWindows = s.allowSizableTopics;
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
-    elementOptions.showExternalPaths = s.showFilePathInSelector != 0;
+    elementOptions.showExternalPaths = ShowFilePathInSelector() != 0;
     SetElementOptions(elementOptions);
     GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
     GetTicklerOptions().syncCheckTicklers = s.syncCheckTicklers != 0;
@@ -916,7 +917,6 @@ void CollectAppSettings(CAppSettings& s)
     s.recycleBinIsReadOnly = elementOptions.recycleBinIsReadOnly ? 1 : 0;
     s.sendToRecycleBin = elementOptions.sendToRecycleBin ? 1 : 0;
     s.selectorSizeBarRecurse = elementOptions.sizeWithChildFiles ? 1 : 0;
-    s.showFilePathInSelector = elementOptions.showExternalPaths ? 1 : 0;
     s.monthBeforeDay = GetMonthFirstOption();
     s.overstuffingThreshold = static_cast<unsigned>(std::max(GetOverstuffingThreshold(), 0));
 

@@ -176,7 +176,6 @@ struct CAppSettings
     int longSelectorWidth = -1;
     int showSelectorSizeBar = 0;
     int selectorSizeBarRecurse = 0;
-    int showFilePathInSelector = 1; // [File Topics]: file paths follow the captions of selector lines
     int editCaptionBySingleClick = 1;
     int minWorkspaceWidth = 10;
     int showPinUpInTaskbar = 0;

@@ -3,6 +3,12 @@
 #include "app/AppSettings.h"
 #include "elements/ElemOptions.h"
 
+int& ShowFilePathInSelector()
+{
+    static int shown = 1;
+    return shown;
+}
+
 CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
 {
     CSelectorOptions options;
@@ -12,7 +18,7 @@ CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
     options.showIconsTips = s.showIconsTips;
     options.showSelectorSizeBar = s.showSelectorSizeBar;
     options.selectorSizeBarRecurse = s.selectorSizeBarRecurse;
-    options.showFilePathInSelector = s.showFilePathInSelector;
+    options.showFilePathInSelector = ShowFilePathInSelector();
     return options;
 }
 
@@ -30,13 +36,13 @@ CSelectorChange ApplySelectorOptions(const CSelectorOptions& options, CAppSettin
     store(s.showSelectorSizeBar, options.showSelectorSizeBar);
     change.recomputeSizes = store(s.selectorSizeBarRecurse, options.selectorSizeBarRecurse);
     store(s.showIconsTips, options.showIconsTips);
-    store(s.showFilePathInSelector, options.showFilePathInSelector);
     if ((s.animatedSelector != 0) != (options.animatedSelector != 0))
         s.selectorWidth = options.animatedSelector ? currentType : widthAtStart;
     store(s.animatedSelector, options.animatedSelector);
     change.rebuild = store(s.skipNonAlpha, options.skipNonAlpha);
+    store(ShowFilePathInSelector(), options.showFilePathInSelector);
     ElementOptions drawn = GetElementOptions();
-    drawn.showExternalPaths = s.showFilePathInSelector != 0;
+    drawn.showExternalPaths = ShowFilePathInSelector() != 0;
     drawn.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
     SetElementOptions(drawn);
     return change;

@@ -18,6 +18,10 @@ struct CSelectorOptions
     bool operator==(const CSelectorOptions&) const = default;
 };
 
+// "ShowFilePathInSelector" [File Topics]: file paths follow the captions of selector lines. The
+// settings file keeps it here; the element model draws by its copy (ApplyAppSettings hands it on).
+int& ShowFilePathInSelector();
+
 struct CSelectorChange
 {
     bool changed = false;        // the selector is repainted

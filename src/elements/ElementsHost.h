@@ -196,9 +196,6 @@ public:
     virtual void LockSelectorRedraw(bool /*lock*/) {}
     // MAY: redraws the Selector; by default nothing is drawn.
     virtual void RedrawSelector() {}
-    // MAY: makes every line again from the items before the next paint; the offset and extent (0
-    // or more) scroll the current line once rebuilt. By default there are no lines.
-    virtual void RequestSelectorRebuild(int /*offset*/, int /*extent*/) {}
     // MAY: builds the outline's lines anew; by default there are none.
     virtual void RefreshOutline() {}
     // MAY: the line of the folder with this name; by default none (-1).

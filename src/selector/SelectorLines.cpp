@@ -510,7 +510,6 @@ public:
     explicit CSelectorElementHost(CSelectorLines* lines) : m_lines(lines) {}
 
     void RefreshSelectorLine(CElementData* element) override { m_lines->RefreshElement(element, false); }
-    void RequestSelectorRebuild(int offset, int extent) override { m_lines->RequestRebuild(offset, extent); }
     void ForgetSelectorLine(CElementData* element) override
     {
         if (IsUiThread())

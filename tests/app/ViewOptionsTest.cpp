@@ -67,31 +67,37 @@ TEST(SelectorOptions, OnlyChangedOptionsAreStoredAndAskForTheirWork)
 TEST(SelectorOptions, TheElementModelDrawsByTheFilePathAndChildFileSwitchesUntilCancel)
 {
     const ElementOptions before = GetElementOptions();
+    ElementOptions shown = before;
+    shown.showExternalPaths = true;
+    shown.sizeWithChildFiles = false;
+    SetElementOptions(shown);
+    ShowFilePathInSelector() = 1;
     CAppSettings s;
-    ApplyAppSettings(s);
-    EXPECT_TRUE(GetElementOptions().showExternalPaths) << "file paths are shown by default";
     const CSelectorOptions snapshot = CSelectorOptions::FromSettings(s);
+    EXPECT_EQ(snapshot.showFilePathInSelector, 1);
     CSelectorOptions options = snapshot;
     options.showFilePathInSelector = 0;
-    options.selectorSizeBarRecurse = 1;
-    const CSelectorChange change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
-    EXPECT_TRUE(change.changed && change.recomputeSizes);
-    EXPECT_EQ(s.showFilePathInSelector, 0);
+    CSelectorChange change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed) << "the selector is repainted";
+    EXPECT_FALSE(change.rebuild || change.recomputeSizes);
     EXPECT_FALSE(GetElementOptions().showExternalPaths) << "the selector lines lose their paths at once";
-    EXPECT_TRUE(GetElementOptions().sizeWithChildFiles);
+    EXPECT_EQ(ShowFilePathInSelector(), 0) << "stored at once";
 
-    // What a save writes comes back from the element model: the page's choices survive it.
+    options.selectorSizeBarRecurse = 1;
+    change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed && change.recomputeSizes);
+    EXPECT_TRUE(GetElementOptions().sizeWithChildFiles) << "the shares are counted with child files";
+    // A save takes this setting back from the element model: the page's choice survives it.
     CAppSettings saved = s;
-    saved.showFilePathInSelector = 1;
-    saved.selectorSizeBarRecurse = 0;
     CollectAppSettings(saved);
-    EXPECT_EQ(saved.showFilePathInSelector, 0);
     EXPECT_EQ(saved.selectorSizeBarRecurse, 1);
 
-    RestoreSelectorOptions(snapshot, s, kCurrentType, kAtStart);
-    EXPECT_EQ(s.showFilePathInSelector, 1);
+    change = RestoreSelectorOptions(snapshot, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed && change.recomputeSizes);
     EXPECT_TRUE(GetElementOptions().showExternalPaths);
+    EXPECT_EQ(ShowFilePathInSelector(), 1);
     EXPECT_FALSE(GetElementOptions().sizeWithChildFiles);
+    EXPECT_EQ(CSelectorOptions::FromSettings(s), snapshot);
     SetElementOptions(before);
 }
 

@@ -198,7 +198,7 @@ private:
     {
         // The captions are made again from the items on the next idle pass.
         if (change.rebuild)
-            ElementsHost().selector.Get().RequestSelectorRebuild(-1, -1);
+            ElementsHost().selector.Get().RefreshOutline();
         if (change.changed)
             if (wxWindow* selector = m_frame.GetSelectorPane())
                 selector->Refresh();
