@@ -11,6 +11,7 @@
 #include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/BarSettings.h"
+#include "app/ViewOptions.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
@@ -714,7 +715,8 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.f.SelectSection("Privacy");
     x.Bool("ShowNoPrivateKeyWarningsDlg", &S::showNoPrivateKeyWarningsDlg);
     x.Bool("ShowNoPrivateKeyWarnings", &S::showNoPrivateKeyWarnings);
-    SelectCarriedSections(x.f, nullptr, {"File Topics"});
+    x.f.SelectSection("File Topics");
+    x.f.ExchangeInt("ShowFilePathInSelector", ShowFilePathInSelector(), 1);
 
     x.f.SelectSection("Html Data");
     x.Bool("IncludeHtmlDataIntoFind", &S::includeHtmlDataIntoFind);
@@ -830,6 +832,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
     elementOptions.nestWindows = s.allowSizableTopics;
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
+    elementOptions.showExternalPaths = ShowFilePathInSelector() != 0;
     SetElementOptions(elementOptions);
     GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
     GetTicklerOptions().syncCheckTicklers = s.syncCheckTicklers != 0;

@@ -1,6 +1,13 @@
 #include "app/ViewOptions.h"
 
 #include "app/AppSettings.h"
+#include "elements/ElemOptions.h"
+
+int& ShowFilePathInSelector()
+{
+    static int shown = 1;
+    return shown;
+}
 
 CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
 {
@@ -11,6 +18,7 @@ CSelectorOptions CSelectorOptions::FromSettings(const CAppSettings& s)
     options.showIconsTips = s.showIconsTips;
     options.showSelectorSizeBar = s.showSelectorSizeBar;
     options.selectorSizeBarRecurse = s.selectorSizeBarRecurse;
+    options.showFilePathInSelector = ShowFilePathInSelector();
     return options;
 }
 
@@ -32,6 +40,11 @@ CSelectorChange ApplySelectorOptions(const CSelectorOptions& options, CAppSettin
         s.selectorWidth = options.animatedSelector ? currentType : widthAtStart;
     store(s.animatedSelector, options.animatedSelector);
     change.rebuild = store(s.skipNonAlpha, options.skipNonAlpha);
+    store(ShowFilePathInSelector(), options.showFilePathInSelector);
+    ElementOptions drawn = GetElementOptions();
+    drawn.showExternalPaths = ShowFilePathInSelector() != 0;
+    drawn.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
+    SetElementOptions(drawn);
     return change;
 }
 

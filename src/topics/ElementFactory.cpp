@@ -11,6 +11,7 @@
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
+#include "foundation/DisplayLine.h"
 #include "foundation/UtilFiles.h"
 #include "platform/CompactInt.h"
 #include "topics/CollData.h"
@@ -190,6 +191,23 @@ int CFileLinkData::BuildSelectorLine(char* buffer, int room)
     n = std::min(n, room - 1);
     buffer[n] = 0;
     return n;
+}
+
+std::string CFileLinkData::GetSelectorLineCodes()
+{
+    const ElementOptions options = GetElementOptions();
+    if (!options.showExternalPaths || m_strPath.empty() || IsInsideFolderLink())
+        return CElementData::GetSelectorLineCodes();
+    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                               ? GetPaletteColor(options.pathColor)
+                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+    std::string codes;
+    DisplayLine::AppendRgbColor(codes, color);
+    DisplayLine::AppendText(codes, m_strPath);
+    DisplayLine::AppendCommand(codes, DLC_DEFAULT_COLOR);
+    if (!GetCaption().empty())
+        codes += " - ";
+    return codes + CElementData::GetSelectorLineCodes();
 }
 
 void CFileLinkData::GetCaptionWithPath(std::string& out, int maxLength)

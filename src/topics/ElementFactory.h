@@ -56,6 +56,7 @@ public:
     // With the paths shown and outside folder links, the path comes first in the selector's
     // colour for paths.
     int BuildSelectorLine(char* buffer, int room) override;
+    std::string GetSelectorLineCodes() override;
     void GetCaptionWithPath(std::string& out, int maxLength) override;
     void SetCaption(const std::string& text) override;
     std::string GetIconTip(int icon) override;

@@ -10,6 +10,8 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/TicklerBarData.h"
+#include "app/ViewOptions.h"
+#include "elements/ElemOptions.h"
 #include "elements/RegularExpression.h"
 #include "document/DocSettings.h"
 #include "foundation/ColorPalette.h"
@@ -619,4 +621,24 @@ TEST_F(AppSettingsTest, TheTicklerBarRecordTravelsThroughItsBarsKeys)
     theAppSettings = Read(written);
     EXPECT_EQ(TicklerBarDataFromSettings(), data);
     theAppSettings = saved;
+}
+
+// The file-path switch: on unless the file says otherwise, written only when off, and handed to the
+// element model that draws the selector lines by it.
+TEST_F(AppSettingsTest, TheFilePathSwitchReachesTheSelectorLinesAndIsWrittenWhenOff)
+{
+    const ElementOptions before = GetElementOptions();
+    ShowFilePathInSelector() = 0;
+    Read("");
+    EXPECT_EQ(ShowFilePathInSelector(), 1);
+    const CAppSettings read = Read("[File Topics]\r\nShowFilePathInSelector=0\r\n");
+    EXPECT_EQ(ShowFilePathInSelector(), 0);
+    ApplyAppSettings(read);
+    EXPECT_FALSE(GetElementOptions().showExternalPaths);
+    EXPECT_NE(Write(read).find("[File Topics]\r\nShowFilePathInSelector=0\r\n"), std::string::npos);
+    Read("[File Topics]\r\nShowFilePathInSelector=1\r\n");
+    ApplyAppSettings(read);
+    EXPECT_TRUE(GetElementOptions().showExternalPaths);
+    EXPECT_EQ(Write(read).find("ShowFilePathInSelector"), std::string::npos) << "on is the default";
+    SetElementOptions(before);
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ViewOptions.h"
+#include "elements/ElemOptions.h"
 
 namespace {
 
@@ -61,6 +62,43 @@ TEST(SelectorOptions, OnlyChangedOptionsAreStoredAndAskForTheirWork)
     EXPECT_FALSE(change.rebuild);
     EXPECT_EQ(s.selectorSizeBarRecurse, 1);
     EXPECT_EQ(s.showIconsTips, 0);
+}
+
+TEST(SelectorOptions, TheElementModelDrawsByTheFilePathAndChildFileSwitchesUntilCancel)
+{
+    const ElementOptions before = GetElementOptions();
+    ElementOptions shown = before;
+    shown.showExternalPaths = true;
+    shown.sizeWithChildFiles = false;
+    SetElementOptions(shown);
+    ShowFilePathInSelector() = 1;
+    CAppSettings s;
+    const CSelectorOptions snapshot = CSelectorOptions::FromSettings(s);
+    EXPECT_EQ(snapshot.showFilePathInSelector, 1);
+    CSelectorOptions options = snapshot;
+    options.showFilePathInSelector = 0;
+    CSelectorChange change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed) << "the selector is repainted";
+    EXPECT_FALSE(change.rebuild || change.recomputeSizes);
+    EXPECT_FALSE(GetElementOptions().showExternalPaths) << "the selector lines lose their paths at once";
+    EXPECT_EQ(ShowFilePathInSelector(), 0) << "stored at once";
+
+    options.selectorSizeBarRecurse = 1;
+    change = ApplySelectorOptions(options, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed && change.recomputeSizes);
+    EXPECT_TRUE(GetElementOptions().sizeWithChildFiles) << "the shares are counted with child files";
+    // A save takes this setting back from the element model: the page's choice survives it.
+    CAppSettings saved = s;
+    CollectAppSettings(saved);
+    EXPECT_EQ(saved.selectorSizeBarRecurse, 1);
+
+    change = RestoreSelectorOptions(snapshot, s, kCurrentType, kAtStart);
+    EXPECT_TRUE(change.changed && change.recomputeSizes);
+    EXPECT_TRUE(GetElementOptions().showExternalPaths);
+    EXPECT_EQ(ShowFilePathInSelector(), 1);
+    EXPECT_FALSE(GetElementOptions().sizeWithChildFiles);
+    EXPECT_EQ(CSelectorOptions::FromSettings(s), snapshot);
+    SetElementOptions(before);
 }
 
 } // namespace

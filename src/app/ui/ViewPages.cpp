@@ -14,6 +14,7 @@
 #include "foundation/TipBox.h"
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "elements/ElementsHost.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ class CSelectorPage : public COptionsPage
 {
 public:
     enum { IDD = 23142, IDC_TIP = 1052, IDC_LITERAL = 280, IDC_ALPHA = 400, IDC_ANIMATED = 374, IDC_ICON_TIPS = 1239,
-           IDC_SIZE_BAR = 356, IDC_RECURSE = 357 };
+           IDC_FILE_PATHS = 1240, IDC_SIZE_BAR = 356, IDC_RECURSE = 357 };
 
     CSelectorPage(wxWindow* parent, CMainFrame& frame)
         : COptionsPage(parent, IDD, "Selector"), m_frame(frame), m_tipBox(this, IDC_TIP),
@@ -152,6 +153,7 @@ public:
         m_animated = AddBoldCheck(sizer, IDC_ANIMATED, "Change Selector Width automatically for optimum viewing",
                                   o.animatedSelector);
         m_iconTips = AddBoldCheck(sizer, IDC_ICON_TIPS, "Show Selector Icon Tips", o.showIconsTips);
+        m_filePaths = AddBoldCheck(sizer, IDC_FILE_PATHS, "Show File paths in Selector", o.showFilePathInSelector);
         m_sizeBar = AddBoldCheck(sizer, IDC_SIZE_BAR, "Show item-size bar-graph in Selector for expanded topics",
                                  o.showSelectorSizeBar);
         m_recurse = AddBoldCheck(sizer, IDC_RECURSE, "When showing size of a File add size of any child Files",
@@ -159,7 +161,7 @@ public:
         sizer->AddStretchSpacer();
         sizer->Add(NewTipText(this, IDC_TIP), 0, wxEXPAND | wxALL, kGap);
         SetSizerAndFit(sizer);
-        for (wxCheckBox* box : {m_literal, m_alpha, m_animated, m_iconTips, m_sizeBar, m_recurse})
+        for (wxCheckBox* box : {m_literal, m_alpha, m_animated, m_iconTips, m_filePaths, m_sizeBar, m_recurse})
             box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Apply(FromControls()); });
         m_tipBox.Attach();
     }
@@ -182,6 +184,7 @@ private:
         o.skipNonAlpha = m_alpha->GetValue() ? 1 : 0;
         o.animatedSelector = m_animated->GetValue() ? 1 : 0;
         o.showIconsTips = m_iconTips->GetValue() ? 1 : 0;
+        o.showFilePathInSelector = m_filePaths->GetValue() ? 1 : 0;
         o.showSelectorSizeBar = m_sizeBar->GetValue() ? 1 : 0;
         o.selectorSizeBarRecurse = m_recurse->GetValue() ? 1 : 0;
         return o;
@@ -193,6 +196,9 @@ private:
     }
     void Finish(const CSelectorChange& change)
     {
+        // The captions are made again from the items on the next idle pass.
+        if (change.rebuild)
+            ElementsHost().selector.Get().RefreshOutline();
         if (change.changed)
             if (wxWindow* selector = m_frame.GetSelectorPane())
                 selector->Refresh();
@@ -203,7 +209,7 @@ private:
     CTipBoxHelper m_tipBox;
     CSelectorOptions m_snapshot;
     int m_widthAtStart;
-    wxCheckBox *m_literal, *m_alpha, *m_animated, *m_iconTips, *m_sizeBar, *m_recurse;
+    wxCheckBox *m_literal, *m_alpha, *m_animated, *m_iconTips, *m_filePaths, *m_sizeBar, *m_recurse;
 };
 
 } // namespace

@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+// The model's headers before X11's, whose macros would take their names.
+#include "app/ViewOptions.h"
+#include "elements/ElemOptions.h"
+#include "selector/SelectorLines.h"
+#include "selector/ui/Selector.h"
+#include "support/ElementHosts.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+
 #include "MainFrameFixture.h"
 #include "OptionsDialogRun.h"
 #include "app/AppSettings.h"
@@ -21,7 +30,8 @@
 namespace {
 
 constexpr int kGeneral = 14, kSelector = 15;
-constexpr int IDC_TRAY = 375, IDC_LABELS = 1343, IDC_ANIMATED = 374, IDC_LITERAL = 280;
+constexpr int IDC_TRAY = 375, IDC_LABELS = 1343, IDC_ANIMATED = 374, IDC_LITERAL = 280,
+              IDC_FILE_PATHS = 1240;
 
 extern "C" char** environ;
 
@@ -126,6 +136,53 @@ TEST_F(ViewPagesTest, SelectorOptionsAreStoredAtOnceAndCancelPutsThemAndTheWidth
     EXPECT_EQ(theAppSettings.animatedSelector, 1);
     EXPECT_EQ(theAppSettings.literalCaptions, 1);
     EXPECT_EQ(theAppSettings.selectorWidth, atStart) << "the choice in force when the page was made";
+}
+
+// The main window's selector over a root holding a file link: the path leaves its line at the
+// click and comes back with Cancel.
+TEST_F(ViewPagesTest, FilePathsLeaveTheSelectorLineAtOnceAndCancelBringsThemBack)
+{
+    const ElementOptions options = GetElementOptions();
+    ShowFilePathInSelector() = 1;
+    ElementOptions shown = options;
+    shown.showExternalPaths = true;
+    SetElementOptions(shown);
+    auto* root = new CCollectionData;
+    root->SetCaption("Root");
+    auto* link = new CFileLinkData;
+    link->SetCaption("Report");
+    link->SetPath("/srv/files/report.txt");
+    root->AppendChild(link);
+    root->SetExpanded(true);
+    CTestRootFile rootFile;
+    rootFile = root;
+    auto* box = new CSelectorBox;
+    ASSERT_TRUE(box->Create(m_frame->GetSelectorPane(), wxRect(wxPoint(0, 0), m_frame->GetSelectorPane()->GetClientSize())));
+    CSelector& list = box->Selector();
+    ASSERT_TRUE(RunEventsUntil([&] { return list.GetLineCount() == 2; }));
+    const auto lineText = [&] { return list.GetDisplayLine(list.Lines().FindElementLine(link, 1)); };
+    ASSERT_NE(lineText().find("/srv/files/report.txt"), std::string::npos) << lineText();
+    ASSERT_NE(lineText().find("Report"), std::string::npos);
+
+    RunOptionsDialog(
+        m_frame, kSelector,
+        [](CGlobalOptionsDialog& dialog) { return std::vector<std::string>{ClickOn(dialog, kSelector, IDC_FILE_PATHS)}; },
+        [&](CGlobalOptionsDialog& dialog) {
+            EXPECT_FALSE(Checked(dialog, kSelector, IDC_FILE_PATHS));
+            EXPECT_EQ(lineText().find("/srv/files/report.txt"), std::string::npos) << "gone at once: " << lineText();
+            EXPECT_NE(lineText().find("Report"), std::string::npos);
+            EXPECT_EQ(ShowFilePathInSelector(), 0);
+            return true;
+        },
+        "viewselectorpaths");
+    EXPECT_NE(lineText().find("/srv/files/report.txt"), std::string::npos) << "Cancel brings it back: " << lineText();
+    EXPECT_EQ(ShowFilePathInSelector(), 1);
+
+    box->Destroy();
+    RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetChildren().empty(); });
+    rootFile = nullptr;
+    delete root;
+    SetElementOptions(options);
 }
 
 } // namespace
