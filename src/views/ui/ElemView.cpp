@@ -420,6 +420,12 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_PAINT, &CElementView::OnPaint, this);
     Bind(wxEVT_SIZE, &CElementView::OnSize, this);
     Bind(wxEVT_MOVE, &CElementView::OnMove, this);
+    // The window's place among its siblings is known once it is realized.
+    Bind(wxEVT_CREATE, [this](wxWindowCreateEvent& event) {
+        if (event.GetWindow() == this)
+            UpdateCoveredViews(GetParent());
+        event.Skip();
+    });
     Bind(wxEVT_LEFT_DOWN, &CElementView::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CElementView::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CElementView::OnLeftDouble, this);
