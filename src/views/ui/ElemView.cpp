@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/region.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 
@@ -113,6 +115,8 @@ CElementView::~CElementView()
         RemoveAllViewTags(this);
     delete m_transparencyBuffer;
     m_transparencyBuffer = nullptr;
+    if (m_windowCreated && !m_pinWindow)
+        UpdateCoveredViews(GetParent(), this);
     if (g_activeMarkView == this) {
         g_activeMarkView = nullptr;
         CElementView* parent = GetParentView();
@@ -169,6 +173,148 @@ void CElementView::FitMaximizedViews(wxWindow* area)
             view->ApplyGeometry();
 }
 wxWindow* CElementView::GetWorkspaceWindow() { return g_workspace; }
+
+namespace {
+
+// GTK and GDK calls, looked up at run time as the rest of the views do.
+struct GtkStacking
+{
+    using GetWindow = void* (*)(void*);
+    using SetChildVisible = void (*)(void*, int);
+    using GetChildVisible = int (*)(void*);
+    using PeekChildren = void* (*)(void*);
+    using Restack = void (*)(void*, void*, int);
+    GetWindow getWindow = nullptr;
+    SetChildVisible setChildVisible = nullptr;
+    GetChildVisible getChildVisible = nullptr;
+    PeekChildren peekChildren = nullptr;
+    Restack restack = nullptr;
+    bool ok = false;
+};
+
+const GtkStacking& Stacking()
+{
+    static const GtkStacking calls = [] {
+        GtkStacking c;
+        c.getWindow = reinterpret_cast<GtkStacking::GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        c.setChildVisible =
+            reinterpret_cast<GtkStacking::SetChildVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_set_child_visible"));
+        c.getChildVisible =
+            reinterpret_cast<GtkStacking::GetChildVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_child_visible"));
+        c.peekChildren = reinterpret_cast<GtkStacking::PeekChildren>(dlsym(RTLD_DEFAULT, "gdk_window_peek_children"));
+        c.restack = reinterpret_cast<GtkStacking::Restack>(dlsym(RTLD_DEFAULT, "gdk_window_restack"));
+        c.ok = c.getWindow && c.setChildVisible && c.getChildVisible && c.peekChildren && c.restack;
+        return c;
+    }();
+    return calls;
+}
+
+// A GList's first two fields.
+struct ListNode
+{
+    void* data;
+    ListNode* next;
+};
+
+bool HoldsFocus(wxWindow* window)
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == window)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CElementView::IsCoveredOff() const
+{
+    const GtkStacking& gtk = Stacking();
+    return gtk.ok && m_widget && !gtk.getChildVisible(m_widget);
+}
+
+void CElementView::Raise()
+{
+    wxWindow::Raise();
+    UpdateCoveredViews(GetParent());
+}
+
+bool CElementView::Show(bool show)
+{
+    const bool changed = wxWindow::Show(show);
+    if (changed)
+        UpdateCoveredViews(GetParent());
+    return changed;
+}
+
+void CElementView::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+    UpdateCoveredViews(GetParent());
+}
+
+void CElementView::UpdateCoveredViews(wxWindow* area, const wxWindow* leaving)
+{
+    const GtkStacking& gtk = Stacking();
+    if (!gtk.ok || !area || area->IsBeingDeleted())
+        return;
+    struct Entry
+    {
+        CElementView* view;
+        void* gdk;
+    };
+    std::vector<Entry> views;
+    for (wxWindow* child : area->GetChildren()) {
+        if (child == leaving)
+            continue;
+        auto* view = dynamic_cast<CElementView*>(child);
+        if (!view || !IsLiveView(view) || !view->m_windowCreated || !view->m_widget)
+            continue;
+        void* gdk = gtk.getWindow(view->m_widget);
+        if (!gdk)
+            continue;
+        views.push_back({view, gdk});
+    }
+    if (views.empty())
+        return;
+    // The area's drawing window holds the views' windows, topmost first.
+    using GetParentWindow = void* (*)(void*);
+    static const auto parentOf = reinterpret_cast<GetParentWindow>(dlsym(RTLD_DEFAULT, "gdk_window_get_parent"));
+    void* parentGdk = parentOf ? parentOf(views.front().gdk) : nullptr;
+    std::vector<Entry> stack;
+    if (!parentGdk)
+        return;
+    for (auto* node = static_cast<ListNode*>(gtk.peekChildren(parentGdk)); node; node = node->next)
+        for (const Entry& e : views)
+            if (e.gdk == node->data)
+                stack.push_back(e);
+    if (stack.size() != views.size())
+        return;
+    wxRegion above;
+    bool revealed = false;
+    for (const Entry& e : stack) {
+        CElementView* view = e.view;
+        const wxRect rect = view->GetRect();
+        bool covered = false;
+        if (view->IsShown() && !above.IsEmpty() && !HoldsFocus(view)) {
+            wxRegion rest(rect);
+            rest.Subtract(above);
+            covered = rest.IsEmpty();
+        }
+        const bool off = !gtk.getChildVisible(view->m_widget);
+        if (covered != off) {
+            gtk.setChildVisible(view->m_widget, covered ? 0 : 1);
+            revealed = revealed || !covered;
+        }
+        // A see-through view shows what lies beneath it.
+        if (view->IsShown() && !view->m_transparencyBuffer)
+            above.Union(rect);
+    }
+    // Mapping a window raises it: the order is put back.
+    if (revealed)
+        for (size_t i = 1; i < stack.size(); ++i)
+            gtk.restack(stack[i].gdk, stack[i - 1].gdk, 0);
+}
+
 int CElementView::GetCaptionUnit(bool inForm) { return inForm ? g_formCaptionUnit : g_captionUnit; }
 
 wxFont CElementView::GetCaptionFont(bool inForm)
@@ -281,6 +427,12 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_PAINT, &CElementView::OnPaint, this);
     Bind(wxEVT_SIZE, &CElementView::OnSize, this);
     Bind(wxEVT_MOVE, &CElementView::OnMove, this);
+    // The window's place among its siblings is known once it is realized.
+    Bind(wxEVT_CREATE, [this](wxWindowCreateEvent& event) {
+        if (event.GetWindow() == this)
+            UpdateCoveredViews(GetParent());
+        event.Skip();
+    });
     Bind(wxEVT_LEFT_DOWN, &CElementView::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CElementView::OnLeftUp, this);
     Bind(wxEVT_LEFT_DCLICK, &CElementView::OnLeftDouble, this);
@@ -315,6 +467,7 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
         m_pinWindow->Show(show);
     }
     Show(show);
+    UpdateCoveredViews(GetParent());
     StoreWindowRect();
     return m_windowCreated;
 }
@@ -757,6 +910,7 @@ void CElementView::OnSize(wxSizeEvent& event)
         InvalidateTransparency();
     }
     Refresh();
+    UpdateCoveredViews(GetParent());
     event.Skip();
 }
 
@@ -764,6 +918,7 @@ void CElementView::OnMove(wxMoveEvent& event)
 {
     if (m_transparencyBuffer)
         InvalidateTransparency();
+    UpdateCoveredViews(GetParent());
     event.Skip();
 }
 

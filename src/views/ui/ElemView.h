@@ -111,6 +111,22 @@ public:
     // The maximised views among the window's children take its client area again.
     static void FitMaximizedViews(wxWindow* area);
     static wxWindow* GetWorkspaceWindow();
+    // GTK draws every sibling in a damaged region, bottom first, even where others cover it
+    // whole: the item views among the window's children that the ones above cover wholly are
+    // taken off the screen (still shown to wx) and put back the moment a part of them shows.
+    // `leaving` is a child about to go.
+    static void UpdateCoveredViews(wxWindow* area, const wxWindow* leaving = nullptr);
+    // Whether the view is off the screen because the views above cover it.
+    bool IsCoveredOff() const;
+    void Raise() override;
+    bool Show(bool show = true) override;
+    // Shown as the program left it, covered or not.
+    bool IsShown() const override { return m_isShown; }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+public:
     // The measures every frame uses (set at start-up and when fonts change).
     static int GetCaptionUnit(bool inForm = false);
     // The font captions draw in, the form's for items inside forms. Setting the item caption font
