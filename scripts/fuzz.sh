@@ -46,6 +46,7 @@ table=(
     "htmlconvert 4096 20000 -dict=$root/tests/fuzz/Html.dict"
     "record 4096 8000"
     "clipboard 4096 20000"
+    "externalfile 4096 5000 -dict=$root/tests/document/fuzz/Rtf.dict"
     "formula 512 10000"
     "icalendar 4096 5000"
     "mailtext 4096 20000"
