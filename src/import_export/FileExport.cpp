@@ -223,16 +223,21 @@ std::string DbtPathOf(const std::string& path)
 
 } // namespace
 
-bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
+bool ConfirmOverwriteTarget(const std::string& path)
 {
     if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
         SafeMessageBox(refused, Msg::IconStop);
         return false;
     }
     std::error_code error;
-    if (fs::exists(path, error) &&
-        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
-                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+    return !fs::exists(path, error) ||
+           SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
+                          Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+}
+
+bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
+{
+    if (!ConfirmOverwriteTarget(path))
         return false;
     COurWaitCursor wait("Exporting ...");
     const unsigned oem = GetOemCodePage();
@@ -356,14 +361,7 @@ std::string ExportRtfText(CElementData& item)
 
 bool ExportRtfFile(CElementData& item, const std::string& path)
 {
-    if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
-        SafeMessageBox(refused, Msg::IconStop);
-        return false;
-    }
-    std::error_code error;
-    if (fs::exists(path, error) &&
-        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
-                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+    if (!ConfirmOverwriteTarget(path))
         return false;
     if (const std::int32_t code = WriteExportBytes(path, ExportRtfText(item), true); code != 0) {
         ShowFileError(path, code, "Error exporting to file:\n    ");

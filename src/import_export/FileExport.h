@@ -18,6 +18,9 @@ std::string RefusedExportTarget(const std::string& path);
 // Append or Cancel. False when cancelled; replace tells the answer (true for a new file). A
 // refused target is reported and gives false.
 bool ConfirmExportTarget(const std::string& path, bool& replace);
+// A target that is refused (reported) or exists and the user does not want overwritten gives
+// false.
+bool ConfirmOverwriteTarget(const std::string& path);
 // Writes bytes as the file, or after its old bytes when appending. 0, or the file error code
 // (with FE_WRITING).
 std::int32_t WriteExportBytes(const std::string& path, const std::string& bytes, bool replace);

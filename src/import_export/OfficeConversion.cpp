@@ -15,8 +15,10 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/ProcessRun.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -63,9 +65,7 @@ bool PrepareProfile(const std::string& folder)
         bytes.find("DisableMacrosExecution\" oor:op=\"fuse\"><value>true") != std::string::npos &&
         bytes.find("MacroSecurityLevel\" oor:op=\"fuse\"><value>3") != std::string::npos)
         return true;
-    std::ofstream out(settings, std::ios::binary | std::ios::trunc);
-    out << kProfileSettings;
-    return bool(out.flush());
+    return WriteWholeFile(settings, kProfileSettings);
 }
 
 // The folder as a file URL, every byte but letters, digits and "/-._~" escaped.
@@ -172,10 +172,7 @@ bool NoFolder(const CConversionFolder& folder, std::string& error)
 
 std::string LowerExtension(const std::string& path, const char* fallback)
 {
-    std::string extension = GetExtension(path);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    const std::string extension = LowerAscii(GetExtension(path));
     if (extension.empty() || extension.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
         return fallback;
     return extension;
@@ -392,8 +389,7 @@ bool WordBytesAsRtf(const std::string& bytes, std::string& rtf)
     if (!NoFolder(source, error)) {
         const std::string path = source.File("kv_import.doc");
         std::string folder, rtfPath;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), std::streamsize(bytes.size())).flush()) {
+        if (!WriteWholeFile(path, bytes)) {
             error = "The file '" + path + "' couldn't be written.";
         } else if (ConvertWordToRtf(path, folder, rtfPath, error)) {
             converted = ReadRegularFile(rtfPath, rtf, std::size_t(1) << 31, false) == 0;

@@ -1,7 +1,5 @@
 #include "import_export/OfficeConversion.h"
 
-#include <filesystem>
-
 #include "database/DatabaseData.h"
 #include "elements/ElemData.h"
 #include "foundation/Messages.h"
@@ -12,7 +10,6 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 
-namespace fs = std::filesystem;
 using namespace office_conversion;
 
 namespace {
@@ -32,23 +29,11 @@ bool PlaceConverted(const std::string& converted, const std::string& target, std
     return true;
 }
 
-bool ConfirmTarget(const std::string& path)
-{
-    if (const std::string refused = RefusedExportTarget(path); !refused.empty()) {
-        SafeMessageBox(refused, Msg::IconStop);
-        return false;
-    }
-    std::error_code error;
-    return !fs::exists(path, error) ||
-           SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
-                          Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
-}
-
 } // namespace
 
 bool ExportWordFile(CElementData& item, const std::string& path)
 {
-    if (!ConfirmTarget(path))
+    if (!ConfirmOverwriteTarget(path))
         return false;
     COurWaitCursor wait("Exporting " + path + " ...");
     CConversionFolder folder;
@@ -71,7 +56,7 @@ bool ExportExcelFile(CElementData& item, const std::string& path)
     CDatabaseData* database = item.AsDatabase();
     if (!database && item.GetParentElement())
         database = item.GetParentElement()->AsDatabase();
-    if (!database || !ConfirmTarget(path))
+    if (!database || !ConfirmOverwriteTarget(path))
         return false;
     COurWaitCursor wait("Exporting " + path + " ...");
     CConversionFolder folder;

@@ -19,40 +19,14 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "support/TrayPanel.h"
 
-extern char** environ;
 
 using namespace program_test;
 
 namespace {
 
 constexpr unsigned long kBellLit = 0xFFC800, kBellDark = 0x966E00;
-
-// The panel that holds notification icons, ended with the test.
-class CTrayPanel
-{
-public:
-    bool Start()
-    {
-        char program[] = "trayer";
-        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                              "--heighttype", "pixel", "--height", "28", "--transparent", "false", "--tint", "0xffffff"};
-        std::vector<char*> argv{program};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) == 0;
-    }
-    ~CTrayPanel()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 bool FindBell(Display* display, int& x, int& y)
 {

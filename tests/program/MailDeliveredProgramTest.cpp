@@ -25,40 +25,14 @@
 #include "support/DovecotServer.h"
 #include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
+#include "support/TrayPanel.h"
 
-extern char** environ;
 
 using namespace program_test;
 
 namespace {
 
 constexpr unsigned long kNewMailRed = 0xDC1414;
-
-// The panel that holds notification icons, ended with the test.
-class CTrayPanel
-{
-public:
-    bool Start()
-    {
-        char program[] = "trayer";
-        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                              "--heighttype", "pixel", "--height", "28", "--transparent", "false", "--tint", "0xffffff"};
-        std::vector<char*> argv{program};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) == 0;
-    }
-    ~CTrayPanel()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 // KV.INI without its mail account sections, then the given ones.
 void ReplaceMailAccounts(const std::filesystem::path& ini, const std::string& sections)

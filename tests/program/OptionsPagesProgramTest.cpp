@@ -17,40 +17,12 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "support/TrayPanel.h"
 
-extern char** environ;
 
 using namespace program_test;
 
 namespace {
-
-// The panel that holds notification icons, ended with the test.
-class CTrayerPanel
-{
-public:
-    bool Start()
-    {
-        char program[] = "trayer";
-        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                              "--heighttype", "pixel", "--height", "28", "--transparent", "false", "--tint", "0xffffff"};
-        std::vector<char*> argv{program};
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) == 0;
-    }
-    ~CTrayerPanel()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = 0;
-};
 
 constexpr unsigned long kTransporterNavy = 0x000080;
 constexpr int kPanelWidth = 96, kPanelHeight = 28;
@@ -96,7 +68,7 @@ Window OpenOptions(CProgramSession& run)
 TEST(ProgramOptionsPages, TheTransporterSwitchedOffLeavesTheNotificationArea)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CTrayerPanel panel;
+    CTrayPanel panel;
     ASSERT_TRUE(panel.Start());
     CProgramSession run{"kv-transporter-"};
     ASSERT_NE(run.display, nullptr);

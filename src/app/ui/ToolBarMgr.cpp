@@ -626,15 +626,6 @@ void CToolBarMgr::ShowFolderBand()
     LayoutRebar();
 }
 
-void CToolBarMgr::ShowBands(bool toolbar, bool folders)
-{
-    if (m_toolbarShown == toolbar && m_foldersShown == folders)
-        return;
-    m_toolbarShown = toolbar;
-    m_foldersShown = folders;
-    LayoutRebar();
-}
-
 void CToolBarMgr::AddFolderBand(int tableIndex)
 {
     IFolderBandPane* pane = m_folderFactory(*this, m_rebar);

@@ -187,8 +187,6 @@ public:
     void SetFolderPaneFactory(FolderPaneFactory factory);
     bool IsFolderBandShown() const { return m_foldersShown; }
     void ShowFolderBand();
-    // Shows or hides the toolbar and the folder tabs together (the skill level).
-    void ShowBands(bool toolbar, bool folders);
     IFolderBandPane* GetFolderPane() const { return m_folderPane; }
     // Sizes the band from the pane's ideal width and height.
     void UpdateFolderBand();

@@ -84,7 +84,6 @@ void CMainFrameSkillHost::LayoutMainWindow()
         m_frame->LayoutPanes();
 }
 
-// The colour palette has no band in this window yet: its flag is neither read nor set here.
 CSkillBars CMainFrameSkillHost::GetBars()
 {
     CSkillBars bars;
@@ -92,6 +91,7 @@ CSkillBars CMainFrameSkillHost::GetBars()
         return bars;
     const CToolBarMgr& manager = m_frame->GetToolBarMgr();
     bars.toolbar = manager.IsToolbarShown();
+    bars.palette = manager.IsPaletteShown();
     bars.folders = manager.IsFolderBandShown();
     bars.tickler = manager.IsTicklerBandShown();
     return bars;
@@ -102,7 +102,7 @@ void CMainFrameSkillHost::SetBars(const CSkillBars& bars)
     if (!m_frame)
         return;
     CToolBarMgr& manager = m_frame->GetToolBarMgr();
-    manager.ShowBands(bars.toolbar, bars.folders);
+    manager.SetShownBars(bars.toolbar, bars.folders, bars.palette);
     TicklerBarData tickler = manager.GetTicklerBarData();
     tickler.m_bShowBar = bars.tickler ? 1 : 0;
     manager.SetTicklerBarData(tickler);

@@ -19,37 +19,10 @@
 #include "app/ui/MainFRM.h"
 #include "MainFrameFixture.h"
 #include "support/WxTestLoop.h"
+#include "support/TrayPanel.h"
 
-extern char** environ;
 
 namespace {
-
-// The panel that holds notification icons, ended with the test.
-class CTrayPanel
-{
-public:
-    bool Start()
-    {
-        char program[] = "trayer";
-        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                              "--heighttype", "pixel", "--height", "28", "--transparent", "false"};
-        std::vector<char*> argv{program};
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) == 0;
-    }
-    ~CTrayPanel()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 class MinimizeAlertTest : public CMainFrameTest
 {

@@ -26,6 +26,7 @@
 #include "app/MainLayout.h"
 #include "app/OptionsPages.h"
 #include "support/ClippedControls.h"
+#include "support/TrayPanel.h"
 
 namespace {
 
@@ -33,36 +34,6 @@ constexpr int kGeneral = 14, kSelector = 15;
 constexpr int IDC_TRAY = 375, IDC_LABELS = 1343, IDC_ANIMATED = 374, IDC_LITERAL = 280,
               IDC_FILE_PATHS = 1240;
 
-extern "C" char** environ;
-
-// A notification area of its own for the test's display (trayer stands in for the desktop's panel).
-class CTrayPanel
-{
-public:
-    bool Start()
-    {
-        char program[] = "trayer";
-        std::string args[] = {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "96",
-                              "--heighttype", "pixel", "--height", "28"};
-        std::vector<char*> argv{program};
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, program, nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
-        return RunEventsUntil([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
-    }
-    ~CTrayPanel()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 class ViewPagesTest : public CMainFrameTest
 {
@@ -85,6 +56,7 @@ TEST_F(ViewPagesTest, TheTrayIconWaitsForOkAndTheScreenLabelsSwitchAtOnceUntilCa
 {
     CTrayPanel panel;
     ASSERT_TRUE(panel.Start()) << "no notification area";
+    ASSERT_TRUE(RunEventsUntil([] { return wxTaskBarIcon::IsAvailable(); }, 10000)) << "no notification area";
     ASSERT_FALSE(m_frame->IsAppTrayIconShown());
     const int labels = theAppSettings.showScreenLabels;
     // Checked and cancelled: no icon; the labels come back.

@@ -48,14 +48,14 @@ protected:
     {
         int level;
         std::vector<int> buttons;
-        bool toolbar, folders, tickler;
+        bool toolbar, palette, folders, tickler;
         bool operator==(const CState&) const = default;
     };
     CState State() const
     {
         const CToolBarMgr& bars = m_frame->GetToolBarMgr();
-        return {theBarSettings.complexityLevel, theBarSettings.buttons, bars.IsToolbarShown(), bars.IsFolderBandShown(),
-                bars.IsTicklerBandShown()};
+        return {theBarSettings.complexityLevel, theBarSettings.buttons, bars.IsToolbarShown(), bars.IsPaletteShown(),
+                bars.IsFolderBandShown(), bars.IsTicklerBandShown()};
     }
 };
 
@@ -81,6 +81,7 @@ TEST_F(SkillLevelWindowTest, EasyThenAdvancedSwitchAtOnceAndCancelPutsEverything
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(easy.level, 1);
     EXPECT_EQ(easy.buttons, DefaultButtonList(1));
+    EXPECT_FALSE(easy.palette);
     EXPECT_FALSE(easy.folders);
     EXPECT_FALSE(easy.tickler);
     EXPECT_LT(easyMenus.size(), menus.size()) << "Easy shows fewer entries than Basic";
@@ -98,7 +99,8 @@ TEST_F(SkillLevelWindowTest, EasyThenAdvancedSwitchAtOnceAndCancelPutsEverything
             const CState advanced = State();
             EXPECT_EQ(advanced.level, 4);
             EXPECT_EQ(advanced.buttons, DefaultButtonList(4));
-            EXPECT_TRUE(advanced.toolbar && advanced.folders && advanced.tickler);
+            EXPECT_TRUE(advanced.toolbar && advanced.palette && advanced.folders && advanced.tickler);
+            EXPECT_NE(m_frame->GetToolBarMgr().GetPalette(), nullptr) << "the palette band is made";
             EXPECT_GT(MenuLabels().size(), menusAtOpen.size());
             // The Menu page, made but never shown, follows the level.
             auto* tree = dynamic_cast<wxTreeCtrl*>(dialog.GetPage(kMenuPage)->FindWindow(1007));
