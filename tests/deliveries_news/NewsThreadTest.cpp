@@ -1,12 +1,14 @@
 #include "deliveries_news/NewsThread.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -313,8 +315,18 @@ TEST_F(NewsThreadTest, AbortAmidHeadersEndsWithinASecondAndDropsTheQueue)
 
 // The user-interface thread beats every 10 ms; each beat takes the news locks in their order (the
 // live newsgroups, then the queue) and runs what the news thread handed it. No beat may take more
-// than 100 ms while 100,000 headers arrive. The time between beats is the scheduler's (the
-// machine may be busy with other tests), not the news code's, and is not counted.
+// than 100 ms while 100,000 headers arrive. The time between beats, and the time this thread
+// waited for a processor inside a beat, is the scheduler's (the machine may be busy with other
+// tests), not the news code's, and is not counted.
+// The time this thread has waited, ready to run, for a processor (nanoseconds; 0 when unknown).
+static long long ProcessorWaitNs()
+{
+    std::ifstream file("/proc/thread-self/schedstat");
+    long long ran = 0, waited = 0;
+    file >> ran >> waited;
+    return file ? waited : 0;
+}
+
 TEST_F(NewsThreadTest, TheUserInterfaceNeverStallsWhileHeadersArrive)
 {
     // One XOVER takes at most 32,001 numbers: four groups of 25,000 on one connection.
@@ -336,12 +348,14 @@ TEST_F(NewsThreadTest, TheUserInterfaceNeverStallsWhileHeadersArrive)
     const auto start = Clock::now();
     while (IsNewsThreadRunning() && MsSince(start) < 600000) {
         const auto beat = Clock::now();
+        const long long waitedBefore = ProcessorWaitNs();
         {
             CKVLock groups(LiveNewsgroupsLock());
             CKVLock queue(NewsQueueLock);
         }
         m_loop.RunPending();
-        worstBeat = std::max(worstBeat, MsSince(beat));
+        const long long waitedMs = (ProcessorWaitNs() - waitedBefore) / 1000000;
+        worstBeat = std::max(worstBeat, MsSince(beat) - long(waitedMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(EndThread(5000));

@@ -100,8 +100,8 @@ TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
     EXPECT_TRUE(XDo("mousemove --window " + w + " 473 149 click 1"));
     EXPECT_TRUE(WaitForNoPopup(run)) << "the button closes the list";
 
-    // The note made a list field: Selector | Change Into | Field | List, the first entry a note
-    // may take in that menu.
+    // The note made a list field: Selector | Change Into | Field | List, the fifth entry of that
+    // menu after Text, Number, Date and Currency, which a note may take too.
     XDoUntilRedrawn(run.display, run.window, "mousemove --window " + w + " 800 260 click 1");
     SaveWindowShot("KV_SHOT_CFF_NOTE", run.window);
     const std::size_t note = WindowPixelSum(run.display, run.window);
@@ -112,7 +112,7 @@ TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
     EXPECT_TRUE(RunXDo("key l"));
     ASSERT_TRUE(WaitForPopups(run, 3)) << "Field did not open";
     WaitForQuiet();
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(XDo("key Down Down Down Down Return"));
     EXPECT_TRUE(WaitForNoPopup(run)) << "Return ends the menus";
     EXPECT_TRUE(WaitForPixelChange(run.display, run.window, note)) << "the note is shown as a list";
     SaveWindowShot("KV_SHOT_CFF_CONVERTED", run.window);
