@@ -492,6 +492,9 @@ TEST_F(ProgramAppCommands, TheProgramsIconBringsItsHiddenWindowBackAndItsMenuEnd
     };
 
     SendDeleteWindow(display, window);
+    // The first close into the notification area tells so once; its OK lets the window go.
+    WaitForQuiet();
+    EXPECT_TRUE(XDo("key Return"));
     WaitForState([&] { return mapState() != IsViewable; }, std::chrono::seconds(5));
     EXPECT_NE(mapState(), IsViewable) << "closing hides the window";
     int status = 0;
