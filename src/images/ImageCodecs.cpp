@@ -353,6 +353,8 @@ bool DecodeJpeg(CJpegDecodeJob& job)
 
 const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
+constexpr png_alloc_size_t kPngChunkLimit = 8000000;
+
 struct CPngContext
 {
     std::jmp_buf jump;
@@ -364,6 +366,9 @@ struct CPngContext
     std::size_t at = 0;
     // Writing.
     std::vector<BYTE>* out = nullptr;
+    // The largest block libpng may take: a chunk's stated length is allocated before its bytes are
+    // read, so until the picture's size is accepted only chunk-sized blocks are given.
+    png_alloc_size_t allocLimit = kPngChunkLimit;
 };
 
 void PngFail(png_structp png, png_const_charp text)
@@ -408,9 +413,18 @@ struct CPngReadJob
     std::vector<png_bytep>* rows = nullptr;
 };
 
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size)
+{
+    const auto* context = static_cast<const CPngContext*>(png_get_mem_ptr(png));
+    return size > context->allocLimit ? nullptr : std::malloc(size);
+}
+
+void PngRelease(png_structp, png_voidp block) { std::free(block); }
+
 bool RunPngRead(CPngReadJob& job)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.context, &PngFail, &PngReadWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &job.context, &PngFail, &PngReadWarning,
+                                               &job.context, &PngAllocate, &PngRelease);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -436,6 +450,8 @@ bool RunPngRead(CPngReadJob& job)
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
+    // Row buffers hold up to eight bytes a pixel (16-bit RGBA) and a little more.
+    job.context.allocLimit = std::max<png_alloc_size_t>(kPngChunkLimit, png_alloc_size_t(width) * 8 + 1024);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)

@@ -308,4 +308,33 @@ TEST(PngCodec, PicturesAboveTheLimitAreRefusedFromTheHeader)
     EXPECT_EQ(ReadPngSize(png.data(), png.size()).cx, 65536);
 }
 
+TEST(PngCodec, AChunkLongerThanTheFileIsRefusedAndRowsWiderThanAChunkStillDecode)
+{
+    CShownMessages messages;
+    CDIBitmap bitmap;
+    Fill24(bitmap, 40, 30, [](LONG x, LONG y) { return DWORD(x + y); });
+    std::vector<BYTE> png;
+    ASSERT_TRUE(WriteDibAsPng(bitmap, png));
+    // After the header chunk, a text chunk stating 1.6 GB of data that the file does not hold.
+    const BYTE text[] = {0x61, 0x05, 0x00, 0x00, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'};
+    std::vector<BYTE> claimed(png.begin(), png.begin() + 33);
+    claimed.insert(claimed.end(), std::begin(text), std::end(text));
+    claimed.insert(claimed.end(), png.begin() + 33, png.end());
+    CDIBitmap back;
+    EXPECT_FALSE(ReadPng(claimed.data(), claimed.size(), back, 0));
+    EXPECT_TRUE(back.IsEmpty());
+
+    // A row of a million 16-bit RGBA pixels takes more than a chunk may.
+    CTestPng spec;
+    spec.width = 1000000;
+    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    spec.depth = 16;
+    spec.rows.assign(1, std::vector<BYTE>(std::size_t(spec.width) * 8, 0xFF));
+    spec.rows[0][std::size_t(spec.width - 1) * 8] = 0x40; // the last pixel's red
+    png = MakePng(spec);
+    ASSERT_TRUE(ReadPng(png.data(), png.size(), back, 0));
+    EXPECT_EQ(back.GetDimensions().cx, spec.width);
+    EXPECT_EQ(Rgb24At(back, spec.width - 1, 0), DWORD(0x40FFFF));
+}
+
 } // namespace
