@@ -151,6 +151,13 @@ TEST_F(ExternalFileBindingTest, EachFileTypeGetsItsKindOrNone)
     EXPECT_EQ(TextOf(text), "first line\rsecond line\r");
     CElementData* rtf = m_made[1];
     EXPECT_EQ(PlainOf(rtf).rfind("Hello bold end", 0), 0u) << PlainOf(rtf);
+    // File | Open's chooser hands over the type of its filter line: the data-file line (4) shows
+    // no item, so the file's own type counts; a line of a kind that shows files decides.
+    CElementData* chosen = MakeItemForExternalFile((m_dir / "plain.txt").string(), 4, true, nullptr);
+    ASSERT_NE(chosen, nullptr);
+    m_made.push_back(chosen);
+    EXPECT_EQ(chosen->GetTypeCode(), ET_NOTE);
+    EXPECT_EQ(chosen->GetExternalFileType(), 0);
 }
 
 // Files that cannot be shown give a reason, make no item and stay as they were.
