@@ -141,7 +141,7 @@ void CCellProperty::SetValueType(int type, bool reset)
     if (HasValueType() && GetValueType() == type) {
         if (!reset)
             return;
-    } else if (HasValueType() && !reset && HasValueResolved()) {
+    } else if (HasValueType() && !reset && (HasValueResolved() || HasTypedText())) {
         const std::string text = GetText(1);
         ClearValue(true);
         Fmt().m_valueType.m_switch.word = 0;
@@ -168,7 +168,7 @@ void CCellProperty::ApplyValueType(const CValueType& valueType, bool replaceValu
     const bool alike = bothDefined &&
                        ((own.GetType() == valueType.GetType() && own.GetType() != CVT_LIST) ||
                         (own.IsList() && valueType.IsList() && own.ListValuesEqual(valueType)));
-    if (bothDefined && !alike && !replaceValue && HasValueResolved()) {
+    if (bothDefined && !alike && !replaceValue && (HasValueResolved() || HasTypedText())) {
         const std::string text = GetText(1);
         ClearValue(true);
         Fmt().m_valueType = valueType;
@@ -218,6 +218,14 @@ bool CCellProperty::HasValueResolved() const
         return source && source != this && !source->IsLookupList() && source->HasValueResolved();
     }
     return (Fmt().m_switch.word & PS_HAS_VALUE) != 0;
+}
+
+bool CCellProperty::HasTypedText() const
+{
+    if (!HasValueType() || IsLookupList() || HasValueResolved() || !m_store.HasShown())
+        return false;
+    const int type = GetValueType();
+    return type == CVT_DATE || type == CVT_TIME || type == CVT_NUMBER;
 }
 
 void CCellProperty::SetHasValue(bool on)

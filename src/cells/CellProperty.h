@@ -219,6 +219,8 @@ public:
 
     // Value presence.
     bool HasValueResolved() const;
+    // A date, time or number cell without a value that keeps the text typed into it.
+    bool HasTypedText() const;
     void SetHasValue(bool on);
     void ClearValue(bool all);
     std::string BuildDisplayText() const;

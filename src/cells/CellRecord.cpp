@@ -16,6 +16,9 @@ constexpr std::uint32_t kKnownSwitchBits = 0x7FBF;
 constexpr std::uint32_t kKnownWordBits = 0x7FF;
 constexpr std::uint32_t kFlagNoDisplayText = 0x1;
 constexpr std::uint32_t kFlagEmptyImage = 0x2;
+// A date, time or number cell without a value keeps the text typed into it; older records have no
+// such text.
+constexpr std::uint32_t kFlagTypedText = 0x4;
 
 // A date as the 32-bit time of its local midnight; 0 (the empty date) when that time does not fit.
 std::uint32_t DateAsOldTime(CCalDate date)
@@ -151,6 +154,8 @@ void CCellProperty::Serialize(CArchive& ar)
                 flags |= kFlagNoDisplayText;
             if (image && !imageAsText && GetImage().IsEmpty())
                 flags |= kFlagEmptyImage;
+            if (HasTypedText())
+                flags |= kFlagTypedText;
         }
         written.Serialize(ar);
         ar << word;
@@ -179,6 +184,8 @@ void CCellProperty::Serialize(CArchive& ar)
             if (!(flags & kFlagNoDisplayText))
                 ar.WriteString(imageAsText || lostDate ? std::string() : GetDisplayText());
         }
+        if (flags & kFlagTypedText)
+            ar.WriteString(m_store.Shown());
         if (written.word & PS_ATTR_WORD)
             ar << GetAttrWord();
         if (written.word & PS_FONT)
@@ -214,6 +221,10 @@ void CCellProperty::Serialize(CArchive& ar)
         ar.ReadString(shown);
         read.m_store.SetShown(shown);
     }
+    std::string typed;
+    const bool typedPresent = (flags & kFlagTypedText) && hasType && !valuePresent;
+    if (typedPresent)
+        ar.ReadString(typed);
     if (read.Fmt().m_switch.word & PS_ATTR_WORD) {
         std::uint32_t attr = 0;
         ar >> attr;
@@ -250,6 +261,11 @@ void CCellProperty::Serialize(CArchive& ar)
     if (!valuePresent || (flags & kFlagNoDisplayText) || !read.HasValueType() ||
         !(read.IsFormula() || read.IsStampMarker()))
         read.m_store.DropShown(); // the display text is the value's
+    if (typedPresent && !typed.empty() && !read.HasValueResolved()) {
+        read.m_store.SetShown(typed);
+        if (!read.HasTypedText())
+            read.m_store.DropShown();
+    }
     if (read.Fmt().m_rare && read.Fmt().m_rare->IsDefault())
         read.Fmt().m_rare.reset();
     *this = std::move(read);
@@ -262,6 +278,8 @@ std::size_t CCellProperty::GetArchiveSize() const
         size += Fmt().m_valueType.GetArchiveSize();
     if (Fmt().m_switch.word & PS_ATTR_WORD)
         size += 4;
+    if (HasTypedText())
+        size += ArchiveStringSize(m_store.Shown());
     if (IsLookupList() || (HasValueType() && (Fmt().m_switch.word & PS_HAS_VALUE))) {
         switch (GetValueType()) {
         case CVT_NONE:

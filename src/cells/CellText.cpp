@@ -356,6 +356,8 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
     }
 
     std::string shown = plain;
+    // Text that is no date, time or number stays as typed; the cell has no value.
+    bool typed = false;
     if (formula || marker) {
         SetHasValue(true);
         ClearValue(true);
@@ -368,6 +370,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             const bool read = ParseDateText(plain, date);
             SetHasValue(read);
             PutDate(date);
+            typed = !read;
             break;
         }
         case CVT_TIME: {
@@ -375,6 +378,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             const bool read = ParseTimeText(plain, time);
             SetHasValue(read);
             PutTime(time);
+            typed = !read;
             break;
         }
         case CVT_NUMBER: {
@@ -398,6 +402,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             SetHasValue(read);
             if (read)
                 PutNumber(GetNumberFormat() == NF_PERCENTAGE ? value * 0.01 : value);
+            typed = !read;
             break;
         }
         case CVT_LIST: shown = ListSetText(plain) ? GetListItem(GetListIndex()) : std::string(); break;
@@ -419,7 +424,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
         default: SetHasValue(false); break;
         }
     }
-    std::string display = HasValueResolved() ? std::move(shown) : std::string();
+    std::string display = HasValueResolved() || (typed && !IsBlankText(plain)) ? std::move(shown) : std::string();
     std::erase_if(display, [](char c) { return c == '\r' || c == '\n'; });
     StoreShown(std::move(display));
 }
@@ -468,6 +473,8 @@ bool CCellProperty::GetTextInto(std::string& out, int mode) const
         out = std::move(shown);
     else if (has)
         out = ValueText();
+    else if (HasTypedText())
+        out = GetDisplayText();
     else
         out.clear();
     if (mode == 0) {

@@ -37,7 +37,8 @@ CElementData* MakeItemForExternalFile(const std::string& path, int fileType, boo
     const int ownType = GetFileTypeFromExtension(path);
     if (!IsFileOfBindableType(ownType))
         return refuse("No item kind shows files of this type.");
-    const int type = fileType == FT_UNKNOWN ? ownType : fileType;
+    // A type no kind shows (the data-file filter line the file was chosen with) gives way to the path's.
+    const int type = fileType == FT_UNKNOWN || KindOfFileType(fileType) == 0 ? ownType : fileType;
     const int kind = KindOfFileType(type);
     if (kind == 0)
         return refuse("No item kind shows files of this type.");

@@ -597,9 +597,11 @@ void CDatabaseData::SetRecordCaption(CRecordData* record, const std::string& tex
 }
 
 // ---- index spaces ----------------------------------------------------------------------------
+// A database bound to a delimited file reads its records from it before any of these answers.
 
 CElementData* CDatabaseData::GetChild(int index, int mode)
 {
+    EnsureExternalBodyLoaded();
     if (index < 0)
         return nullptr;
     switch (mode) {
@@ -621,6 +623,7 @@ CElementData* CDatabaseData::GetChild(int index, int mode)
 
 int CDatabaseData::GetChildCount(int mode)
 {
+    EnsureExternalBodyLoaded();
     switch (mode) {
     case MODE_COLUMNS:
     case MODE_COLUMNS_TOO:
@@ -639,6 +642,7 @@ int CDatabaseData::GetChildCount(int mode)
 
 int CDatabaseData::IndexOf(CElementData* element, int mode)
 {
+    EnsureExternalBodyLoaded();
     if (!element)
         return -1;
     // The Selector lists records in record view and columns otherwise.
@@ -656,6 +660,7 @@ int CDatabaseData::IndexOf(CElementData* element, int mode)
 
 CElementData* CDatabaseData::GetCurrentChild(int mode)
 {
+    EnsureExternalBodyLoaded();
     const bool records = mode == MODE_RECORDS || (mode == MODE_SELECTOR && IsRecordView());
     if (records) {
         CRecordData* record = GetCurrentRecord();
@@ -671,6 +676,7 @@ CElementData* CDatabaseData::GetCurrentChild(int mode)
 
 int CDatabaseData::GetCurrentChildIndex(int mode)
 {
+    EnsureExternalBodyLoaded();
     const bool records = mode == MODE_RECORDS || (mode == MODE_SELECTOR && IsRecordView());
     if (records)
         return GetCurrentRecordIndex();
@@ -689,11 +695,16 @@ void CDatabaseData::RenumberRecords()
 
 const std::vector<CRecordData*>& CDatabaseData::GetRecordArray()
 {
+    EnsureExternalBodyLoaded();
     RenumberRecords();
     return m_Records;
 }
 
-CRecordMap& CDatabaseData::GetRecordMap() { return m_RecordMap; }
+CRecordMap& CDatabaseData::GetRecordMap()
+{
+    EnsureExternalBodyLoaded();
+    return m_RecordMap;
+}
 
 CRecordData* CDatabaseData::GetRecord(int index) const
 {

@@ -48,6 +48,9 @@ bool CDatabaseData::SaveExternalFile()
     // Records that were never read from the file must not replace it.
     if (path.empty() || (type != kCommaDelimited && type != kTabDelimited) || !HasState(State::ExternalOpen))
         return false;
+    // A field's text typed into the current record goes into its cell first.
+    if (CElementData* current = CElementData::CurrentElement; current && current->GetParent() == this)
+        current->CommitPendingEdit();
     const char delimiter = GetDelimiter() != 0 ? char(GetDelimiter()) : type == kCommaDelimited ? ',' : '\t';
     std::string text;
     if (!ExportDelimited(text, delimiter, GetHeaderLineFlag() != 0))

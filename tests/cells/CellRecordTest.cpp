@@ -278,3 +278,57 @@ TEST_F(CellRecordTest, ADamagedFontDescriptionIsLeftOutOnReading)
         }
     }
 }
+
+// Text that is no value of a date, time or number cell stays as typed over a write and read in the
+// formats with storage flags; the cell has no value. The older formats have no room for it.
+TEST_F(CellRecordTest, TextThatIsNoValueIsKeptAsTyped)
+{
+    struct Case {
+        int type;
+        int numberFormat;
+        const char* text;
+    } const cases[] = {
+        {CVT_NUMBER, 0, "abc"},       {CVT_NUMBER, NF_CURRENCY, "abc"}, {CVT_NUMBER, NF_PERCENTAGE, "n/a"},
+        {CVT_DATE, 0, "abc"},         {CVT_TIME, 0, "later"},           {CVT_NUMBER, NF_INTEGER, "12 apples"},
+    };
+    for (const Case& c : cases) {
+        for (int version : {'T', 'U', 'W', 'X', ']'}) {
+            SCOPED_TRACE(std::to_string(c.type) + " " + c.text + " at " + char(version));
+            CCellProperty cell = TypedCell(c.type, c.numberFormat);
+            cell.SetText(c.text, false);
+            EXPECT_FALSE(cell.HasValueResolved());
+            EXPECT_EQ(cell.GetText(0), c.text);
+            const Bytes written = WriteRecordBytes(cell, version);
+            const CCellProperty back = Read(written, version);
+            EXPECT_FALSE(back.HasValueResolved());
+            EXPECT_EQ(back.GetValueType(), c.type);
+            const bool kept = version >= kCellCompactVersion;
+            EXPECT_EQ(back.GetText(0), kept ? c.text : "");
+            EXPECT_EQ(back.GetDisplayText(), kept ? c.text : "");
+            EXPECT_EQ(WriteRecordBytes(const_cast<CCellProperty&>(back), version), written);
+            if (version == ']')
+                EXPECT_EQ(back.GetArchiveSize(), written.size());
+        }
+    }
+    // The golden record: the typed text follows the value type, flagged by bit 2.
+    CCellProperty number = TypedCell(CVT_NUMBER);
+    number.SetText("abc", false);
+    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x80), Le32(0x400), Le32(5), {1, 0}, Le32(4), Text("abc")}));
+    // A record of an older build, without the flag, still reads as an empty number cell.
+    const CCellProperty old = Read(Join({Le32(0x80), Le32(0x400), Le32(1), {1, 0}, Le32(4)}), ']');
+    EXPECT_EQ(old.GetValueType(), CVT_NUMBER);
+    EXPECT_EQ(old.GetText(0), "");
+    // A value typed later replaces the text; clearing the cell drops it.
+    number.SetText("42", false);
+    EXPECT_TRUE(number.HasValueResolved());
+    EXPECT_EQ(number.GetText(0), "42");
+    number.SetText("abc", false);
+    number.SetText("", false);
+    EXPECT_EQ(number.GetText(0), "");
+    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x80), Le32(0x400), Le32(1), {1, 0}, Le32(4)}));
+    // A number cell changed into a text cell takes the typed text as its value.
+    number.SetText("abc", false);
+    number.SetValueType(CVT_TEXT, false);
+    EXPECT_TRUE(number.HasValueResolved());
+    EXPECT_EQ(number.GetText(0), "abc");
+}

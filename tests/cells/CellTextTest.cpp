@@ -57,7 +57,7 @@ TEST_P(CellConventionsTest, DateTextsFollowTheUsersPicture)
 
     cell.SetText(DateText(29, 2, 2007), false);
     EXPECT_FALSE(cell.HasValueResolved());
-    EXPECT_EQ(cell.GetDisplayText(), "");
+    EXPECT_EQ(cell.GetDisplayText(), DateText(29, 2, 2007)); // kept as typed, no value
 
     cell.SetText("   ", false); // blanks are the empty date, a value without text
     EXPECT_TRUE(cell.HasValueResolved());

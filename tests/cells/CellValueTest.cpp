@@ -159,7 +159,7 @@ TEST_F(CellValueTest, TypeChangesKeepWhatTheOldTextMeans)
         {"text to date", [] { CCellProperty c; c.SetStringValue("3/4/2020", true); return c; }, CVT_DATE, true, "3/4/2020"},
         {"date to text", [] { CCellProperty c; c.SetDateValue(CCalDate(4, 3, 2020), true); return c; }, CVT_TEXT, true, "3/4/2020"},
         {"check to text", [] { CCellProperty c; c.SetCheck(true, true); return c; }, CVT_TEXT, true, "1"},
-        {"text to number", [] { CCellProperty c; c.SetStringValue("pears", true); return c; }, CVT_NUMBER, false, ""},
+        {"text to number", [] { CCellProperty c; c.SetStringValue("pears", true); return c; }, CVT_NUMBER, false, "pears"},
         {"list to text", [] { CCellProperty c; c.SetListValues({"A", "B"}, true); c.SetListIndex(1, false); return c; }, CVT_TEXT, true, "B"},
         {"text to empty list", [] { CCellProperty c; c.SetStringValue("Kiwi", true); return c; }, CVT_LIST, true, "Kiwi"},
     };

@@ -1,7 +1,9 @@
 // A note changed into a text, numeric, date or currency field in its place: the text comes along
-// as typed, also when it is no value of the kind.
+// as typed, also when it is no value of the kind, and keeps it over a write and read.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -69,9 +71,21 @@ TEST_F(NoteFieldTest, TheFieldKeepsTheNotesTextAsTypedAndUndoesBack)
         EXPECT_EQ(field->GetCaption(), "Converted");
         EXPECT_EQ(field->GetStampRaw(), stamp);
         EXPECT_EQ(TextOf(field), c.text);
+        // Written in the formats since storage flags; read back after the undo (the copies carry
+        // the same stamps), the text is still as typed.
+        std::vector<std::pair<int, std::vector<BYTE>>> written;
+        for (int version : {'U', 'X', ']'})
+            written.emplace_back(version, Write(form, version));
         ASSERT_TRUE(DoUndo());
         EXPECT_EQ(form->GetChildAt(1)->GetTypeCode(), ET_NOTE);
         EXPECT_EQ(TextOf(form->GetChildAt(1)), c.text);
+        for (const auto& [version, bytes] : written) {
+            std::unique_ptr<CElementData> back(Read(bytes, version));
+            ASSERT_NE(back, nullptr) << char(version);
+            CElementData* read = back->AsCollection()->GetChildAt(1);
+            EXPECT_EQ(read->GetTypeCode(), c.target) << char(version);
+            EXPECT_EQ(TextOf(read), c.text) << char(version);
+        }
     }
 }
 

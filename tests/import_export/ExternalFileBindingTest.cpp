@@ -3,7 +3,10 @@
 // back by the suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "elements/ElemTypes.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
+#include "database/RecordData.h"
 #include "grid/GridHost.h"
 #include "grid/GridInstall.h"
 #include "import_export/ImportExportHost.h"
@@ -147,6 +151,13 @@ TEST_F(ExternalFileBindingTest, EachFileTypeGetsItsKindOrNone)
     EXPECT_EQ(TextOf(text), "first line\rsecond line\r");
     CElementData* rtf = m_made[1];
     EXPECT_EQ(PlainOf(rtf).rfind("Hello bold end", 0), 0u) << PlainOf(rtf);
+    // File | Open's chooser hands over the type of its filter line: the data-file line (4) shows
+    // no item, so the file's own type counts; a line of a kind that shows files decides.
+    CElementData* chosen = MakeItemForExternalFile((m_dir / "plain.txt").string(), 4, true, nullptr);
+    ASSERT_NE(chosen, nullptr);
+    m_made.push_back(chosen);
+    EXPECT_EQ(chosen->GetTypeCode(), ET_NOTE);
+    EXPECT_EQ(chosen->GetExternalFileType(), 0);
 }
 
 // Files that cannot be shown give a reason, make no item and stay as they were.
@@ -333,6 +344,71 @@ with open(sys.argv[1], newline='', encoding='cp1252') as f:
 )", {path.string()}, status);
     ASSERT_EQ(status, 0) << rows;
     EXPECT_EQ(rows, "['Name', 'City', 'Note']\n['Ann', 'Bergen', 'says \"hi\"']\n['Bob, Jr', 'Rome', '']\n");
+}
+
+// A data file keeps a bound database's file, not its records: read back, the records come from the
+// file once the database is shown or walked, and an edit is written to the file.
+TEST_F(ExternalFileBindingTest, ABoundDatabaseReadFromADataFileShowsItsRecordsWhenWalked)
+{
+    const std::string original = "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\nCid,Lima\r\n";
+    const fs::path path = Write("towns.csv", original);
+    CElementData* item = MakeItemForExternalFile(path.string(), -2, true, nullptr);
+    ASSERT_NE(item, nullptr);
+    auto* topic = new CCollectionData;
+    topic->SetCaption("Files");
+    ASSERT_GE(topic->AppendChild(item), 0);
+    ASSERT_GE(root->AppendChild(topic), 0);
+    const std::vector<BYTE> bytes = TopicTest::Write(topic, 93);
+    std::unique_ptr<CElementData> read(Read(bytes, 93));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->AsCollection(), nullptr);
+    ASSERT_EQ(read->AsCollection()->GetChildCount(), 1);
+
+    // Each entry point, on a fresh copy that was never loaded.
+    const std::vector<std::pair<const char*, std::function<int(CDatabaseData*)>>> walks = {
+        {"records", [](CDatabaseData* d) { return d->GetChildCount(CDatabaseData::MODE_RECORDS); }},
+        {"selector in record view",
+         [](CDatabaseData* d) {
+             d->SetRecordViewFlag(true);
+             return d->GetChildCount(CDatabaseData::MODE_SELECTOR);
+         }},
+        {"record array", [](CDatabaseData* d) { return int(d->GetRecordArray().size()); }},
+        {"first record", [](CDatabaseData* d) { return d->GetChild(0, CDatabaseData::MODE_RECORDS) ? 3 : 0; }},
+        {"record map", [](CDatabaseData* d) { return d->GetRecordMap().GetSize(); }},
+        {"columns and records", [](CDatabaseData* d) { return d->GetChildCount(CDatabaseData::MODE_BOTH) - 2; }},
+    };
+    for (const auto& [name, walk] : walks) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<CElementData> copy(Read(bytes, 93));
+        ASSERT_NE(copy, nullptr);
+        auto* database = copy->AsCollection()->GetChildAt(0)->AsDatabase();
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(Bits(database), kBound);
+        EXPECT_EQ(database->GetRecordCount(), 0);
+        EXPECT_EQ(walk(database), 3);
+        EXPECT_EQ(database->GetRecordCount(), 3);
+        EXPECT_EQ(Bits(database), kBound | kLoaded);
+    }
+
+    auto* database = read->AsCollection()->GetChildAt(0)->AsDatabase();
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->GetChildCount(CDatabaseData::MODE_RECORDS), 3);
+    CColumnData* city = nullptr;
+    for (int c = 0; c < database->GetColumnCount(); ++c)
+        if (database->GetColumn(c)->GetCaption() == "City")
+            city = database->GetColumn(c);
+    ASSERT_NE(city, nullptr);
+    std::vector<std::string> cities;
+    for (CRecordData* record : database->GetRecordArray())
+        cities.push_back(city->GetCellText(record->GetCellIndex()));
+    std::sort(cities.begin(), cities.end());
+    EXPECT_EQ(cities, (std::vector<std::string>{"Lima", "Oslo", "Rome"}));
+    for (CRecordData* record : database->GetRecordArray())
+        if (city->GetCellText(record->GetCellIndex()) == "Rome")
+            city->SetCellText(record->GetCellIndex(), "Turin");
+    database->SetChanged(true, false);
+    read->FlushExternalFile(false);
+    EXPECT_EQ(ReadBytes(path), "Name,City\r\nAnn,Oslo\r\nBob,Turin\r\nCid,Lima\r\n");
 }
 
 // Delimited files that are no table give a reason, make no item and stay as they were.

@@ -260,6 +260,14 @@ TEST(ProgramDatabasePaste, ASpreadsheetTablePastedIntoATopicBecomesADatabase)
         ASSERT_NE(pasted, nullptr);
         EXPECT_EQ(pasted->columns, (std::vector<std::string>{"Fruit", "Count"}));
         EXPECT_EQ(pasted->rows, (std::vector<std::vector<std::string>>{{"apple", "3"}, {"pear", ""}}));
+        // The new database is shown as a grid.
+        std::vector<CGridFile> grids;
+        ASSERT_TRUE(ReadTopLevelGrids(file, grids));
+        bool grid = false;
+        for (const CGridFile& shown : grids)
+            if (shown.caption == pasted->caption)
+                grid = shown.grid;
+        EXPECT_TRUE(grid) << "the pasted table is not shown as a grid";
     }
     // Pasted again and undone: the database is gone.
     CProgramSession run("kv-dbpaste-undo-");
