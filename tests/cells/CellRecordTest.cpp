@@ -310,10 +310,11 @@ TEST_F(CellRecordTest, TextThatIsNoValueIsKeptAsTyped)
                 EXPECT_EQ(back.GetArchiveSize(), written.size());
         }
     }
-    // The golden record: the typed text follows the value type, flagged by bit 2.
+    // The golden record: the typed text follows the value type, flagged by bit 2; the typed cell's font
+    // (empty) comes last.
     CCellProperty number = TypedCell(CVT_NUMBER);
     number.SetText("abc", false);
-    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x80), Le32(0x400), Le32(5), {1, 0}, Le32(4), Text("abc")}));
+    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x180), Le32(0x400), Le32(5), {1, 0}, Le32(4), Text("abc"), {0}}));
     // A record of an older build, without the flag, still reads as an empty number cell.
     const CCellProperty old = Read(Join({Le32(0x80), Le32(0x400), Le32(1), {1, 0}, Le32(4)}), ']');
     EXPECT_EQ(old.GetValueType(), CVT_NUMBER);
@@ -325,7 +326,7 @@ TEST_F(CellRecordTest, TextThatIsNoValueIsKeptAsTyped)
     number.SetText("abc", false);
     number.SetText("", false);
     EXPECT_EQ(number.GetText(0), "");
-    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x80), Le32(0x400), Le32(1), {1, 0}, Le32(4)}));
+    EXPECT_EQ(WriteRecordBytes(number, ']'), Join({Le32(0x180), Le32(0x400), Le32(1), {1, 0}, Le32(4), {0}}));
     // A number cell changed into a text cell takes the typed text as its value.
     number.SetText("abc", false);
     number.SetValueType(CVT_TEXT, false);
