@@ -125,8 +125,7 @@ TEST(ProgramToolbarPages, CutAddedAndMovedUpThenCancelRestoresTheToolbar)
     EXPECT_EQ(list.find(",26,"), std::string::npos) << "Cut is not kept: " << list;
 }
 
-// Off: the clock pane does not show after Time on a fresh start; the mend is open.
-TEST(ProgramToolbarPages, DISABLED_PaletteShowsTheBandAndTimeAddsTheClockPane)
+TEST(ProgramToolbarPages, PaletteShowsTheBandAndTimeAddsTheClockPane)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-toolbars-general-");
@@ -138,9 +137,12 @@ TEST(ProgramToolbarPages, DISABLED_PaletteShowsTheBandAndTimeAddsTheClockPane)
     ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &main));
     // The palette's pure blue cell, which no bar of the first row shows without it.
     const auto blue = [&] { return CountPixels(run.display, run.window, 0, kBandRow - 8, main.width, 16, 0x0000FF, 8); };
-    // The clock pane's text: dark pixels at the status bar's right end.
+    // The clock pane's text: dark pixels of the panes right of the message pane. The clock pane
+    // pushes the indicator panes left, so the strip holds all of them, and not the message
+    // pane's text, which the dialog changes.
     const auto clockText = [&] {
-        return CountPixels(run.display, run.window, main.width - 260, main.height - 18, 200, 14, 0x000000, 90);
+        return CountPixels(run.display, run.window, main.width / 2, main.height - 18, main.width / 2 - 60, 14, 0x000000,
+                           90);
     };
     ASSERT_EQ(blue(), 0);
     const int clockBefore = clockText();

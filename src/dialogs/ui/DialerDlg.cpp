@@ -387,12 +387,19 @@ public:
                         "the Location Settings. For example, numbers like \"555-5555\" will be appended to "
                         "\"+1 (201) 555-5555\" when dialing.");
         m_tipBox.Attach();
+    }
 
+    // An empty format list asks for a first format when the page is first shown: the dialog makes
+    // every page when it opens, also those the user never looks at.
+    void OnSetActive() override
+    {
+        SetHelpTopic(HelpTopic);
+        if (m_shown)
+            return;
+        m_shown = true;
         if (m_working.IsEmpty())
             CallAfter([this] { AddEntry(); });
     }
-
-    void OnSetActive() override { SetHelpTopic(HelpTopic); }
 
     bool OnOK() override
     {
@@ -489,6 +496,7 @@ private:
 
     CPhoneSpecList m_working;
     CPhoneSpecList m_saved;
+    bool m_shown = false;
     CTipBoxHelper m_tipBox;
     wxCheckBox* m_enabled;
     wxCheckBox* m_expand;

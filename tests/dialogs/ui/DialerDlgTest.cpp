@@ -202,6 +202,33 @@ TEST_F(DialerDlgTest, ItemInfoShowsTheTextAndStopsAtItsLeastSize)
     EXPECT_LE(dialog.GetInfoEdit()->GetRect().GetBottom(), ok.y);
 }
 
+// The Options dialog makes every page when it opens: an empty format list asks for a format
+// only once the Dialer page is shown, never over another page.
+TEST_F(DialerDlgTest, AnEmptyFormatListAsksForAFormatWhenThePageIsShownOnly)
+{
+    RegisterDialerOptionsPage();
+    ThePhoneSpecList().RemoveAll();
+    CGlobalOptionsDialog dialog(nullptr, 0);
+    ASSERT_NE(dialog.GetPage(54), nullptr);
+    const auto entry = [] { return TopModalDialog() && TopModalDialog()->GetId() == CSTEntryDlg::IDD ? TopModalDialog() : nullptr; };
+    bool askedOverAnotherPage = false;
+    RunDialogSteps(dialog, {DialogStep([&] { return TopModalDialog() != nullptr; },
+                                       [&] {
+                                           askedOverAnotherPage = entry() != nullptr;
+                                           if (askedOverAnotherPage)
+                                               TopModalDialog()->EndModal(wxID_CANCEL);
+                                           else
+                                               dialog.SelectPage(54);
+                                           return std::string();
+                                       }),
+                            DialogStep([&] { return askedOverAnotherPage || entry() != nullptr; },
+                                       [&] { return askedOverAnotherPage ? std::string() : ClickCentreOf(entry()->FindWindow(wxID_CANCEL)); }),
+                            DialogStep([&] { return TopModalDialog() == &dialog; },
+                                       [&] { return ClickCentreOf(dialog.FindWindow(2)); })});
+    EXPECT_FALSE(askedOverAnotherPage) << "the entry dialog opened over a page the user did not choose";
+    EXPECT_EQ(ThePhoneSpecList().GetSize(), 0);
+}
+
 TEST_F(DialerDlgTest, CancellingTheOptionsPageKeepsTheFormatsButNotTheDialerSwitch)
 {
     RegisterDialerOptionsPage();

@@ -17,6 +17,7 @@
 #include "app/ui/OptionsDialogRun.h"
 #include "app/ui/ToolBarMgr.h"
 #include "dialogs/ui/SkillLevelPage.h"
+#include "selector/ui/FolderPane.h"
 #include "support/ClippedControls.h"
 
 namespace {
@@ -120,6 +121,49 @@ TEST_F(SkillLevelWindowTest, EasyThenAdvancedSwitchAtOnceAndCancelPutsEverything
     EXPECT_EQ(State(), atOpen);
     EXPECT_EQ(MenuLabels(), menusAtOpen);
     EXPECT_EQ(theAppSettings.showScreenLabels, 0) << "the labels keep the last click";
+}
+
+// From each level, Standard shows the palette band but neither the folder tabs nor the tickler
+// bar, with the program's folder pane in the rebar; Cancel puts the bands back.
+TEST_F(SkillLevelWindowTest, StandardShowsThePaletteButNeitherTheFolderTabsNorTheTicklerBar)
+{
+    CToolBarMgr& bars = m_frame->GetToolBarMgr();
+    bars.SetFolderPaneFactory(MakeFolderPaneFactory());
+    constexpr int kRadios[] = {CSetupLevelWizard::IDC_EASY, CSetupLevelWizard::IDC_BASIC,
+                               CSetupLevelWizard::IDC_STANDARD, CSetupLevelWizard::IDC_ADVANCED};
+    for (const int from : {1, 2, 4}) {
+        SCOPED_TRACE("from level " + std::to_string(from));
+        RunOptionsDialog(
+            m_frame, kLevelPage,
+            [&](CGlobalOptionsDialog& dialog) {
+                return std::vector<std::string>{ClickOn(dialog, kLevelPage, kRadios[from - 1])};
+            },
+            [](CGlobalOptionsDialog&) { return false; });
+        ASSERT_EQ(theBarSettings.complexityLevel, from);
+        EXPECT_EQ(bars.GetFolderPane() != nullptr, from == 4);
+        const CState atOpen = State();
+        const bool paneAtOpen = bars.GetFolderPane() != nullptr;
+        RunOptionsDialog(
+            m_frame, kLevelPage,
+            [&](CGlobalOptionsDialog& dialog) {
+                return std::vector<std::string>{ClickOn(dialog, kLevelPage, CSetupLevelWizard::IDC_STANDARD)};
+            },
+            [&](CGlobalOptionsDialog&) {
+                // The pages hear of the level after the click: what they do with it counts too.
+                RunEventsFor(100);
+                const CState standard = State();
+                EXPECT_EQ(standard.level, 3);
+                EXPECT_TRUE(standard.toolbar && standard.palette);
+                EXPECT_NE(bars.GetPalette(), nullptr);
+                EXPECT_FALSE(standard.folders);
+                EXPECT_EQ(bars.GetFolderPane(), nullptr) << "no folder band";
+                EXPECT_FALSE(bars.GetRebar()->HasBand(kFolderBandId));
+                EXPECT_FALSE(standard.tickler);
+                return true;
+            });
+        EXPECT_EQ(State(), atOpen);
+        EXPECT_EQ(bars.GetFolderPane() != nullptr, paneAtOpen);
+    }
 }
 
 } // namespace
