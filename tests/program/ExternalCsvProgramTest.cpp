@@ -34,7 +34,9 @@ TEST(ProgramExternalCsv, ACsvFileOpenedIsADatabaseAndItsEditIsSavedToTheFile)
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
 
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 80 click 1"));
+    // Focus by a click below the selector's lines: a click on the selected root starts its caption
+    // editor a moment later, which would take the typing meant for the field.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 400 click 1"));
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("key ctrl+o"));
     const Window chooser = run.WaitFor("Open");
