@@ -62,11 +62,15 @@ CImportFilesDlg::CImportFilesDlg(wxWindow* parent, CImportDlgSettings& settings)
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, IDC_HELP, "Help"), 0);
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
-    SetSizer(sizer);
+    SetSizerAndFit(sizer);
     search->SetDefault();
 
-    SetMinSize(ConvertDialogToPixels(wxSize(215, 235)).IncTo(sizer->GetMinSize()));
-    SetSize(ConvertDialogToPixels(wxSize(240, 235)).IncTo(GetMinSize()));
+    wxSize least = ConvertDialogToPixels(wxSize(215, 235));
+    least.IncTo(GetSize());
+    SetMinSize(least);
+    wxSize start = ConvertDialogToPixels(wxSize(240, 235));
+    start.IncTo(least);
+    SetSize(start);
     Centre();
 
     std::string folder = m_settings.dir;
