@@ -58,6 +58,7 @@ CImportFilesDlg::CImportFilesDlg(wxWindow* parent, CImportDlgSettings& settings)
     buttons->Add(new wxButton(this, IDC_CLEAR_ALL, "Clear All"), 0);
     buttons->AddStretchSpacer();
     m_ok = new wxButton(this, wxID_OK, "Import selected files");
+    m_ok->SetMinSize(m_ok->GetBestSize()); // wide enough for either caption
     buttons->Add(m_ok, 0);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, IDC_HELP, "Help"), 0);
@@ -79,6 +80,7 @@ CImportFilesDlg::CImportFilesDlg(wxWindow* parent, CImportDlgSettings& settings)
     m_tree->SetInitialPath(folder);
     FillMaskCombo();
     m_found->Clear();
+    m_tree->SetFocus();
 
     search->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartSearch(); });
     m_mask->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { CallAfter([this] { StartSearch(); }); });
