@@ -434,9 +434,25 @@ CImportDlgSettings& ImportDlgSettings()
 
 void ExchangeImportDlgSettings(CSettingsIniFile& file, CImportDlgSettings& settings)
 {
-    file.ExchangeStringList("ImportDlgMasks", settings.masks);
-    if (!file.IsWriteMode() && settings.masks.size() > kMaxImportMasks)
-        settings.masks.resize(kMaxImportMasks);
+    if (file.IsWriteMode()) {
+        // The list's separator cannot be kept inside an entry: such a mask is not stored.
+        std::vector<std::string> kept;
+        for (const std::string& mask : settings.masks)
+            if (mask.find('~') == std::string::npos)
+                kept.push_back(mask);
+        // An empty history is the default: not written.
+        if (!kept.empty())
+            file.ExchangeStringList("ImportDlgMasks", kept);
+        else
+            file.MarkExchanged("Presentation", "ImportDlgMasks");
+    } else {
+        settings.masks.clear();
+        file.ExchangeStringList("ImportDlgMasks", settings.masks);
+        settings.masks.erase(std::remove(settings.masks.begin(), settings.masks.end(), std::string()),
+                             settings.masks.end());
+        if (settings.masks.size() > kMaxImportMasks)
+            settings.masks.resize(kMaxImportMasks);
+    }
     file.ExchangeString("ImportDlgDir", settings.dir, "");
     if (!file.IsWriteMode())
         settings.dir = WithTrailingSlash(settings.dir);

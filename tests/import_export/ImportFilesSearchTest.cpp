@@ -431,7 +431,7 @@ TEST(ImportDlgSettings, AreKeptInTheirSectionAndReadBack)
     CTempTree tree;
     const std::string path = tree.Root() + "/KV.INI";
     CImportDlgSettings written;
-    written.masks = {"*.txt", "report?.doc"};
+    written.masks = {"*.txt", "*~", "report?.doc"};
     written.dir = "/home/ann/in/";
     written.processSubdirs = 0;
     {
@@ -441,12 +441,14 @@ TEST(ImportDlgSettings, AreKeptInTheirSectionAndReadBack)
         ASSERT_TRUE(file.Save());
     }
     CImportDlgSettings read;
+    read.masks = {"left from before"};
     {
         CSettingsIniFile file(false, path.c_str());
         file.SelectSection("Presentation");
         ExchangeImportDlgSettings(file, read);
     }
-    EXPECT_EQ(read.masks, written.masks);
+    // A mask holding the list's separator is used but not stored; reading replaces the list.
+    EXPECT_EQ(read.masks, (std::vector<std::string>{"*.txt", "report?.doc"}));
     EXPECT_EQ(read.dir, written.dir);
     EXPECT_EQ(read.processSubdirs, 0);
     // Older files without the keys give the defaults.

@@ -96,5 +96,9 @@ TEST(ProgramImportFiles, AdvancedFindsFilesByAMaskAndImportsTheChosenOnes)
     // The mask went to the head of the history kept in "Presentation".
     std::ifstream ini(run.folders.Data() / "KV.INI", std::ios::binary);
     const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
-    EXPECT_NE(settings.find("*.txt"), std::string::npos) << settings;
+    const size_t section = settings.find("[Presentation]");
+    ASSERT_NE(section, std::string::npos) << settings;
+    const std::string presentation = settings.substr(section, settings.find("\n[", section + 1) - section);
+    EXPECT_NE(presentation.find("ImportDlgMasks=*.txt~"), std::string::npos) << presentation;
+    EXPECT_NE(presentation.find("ImportDlgDir=<" + in.string() + "/>"), std::string::npos) << presentation;
 }
