@@ -186,3 +186,44 @@ TEST_F(ImportFilesDlgTest, OkWithNothingSelectedGivesAnEmptyListAndStoresTheSwit
 }
 
 } // namespace
+
+namespace {
+
+// The tree with files shown under a root folder: folders before files, each sorted without case;
+// paths from the ancestors' texts; paths outside the root select nothing.
+TEST_F(ImportFilesDlgTest, TheFileTreeUnderARootListsFoldersThenFilesAndWalksOnlyInsideIt)
+{
+    Write("in/Zed.txt");
+    Write("in/apple.txt");
+    Write("in/.secret");
+    wxDialog frame(nullptr, wxID_ANY, "Tree", wxDefaultPosition, wxSize(300, 400));
+    auto* tree = new CTreeFileCtrl(&frame, wxID_ANY, wxDefaultPosition, wxSize(280, 380));
+    tree->SetRootFolder(m_root);
+    tree->SetInitialPath(m_root + "/in/");
+    frame.Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return tree->GetSelection().IsOk(); }));
+    const wxTreeItemId in = tree->GetSelection();
+    EXPECT_EQ(tree->GetItemPath(in), m_root + "/in");
+    EXPECT_TRUE(tree->IsExpanded(in));
+    std::vector<std::string> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(in, cookie); child.IsOk(); child = tree->GetNextChild(in, cookie))
+        children.push_back(tree->GetItemText(child).ToStdString());
+    EXPECT_EQ(children, (std::vector<std::string>{".hidden", "sub", "a.txt", "apple.txt", "b.TXT", "c.rtf", "Zed.txt"}));
+    // A folder whose only entry is a hidden file has no child marker.
+    Write("in/sub/.only");
+    fs::remove(m_root + "/in/sub/d.txt");
+    tree->RefreshTree();
+    const wxTreeItemId sub = tree->SetSelectedPath(m_root + "/in/sub", false);
+    ASSERT_TRUE(sub.IsOk());
+    EXPECT_FALSE(tree->ItemHasChildren(sub));
+    EXPECT_EQ(tree->GetItemPath(tree->SetSelectedPath(m_root + "/in/c.rtf", false)), m_root + "/in/c.rtf");
+    EXPECT_FALSE(tree->SetSelectedPath(m_root + "-other/in", false).IsOk());
+    EXPECT_FALSE(tree->SetSelectedPath("/", false).IsOk());
+    EXPECT_FALSE(tree->SetSelectedPath(m_root + "/in/missing", false).IsOk());
+    EXPECT_FALSE(tree->SetSelectedPath("", false).IsOk());
+    // Nothing was selected by the failed walks.
+    EXPECT_EQ(tree->GetItemPath(tree->GetSelection()), m_root + "/in/c.rtf");
+}
+
+} // namespace
