@@ -11,23 +11,11 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
+#include "platform/AsciiText.h"
 
 // ---- Sorted string arrays
 
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int CompareNoCase(const std::string& a, const std::string& b) { return CompareNoCaseAscii(a, b); }
 
 void CSortedArray::Sort(int first, int last)
 {

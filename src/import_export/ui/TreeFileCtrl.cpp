@@ -11,6 +11,7 @@
 
 #include "attachments/FileLinkViewDisk.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "import_export/ImportFilesSearch.h"
 #include "platform/ui/WxText.h"
@@ -260,15 +261,15 @@ void CTreeFileCtrl::RenameItem(const wxTreeItemId& item)
 void CTreeFileCtrl::ShowContextMenu(const wxTreeItemId& item, const wxPoint& at)
 {
     wxMenu menu;
-    menu.Append(ID_OPEN, "&Open")->Enable(m_allowOpen);
-    menu.Append(ID_RENAME, "&Rename")->Enable(m_allowRename && !IsTopItem(item));
-    menu.Append(ID_DELETE, "&Delete")->Enable(m_allowDelete && !IsTopItem(item));
+    menu.Append(ID_FILE_TREE_OPEN, "&Open")->Enable(m_allowOpen);
+    menu.Append(ID_FILE_TREE_RENAME, "&Rename")->Enable(m_allowRename && !IsTopItem(item));
+    menu.Append(ID_FILE_TREE_DELETE, "&Delete")->Enable(m_allowDelete && !IsTopItem(item));
     const int chosen = GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen == ID_OPEN)
+    if (chosen == ID_FILE_TREE_OPEN)
         OpenItem(item);
-    else if (chosen == ID_RENAME)
+    else if (chosen == ID_FILE_TREE_RENAME)
         RenameItem(item);
-    else if (chosen == ID_DELETE)
+    else if (chosen == ID_FILE_TREE_DELETE)
         DeleteItemFile(item);
 }
 

@@ -9,8 +9,6 @@
 class CTreeFileCtrl : public wxTreeCtrl
 {
 public:
-    enum { ID_PROPERTIES = 1575, ID_RENAME = 1576, ID_OPEN = 1577, ID_DELETE = 1578, ID_REFRESH = 1579 };
-
     CTreeFileCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                   const wxSize& size = wxDefaultSize);
 
