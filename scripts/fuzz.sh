@@ -33,6 +33,7 @@ table=(
     "favorites 4096 20000"
     "delimited 4096 50000"
     "flatods 4096 50000"
+    "folderpaths 1024 50000"
     "dbf 4096 50000"
     "pastedtext 2048 5000"
     "dictionary 4096 3000"

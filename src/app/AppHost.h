@@ -157,6 +157,16 @@ public:
     virtual void ExchangeDialerSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The import-files dialog's keys of the section "Presentation".
+class IImportDlgSettings
+{
+public:
+    virtual ~IImportDlgSettings() = default;
+    // MAY: reads or writes the mask history, the folder and the subfolder switch in the selected
+    // section; by default they are left alone.
+    virtual void ExchangeImportDlgSettings(CSettingsIniFile& /*file*/) {}
+};
+
 // The Revert file dialog with the list of a data file and its backups.
 struct CRevertLine;
 class IRevertFileChooser
@@ -341,6 +351,7 @@ struct CAppHost {
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IDialerSettings> dialerSettings{"app: dialer settings"};
+    CHostSlot<IImportDlgSettings> importDlgSettings{"app: import dialog settings"};
     CHostSlot<IRevertFileChooser> revertChooser{"app: revert file chooser"};
     CHostSlot<IMailAccountSettings> mailAccountSettings{"app: mail account settings"};
     CHostSlot<INewsSettings> newsSettings{"app: news settings"};

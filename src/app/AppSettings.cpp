@@ -727,6 +727,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("PresentationTimeout", &S::presentationTimeout);
     x.Int("ManualPresentationMode", &S::manualPresentationMode);
     x.Int("CyclePresentationMode", &S::cyclePresentationMode);
+    AppHost().importDlgSettings.Get().ExchangeImportDlgSettings(x.f);
     (void)previous;
 }
 

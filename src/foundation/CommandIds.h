@@ -311,6 +311,12 @@ constexpr int ID_IMPORT_FAVORITES = 1246;
 constexpr int ID_INSERT_REPORT = 1252;
 constexpr int ID_EXPORT_FILE = 663;
 constexpr int ID_IMPORT_FILE = 807;
+// The file tree's context menu and refresh.
+constexpr int ID_FILE_TREE_PROPERTIES = 1575;
+constexpr int ID_FILE_TREE_RENAME = 1576;
+constexpr int ID_FILE_TREE_OPEN = 1577;
+constexpr int ID_FILE_TREE_DELETE = 1578;
+constexpr int ID_FILE_TREE_REFRESH = 1579;
 // Source export: every file, or only the changed ones.
 constexpr int ID_SOURCE_EXPORT_ALL = 1166;
 constexpr int ID_SOURCE_EXPORT_PARTIAL = 1170;

@@ -543,10 +543,10 @@ int ImportWithFileDialog(CCollectionData* target, int kind)
 {
     const CaFileFilter filters = ImportFilters(kind);
     std::vector<std::string> paths;
-    int line = 0;
+    int line = kind == 0 ? kImportFilesOffered : 0;
     CRemoteFile remote;
     if (!ImportExportHost().importDialogs.Get().ChooseImportFiles(filters.GetFilterString(), paths, line, remote))
-        return 0;
+        return kind == 0 && line == kImportFilesAdvanced ? ImportWithImportFilesDialog(target) : 0;
     CRemoteImportCopy copy;
     if (remote.m_bConfirmed) {
         std::string local;

@@ -44,6 +44,9 @@ std::vector<CElementData*> ImportFiles(CCollectionData* target, const std::vecto
                                        int fileType);
 // The import file dialog on the topic: the type used, 0 when cancelled, FT_UNKNOWN otherwise.
 int ImportWithFileDialog(CCollectionData* target, int kind);
+// The import-files dialog on the topic: its files as one undo step, the type decided by the
+// first; the type used, 0 when cancelled, FT_UNKNOWN otherwise.
+int ImportWithImportFilesDialog(CCollectionData* target);
 
 // The file names of the current item's "AUTOFILE:" (else "IMP-FILE:") value, as written; empty
 // when it names none.

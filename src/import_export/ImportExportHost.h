@@ -56,6 +56,9 @@ public:
     }
 };
 
+constexpr int kImportFilesOffered = -1;
+constexpr int kImportFilesAdvanced = -2;
+
 // The dialogs of the Import command.
 class IImportDialogs
 {
@@ -63,7 +66,8 @@ public:
     virtual ~IImportDialogs() = default;
     // MAY: the paths and the filter line chosen (from 1) in the import file dialog of the filter
     // list ("Name|*.ext|...|"), or a file on a remote site (the record confirmed, no paths);
-    // false when cancelled. By default nothing is chosen (false).
+    // false when cancelled. line kImportFilesOffered on entry offers "Advanced...";
+    // kImportFilesAdvanced with a false answer tells it was pressed. By default nothing is chosen (false).
     virtual bool ChooseImportFiles(const std::string& /*filters*/, std::vector<std::string>& /*paths*/, int& /*line*/,
                                    CRemoteFile& /*remote*/)
     {
@@ -78,6 +82,9 @@ public:
     {
         return -1;
     }
+    // MAY: the full paths chosen in the import-files dialog, in its list's order; false when
+    // cancelled. By default cancelled (false).
+    virtual bool ChooseFilesInFolders(std::vector<std::string>& /*paths*/) { return false; }
     // MAY: whether Shift is held now; by default not.
     virtual bool IsShiftHeld() { return false; }
     // MAY: the folder-import dialog on the choice; false when cancelled. By default cancelled

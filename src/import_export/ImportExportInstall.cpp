@@ -8,6 +8,7 @@
 #include "html/HtmlData.h"
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/ImportFilesSearch.h"
 #include "import_export/ImportFolder.h"
 #include "import_export/OfficeConversion.h"
 #include "selector/RtfWriter.h"
@@ -60,6 +61,13 @@ public:
     }
 };
 
+// The import-files dialog's settings.
+class CImportDlgSettingsExchange final : public IImportDlgSettings
+{
+public:
+    void ExchangeImportDlgSettings(CSettingsIniFile& file) override { ::ExchangeImportDlgSettings(file); }
+};
+
 } // namespace
 
 void InstallImportExport()
@@ -76,4 +84,6 @@ void InstallImportExport()
     AttachmentsHost().folderImport.Install(&folderImport);
     static CDocumentConverter documentConverter;
     AttachmentsHost().documentConverter.Install(&documentConverter);
+    static CImportDlgSettingsExchange importDlgSettings;
+    AppHost().importDlgSettings.Install(&importDlgSettings);
 }

@@ -354,6 +354,11 @@ public:
                            CRemoteFile& record) override
     {
         shownFilters = filters;
+        advancedOffered = line == kImportFilesOffered;
+        if (pressAdvanced && advancedOffered) {
+            line = kImportFilesAdvanced;
+            return false;
+        }
         if (remote) {
             record = *remote;
             record.m_bConfirmed = 1;
@@ -379,7 +384,20 @@ public:
         listAsked.push_back(message);
         return listAnswer;
     }
+    bool ChooseFilesInFolders(std::vector<std::string>& paths) override
+    {
+        ++folderDialogs;
+        if (!folderDialogOk)
+            return false;
+        paths = inFolders;
+        return true;
+    }
     std::vector<std::string> chosen;
+    bool pressAdvanced = false;
+    bool advancedOffered = false;
+    std::vector<std::string> inFolders;
+    bool folderDialogOk = true;
+    int folderDialogs = 0;
     const CRemoteFile* remote = nullptr;
     int chosenLine = 0;
     std::string shownFilters;
@@ -906,6 +924,55 @@ TEST_F(RemoteImportTest, AFileOnASiteIsFetchedImportedAndItsCopyRemoved)
     EXPECT_EQ(ImportWithFileDialog(root, 0), FT_UNKNOWN);
     EXPECT_EQ(root->GetChildCount(1), before);
     EXPECT_EQ(LeftInTemporaryFolder(), 0u);
+}
+
+TEST_F(FileImportTest, AdvancedOpensTheImportFilesDialogWhoseFilesAreOneUndoStep)
+{
+    const std::string first = Write("one.txt", "first");
+    const std::string missing = (m_dir / "gone.txt").string();
+    const std::string second = Write("two.rtf", "{\\rtf1 not text}");
+    const std::string third = Write("three.txt", "third");
+    dialogs.pressAdvanced = true;
+    dialogs.inFolders = {first, missing, second, third};
+    // Only the dialog of every kind offers "Advanced...".
+    EXPECT_EQ(ImportWithFileDialog(root, 8), 0);
+    EXPECT_FALSE(dialogs.advancedOffered);
+    EXPECT_EQ(dialogs.folderDialogs, 0);
+    // The first file decides the type; a missing file is passed over without a question.
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_TEXT);
+    EXPECT_TRUE(dialogs.advancedOffered);
+    EXPECT_EQ(dialogs.folderDialogs, 1);
+    ASSERT_EQ(root->GetChildCount(1), 3);
+    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(root->GetChildCount(1), 0);
+    ClearRedoList();
+
+    // A file that gives no item asks whether to go on; No ends the import there.
+    CCollectionData* locked = NewTopic("locked");
+    root->AppendChild(locked);
+    locked->SetReadOnly(true);
+    dialogs.inFolders = {first, third};
+    buttonAnswer = Msg::IdCancel; // No
+    EXPECT_EQ(ImportWithFileDialog(locked, 0), FT_TEXT);
+    EXPECT_EQ(locked->GetChildCount(1), 0);
+    // The topic's read-only notice, then the question.
+    const auto questions = [&] {
+        return std::count_if(shown.begin(), shown.end(), [](const std::string& text) {
+            return text.find("Could not import the file into the current Topic.\nContinue?") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(questions(), 1) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.back(), first + "\n\nCould not import the file into the current Topic.\nContinue?");
+    shown.clear();
+    buttonAnswer = Msg::IdYes;
+    EXPECT_EQ(ImportWithFileDialog(locked, 0), FT_TEXT);
+    EXPECT_EQ(questions(), 2);
+
+    // Cancel in the import-files dialog imports nothing.
+    dialogs.folderDialogOk = false;
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_UNKNOWN);
+    EXPECT_EQ(root->GetChildCount(1), 1);
 }
 
 } // namespace

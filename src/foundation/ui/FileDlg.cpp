@@ -38,20 +38,32 @@ namespace {
 
 constexpr int kRemoteSiteAsked = -2;
 
-// The button that leaves the file dialog for the remote-site dialog.
+constexpr int kAdvancedAsked = wxID_HIGHEST + 1;
+
+// The buttons that leave the file dialog for the remote-site dialog or the advanced one.
 class CRemoteSiteButton final : public wxFileDialogCustomizeHook
 {
 public:
-    explicit CRemoteSiteButton(wxFileDialog& dialog) : m_dialog(dialog) {}
+    CRemoteSiteButton(wxFileDialog& dialog, bool remote, bool advanced)
+        : m_dialog(dialog), m_remote(remote), m_advanced(advanced)
+    {
+    }
     void AddCustomControls(wxFileDialogCustomize& customizer) override
     {
-        customizer.AddButton("&Remote Site...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_dialog.EndModal(wxID_MORE);
-        });
+        if (m_remote)
+            customizer.AddButton("&Remote Site...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+                m_dialog.EndModal(wxID_MORE);
+            });
+        if (m_advanced)
+            customizer.AddButton("&Advanced...")->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+                m_dialog.EndModal(kAdvancedAsked);
+            });
     }
 
 private:
     wxFileDialog& m_dialog;
+    bool m_remote;
+    bool m_advanced;
 };
 
 } // namespace
@@ -59,6 +71,7 @@ private:
 int CFileChooser::DoModal()
 {
     m_remoteChosen = false;
+    m_advancedChosen = false;
     for (;;) {
         const int result = ShowFileDialog();
         if (result != kRemoteSiteAsked)
@@ -83,14 +96,18 @@ int CFileChooser::ShowFileDialog()
         dialog.SetFilterIndex(std::min<int>(start.filterIndex, static_cast<int>(m_patterns.size())) - 1);
     m_chosen.clear();
     m_next = 0;
-    CRemoteSiteButton remoteSite(dialog);
-    if (m_chooseRemote)
+    CRemoteSiteButton remoteSite(dialog, bool(m_chooseRemote), m_offerAdvanced);
+    if (m_chooseRemote || m_offerAdvanced)
         dialog.SetCustomizeHook(remoteSite);
     const std::string previousFolder = GetCurrentFolder();
     const int result = dialog.ShowModal();
     SetCurrentFolder(previousFolder.c_str());
     if (result == wxID_MORE && m_chooseRemote)
         return kRemoteSiteAsked;
+    if (result == kAdvancedAsked) {
+        m_advancedChosen = true;
+        return 0;
+    }
     if (result != wxID_OK)
         return 0;
     m_filterIndex = dialog.GetFilterIndex() + 1;

@@ -28,6 +28,10 @@ public:
     // no local path handed out, false shows the file dialog again.
     void OfferRemoteSite(std::function<bool()> choose) { m_chooseRemote = std::move(choose); }
     bool RemoteChosen() const { return m_remoteChosen; }
+    // An "Advanced..." button in the dialog: it closes the dialog, DoModal answers 0 and
+    // AdvancedChosen tells it was pressed.
+    void OfferAdvanced() { m_offerAdvanced = true; }
+    bool AdvancedChosen() const { return m_advancedChosen; }
 
     std::string m_path; // before: initial folder and name; after: the chosen path
     std::string m_defaultExtension; // without a leading "."
@@ -48,6 +52,8 @@ private:
     int m_filterIndex = 0;
     std::function<bool()> m_chooseRemote;
     bool m_remoteChosen = false;
+    bool m_offerAdvanced = false;
+    bool m_advancedChosen = false;
 };
 
 // The platform's folder browser, started at `folder` (a longer text is cut to the path limit);

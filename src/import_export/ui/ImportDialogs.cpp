@@ -19,6 +19,7 @@
 #include "import_export/DelimitedText.h"
 #include "import_export/FileImport.h"
 #include "import_export/ImportExportHost.h"
+#include "import_export/ui/ImportFilesDlg.h"
 #include "import_export/ui/ImportFolderDlg.h"
 #include "platform/ui/WxText.h"
 
@@ -157,6 +158,8 @@ public:
     {
         CFileChooser chooser("Import", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 7, &m_frame);
         chooser.SetFilter(filters);
+        if (line == kImportFilesOffered)
+            chooser.OfferAdvanced();
         chooser.OfferRemoteSite([this, &remote] {
             CFileFromRemoteSiteDlg site(&m_frame);
             site.m_strTitle = "Import";
@@ -164,8 +167,11 @@ public:
             return site.DoModal();
         });
         line = chooser.DoModal();
-        if (line == 0)
+        if (line == 0) {
+            if (chooser.AdvancedChosen())
+                line = kImportFilesAdvanced;
             return false;
+        }
         paths.clear();
         if (chooser.RemoteChosen())
             return remote.m_bConfirmed != 0;
@@ -190,6 +196,14 @@ public:
             joined += (joined.empty() ? "" : "\r") + line;
         CdLister dialog(&m_frame, caption, message, joined, helpTopic);
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelectedIndex() : -1;
+    }
+    bool ChooseFilesInFolders(std::vector<std::string>& paths) override
+    {
+        CImportFilesDlg dialog(&m_frame);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        paths = dialog.GetResult();
+        return true;
     }
     bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
     bool ChooseFolderImportOptions(CFolderImportChoice& choice) override

@@ -1,6 +1,7 @@
 // The delimiter dialog and the list chooser: their labels shown whole, the delimiter dialog's
 // entries and its user symbol, and the chooser's lines and choice.
 #include "import_export/ui/ImportDialogs.h"
+#include "import_export/ui/ImportFilesDlg.h"
 #include "import_export/ui/ImportFolderDlg.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,13 @@ TEST(ImportDialogLabels, NoDialogCutsALabel)
                                  182, "Use this type for all files");
          }},
         {"ImportFolder", [] { return new CImportFolderDlg(nullptr, CFolderImportChoice{}); }},
+        {"ImportFiles", [] {
+             static CImportDlgSettings settings;
+             settings.dir = "/";
+             settings.processSubdirs = 0;
+             settings.masks = {"a-rather-long-mask-of-files-*.txt"};
+             return new CImportFilesDlg(nullptr, settings);
+         }},
     };
     for (const DialogCase& test : cases) {
         std::unique_ptr<wxDialog> dialog(test.make());
