@@ -13,6 +13,7 @@ struct ElementOptions {
     bool sendToRecycleBin = false;     // "SendToRecycleBin": the delete dialog's remembered box
     // View options of the application.
     bool fillCaptionsFromContent = false; // empty or bracketed captions show the content
+    bool skipNonAlpha = true;             // content shown so starts at its first letter
     bool showExternalPaths = false;       // external and Selector-file paths follow the caption
     int pathColor = 1;                    // palette index 0-15, a system colour above
     bool nestWindows = false;             // "Allow me to nest windows in the Workspace."
