@@ -104,6 +104,8 @@ public:
     int GetItemToolbarFlags() override;
     // An empty or bracketed caption shows the beginning of the text.
     void AppendContentCaption(std::string& out, int maxLength) override;
+    // The selector line shows it too.
+    std::string GetSelectorCaption() override;
     int GetItemToolbarButtonCount() override;
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 

@@ -122,3 +122,11 @@ void CDocData::AppendContentCaption(std::string& out, int maxLength)
     const size_t room = maxLength < 0 ? 501 : size_t(maxLength) - out.size() + 1;
     out += TextSummary(GetTextRef(), room, rules);
 }
+
+std::string CDocData::GetSelectorCaption()
+{
+    std::string caption = CElementData::GetSelectorCaption();
+    if (GetElementOptions().fillCaptionsFromContent && IsFillableCaption(caption))
+        AppendContentCaption(caption, 500);
+    return caption;
+}

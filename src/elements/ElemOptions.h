@@ -28,6 +28,10 @@ struct ElementOptions {
     uint32_t appearanceReset = 0x1FA;
 };
 
+// Whether a caption is filled from the content: empty, or bracketed (at least two characters,
+// "[" first or second, "]" last).
+bool IsFillableCaption(const std::string& caption);
+
 // The process-wide options, kept under a lock of their own: the user-interface thread sets them,
 // any thread reads a copy.
 ElementOptions GetElementOptions();

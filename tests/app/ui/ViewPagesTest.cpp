@@ -170,9 +170,10 @@ TEST_F(ViewPagesTest, ANoteWithoutCaptionShowsItsFirstLineByTheLiteralCaptionsSw
     SetElementOptions(shown);
     auto* root = new CCollectionData;
     root->SetCaption("Root");
+    RegisterDocumentModel();
     auto* note = new CDocData;
     note->SetText("1. Groceries for Sunday\rmilk", false);
-    root->AppendChild(note);
+    ASSERT_EQ(root->AppendChild(note), 0);
     root->SetExpanded(true);
     CTestRootFile rootFile;
     rootFile = root;
