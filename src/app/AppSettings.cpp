@@ -834,6 +834,8 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.nestWindows = s.allowSizableTopics;
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
     elementOptions.showExternalPaths = ShowFilePathInSelector() != 0;
+    elementOptions.fillCaptionsFromContent = s.literalCaptions != 0;
+    elementOptions.skipNonAlpha = s.skipNonAlpha != 0;
     SetElementOptions(elementOptions);
     GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
     GetTicklerOptions().syncCheckTicklers = s.syncCheckTicklers != 0;

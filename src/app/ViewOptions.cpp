@@ -44,6 +44,8 @@ CSelectorChange ApplySelectorOptions(const CSelectorOptions& options, CAppSettin
     ElementOptions drawn = GetElementOptions();
     drawn.showExternalPaths = ShowFilePathInSelector() != 0;
     drawn.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
+    drawn.fillCaptionsFromContent = s.literalCaptions != 0;
+    drawn.skipNonAlpha = s.skipNonAlpha != 0;
     SetElementOptions(drawn);
     return change;
 }

@@ -102,6 +102,10 @@ public:
     int GetListImageNumber() const { return 4; }
     // The note's item toolbar: its buttons with the font-name and font-size boxes.
     int GetItemToolbarFlags() override;
+    // An empty or bracketed caption shows the beginning of the text.
+    void AppendContentCaption(std::string& out, int maxLength) override;
+    // The selector line shows it too.
+    std::string GetSelectorCaption() override;
     int GetItemToolbarButtonCount() override;
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 

@@ -32,13 +32,6 @@ void AppendPart(std::string& text, const std::string& part)
     text += part;
 }
 
-// Empty, or bracketed: at least two characters, "[" first or second, "]" last.
-bool IsFillableCaption(const std::string& caption)
-{
-    if (caption.empty()) return true;
-    return caption.size() >= 2 && (caption[0] == '[' || caption[1] == '[') && caption.back() == ']';
-}
-
 void ReplaceAll(std::string& text, const std::string& marker, const std::string& value, int& count)
 {
     if (marker.empty()) return;
@@ -56,6 +49,12 @@ bool IsUnsafeFileName(const std::string& name)
 }
 
 } // namespace
+
+bool IsFillableCaption(const std::string& caption)
+{
+    if (caption.empty()) return true;
+    return caption.size() >= 2 && (caption[0] == '[' || caption[1] == '[') && caption.back() == ']';
+}
 
 // ---- The caption ------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@ struct ElementOptions {
     bool sendToRecycleBin = false;     // "SendToRecycleBin": the delete dialog's remembered box
     // View options of the application.
     bool fillCaptionsFromContent = false; // empty or bracketed captions show the content
+    bool skipNonAlpha = true;             // content shown so starts at its first letter
     bool showExternalPaths = false;       // external and Selector-file paths follow the caption
     int pathColor = 1;                    // palette index 0-15, a system colour above
     bool nestWindows = false;             // "Allow me to nest windows in the Workspace."
@@ -26,6 +27,10 @@ struct ElementOptions {
     // underline, strikeout, bits 7-8 subscript and superscript.
     uint32_t appearanceReset = 0x1FA;
 };
+
+// Whether a caption is filled from the content: empty, or bracketed (at least two characters,
+// "[" first or second, "]" last).
+bool IsFillableCaption(const std::string& caption);
 
 // The process-wide options, kept under a lock of their own: the user-interface thread sets them,
 // any thread reads a copy.

@@ -205,3 +205,10 @@ COLORREF CaptionTextColor(int index, COLORREF background, COLORREF automatic)
         return automatic;
     return GetGValue(background) < 192 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
+
+int PinToolbarHeight(int stored, int measured, int storedWidth, int width)
+{
+    if (stored < 0 || measured > stored || measured < stored / 2 || width != storedWidth)
+        return measured;
+    return stored;
+}

@@ -104,3 +104,8 @@ CRect TrackFrame(const CRect& start, int hitCode, int dx, int dy, SIZE minimum);
 // automatic colour given, or without one (CLR_INVALID) white on a background whose green is
 // below 192, else black.
 COLORREF CaptionTextColor(int index, COLORREF background, COLORREF automatic = CLR_INVALID);
+
+// The height a pin-up window keeps for its item toolbar after the toolbar was laid out again:
+// the measured height when it is larger than the stored one, smaller than half of it, or the
+// toolbar's width changed; otherwise the stored one (-1 until first measured).
+int PinToolbarHeight(int stored, int measured, int storedWidth, int width);

@@ -189,6 +189,25 @@ TEST(ItemFrameTrack, MinimumSizeCountsCaptionAndScrollBar)
     EXPECT_EQ(side.cy, 2 * 15 + 4);
 }
 
+TEST(PinToolbarHeight, GrowsShrinksByHalfOrOnWidthChangeOnly)
+{
+    struct Case {
+        const char* what;
+        int stored, measured, storedWidth, width, expected;
+    } const cases[] = {
+        {"first measure", -1, 26, 0, 300, 26},
+        {"same height and width", 26, 26, 300, 300, 26},
+        {"wraps to two rows", 26, 52, 300, 300, 52},
+        {"a little smaller, same width", 52, 40, 300, 300, 52},
+        {"exactly half stays", 52, 26, 300, 300, 52},
+        {"below half", 52, 25, 300, 300, 25},
+        {"a little smaller, width changed", 52, 40, 300, 280, 40},
+        {"toolbar gone", 26, 0, 300, 300, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PinToolbarHeight(c.stored, c.measured, c.storedWidth, c.width), c.expected) << c.what;
+}
+
 TEST(ItemPalette, CaptionColoursAndAutomaticContrast)
 {
     EXPECT_EQ(CaptionTextColor(9, RGB(255, 255, 255)), RGB(255, 0, 0));

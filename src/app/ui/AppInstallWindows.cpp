@@ -67,6 +67,7 @@ void InstallAppWindows()
     TopicsHost().settings.Install(&topicSettings);
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     InstallContextMenuUi();
+    InstallPinWindowHost();
     ViewsHost().keywordColoring.Install(&GetWxKeywordColoringHost());
     DocumentHost().questions.Install(&noteQuestions);
     InstallHelpOpener();

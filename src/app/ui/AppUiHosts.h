@@ -4,6 +4,8 @@
 
 // The items' right-click menus as native popups of the main window.
 void InstallContextMenuUi();
+// The pin-up frames' item toolbar, command routing and taskbar setting.
+void InstallPinWindowHost();
 
 struct CSortDialogRequest;
 // The topics' "Sort" question through the given dialog: it starts from the settings file's last

@@ -33,6 +33,7 @@ class CElementData;
 class CMainFrameMessages;
 class CX11HotKeys;
 class CItemToolBarMgr;
+enum class RouteOutcome;
 class wxRect;
 
 class CMainFrame;
@@ -113,6 +114,9 @@ public:
     bool UpdateItemToolBar(bool moveWorkspace);
     CElementData* GetItemToolBarElement() const;
     CItemToolBarMgr* GetItemToolBarMgr() const { return m_itemToolBar.get(); }
+    // A command or its update from another window (a pin-up frame) through this window's
+    // routing; true when something handled it.
+    bool RouteCommandEvent(wxEvent& event);
 
     // The items of the selector's multi-selection, for the status bar's indicators.
     void SetSelectionSource(std::function<std::vector<CElementData*>()> source);
@@ -141,6 +145,7 @@ protected:
 
 private:
     friend class CMainFrameHosts;
+    RouteOutcome RouteThroughChain(wxEvent& event);
     IMainFrameParts* m_parts; // may be null
     void CreateHosts();
     void OnHousekeepingTimer(wxTimerEvent& event);

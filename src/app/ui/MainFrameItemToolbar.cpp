@@ -12,6 +12,8 @@
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/ui/FormatBarBoxes.h"
+#include "views/ui/ElemView.h"
+#include "views/ui/PinView.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ CElementData* CMainFrame::GetItemToolBarElement() const { return CElementData::C
 
 bool CMainFrame::UpdateItemToolBar(bool moveWorkspace)
 {
+    // The pin-up frames follow their items and the current element too.
+    for (CElementView* view = CElementView::GetFirstPinnedView(); view; view = view->GetNextPinnedView())
+        if (CPinView* frame = view->GetPinView())
+            frame->UpdateToolBar();
     if (!m_itemToolBar || m_itemToolBar->GetUpdateLock() > 0 || m_inItemToolBarUpdate)
         return false;
     CElementData* element = GetItemToolBarElement();

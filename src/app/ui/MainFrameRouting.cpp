@@ -90,9 +90,26 @@ bool CMainFrame::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (m_routing || (type != wxEVT_MENU && type != wxEVT_UPDATE_UI))
         return wxFrame::TryBefore(event);
-    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
-    if (command == 0)
+    if (WxIdToCommand(event.GetId()) == 0)
         return wxFrame::TryBefore(event);
+    if (RouteThroughChain(event) == RouteOutcome::NotHandled && wxTheApp)
+        wxTheApp->ProcessEventLocally(event);
+    return true;
+}
+
+bool CMainFrame::RouteCommandEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (m_routing || WxIdToCommand(event.GetId()) == 0 || (type != wxEVT_MENU && type != wxEVT_UPDATE_UI))
+        return false;
+    const RouteOutcome outcome = RouteThroughChain(event);
+    return outcome == RouteOutcome::Handled || outcome == RouteOutcome::Swallowed;
+}
+
+RouteOutcome CMainFrame::RouteThroughChain(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
     const bool execute = type == wxEVT_MENU;
 
     m_routing = true;
@@ -115,12 +132,10 @@ bool CMainFrame::TryBefore(wxEvent& event)
     route.frame = &frame;
 
     const CRouteResult result = RouteCommand(route, command, execute);
-    if (result.outcome == RouteOutcome::NotHandled && wxTheApp)
-        wxTheApp->ProcessEventLocally(event);
     if (result.clearContextElement)
         SetContextElement(nullptr);
     if (result.outcome == RouteOutcome::NoCurrentItem && root)
         root->MakeCurrent(false, false, 0);
     m_routing = false;
-    return true;
+    return result.outcome;
 }

@@ -15,6 +15,7 @@
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "elements/ElementsHost.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ public:
     CdViewOptionsPage(wxWindow* parent, CMainFrame& frame)
         : COptionsPage(parent, IDD, "General"), m_frame(frame), m_tipBox(this, IDC_TIP),
           m_tray(theAppSettings.runInSysTray), m_labels(theAppSettings.showScreenLabels),
-          m_minWidth(theAppSettings.minWorkspaceWidth), m_snapTray(m_tray), m_snapLabels(m_labels),
-          m_snapMinWidth(m_minWidth)
+          m_minWidth(theAppSettings.minWorkspaceWidth), m_taskbar(theAppSettings.showPinUpInTaskbar != 0),
+          m_snapTray(m_tray), m_snapLabels(m_labels), m_snapMinWidth(m_minWidth), m_snapTaskbar(m_taskbar)
     {
         const CAppSettings& s = theAppSettings;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -64,7 +65,7 @@ public:
         row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
         row->Add(m_minWidthBox, 0, wxALIGN_CENTER_VERTICAL);
         sizer->Add(row, 0, wxALL, kGap);
-        m_taskbarBox = AddBoldCheck(sizer, IDC_TASKBAR, "Show Pinned Up windows in Windows Taskbar", s.showPinUpInTaskbar != 0);
+        m_taskbarBox = AddBoldCheck(sizer, IDC_TASKBAR, "Show Pinned Up windows in Windows Taskbar", m_taskbar);
         sizer->AddStretchSpacer();
         sizer->Add(NewTipText(this, IDC_TIP), 0, wxEXPAND | wxALL, kGap);
         SetSizerAndFit(sizer);
@@ -89,6 +90,7 @@ public:
         m_tray = m_snapTray;
         m_labels = m_snapLabels;
         m_minWidth = m_snapMinWidth;
+        m_taskbar = m_snapTaskbar;
         theAppSettings.showScreenLabels = m_labels;
         Apply(false, false);
     }
@@ -111,9 +113,14 @@ private:
             m_labels = m_labelsBox->GetValue() ? 1 : 0;
             m_minWidth = m_minWidthBox->GetValue();
             s.allowSizableTopics = m_nestBox->GetValue();
-            s.showPinUpInTaskbar = m_taskbarBox->GetValue() ? 1 : 0;
+            m_taskbar = m_taskbarBox->GetValue();
         }
         RelayoutMainWindow(m_frame);
+        if (m_taskbar != (s.showPinUpInTaskbar != 0)) {
+            s.showPinUpInTaskbar = m_taskbar ? 1 : 0;
+            for (CElementView* view = CElementView::GetFirstPinnedView(); view; view = view->GetNextPinnedView())
+                view->SetPinFrameInTaskbar(m_taskbar);
+        }
         s.minWorkspaceWidth = m_minWidth;
         if (live || m_tray == s.runInSysTray)
             return;
@@ -129,9 +136,11 @@ private:
     bool m_tray;
     int m_labels;
     int m_minWidth;
+    bool m_taskbar;
     bool m_snapTray;
     int m_snapLabels;
     int m_snapMinWidth;
+    bool m_snapTaskbar;
     wxCheckBox *m_trayBox, *m_labelsBox, *m_nestBox, *m_taskbarBox;
     wxSpinCtrl* m_minWidthBox;
 };

@@ -28,6 +28,7 @@
 #include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
 #include "views/ui/NoteSpellCommands.h"
+#include "views/ui/PinView.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ CElementView::~CElementView()
 {
     if (m_pinWindow) {
         // The frame outlives the view by a moment: its events must not reach it.
+        m_pinWindow->DetachView();
         m_pinWindow->Unbind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
         m_pinWindow->Unbind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
         m_pinWindow->Unbind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
@@ -155,6 +157,7 @@ CElementView* CElementView::GetIdleView()
 
 CElementView* CElementView::GetActiveMarkView() { return g_activeMarkView; }
 CElementView* CElementView::GetFirstPinnedView() { return g_pinChain; }
+wxFrame* CElementView::GetPinWindow() const { return m_pinWindow; }
 void CElementView::SetWorkspaceWindow(wxWindow* window)
 {
     if (window && window != g_workspace)
@@ -394,16 +397,11 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     if (m_element->IsPinnedUp()) {
         const RECT r = m_element->GetDisplayRect();
         wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        m_pinWindow = new wxFrame(owner, wxID_ANY, wxString(), wxPoint(r.left, r.top),
-                                  wxSize(std::max<LONG>(r.right - r.left, 20), std::max<LONG>(r.bottom - r.top, 20)),
-                                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
-        // No smaller than 100 by 75 dialog units, unless the item keeps its frame's size; a
-        // smaller stored place keeps its size rather than being grown on opening.
-        if (!m_frameFixed) {
-            const wxSize least = m_pinWindow->ConvertDialogToPixels(wxSize(100, 75));
-            const wxSize size = m_pinWindow->GetSize();
-            m_pinWindow->SetMinSize(wxSize(std::min(least.x, size.x), std::min(least.y, size.y)));
-        }
+        m_pinWindow = new CPinView(owner, this,
+                                   wxRect(r.left, r.top, std::max<LONG>(r.right - r.left, 20),
+                                          std::max<LONG>(r.bottom - r.top, 20)),
+                                   PinWindowHost().Get().ShowsPinUpsInTaskbar());
+        ApplyPinFrameMinimum();
         m_pinWindow->Bind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
         m_pinWindow->Bind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
         m_pinWindow->Bind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
@@ -460,6 +458,8 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     }
     if (m_pinWindow) {
         m_pinWindow->SetTitle(ToWx(m_caption));
+        m_pinWindow->UpdateToolBar();
+        m_pinWindow->PositionView();
         if (m_element->IsPinupRolledUp())
             m_pinWindow->Iconize(true);
         if (m_element->IsFrameMaximized())
@@ -1269,8 +1269,59 @@ void CElementView::OnPinFrameMoved()
 {
     if (!m_pinWindow || !m_windowCreated)
         return;
-    SetSize(m_pinWindow->GetClientSize());
+    m_pinWindow->PositionView();
+    if (m_frameFixed || m_pinWindow->IsIconized() || m_pinWindow->IsMaximized())
+        return;
+    const RECT before = m_element->GetDisplayRect();
     StoreWindowRect();
+    const RECT after = m_element->GetDisplayRect();
+    // A moved pin-up is saved with its data file.
+    if (before.left != after.left || before.top != after.top || before.right != after.right ||
+        before.bottom != after.bottom)
+        m_element->SetModified(true);
+}
+
+void CElementView::ApplyPinFrameMinimum()
+{
+    // No smaller than 100 by 75 dialog units, unless the item keeps its frame's size; a
+    // smaller stored place keeps its size rather than being grown on opening.
+    if (!m_pinWindow || m_frameFixed)
+        return;
+    const wxSize least = m_pinWindow->ConvertDialogToPixels(wxSize(100, 75));
+    const wxSize size = m_pinWindow->GetSize();
+    m_pinWindow->SetMinSize(wxSize(std::min(least.x, size.x), std::min(least.y, size.y)));
+}
+
+void CElementView::SetPinFrameInTaskbar(bool inTaskbar)
+{
+    if (!m_pinWindow || !m_windowCreated || !m_element)
+        return;
+    // GTK keeps a frame's taskbar hint from its creation: the view moves into a new frame.
+    CPinView* old = m_pinWindow;
+    old->Unbind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
+    old->Unbind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
+    old->Unbind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
+    old->DetachView();
+    old->Hide();
+    const RECT r = m_element->GetDisplayRect();
+    m_pinWindow = new CPinView(old->GetParent(), this,
+                               wxRect(r.left, r.top, std::max<LONG>(r.right - r.left, 20),
+                                      std::max<LONG>(r.bottom - r.top, 20)),
+                               inTaskbar);
+    ApplyPinFrameMinimum();
+    m_pinWindow->SetTitle(old->GetTitle());
+    Reparent(m_pinWindow);
+    old->Destroy();
+    m_pinWindow->Bind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
+    m_pinWindow->Bind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
+    m_pinWindow->Bind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
+    m_pinWindow->UpdateToolBar();
+    m_pinWindow->PositionView();
+    if (m_element->IsFrameMaximized())
+        m_pinWindow->Maximize(true);
+    m_pinWindow->ShowWithoutActivating();
+    if (m_element->IsPinupRolledUp())
+        m_pinWindow->Iconize(true);
 }
 
 // ---- Note views -----------------------------------------------------------------------------------

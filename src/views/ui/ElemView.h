@@ -21,6 +21,7 @@
 class CElementData;
 class wxDC;
 class wxFrame;
+class CPinView;
 
 class CElementView : public wxWindow, public CViewTagKinds, public CDnd, public ITransparentView
 {
@@ -76,7 +77,10 @@ public:
     // The window's rectangle in the child area of the parent view (scroll offsets added), or
     // on the screen for a pin-up.
     RECT GetItemWindowRect() const;
-    wxFrame* GetPinWindow() const { return m_pinWindow; }
+    wxFrame* GetPinWindow() const;
+    CPinView* GetPinView() const { return m_pinWindow; }
+    // Moves the view into a pin-up frame with or without a taskbar button.
+    void SetPinFrameInTaskbar(bool inTaskbar);
 
     // The picture beneath a collapsed item: made (for kinds that collapse) and captured again,
     // or dropped. Invalidating marks the own picture stale and the pictures of the sibling
@@ -175,6 +179,7 @@ private:
     void OnPinFrameMove(wxMoveEvent& event);
     void OnPinFrameSize(wxSizeEvent& event);
     void OnPinFrameMoved();
+    void ApplyPinFrameMinimum();
     void OnRightUp(wxMouseEvent& event);
     void OfferToClient(wxEvent& event);
     // The move of the window through the snapping of a user move or size.
@@ -199,7 +204,7 @@ private:
     bool m_frameFixed = false;
     bool m_applying = false;
     CElementView* m_nextPinned = nullptr;
-    wxFrame* m_pinWindow = nullptr;
+    CPinView* m_pinWindow = nullptr;
     Track m_track;
     int m_pressedButton = -1;
     // An Alt press on the caption, waiting for the mouse to move far enough to drag the item.

@@ -17,6 +17,7 @@
 #include "selector/SelectorLines.h"
 #include "selector/ui/Selector.h"
 #include "support/ElementHosts.h"
+#include "document/DocData.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
@@ -149,6 +150,50 @@ TEST_F(ViewPagesTest, FilePathsLeaveTheSelectorLineAtOnceAndCancelBringsThemBack
         "viewselectorpaths");
     EXPECT_NE(lineText().find("/srv/files/report.txt"), std::string::npos) << "Cancel brings it back: " << lineText();
     EXPECT_EQ(ShowFilePathInSelector(), 1);
+
+    box->Destroy();
+    RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetChildren().empty(); });
+    rootFile = nullptr;
+    delete root;
+    SetElementOptions(options);
+}
+
+// A note without caption shows its first line in the selector; unchecking the literal captions
+// takes it away at once and Cancel brings it back.
+TEST_F(ViewPagesTest, ANoteWithoutCaptionShowsItsFirstLineByTheLiteralCaptionsSwitch)
+{
+    const ElementOptions options = GetElementOptions();
+    theAppSettings.literalCaptions = 1;
+    ElementOptions shown = options;
+    shown.fillCaptionsFromContent = true;
+    shown.skipNonAlpha = true;
+    SetElementOptions(shown);
+    auto* root = new CCollectionData;
+    root->SetCaption("Root");
+    RegisterDocumentModel();
+    auto* note = new CDocData;
+    note->SetText("1. Groceries for Sunday\rmilk", false);
+    ASSERT_EQ(root->AppendChild(note), 0);
+    root->SetExpanded(true);
+    CTestRootFile rootFile;
+    rootFile = root;
+    auto* box = new CSelectorBox;
+    ASSERT_TRUE(box->Create(m_frame->GetSelectorPane(), wxRect(wxPoint(0, 0), m_frame->GetSelectorPane()->GetClientSize())));
+    CSelector& list = box->Selector();
+    ASSERT_TRUE(RunEventsUntil([&] { return list.GetLineCount() == 2; }));
+    const auto lineText = [&] { return list.GetDisplayLine(list.Lines().FindElementLine(note, 1)); };
+    EXPECT_NE(lineText().find("Groceries for Sunday"), std::string::npos) << lineText();
+    EXPECT_EQ(lineText().find("1."), std::string::npos) << "the leading number is skipped: " << lineText();
+
+    RunOptionsDialog(
+        m_frame, kSelector,
+        [](CGlobalOptionsDialog& dialog) { return std::vector<std::string>{ClickOn(dialog, kSelector, IDC_LITERAL)}; },
+        [&](CGlobalOptionsDialog&) {
+            EXPECT_EQ(lineText().find("Groceries"), std::string::npos) << "gone at once: " << lineText();
+            return true;
+        },
+        "viewselectorliteral");
+    EXPECT_NE(lineText().find("Groceries for Sunday"), std::string::npos) << "Cancel brings it back: " << lineText();
 
     box->Destroy();
     RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetChildren().empty(); });

@@ -2,11 +2,13 @@
 // tidying. A repaired text must keep the text invariants and repair again to itself.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "document/DocCmd.h"
 #include "document/DocText.h"
+#include "document/DocTextSummary.h"
 #include "foundation/AppUtil.h"
 
 namespace {
@@ -85,6 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         comment.GetDisplayText(true);
         comment.GetField(data[0] % 20);
     }
+
+    // The caption taken from the text: within its room, never a line break or a command byte.
+    CTextSummaryRules rules;
+    rules.skipNonAlpha = size > 1 && (data[1] & 1);
+    rules.numeric = size > 1 && (data[1] & 2);
+    rules.quote = size > 1 && (data[1] & 4);
+    const size_t room = size ? data[0] % 64 : 0;
+    const std::string summary = TextSummary(input, room, rules);
+    Check(summary.size() < std::max<size_t>(room, 1));
+    Check(summary.find_first_of(std::string("\r\n\x01\x02", 4)) == std::string::npos);
 
     std::string removed = input;
     RemoveAllCommands(removed);

@@ -1,0 +1,202 @@
+#include "views/ui/PinView.h"
+
+#include <algorithm>
+
+#include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
+#include "elements/ElemTypes.h"
+#include "platform/ui/WxCommandId.h"
+#include "topics/CollData.h"
+#include "views/ItemFrame.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+bool g_inToolBarUpdate = false;
+bool g_routingToMain = false;
+int g_activating = 0;
+
+} // namespace
+
+CHostSlot<IPinWindowHost>& PinWindowHost()
+{
+    static CHostSlot<IPinWindowHost> slot{"views: pin-up window"};
+    return slot;
+}
+
+CPinView::CPinView(wxWindow* owner, CElementView* view, const wxRect& rect, bool inTaskbar)
+    : wxFrame(owner, wxID_ANY, wxString(), rect.GetPosition(), rect.GetSize(),
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | (inTaskbar ? 0 : wxFRAME_NO_TASKBAR)),
+      m_view(view)
+{
+    Bind(wxEVT_ICONIZE, &CPinView::OnIconize, this);
+    Bind(wxEVT_MAXIMIZE, &CPinView::OnMaximize, this);
+    Bind(wxEVT_SIZE, &CPinView::OnSize, this);
+    Bind(wxEVT_ACTIVATE, &CPinView::OnActivate, this);
+}
+
+CPinView::~CPinView() = default;
+
+CElementData* CPinView::GetToolBarItem() const
+{
+    CElementData* item = m_view ? m_view->GetElement() : nullptr;
+    if (!item || !item->IsPinnedUp() || !item->HasState(State::OperationsAllowed))
+        return nullptr;
+    CCollectionData* topic = item->AsCollection();
+    if (!topic)
+        return item;
+    CElementData* current = CElementData::CurrentElement;
+    if (current && current != item && current->IsBelow(item))
+        return current;
+    const int focus = topic->GetFocusChildIndex(3);
+    if (CElementData* child = focus >= 0 ? topic->GetChild(focus, 3) : nullptr)
+        return child;
+    return item;
+}
+
+void CPinView::UpdateToolBar()
+{
+    if (g_inToolBarUpdate)
+        return;
+    g_inToolBarUpdate = true;
+    CElementData* item = GetToolBarItem();
+    const int parts = item ? item->GetItemToolbarFlags() : 0;
+    if (parts && !m_toolbar)
+        m_toolbar = PinWindowHost().Get().CreateItemToolbar();
+    if (parts && m_toolbar) {
+        const int type = item->GetTypeCode();
+        if (!m_toolbar->Shows(type, parts) || type != m_shownType || parts != m_shownParts) {
+            const wxSize client = GetClientSize();
+            m_toolbar->Update(item, this, 0, 0, client.x);
+            m_shownType = type;
+            m_shownParts = parts;
+            const wxRect bar = m_toolbar->GetRect();
+            const int height = PinToolbarHeight(m_toolbarHeight, bar.height, m_toolbarWidth, bar.width);
+            m_toolbarWidth = bar.width;
+            if (height != m_toolbarHeight) {
+                m_toolbarHeight = height;
+                PositionView();
+            }
+        }
+    } else if (m_toolbar) {
+        m_toolbar.reset();
+        m_toolbarHeight = -1;
+        m_toolbarWidth = m_shownType = m_shownParts = 0;
+        PositionView();
+    }
+    g_inToolBarUpdate = false;
+}
+
+wxRect CPinView::GetToolBarRect() const
+{
+    const int width = GetClientSize().x;
+    if (!m_toolbar)
+        return wxRect(0, 0, width, 0);
+    const wxRect bar = m_toolbar->GetRect();
+    return wxRect(bar.x, bar.y, width, std::max(m_toolbarHeight, 0));
+}
+
+void CPinView::PositionView()
+{
+    if (!m_view)
+        return;
+    const wxSize client = GetClientSize();
+    const wxRect bar = GetToolBarRect();
+    const int top = bar.y + bar.height;
+    const wxRect wanted(0, top, client.x, std::max(client.y - top, 1));
+    if (m_view->GetRect() != wanted)
+        m_view->SetSize(wanted);
+}
+
+bool CPinView::TryBefore(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI)
+        return wxFrame::TryBefore(event);
+    if (WxIdToCommand(event.GetId()) == 0)
+        return wxFrame::TryBefore(event);
+    // The main window first, then the item the toolbar acts on, then the frame itself.
+    if (!g_routingToMain) {
+        g_routingToMain = true;
+        const bool handled = PinWindowHost().Get().RouteToMainWindow(event);
+        g_routingToMain = false;
+        if (handled)
+            return true;
+    }
+    CElementData* item = GetToolBarItem();
+    if (CElementView* view = item ? static_cast<CElementView*>(item->GetView()) : m_view)
+        if (view->GetEventHandler()->ProcessEventLocally(event))
+            return true;
+    return wxFrame::TryBefore(event);
+}
+
+void CPinView::OnIconize(wxIconizeEvent& event)
+{
+    CElementData* item = m_view ? m_view->GetElement() : nullptr;
+    if (item && item->IsPinnedUp()) {
+        uint32_t flags = item->GetLayoutFlags() & ~LayoutFlag::PinnedMaximized;
+        if (event.IsIconized())
+            flags |= LayoutFlag::RolledUp;
+        else
+            flags &= ~LayoutFlag::RolledUp;
+        if (flags != item->GetLayoutFlags()) {
+            item->SetLayoutFlagsRaw(flags);
+            item->SetModified(true);
+        }
+    }
+    event.Skip();
+}
+
+void CPinView::OnMaximize(wxMaximizeEvent& event)
+{
+    CElementData* item = m_view ? m_view->GetElement() : nullptr;
+    if (item && item->IsPinnedUp()) {
+        const uint32_t flags = (item->GetLayoutFlags() | LayoutFlag::PinnedMaximized) & ~LayoutFlag::RolledUp;
+        if (flags != item->GetLayoutFlags()) {
+            item->SetLayoutFlagsRaw(flags);
+            item->SetModified(true);
+        }
+    }
+    event.Skip();
+}
+
+void CPinView::OnSize(wxSizeEvent& event)
+{
+    // A restore from maximised: no size event tells it apart but the state itself.
+    CElementData* item = m_view ? m_view->GetElement() : nullptr;
+    if (item && item->IsPinnedUp() && !IsMaximized() && !IsIconized() &&
+        (item->GetLayoutFlags() & (LayoutFlag::PinnedMaximized | LayoutFlag::RolledUp)) && IsShown()) {
+        item->SetLayoutFlagsRaw(item->GetLayoutFlags() & ~(LayoutFlag::PinnedMaximized | LayoutFlag::RolledUp));
+        item->SetModified(true);
+    }
+    if (m_toolbar && m_view) {
+        CElementData* barItem = GetToolBarItem();
+        if (barItem) {
+            m_toolbar->Update(barItem, this, 0, 0, GetClientSize().x);
+            const wxRect bar = m_toolbar->GetRect();
+            m_toolbarHeight = PinToolbarHeight(m_toolbarHeight, bar.height, m_toolbarWidth, bar.width);
+            m_toolbarWidth = bar.width;
+        }
+    }
+    PositionView();
+    event.Skip();
+}
+
+void CPinView::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (g_activating > 0 || !m_view || !event.GetActive())
+        return;
+    CElementData* item = m_view->GetElement();
+    if (!item || !item->IsPinnedUp())
+        return;
+    ++g_activating;
+    if (PinWindowHost().Get().ShowsPinUpsInTaskbar() && item->HasState(State::OperationsAllowed)) {
+        CElementData* current = CElementData::CurrentElement;
+        const bool inside = current && (current == item || current->IsBelow(item));
+        // An item already in edit mode only takes the focus.
+        (inside ? current : item)->EnterEditMode();
+    }
+    ElementsHost().application.Get().FocusActivePane();
+    --g_activating;
+}

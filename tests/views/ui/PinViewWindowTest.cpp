@@ -1,0 +1,214 @@
+// The pin-up frame in a real window under X: its item toolbar across the top with the view
+// below it and the height rule, commands offered to the main window first, the item's flags
+// following minimise and maximise, and the frame's taskbar hint.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "foundation/Threads.h"
+#include "platform/Registry.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "views/ui/CollView.h"
+#include "views/ui/ElemView.h"
+#include "views/ui/ItemViewTestSupport.h"
+#include "views/ui/PinView.h"
+
+namespace {
+
+constexpr int kCommand = 1145; // Increase Font Size, a note's own command
+
+// A toolbar of a set height across its owner.
+class FakeToolbar final : public IPinToolbar
+{
+public:
+    explicit FakeToolbar(int& height) : m_height(height) {}
+    ~FakeToolbar() override
+    {
+        if (m_panel)
+            m_panel->Destroy();
+    }
+    bool Shows(int typeCode, int parts) const override { return m_panel && typeCode == m_type && parts == m_parts; }
+    void Update(CElementData* item, wxWindow* owner, int left, int top, int right) override
+    {
+        if (!m_panel)
+            m_panel = new wxPanel(owner, wxID_ANY);
+        m_type = item->GetTypeCode();
+        m_parts = item->GetItemToolbarFlags();
+        m_panel->SetSize(left, top, right - left, m_height);
+    }
+    wxRect GetRect() const override { return m_panel ? m_panel->GetRect() : wxRect(); }
+
+private:
+    int& m_height;
+    wxPanel* m_panel = nullptr;
+    int m_type = 0, m_parts = 0;
+};
+
+class FakePinHost final : public IPinWindowHost
+{
+public:
+    std::unique_ptr<IPinToolbar> CreateItemToolbar() override { return std::make_unique<FakeToolbar>(height); }
+    bool RouteToMainWindow(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU && WxIdToCommand(event.GetId()) == kCommand) {
+            ++offered;
+            return mainHandles;
+        }
+        return false;
+    }
+    bool ShowsPinUpsInTaskbar() override { return taskbar; }
+
+    int height = 24;
+    int offered = 0;
+    bool mainHandles = true;
+    bool taskbar = false;
+};
+
+class PinViewWindow : public ItemWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        RegisterDocumentModel();
+        RegisterDataFileKinds();
+        OpenDataFolder("kv_pinview");
+        SetRegistryStorePath((m_folder / "registry").string());
+        OpenItemWindow("kv-pin-views", wxSize(800, 560));
+        m_previous = PinWindowHost().Install(&m_host);
+    }
+    void TearDown() override
+    {
+        PinWindowHost().Install(m_previous);
+        CloseItemWindow();
+        SetRegistryStorePath(std::string());
+    }
+
+    // A framed note pinned up in a frame of its own.
+    CElementView* PinnedNote(const std::string& caption)
+    {
+        MakeRootFile("pins.kvb");
+        m_note = new CDocData;
+        m_note->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+        m_note->SetCaption(caption);
+        m_note->SetCaptionPosition(1);
+        m_note->SetRectRaw(RECT{4, 3, 60, 40});
+        m_note->SetStateBits(State::OperationsAllowed, true);
+        EXPECT_EQ(m_file->AppendChild(m_note), 0);
+        m_note->MakeCurrent(false, false, 0);
+        auto* root = dynamic_cast<CCollectionView*>(m_file->CreateView());
+        EXPECT_NE(root, nullptr);
+        if (root)
+            root->UpdateLayout();
+        m_note->TogglePinup();
+        CElementView* view = m_note->IsPinnedUp() ? static_cast<CElementView*>(m_note->GetView()) : nullptr;
+        if (!view || !view->GetPinView())
+            return nullptr;
+        CPinView* frame = view->GetPinView();
+        EXPECT_TRUE(RunEventsUntil([frame] { return frame->IsShownOnScreen(); }));
+        return view;
+    }
+    void Unpin()
+    {
+        if (m_note && m_note->IsPinnedUp())
+            m_note->TogglePinup();
+        RunEventsUntil([this] { return !m_note->IsPinnedUp(); });
+    }
+
+    FakePinHost m_host;
+    IPinWindowHost* m_previous = nullptr;
+    CDocData* m_note = nullptr;
+};
+
+TEST_F(PinViewWindow, TheToolbarSitsAtTheTopAndTheViewFollowsItsHeightRule)
+{
+    CElementView* view = PinnedNote("Toolbar");
+    ASSERT_NE(view, nullptr);
+    CPinView* frame = view->GetPinView();
+    ASSERT_NE(frame->GetItemToolBar(), nullptr) << "a note asks for an item toolbar";
+    EXPECT_EQ(frame->GetToolBarItem(), m_note);
+    ASSERT_TRUE(RunEventsUntil([&] { return view->GetRect().y == 24; })) << view->GetRect().y;
+    EXPECT_EQ(view->GetRect().height, frame->GetClientSize().y - 24);
+
+    // Two rows after a resize: the stored height grows and the view moves down.
+    m_host.height = 48;
+    frame->SetSize(frame->GetSize() + wxSize(-10, 0));
+    EXPECT_TRUE(RunEventsUntil([&] { return view->GetRect().y == 48; })) << view->GetRect().y;
+    // Within half the height and the same width: the view stays where it is.
+    m_host.height = 40;
+    frame->SetSize(frame->GetSize() + wxSize(0, 20));
+    ASSERT_TRUE(RunEventsUntil([&] { return view->GetRect().height == frame->GetClientSize().y - 48; }));
+    EXPECT_EQ(frame->GetToolBarHeight(), 48);
+    Unpin();
+}
+
+TEST_F(PinViewWindow, ACommandGoesToTheMainWindowFirstAndToTheItemWhenItDeclines)
+{
+    CElementView* view = PinnedNote("Routing");
+    ASSERT_NE(view, nullptr);
+    CPinView* frame = view->GetPinView();
+    int byView = 0;
+    view->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++byView; }, CommandToWxId(kCommand));
+    const auto send = [&] {
+        wxCommandEvent command(wxEVT_MENU, CommandToWxId(kCommand));
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+    };
+    send();
+    EXPECT_EQ(m_host.offered, 1);
+    EXPECT_EQ(byView, 0) << "the main window took it";
+    m_host.mainHandles = false;
+    send();
+    EXPECT_EQ(m_host.offered, 2);
+    EXPECT_EQ(byView, 1) << "the pinned item's view took what the main window declined";
+    Unpin();
+}
+
+TEST_F(PinViewWindow, MinimiseAndMaximiseSetTheItemsFlags)
+{
+    CElementView* view = PinnedNote("Flags");
+    ASSERT_NE(view, nullptr);
+    CPinView* frame = view->GetPinView();
+    frame->Maximize(true);
+    ASSERT_TRUE(RunEventsUntil([&] { return m_note->IsFrameMaximized(); })) << "maximised";
+    EXPECT_FALSE(m_note->IsPinupRolledUp());
+    frame->Maximize(false);
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_note->IsFrameMaximized() && !frame->IsMaximized(); })) << "restored";
+    frame->Iconize(true);
+    ASSERT_TRUE(RunEventsUntil([&] { return m_note->IsPinupRolledUp(); })) << "minimised";
+    EXPECT_FALSE(m_note->IsFrameMaximized());
+    frame->Iconize(false);
+    frame->Raise();
+    EXPECT_TRUE(RunEventsUntil([&] { return !m_note->IsPinupRolledUp(); })) << "restored from minimised";
+    Unpin();
+}
+
+TEST_F(PinViewWindow, TheTaskbarSwitchMovesTheViewIntoAFrameWithOrWithoutItsButton)
+{
+    CElementView* view = PinnedNote("Taskbar");
+    ASSERT_NE(view, nullptr);
+    const auto skipsTaskbar = [](wxFrame* frame) { return frame->HasFlag(wxFRAME_NO_TASKBAR); };
+    EXPECT_TRUE(skipsTaskbar(view->GetPinView()));
+    CPinView* old = view->GetPinView();
+    view->SetPinFrameInTaskbar(true);
+    CPinView* frame = view->GetPinView();
+    ASSERT_NE(frame, old);
+    EXPECT_FALSE(skipsTaskbar(frame));
+    EXPECT_EQ(view->GetParent(), frame);
+    EXPECT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && view->GetRect().y == 24; }));
+    EXPECT_EQ(frame->GetTitle(), "Taskbar");
+    view->SetPinFrameInTaskbar(false);
+    EXPECT_TRUE(skipsTaskbar(view->GetPinView()));
+    Unpin();
+}
+
+} // namespace
