@@ -76,6 +76,14 @@ public:
         m_data = Manager().GetTicklerBarData();
         ShowData();
     }
+    // The skill level switched the bar: the page takes it, or its OK would put back what it showed.
+    void OnOptionsMessage(int message) override
+    {
+        if (message != MSG_OPTIONS_LEVEL_CHANGED)
+            return;
+        m_data = Manager().GetTicklerBarData();
+        ShowData();
+    }
     bool OnValidate() override { return ApplyFromControls(false, false); }
     bool OnOK() override { return ApplyFromControls(false); }
     void OnCancel() override

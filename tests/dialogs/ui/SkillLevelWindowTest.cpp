@@ -166,4 +166,30 @@ TEST_F(SkillLevelWindowTest, StandardShowsThePaletteButNeitherTheFolderTabsNorTh
     }
 }
 
+// A Tickler Bar page shown before the level changes takes the level's bar: OK keeps the tickler
+// bar Advanced switched on instead of the page's earlier state.
+TEST_F(SkillLevelWindowTest, OkAfterALevelChangeKeepsTheBarsTheLevelGaveEvenWhereAPageWasShownBefore)
+{
+    constexpr int kTicklerPage = 22;
+    RunOptionsDialog(
+        m_frame, kLevelPage,
+        [&](CGlobalOptionsDialog& dialog) {
+            return std::vector<std::string>{ClickOn(dialog, kLevelPage, CSetupLevelWizard::IDC_EASY)};
+        },
+        [](CGlobalOptionsDialog&) { return false; });
+    ASSERT_FALSE(State().tickler) << "Easy has no tickler bar";
+    RunOptionsDialog(
+        m_frame, kTicklerPage,
+        [&](CGlobalOptionsDialog& dialog) {
+            EXPECT_TRUE(dialog.SelectPage(kLevelPage));
+            return std::vector<std::string>{ClickOn(dialog, kLevelPage, CSetupLevelWizard::IDC_ADVANCED)};
+        },
+        [&](CGlobalOptionsDialog&) {
+            EXPECT_TRUE(State().tickler);
+            return false; // OK
+        });
+    EXPECT_EQ(theBarSettings.complexityLevel, 4);
+    EXPECT_TRUE(State().tickler) << "OK kept the tickler bar the level switched on";
+}
+
 } // namespace
