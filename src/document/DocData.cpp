@@ -9,8 +9,12 @@
 #include "document/DocAttachments.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextSummary.h"
+#include "elements/ElemOptions.h"
 #include "elements/ElemTickler.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
@@ -613,4 +617,26 @@ HRESULT CDocData::ReadDamagedBody(CArchive& ar, bool& incomplete)
     }
     RepairAfterLoad();
     return S_OK;
+}
+
+// ---- captions from the text ----------------------------------------------------------------------
+
+void CDocData::AppendContentCaption(std::string& out, int maxLength)
+{
+    if (maxLength >= 0 && int(out.size()) >= maxLength)
+        return;
+    CTextSummaryRules rules;
+    rules.skipNonAlpha = GetElementOptions().skipNonAlpha;
+    rules.numeric = GetTypeCode() == ET_NUMERIC_FIELD;
+    rules.timeSeparator = GetDateTimeSettings()->timeSeparatorChar;
+    const size_t room = maxLength < 0 ? 501 : size_t(maxLength) - out.size() + 1;
+    out += TextSummary(GetTextRef(), room, rules);
+}
+
+std::string CDocData::GetSelectorCaption()
+{
+    std::string caption = CElementData::GetSelectorCaption();
+    if (GetElementOptions().fillCaptionsFromContent && IsFillableCaption(caption))
+        AppendContentCaption(caption, 500);
+    return caption;
 }

@@ -1,12 +1,7 @@
 #include "document/DocTextSummary.h"
 
-#include <cctype>
-
 #include "document/DocCmd.h"
-#include "document/DocData.h"
-#include "elements/ElemOptions.h"
-#include "elements/ElemTypes.h"
-#include "foundation/DateUtil.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -39,22 +34,20 @@ void AppendShown(std::string& out, std::string_view bytes)
             out += c;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // An A, P, a or p followed by M or m, after a time of day ending in digit, separator, two
 // digits, with or without one blank between.
 bool IsTimeMarkerAt(std::string_view text, size_t pos, char separator)
 {
     if (pos + 1 >= text.size())
         return false;
-    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos])));
+    const char first = UpperAscii(text[pos]);
     if ((first != 'A' && first != 'P') || (text[pos + 1] != 'M' && text[pos + 1] != 'm'))
         return false;
     size_t at = pos;
     if (at > 0 && text[at - 1] == ' ')
         --at;
-    return at >= 4 && IsDigit(text[at - 4]) && text[at - 3] == separator && IsDigit(text[at - 2]) &&
-           IsDigit(text[at - 1]);
+    return at >= 4 && IsAsciiDigit(text[at - 4]) && text[at - 3] == separator && IsAsciiDigit(text[at - 2]) &&
+           IsAsciiDigit(text[at - 1]);
 }
 
 } // namespace
@@ -109,24 +102,4 @@ std::string TextSummary(std::string_view text, size_t room, const CTextSummaryRu
     if (out.size() > limit)
         out.resize(limit);
     return out;
-}
-
-void CDocData::AppendContentCaption(std::string& out, int maxLength)
-{
-    if (maxLength >= 0 && int(out.size()) >= maxLength)
-        return;
-    CTextSummaryRules rules;
-    rules.skipNonAlpha = GetElementOptions().skipNonAlpha;
-    rules.numeric = GetTypeCode() == ET_NUMERIC_FIELD;
-    rules.timeSeparator = GetDateTimeSettings()->timeSeparatorChar;
-    const size_t room = maxLength < 0 ? 501 : size_t(maxLength) - out.size() + 1;
-    out += TextSummary(GetTextRef(), room, rules);
-}
-
-std::string CDocData::GetSelectorCaption()
-{
-    std::string caption = CElementData::GetSelectorCaption();
-    if (GetElementOptions().fillCaptionsFromContent && IsFillableCaption(caption))
-        AppendContentCaption(caption, 500);
-    return caption;
 }
