@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -315,16 +318,47 @@ TEST_F(NewsThreadTest, AbortAmidHeadersEndsWithinASecondAndDropsTheQueue)
 
 // The user-interface thread beats every 10 ms; each beat takes the news locks in their order (the
 // live newsgroups, then the queue) and runs what the news thread handed it. No beat may take more
-// than 100 ms while 100,000 headers arrive. The time between beats, and the time this thread
-// waited for a processor inside a beat, is the scheduler's (the machine may be busy with other
-// tests), not the news code's, and is not counted.
-// The time this thread has waited, ready to run, for a processor (nanoseconds; 0 when unknown).
-static long long ProcessorWaitNs()
+// than 100 ms while 100,000 headers arrive. The time between beats, the time this thread waited
+// for a processor inside a beat, and the time a thread holding a lock it waits for was kept off a
+// processor is the scheduler's (the machine may be busy with other tests), not the news code's,
+// and is not counted: the longest wait of any other thread of the process stands for the last.
+struct CProcessorWaits
 {
-    std::ifstream file("/proc/thread-self/schedstat");
+    long long own = 0;   // this thread's, nanoseconds
+    std::vector<std::pair<int, long long>> others; // thread id, nanoseconds
+};
+
+static long long ReadProcessorWait(const std::string& schedstat)
+{
+    std::ifstream file(schedstat);
     long long ran = 0, waited = 0;
     file >> ran >> waited;
     return file ? waited : 0;
+}
+
+static CProcessorWaits ProcessorWaits()
+{
+    CProcessorWaits waits;
+    waits.own = ReadProcessorWait("/proc/thread-self/schedstat");
+    const int self = int(::gettid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const int id = std::atoi(task.path().filename().c_str());
+        if (id != self)
+            waits.others.emplace_back(id, ReadProcessorWait((task.path() / "schedstat").string()));
+    }
+    return waits;
+}
+
+// Milliseconds the scheduler took from a beat between the two readings.
+static long SchedulerMs(const CProcessorWaits& before, const CProcessorWaits& after)
+{
+    long long longestOther = 0;
+    for (const auto& [id, waited] : after.others)
+        for (const auto& [earlierId, earlier] : before.others)
+            if (id == earlierId)
+                longestOther = std::max(longestOther, waited - earlier);
+    return long((after.own - before.own + longestOther) / 1000000);
 }
 
 TEST_F(NewsThreadTest, TheUserInterfaceNeverStallsWhileHeadersArrive)
@@ -348,14 +382,14 @@ TEST_F(NewsThreadTest, TheUserInterfaceNeverStallsWhileHeadersArrive)
     const auto start = Clock::now();
     while (IsNewsThreadRunning() && MsSince(start) < 600000) {
         const auto beat = Clock::now();
-        const long long waitedBefore = ProcessorWaitNs();
+        const CProcessorWaits waitsBefore = ProcessorWaits();
         {
             CKVLock groups(LiveNewsgroupsLock());
             CKVLock queue(NewsQueueLock);
         }
         m_loop.RunPending();
-        const long long waitedMs = (ProcessorWaitNs() - waitedBefore) / 1000000;
-        worstBeat = std::max(worstBeat, MsSince(beat) - long(waitedMs));
+        const long took = MsSince(beat);
+        worstBeat = std::max(worstBeat, took - std::min(took, SchedulerMs(waitsBefore, ProcessorWaits())));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(EndThread(5000));

@@ -197,6 +197,9 @@ void CPinView::OnActivate(wxActivateEvent& event)
         // An item already in edit mode only takes the focus.
         (inside ? current : item)->EnterEditMode();
     }
-    ElementsHost().application.Get().FocusActivePane();
+    // GTK activates the frame after a click inside it has placed the focus: that focus stays.
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || wxGetTopLevelParent(focus) != this)
+        ElementsHost().application.Get().FocusActivePane();
     --g_activating;
 }
