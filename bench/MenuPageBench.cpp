@@ -7,33 +7,24 @@
 #include <wx/treectrl.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
-#include "PinToOneCore.h"
-#include "WxBenchMain.h"
+#include "OptionsPageBench.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/MenuMgr.h"
-#include "app/OptionsPages.h"
-#include "app/ui/MainFRM.h"
-#include "app/ui/OptionsDlg.h"
-#include "platform/ui/WxUiPoster.h"
-#include "support/ScratchDataFolder.h"
 
 namespace {
 
 constexpr int kMenuPage = 24, kTreeId = 1007;
 
-CScratchDataFolder g_scratch;
-CMainFrame* g_frame = nullptr;
-CGlobalOptionsDialog* g_dialog = nullptr;
+COptionsPageBench g_bench;
 wxTreeCtrl* g_tree = nullptr;
 wxTreeItemId g_print; // File | Print, whose box the benchmark clicks
 
 int FileMenuCount()
 {
-    wxMenuBar* bar = g_frame->GetMenuBar();
+    wxMenuBar* bar = g_bench.frame->GetMenuBar();
     return bar && bar->GetMenuCount() > 0 ? int(bar->GetMenu(0)->GetMenuItemCount()) : -1;
 }
 
@@ -48,21 +39,7 @@ wxTreeItemId Child(const wxTreeItemId& parent, const char* text)
 
 bool SetUp()
 {
-    if (!g_scratch.Create("kvmenubench"))
-        return false;
-    CScratchDataFolder::WriteFile(g_scratch.Path() + "KV.INI", "[Misc]\r\nCurrentComplexityLevel=3\r\n");
-    InstallWxUiPoster();
-    g_frame = new CMainFrame;
-    g_frame->SetSize(wxSize(1000, 600));
-    g_frame->Show();
-    wxTheApp->SetTopWindow(g_frame);
-    for (int i = 0; i < 50; ++i)
-        wxTheApp->Yield(true);
-    RegisterApplicationOptionsPages();
-    g_dialog = new CGlobalOptionsDialog(g_frame, kMenuPage);
-    g_dialog->Show();
-    wxTheApp->Yield(true);
-    COptionsPage* page = g_dialog->GetPage(kMenuPage);
+    COptionsPage* page = g_bench.Open("kvmenubench", kMenuPage);
     g_tree = page ? dynamic_cast<wxTreeCtrl*>(page->FindWindow(kTreeId)) : nullptr;
     if (!g_tree)
         return false;
@@ -98,21 +75,4 @@ BENCHMARK(BM_MenuPageCheckClick)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    PinToOneCore(-1);
-    bool ready = false;
-    const int result = bench_wx::Run(
-        argc, argv, [&] { ready = SetUp(); },
-        [] {
-            if (g_dialog)
-                g_dialog->Destroy();
-            if (g_frame)
-                g_frame->Destroy();
-            wxTheApp->Yield(true);
-            g_scratch.Remove();
-        });
-    if (!ready)
-        std::fprintf(stderr, "the Menu page could not be set up\n");
-    return ready ? result : 1;
-}
+int main(int argc, char** argv) { return g_bench.Main(argc, argv, SetUp, "Menu"); }

@@ -6,50 +6,27 @@
 #include <wx/listbox.h>
 
 #include <chrono>
-#include <cstdio>
 
-#include "PinToOneCore.h"
-#include "WxBenchMain.h"
-#include "app/OptionsPages.h"
-#include "app/ui/MainFRM.h"
-#include "app/ui/OptionsDlg.h"
+#include "OptionsPageBench.h"
 #include "app/ui/ToolBarMgr.h"
-#include "platform/ui/WxUiPoster.h"
-#include "support/ScratchDataFolder.h"
 
 namespace {
 
 constexpr int kButtonsPage = 20, kAvailableId = 445, kActiveId = 331;
 
-CScratchDataFolder g_scratch;
-CMainFrame* g_frame = nullptr;
-CGlobalOptionsDialog* g_dialog = nullptr;
+COptionsPageBench g_bench;
 wxListBox* g_available = nullptr;
 wxListBox* g_active = nullptr;
 
 int ToolbarButtons()
 {
-    const XToolBar* toolbar = g_frame->GetToolBarMgr().GetMainToolbar();
+    const XToolBar* toolbar = g_bench.frame->GetToolBarMgr().GetMainToolbar();
     return toolbar ? toolbar->GetButtonCount() : -1;
 }
 
 bool SetUp()
 {
-    if (!g_scratch.Create("kvtoolbarbench"))
-        return false;
-    CScratchDataFolder::WriteFile(g_scratch.Path() + "KV.INI", "[Misc]\r\nCurrentComplexityLevel=3\r\n");
-    InstallWxUiPoster();
-    g_frame = new CMainFrame;
-    g_frame->SetSize(wxSize(1000, 600));
-    g_frame->Show();
-    wxTheApp->SetTopWindow(g_frame);
-    for (int i = 0; i < 50; ++i)
-        wxTheApp->Yield(true);
-    RegisterApplicationOptionsPages();
-    g_dialog = new CGlobalOptionsDialog(g_frame, kButtonsPage);
-    g_dialog->Show();
-    wxTheApp->Yield(true);
-    COptionsPage* page = g_dialog->GetPage(kButtonsPage);
+    COptionsPage* page = g_bench.Open("kvtoolbarbench", kButtonsPage);
     g_available = page ? dynamic_cast<wxListBox*>(page->FindWindow(kAvailableId)) : nullptr;
     g_active = page ? dynamic_cast<wxListBox*>(page->FindWindow(kActiveId)) : nullptr;
     return g_available && g_active && g_available->FindString("Cut", true) != wxNOT_FOUND && ToolbarButtons() > 0;
@@ -84,7 +61,7 @@ void BM_ToolbarPageButtonChange(benchmark::State& state)
         for (int spins = 0; wxTheApp->HasPendingEvents() && spins < 1000; ++spins)
             wxTheApp->ProcessPendingEvents();
         // The rebar and its toolbars painted anew.
-        if (CRebar* rebar = g_frame->GetToolBarMgr().GetRebar())
+        if (CRebar* rebar = g_bench.frame->GetToolBarMgr().GetRebar())
             rebar->Update();
         const auto end = std::chrono::steady_clock::now();
         if (ToolbarButtons() != before + (adding ? 1 : -1)) {
@@ -99,21 +76,4 @@ BENCHMARK(BM_ToolbarPageButtonChange)->UseManualTime()->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    PinToOneCore(-1);
-    bool ready = false;
-    const int result = bench_wx::Run(
-        argc, argv, [&] { ready = SetUp(); },
-        [] {
-            if (g_dialog)
-                g_dialog->Destroy();
-            if (g_frame)
-                g_frame->Destroy();
-            wxTheApp->Yield(true);
-            g_scratch.Remove();
-        });
-    if (!ready)
-        std::fprintf(stderr, "the Toolbar buttons page could not be set up\n");
-    return ready ? result : 1;
-}
+int main(int argc, char** argv) { return g_bench.Main(argc, argv, SetUp, "Toolbar buttons"); }

@@ -100,10 +100,15 @@ void CAppServicesHost::KeepAnswer(const std::string& key, int answer)
 
 CElementData* CAppDataFileHost::GetTypingItem() { return GetDocumentInEditMode(); }
 
-// The clone-version question belongs to the user-interface thread.
-void CAppDataFileHost::OnDataFileLoaded(CFileData*)
+// The clone-version question belongs to the user-interface thread; so do the windows of the
+// file's pinned-up items, opened once the event loop runs (at start-up after the main window).
+void CAppDataFileHost::OnDataFileLoaded(CFileData* file)
 {
     if (IsUiThread()) ResolveCloneConflicts();
+    PostToUiThread([ref = CElementRef(file)] {
+        if (auto* loaded = static_cast<CFileData*>(ref.Get()); loaded && loaded->IsLoaded())
+            loaded->CreateAllPinups();
+    });
 }
 
 namespace {

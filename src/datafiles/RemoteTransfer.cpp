@@ -225,7 +225,7 @@ bool CRemoteFileRequest::Execute()
         int64_t bytes = 0;
         bool ok = false;
         if (!m_bDownload) {
-            ok = UploadFile(file, i == 0 ? file.m_nPort : 0, bytes);
+            ok = UploadFile(file, file.m_nPort, bytes); // each file to its own site port
         } else if (m_nService == CRemoteAddress::FTP) {
             ok = DownloadFtp(file, bytes);
         } else if (m_nService == CRemoteAddress::HTTP) {

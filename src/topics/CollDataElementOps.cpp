@@ -229,6 +229,8 @@ void CCollectionData::CreateAllPinups()
     CElementData::CreateAllPinups();
     if (IsPinnedUp() && GetView())
         return; // its window opens the children's pin-ups
+    if (HasState(State::ExternalInForce) && !HasState(State::ExternalOpen))
+        return; // a body not read yet holds no pin-ups, and walking it would read it
     const int count = GetChildCount(0);
     for (int i = 0; i < GetChildCount(0); ++i) {
         CElementData* child = GetChild(i, 0);

@@ -164,6 +164,22 @@ TEST_F(RemoteTransferTest, UploadCreatesFoldersWithoutAskingAndSendsBlocks)
     EXPECT_NE(request->m_timeRemote, 0u);
 }
 
+// Files sent in one request all reach the site's port, not only the first.
+TEST_F(RemoteTransferTest, EveryFileOfAnUploadGoesToTheSitesPort)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    std::string page = Local("page.htm"), picture = Local("pic.png");
+    CScratchDataFolder::WriteFile(page, "<p>x</p>");
+    CScratchDataFolder::WriteFile(picture, std::string(200, 'p'));
+    auto request = Make(m_server.Url("ftp", "/site/page.htm"), page);
+    ASSERT_TRUE(request);
+    request->AddRequest(m_server.Url("ftp", "/site/pic.png"), picture, uint16_t(m_server.Port()), true, true, false,
+                        false);
+    ASSERT_TRUE(request->StartUpload(false, true, false));
+    EXPECT_EQ(m_server.Read("/site/page.htm"), "<p>x</p>");
+    EXPECT_EQ(m_server.Read("/site/pic.png"), std::string(200, 'p'));
+}
+
 TEST_F(RemoteTransferTest, OverwriteQuestionAndConflictCheck)
 {
     ASSERT_TRUE(m_server.Start("ftp"));

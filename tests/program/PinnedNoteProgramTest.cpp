@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -51,6 +52,15 @@ bool FindBoldButton(Display* display, Window window, int& x, int& y)
     x = left + 6;
     y = row + 2;
     return left >= 0;
+}
+
+// Where the window's top-left corner lies on the screen.
+std::pair<int, int> ScreenOrigin(Display* display, Window window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
 }
 
 // The program on a root file holding the note "Shopping list" (skill level 3, which puts
@@ -133,6 +143,44 @@ TEST(ProgramPinnedNote, ItsToolbarRunsThroughTheMainWindowAndItStopsAtItsMinimum
     ASSERT_NE(font, std::string::npos) << "no font command before the typed word: " << text;
     const std::string command = text.substr(font, text.find('\x02', font) - font);
     EXPECT_NE(command.find('B'), std::string::npos) << "not bold: " << command;
+}
+
+// A pinned note moved by the window manager is saved where it was left: after a restart its
+// window opens there again.
+TEST(ProgramPinnedNote, AMovedPinnedNoteOpensWhereItWasLeftAfterARestart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-pinmove-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithNote(run, file)) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
+    Window pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    ASSERT_NE(pinned, 0u) << "the pinned note has no window of its own";
+    WaitForQuiet(run.pid);
+    const std::pair<int, int> opened = ScreenOrigin(run.display, pinned);
+    const int x = opened.first > 400 ? opened.first - 160 : opened.first + 160;
+    const int y = opened.second > 400 ? opened.second - 120 : opened.second + 120;
+    EXPECT_TRUE(RunXDo("windowmove " + std::to_string(pinned) + " " + std::to_string(x) + " " + std::to_string(y)));
+    EXPECT_TRUE(WaitForState([&] { return ScreenOrigin(run.display, pinned) != opened; }))
+        << "the window manager moved the frame";
+    WaitForQuiet(run.pid);
+    const std::pair<int, int> moved = ScreenOrigin(run.display, pinned);
+    Shot("pinned-moved");
+    ASSERT_TRUE(run.Close(run.window)) << "the program did not end";
+
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    ASSERT_NE(pinned, 0u) << "the note is no longer pinned up after the restart";
+    WaitForQuiet(run.pid);
+    Shot("pinned-restarted");
+    const std::pair<int, int> again = ScreenOrigin(run.display, pinned);
+    // Places are kept in layout units (a character cell), so within half a cell.
+    EXPECT_NEAR(again.first, moved.first, 10) << "first opened at " << opened.first << "," << opened.second;
+    EXPECT_NEAR(again.second, moved.second, 10) << "first opened at " << opened.first << "," << opened.second;
+    ASSERT_TRUE(run.Close(run.window));
 }
 
 } // namespace
