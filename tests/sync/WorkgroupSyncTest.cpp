@@ -356,3 +356,44 @@ TEST_F(WorkgroupMembersTest, TwoMembersConvergeWithEveryEdit)
 }
 
 } // namespace
+
+namespace {
+
+// Members killed at a random point of an attempt: both files still load, the lock is free, and
+// the next attempt converges with every note that had reached a file.
+TEST_F(WorkgroupMembersTest, KilledAttemptsLeaveFilesThatConverge)
+{
+    MakeMaster({"plan"});
+    MakeMemberFile("anna");
+    MakeMemberFile("ben");
+    ASSERT_EQ(Wait(Start("ben", 1, 4)), 0);
+    // One whole attempt's length bounds the delays.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Wait(Start("anna", 1, 5)), 0);
+    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::mt19937 random{7};
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<std::string> before = Notes(MemberTree("anna"));
+        const pid_t pid = Start("anna", 1, 10 + round);
+        ::usleep(useconds_t(random() % uint32_t(length.count() + 1)));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+        EXPECT_FALSE(CMasterFileLock::IsHeld(master)) << "the dead member's lock is gone";
+        ASSERT_NE(MasterTree(), "<unreadable>");
+        const std::string anna = MemberTree("anna");
+        ASSERT_NE(anna, "<unreadable>");
+        const std::vector<std::string> after = Notes(anna);
+        for (const std::string& note : before)
+            EXPECT_NE(std::find(after.begin(), after.end(), note), after.end()) << note;
+    }
+    for (const char* name : {"anna", "ben", "anna"})
+        ASSERT_EQ(Wait(Start(name, 0, 3)), 0) << name;
+    const std::string masterTree = MasterTree();
+    EXPECT_EQ(MemberTree("anna"), masterTree);
+    EXPECT_EQ(MemberTree("ben"), masterTree);
+    for (const char* note : {"plan", "anna-0", "ben-0"})
+        EXPECT_NE(masterTree.find(note), std::string::npos) << note << " in " << masterTree;
+}
+
+} // namespace
