@@ -211,7 +211,8 @@ TEST_F(WorkgroupSyncTest, TimerAttemptWithNothingToDoOnlyAdvancesTheSchedule)
 // ---- Two member processes ----------------------------------------------------------------------
 
 // One member's life in a child process: its own settings folder and root data file, loaded,
-// edited, synchronised against the shared master a number of rounds, and saved.
+// edited and synchronised against the shared master a number of rounds; the file is closed
+// without a save of its own, so that only the attempts' saves reach it.
 [[noreturn]] void RunMember(const std::string& folder, const std::string& name, const std::string& master, int rounds,
                             int seed)
 {
@@ -269,8 +270,7 @@ TEST_F(WorkgroupSyncTest, TimerAttemptWithNothingToDoOnlyAdvancesTheSchedule)
             if (!done && code == 0)
                 code = 13;
         }
-        if (code == 0 && file.Save(true) < 0)
-            code = 14;
+        // No save here: what reaches the member's file is what the attempts saved.
         file.Close(false);
     }
     ::_exit(code);
