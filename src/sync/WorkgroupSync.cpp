@@ -106,6 +106,8 @@ bool CWorkgroupSyncBase::RunLocalSteps()
     m_pMasterFile = OpenMasterFile();
     if (!m_pMasterFile) {
         m_lock.reset();
+        // Recorded, so that the schedule retries later instead of on every tick.
+        RecordFailure(FormatArgs("The Master Syncbase file \"%s\" could not be opened.", {m_strWorkingPath}));
         return false;
     }
     return SyncWithMaster();

@@ -150,6 +150,23 @@ TEST_F(WorkgroupSyncTest, CounterpartCaptionIgnoresCaseAndAMissingOneFails)
     EXPECT_EQ(file->GetParent()->GetChildCount(0), 1) << "the master was closed";
 }
 
+TEST_F(WorkgroupSyncTest, UnreadableMasterIsRecordedAndRetriedLater)
+{
+    {
+        std::ofstream out(master, std::ios::binary);
+        out << "not a data file";
+    }
+    CWorkgroupSyncBase* item = MakeMember("member.kvb");
+    item->SetAutomatic(true);
+    item->SetNextSync(WorkgroupNow() + -60.0);
+    EXPECT_FALSE(item->StartSync(false));
+    ASSERT_EQ(item->GetFailures().size(), 1u);
+    EXPECT_EQ(item->GetFailures()[0]->m_strMessage, "The Master Syncbase file \"" + master + "\" could not be opened.");
+    EXPECT_LT(WorkgroupNow(), item->GetNextSync()) << "no attempt on every tick";
+    EXPECT_FALSE(CMasterFileLock::IsHeld(master));
+    EXPECT_EQ(item->GetParent()->GetParent()->GetChildCount(0), 1);
+}
+
 TEST_F(WorkgroupSyncTest, MasterOpenElsewhereIsAskedEvenFromTheTimer)
 {
     MakeMaster({"a"});
