@@ -52,12 +52,6 @@ bool RunLocked(CCollectionData* base)
 
 } // namespace
 
-CKVMutex& SyncMutex()
-{
-    static CKVMutex mutex;
-    return mutex;
-}
-
 void SetSyncRunUi(const CSyncRunUi& ui) { g_ui = ui; }
 
 void CKVSyncAction::Run()

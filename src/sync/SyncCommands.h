@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/Threads.h"
+#include "sync/SyncManager.h"
 
 class CCollectionData;
 class CElementData;
@@ -21,8 +22,6 @@ constexpr int ClearApproval = 1244;
 constexpr int NewSyncbase = 1424;
 } // namespace SyncCmd
 
-// The program-wide synchronisation mutex.
-CKVMutex& SyncMutex();
 
 // A synchronisation asked for while another ran: carried out when the mutex is released.
 class CKVSyncAction : public CQueuedAction

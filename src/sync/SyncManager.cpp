@@ -916,3 +916,9 @@ bool CSyncManager::Commit()
     m_b = resultB;
     return ValidateHistory(resultA, resultB);
 }
+
+CKVMutex& SyncMutex()
+{
+    static CKVMutex mutex;
+    return mutex;
+}

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/Threads.h"
+
 class CCollectionData;
 class CElementData;
 class CSyncItem;
@@ -118,3 +120,6 @@ bool IsSyncRunning();
 // The database folder's question whether formulas are held as they are (while a run copies).
 class IDatabaseSync;
 IDatabaseSync& SyncDatabaseAnswer();
+
+// The program-wide synchronisation mutex.
+CKVMutex& SyncMutex();

@@ -13,7 +13,6 @@
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
-#include "sync/SyncCommands.h"
 #include "sync/SyncLog.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"

@@ -13,7 +13,6 @@
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
-#include "sync/SyncCommands.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
 #include "topics/ElementFactory.h"
