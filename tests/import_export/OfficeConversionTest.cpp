@@ -376,7 +376,7 @@ TEST_F(OfficeConversionTest, AWordAttachmentPreviewsAsItsNoteThroughTheConverter
                                       "doc:MS Word 97", "doc", "HTML (StarWriter)");
     ASSERT_FALSE(doc.empty());
     const fs::path damaged = m_dir / "Broken.doc";
-    std::ofstream(damaged, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << "not a document";
+    std::ofstream(damaged, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x3E", 11);
     RegisterDocumentModel();
     RegisterAttachments();
     RegisterAttachmentItems();
