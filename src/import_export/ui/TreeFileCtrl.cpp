@@ -329,15 +329,15 @@ void CTreeFileCtrl::OnKeyDown(wxKeyEvent& event)
 {
     const wxTreeItemId item = GetSelection();
     const int key = event.GetKeyCode();
-    if (key == WXK_CONTROL && IsDragging()) {
-        m_dragCopies = true;
-        ShowDragCursor();
-        return;
-    }
     if (key == WXK_ESCAPE && IsDragging()) {
         m_dragCancelled = true;
         SetDropTarget({});
         SetCursor(wxCursor(wxCURSOR_NO_ENTRY));
+        return;
+    }
+    if (key == WXK_CONTROL && IsDragging()) {
+        m_dragCopies = true;
+        ShowDragCursor();
         return;
     }
     if ((key == WXK_F10 && event.ShiftDown()) || key == WXK_MENU || key == WXK_WINDOWS_MENU) {

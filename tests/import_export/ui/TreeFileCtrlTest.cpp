@@ -1,7 +1,7 @@
 // The file tree with files shown and its actions on, driven by real X input on a temporary
 // folder: Enter opens a file with the desktop's program for it (a private handler), F2 renames
 // on disk, Delete moves to a private Trash, and dragging moves a folder, CTRL-dragging copies a
-// file, while drops onto the dragged branch do nothing.
+// file, while drops onto the dragged branch and drags ended by Escape do nothing.
 #include "import_export/ui/TreeFileCtrl.h"
 
 #include <gtest/gtest.h>
@@ -222,13 +222,15 @@ TEST_F(TreeFileCtrlTest, DraggingMovesCtrlDraggingCopiesAndDropsIntoTheBranchDoN
     {
         const char* dragged;
         const char* target;
+        const char* dropKeys; // held from shortly before the drop
     };
-    for (const Drop drop : {Drop{"shelf", "shelf/inner"}, Drop{"box", "shelf/kept.txt"}, Drop{"box", "box"},
-                            Drop{"shelf/loose.txt", "shelf"}}) {
+    for (const Drop drop : {Drop{"shelf", "shelf/inner", ""}, Drop{"box", "shelf/kept.txt", ""}, Drop{"box", "box", ""},
+                            Drop{"shelf/loose.txt", "shelf", ""}, Drop{"box/loose.txt", "shelf/inner", "Escape"}}) {
         const wxPoint from = ScreenPointOf(Item(drop.dragged));
         const wxPoint to = ScreenPointOf(Item(drop.target));
         // Onto itself: out to the side and back.
-        const std::string gesture = from == to ? DragGesture(from, from + wxPoint(0, 60)) : DragGesture(from, to);
+        const std::string gesture =
+            from == to ? DragGesture(from, from + wxPoint(0, 60)) : DragGesture(from, to, "", drop.dropKeys);
         const std::string back = " mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) + " sleep 0.3 mouseup 1";
         ASSERT_TRUE(RunInputUntil("xdotool " + (from == to ? gesture.substr(0, gesture.rfind(" mouseup 1")) + back : gesture),
                                   [&] { return !m_tree->IsDragging(); }));
