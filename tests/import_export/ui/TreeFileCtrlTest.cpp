@@ -1,7 +1,8 @@
 // The file tree with files shown and its actions on, driven by real X input on a temporary
 // folder: Enter opens a file with the desktop's program for it (a private handler), F2 renames
 // on disk, Delete moves to a private Trash, and dragging moves a folder, CTRL-dragging copies a
-// file, while drops onto the dragged branch and drags ended by Escape do nothing.
+// file, a closed folder opens under a resting pointer, while drops onto the dragged branch and
+// drags ended by Escape do nothing.
 #include "import_export/ui/TreeFileCtrl.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,18 @@ TEST_F(TreeFileCtrlTest, DraggingMovesCtrlDraggingCopiesAndDropsIntoTheBranchDoN
         EXPECT_EQ(unchanged(), before) << drop.dragged << " onto " << drop.target;
     }
     EXPECT_TRUE(fs::exists(m_root + "/shelf/inner/deep.txt"));
+
+    // A closed folder the pointer rests on opens after about a second; Escape then drops nothing.
+    const wxTreeItemId inner = Item("shelf/inner");
+    m_tree->Collapse(inner);
+    WaitForUiQuiet();
+    ASSERT_FALSE(m_tree->IsExpanded(inner));
+    std::string rest = DragGesture(ScreenPointOf(Item("box/loose.txt")), ScreenPointOf(inner), "", "", 2500);
+    rest.insert(rest.rfind(" mouseup 1"), " key Escape");
+    ASSERT_TRUE(RunInputUntil("xdotool " + rest, [&] { return !m_tree->IsDragging(); }));
+    RunEventsFor(100);
+    EXPECT_TRUE(m_tree->IsExpanded(inner));
+    EXPECT_EQ(unchanged(), before);
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
