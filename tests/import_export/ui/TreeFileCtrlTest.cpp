@@ -127,8 +127,8 @@ protected:
 TEST_F(TreeFileCtrlTest, EnterOpensF2RenamesAndDeleteMovesToTheTrash)
 {
     // The desktop's program for text files is a script that writes down what it was given.
-    const std::string opened = m_root + "-opened";
-    const std::string handler = m_root + "-open.sh";
+    const std::string opened = PrivateConfigHome() + "/opened";
+    const std::string handler = PrivateConfigHome() + "/open.sh";
     std::ofstream(handler) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\n";
     fs::permissions(handler, fs::perms::owner_all);
     fs::create_directories(PrivateDataHome() + "/applications");
@@ -172,8 +172,6 @@ TEST_F(TreeFileCtrlTest, EnterOpensF2RenamesAndDeleteMovesToTheTrash)
     EXPECT_EQ(ReadAll(PrivateDataHome() + "/Trash/files/notes.txt"), "read me");
     EXPECT_EQ(Children(Item("docs")), (std::vector<std::string>{"other.txt"}));
     EXPECT_EQ(shown.size(), 1u);
-    fs::remove(opened);
-    fs::remove(handler);
 }
 
 TEST_F(TreeFileCtrlTest, DraggingMovesCtrlDraggingCopiesAndDropsIntoTheBranchDoNothing)
