@@ -426,6 +426,32 @@ void CTreeFileCtrl::ShowDragCursor()
     SetCursor(!allowed ? wxCursor(wxCURSOR_NO_ENTRY) : m_dragCopies ? CopyCursor() : wxCursor(wxCURSOR_ARROW));
 }
 
+// The lines before and after an item as the tree shows them, scrolled into view or not (the
+// tree's own "visible" neighbours are only those on the screen).
+wxTreeItemId CTreeFileCtrl::ShownBefore(const wxTreeItemId& item) const
+{
+    wxTreeItemId before = GetPrevSibling(item);
+    if (!before.IsOk()) {
+        const wxTreeItemId parent = GetItemParent(item);
+        return parent == GetRootItem() ? wxTreeItemId() : parent;
+    }
+    while (IsExpanded(before) && GetChildrenCount(before, false) > 0)
+        before = GetLastChild(before);
+    return before;
+}
+
+wxTreeItemId CTreeFileCtrl::ShownAfter(const wxTreeItemId& item) const
+{
+    if (IsExpanded(item) && GetChildrenCount(item, false) > 0) {
+        wxTreeItemIdValue cookie;
+        return GetFirstChild(item, cookie);
+    }
+    for (wxTreeItemId at = item; at.IsOk() && at != GetRootItem(); at = GetItemParent(at))
+        if (const wxTreeItemId next = GetNextSibling(at); next.IsOk())
+            return next;
+    return {};
+}
+
 void CTreeFileCtrl::OnDragTick()
 {
     if (!IsDragging() || m_dragCancelled)
@@ -439,16 +465,16 @@ void CTreeFileCtrl::OnDragTick()
     // the target; with nothing left to scroll the item under the cursor stays the target.
     const bool inside = at.x >= 0 && at.x < client.x && first.IsOk();
     if (inside && at.y >= 0 && at.y < 2 * height) {
-        const wxTreeItemId above = GetPrevVisible(first);
+        const wxTreeItemId above = ShownBefore(first);
         if (above.IsOk()) {
             ScrollTo(above);
             SetDropTarget(above);
         }
     } else if (inside && at.y < client.y && at.y >= client.y - 2 * height) {
         wxTreeItemId last = first;
-        for (wxTreeItemId next = GetNextVisible(last); next.IsOk() && IsVisible(next); next = GetNextVisible(next))
+        for (wxTreeItemId next = ShownAfter(last); next.IsOk() && IsVisible(next); next = ShownAfter(next))
             last = next;
-        const wxTreeItemId below = GetNextVisible(last);
+        const wxTreeItemId below = ShownAfter(last);
         if (below.IsOk()) {
             EnsureVisible(below);
             SetDropTarget(below);

@@ -57,6 +57,8 @@ private:
     void OnDragMotion(wxMouseEvent& event);
     void OnEndDrag(wxTreeEvent& event);
     void OnDragTick();
+    wxTreeItemId ShownBefore(const wxTreeItemId& item) const;
+    wxTreeItemId ShownAfter(const wxTreeItemId& item) const;
     void SetDropTarget(const wxTreeItemId& target);
     void ShowDragCursor();
     bool CanDropOn(const wxTreeItemId& target) const;

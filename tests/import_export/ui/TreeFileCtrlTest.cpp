@@ -2,7 +2,7 @@
 // folder: Enter opens a file with the desktop's program for it (a private handler), F2 renames
 // on disk, Delete moves to a private Trash, and dragging moves a folder, CTRL-dragging copies a
 // file, a closed folder opens under a resting pointer, while drops onto the dragged branch and
-// drags ended by Escape do nothing.
+// drags ended by Escape do nothing; a pointer resting at the edge scrolls the tree.
 #include "import_export/ui/TreeFileCtrl.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +249,27 @@ TEST_F(TreeFileCtrlTest, DraggingMovesCtrlDraggingCopiesAndDropsIntoTheBranchDoN
     RunEventsFor(100);
     EXPECT_TRUE(m_tree->IsExpanded(inner));
     EXPECT_EQ(unchanged(), before);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+TEST_F(TreeFileCtrlTest, APointerRestingAtTheBottomEdgeScrollsTheTreeToTheFolderThatTakesTheDrop)
+{
+    for (int i = 0; i < 15; ++i)
+        Write("a/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+    fs::create_directories(m_root + "/b");
+    m_frame->SetClientSize(320, 200);
+    m_tree->SetSize(300, 180);
+    m_tree->SetAllowDrag(true);
+    ShowAt("a");
+    WaitForUiQuiet();
+    const wxTreeItemId b = Item("b");
+    const wxPoint from = ScreenPointOf(Item("a/f00.txt"));
+    ASSERT_FALSE(m_tree->IsVisible(b)) << "the tree shows every line";
+    const wxPoint edge = m_tree->ClientToScreen(wxPoint(60, m_tree->GetClientSize().y - 4));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, edge, "", "", 6000),
+                              [&] { return !m_tree->IsDragging() && fs::exists(m_root + "/b/f00.txt"); }));
+    EXPECT_FALSE(fs::exists(m_root + "/a/f00.txt"));
+    EXPECT_EQ(Children(Item("a")).size(), 14u);
     EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
