@@ -3,15 +3,20 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "platform/AsciiText.h"
+#include "platform/File.h"
 
 // ---- Sorted string arrays
 
@@ -251,6 +256,106 @@ bool SelectPathParts(const std::string& root, const std::vector<std::string>& to
     for (std::string& part : SplitParts(walk.substr(top.size())))
         parts.push_back(std::move(part));
     return true;
+}
+
+// ---- Dragging in the folder tree
+
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string ParentFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Whether target is path, path's folder or below path.
+bool IsRefusedTarget(const std::string& path, const std::string& target)
+{
+    return target == path || target == ParentFolderOf(path) || IsBelow(target, path);
+}
+
+std::string Resolved(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : WithoutTrailingSlashes(resolved.string());
+}
+
+} // namespace
+
+bool CanDropTreePath(const std::string& dragged, const std::string& target)
+{
+    const std::string path = WithoutTrailingSlashes(dragged);
+    const std::string folder = WithoutTrailingSlashes(target);
+    if (path.empty() || folder.empty() || path == "/")
+        return false;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (IsRefusedTarget(path, folder))
+        return false;
+    // The folder the dragged entry sits in, resolved, with the entry's own name: a link itself
+    // is moved, never what it points to.
+    const std::string resolvedPath = JoinTreePath(Resolved(ParentFolderOf(path)), path.substr(path.find_last_of('/') + 1));
+    return !IsRefusedTarget(resolvedPath, Resolved(folder));
+}
+
+int MoveTreePathInto(const std::string& path, const std::string& folder, bool copy, std::string& moved,
+                     std::string& error)
+{
+    namespace fs = std::filesystem;
+    moved.clear();
+    error.clear();
+    if (!CanDropTreePath(path, folder)) {
+        error = "A file or folder cannot be dropped onto itself, its own folder or into itself.";
+        return EINVAL;
+    }
+    const std::string source = WithoutTrailingSlashes(path);
+    const std::string target = JoinTreePath(WithoutTrailingSlashes(folder), source.substr(source.find_last_of('/') + 1));
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0) {
+        error = target + " already exists.";
+        return EEXIST;
+    }
+    if (!copy) {
+        if (CFile::TryRename(source, target)) {
+            moved = target;
+            return 0;
+        }
+        if (errno != EXDEV) {
+            const int failure = errno;
+            error = std::strerror(failure);
+            return failure;
+        }
+    }
+    std::error_code failure;
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, failure);
+    if (failure) {
+        std::error_code ignored;
+        fs::remove_all(target, ignored);
+        error = failure.message();
+        return failure.value() ? failure.value() : EIO;
+    }
+    if (!copy) {
+        fs::remove_all(source, failure);
+        if (failure) {
+            // Both copies are kept rather than losing the half that could not be removed.
+            error = "The copy was made, but " + source + " could not be removed: " + failure.message();
+            moved = target;
+            return failure.value() ? failure.value() : EIO;
+        }
+    }
+    moved = target;
+    return 0;
 }
 
 // ---- Searching

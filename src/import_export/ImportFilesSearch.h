@@ -66,6 +66,19 @@ bool TreeFolderHasChildren(const std::string& path, bool showFiles);
 bool SelectPathParts(const std::string& root, const std::vector<std::string>& topTexts, const std::string& path,
                      std::vector<std::string>& parts, std::string& trace);
 
+// ---- Dragging in the folder tree
+
+// Whether the dragged file or folder may be dropped into the target folder: never onto itself,
+// its own folder or anything inside it (as written and as the links resolve), and only onto a
+// folder.
+bool CanDropTreePath(const std::string& dragged, const std::string& target);
+// Moves (with copy, copies) the file or folder at path into folder under its own name; a move
+// across devices copies, then deletes the original. An entry of that name is never replaced. 0
+// with moved set to the new path; else an errno value and error says why (EINVAL: a drop that
+// CanDropTreePath refuses, EEXIST: the name is taken). A failed copy leaves nothing behind.
+int MoveTreePathInto(const std::string& path, const std::string& folder, bool copy, std::string& moved,
+                     std::string& error);
+
 // ---- Searching
 
 // Whether a file name matches the mask, without case; "*.*" and a trailing ".*" also match

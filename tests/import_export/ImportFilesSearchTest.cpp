@@ -463,4 +463,129 @@ TEST(ImportDlgSettings, AreKeptInTheirSectionAndReadBack)
     EXPECT_EQ(defaults.processSubdirs, 1);
 }
 
+// ---- Dragging in the folder tree
+
+// What a tree rooted at root holds: "name/" for folders, "name=text" for files, sorted.
+std::vector<std::string> Contents(const std::string& root)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = entry.path().string().substr(root.size() + 1);
+        if (entry.is_directory()) {
+            out.push_back(relative + "/");
+        } else {
+            std::ifstream in(entry.path());
+            out.push_back(relative + "=" + std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FolderTreeDrag, RefusesDropsOntoItselfItsFolderItsBranchAndFiles)
+{
+    CTempTree tree;
+    const std::string& r = tree.Root();
+    tree.File("a/b/c/file.txt");
+    tree.File("a/note.txt");
+    tree.Folder("ab");
+    tree.Folder("d");
+    fs::create_directory_symlink(r + "/a/b", r + "/d/into-b");
+    struct Case
+    {
+        std::string dragged, target;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a/b", "a/b", false},        // onto itself
+        {"a/b", "a", false},          // its own folder
+        {"a/b", "a/b/c", false},      // into its own child
+        {"a/b/", "a/b/c/", false},    // the same with trailing slashes
+        {"a", "d/into-b", false},     // into itself through a link
+        {"a/b", "a/note.txt", false}, // onto a file
+        {"a/b", "missing", false},
+        {"a/b", "ab", true},          // a name that only begins like the dragged one
+        {"a/b", "d", true},
+        {"ab", "a/b/c", true},
+        {"a/note.txt", "a/b", true},
+        {"d/into-b", "a/b/c", true},  // the link itself moves, not what it points to
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CanDropTreePath(r + "/" + c.dragged, r + "/" + c.target), c.allowed)
+            << c.dragged << " onto " << c.target;
+}
+
+TEST(FolderTreeDrag, MovesAndCopiesBranchesAndNeverReplacesAName)
+{
+    CTempTree tree;
+    const std::string& r = tree.Root();
+    tree.File("from/branch/one.txt", "1");
+    tree.File("from/branch/deep/two.txt", "2");
+    tree.File("from/single.txt", "s");
+    tree.File("to/single.txt", "kept");
+    tree.Folder("to");
+    std::string moved, error;
+
+    ASSERT_EQ(MoveTreePathInto(r + "/from/branch", r + "/to", true, moved, error), 0) << error;
+    EXPECT_EQ(moved, r + "/to/branch");
+    EXPECT_EQ(Contents(r), (std::vector<std::string>{"from/", "from/branch/", "from/branch/deep/",
+                                                     "from/branch/deep/two.txt=2", "from/branch/one.txt=1",
+                                                     "from/single.txt=s", "to/", "to/branch/", "to/branch/deep/",
+                                                     "to/branch/deep/two.txt=2", "to/branch/one.txt=1",
+                                                     "to/single.txt=kept"}));
+    // The same name again, and a file of the name there: refused, nothing changed.
+    const std::vector<std::string> before = Contents(r);
+    EXPECT_EQ(MoveTreePathInto(r + "/from/branch", r + "/to", false, moved, error), EEXIST);
+    EXPECT_EQ(MoveTreePathInto(r + "/from/single.txt", r + "/to", true, moved, error), EEXIST);
+    EXPECT_NE(error.find("already exists"), std::string::npos) << error;
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(MoveTreePathInto(r + "/to/branch", r + "/to/branch/deep", false, moved, error), EINVAL);
+    EXPECT_EQ(MoveTreePathInto(r + "/to/branch", r + "/to", false, moved, error), EINVAL);
+    EXPECT_EQ(Contents(r), before);
+
+    fs::remove_all(r + "/to/branch");
+    ASSERT_EQ(MoveTreePathInto(r + "/from/branch", r + "/to", false, moved, error), 0) << error;
+    EXPECT_EQ(Contents(r), (std::vector<std::string>{"from/", "from/single.txt=s", "to/", "to/branch/",
+                                                     "to/branch/deep/", "to/branch/deep/two.txt=2",
+                                                     "to/branch/one.txt=1", "to/single.txt=kept"}));
+}
+
+TEST(FolderTreeDrag, AMoveToAnotherDeviceCopiesThenDeletesAndAFailedCopyLeavesNothing)
+{
+    CTempTree tree;
+    const std::string& r = tree.Root();
+    std::string pattern = "/dev/shm/kv-drag-XXXXXX";
+    if (!fs::is_directory("/dev/shm") || !::mkdtemp(pattern.data()))
+        GTEST_SKIP() << "no second file system in /dev/shm";
+    struct CRemover
+    {
+        std::string path;
+        ~CRemover() { fs::remove_all(path); }
+    } const other{pattern};
+    struct stat here {}, there {};
+    ASSERT_EQ(::stat(r.c_str(), &here), 0);
+    ASSERT_EQ(::stat(other.path.c_str(), &there), 0);
+    if (here.st_dev == there.st_dev)
+        GTEST_SKIP() << "/dev/shm is on the temporary folder's device";
+    tree.File("branch/one.txt", "1");
+    tree.File("branch/deep/two.txt", "2");
+    fs::create_symlink("one.txt", r + "/branch/link");
+    std::string moved, error;
+    ASSERT_EQ(MoveTreePathInto(r + "/branch", other.path, false, moved, error), 0) << error;
+    EXPECT_EQ(moved, other.path + "/branch");
+    EXPECT_FALSE(fs::exists(r + "/branch"));
+    EXPECT_EQ(Contents(other.path), (std::vector<std::string>{"branch/", "branch/deep/", "branch/deep/two.txt=2",
+                                                              "branch/link=1", "branch/one.txt=1"}));
+    EXPECT_TRUE(fs::is_symlink(other.path + "/branch/link"));
+
+    // A pipe cannot be copied: the half-made copy goes and the original stays whole.
+    tree.File("piped/a.txt", "a");
+    ASSERT_EQ(::mkfifo((r + "/piped/z.pipe").c_str(), 0600), 0);
+    EXPECT_NE(MoveTreePathInto(r + "/piped", other.path, false, moved, error), 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(other.path + "/piped"));
+    EXPECT_TRUE(fs::exists(r + "/piped/a.txt"));
+    EXPECT_TRUE(fs::is_fifo(r + "/piped/z.pipe"));
+}
+
 } // namespace

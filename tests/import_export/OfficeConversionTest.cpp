@@ -15,13 +15,19 @@
 #include <vector>
 
 #include "OfficeReadBack.h"
+#include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseFixture.h"
 #include "document/DocData.h"
+#include "document/DocumentHost.h"
+#include "elements/ElementsHost.h"
 #include "import_export/DelimitedText.h"
 #include "import_export/FileExport.h"
 #include "import_export/FileImport.h"
+#include "import_export/ImportExportInstall.h"
 #include "import_export/OfficeConversion.h"
+#include "import_export/OfficeConverter.h"
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "support/TestMessageHost.h"
@@ -357,6 +363,55 @@ TEST_F(OfficeConversionTest, FailuresShowTheTextAndLeaveNothing)
     while (kill(helper, 0) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_NE(kill(helper, 0), 0) << "the converter's helper still runs";
+}
+
+// A Word document held by an attachment item previews as the document's note: the note takes the
+// file through the suite as the import does. A damaged one shows the Word import's text and the
+// item stays.
+TEST_F(OfficeConversionTest, AWordAttachmentPreviewsAsItsNoteThroughTheConverter)
+{
+    if (!office_read_back::COffice::Installed())
+        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    const fs::path doc = SuiteWritten("Plan.html", "<html><body><p>Plan <i>in italics</i> today</p></body></html>",
+                                      "doc:MS Word 97", "doc", "HTML (StarWriter)");
+    ASSERT_FALSE(doc.empty());
+    const fs::path damaged = m_dir / "Broken.doc";
+    std::ofstream(damaged, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x3E", 11);
+    RegisterDocumentModel();
+    RegisterAttachments();
+    RegisterAttachmentItems();
+    InstallImportExport();
+    CCollectionData* target = AddTopic("Files");
+    const auto attach = [&](const fs::path& path) {
+        auto* item = new CAttachmentData;
+        item->SetCaption(path.stem().string());
+        EXPECT_TRUE(item->AttachFileFromPath(path.string()));
+        EXPECT_EQ(target->InsertChild(0, item, false), 0);
+        return item;
+    };
+
+    CAttachmentData* plan = attach(doc);
+    EXPECT_EQ(plan->CanPreviewAttachment(), ET_NOTE);
+    CElementData* preview = plan->PreviewAttachment();
+    ASSERT_NE(preview, nullptr) << (shown.empty() ? "" : shown.front());
+    ASSERT_NE(preview->AsDocument(), nullptr);
+    EXPECT_EQ(preview->GetCaption(), "Plan");
+    std::string text;
+    ASSERT_TRUE(preview->ExportAsText(text, 0));
+    EXPECT_NE(text.find("Plan in italics today"), std::string::npos) << text;
+    EXPECT_EQ(target->GetChild(0, 1), preview);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+
+    CAttachmentData* broken = attach(damaged);
+    EXPECT_EQ(broken->PreviewAttachment(), nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().rfind(office_conversion::kWordImportError, 0), 0u) << shown.front();
+    EXPECT_EQ(target->GetChild(0, 1), broken);
+    EXPECT_TRUE(LeftFolders().empty()) << LeftFolders().front();
+
+    root->RemoveChild(target, true);
+    ElementsHost().selectorFiles.Uninstall();
+    DocumentHost().attachments.Uninstall();
 }
 
 } // namespace

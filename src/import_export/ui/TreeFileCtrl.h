@@ -1,9 +1,11 @@
 #pragma once
 // A tree of the file system's folders and, optionally, files, each branch filled when first
-// expanded; Open, Rename and Delete on an item, each of which can be switched off.
+// expanded; Open, Rename and Delete on an item and moving or copying (CTRL) an item by dragging it
+// onto a folder, each of which can be switched off.
 
 #include <string>
 
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 class CTreeFileCtrl : public wxTreeCtrl
@@ -21,6 +23,7 @@ public:
     void SetAllowOpen(bool allow) { m_allowOpen = allow; }
     void SetAllowRename(bool allow) { m_allowRename = allow; }
     void SetAllowDelete(bool allow) { m_allowDelete = allow; }
+    void SetAllowDrag(bool allow) { m_allowDrag = allow; }
     bool GetShowFiles() const { return m_showFiles; }
 
     // The item's full path from the texts of its ancestors.
@@ -30,12 +33,17 @@ public:
     wxTreeItemId SetSelectedPath(const std::string& path, bool expand);
     // Rebuilds the tree, keeping the selected path.
     void RefreshTree();
-    // Whether the item is one of the top level (it cannot be renamed or deleted).
-    bool IsTopItem(const wxTreeItemId& item) const;
+    // Whether the item is one of the top level of a tree without a root folder ("/", the home
+    // folder, a mount): it is never renamed, deleted or dragged.
+    bool IsDriveItem(const wxTreeItemId& item) const;
 
     void OpenItem(const wxTreeItemId& item);
     void DeleteItemFile(const wxTreeItemId& item);
     void RenameItem(const wxTreeItemId& item);
+    // Moves (copies with copy) the item's file or folder into the target's folder and shows it
+    // there; false, with the reason shown, when it is refused or fails.
+    bool DropItemOn(const wxTreeItemId& item, const wxTreeItemId& target, bool copy);
+    bool IsDragging() const { return m_dragged.IsOk(); }
 
 private:
     void FillTop();
@@ -45,6 +53,16 @@ private:
     wxTreeItemId FindChild(const wxTreeItemId& parent, const std::string& text) const;
     void OnKeyDown(wxKeyEvent& event);
     void ShowContextMenu(const wxTreeItemId& item, const wxPoint& at);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnDragMotion(wxMouseEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
+    void OnDragTick();
+    wxTreeItemId ShownBefore(const wxTreeItemId& item) const;
+    wxTreeItemId ShownAfter(const wxTreeItemId& item) const;
+    void SetDropTarget(const wxTreeItemId& target);
+    void ShowDragCursor();
+    bool CanDropOn(const wxTreeItemId& target) const;
+    void EndDrag();
 
     std::string m_root;
     std::string m_initialPath;
@@ -52,6 +70,15 @@ private:
     bool m_allowOpen = true;
     bool m_allowRename = false;
     bool m_allowDelete = false;
+    bool m_allowDrag = false;
+    // While dragging: the dragged item, the folder under the cursor, the ticks it waited.
+    wxPoint m_pressedAt; // where the button went down: the drag starts from its item
+    wxTreeItemId m_dragged;
+    wxTreeItemId m_dropTarget;
+    int m_hoverTicks = 0;
+    bool m_dragCancelled = false;
+    bool m_dragCopies = false; // CTRL held: the drop copies
+    wxTimer m_dragTimer;
 };
 
 // The import-files dialog's folder tree: folders only, every action off.

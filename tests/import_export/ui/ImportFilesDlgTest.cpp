@@ -9,7 +9,11 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/listbox.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -183,6 +187,97 @@ TEST_F(ImportFilesDlgTest, OkWithNothingSelectedGivesAnEmptyListAndStoresTheSwit
     EXPECT_TRUE(dialog.GetResult().empty());
     EXPECT_EQ(settings.processSubdirs, 0);
     EXPECT_FALSE(dialog.IsSearching());
+}
+
+
+// A search of a big tree runs while the dialog works on: real keys type a mask and start it, the
+// first hits are listed while the caption still says "Searching", real clicks on Select All and
+// "Import selected files" give every hit, in the order found.
+TEST_F(ImportFilesDlgTest, HitsOfALongSearchAppearWhileItRunsAndSelectAllGivesThemAll)
+{
+    // 100 folders of 100 subfolders of 10 files; every tenth subfolder holds one hit.
+    const std::string big = m_root + "/big";
+    size_t hits = 0;
+    for (int top = 0; top < 100; ++top) {
+        for (int sub = 0; sub < 100; ++sub) {
+            const std::string folder = big + "/t" + std::to_string(top) + "/s" + std::to_string(sub);
+            fs::create_directories(folder);
+            for (int file = 0; file < 10; ++file) {
+                const std::string name = folder + "/f" + std::to_string(file) + (sub % 10 == 0 && file == 4 ? ".log" : ".txt");
+                const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0644);
+                ASSERT_GE(fd, 0) << name;
+                ::close(fd);
+            }
+            hits += sub % 10 == 0 ? 1 : 0;
+        }
+    }
+    settings.dir = big + "/";
+    settings.processSubdirs = 1;
+    settings.masks = {"*.none"}; // the search at the start lists nothing
+    CImportFilesDlg dialog(nullptr, settings);
+    bool seenWhileSearching = false;
+    std::vector<std::string> listedAtOk;
+    const auto clickOn = [&](int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        const wxPoint at = button->GetScreenRect().GetPosition() + button->GetSize() / 2;
+        return "xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1";
+    };
+    const auto drive = [&] {
+        ASSERT_TRUE(WaitUntilPlaced(&dialog));
+        ASSERT_TRUE(RunEventsUntil([&] { return SearchEnded(dialog) && dialog.Tree()->GetSelection().IsOk(); }, 30000));
+        dialog.Tree()->SetFocus();
+        ASSERT_TRUE(RunEventsUntil([&] { return dialog.Tree()->HasFocus(); }));
+        // From the tree to the mask field; Return there is the Search button.
+        ASSERT_TRUE(RunInputUntil("xdotool key Tab ctrl+a type --delay 20 '*.LOG'", [&] {
+            return dialog.MaskCombo()->GetValue() == "*.LOG";
+        }));
+        ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return !dialog.IsSearching() || dialog.FoundList()->GetCount() > 0; }));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                if (dialog.IsSearching() && dialog.FoundList()->GetCount() > 0 &&
+                    dialog.FoundCaption().rfind("Searching (", 0) == 0) {
+                    seenWhileSearching = true;
+                    SaveWindowIfAsked(&dialog, "KV_SHOT_IMPORT_FILES_SEARCHING");
+                }
+                // The last hits are listed on the tick after the search ended.
+                return SearchEnded(dialog) && dialog.FoundList()->GetCount() >= hits;
+            },
+            30000));
+        EXPECT_TRUE(seenWhileSearching) << "the hits came only after the search";
+        RunEventsFor(300);
+        ASSERT_EQ(dialog.FoundList()->GetCount(), hits);
+        EXPECT_EQ(settings.masks.front(), "*.LOG");
+        listedAtOk = Listed(dialog);
+        ASSERT_TRUE(RunInputUntil(clickOn(CImportFilesDlg::IDC_SELECT_ALL), [&] {
+            wxArrayInt selected;
+            return dialog.FoundList()->GetSelections(selected) == int(hits);
+        }));
+        EXPECT_EQ(static_cast<wxButton*>(dialog.FindWindow(wxID_OK))->GetLabel(), "Import selected files");
+        SaveWindowIfAsked(&dialog, "KV_SHOT_IMPORT_FILES_ALL");
+        ASSERT_TRUE(RunInputUntil(clickOn(wxID_OK), [&] { return !dialog.IsModal() || !dialog.IsShown(); }));
+    };
+    dialog.CallAfter([&] {
+        drive();
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+        else if (wxEventLoopBase* modal = wxEventLoopBase::GetActive())
+            modal->Exit(dialog.GetReturnCode()); // OK came while the test's own loop ran
+    });
+    ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+    ASSERT_EQ(dialog.GetResult().size(), hits);
+    for (size_t i = 0; i < hits; ++i) {
+        EXPECT_EQ(dialog.GetResult()[i], big + "/" + listedAtOk[i]);
+        EXPECT_EQ(listedAtOk[i].substr(listedAtOk[i].size() - 7), "/f4.log") << listedAtOk[i];
+    }
+    // The files of a folder before those of its subfolders: a top folder's hits come together.
+    for (size_t i = 1; i < hits; ++i) {
+        const std::string previous = listedAtOk[i - 1].substr(0, listedAtOk[i - 1].find('/'));
+        const std::string now = listedAtOk[i].substr(0, listedAtOk[i].find('/'));
+        if (previous == now)
+            continue;
+        for (size_t j = i + 1; j < hits; ++j)
+            ASSERT_NE(listedAtOk[j].substr(0, listedAtOk[j].find('/')), previous) << "top folder seen twice";
+    }
 }
 
 } // namespace
