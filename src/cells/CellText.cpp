@@ -21,6 +21,14 @@
 
 namespace {
 
+// No command, end marker or line break: the text is its own plain text.
+bool IsUnformattedLine(std::string_view text)
+{
+    for (const char c : text)
+        if (c == kCmdStart || c == kCmdEnd || c == kEndMarker || c == '\r' || c == '\n')
+            return false;
+    return true;
+}
 
 std::string Trimmed(const std::string& text)
 {
@@ -330,10 +338,17 @@ void ParseFontCommand(const std::string& command, LOGFONT& font, COLORREF& color
 
 void CCellProperty::SetText(const std::string& text, bool keepCellFont)
 {
-    std::string rich = text;
-    TrimTrailingFormatting(rich);
-    std::string plain = rich;
-    StripFormatting(plain);
+    // Text without commands, end markers or line breaks is its own rich and plain text.
+    const bool simple = !keepCellFont && IsUnformattedLine(text);
+    std::string richCopy, plainCopy;
+    if (!simple) {
+        richCopy = text;
+        TrimTrailingFormatting(richCopy);
+        plainCopy = richCopy;
+        StripFormatting(plainCopy);
+    }
+    const std::string& rich = simple ? text : richCopy;
+    const std::string& plain = simple ? text : plainCopy;
 
     if (!HasValueType())
         SetValueType(CVT_NONE, false);
@@ -347,7 +362,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
 
     if (keepCellFont) {
         if (textual)
-            rich = FormatResult(rich);
+            richCopy = FormatResult(richCopy);
     } else {
         const std::string font = GetFirstFontCommand(rich, formula);
         Fmt().m_switch.word |= PS_FONT;
@@ -355,7 +370,9 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             Rare().font = font;
     }
 
-    std::string shown = plain;
+    // Plain text in a text cell is shown as it is stored.
+    const bool direct = simple && textual && !formula && !marker && HasValueType();
+    std::string shown = direct ? std::string() : plain;
     // Text that is no date, time or number stays as typed; the cell has no value.
     bool typed = false;
     if (formula || marker) {
@@ -423,6 +440,11 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             break;
         default: SetHasValue(false); break;
         }
+    }
+    if (direct) {
+        // BuiltShown gives the stored text as it stands.
+        m_store.DropShown();
+        return;
     }
     std::string display = HasValueResolved() || (typed && !IsBlankText(plain)) ? std::move(shown) : std::string();
     std::erase_if(display, [](char c) { return c == '\r' || c == '\n'; });
