@@ -418,7 +418,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
         if (textual)
             richCopy = FormatResult(richCopy);
     } else {
-        const std::string font = GetFirstFontCommand(rich, formula);
+        const std::string font = simple ? std::string() : GetFirstFontCommand(rich, formula);
         Fmt().m_switch.word |= PS_FONT;
         if (!font.empty() || Fmt().m_rare)
             Rare().font = font;
