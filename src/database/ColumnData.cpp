@@ -1017,19 +1017,22 @@ bool CColumnData::ConvertCellsOnce(const CCellProperty::CValueType& valueType)
     if (defaults.HasValueResolved())
         return false;
     const int count = GetCellCount();
-    std::vector<CCellProperty> converted(static_cast<std::size_t>(count));
-    for (int i = 0; i < GetCellCount(); ++i) {
+    std::vector<CCellProperty> converted;
+    converted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const CCellProperty& cell = *m_cells.GetAt(i);
-        CCellProperty& to = converted[std::size_t(i)];
-        to = cell;
+        CCellProperty& to = converted.emplace_back(cell);
         to.MergeFormat(defaults, MERGE_OVERWRITE);
         SettleCheckCell(to);
         if (cell.HasValueResolved() && !to.HasValueResolved())
             return false;
+        // Converted cells keep one format record between them, as filled cells do.
+        if (i > 0)
+            to.ShareFormatWith(converted[std::size_t(i) - 1]);
     }
     m_nKind = kind;
     m_defaultProperty = std::move(defaults);
-    for (int i = 0; i < GetCellCount(); ++i)
+    for (int i = 0; i < count; ++i)
         *m_cells.GetAt(i) = std::move(converted[std::size_t(i)]);
     MarkLookupsStale();
     KindChanged();
