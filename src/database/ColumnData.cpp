@@ -110,6 +110,18 @@ void CColumnData::CopyCellsOf(const CColumnData& source, CColumnData* taken)
         for (std::size_t k = 0; k < order.size(); ++k)
             order[k] = int(k);
     }
+    if (taken) {
+        bool inOrder = order.size() == std::size_t(taken->GetCellCount());
+        for (std::size_t k = 0; k < order.size() && inOrder; ++k)
+            inOrder = order[k] == int(k);
+        if (inOrder) {
+            // The cells are in their order already: the whole list changes hands.
+            m_cells.RemoveAll();
+            m_cells.SwapCells(taken->m_cells);
+            TakeUniqueIdFrom(source);
+            return;
+        }
+    }
     m_cells.SetSize(int(order.size()));
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (taken)
@@ -726,6 +738,12 @@ void CColumnData::GetCellCopy(int i, CCellProperty& out) const
     out = *m_cells.GetAt(i);
 }
 
+namespace {
+
+constexpr char kFormattingMarks[] = {kCmdStart, kEndMarker, '\0'};
+
+} // namespace
+
 void CColumnData::GetCellDisplayText(int i, std::string& out, int flags) const
 {
     out.clear();
@@ -734,9 +752,11 @@ void CColumnData::GetCellDisplayText(int i, std::string& out, int flags) const
     const CCellProperty& cell = *m_cells.GetAt(i);
     if (!cell.GetTextInto(out, 1))
         out.clear();
-    if (flags & 8)
-        StripFormatting(out);
-    else if (!out.empty() && out.back() == kEndMarker)
+    if (flags & 8) {
+        // Only commands and end markers are stripped.
+        if (out.find_first_of(kFormattingMarks) != std::string::npos)
+            StripFormatting(out);
+    } else if (!out.empty() && out.back() == kEndMarker)
         ReportAssertFailure(__FILE__, __LINE__);
 }
 

@@ -50,7 +50,7 @@ public:
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override { return new CColumnData(*this); }
     // A clone that takes this column's cells instead of copying them; this column is left with
-    // cells that are empty, to be discarded.
+    // empty cells, or none, to be discarded.
     CColumnData* CloneTakingCells();
     CElementData* CreateSameType() const override;
     void CopyAttributes(CElementData* other) override;
@@ -199,7 +199,8 @@ private:
     // Cell 0 and the default property from a field's cell.
     void TakeFieldCell(const CCellProperty& property);
     CColumnData(CColumnData& source, bool takeCells);
-    // The source's cells in its database's cell order, moved out of taken when it is given.
+    // The source's cells in its database's cell order, moved out of taken when it is given
+    // (taken is left without cells when they are in that order already).
     void CopyCellsOf(const CColumnData& source, CColumnData* taken);
     void TakeUniqueIdFrom(const CColumnData& source);
     // What a store leaves settled in cell i: the alternate font off, a check cell's value, the

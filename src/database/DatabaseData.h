@@ -79,7 +79,7 @@ public:
     // Makes this database an exact content copy of the other one.
     virtual void ReplaceContentFrom(const CDatabaseData& other);
     // ReplaceContentFrom, the other's cells moved here rather than copied: the other is left
-    // with empty cells, to be discarded.
+    // with empty cells or none, to be discarded.
     void TakeContentFrom(CDatabaseData& other);
 
     CDatabaseData* AsDatabase() override { return this; }

@@ -196,35 +196,40 @@ TEST_F(DatabaseTableTest, AFillStoresWhatACellByCellFillStores)
 }
 
 // A database that takes another's content ends as one that copies it, records in the other's
-// order; the other keeps its records.
+// order whether or not it differs from the order of their cells.
 TEST_F(DatabaseTableTest, TakingTheContentEndsAsCopyingIt)
 {
-    auto build = [this]() {
-        CDatabaseData* database = AddDatabase({"Name", "Qty"});
-        Fill(database, {"b", "a", "c"});
-        Fill(database, {"2", "1", "3"}, 2);
-        EXPECT_TRUE(database->InsertRecords(0, 1, false, false));
-        database->GetColumn(database->ColumnIndexFromGridColumn(1))
-            ->SetCellText(database->GetRecordCellIndex(database->RecordIndexFromGridRow(1, true)), "first");
-        database->GetColumn(database->ColumnIndexFromGridColumn(2))->SetKind(FK_NUMERIC);
-        return database;
-    };
-    CDatabaseData* copied = AddDatabase({});
-    CDatabaseData* taken = AddDatabase({});
-    CDatabaseData* source = build();
-    copied->ReplaceContentFrom(*source);
-    taken->TakeContentFrom(*build());
-    EXPECT_EQ(StoredContent(*taken), StoredContent(*copied));
-    EXPECT_EQ(Captions(taken), (std::vector<std::string>{"Name", "Qty"}));
-    bool reordered = false;
-    for (int r = 0; r < source->GetRecordCount(); ++r)
-        reordered = reordered || source->GetRecordCellIndex(r) != r;
-    EXPECT_TRUE(reordered) << "the records are not in their cells' order";
-    EXPECT_EQ(ShownColumn(taken, 1), ShownColumn(source, 1));
-    EXPECT_EQ(ShownColumn(taken, 2), ShownColumn(source, 2));
-    EXPECT_EQ(ShownColumn(taken, 1), (std::vector<std::string>{"first", "a", "c", ""}));
-    EXPECT_EQ(taken->GetColumn(taken->ColumnIndexFromGridColumn(2))->GetKind(), FK_NUMERIC);
-    EXPECT_EQ(taken->GetRecordCount(), 4);
+    for (const bool reorder : {true, false}) {
+        auto build = [this, reorder]() {
+            CDatabaseData* database = AddDatabase({"Name", "Qty"});
+            Fill(database, {"b", "a", "c"});
+            Fill(database, {"2", "1", "3"}, 2);
+            if (reorder) {
+                EXPECT_TRUE(database->InsertRecords(0, 1, false, false));
+                database->GetColumn(database->ColumnIndexFromGridColumn(1))
+                    ->SetCellText(database->GetRecordCellIndex(database->RecordIndexFromGridRow(1, true)), "first");
+            }
+            database->GetColumn(database->ColumnIndexFromGridColumn(2))->SetKind(FK_NUMERIC);
+            return database;
+        };
+        CDatabaseData* copied = AddDatabase({});
+        CDatabaseData* taken = AddDatabase({});
+        CDatabaseData* source = build();
+        copied->ReplaceContentFrom(*source);
+        taken->TakeContentFrom(*build());
+        EXPECT_EQ(StoredContent(*taken), StoredContent(*copied)) << reorder;
+        EXPECT_EQ(Captions(taken), (std::vector<std::string>{"Name", "Qty"}));
+        bool reordered = false;
+        for (int r = 0; r < source->GetRecordCount(); ++r)
+            reordered = reordered || source->GetRecordCellIndex(r) != r;
+        EXPECT_EQ(reordered, reorder) << "the records are in their cells' order";
+        EXPECT_EQ(ShownColumn(taken, 1), ShownColumn(source, 1)) << reorder;
+        EXPECT_EQ(ShownColumn(taken, 2), ShownColumn(source, 2)) << reorder;
+        EXPECT_EQ(ShownColumn(taken, 1), reorder ? (std::vector<std::string>{"first", "a", "c", ""})
+                                                 : (std::vector<std::string>{"b", "a", "c"}));
+        EXPECT_EQ(taken->GetColumn(taken->ColumnIndexFromGridColumn(2))->GetKind(), FK_NUMERIC);
+        EXPECT_EQ(taken->GetRecordCount(), reorder ? 4 : 3);
+    }
 }
 
 TEST_F(DatabaseTableTest, CellsOfAnotherDatabaseCopyWhereTheyHoldValues)
