@@ -147,13 +147,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     int status = 0;
     WriteCsvFile();
-    const double open = BestOfRuns(3, OpenOnce);
-    std::printf("CSV of %d lines and %d fields (%ju bytes) opened as a database in %.0f ms (target < 400 ms)\n",
-                kLines, kFields, std::uintmax_t(fs::file_size(CsvFile())), open);
-    status |= open >= 400;
-    const double write = BestOfRuns(3, WriteOnce, PrepareWrite, [] { g_written.reset(); });
-    std::printf("the database written back to its file in %.0f ms (target < 200 ms)\n", write);
-    status |= write >= 200;
+    const CRunTimes open = TimesOfRuns(5, OpenOnce, [] {}, [] {});
+    std::printf("CSV of %d lines and %d fields (%ju bytes) opened as a database in %.0f ms, median %.0f ms "
+                "(target < 400 ms)\n",
+                kLines, kFields, std::uintmax_t(fs::file_size(CsvFile())), open.best, open.median);
+    status |= open.best >= 400;
+    const CRunTimes write = TimesOfRuns(5, WriteOnce, PrepareWrite, [] { g_written.reset(); });
+    std::printf("the database written back to its file in %.0f ms, median %.0f ms (target < 200 ms)\n", write.best,
+                write.median);
+    status |= write.best >= 200;
     g_written.reset();
     fs::remove_all(Folder());
     return status;

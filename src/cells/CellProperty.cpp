@@ -679,6 +679,10 @@ void CCellProperty::SetFontDescription(const std::string& command)
 
 std::string CCellProperty::FormatResult(const std::string& text) const
 {
+    // Without a font of its own and font commands in it, the text stays as it is.
+    const CRareParts* rare = HasFontDescription() ? RareOrNull() : nullptr;
+    if ((!rare || rare->font.empty()) && text.find(kCmdStart) == std::string::npos)
+        return text;
     return ReplaceFontCommands(text, GetFontDescription());
 }
 

@@ -21,6 +21,14 @@
 
 namespace {
 
+// No command, end marker or line break: the text is its own plain text.
+bool IsUnformattedLine(std::string_view text)
+{
+    for (const char c : text)
+        if (c == kCmdStart || c == kCmdEnd || c == kEndMarker || c == '\r' || c == '\n')
+            return false;
+    return true;
+}
 
 std::string Trimmed(const std::string& text)
 {
@@ -203,7 +211,59 @@ bool ParseImageText(const std::string&, CCompressedImage& image)
 
 // ---- formatters ----
 
-std::string FormatDateText(CCalDate date) { return date.IsEmpty() ? std::string() : FormatDate(date, false); }
+std::string FormatDateText(CCalDate date)
+{
+    if (date.IsEmpty())
+        return {};
+    const std::shared_ptr<const DateTimeSettings> settings = GetDateTimeSettings();
+    const DateTimeSettings& s = *settings;
+    if (s.monthAsName)
+        return FormatDate(date, false);
+    // The short numeric form: the numbers in the order of the date format, a two-digit year only
+    // where the date reader takes it back as the same year.
+    const int year = s.twoDigitYear && date.Year() >= 1950 && date.Year() < 2050 ? date.Year() % 100 : date.Year();
+    int numbers[3];
+    switch (s.dateOrder) {
+    case 1: numbers[0] = date.Day(), numbers[1] = date.Month(), numbers[2] = year; break;
+    case 2: numbers[0] = year, numbers[1] = date.Month(), numbers[2] = date.Day(); break;
+    default: numbers[0] = date.Month(), numbers[1] = date.Day(), numbers[2] = year;
+    }
+    const std::string& format = s.numericDateFormat;
+    std::string out;
+    out.reserve(format.size() + 6);
+    int next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        if (format[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        const std::string_view rest = std::string_view(format).substr(i + 1);
+        const bool padded = rest.starts_with("02d");
+        if ((!padded && !rest.starts_with('d')) || next >= 3) {
+            // "%s" and other codes take the long way (a month name).
+            if (rest.starts_with('s') && next < 3)
+                return FormatDate(date, false);
+            out += format[i];
+            continue;
+        }
+        char digits[16];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, numbers[next]);
+        (void)error;
+        if (padded && end - digits < 2)
+            out += '0';
+        out.append(digits, end);
+        ++next;
+        i += padded ? 3 : 1;
+    }
+    if (out.size() > 255)
+        out.resize(255);
+    return out;
+}
 
 std::string FormatTimeText(std::time_t time) { return FormatTimeOfDay(time); }
 
@@ -243,25 +303,27 @@ std::string FormatFixed(double value, char separator, int decimals, bool keepTra
         return {};
     const std::string_view digits(buffer, std::size_t(end - buffer));
     const std::size_t point = digits.find('.');
-    std::string whole(digits.substr(0, point));
-    std::string fraction = point == std::string_view::npos ? std::string() : std::string(digits.substr(point + 1));
+    const std::string_view whole = digits.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    if (!keepTrailingZeros)
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.remove_suffix(1);
+    // A value that rounds to zero shows no minus sign.
+    const bool negative = value < 0 && digits.find_first_of("123456789") != std::string_view::npos;
+    std::string text;
+    text.reserve(digits.size() + (groupSize > 0 ? whole.size() / std::size_t(groupSize) : 0) + 2);
+    if (negative)
+        text += '-';
     if (groupSize > 0 && whole.size() > std::size_t(groupSize)) {
-        std::string grouped;
         const std::size_t lead = whole.size() % std::size_t(groupSize);
         for (std::size_t i = 0; i < whole.size(); ++i) {
             if (i && (i + std::size_t(groupSize) - lead) % std::size_t(groupSize) == 0)
-                grouped += groupSymbol;
-            grouped += whole[i];
+                text += groupSymbol;
+            text += whole[i];
         }
-        whole = std::move(grouped);
+    } else {
+        text += whole;
     }
-    if (!keepTrailingZeros)
-        while (!fraction.empty() && fraction.back() == '0')
-            fraction.pop_back();
-    // A value that rounds to zero shows no minus sign.
-    const bool negative = value < 0 && digits.find_first_of("123456789") != std::string_view::npos;
-    std::string text = negative ? "-" : "";
-    text += whole;
     if (!fraction.empty()) {
         text += separator;
         text += fraction;
@@ -330,10 +392,17 @@ void ParseFontCommand(const std::string& command, LOGFONT& font, COLORREF& color
 
 void CCellProperty::SetText(const std::string& text, bool keepCellFont)
 {
-    std::string rich = text;
-    TrimTrailingFormatting(rich);
-    std::string plain = rich;
-    StripFormatting(plain);
+    // Text without commands, end markers or line breaks is its own rich and plain text.
+    const bool simple = !keepCellFont && IsUnformattedLine(text);
+    std::string richCopy, plainCopy;
+    if (!simple) {
+        richCopy = text;
+        TrimTrailingFormatting(richCopy);
+        plainCopy = richCopy;
+        StripFormatting(plainCopy);
+    }
+    const std::string& rich = simple ? text : richCopy;
+    const std::string& plain = simple ? text : plainCopy;
 
     if (!HasValueType())
         SetValueType(CVT_NONE, false);
@@ -347,15 +416,17 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
 
     if (keepCellFont) {
         if (textual)
-            rich = FormatResult(rich);
+            richCopy = FormatResult(richCopy);
     } else {
-        const std::string font = GetFirstFontCommand(rich, formula);
+        const std::string font = simple ? std::string() : GetFirstFontCommand(rich, formula);
         Fmt().m_switch.word |= PS_FONT;
         if (!font.empty() || Fmt().m_rare)
             Rare().font = font;
     }
 
-    std::string shown = plain;
+    // Plain text in a text cell is shown as it is stored.
+    const bool direct = simple && textual && !formula && !marker && HasValueType();
+    std::string shown = direct ? std::string() : plain;
     // Text that is no date, time or number stays as typed; the cell has no value.
     bool typed = false;
     if (formula || marker) {
@@ -423,6 +494,11 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             break;
         default: SetHasValue(false); break;
         }
+    }
+    if (direct) {
+        // BuiltShown gives the stored text as it stands.
+        m_store.DropShown();
+        return;
     }
     std::string display = HasValueResolved() || (typed && !IsBlankText(plain)) ? std::move(shown) : std::string();
     std::erase_if(display, [](char c) { return c == '\r' || c == '\n'; });

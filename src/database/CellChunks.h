@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cells/CellProperty.h"
@@ -42,6 +43,12 @@ public:
     // Erases the ascending indexes in one pass, the cells kept moving down to close the gaps.
     void erase(const std::vector<int>& indexes);
     void clear();
+    // Trades the cells with the other list's.
+    void swap(CCellChunks& other) noexcept
+    {
+        m_chunks.swap(other.m_chunks);
+        std::swap(m_size, other.m_size);
+    }
 
 private:
     struct Chunk {

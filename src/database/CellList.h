@@ -44,6 +44,8 @@ public:
     // Removes the cells at the ascending indexes in one pass.
     void RemoveAt(const std::vector<int>& indexes);
     void RemoveAll();
+    // Trades the cells with the other list's; each list keeps its owner.
+    void SwapCells(CCellPropertyList& other) noexcept { m_cells.swap(other.m_cells); }
 
     CColumnData* GetOwner() const { return m_pOwner; }
     void SetOwner(CColumnData* owner) { m_pOwner = owner; }

@@ -86,6 +86,22 @@ CColumnData::CColumnData(const CColumnData& source)
       m_nWidth(source.m_nWidth)
 {
     InitPlain();
+    CopyCellsOf(source, nullptr);
+}
+
+CColumnData::CColumnData(CColumnData& source, bool)
+    : CDocData(source), m_defaultProperty(source.m_defaultProperty), m_nKind(source.m_nKind),
+      m_strDefaultText(source.m_strDefaultText), m_nCounter(source.m_nCounter), m_dwOptions(source.m_dwOptions),
+      m_nWidth(source.m_nWidth)
+{
+    InitPlain();
+    CopyCellsOf(source, &source);
+}
+
+CColumnData* CColumnData::CloneTakingCells() { return new CColumnData(*this, true); }
+
+void CColumnData::CopyCellsOf(const CColumnData& source, CColumnData* taken)
+{
     std::vector<int> order;
     if (CDatabaseData* database = source.GetDatabase()) {
         database->GetCellOrder(order);
@@ -94,9 +110,25 @@ CColumnData::CColumnData(const CColumnData& source)
         for (std::size_t k = 0; k < order.size(); ++k)
             order[k] = int(k);
     }
+    if (taken) {
+        bool inOrder = order.size() == std::size_t(taken->GetCellCount());
+        for (std::size_t k = 0; k < order.size() && inOrder; ++k)
+            inOrder = order[k] == int(k);
+        if (inOrder) {
+            // The cells are in their order already: the whole list changes hands.
+            m_cells.RemoveAll();
+            m_cells.SwapCells(taken->m_cells);
+            TakeUniqueIdFrom(source);
+            return;
+        }
+    }
     m_cells.SetSize(int(order.size()));
-    for (std::size_t k = 0; k < order.size(); ++k)
-        *m_cells.GetAt(int(k)) = source.GetCellConst(order[k]);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (taken)
+            *m_cells.GetAt(int(k)) = std::move(*taken->m_cells.GetAt(order[k]));
+        else
+            *m_cells.GetAt(int(k)) = source.GetCellConst(order[k]);
+    }
     TakeUniqueIdFrom(source);
 }
 
@@ -596,6 +628,25 @@ bool CColumnData::StoreCell(int i, const CCellProperty& property, int mode)
     const bool wasCheck = cell.GetValueType() == CVT_CHECK;
     const std::uint32_t oldId = cell.GetUniqueId();
     const bool result = cell.MergeFormat(property, mode);
+    SettleStoredCell(i, wasCheck, oldId);
+    return result;
+}
+
+void CColumnData::StoreCellText(int i, const std::string& text)
+{
+    CCellProperty& cell = *m_cells.GetAt(i);
+    const bool wasCheck = cell.GetValueType() == CVT_CHECK;
+    const std::uint32_t oldId = cell.GetUniqueId();
+    // A cell with a value type keeps it as it is; one without takes its own (SetCellTextValue).
+    if (!cell.HasValueType())
+        cell.ApplyValueType(CCellProperty::CValueType(cell.GetValueTypeObject()), false);
+    cell.SetText(text, false);
+    SettleStoredCell(i, wasCheck, oldId);
+}
+
+void CColumnData::SettleStoredCell(int i, bool wasCheck, std::uint32_t oldId)
+{
+    CCellProperty& cell = *m_cells.GetAt(i);
     cell.SetAltFont(false);
     if (!wasCheck)
         SettleCheckCell(cell);
@@ -619,7 +670,33 @@ bool CColumnData::StoreCell(int i, const CCellProperty& property, int mode)
         cell.ShareFormatWith(*m_cells.GetAt(i + 1));
     if (m_nKind != FK_NONE && cell.GetKind() != m_nKind)
         SetKind(FK_NONE);
-    return result;
+}
+
+void CColumnData::StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts)
+{
+    if (cells.size() != texts.size() || HasNumberedCells()) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    CDatabaseData* database = GetDatabase();
+    bool current = false;
+    {
+        CSyncTouchHold hold(database != nullptr);
+        if (database)
+            database->NotifyColumnChanged(this);
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (!IsValidIndex(cells[k])) {
+                ReportAssertFailure(__FILE__, __LINE__);
+                continue;
+            }
+            StoreCellText(cells[k], *texts[k]);
+            current = current || cells[k] == m_nCurrentCell;
+        }
+        SetChanged(true, true);
+    }
+    if (current)
+        RefreshCurrentCellText(m_nCurrentCell);
+    MarkLookupsStale();
 }
 
 void CColumnData::SetCellValue(int i, const CCellProperty& property) { SetCell(i, property, MERGE_ASSIGN); }
@@ -661,6 +738,12 @@ void CColumnData::GetCellCopy(int i, CCellProperty& out) const
     out = *m_cells.GetAt(i);
 }
 
+namespace {
+
+constexpr char kFormattingMarks[] = {kCmdStart, kEndMarker, '\0'};
+
+} // namespace
+
 void CColumnData::GetCellDisplayText(int i, std::string& out, int flags) const
 {
     out.clear();
@@ -669,9 +752,11 @@ void CColumnData::GetCellDisplayText(int i, std::string& out, int flags) const
     const CCellProperty& cell = *m_cells.GetAt(i);
     if (!cell.GetTextInto(out, 1))
         out.clear();
-    if (flags & 8)
-        StripFormatting(out);
-    else if (!out.empty() && out.back() == kEndMarker)
+    if (flags & 8) {
+        // Only commands and end markers are stripped.
+        if (out.find_first_of(kFormattingMarks) != std::string::npos)
+            StripFormatting(out);
+    } else if (!out.empty() && out.back() == kEndMarker)
         ReportAssertFailure(__FILE__, __LINE__);
 }
 
@@ -924,6 +1009,12 @@ bool CColumnData::SetKind(int kind)
         }
         MarkLookupsStale();
     }
+    KindChanged();
+    return true;
+}
+
+void CColumnData::KindChanged()
+{
     SetChanged(true, true);
     if (CDatabaseData* database = GetDatabase()) {
         ElementsHost().selector.Get().RefreshSelectorLine(this);
@@ -932,11 +1023,47 @@ bool CColumnData::SetKind(int kind)
         else if (GetView())
             CloseView(0);
     }
+}
+
+bool CColumnData::ConvertCellsOnce(const CCellProperty::CValueType& valueType)
+{
+    const int kind = valueType.GetKind();
+    if ((kind != FK_DATE && kind != FK_NUMERIC) || kind == m_nKind ||
+        !valueType.IsEqual(MakeValueTypeForKind(kind)))
+        return false;
+    CCellProperty defaults(m_defaultProperty);
+    defaults.ApplyValueType(valueType, false);
+    // A default with a value would give it to every cell: the long way handles that.
+    if (defaults.HasValueResolved())
+        return false;
+    const int count = GetCellCount();
+    std::vector<CCellProperty> converted;
+    converted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const CCellProperty& cell = *m_cells.GetAt(i);
+        CCellProperty& to = converted.emplace_back(cell);
+        to.MergeFormat(defaults, MERGE_OVERWRITE);
+        SettleCheckCell(to);
+        if (cell.HasValueResolved() && !to.HasValueResolved())
+            return false;
+        // Converted cells keep one format record between them, as filled cells do.
+        if (i > 0)
+            to.ShareFormatWith(converted[std::size_t(i) - 1]);
+    }
+    m_nKind = kind;
+    m_defaultProperty = std::move(defaults);
+    for (int i = 0; i < count; ++i)
+        *m_cells.GetAt(i) = std::move(converted[std::size_t(i)]);
+    MarkLookupsStale();
+    KindChanged();
     return true;
 }
 
 bool CColumnData::ChangeValueType(const CCellProperty::CValueType& valueType)
 {
+    // Dates and numbers that every cell takes are converted in one pass.
+    if (ConvertCellsOnce(valueType))
+        return true;
     int offending = -1;
     for (int i = 0; i < GetCellCount() && offending < 0; ++i)
         if (!m_cells.GetAt(i)->IsValueTypeValid(valueType))

@@ -49,6 +49,9 @@ public:
 
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override { return new CColumnData(*this); }
+    // A clone that takes this column's cells instead of copying them; this column is left with
+    // empty cells, or none, to be discarded.
+    CColumnData* CloneTakingCells();
     CElementData* CreateSameType() const override;
     void CopyAttributes(CElementData* other) override;
     bool PrepareForDeletion(bool reentering = false) override;
@@ -92,6 +95,12 @@ public:
     // SetCell's store into a valid cell i without its undo record, change marks and notices:
     // for a database that writes a block of cells and marks them once.
     bool StoreCell(int i, const CCellProperty& property, int mode);
+    // SetCellTextValue's store into a valid cell i of a column without numbered cells, in place
+    // and likewise without marks and notices.
+    void StoreCellText(int i, const std::string& text);
+    // SetCellTextValue of each text into its cell, the column marked and notified once; the
+    // caller marks the records (a database's block fill).
+    void StoreCellTexts(const std::vector<int>& cells, const std::vector<const std::string*>& texts);
     // An incremental counter's cells, which SetCell leaves as they are.
     bool HasNumberedCells() const;
     virtual CCellProperty& GetCell(int i);
@@ -189,11 +198,23 @@ private:
     void InitPlain();
     // Cell 0 and the default property from a field's cell.
     void TakeFieldCell(const CCellProperty& property);
+    CColumnData(CColumnData& source, bool takeCells);
+    // The source's cells in its database's cell order, moved out of taken when it is given
+    // (taken is left without cells when they are in that order already).
+    void CopyCellsOf(const CColumnData& source, CColumnData* taken);
     void TakeUniqueIdFrom(const CColumnData& source);
+    // What a store leaves settled in cell i: the alternate font off, a check cell's value, the
+    // cell's id, the shared format and the column's kind.
+    void SettleStoredCell(int i, bool wasCheck, std::uint32_t oldId);
     void FillNewCells(int first);
     void GiveCellsIds();
     void ReleaseUniqueId();
     void MarkOffendingRecords(const CCellProperty::CValueType& valueType);
+    // SetKind's conversion of every cell to a date or number type, each cell converted once;
+    // false, nothing changed, when a cell does not take the type or the type is another.
+    bool ConvertCellsOnce(const CCellProperty::CValueType& valueType);
+    // The change marks and refreshes of a new kind.
+    void KindChanged();
     bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }
     void LimitCurrencyDecimals();
 

@@ -128,14 +128,58 @@ bool CDatabaseData::CheckRowsFitCells(int startRow, int startColumn, const CTabl
 bool CDatabaseData::FillCellsFromRows(int startRow, int startColumn, const CTableRows& rows, bool skipFirstRow)
 {
     LockRedraw();
+    if (m_pGridObserver) {
+        // The grid records each cell's change for its undo.
+        ForEachLandingField(*this, startRow, startColumn, rows, skipFirstRow,
+                            [this](int row, int column, const std::string& field) {
+                                CColumnData* owner = nullptr;
+                                int cell = -1;
+                                if (ResolveGridCell(row, column, false, owner, cell))
+                                    owner->SetCellTextValue(cell, field);
+                                return true;
+                            });
+        UnlockRedraw();
+        return true;
+    }
+    // The fields go to their cells column by column, and each column and record is marked once.
+    struct CColumnFill {
+        CColumnData* column = nullptr;
+        std::vector<int> cells;
+        std::vector<const std::string*> texts;
+    };
+    std::vector<CColumnFill> fills;
+    std::vector<int> fillOfColumn(size_t(GetColumnCount()) + 1, -1);
     ForEachLandingField(*this, startRow, startColumn, rows, skipFirstRow,
-                        [this](int row, int column, const std::string& field) {
+                        [&](int row, int column, const std::string& field) {
                             CColumnData* owner = nullptr;
                             int cell = -1;
-                            if (ResolveGridCell(row, column, false, owner, cell))
-                                owner->SetCellTextValue(cell, field);
+                            if (!ResolveGridCell(row, column, false, owner, cell) || owner->HasNumberedCells())
+                                return true;
+                            int& at = fillOfColumn[size_t(column)];
+                            if (at < 0 || fills[size_t(at)].column != owner) {
+                                at = int(fills.size());
+                                fills.push_back({owner, {}, {}});
+                            }
+                            fills[size_t(at)].cells.push_back(cell);
+                            fills[size_t(at)].texts.push_back(&field);
                             return true;
                         });
+    std::vector<char> touched;
+    for (CColumnFill& fill : fills) {
+        CColumnData* column = fill.column;
+        column->StoreCellTexts(fill.cells, fill.texts);
+        NoteCellFormulas(column, fill.cells, false);
+        for (const int cell : fill.cells) {
+            if (touched.size() <= size_t(cell))
+                touched.resize(size_t(column->GetCellCount()), 0);
+            touched[size_t(cell)] = 1;
+        }
+    }
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (touched[i])
+            MarkRecordModified(int(i));
+    if (!fills.empty())
+        ClearSizeCacheUp();
     UnlockRedraw();
     return true;
 }

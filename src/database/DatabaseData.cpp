@@ -119,7 +119,11 @@ CDatabaseData* CDatabaseData::CreateStructureCopy() const
     return copy;
 }
 
-void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other)
+void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other) { ReplaceContent(other, nullptr); }
+
+void CDatabaseData::TakeContentFrom(CDatabaseData& other) { ReplaceContent(other, &other); }
+
+void CDatabaseData::ReplaceContent(const CDatabaseData& other, CDatabaseData* taken)
 {
     if (&other == this)
         return;
@@ -138,7 +142,9 @@ void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other)
                 (other.m_dwFlags & (DF_RECORD_VIEW | DF_GRID | DF_PRINT_WITHOUT_FIRST_COLUMN));
     // Each clone takes its cells in the order of the other database's written records.
     for (int i = 0; i < other.GetColumnCount(); ++i)
-        CCollectionData::InsertChild(GetChildCount(), other.GetColumn(i)->Clone(), false, 0, 0);
+        CCollectionData::InsertChild(GetChildCount(),
+                                     taken ? taken->GetColumn(i)->CloneTakingCells() : other.GetColumn(i)->Clone(),
+                                     false, 0, 0);
     CopyRecordsFrom(other);
     const int columns = GetColumnCount();
     m_pCurrentColumn = columns > 0 ? GetColumn(columns - 1) : nullptr;

@@ -78,6 +78,9 @@ public:
     CDatabaseData* CreateStructureCopy() const override;
     // Makes this database an exact content copy of the other one.
     virtual void ReplaceContentFrom(const CDatabaseData& other);
+    // ReplaceContentFrom, the other's cells moved here rather than copied: the other is left
+    // with empty cells or none, to be discarded.
+    void TakeContentFrom(CDatabaseData& other);
 
     CDatabaseData* AsDatabase() override { return this; }
     CDatabaseData* AsGrid() override { return IsGrid() ? this : nullptr; }
@@ -461,6 +464,8 @@ public:
     void OnMovedToRecycleBin() override;
 
 private:
+    // ReplaceContentFrom's work; the cells are moved out of taken (the other) when it is given.
+    void ReplaceContent(const CDatabaseData& other, CDatabaseData* taken);
     // The record's values in the columns, without a refresh or a change mark.
     void ShowRecordValues(int recordIndex);
     int PrintRecordsAsForms(CPrintContext& context);

@@ -6,26 +6,54 @@
 #include "database/RecordData.h"
 #include "foundation/RtfString.h"
 
-std::string QuoteDelimitedField(const std::string& field, char delimiter)
+namespace {
+
+// The field appended to out, quoted where it holds the delimiter or a double quote (doubled).
+void AppendDelimitedField(std::string& out, std::string_view field, char delimiter)
 {
     bool quote = false;
-    std::string out;
-    out.reserve(field.size() + 2);
-    for (char c : field) {
-        if (c == '"') {
-            out += '"';
+    for (const char c : field)
+        if (c == '"' || c == delimiter) {
             quote = true;
-        } else if (c == delimiter) {
-            quote = true;
+            break;
         }
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
         out += c;
     }
-    return quote ? '"' + out + '"' : out;
+    out += '"';
+}
+
+// Text without control characters is plain text already.
+bool HasControlCharacters(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string QuoteDelimitedField(const std::string& field, char delimiter)
+{
+    std::string out;
+    out.reserve(field.size() + 2);
+    AppendDelimitedField(out, field, delimiter);
+    return out;
 }
 
 std::string DelimitedCellText(CColumnData& column, int cell)
 {
     std::string text = column.GetCellText(cell);
+    if (!HasControlCharacters(text))
+        return text;
     StripFormatting(text);
     MakePlainText(text);
     for (char& c : text)
@@ -40,7 +68,7 @@ std::string DelimitedLine(CDatabaseData& database, int cell, char delimiter)
 {
     std::string line;
     for (int c = database.GetColumnCount() - 1; c >= 0; --c) {
-        line += QuoteDelimitedField(DelimitedCellText(*database.GetColumn(c), cell), delimiter);
+        AppendDelimitedField(line, DelimitedCellText(*database.GetColumn(c), cell), delimiter);
         if (c > 0)
             line += delimiter;
     }

@@ -36,7 +36,7 @@ bool CDatabaseData::LoadExternalFile()
     // The content is replaced only once the file was read; the binding's bytes stay this item's.
     const uint8_t delimiter = GetDelimiter(), headerLine = GetHeaderLineFlag();
     CUndoSuspender quiet;
-    ReplaceContentFrom(*read);
+    TakeContentFrom(*read);
     SetDelimiter(delimiter, headerLine);
     return true;
 }

@@ -11,14 +11,22 @@
 
 namespace {
 
+// The cell's shown text without formatting commands, as the guess reads it.
+void ReadShownText(const CColumnData& column, int cell, std::string& text)
+{
+    column.GetCellDisplayText(cell, text, 8);
+    // Only command runs and a closing end marker are stripped.
+    if (text.find(kCmdStart) != std::string::npos || (!text.empty() && text.back() == kEndMarker))
+        StripCommandRuns(text);
+}
+
 // An empty text holds no number; as a cell without a value it converts without a question.
 void ClearEmptyTexts(CColumnData& column)
 {
+    std::string text;
     for (int k = 0; k < column.GetCellCount(); ++k) {
         const CCellProperty& cell = column.GetCellConst(k);
-        std::string text;
-        column.GetCellDisplayText(k, text, 8);
-        StripCommandRuns(text);
+        ReadShownText(column, k, text);
         if (!text.empty() || !cell.HasValueResolved())
             continue;
         CCellProperty empty = cell;
@@ -39,10 +47,9 @@ void CDatabaseData::GuessColumnKinds()
             continue;
         bool allDates = true, allNumbers = true, allEmpty = true;
         int voted = 0;
+        std::string text;
         for (int k = m_nRecordCount - 1; k >= 0 && (allDates || allNumbers); --k) {
-            std::string text;
-            column->GetCellDisplayText(GetRecordCellIndex(k), text, 8);
-            StripCommandRuns(text);
+            ReadShownText(*column, GetRecordCellIndex(k), text);
             CCalDate date;
             // A blank text reads as the empty date, which is no date.
             allDates = allDates && ParseDateText(text, date) && !date.IsEmpty();

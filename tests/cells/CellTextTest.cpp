@@ -249,6 +249,47 @@ TEST_F(CellTextTest, TypeGuessesGoDateTimeNumber)
     EXPECT_EQ(date.GetRawDate(), CCalDate(4, 3, 2020));
 }
 
+// Date values are written as the date conventions' formatter writes them, under every short
+// picture: two-digit years only from 1950 to 2049, leading zeros where the picture has them,
+// month names and odd formats, and nothing for the empty date.
+TEST_F(CellTextTest, DateValuesAreWrittenAsTheConventionsWriteThem)
+{
+    const struct {
+        const char* picture;
+        int order;
+        const char* separator;
+    } pictures[] = {
+        {"m/d/yy", 0, "/"},     {"mm/dd/yyyy", 0, "/"}, {"d.m.yyyy", 1, "."}, {"dd.mm.yy", 1, "."},
+        {"yyyy-mm-dd", 2, "-"}, {"yy/m/d", 2, "/"},     {"dd-mmm-yy", 1, "-"}, {"m d yyyy", 0, " "},
+    };
+    const CCalDate dates[] = {
+        CCalDate(1, 1, 1900),  CCalDate(31, 12, 1949), CCalDate(1, 1, 1950), CCalDate(9, 9, 2049),
+        CCalDate(1, 1, 2050),  CCalDate(29, 2, 2008),  CCalDate(3, 12, 2025), CCalDate(15, 6, 999),
+        CCalDate(7, 10, 2005), CCalDate(28, 2, 9999),
+    };
+    for (const auto& p : pictures) {
+        SetDateTimeSettings(BuildDateTimeSettings(p.picture, "dddd, mmmm dd, yyyy", p.order, p.separator, false,
+                                                  false, "AM", "PM", ":"));
+        for (const CCalDate& date : dates)
+            EXPECT_EQ(FormatDateText(date), FormatDate(date, false)) << p.picture << " " << date.Year();
+        EXPECT_EQ(FormatDateText(CCalDate()), "") << p.picture;
+    }
+    SetDateTimeSettings(BuildDateTimeSettings("mm/dd/yy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
+    EXPECT_EQ(FormatDateText(CCalDate(5, 3, 2007)), "03/05/07");
+    EXPECT_EQ(FormatDateText(CCalDate(5, 3, 1900)), "03/05/1900");
+    SetDateTimeSettings(BuildDateTimeSettings("d.m.yy", "dddd, d. mmmm yyyy", 1, ".", false, false, "AM", "PM", ":"));
+    EXPECT_EQ(FormatDateText(CCalDate(5, 3, 2049)), "5.3.49");
+    DateTimeSettings odd = *GetDateTimeSettings();
+    for (const char* format : {"%d%%%02d|%d", "%x%d-%d", "%d/%d/%d/%d", "%s %d %d", "%", "%02"}) {
+        odd.numericDateFormat = format;
+        SetDateTimeSettings(odd);
+        EXPECT_EQ(FormatDateText(CCalDate(5, 3, 2007)), FormatDate(CCalDate(5, 3, 2007), false)) << format;
+    }
+    odd.numericDateFormat = "%d%%%02d|%d";
+    SetDateTimeSettings(odd);
+    EXPECT_EQ(FormatDateText(CCalDate(5, 3, 2007)), "5%03|7");
+}
+
 TEST_F(CellTextTest, FixedPointTexts)
 {
     const struct {
@@ -278,6 +319,26 @@ TEST_F(CellTextTest, FixedPointTexts)
     EXPECT_EQ(FormatIntegerText(0), "0");
     EXPECT_EQ(FormatExponent(1234.5, 12), "1.234500e+003");
     EXPECT_EQ(FormatExponent(-1e-200, 6), "-1.000000e-200");
+}
+
+// Signs, groups and trailing zeros together: the sign before the first group, no group mark
+// where the whole part fits one group, no sign where the value rounds to zero.
+TEST_F(CellTextTest, FixedPointTextsWithSignsAndGroups)
+{
+    const struct {
+        double value;
+        int decimals;
+        bool keepZeros;
+        int group;
+        const char* text;
+    } cases[] = {
+        {-1234.5, 2, false, 3, "-1,234.5"},   {-123, 2, true, 3, "-123.00"},   {123456, 0, false, 3, "123,456"},
+        {-0.004, 2, false, 3, "0"},          {-0.005001, 2, true, 3, "-0.01"}, {1000, 5, false, 3, "1,000"},
+        {-999999.999, 2, false, 3, "-1,000,000"}, {0, 5, true, 3, "0.00000"}, {12, 0, false, 0, "12"},
+        {-7.25, 15, false, -1, "-7.25"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, '.', c.decimals, c.keepZeros, c.group, ','), c.text) << c.text;
 }
 
 } // namespace

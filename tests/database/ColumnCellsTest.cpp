@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "database/CellChoice.h"
 #include "database/ColumnFixture.h"
 #include "topics/Undo.h"
@@ -169,6 +170,55 @@ TEST_F(ColumnTest, ConversionsThatAskNothing)
         EXPECT_EQ(column->GetKind(), type.GetKind()) << c.type;
     }
     EXPECT_EQ(asked, 0);
+}
+
+// A change to dates or numbers gives the cells, the default and the kind that SetKind gives;
+// only a column with a cell that does not convert asks first.
+TEST_F(ColumnTest, ChangesToDatesAndNumbersEndAsSetKindEnds)
+{
+    CTestMessageHost messages;
+    int asked = 0;
+    messages.showMessage = [&](const std::string&, unsigned) {
+        ++asked;
+        return int(Msg::IdOk);
+    };
+    theAppSettings.warnWrongDataNumbers = 1;
+    const std::string font = "\x01" "F-B-:-\x02";
+    struct Case {
+        int kind;
+        std::vector<std::string> texts;
+        int asks;
+    } const cases[] = {
+        {FK_DATE, {"3/4/2020", "12/31/1999 ", "3/4/20", "1/2/1950", "   ", font + "7/8/2021", "=1+2", "@d"}, 0},
+        {FK_DATE, {"3/4/2020", "not a date"}, 1},
+        {FK_DATE, {" 12/31/1999", "3/4/2020"}, 1},
+        {FK_NUMERIC, {"1.50", "-0", "1e3", "0012", "$5", "7%", " 8 ", font + "9.25", "=2*3", "-123456.789"}, 0},
+        {FK_NUMERIC, {"4", ""}, 1},
+        {FK_NUMERIC, {"4", "four"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CColumnData> changed(MakeColumn(FK_TEXT));
+        std::unique_ptr<CColumnData> set(MakeColumn(FK_TEXT));
+        for (const std::string& text : c.texts) {
+            changed->AppendCellText(text);
+            set->AppendCellText(text);
+        }
+        asked = 0;
+        EXPECT_TRUE(changed->ChangeValueType(MakeValueTypeForKind(c.kind))) << c.texts.back();
+        EXPECT_EQ(asked, c.asks) << c.texts.back();
+        ASSERT_TRUE(set->SetKind(c.kind));
+        EXPECT_EQ(changed->GetKind(), c.kind);
+        auto cells = [](CColumnData& column) {
+            return BytesOf(93, [&](CArchive& ar) {
+                const_cast<CCellPropertyList&>(column.GetCells()).Serialize(ar);
+                column.GetDefaultProperty().Serialize(ar);
+            });
+        };
+        EXPECT_EQ(cells(*changed), cells(*set)) << c.texts.back();
+        EXPECT_EQ(CellTexts(*changed), CellTexts(*set)) << c.texts.back();
+        for (int i = 0; i < set->GetCellCount(); ++i)
+            EXPECT_EQ(changed->GetCellConst(i).GetDisplayText(), set->GetCellConst(i).GetDisplayText()) << c.texts[i];
+    }
 }
 
 TEST_F(ColumnTest, NumberSummaryCountsOnlyTheNumberCells)

@@ -151,6 +151,87 @@ TEST_F(DatabaseTableTest, ThePasteCheckAndFillLandFieldsFromTheStartCell)
     EXPECT_EQ(ShownColumn(database, 3), (std::vector<std::string>{"", "a", "b"}));
 }
 
+// A fill stores in each cell what SetCellTextValue stores there, and marks the filled records
+// and the database changed, whatever the fields hold and whatever kind the column has.
+TEST_F(DatabaseTableTest, AFillStoresWhatACellByCellFillStores)
+{
+    const std::string font = "\x01" "F-B-:-\x02";
+    const CTableRows rows = {
+        {"plain", "1.50", "3/4/2020", "1"},
+        {font + "bold", "x", "3/4", "0"},
+        {"=1+2", "=2*3", "@d", ""},
+        {"line\rbreak", " 7 ", " 12/31/1999 ", "yes"},
+        {"caf\xE9", kNullEmptyCell, "", kNullEmptyCell},
+        {"", "$5", "nope", "1"},
+        {"beyond the rows"},
+    };
+    auto build = [this]() {
+        CDatabaseData* database = AddDatabase({"Text"});
+        EXPECT_NE(database->AddColumn(FK_NUMERIC, "Number", false), nullptr);
+        EXPECT_NE(database->AddColumn(FK_DATE, "Date", false), nullptr);
+        EXPECT_NE(database->AddColumn(FK_CHECK, "Check", false), nullptr);
+        EXPECT_TRUE(database->AddRecords(6, false));
+        for (int r = 0; r < database->GetRecordCount(); ++r)
+            database->GetRecord(r)->ClearModified();
+        return database;
+    };
+    CDatabaseData* filled = build();
+    CDatabaseData* byCell = build();
+    ASSERT_TRUE(filled->FillCellsFromRows(1, 1, rows, false));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t f = 0; f < rows[r].size(); ++f) {
+            CColumnData* owner = nullptr;
+            int cell = -1;
+            if (rows[r][f] != kNullEmptyCell && byCell->ResolveGridCell(int(r) + 1, int(f) + 1, false, owner, cell))
+                owner->SetCellTextValue(cell, rows[r][f]);
+        }
+    EXPECT_EQ(StoredContent(*filled), StoredContent(*byCell));
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(ShownColumn(filled, c), ShownColumn(byCell, c)) << c;
+    for (int r = 0; r < filled->GetRecordCount(); ++r)
+        EXPECT_EQ(filled->GetRecord(r)->IsModified(true), byCell->GetRecord(r)->IsModified(true)) << r;
+    EXPECT_TRUE(filled->GetRecord(0)->IsModified(true));
+    EXPECT_TRUE(filled->IsModified(true));
+    EXPECT_EQ(ShownColumn(filled, 1)[2], "=1+2");
+}
+
+// A database that takes another's content ends as one that copies it, records in the other's
+// order whether or not it differs from the order of their cells.
+TEST_F(DatabaseTableTest, TakingTheContentEndsAsCopyingIt)
+{
+    for (const bool reorder : {true, false}) {
+        auto build = [this, reorder]() {
+            CDatabaseData* database = AddDatabase({"Name", "Qty"});
+            Fill(database, {"b", "a", "c"});
+            Fill(database, {"2", "1", "3"}, 2);
+            if (reorder) {
+                EXPECT_TRUE(database->InsertRecords(0, 1, false, false));
+                database->GetColumn(database->ColumnIndexFromGridColumn(1))
+                    ->SetCellText(database->GetRecordCellIndex(database->RecordIndexFromGridRow(1, true)), "first");
+            }
+            database->GetColumn(database->ColumnIndexFromGridColumn(2))->SetKind(FK_NUMERIC);
+            return database;
+        };
+        CDatabaseData* copied = AddDatabase({});
+        CDatabaseData* taken = AddDatabase({});
+        CDatabaseData* source = build();
+        copied->ReplaceContentFrom(*source);
+        taken->TakeContentFrom(*build());
+        EXPECT_EQ(StoredContent(*taken), StoredContent(*copied)) << reorder;
+        EXPECT_EQ(Captions(taken), (std::vector<std::string>{"Name", "Qty"}));
+        bool reordered = false;
+        for (int r = 0; r < source->GetRecordCount(); ++r)
+            reordered = reordered || source->GetRecordCellIndex(r) != r;
+        EXPECT_EQ(reordered, reorder) << "the records are in their cells' order";
+        EXPECT_EQ(ShownColumn(taken, 1), ShownColumn(source, 1)) << reorder;
+        EXPECT_EQ(ShownColumn(taken, 2), ShownColumn(source, 2)) << reorder;
+        EXPECT_EQ(ShownColumn(taken, 1), reorder ? (std::vector<std::string>{"first", "a", "c", ""})
+                                                 : (std::vector<std::string>{"b", "a", "c"}));
+        EXPECT_EQ(taken->GetColumn(taken->ColumnIndexFromGridColumn(2))->GetKind(), FK_NUMERIC);
+        EXPECT_EQ(taken->GetRecordCount(), reorder ? 4 : 3);
+    }
+}
+
 TEST_F(DatabaseTableTest, CellsOfAnotherDatabaseCopyWhereTheyHoldValues)
 {
     CDatabaseData* target = AddDatabase({"A", "B"});
