@@ -24,6 +24,8 @@
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "forms/ListField.h"
 #include "forms/TextForm.h"
 #include "platform/Archive.h"
@@ -44,6 +46,7 @@ constexpr int kToCurrencyFieldUndo = 19;
 constexpr int kToListFieldUndo = 20;
 constexpr int kToCheckBoxUndo = 21;
 constexpr int kToFormUndo = 13;
+constexpr int kToHtmlNoteUndo = 7;
 
 const CItemToolbarButton kToolbar[kCellFieldToolbarButtons] = {
     {697, 31, "Format Font", 0, 1}, {700, 81, "Remove Formatting", 0, 5}, {0, -1, "---- Separator", 0, 0},
@@ -312,6 +315,21 @@ int ConvertToForm(CDocData& note)
     return result;
 }
 
+// The note's rich text as the page of a new HTML note.
+int ConvertToHtmlNote(CDocData& note)
+{
+    auto* field = new (std::nothrow) CHTMLField;
+    if (!field)
+        return 0;
+    {
+        CUndoSuspender quiet;
+        note.EnsureTextLoaded();
+        field->CElementData::CopyFrom(note, false, true);
+        field->SetHtml(FormsHost().htmlPages.Get().DocumentToHtmlSpan(note));
+    }
+    return ReplaceFieldBy(note, field, kToHtmlNoteUndo);
+}
+
 class CNoteCellFieldConversions final : public INoteConversions
 {
 public:
@@ -324,6 +342,7 @@ public:
         case ET_LIST_FIELD: case ET_CHECKBOX_FIELD: case ET_TEXT_FIELD: case ET_NUMERIC_FIELD: case ET_DATE_FIELD:
         case ET_CURRENCY_FIELD: return true;
         case ET_FORM: return (note.GetDocFlags() & DOCF_TEXT_FORMS) != 0;
+        case ET_HTML_FIELD: return true;
         default: return false;
         }
     }
@@ -331,6 +350,10 @@ public:
     {
         if (typeCode == ET_FORM && note.GetTypeCode() == ET_NOTE) {
             result = ConvertToForm(note);
+            return true;
+        }
+        if (typeCode == ET_HTML_FIELD && note.GetTypeCode() == ET_NOTE) {
+            result = ConvertToHtmlNote(note);
             return true;
         }
         if (!ConvertsNote(note, typeCode))

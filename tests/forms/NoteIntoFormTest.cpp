@@ -1,9 +1,11 @@
-// Text forms read as fields, and a note of a text form changed into a form in its place.
+// Text forms read as fields, a note of a text form changed into a form in its place, and a note
+// changed into an HTML note.
 
 #include <string>
 #include <vector>
 
 #include "forms/FormFixture.h"
+#include "forms/HtmlField.h"
 #include "forms/TextForm.h"
 #include "support/ScopedHost.h"
 
@@ -142,4 +144,24 @@ TEST_F(TextFormTest, ANoteWithoutTextFormsStaysANote)
     EXPECT_EQ(note->ChangeInto(ET_FORM, 0), 1);
     EXPECT_EQ(root->GetChild(0, 1), note);
     EXPECT_EQ(GetUndoRecordCount(), records);
+}
+
+TEST_F(TextFormTest, ANoteBecomesAnHtmlNoteOfItsTextAndUndoesBack)
+{
+    CDocData* note = AddNote("Memo", "a < b\rsecond line", false);
+    const uint32_t stamp = note->GetStamp();
+    ASSERT_TRUE(note->CanChangeInto(ET_HTML_FIELD));
+    ASSERT_EQ(note->ChangeInto(ET_HTML_FIELD, 0), 1);
+    auto* field = dynamic_cast<CHTMLField*>(root->GetChild(0, 1));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetCaption(), "Memo");
+    EXPECT_EQ(field->GetStamp(), stamp);
+    const std::string html = field->GetHtml();
+    EXPECT_NE(html.find("a &lt; b"), std::string::npos) << html;
+    EXPECT_NE(html.find("second line"), std::string::npos) << html;
+    EXPECT_EQ(GetUndoStepName(), "Change into HTML Note");
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(root->GetChild(0, 1), note);
+    EXPECT_EQ(root->GetChildCount(1), 1);
 }
