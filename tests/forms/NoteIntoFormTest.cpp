@@ -148,11 +148,18 @@ TEST_F(TextFormTest, ANoteWithoutTextFormsStaysANote)
 
 TEST_F(TextFormTest, ANoteBecomesAnHtmlNoteOfItsTextAndUndoesBack)
 {
-    CDocData* note = AddNote("Memo", "a < b\rsecond line", false);
+    // Only a form holds HTML notes.
+    CDocData* loose = AddNote("Loose", "text", false);
+    EXPECT_FALSE(loose->CanChangeInto(ET_HTML_FIELD));
+    CFormData* form = AddForm("Form");
+    CDocData* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
+    note->SetCaption("Memo");
+    note->SetText("a < b\rsecond line", false);
+    ASSERT_GE(form->AppendChild(note), 0);
     const uint32_t stamp = note->GetStamp();
     ASSERT_TRUE(note->CanChangeInto(ET_HTML_FIELD));
     ASSERT_EQ(note->ChangeInto(ET_HTML_FIELD, 0), 1);
-    auto* field = dynamic_cast<CHTMLField*>(root->GetChild(0, 1));
+    auto* field = dynamic_cast<CHTMLField*>(form->GetChild(0, 1));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetCaption(), "Memo");
     EXPECT_EQ(field->GetStamp(), stamp);
@@ -162,6 +169,6 @@ TEST_F(TextFormTest, ANoteBecomesAnHtmlNoteOfItsTextAndUndoesBack)
     EXPECT_EQ(GetUndoStepName(), "Change into HTML Note");
 
     ASSERT_TRUE(DoUndo());
-    EXPECT_EQ(root->GetChild(0, 1), note);
-    EXPECT_EQ(root->GetChildCount(1), 1);
+    EXPECT_EQ(form->GetChild(0, 1), note);
+    EXPECT_EQ(form->GetChildCount(1), 1);
 }

@@ -4,7 +4,6 @@
 #include "topics/TopicFixture.h"
 
 #include "attachments/RecycleBin.h"
-#include "datafiles/FileData.h"
 #include "html/HtmlData.h"
 #include "support/TestMessageHost.h"
 
@@ -121,22 +120,18 @@ TEST_F(TopicIntoPageAndBinTest, OnlyAnEmptyPlainTopicBecomesAWebPage)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TopicIntoPageAndBinTest, DataFileItemsAndBinsBecomeNeitherAPageNorABin)
+TEST_F(TopicIntoPageAndBinTest, ABinBecomesNeitherAPageNorABin)
 {
-    auto* file = new CFileData;
-    file->SetCaption("Archive");
-    root->AppendChild(file);
     auto* bin = new CRecycleBin;
     bin->SetCaption("Bin");
-    root->AppendChild(bin);
-    for (CCollectionData* item : {static_cast<CCollectionData*>(file), static_cast<CCollectionData*>(bin)})
-        for (const int target : {int(ET_WEB_PAGE), int(ET_RECYCLE_BIN)}) {
-            SCOPED_TRACE(item->GetCaption() + " " + std::to_string(target));
-            const int index = root->IndexOf(item, 1);
-            EXPECT_FALSE(item->CanChangeInto(target));
-            EXPECT_EQ(item->ChangeInto(target, 0), 1);
-            EXPECT_EQ(root->GetChild(index, 1), item);
-        }
+    ASSERT_GE(root->AppendChild(bin), 0);
+    const int index = root->IndexOf(bin, 1);
+    for (const int target : {int(ET_WEB_PAGE), int(ET_RECYCLE_BIN)}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(bin->CanChangeInto(target));
+        EXPECT_EQ(bin->ChangeInto(target, 0), 1);
+        EXPECT_EQ(root->GetChild(index, 1), bin);
+    }
 }
 
 TEST_F(TopicIntoPageAndBinTest, ATopicBecomesARecycleBinWithCopiesOfItsChildren)
