@@ -74,9 +74,11 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
     while (!text.empty() && text.back() == kEndMarker)
         text.pop_back();
     const std::string mask = MaskCommands(text);
+    // A line end, blank or command byte cannot stand for a field.
+    auto canMark = [](char c) { return c != 0 && c != '\r' && c != '\n' && !IsBlank(c) && c != kCmdStart && c != kCmdEnd; };
     char marker = 0;
     for (char candidate : {locating, '[', '<'})
-        if (candidate != 0 && mask.find(candidate) != npos) {
+        if (canMark(candidate) && mask.find(candidate) != npos) {
             marker = candidate;
             break;
         }

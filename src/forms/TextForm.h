@@ -18,8 +18,9 @@ struct CTextFormPiece {
     bool operator==(const CTextFormPiece&) const = default;
 };
 
-// The pieces of a text form in reading order. The marker is locating when the text holds it, else
-// '[', else '<'; commands in the text are never taken for markers or line ends.
+// The pieces of a text form in reading order. The marker is locating when the text holds it (a
+// line end, blank or command byte never marks), else '[', else '<'; commands in the text are never
+// taken for markers or line ends.
 std::vector<CTextFormPiece> SplitTextForm(const std::string& text, char locating);
 
 // A new form (the caller owns it) with the note's attributes and caption and one text field a

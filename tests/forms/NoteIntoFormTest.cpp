@@ -81,6 +81,7 @@ TEST(TextFormSplit, PiecesFollowTheMarkersAndTheirClosings)
         {"the locating character first", "Tag [keep] Note {inside}\x17", '{',
          {Value("Tag [keep] Note", "inside")}},
         {"a locating character that is absent falls back to '['", "Key [v]\x17", '#', {Value("Key", "v")}},
+        {"a line end never marks", "A\rB [x]\x17", '\r', {Label("A"), Value("B", "x")}},
         {"a marker without closing runs to the next marker", "P #one Q #two\x17", '#',
          {Value("P", "one"), Value("Q", "two")}},
         {"no marker: the whole text is one field", "just words\rand more\x17", 0, {Label("just words\rand more")}},
