@@ -9,6 +9,7 @@
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "foundation/RtfString.h"
+#include "foundation/UtilText.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
@@ -46,14 +47,12 @@ char ClosingOf(char marker)
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string Trimmed(const std::string& text)
 {
     size_t from = 0, to = text.size();
-    while (from < to && IsBlank(text[from]))
+    while (from < to && IsSpaceOrTab(text[from]))
         ++from;
-    while (to > from && IsBlank(text[to - 1]))
+    while (to > from && IsSpaceOrTab(text[to - 1]))
         --to;
     return text.substr(from, to - from);
 }
@@ -61,7 +60,7 @@ std::string Trimmed(const std::string& text)
 bool HasVisibleText(const std::string& mask, size_t from, size_t to)
 {
     for (size_t i = from; i < to; ++i)
-        if (!IsBlank(mask[i]) && mask[i] != '\r' && mask[i] != '\n' && mask[i] != kCmdStart)
+        if (!IsSpaceOrTab(mask[i]) && mask[i] != '\r' && mask[i] != '\n' && mask[i] != kCmdStart)
             return true;
     return false;
 }
@@ -75,7 +74,9 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
         text.pop_back();
     const std::string mask = MaskCommands(text);
     // A line end, blank or command byte cannot stand for a field.
-    auto canMark = [](char c) { return c != 0 && c != '\r' && c != '\n' && !IsBlank(c) && c != kCmdStart && c != kCmdEnd; };
+    auto canMark = [](char c) {
+        return c != 0 && c != '\r' && c != '\n' && !IsSpaceOrTab(c) && c != kCmdStart && c != kCmdEnd;
+    };
     char marker = 0;
     for (char candidate : {locating, '[', '<'})
         if (canMark(candidate) && mask.find(candidate) != npos) {
@@ -114,9 +115,9 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
         } else if (const size_t lineEnd = mask.find('\r', pos); lineEnd == npos || lineEnd > next) {
             // The next marker's caption is the word before it on this line.
             size_t word = next;
-            while (word > pos && IsBlank(mask[word - 1]))
+            while (word > pos && IsSpaceOrTab(mask[word - 1]))
                 --word;
-            while (word > pos && !IsBlank(mask[word - 1]))
+            while (word > pos && !IsSpaceOrTab(mask[word - 1]))
                 --word;
             valueEnd = restStart = word;
         } else {

@@ -8,13 +8,13 @@
 
 #include "FuzzCheck.h"
 #include "forms/TextForm.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
 bool IsTrimmed(const std::string& text)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    return text.empty() || (!blank(text.front()) && !blank(text.back()));
+    return text.empty() || (!IsSpaceOrTab(text.front()) && !IsSpaceOrTab(text.back()));
 }
 
 } // namespace
