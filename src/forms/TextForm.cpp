@@ -67,7 +67,7 @@ bool HasVisibleText(const std::string& mask, size_t from, size_t to)
 
 } // namespace
 
-std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locating)
+std::vector<CTextFormField> SplitTextForm(const std::string& source, char locating)
 {
     std::string text = source;
     while (!text.empty() && text.back() == kEndMarker)
@@ -83,11 +83,11 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
             marker = candidate;
             break;
         }
-    std::vector<CTextFormPiece> pieces;
+    std::vector<CTextFormField> fields;
     if (marker == 0) {
         if (HasVisibleText(mask, 0, text.size()))
-            pieces.push_back({true, std::string(), text});
-        return pieces;
+            fields.push_back({true, std::string(), text});
+        return fields;
     }
     const char closing = ClosingOf(marker);
     size_t pos = 0;
@@ -96,7 +96,7 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
         size_t lineStart = pos;
         if (const size_t cr = mask.rfind('\r', at); cr != npos && cr >= pos) {
             if (HasVisibleText(mask, pos, cr))
-                pieces.push_back({true, std::string(), text.substr(pos, cr - pos)});
+                fields.push_back({true, std::string(), text.substr(pos, cr - pos)});
             lineStart = cr + 1;
         }
         const std::string caption = Trimmed(text.substr(lineStart, at - lineStart));
@@ -124,10 +124,10 @@ std::vector<CTextFormPiece> SplitTextForm(const std::string& source, char locati
             valueEnd = mask.rfind('\r', next);
             restStart = valueEnd + 1;
         }
-        pieces.push_back({false, caption, Trimmed(text.substr(pos, valueEnd - pos))});
+        fields.push_back({false, caption, Trimmed(text.substr(pos, valueEnd - pos))});
         pos = restStart;
     }
-    return pieces;
+    return fields;
 }
 
 CFormData* ConvertTextFormToForm(CDocData& note)
@@ -135,19 +135,19 @@ CFormData* ConvertTextFormToForm(CDocData& note)
     if (!(note.GetDocFlags() & DOCF_TEXT_FORMS))
         return nullptr;
     note.EnsureTextLoaded();
-    const std::vector<CTextFormPiece> pieces =
+    const std::vector<CTextFormField> fields =
         SplitTextForm(note.GetTextRef(), TopicsHost().settings.Get().GetFieldCharacter());
     CUndoSuspender quiet;
     std::unique_ptr<CFormData> form(new (std::nothrow) CFormData);
     if (!form)
         return nullptr;
     form->CElementData::CopyFrom(note, false, true);
-    for (const CTextFormPiece& piece : pieces) {
+    for (const CTextFormField& entry : fields) {
         std::unique_ptr<CStringField> field(new (std::nothrow) CStringField);
         if (!field)
             return nullptr;
-        field->InsertIntoForm(nullptr, piece.caption, kFieldWidth, kFieldHeight, 0);
-        field->SetText(piece.text, false);
+        field->InsertIntoForm(nullptr, entry.caption, kFieldWidth, kFieldHeight, 0);
+        field->SetText(entry.text, false);
         // Index 0 is the form's bottom line: each field goes below the ones before.
         if (form->InsertChild(0, field.get(), false) < INSERT_NO_SELECTOR_ROOM)
             return nullptr;

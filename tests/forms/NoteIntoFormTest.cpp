@@ -11,13 +11,13 @@
 
 namespace {
 
-CTextFormPiece Label(const std::string& text) { return {true, std::string(), text}; }
-CTextFormPiece Value(const std::string& caption, const std::string& text) { return {false, caption, text}; }
+CTextFormField Label(const std::string& text) { return {true, std::string(), text}; }
+CTextFormField Value(const std::string& caption, const std::string& text) { return {false, caption, text}; }
 
-std::string Describe(const std::vector<CTextFormPiece>& pieces)
+std::string Describe(const std::vector<CTextFormField>& fields)
 {
     std::string out;
-    for (const CTextFormPiece& p : pieces)
+    for (const CTextFormField& p : fields)
         out += (p.label ? "label{" : "value{" + p.caption + "|") + p.text + "} ";
     return out;
 }
@@ -26,7 +26,7 @@ struct SplitCase {
     const char* name;
     std::string text;
     char locating;
-    std::vector<CTextFormPiece> pieces;
+    std::vector<CTextFormField> fields;
 };
 
 const std::string kBold = "\x01" "F@Arial|10|B\x02"; // a font command whose bytes hold '|' and '@'
@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST(TextFormSplit, PiecesFollowTheMarkersAndTheirClosings)
+TEST(TextFormSplit, FieldsFollowTheMarkersAndTheirClosings)
 {
     const SplitCase cases[] = {
         {"two bracketed values on one line", "Name [Smith] Age [42]\x17", 0,
@@ -92,8 +92,8 @@ TEST(TextFormSplit, PiecesFollowTheMarkersAndTheirClosings)
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CTextFormPiece> pieces = SplitTextForm(c.text, c.locating);
-        EXPECT_EQ(pieces, c.pieces) << Describe(pieces);
+        const std::vector<CTextFormField> fields = SplitTextForm(c.text, c.locating);
+        EXPECT_EQ(fields, c.fields) << Describe(fields);
     }
 }
 

@@ -1,6 +1,6 @@
 // Random bytes as a note's text form: the first byte is the field-locating character, the rest
-// the text with its commands. Every caption and value is trimmed, no piece holds a byte the text
-// lacks, and the pieces never hold more than the text.
+// the text with its commands. Every caption and value is trimmed, no field holds a byte the text
+// lacks, and the fields never hold more than the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,17 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const char locating = char(data[0]);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::vector<CTextFormPiece> pieces = SplitTextForm(text, locating);
+    const std::vector<CTextFormField> fields = SplitTextForm(text, locating);
     size_t bytes = 0;
-    for (const CTextFormPiece& piece : pieces) {
-        fuzz::Check(!piece.label || piece.caption.empty());
-        fuzz::Check(IsTrimmed(piece.caption));
-        fuzz::Check(piece.label || IsTrimmed(piece.text));
-        fuzz::Check(text.find(piece.caption) != std::string::npos);
-        fuzz::Check(text.find(piece.text) != std::string::npos);
-        bytes += piece.caption.size() + piece.text.size();
+    for (const CTextFormField& entry : fields) {
+        fuzz::Check(!entry.label || entry.caption.empty());
+        fuzz::Check(IsTrimmed(entry.caption));
+        fuzz::Check(entry.label || IsTrimmed(entry.text));
+        fuzz::Check(text.find(entry.caption) != std::string::npos);
+        fuzz::Check(text.find(entry.text) != std::string::npos);
+        bytes += entry.caption.size() + entry.text.size();
     }
     fuzz::Check(bytes <= text.size());
-    fuzz::Check(pieces.size() <= text.size());
+    fuzz::Check(fields.size() <= text.size());
     return 0;
 }
