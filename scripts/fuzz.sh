@@ -38,6 +38,7 @@ table=(
     "pastedtext 2048 5000"
     "dictionary 4096 3000"
     "quicktext 2048 50000"
+    "textform 2048 50000"
     "phonenumber 2048 50000"
     "exchange 4096 1000"
     "cellrecord 1024 200000 -malloc_limit_mb=64"

@@ -136,6 +136,13 @@ CColumnData* ColumnCaptioned(CDatabaseData& database, const std::string& caption
 CDatabaseData* ExportChildrenAsFields(CCollectionData& topic, bool& lost, bool grid)
 {
     lost = false;
+    // Notes holding text forms become forms in their place first, each change recorded for undo.
+    for (int i = 0; i < topic.GetChildCount(0); ++i) {
+        CElementData* child = topic.GetChild(i, 0);
+        CDocData* note = child && !child->AsCollection() ? child->AsDocument() : nullptr;
+        if (note && note->GetTypeCode() == ET_NOTE && (note->GetDocFlags() & DOCF_TEXT_FORMS))
+            note->ChangeInto(ET_FORM, 0);
+    }
     std::unique_ptr<CElementData> made(CreateElementOfType(ET_DATABASE));
     if (!made || !made->AsDatabase()) return nullptr;
     std::unique_ptr<CDatabaseData> database(made.release()->AsDatabase());

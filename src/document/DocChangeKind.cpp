@@ -1,6 +1,8 @@
 // A note changed into another kind of item: the new item takes the note's place and the note
 // goes into the undo record.
 
+#include <memory>
+
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -9,6 +11,8 @@
 #include "elements/ElemTypes.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
+#include "foundation/UtilFiles.h"
+#include "topics/ElementFactory.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
@@ -21,6 +25,7 @@ namespace {
 
 constexpr int kFormReplyKind = 57; // the Convert commands' kind of a form reply note
 constexpr int kToTopicUndo = 8;
+constexpr int kToAttachmentUndo = 9;
 constexpr int kAskContinue = 1;
 
 // Paragraph text without its commands (links keep their visible text).
@@ -90,6 +95,8 @@ int CDocData::ConvertInto(int typeCode, int arg)
 {
     if (typeCode == ET_TOPIC)
         return ConvertToTopic();
+    if (typeCode == ET_ATTACHMENT && GetTypeCode() == ET_NOTE)
+        return ConvertToAttachment();
     if (typeCode == kFormReplyKind && GetTypeCode() == ET_NOTE)
         return SetFormReply();
     if (typeCode == ET_NOTE && GetTypeCode() == ET_NOTE)
@@ -194,4 +201,62 @@ CCollectionData* CDocData::BuildTopicOfText()
     if (count > 0)
         topic->GetChildAt(count - 1)->SetCaption(std::string()); // the first piece
     return topic;
+}
+
+bool CDocData::CanBecomeAttachment() { return GetTypeCode() == ET_NOTE; }
+
+int CDocData::ConvertToAttachment()
+{
+    CCollectionData* parent = GetParent();
+    if (!parent || GetReadOnlySource() || !ConfirmAttachmentsLost())
+        return 1;
+    EnsureBodyLoaded();
+    // The file is written from a copy without the attachments (the user agreed to lose them);
+    // the note itself goes unchanged into the undo record.
+    std::string rtf;
+    {
+        CUndoSuspender quiet;
+        std::unique_ptr<CElementData> made(CreateSameType());
+        CDocData* copy = made ? made->AsDocument() : nullptr;
+        if (!copy)
+            return 0;
+        copy->CopyDocAttributes(*this, false);
+        std::string text = m_strText;
+        RemoveAttachmentCommandsFrom(text);
+        copy->m_strText = text;
+        if (!DocumentHost().rtfWriter.Get().RtfOfNote(*copy, rtf))
+            return 0;
+    }
+    std::unique_ptr<CElementData> item(CreateElementOfType(ET_ATTACHMENT));
+    if (!item)
+        return 0;
+    const std::string title = GetFileTitlePart(GetCaption());
+    {
+        CUndoSuspender quiet;
+        item->CopyFrom(*this, false, true);
+        item->SetCaption(title);
+        if (!item->AttachFileFromPath((title.empty() ? std::string("Note") : title) + ".rtf", rtf.data(), rtf.size()))
+            return 0;
+    }
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        CElementAutoLock lock(this);
+        const int index = parent->IndexOf(this, 1);
+        item->SetStamp(GetStamp());
+        if (index < 0 || parent->InsertChildWithClones(index, item.get(), false) < INSERT_NO_SELECTOR_ROOM) {
+            if (index >= 0)
+                SafeMessageBox("Out of room in topic.", Msg::IconStop);
+            item->SetStamp(0);
+            CUndoSuspender quiet;
+            item.reset();
+            return 0;
+        }
+        CElementData* made = item.release();
+        made->SetChanged(true, true);
+        recorded = CreateUndoRecord(this, parent, index, kToAttachmentUndo, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    parent->RemoveChildWithClones(this, !recorded);
+    return 1;
 }

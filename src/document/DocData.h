@@ -231,6 +231,9 @@ public:
     // The kinds of the folders above that the note may change into (DocumentHost().conversions).
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     int ConvertToTopic();
+    // A plain note becomes an Attachment item holding it as the RTF file "<caption>.rtf".
+    bool CanBecomeAttachment() override;
+    int ConvertToAttachment();
     // Asks before attachments are lost; true to go on.
     bool ConfirmAttachmentsLost();
     // Mail addresses of the text and its recipient links (DocUtilities.cpp).

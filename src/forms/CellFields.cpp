@@ -12,6 +12,7 @@
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -23,7 +24,10 @@
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "forms/ListField.h"
+#include "forms/TextForm.h"
 #include "platform/Archive.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -41,6 +45,8 @@ constexpr int kToDateFieldUndo = 18;
 constexpr int kToCurrencyFieldUndo = 19;
 constexpr int kToListFieldUndo = 20;
 constexpr int kToCheckBoxUndo = 21;
+constexpr int kToFormUndo = 13;
+constexpr int kToHtmlNoteUndo = 7;
 
 const CItemToolbarButton kToolbar[kCellFieldToolbarButtons] = {
     {697, 31, "Format Font", 0, 1}, {700, 81, "Remove Formatting", 0, 5}, {0, -1, "---- Separator", 0, 0},
@@ -294,6 +300,36 @@ int ConvertToTextLikeField(CDocData& note, int typeCode)
     return ReplaceFieldBy(note, made, undoCode);
 }
 
+// A note without text forms stays as it is.
+int ConvertToForm(CDocData& note)
+{
+    if (!(note.GetDocFlags() & DOCF_TEXT_FORMS) || note.IsReadOnly(true))
+        return 1;
+    CElementData* form = ConvertTextFormToForm(note);
+    if (!form)
+        return 0;
+    CElementRef made(form);
+    const int result = ReplaceFieldBy(note, form, kToFormUndo);
+    if (result == 1 && made.Get() && CElementModel::GetRootFile())
+        made.Get()->MakeCurrent(false, false, 0);
+    return result;
+}
+
+// The note's rich text as the page of a new HTML note.
+int ConvertToHtmlNote(CDocData& note)
+{
+    auto* field = new (std::nothrow) CHTMLField;
+    if (!field)
+        return 0;
+    {
+        CUndoSuspender quiet;
+        note.EnsureTextLoaded();
+        field->CElementData::CopyFrom(note, false, true);
+        field->SetHtml(FormsHost().htmlPages.Get().DocumentToHtmlSpan(note));
+    }
+    return ReplaceFieldBy(note, field, kToHtmlNoteUndo);
+}
+
 class CNoteCellFieldConversions final : public INoteConversions
 {
 public:
@@ -305,11 +341,21 @@ public:
         switch (typeCode) {
         case ET_LIST_FIELD: case ET_CHECKBOX_FIELD: case ET_TEXT_FIELD: case ET_NUMERIC_FIELD: case ET_DATE_FIELD:
         case ET_CURRENCY_FIELD: return true;
+        case ET_FORM: return (note.GetDocFlags() & DOCF_TEXT_FORMS) != 0;
+        case ET_HTML_FIELD: return true;
         default: return false;
         }
     }
     bool ConvertNote(CDocData& note, int typeCode, int& result) override
     {
+        if (typeCode == ET_FORM && note.GetTypeCode() == ET_NOTE) {
+            result = ConvertToForm(note);
+            return true;
+        }
+        if (typeCode == ET_HTML_FIELD && note.GetTypeCode() == ET_NOTE) {
+            result = ConvertToHtmlNote(note);
+            return true;
+        }
         if (!ConvertsNote(note, typeCode))
             return false;
         if (IsTextLikeKind(typeCode)) {

@@ -173,5 +173,5 @@ private:
 // take that kind. The caption is the file's name without extension. Null, after the file error
 // or the table's own refusal was shown, when nothing could be read.
 std::unique_ptr<CDatabaseData> ImportDelimitedDatabase(const std::string& path);
-// The rows of such a text.
-std::vector<std::vector<std::string>> SplitDelimitedText(const std::string& text);
+// The rows of such a text; with a delimiter given, fields are split at it alone.
+std::vector<std::vector<std::string>> SplitDelimitedText(const std::string& text, char delimiter = 0);

@@ -44,12 +44,13 @@ int CauseOfErrno(int error)
 
 } // namespace
 
-std::vector<std::vector<std::string>> SplitDelimitedText(const std::string& text)
+std::vector<std::vector<std::string>> SplitDelimitedText(const std::string& text, char delimiter)
 {
     std::vector<std::vector<std::string>> rows;
-    const std::size_t firstLineEnd = text.find_first_of("\r\n");
-    const std::string firstLine = text.substr(0, firstLineEnd);
-    const char delimiter = firstLine.find('\t') != std::string::npos ? '\t' : ',';
+    if (delimiter == 0) {
+        const std::string firstLine = text.substr(0, text.find_first_of("\r\n"));
+        delimiter = firstLine.find('\t') != std::string::npos ? '\t' : ',';
+    }
     std::vector<std::string> row;
     std::string field;
     bool quoted = false, fieldStarted = false, rowStarted = false;

@@ -135,4 +135,5 @@ void InstallGrid()
     INoteConversions* previous = DocumentHost().conversions.Install(&Conversions());
     if (previous != &Conversions())
         Conversions().next = previous;
+    InstallTableNoteConversions();
 }

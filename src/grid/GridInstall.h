@@ -9,3 +9,6 @@ void InstallGridWindows();
 class INoteConversions;
 // A note's change into a report, before the conversions installed earlier.
 INoteConversions& GetReportNoteConversions();
+// A note's change into a database or a grid, before the conversions installed earlier.
+INoteConversions& GetTableNoteConversions();
+void InstallTableNoteConversions();

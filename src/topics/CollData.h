@@ -390,6 +390,9 @@ public:
     int BulletsAndNumberingCommand();
     void ResetLayoutArraysTree();
     void CopyColumnLayout(const CCollectionData& other);
+    // Copies of the source's children (only the shown ones while a frame copy or duplicate runs in
+    // filter mode) become this topic's, which has none yet; the column layout follows them.
+    void CopyChildrenFrom(const CCollectionData& source);
 
     // ---- Topic versions of element operations --------------------------------------------------
     // Setting Read-Only first lets the data files below give up write access.
@@ -452,6 +455,10 @@ public:
     virtual int ChangeIntoFile(bool shared, int arg);
     virtual int ChangeIntoForm();
     virtual int ChangeIntoDatabase(bool grid);
+    // An empty topic replaced by a web page of its caption's address (not made current).
+    virtual int ChangeIntoWebPage();
+    // A Recycle Bin with copies of the topic's part and children in its place (made current).
+    virtual int ChangeIntoRecycleBin();
     // A new database made of the children, owned by the caller; lost: something is left out.
     virtual CElementData* ExportAsFields(bool& lost, bool grid);
     // The topic replaced by a note of its summary (the registered converter; 1 when none is).

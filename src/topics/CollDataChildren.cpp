@@ -54,7 +54,14 @@ CCollectionData::CCollectionData(const CCollectionData& source, bool copyContext
 {
     m_Children.reserve(0);
     CopyDisplayFlags(source);
+    CopyChildrenFrom(source);
+    if (copyContexts)
+        CopyContextsFrom(source);
+}
 
+void CCollectionData::CopyChildrenFrom(const CCollectionData& source)
+{
+    ASSERT(m_Children.empty());
     const bool visibleOnly = (IsFilterModeOn() && IsFrameCopying()) || IsDuplicating();
     auto takes = [visibleOnly](CElementData* child) { return !visibleOnly || child->IsFilterMarked(); };
     size_t reserve = source.m_Children.size();
@@ -86,8 +93,6 @@ CCollectionData::CCollectionData(const CCollectionData& source, bool copyContext
     m_nFirstStale = -1;
     if (m_Children.size() == source.m_Children.size())
         CopyColumnLayout(source);
-    if (copyContexts)
-        CopyContextsFrom(source);
 }
 
 CCollectionData::CCollectionData(const CCollectionData& source, WithoutChildren) : CElementData(source)

@@ -77,7 +77,8 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
             allowed = answer(plain ? (expanded || GetParentElement() != nullptr) : GetParentElement() != nullptr);
             break;
         case ET_WEB_PAGE:
-            allowed = answer(IsEmpty() && (plain || (AsFile() && TopicsHost().dataFiles.Get().IsFileLoaded(this))));
+            // A data-file item is not offered: its conversions do not hand it to the Recycle Bin yet.
+            allowed = answer(IsEmpty() && plain);
             break;
         case ET_DELIVERY:
             allowed = answer(IsEmpty() && (!AsFile() || TopicsHost().dataFiles.Get().IsFileLoaded(this)));
@@ -86,7 +87,8 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
             allowed = answer(!AsForm() && IsEmpty() && plain);
             break;
         case ET_RECYCLE_BIN:
-            allowed = answer(GetParentElement() && HasState(State::OperationsAllowed) && !AsForm());
+            allowed = answer(GetParentElement() && HasState(State::OperationsAllowed) && !AsForm() && !AsFile() &&
+                            GetTypeCode() != ET_RECYCLE_BIN);
             break;
         case 58:
             allowed = answer(plain && !IsSyncbase() && !IsInForeignRecycleBin(false));

@@ -7,6 +7,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
@@ -16,6 +17,8 @@ constexpr int kChangeIntoFileUndo = 15;
 constexpr int kChangeIntoFormUndo = 13;
 constexpr int kChangeIntoDatabaseUndo = 12;
 constexpr int kChangeIntoGridUndo = 10;
+constexpr int kChangeIntoWebPageUndo = 25;
+constexpr int kChangeIntoRecycleBinUndo = 26;
 constexpr int kKeptBesideUndo = 90;
 constexpr int kSharedFileTarget = 49;
 
@@ -61,6 +64,25 @@ int ReplaceTopicBy(CCollectionData& topic, CElementData* made, int undoCode, boo
     return 1;
 }
 
+// One undo step for the records made while it lives, unless a step is open already.
+class CUndoStepUnlessOpen
+{
+public:
+    CUndoStepUnlessOpen() : m_own(!IsUndoStepOpen())
+    {
+        if (m_own) BeginUndoStep();
+    }
+    ~CUndoStepUnlessOpen()
+    {
+        if (m_own) EndUndoStep();
+    }
+    CUndoStepUnlessOpen(const CUndoStepUnlessOpen&) = delete;
+    CUndoStepUnlessOpen& operator=(const CUndoStepUnlessOpen&) = delete;
+
+private:
+    bool m_own;
+};
+
 } // namespace
 
 CCollectionData* BuildTopicSummary(CCollectionData& topic)
@@ -84,6 +106,8 @@ int CCollectionData::ConvertInto(int typeCode, int arg)
     case ET_FORM: return ChangeIntoForm();
     case ET_DATABASE: return ChangeIntoDatabase(false);
     case ET_GRID: return ChangeIntoDatabase(true);
+    case ET_WEB_PAGE: return ChangeIntoWebPage();
+    case ET_RECYCLE_BIN: return ChangeIntoRecycleBin();
     default: return CElementData::ConvertInto(typeCode, arg);
     }
 }
@@ -160,6 +184,8 @@ int CCollectionData::ChangeIntoDatabase(bool grid)
     const int index = parent->IndexOf(this, 1);
     ASSERT(index >= 0);
     if (index < 0) return 0;
+    // Notes of the topic changed into forms by the export are undone with the topic's change.
+    CUndoStepUnlessOpen step;
     bool lost = false;
     CElementData* database = ExportAsFields(lost, grid);
     if (!database) return 0;
@@ -175,5 +201,62 @@ int CCollectionData::ChangeIntoDatabase(bool grid)
     if (CElementModel::GetRootFile()) database->MakeCurrent(false, false, 0);
     RecordUndo(database, kKeptBesideUndo);
     ClearRedoList();
+    return 1;
+}
+
+int CCollectionData::ChangeIntoWebPage()
+{
+    // A data-file item would have to go to the Recycle Bin with its file: not offered here.
+    if (!GetParent() || IsReadOnly(true) || AsFile()) return 1;
+    CElementData* page = CreateElementOfType(ET_WEB_PAGE);
+    if (!page) return 0;
+    // The caption is the page's address; asking for the address once fixes it, so that a later
+    // change of the caption leaves the address alone.
+    page->SetCaption(GetCaption());
+    std::string address;
+    page->GetCaptionWithPath(address, 0);
+    return ReplaceTopicBy(*this, page, kChangeIntoWebPageUndo, false);
+}
+
+int CCollectionData::ChangeIntoRecycleBin()
+{
+    CCollectionData* parent = GetParent();
+    if (!parent || IsReadOnly(true) || AsFile()) return 1;
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        CElementAutoLock ownLock(this);
+        CElementData* made = CreateElementOfType(ET_RECYCLE_BIN);
+        CCollectionData* bin = made ? made->AsCollection() : nullptr;
+        if (!bin) {
+            DeleteUnrecorded(made);
+            return 0;
+        }
+        {
+            // The copies are the bin's from the start, not items deleted into it.
+            CUndoSuspender quiet;
+            bin->CopyStateFrom(*this, true, true);
+            bin->CopyChildrenFrom(*this);
+            bin->CopyContextsFrom(*this);
+        }
+        if (bin->IsSyncbase() || bin->GetSyncItem()) bin->DeleteSyncItem();
+        bin->SetStamp(GetStamp());
+
+        const int index = parent->IndexOf(this, 1);
+        const int inserted = index < 0 ? int(INSERT_REFUSED) : parent->InsertChildWithClones(index, bin, false);
+        if (inserted < INSERT_NO_SELECTOR_ROOM) {
+            SafeMessageBox("Could not create a Recycle Bin.", Msg::IconStop);
+            // Its stamp is the topic's: the bin must not take it along when it goes.
+            bin->SetStamp(0);
+            DeleteUnrecorded(bin);
+            return 0;
+        }
+        if (inserted == INSERT_NO_SELECTOR_ROOM) SafeMessageBox(kNoRoomText, Msg::IconInformation);
+        bin->SetChanged(true, true);
+        if (CElementModel::GetRootFile()) bin->MakeCurrent(false, false, 0);
+        recorded = CreateUndoRecord(this, parent, index, kChangeIntoRecycleBinUndo, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    parent->RemoveChildWithClones(this, !recorded);
     return 1;
 }

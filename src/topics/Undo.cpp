@@ -984,6 +984,8 @@ void BeginUndoStep()
     g_stepStart = true;
 }
 
+bool IsUndoStepOpen() { return g_stepOpen; }
+
 void ContinueUndoStep()
 {
     if (UndoSuspendCount != 0)

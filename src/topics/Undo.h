@@ -81,6 +81,8 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
 // Whether an undo or redo step is being replayed now.
 bool IsUndoReplaying();
 void BeginUndoStep();
+// Whether a step opened by BeginUndoStep or ContinueUndoStep takes the records made now.
+bool IsUndoStepOpen();
 void EndUndoStep();
 // Opens a step whose records join the step at the head of the undo list.
 void ContinueUndoStep();

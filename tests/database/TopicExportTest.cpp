@@ -245,3 +245,30 @@ TEST_F(TopicExportTest, LostDataKeepsTheTopicBesideTheDatabase)
     ASSERT_EQ(root->GetChildCount(1), 1);
     EXPECT_EQ(root->GetChild(0, 1), topic);
 }
+
+TEST_F(TopicExportTest, ATextFormNoteBecomesAFormFirstAndOneUndoPutsAllBack)
+{
+    CCollectionData* topic = AddTopic("Contacts");
+    CElementData* formNote = NewNote("card", "Name [Ann] Town [Oslo]");
+    formNote->AsDocument()->SetDocFlags(formNote->AsDocument()->GetDocFlags() | DOCF_TEXT_FORMS);
+    AddLowest(topic, formNote);
+    const std::string formNoteText = formNote->AsDocument()->GetTextRef();
+    const int steps = GetUndoStepCount();
+
+    ASSERT_EQ(topic->ChangeInto(ET_DATABASE, 0), 1);
+    CDatabaseData* db = root->GetChild(0, 1)->AsDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(ColumnCaptions(db), (std::vector<std::string>{"Name", "Town"}));
+    EXPECT_EQ(Cell(db, "Name", 0), "Ann");
+    EXPECT_EQ(Cell(db, "Town", 0), "Oslo");
+    EXPECT_EQ(GetUndoStepCount(), steps + 1) << "the note's change and the topic's are one step";
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(root->GetChild(0, 1), topic);
+    ASSERT_EQ(topic->GetChildCount(1), 1);
+    CElementData* back = topic->GetChild(0, 1);
+    EXPECT_EQ(back->GetTypeCode(), ET_NOTE);
+    EXPECT_EQ(back->GetCaption(), "card");
+    EXPECT_EQ(back->AsDocument()->GetTextRef(), formNoteText);
+    EXPECT_EQ(GetUndoStepCount(), steps);
+}

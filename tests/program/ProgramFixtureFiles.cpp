@@ -27,6 +27,7 @@
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
+#include "attachments/RecycleBin.h"
 #include "topics/ElementFactory.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
@@ -43,6 +44,7 @@ void PrepareModel()
         RegisterDocumentModel();
         RegisterAttachments();
         RegisterAttachmentItems();
+        RegisterRecycleBins();
         RegisterFileLinks();
         RegisterForms();
         RegisterDatabases();
