@@ -11,12 +11,14 @@
 #include <strings.h>
 
 #include "attachments/Attachment.h"
+#include "attachments/FolderScan.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
+#include "elements/SearchQuery.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Messages.h"
@@ -314,6 +316,28 @@ int CAttachmentData::GetSearchType() const
 {
     const CSelectorFileAttachment* file = GetAttachment();
     return file && file->IsShownAsImage() ? kSearchAsImage : kSearchAsFile;
+}
+
+int CAttachmentData::MatchSearch(CSearchQuery* search)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!search || !file || !file->IsTextFile())
+        return CElementData::MatchSearch(search);
+    std::string bytes;
+    file->ReadAsText(bytes);
+    const std::string text = FileTextForSearch(bytes);
+    if (search->UsesExpression() && search->SearchesTexts() && !text.empty()) {
+        // One text for the whole expression, so that its terms may be met in caption and file.
+        std::string whole = search->SearchesCaptions() ? GetSearchCaption() : std::string();
+        if (!whole.empty())
+            whole += '\n';
+        whole += text;
+        return search->CountMatches(whole, this, false);
+    }
+    int hits = CElementData::MatchSearch(search);
+    if ((hits == 0 || search->IsCountAll()) && search->SearchesTexts())
+        hits += search->CountMatches(text, this, false);
+    return hits;
 }
 
 bool CAttachmentData::CanBecomeDataFile()

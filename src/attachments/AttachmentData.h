@@ -42,6 +42,8 @@ public:
     int GetTypeGroup() const override { return EG_ITEM; }
     int GetSettingsType() const override { return ET_ATTACHMENT; }
     int GetSearchType() const override;
+    // A text file's text is searched with the caption; other files as the element alone.
+    int MatchSearch(CSearchQuery* search) override;
     int GetKindIcon() override { return kAttachmentIcon; }
     bool CanBecomeDataFile() override;
     void GetCaptionWithPath(std::string& out, int maxLength) override;
