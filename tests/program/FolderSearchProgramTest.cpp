@@ -28,6 +28,7 @@ struct CFoundItem {
 bool ReadManagerChildren(const std::string& path, const std::string& caption, bool& managerMarked,
                          std::vector<CFoundItem>& children)
 {
+    PrepareModel();
     CFileData file;
     file.SetPath(path);
     if (file.LoadWithProgress(OF_NO_CREATE) != 0)
@@ -58,6 +59,7 @@ TEST(ProgramFolderSearch, AWordInAFileOfACollapsedFileManagerIsFoundAndItsNoteKe
     std::ofstream(folder + "/plans.txt", std::ios::binary) << "buy a quince tomorrow\r\n";
     std::ofstream(folder + "/other.txt", std::ios::binary) << "nothing to see\r\n";
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the root file";
+    PrepareModel();
     {
         CFileManagerData manager;
         manager.CElementData::SetCaption("Linked");
