@@ -18,6 +18,7 @@
 #include "document/DocData.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
+#include "elements/PrintContext.h"
 #include "elements/SearchQuery.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
@@ -338,6 +339,27 @@ int CAttachmentData::MatchSearch(CSearchQuery* search)
     if ((hits == 0 || search->IsCountAll()) && search->SearchesTexts())
         hits += search->CountMatches(text, this, false);
     return hits;
+}
+
+int CAttachmentData::PrintItem(CPrintContext& context)
+{
+    if (!context.EnsureSpace() || !PrintCaption(context, nullptr))
+        return 0;
+    CSelectorFileAttachment* file = GetAttachment();
+    if (!file || !file->IsShownAsImage() || !file->DecodePicture())
+        return 1;
+    // A note of its own holds a copy of the file, shown as the picture; it prints below the
+    // heading across the body's width.
+    CDocData note;
+    if (!FillNoteFromFile(*file, note))
+        return 1;
+    int width = 0, height = 0;
+    note.MeasureForPrint(context, &width, &height);
+    if (height <= 0)
+        return 1;
+    note.DrawForPrint(context, RECT{context.left, context.y, context.right, context.y + height});
+    context.y += height;
+    return 1;
 }
 
 bool CAttachmentData::CanBecomeDataFile()
