@@ -16,6 +16,7 @@
 #include "app/ExternalRequests.h"
 #include "attachments/AttachmentsHost.h"
 #include "elements/ElemReplace.h"
+#include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
 #include "foundation/UtilFiles.h"
 #include "platform/AsciiText.h"
@@ -573,6 +574,15 @@ bool CFolderLinkData::ApplyFilter(bool apply, CSearchQuery* search)
             m_dwDisplayState |= DS_EXPANDED_FILTER;
         else
             m_dwDisplayState &= ~DS_EXPANDED_FILTER;
+        if (search && search->GetBase() == this) {
+            // Hits whose files went since the scan leave again: a refresh in filter mode
+            // removes the marked children that have no file.
+            IElementHost& application = ElementsHost().application.Get();
+            const bool filtering = application.IsFilterModeOn();
+            application.SetFilterModeFlag(true);
+            Refresh(false);
+            application.SetFilterModeFlag(filtering);
+        }
     }
     SetStateBits(hitBits, true);
     return true;

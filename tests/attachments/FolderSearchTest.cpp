@@ -33,8 +33,10 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 class CRootHost : public IElementHost
 {
 public:
-    bool IsFilterModeOn() override { return false; }
+    bool IsFilterModeOn() override { return filterMode; }
+    void SetFilterModeFlag(bool on) override { filterMode = on; }
     CTestRootFile root;
+    bool filterMode = false;
 };
 
 // Notes for text files, the rest file links (as the program's maker does for the kinds it shows).
@@ -239,6 +241,19 @@ TEST_F(FolderSearchTest, ASearchWithoutCriteriaCountsAndMakesEveryEntryInScope)
     EXPECT_EQ(Run(), 1 + 2);
     m_search->ApplyResults(true, false, false);
     EXPECT_EQ(Marked(*m_manager), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(FolderSearchTest, AHitWhoseFileWentBeforeTheFilterLeavesAgainAtTheStartingItem)
+{
+    Write(Path("kept.txt"), "a quince");
+    Write(Path("gone.txt"), "a quince");
+    ASSERT_EQ(Prepare(m_manager, "quince", false), 1 + 2);
+    EXPECT_EQ(Run(), 2);
+    ASSERT_EQ(::unlink(Path("gone.txt").c_str()), 0);
+    m_search->ApplyResults(true, false, false);
+    EXPECT_EQ(Marked(*m_manager), (std::vector<std::string>{"kept.txt"}));
+    EXPECT_EQ(m_manager->GetChildCount(), 1) << "the item made for the file that went is removed";
+    EXPECT_FALSE(m_host.filterMode) << "the filter mode is back as it was";
 }
 
 TEST_F(FolderSearchTest, EscapeEndsTheScanAndLeavesThePartialTree)
