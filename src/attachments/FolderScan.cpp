@@ -92,12 +92,47 @@ bool NameMatchesMask(const std::string& mask, const std::string& name)
     return false;
 }
 
-// The matches of the search in a name: every one with count-all, else 1 or 0.
+// Whether the bytes hold text beyond ASCII that is well-formed UTF-8 (the shortest forms of
+// characters up to U+10FFFF, no surrogates).
+bool IsUtf8BeyondAscii(const std::string& bytes)
+{
+    bool beyond = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        beyond = true;
+        size_t length = 0;
+        char32_t c = 0;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, c = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, c = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, c = lead & 0x07;
+        else
+            return false;
+        if (i + length > bytes.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return beyond;
+}
+
+// The matches of the search in a name on disk, read as the caption of its item would be.
 int CountNameMatches(CSearchQuery& search, const std::string& name)
 {
-    if (search.GetKey().HasStyleCriteria())
-        return 0; // a name on disk has no styles
-    return CountTextMatches(search, name);
+    return CountTextMatches(search, Utf8ToCodePage(name));
 }
 
 } // namespace
@@ -129,9 +164,12 @@ CFolderLinkData::CSearchFile::CSearchFile(std::string filePath, int type)
 
 std::string FileTextForSearch(const std::string& bytes)
 {
+    // UTF-8 text is read in the code page of the program's texts, so that its keys meet it.
+    const std::string converted = IsUtf8BeyondAscii(bytes) ? Utf8ToCodePage(bytes) : std::string();
+    const std::string& source = converted.empty() ? bytes : converted;
     std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
+    text.reserve(source.size());
+    for (const char c : source) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '\r')
             continue;

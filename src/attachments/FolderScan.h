@@ -40,8 +40,9 @@ int GetScanSearchType(const std::string& path);
 // file link.
 CElementData* NewFolderItemForFile(const std::string& path, const std::string& caption);
 
-// A file's bytes as the search reads them: carriage returns removed, and the bytes the note
-// text would take for its own commands shown as blanks, so that they match nothing.
+// A file's bytes as the search reads them: UTF-8 text in the program's code page, carriage
+// returns removed, and the bytes the note text would take for its own commands shown as blanks,
+// so that they match nothing.
 std::string FileTextForSearch(const std::string& bytes);
 // The matches of the search's key (or expression) in a file's text: every one with count-all,
 // else 1 or 0.

@@ -256,6 +256,27 @@ TEST_F(FolderSearchTest, AHitWhoseFileWentBeforeTheFilterLeavesAgainAtTheStartin
     EXPECT_FALSE(m_host.filterMode) << "the filter mode is back as it was";
 }
 
+TEST_F(FolderSearchTest, UnicodeNamesAndTextsMeetKeysInTheProgramsCodePage)
+{
+    Write(Path("Caf\xC3\xA9.txt"), "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+    Write(Path("plain.txt"), "creme brulee");
+    struct Case {
+        const char* key;
+        uint16_t lookIn;
+        int hits;
+    } cases[] = {
+        {"caf\xE9", CSearchQuery::SF_CAPTIONS, 1},
+        {"CAF\xC9", CSearchQuery::SF_CAPTIONS, 1},
+        {"cr\xE8me", CSearchQuery::SF_TEXTS, 1},
+        {"creme", CSearchQuery::SF_TEXTS, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Prepare(m_manager, c.key, false), 1 + 2);
+        m_search->SetLookIn(c.lookIn);
+        EXPECT_EQ(Run(), c.hits) << c.key;
+    }
+}
+
 TEST_F(FolderSearchTest, EscapeEndsTheScanAndLeavesThePartialTree)
 {
     class CEscapeQuery : public CSearchQuery
@@ -287,6 +308,10 @@ TEST(FileTextSearch, TheReaderTakesCarriageReturnsAndCommandBytesOut)
         {std::string("x\x01y\0z", 5), "x y z"},
         {"tab\tkept\n", "tab\tkept\n"},
         {"", ""},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"}, // UTF-8 in the code page
+        {"caf\xE9 only", "caf\xE9 only"},                 // not UTF-8: the bytes as they are
+        {"\xC3\xA9\xC3", "\xC3\xA9\xC3"},                 // cut short: not UTF-8 either
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                 // a surrogate is not UTF-8
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileTextForSearch(c.bytes), c.text);
