@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (fd >= 0)
         ::close(fd);
     g_path = pattern;
+    std::atexit([] { std::remove(g_path.c_str()); });
     return 0;
 }
 
