@@ -34,6 +34,7 @@ table=(
     "delimited 4096 50000"
     "flatods 4096 50000"
     "folderpaths 1024 50000"
+    "filesearch 4096 50000"
     "dbf 4096 50000"
     "pastedtext 2048 5000"
     "dictionary 4096 3000"

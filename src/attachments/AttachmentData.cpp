@@ -11,12 +11,15 @@
 #include <strings.h>
 
 #include "attachments/Attachment.h"
+#include "attachments/FolderScan.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
+#include "elements/PrintContext.h"
+#include "elements/SearchQuery.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Messages.h"
@@ -314,6 +317,49 @@ int CAttachmentData::GetSearchType() const
 {
     const CSelectorFileAttachment* file = GetAttachment();
     return file && file->IsShownAsImage() ? kSearchAsImage : kSearchAsFile;
+}
+
+int CAttachmentData::MatchSearch(CSearchQuery* search)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!search || !file || !file->IsTextFile())
+        return CElementData::MatchSearch(search);
+    std::string bytes;
+    file->ReadAsText(bytes);
+    const std::string text = FileTextForSearch(bytes);
+    if (search->UsesExpression() && search->SearchesTexts() && !text.empty()) {
+        // One text for the whole expression, so that its terms may be met in caption and file.
+        std::string whole = search->SearchesCaptions() ? GetSearchCaption() : std::string();
+        if (!whole.empty())
+            whole += '\n';
+        whole += text;
+        return search->CountMatches(whole, this, false);
+    }
+    int hits = CElementData::MatchSearch(search);
+    if ((hits == 0 || search->IsCountAll()) && search->SearchesTexts())
+        hits += search->CountMatches(text, this, false);
+    return hits;
+}
+
+int CAttachmentData::PrintItem(CPrintContext& context)
+{
+    if (!context.EnsureSpace() || !PrintCaption(context, nullptr))
+        return 0;
+    CSelectorFileAttachment* file = GetAttachment();
+    if (!file || !file->IsShownAsImage() || !file->DecodePicture())
+        return 1;
+    // A note of its own holds a copy of the file, shown as the picture; it prints below the
+    // heading across the body's width.
+    CDocData note;
+    if (!FillNoteFromFile(*file, note))
+        return 1;
+    int width = 0, height = 0;
+    note.MeasureForPrint(context, &width, &height);
+    if (height <= 0)
+        return 1;
+    note.DrawForPrint(context, RECT{context.left, context.y, context.right, context.y + height});
+    context.y += height;
+    return 1;
 }
 
 bool CAttachmentData::CanBecomeDataFile()

@@ -42,6 +42,11 @@ public:
     int GetTypeGroup() const override { return EG_ITEM; }
     int GetSettingsType() const override { return ET_ATTACHMENT; }
     int GetSearchType() const override;
+    // A text file's text is searched with the caption; other files as the element alone.
+    int MatchSearch(CSearchQuery* search) override;
+    // The heading, then a picture shown as image the way a note prints its pictures; a file
+    // shown as an icon prints its heading alone.
+    int PrintItem(CPrintContext& context) override;
     int GetKindIcon() override { return kAttachmentIcon; }
     bool CanBecomeDataFile() override;
     void GetCaptionWithPath(std::string& out, int maxLength) override;

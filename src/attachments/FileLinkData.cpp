@@ -79,25 +79,6 @@ struct CRefreshPathGuard {
 };
 thread_local std::vector<CRefreshPathGuard::Entry> CRefreshPathGuard::t_stack;
 
-// The item for a file of the folder: a kind that shows the file when there is one, else a link.
-CElementData* NewItemForFile(const std::string& path, const std::string& caption)
-{
-    int type = GetFileTypeFromExtension(path);
-    if (AttachmentsHost().folderItems.Get().CanShowFileType(type)) {
-        if (type == 2)
-            type = 0;
-        if (type != 1)
-            if (CElementData* item = AttachmentsHost().folderItems.Get().CreateItemForFile(path, type))
-                return item;
-    }
-    auto* link = new (std::nothrow) CFileLinkData;
-    if (!link)
-        return nullptr;
-    link->CElementData::SetCaption(caption);
-    link->SetPath(path);
-    return link;
-}
-
 } // namespace
 
 
@@ -386,7 +367,7 @@ bool CFolderLinkData::AddNewChildren(bool force, bool expandedOnlyBelow)
             }
             item = link;
         } else {
-            item = NewItemForFile(path, caption);
+            item = NewFolderItemForFile(path, caption);
         }
         if (!item)
             continue;

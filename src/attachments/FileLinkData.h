@@ -14,7 +14,7 @@
 
 class CAttachmentList;
 class CFileManagerData;
-class CSearch;
+struct CScanCounts;
 
 // ---- Path helpers ----------------------------------------------------------------------------
 
@@ -141,9 +141,28 @@ public:
     int SaveAttachmentsIntoFolder(CAttachmentList& list);
 
     // ---- Folder scan for search and import
-    // The scan tree's count of entries in scope, -1 when aborted.
-    int Scan(bool recursive, CSearch* search, bool restrictToMarked);
+    // The scan tree's count of entries in scope, -1 when aborted (Escape during a search).
+    int Scan(bool recursive, CSearchQuery* search, bool restrictToMarked);
     void DropScanTree(bool children);
+    // A search enters the folder's files through the scan tree (FolderScan.cpp): the
+    // preparation step builds it, the test searches names and contents, the filter makes items
+    // of the hits and drops it.
+    bool IsInSearchScope(CSearchQuery* search) override;
+    bool MatchesFilter(CSearchQuery* filter) override;
+    int SearchStep(CSearchQuery* search, bool markedOnly) override;
+    int MatchSearch(CSearchQuery* search) override;
+    // The hit entries of the last test.
+    int GetSearchHitCount() override;
+    bool ApplyFilter(bool apply, CSearchQuery* search) override;
+    bool ReportsHitsPerFile() const override { return m_pScanTree != nullptr; }
+    void ReleaseSearchData() override;
+    // The entries a search visits: the scan's count while a tree stands, else 1 in scope.
+    int GetSearchCount(CSearchQuery* search);
+    // Adds the tree's entries that the search does not enter.
+    void CountExcluded(CSearchQuery& search, CScanCounts& counts) const;
+    // The hits of the scan folder become children (existing ones are marked as hits); with all
+    // every entry in scope does.
+    void MakeHitItems(const CSearchFolder& folder, bool kindMatch, bool all);
     CSearchFolder* GetScanTree() const { return m_pScanTree.get(); }
     int GetScanResult() const { return m_nScanResult; }
     // Into a topic: the folder import (of a file manager or a folder link below one).
@@ -166,12 +185,14 @@ protected:
 
 private:
     bool RefreshLocked(bool force, bool expandedOnlyBelow, bool ignoreBusy);
+    void ClearChildHits();
     bool RemoveVanishedChildren(bool force, bool expandedOnlyBelow);
     bool AddNewChildren(bool force, bool expandedOnlyBelow);
 
     std::unique_ptr<CSearchFolder> m_pScanTree;
     int32_t m_nScanResult = 0;
     std::string m_strLastSearchMask;
+    bool m_bScanKindMatch = false;
     int32_t m_nBusy = 0;
     uint8_t m_nFlags = FL_STALE;
 };

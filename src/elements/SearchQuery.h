@@ -59,6 +59,10 @@ public:
     int32_t GetTextStartOffset() const { return m_nTextStart; }
 
     const std::string& GetSearchString() const { return m_strSearch; }
+    // The file-name mask that limits the files of linked folders; empty for every file.
+    const std::string& GetFileMask() const { return m_strFileMask; }
+    // No text and no style to look for: every item in scope is a hit.
+    bool HasNoCriteria() const { return m_strSearch.empty() && !m_key.HasStyleCriteria(); }
     const CSearchKey& GetKey() const { return m_key; }
     CSearchKey& GetKey() { return m_key; }
     const CRegularExpression& GetExpression() const { return m_expression; }
@@ -96,6 +100,7 @@ protected:
     CCalDate m_DateTo;
     int32_t m_nTextStart = 0;
     std::string m_strSearch;
+    std::string m_strFileMask;
     CSearchKey m_key;
     CRegularExpression m_expression;
 };

@@ -663,7 +663,9 @@ int CSearch::TestItem(CElementData* item, bool& tested)
         if (m_nFlags & SF_MARK_NONE) return 0;
         if (m_nFlags & SF_MARK_FROM_FILTER) return (item == m_pBase || item->IsFilterMarked()) ? 1 : 0;
         if (m_nFlags & SF_NEURAL) return NeuralCount(item) == m_nNeuralLevel ? 1 : 0;
-        return item->HasState(State::SearchHit1) ? 1 : 0;
+        if (!item->HasState(State::SearchHit1)) return 0;
+        // An item that reports its files counts the ones its last test found.
+        return item->ReportsHitsPerFile() ? std::max(1, item->GetSearchHitCount()) : 1;
     }
     const bool invert = (m_nFlags & SF_INVERT) != 0;
     const bool candidate = item->HasState(State::SearchHit2);
@@ -696,7 +698,10 @@ int CSearch::TestItem(CElementData* item, bool& tested)
 
 int CSearch::EvaluateCriteria(CElementData* item)
 {
-    if (m_strEffective.empty() && !m_key.HasStyleCriteria()) return 1; // every item in scope
+    if (m_strEffective.empty() && !m_key.HasStyleCriteria()) {
+        // Every item in scope; one that reports its files counts each of them.
+        return item->ReportsHitsPerFile() ? item->MatchSearch(this) : 1;
+    }
     switch (m_nFlags & SF_TYPE_MASK) {
     case SF_SIZE:
         return item->MatchSize(this) ? 1 : 0;

@@ -108,7 +108,6 @@ public:
     uint32_t GetStyles() const { return m_key.m_nStyles; }
     const std::string& GetFaceName() const { return m_key.m_strFontName; }
     int32_t GetColor() const { return m_key.m_nColor; }
-    const std::string& GetFileMask() const { return m_strFileMask; }
     const std::string& GetEffectiveKey() const { return m_strEffective; }
     int GetHits() const { return m_nHits; }
     int GetOccurrences() const { return m_nOccurrences; }
@@ -169,7 +168,6 @@ private:
     bool m_bCombinePending = false;
     bool m_bBaseFirst = false;
     bool m_bPollKeys = false;
-    std::string m_strFileMask;
     bool m_bKeyValid = false;
     std::string m_strEffective;
     bool m_bRestart = false;

@@ -19,6 +19,7 @@
 #include "support/TestMessageHost.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "search/Search.h"
 #include "support/RecordBytes.h"
 
 namespace {
@@ -340,3 +341,35 @@ TEST_F(AttachmentDataFile, TheFileKeptInTheAttachmentFolderComesBackFromTheCopy)
 }
 
 } // namespace
+
+TEST_F(AttachmentItem, ATextFilesTextIsSearchedWithTheCaptionAndOtherFilesAsTheItemAlone)
+{
+    const std::string text("a quince\r\nand one more Quince\0quince after the end", 50);
+    struct Case {
+        const char* fileName;
+        const char* caption;
+        const char* key;
+        bool countAll, expression;
+        int hits;
+    } cases[] = {
+        {"list.txt", "Shopping", "quince", false, false, 1},
+        {"list.txt", "quince jam", "quince", true, false, 1 + 2}, // the text ends at its zero byte
+        {"list.txt", "Shopping", "pear", false, false, 0},
+        {"list.bin", "Shopping", "quince", false, false, 0}, // not a text file: the item alone
+        {"list.bin", "quince", "quince", false, false, 1},
+        {"list.txt", "Shopping", "Shopping AND quince", false, true, 1}, // terms met across both
+        {"list.txt", "Shopping", "Shopping AND pear", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        CAttachmentData item;
+        item.SetCaption(c.caption);
+        ASSERT_TRUE(item.AttachFileFromPath(std::string("/somewhere/") + c.fileName, text.data(), text.size()));
+        CSearch search(&item, nullptr);
+        search.SetLookIn(CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS);
+        search.SetCountAll(c.countAll);
+        if (c.expression)
+            search.SetSearchType(CSearchQuery::SF_REGEXP);
+        search.SetSearchString(c.key);
+        EXPECT_EQ(item.MatchSearch(&search), c.hits) << c.fileName << " " << c.caption << " " << c.key;
+    }
+}

@@ -1,0 +1,341 @@
+// Searches over folder links through the search engine: words inside files of folders that have
+// no items yet, the filter making items of the hits (kept by the record), file masks, kinds that
+// take files out of scope, Escape during the scan, and the reader of the files' text.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attachments/FileLinkData.h"
+#include "attachments/FolderScan.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "search/Search.h"
+#include "support/ElementHosts.h"
+#include "support/RecordBytes.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr uint32_t kFolderLinkKind = 0x80;
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class CRootHost : public IElementHost
+{
+public:
+    bool IsFilterModeOn() override { return filterMode; }
+    void SetFilterModeFlag(bool on) override { filterMode = on; }
+    CTestRootFile root;
+    bool filterMode = false;
+};
+
+// Notes for text files, the rest file links (as the program's maker does for the kinds it shows).
+class CNoteMaker : public IFolderItemMaker
+{
+public:
+    bool CanShowFileType(int fileType) override { return fileType == 0 || fileType == 9; }
+    CElementData* CreateItemForFile(const std::string& path, int fileType) override
+    {
+        if (fileType != 0)
+            return nullptr;
+        auto* note = new CDocData;
+        note->SetCaption(GetPathDisplayName(path));
+        note->BindExternalFile(path, fileType, false);
+        return note;
+    }
+};
+
+class FolderSearchTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallElementHosts(&m_host);
+        SetThreadContext(&m_context);
+        RegisterDocumentModel();
+        RegisterFileLinks();
+        AttachmentsHost().folderItems.Install(&m_maker);
+        char pattern[] = "/tmp/kv-fsearch-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_root = new CCollectionData;
+        m_root->SetCaption("Root");
+        m_host.root = m_root;
+        m_manager = new CFileManagerData;
+        m_manager->CElementData::SetCaption("Shared");
+        m_manager->SetFolderPath(m_dir);
+        m_root->AppendChild(m_manager);
+    }
+    void TearDown() override
+    {
+        m_search.reset();
+        ClearUndoList();
+        ClearRedoList();
+        delete m_root;
+        m_host.root = nullptr;
+        AttachmentsHost().folderItems.Uninstall();
+        DeleteFolderTree(m_dir);
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+    }
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // A search over base for the kinds (the defaults plus folder links when asked); the count of
+    // entries the preparation step found.
+    int Prepare(CElementData* base, const std::string& key, bool withFolderLinks,
+                uint32_t mask1 = CSearchQuery::kDefaultMask1)
+    {
+        m_search = std::make_unique<CSearch>(nullptr, nullptr);
+        m_search->SetTypeMasks(withFolderLinks ? mask1 | kFolderLinkKind : mask1 & ~kFolderLinkKind,
+                               CSearchQuery::kDefaultMask2);
+        m_search->SetBase(base);
+        m_search->SetBaseFirst(true);
+        m_search->SetSearchString(key);
+        return base->SearchStep(m_search.get(), false);
+    }
+    int Run()
+    {
+        m_search->Restart();
+        return m_search->Run(true);
+    }
+
+    // Captions of the filter-marked children, sorted.
+    static std::vector<std::string> Marked(CCollectionData& topic)
+    {
+        std::vector<std::string> out;
+        for (CElementData* child : topic.GetChildArray())
+            if (child && child->IsFilterMarked())
+                out.push_back(child->GetCaption());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    CGlobalData m_context;
+    CRootHost m_host;
+    CNoteMaker m_maker;
+    std::string m_dir;
+    CCollectionData* m_root = nullptr;
+    CFileManagerData* m_manager = nullptr;
+    std::unique_ptr<CSearch> m_search;
+};
+
+TEST_F(FolderSearchTest, AWordInsideFilesOfACollapsedFileManagerIsFoundAndTheFilterMakesTheirItems)
+{
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0700), 0);
+    Write(Path("plans.txt"), "buy a quince\r\ntomorrow");
+    Write(Path("other.txt"), "nothing here");
+    Write(Path("sub/deep.txt"), "QUINCE jam");
+    Write(Path("sub/quiet.txt"), "none");
+    ASSERT_EQ(m_manager->GetChildCount(), 0) << "collapsed: no items for its files yet";
+
+    // The root's subtree with folder links among the kinds: the whole tree is scanned.
+    const int entries = Prepare(m_root, "quince", true);
+    EXPECT_EQ(entries, 1 + (1 + 2) + (1 + 2)) << "the root, the file manager's folder and files, the subfolder's";
+    EXPECT_EQ(Run(), 2) << "each file holding the word is a hit";
+    EXPECT_EQ(m_search->GetOccurrences(), 2);
+    m_search->ApplyResults(true, false, false);
+
+    EXPECT_EQ(m_manager->GetScanTree(), nullptr) << "the filter drops the tree";
+    EXPECT_EQ(m_manager->GetBusyCount(), 0);
+    EXPECT_TRUE(m_manager->IsFilterMarked());
+    EXPECT_EQ(Marked(*m_manager), (std::vector<std::string>{"plans.txt", "sub"}));
+    CElementData* plans = m_manager->FindChildByPath(Path("plans.txt"));
+    ASSERT_NE(plans, nullptr);
+    EXPECT_EQ(plans->GetTypeName(), "Note");
+    EXPECT_EQ(m_manager->FindChildByPath(Path("other.txt")), nullptr) << "no item for a file without the word";
+    CFolderLinkData* sub = m_manager->FindChildFolderByCaption("sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(Marked(*sub), (std::vector<std::string>{"deep.txt"}));
+    EXPECT_EQ(sub->GetChildCount(), 1);
+
+    // The record keeps the made items: the file manager is filter-marked.
+    const std::vector<BYTE> bytes = WriteRecordBytes(*m_manager, KvbCurrentVersion);
+    CFileManagerData back;
+    ReadRecordBytes(back, bytes, KvbCurrentVersion);
+    ASSERT_NE(back.FindChildByPath(Path("plans.txt")), nullptr) << "the note is kept";
+    CFolderLinkData* backSub = back.FindChildFolderByCaption("sub");
+    ASSERT_NE(backSub, nullptr);
+    EXPECT_NE(backSub->FindChildByPath(Path("sub/deep.txt")), nullptr);
+}
+
+TEST_F(FolderSearchTest, TheStartingItemIsSearchedOutsideItsKindButOnlyItsOwnFolder)
+{
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0700), 0);
+    Write(Path("plans.txt"), "a quince");
+    Write(Path("sub/deep.txt"), "a quince");
+    struct Case {
+        CElementData* base;
+        bool folderLinks;
+        int entries, hits;
+    } cases[] = {
+        {m_manager, false, 1 + 1, 1}, // the folder and its file; the subfolder is not entered
+        {m_manager, true, 1 + 1 + 1 + 1, 2},
+        {m_root, false, 1, 0}, // the file manager is out of scope
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Prepare(c.base, "quince", c.folderLinks), c.entries) << c.folderLinks;
+        EXPECT_EQ(Run(), c.hits) << c.folderLinks;
+        m_search.reset();
+        EXPECT_EQ(m_manager->GetScanTree(), nullptr) << "the search's end drops the tree";
+    }
+}
+
+TEST_F(FolderSearchTest, KindsTakeFilesOutOfScopeAndAreCountedAsExcluded)
+{
+    Write(Path("a.txt"), "red apple");
+    Write(Path("b.jpg"), "red apple");
+    Write(Path("c.bin"), "red apple");
+    // Notes and folder links only.
+    const uint32_t notes = 0x20;
+    EXPECT_EQ(Prepare(m_manager, "apple", true, notes), 1 + 1) << "the folder and the note file";
+    CFolderLinkData::CSearchFolder* tree = m_manager->GetScanTree();
+    ASSERT_NE(tree, nullptr);
+    for (const auto& file : tree->files)
+        EXPECT_EQ(file->InScope(), file->name == "a.txt") << file->name;
+    EXPECT_EQ(Run(), 1);
+    CScanCounts counts;
+    m_manager->CountExcluded(*m_search, counts);
+    EXPECT_EQ(counts.files, 2) << "the picture and the file link";
+    EXPECT_EQ(counts.folders, 0);
+    m_search->ApplyResults(true, false, false);
+    ASSERT_EQ(m_manager->GetChildCount(), 1) << "the picture and the other file got no item";
+    EXPECT_EQ(m_manager->GetChildAt(0)->GetCaption(), "a.txt");
+}
+
+TEST_F(FolderSearchTest, TheSameFileMaskKeepsItsListingAndANewMaskListsTheFolderAgain)
+{
+    Write(Path("alpha.txt"), "x");
+    Write(Path("alpha.doc"), "x");
+    ASSERT_EQ(Prepare(m_manager, "alpha", true), 1 + 2);
+    m_search->SetLookIn(CSearchQuery::SF_CAPTIONS);
+    m_search->SetFileMask("*.txt");
+    EXPECT_EQ(Run(), 1) << "only the name the mask takes";
+    // The listing is kept while the mask stays the same (letter case aside): a file deleted
+    // since is still taken by its name.
+    ASSERT_EQ(::unlink(Path("alpha.txt").c_str()), 0);
+    EXPECT_EQ(Run(), 1);
+    m_search->SetFileMask("*.TXT");
+    EXPECT_EQ(Run(), 1);
+    // Another mask lists the folder anew.
+    m_search->SetFileMask("alpha.t*");
+    EXPECT_EQ(Run(), 0) << "the new listing no longer holds the deleted file";
+    m_search->SetFileMask("");
+    EXPECT_EQ(Run(), 2) << "without a mask every file takes part";
+}
+
+TEST_F(FolderSearchTest, ASearchWithoutCriteriaCountsAndMakesEveryEntryInScope)
+{
+    Write(Path("a.txt"), "one");
+    Write(Path("b.txt"), "two");
+    ASSERT_EQ(Prepare(m_manager, "", false), 1 + 2);
+    EXPECT_EQ(Run(), 1 + 2);
+    m_search->ApplyResults(true, false, false);
+    EXPECT_EQ(Marked(*m_manager), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(FolderSearchTest, AHitWhoseFileWentBeforeTheFilterLeavesAgainAtTheStartingItem)
+{
+    Write(Path("kept.txt"), "a quince");
+    Write(Path("gone.txt"), "a quince");
+    ASSERT_EQ(Prepare(m_manager, "quince", false), 1 + 2);
+    EXPECT_EQ(Run(), 2);
+    ASSERT_EQ(::unlink(Path("gone.txt").c_str()), 0);
+    m_search->ApplyResults(true, false, false);
+    EXPECT_EQ(Marked(*m_manager), (std::vector<std::string>{"kept.txt"}));
+    EXPECT_EQ(m_manager->GetChildCount(), 1) << "the item made for the file that went is removed";
+    EXPECT_FALSE(m_host.filterMode) << "the filter mode is back as it was";
+}
+
+TEST_F(FolderSearchTest, UnicodeNamesAndTextsMeetKeysInTheProgramsCodePage)
+{
+    Write(Path("Caf\xC3\xA9.txt"), "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+    Write(Path("plain.txt"), "creme brulee");
+    struct Case {
+        const char* key;
+        uint16_t lookIn;
+        int hits;
+    } cases[] = {
+        {"caf\xE9", CSearchQuery::SF_CAPTIONS, 1},
+        {"CAF\xC9", CSearchQuery::SF_CAPTIONS, 1},
+        {"cr\xE8me", CSearchQuery::SF_TEXTS, 1},
+        {"creme", CSearchQuery::SF_TEXTS, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Prepare(m_manager, c.key, false), 1 + 2);
+        m_search->SetLookIn(c.lookIn);
+        EXPECT_EQ(Run(), c.hits) << c.key;
+    }
+}
+
+TEST_F(FolderSearchTest, EscapeEndsTheScanAndLeavesThePartialTree)
+{
+    class CEscapeQuery : public CSearchQuery
+    {
+    public:
+        CEscapeQuery() { m_dwMask1 |= kFolderLinkKind; }
+        bool IsEscapePending() override { return true; }
+    } query;
+    for (int i = 0; i < 6; ++i)
+        Write(Path("f" + std::to_string(i) + ".txt"), "x");
+    // Not the starting item: the countdown runs on from the step before.
+    query.m_nStepCounter = 3;
+    EXPECT_EQ(m_manager->SearchStep(&query, false), -1);
+    ASSERT_NE(m_manager->GetScanTree(), nullptr) << "the partial tree stays";
+    EXPECT_EQ(m_manager->GetScanTree()->files.size(), 2u) << "two entries were listed before Escape";
+    // From far enough, Escape is not asked before the folder ends.
+    query.m_nStepCounter = 100;
+    m_manager->DropScanTree(false);
+    EXPECT_EQ(m_manager->SearchStep(&query, false), 1 + 6);
+    m_manager->DropScanTree(false);
+}
+
+TEST(FileTextSearch, TheReaderTakesCarriageReturnsAndCommandBytesOut)
+{
+    struct Case {
+        std::string bytes, text;
+    } cases[] = {
+        {"a\r\nb", "a\nb"},
+        {std::string("x\x01y\0z", 5), "x y z"},
+        {"tab\tkept\n", "tab\tkept\n"},
+        {"", ""},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"}, // UTF-8 in the code page
+        {"caf\xE9 only", "caf\xE9 only"},                 // not UTF-8: the bytes as they are
+        {"\xC3\xA9\xC3", "\xC3\xA9\xC3"},                 // cut short: not UTF-8 either
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                 // a surrogate is not UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileTextForSearch(c.bytes), c.text);
+}
+
+TEST(FileTextSearch, FilesOnDiskAreCountedOnceOrEveryMatchAndUnreadableOnesFindNothing)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    char pattern[] = "/tmp/kv-ftext-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    Write(dir + "/three.txt", "Pear pear\r\nPEAR");
+    CSearch search(nullptr, nullptr);
+    search.SetSearchString("pear");
+    EXPECT_EQ(SearchFileOnDisk(search, dir + "/three.txt"), 1);
+    search.SetCountAll(true);
+    EXPECT_EQ(SearchFileOnDisk(search, dir + "/three.txt"), 3);
+    EXPECT_EQ(SearchFileOnDisk(search, dir + "/missing.txt"), 0);
+    EXPECT_EQ(SearchFileOnDisk(search, dir), 0) << "a folder is not read";
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(SearchFileOnDisk(search, dir + "/pipe"), 0) << "a pipe is not waited on";
+    DeleteFolderTree(dir);
+    SetThreadContext(nullptr);
+}
+
+} // namespace
