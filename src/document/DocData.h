@@ -134,6 +134,13 @@ public:
     void InitPrintScope(CPrintScope& scope) override;
 
     void GetSearchText(std::string& out) override { out = m_strText.Str(); }
+    // A note answers the search's "Note" kind (a form reply its own); kinds built on notes keep theirs.
+    int GetSearchType() const override
+    {
+        if (GetTypeCode() != ET_NOTE)
+            return CElementData::GetSearchType();
+        return IsListed() ? int(0x80020000u) : 0x20;
+    }
     // The text in a form of the TF_ flags (DocElementOps.cpp); limit -1 for none.
     std::string GetText(uint32_t flags, int32_t limit);
     // Replaces the text: CR LF outside commands becomes CR (every LF with convertLineEnds), stray

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/AppHost.h"
@@ -47,9 +48,11 @@ TEST(AppHostsTest, TheModelsAnswerEverySlotThatMustBeAnswered)
     InstallProgramModelHosts();
     const auto slots = GetHostSlots();
     ASSERT_GE(slots.size(), 15u);
+    // Answered by the window installs only; ProgramHostSlotsTest checks it with the windows.
+    const std::set<std::string> byWindows = {"commands: selector"};
     for (const CHostSlotBase* slot : slots) {
         // A slot that must be answered holds a provider; the others may keep their defaults.
-        if (slot->IsMust()) {
+        if (slot->IsMust() && !byWindows.count(slot->GetName())) {
             EXPECT_TRUE(slot->IsAnswered()) << "unanswered: " << slot->GetName();
         }
     }

@@ -352,6 +352,25 @@ TEST_F(SearchEngineTest, CountAllCountsEveryOccurrenceInACaption)
     }
 }
 
+// The kind rows of the dialog reach notes: "Note" finds them, "Database" alone does not.
+TEST_F(SearchEngineTest, TheNoteRowFindsNotesAndTheDatabaseRowDoesNot)
+{
+    Note(root, "plum tart");
+    const struct {
+        const char* row;
+        uint32_t mask;
+        int hits;
+    } cases[] = {{"Note", 0x20, 1}, {"Database", 0x01, 0}, {"Note and Database", 0x21, 1}};
+    for (const auto& c : cases) {
+        auto search = NewSearch();
+        search->SetTypeMasks(c.mask, 0x80000000u);
+        search->SetSearchString("plum");
+        search->Start(true, false);
+        EXPECT_EQ(search->GetOccurrences(), c.hits) << c.row;
+        search->ApplyResults(false, false, false);
+    }
+}
+
 TEST_F(SearchEngineTest, ApplyingMarksTheHitsAndThePathsToThem)
 {
     CCollectionData* topic = Topic(root, "topic");
