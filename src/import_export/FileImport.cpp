@@ -284,15 +284,11 @@ namespace {
 // The memo file beside a table: its name up to the last "." with ".DBT" (or ".dbt").
 bool ReadMemoFile(const std::string& path, std::string& memo, std::string& memoPath)
 {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                                 ? path
-                                 : path.substr(0, dot);
-    memoPath = stem + ".DBT";
-    for (const char* extension : {".DBT", ".dbt", ".Dbt"}) {
-        if (ReadRegularFile(stem + extension, memo, kMaxImportFileBytes, true) == 0) {
-            memoPath = stem + extension;
+    const std::vector<std::string> candidates = DbtPathCandidates(path);
+    memoPath = candidates.front();
+    for (const std::string& candidate : candidates) {
+        if (ReadRegularFile(candidate, memo, kMaxImportFileBytes, true) == 0) {
+            memoPath = candidate;
             return true;
         }
     }
@@ -308,7 +304,8 @@ bool AskContinueWithoutMemos(const std::string& text)
 
 CCellProperty CellOf(const CColumnData& column, int cell) { return column.GetCellConst(cell); }
 
-// One database of the table's records [first, last).
+} // namespace
+
 std::unique_ptr<CDatabaseData> BuildDbfDatabase(const CDbfTable& table, size_t first, size_t last,
                                                 const std::string& caption)
 {
@@ -358,8 +355,6 @@ std::unique_ptr<CDatabaseData> BuildDbfDatabase(const CDbfTable& table, size_t f
     database->SetCurrentColumn(database->ColumnIndexFromGridColumn(1));
     return database;
 }
-
-} // namespace
 
 CElementData* ReadDbfFile(const std::string& path, bool report)
 {
