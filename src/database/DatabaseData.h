@@ -299,6 +299,9 @@ public:
     bool FillCellsFromRows(int startRow, int startColumn, const CTableRows& rows, bool skipFirstRow);
     bool CopyCellsFrom(int startRow, int startColumn, CDatabaseData* source);
     bool BuildFromRichTextTable(const std::string& text, std::string& plainText);
+    // The same for rich text (RTF), read with its table rows and cells as marks; false when it is
+    // no RTF or holds more than a table.
+    bool BuildFromRichText(const std::string& rtf);
     void GuessColumnKinds();
     // ---- Selector presentation (DatabaseSelector.cpp) ----
     // Appends the database line's status ("3/10", "(0 Records)", a field caption...), after " - "

@@ -7,8 +7,6 @@
 #include "database/DatabaseData.h"
 #include "forms/FormData.h"
 #include "document/DocData.h"
-#include "document/DocText.h"
-#include "document/RtfReader.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
@@ -42,26 +40,11 @@ public:
     }
     CElementData* MakeDatabaseFromRichText(const std::string& rtf) override
     {
-        // The rich text read into a scratch note with its table rows and cells as marks.
-        const size_t start = rtf.find_first_not_of(" \t\r\n");
-        if (start == std::string::npos || rtf.compare(start, 5, "{\\rtf") != 0)
-            return nullptr;
-        CRTFPtrImport reader(std::string_view(rtf).substr(start));
-        reader.SetCharFilter(&CRTFImport::DocumentCharFilter);
-        reader.SetTablesAsMarks(true);
-        bool truncated = false;
-        const std::string text = ReadAllRtf(reader, kMaxNoteText, truncated);
-        if (truncated || text.empty())
-            return nullptr;
-        CUndoSuspender quiet;
-        CDocData scratch;
-        scratch.SetText(text, false);
-        scratch.CompactCommands();
         std::unique_ptr<CDatabaseData> database = NewGridDatabase();
         if (!database)
             return nullptr;
-        std::string plain;
-        return database->BuildFromRichTextTable(scratch.GetTextRef(), plain) ? database.release() : nullptr;
+        CUndoSuspender quiet;
+        return database->BuildFromRichText(rtf) ? database.release() : nullptr;
     }
     CElementData* ExportChildrenAsFields(CCollectionData& topic, bool& lost, bool grid) override
     {
