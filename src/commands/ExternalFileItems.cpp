@@ -4,7 +4,6 @@
 
 #include "commands/FileCommands.h"
 #include "app/ExternalRequests.h"
-#include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/UtilFiles.h"

@@ -24,24 +24,37 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why
     return false;
 }
 
-// Whether every quote that opens a field closes again.
-bool QuotesClose(std::string_view bytes, char delimiter)
+// Whether every quote that opens a field closes again, in the text as the delimited reader sees
+// it: blanks at the first line's start and after its delimiters do not start a field.
+bool QuotesClose(std::string_view text, char delimiter)
 {
-    bool quoted = false, fieldStarted = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    bool quoted = false, fieldStarted = false, firstLine = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
                 ++i;
             else if (c == '"')
                 quoted = false;
         } else if (c == '"' && !fieldStarted) {
             quoted = fieldStarted = true;
-        } else {
-            fieldStarted = !(c == delimiter || c == '\r' || c == '\n');
+        } else if (c == delimiter) {
+            fieldStarted = false;
+        } else if (c == '\r') {
+            fieldStarted = firstLine = false;
+        } else if (!(firstLine && !fieldStarted && (c == ' ' || (c == '\t' && delimiter != '\t')))) {
+            fieldStarted = true;
         }
     }
     return !quoted;
+}
+
+// A delimiter that the text reader turns into something else, or that would end a line or open
+// a quote when written back.
+bool IsUnusableDelimiter(char delimiter)
+{
+    return delimiter == '\0' || delimiter == '\x01' || delimiter == '\x02' || delimiter == '\x17' ||
+           delimiter == '\r' || delimiter == '\n' || delimiter == '"';
 }
 
 } // namespace
@@ -106,11 +119,16 @@ CDatabaseData* ReadBoundDelimitedFile(const std::string& path, char delimiter, b
         why = "The file holds binary data, not delimited text.";
         return nullptr;
     }
-    if (!QuotesClose(bytes, delimiter)) {
+    if (IsUnusableDelimiter(delimiter)) {
+        why = "Fields cannot be separated by a line break, a double quote or a control character.";
+        return nullptr;
+    }
+    const std::string text = ImportedText(bytes);
+    if (!QuotesClose(text, delimiter)) {
         why = "A quoted field is not closed.";
         return nullptr;
     }
-    const CDelimitedTable table = ParseDelimitedText(ImportedText(bytes), delimiter, header);
+    const CDelimitedTable table = ParseDelimitedText(text, delimiter, header);
     if (table.rows.size() > size_t(kMaxDatabaseRecords)) {
         why = "The file holds " + std::to_string(table.rows.size()) + " lines; a database holds at most " +
               std::to_string(kMaxDatabaseRecords) + " records.";

@@ -67,6 +67,7 @@ protected:
             delete item;
         DocumentHost().rtfWriter.Uninstall();
         DatabaseHost().delimitedFiles.Uninstall();
+        DatabaseHost().boundTables.Uninstall();
         DocumentHost().conversions.Install(m_previousConversions);
         ImportExportHost().webPages.Uninstall();
         GridHost().delimitedTables.Uninstall();
@@ -693,7 +694,8 @@ with open(sys.argv[1], newline='', encoding='cp1252') as f:
     EXPECT_EQ(m_dialogs.asked, 1);
 }
 
-// Cancel in the delimiter dialog, binary bytes and an open quote make no database.
+// Cancel in the delimiter dialog, binary bytes, an open quote and a delimiter that would not read
+// back make no database.
 TEST_F(BoundTableTest, UserDelimitedFilesThatCannotBeReadMakeNoDatabase)
 {
     struct Case {
@@ -707,6 +709,10 @@ TEST_F(BoundTableTest, UserDelimitedFilesThatCannotBeReadMakeNoDatabase)
         {"binary.txt", std::string("a;b\r\n\0\x01;\x02\r\n", 11), ';',
          "The file holds binary data, not delimited text."},
         {"open.txt", "a;b\r\n\"never closed;x\r\n", ';', "A quoted field is not closed."},
+        // The first line's blanks are passed over, so the quote after one opens the caption.
+        {"blank.txt", "Name; \"City\r\nAnn;Oslo\r\n", ';', "A quoted field is not closed."},
+        {"quote.txt", "a\"b\r\n", '"', "Fields cannot be separated by a line break, a double quote or a control character."},
+        {"line feed.txt", "a\nb\r\n", '\n', "Fields cannot be separated by a line break, a double quote or a control character."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
