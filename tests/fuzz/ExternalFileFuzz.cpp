@@ -3,7 +3,7 @@
 // first two bytes' split when they give one) or a file of the user's delimiter (.txt, the
 // delimiter the next byte). Text or delimited bytes with a NUL are never shown, a made item is bound
 // and read, a refused one has a reason, and reading never changes the file. A table read is written
-// back and reads again with the same records and fields.
+// back and reads again as the same captions and texts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "FuzzKinds.h"
 #include "FuzzSupport.h"
 #include "commands/ExternalFileItems.h"
+#include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "elements/ElemTypes.h"
 #include "import_export/ImportExportHost.h"
@@ -99,14 +100,53 @@ std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds()
             {"seed-delimited", Bytes(kUserDelimited, ";Name;City\r\n\"Ann; A\";Oslo\r\n;\r\n")}};
 }
 
-// The records and the captions of the bound database.
-std::pair<int, int> Shape(CElementData* item)
+// The bound database as the grid shows it: a row of captions, then one row a record, each cell's
+// shown text. Columns at the right without a caption or a text are left out: an empty last field
+// is not written.
+std::vector<std::vector<std::string>> Shown(CElementData* item, bool delimited)
 {
+    const bool table = !delimited;
     CDatabaseData* database = item->AsDatabase();
     fuzz::Check(database != nullptr);
-    return {database->GetRecordCount(), database->GetColumnCount()};
+    std::vector<std::vector<std::string>> rows(1);
+    std::vector<int> cells;
+    for (int row = 1;; ++row) {
+        const int record = database->RecordIndexFromGridRow(row, true);
+        if (record < 0)
+            break;
+        cells.push_back(database->GetRecordCellIndex(record));
+        rows.emplace_back();
+    }
+    for (int c = database->GetColumnCount() - 1; c >= 0; --c) {
+        CColumnData* column = database->GetColumn(c);
+        std::string caption = column->GetCaption();
+        // The header line is read past the blanks that start a field.
+        if (delimited)
+            caption.erase(0, caption.find_first_not_of(" \t"));
+        // A table's field names hold no blanks.
+        if (table)
+            caption.erase(std::remove(caption.begin(), caption.end(), ' '), caption.end());
+        rows[0].push_back(caption);
+        for (size_t r = 0; r < cells.size(); ++r) {
+            std::string text;
+            column->GetCellDisplayText(cells[r], text, 8);
+            if (!text.empty() && text.back() == '\x17')
+                text.pop_back();
+            // Delimited text is written as plain text a line a record: line breaks, tabs and the
+            // other control characters of a cell become blanks.
+            if (delimited)
+                std::replace_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, ' ');
+            // A table's fields are padded with blanks, so a text's trailing blanks cannot be kept.
+            if (table)
+                text.erase(text.find_last_not_of(' ') + 1);
+            rows[r + 1].push_back(text);
+        }
+    }
+    while (!rows[0].empty() && std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.back().empty(); }))
+        for (auto& row : rows)
+            row.pop_back();
+    return rows;
 }
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -166,13 +206,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Check((state & State::ExternalInForce) != 0 && (state & State::ExternalOpen) != 0);
     fuzz::Check((state & (State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack)) == 0);
     if (kind == kDbf || kind == kUserDelimited) {
-        const std::pair<int, int> shape = Shape(item.get());
+        const std::vector<std::vector<std::string>> shown = Shown(item.get(), kind == kUserDelimited);
         item->SetChanged(true, false);
         item->FlushExternalFile(false);
         fuzz::Check(!item->HasState(State::ExternalWriteBack));
         std::unique_ptr<CElementData> again(MakeItemForExternalFile(path.string(), type, true, &reason));
-        fuzz::Check(again != nullptr);
-        fuzz::Check(Shape(again.get()) == shape);
+        // A table without a caption or a text is written as nothing a reader takes for a table.
+        if (!again) {
+            fuzz::Check(shown.size() == 1 && shown[0].empty());
+            return 0;
+        }
+        fuzz::Check(Shown(again.get(), kind == kUserDelimited) == shown);
     }
     return 0;
 }
