@@ -17,6 +17,7 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "elements/ElemTypes.h"
+#include "import_export/DbfExport.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportExportInstall.h"
 
@@ -123,9 +124,6 @@ std::vector<std::vector<std::string>> Shown(CElementData* item, bool delimited)
         // The header line is read past the blanks that start a field.
         if (delimited)
             caption.erase(0, caption.find_first_not_of(" \t"));
-        // A table's field names hold no blanks.
-        if (table)
-            caption.erase(std::remove(caption.begin(), caption.end(), ' '), caption.end());
         rows[0].push_back(caption);
         for (size_t r = 0; r < cells.size(); ++r) {
             std::string text;
@@ -141,6 +139,12 @@ std::vector<std::vector<std::string>> Shown(CElementData* item, bool delimited)
                 text.erase(text.find_last_not_of(' ') + 1);
             rows[r + 1].push_back(text);
         }
+    }
+    // A table's field names are what a table can hold: no blanks, at most 10 characters, none twice.
+    if (table) {
+        std::vector<std::string> storageOrder(rows[0].rbegin(), rows[0].rend());
+        storageOrder = DbfFieldNames(storageOrder);
+        rows[0].assign(storageOrder.rbegin(), storageOrder.rend());
     }
     while (!rows[0].empty() && std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.back().empty(); }))
         for (auto& row : rows)
