@@ -7,15 +7,11 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
-#include "datafiles/FileError.h"
 #include "foundation/CalDate.h"
-#include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
-#include "foundation/WaitCursor.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
-#include "import_export/FileExport.h"
 #include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
@@ -57,29 +53,6 @@ std::vector<std::string> DbfFieldNames(const std::vector<std::string>& captions)
 
 namespace {
 
-// One column of the table: its field and where its texts come from.
-struct CDbfColumn {
-    CColumnData* column = nullptr;
-    CDbfOutField field;
-    bool date = false;
-};
-
-// The fields in grid order and the records to write, as cell indexes.
-struct CDbfPlan {
-    std::vector<CDbfColumn> columns;
-    std::vector<int> cells;
-    bool anyMemo = false;
-};
-
-// Why a text column needs a memo field, and at which grid row it first does.
-struct CMemoNeed {
-    const char* reason = nullptr;
-    int row = 0;
-};
-
-// Whether a text column whose texts need it becomes a memo field: 1 yes, 0 no, -1 cancel.
-using MemoChoice = std::function<int(const CDbfColumn& entry, const CMemoNeed& need)>;
-
 std::string CellDisplayText(CColumnData& column, int cell)
 {
     std::string text;
@@ -89,7 +62,8 @@ std::string CellDisplayText(CColumnData& column, int cell)
     return text;
 }
 
-// The records of the grid in order, as cell indexes: all, or those the filter shows while it is on.
+} // namespace
+
 std::vector<int> ExportedCells(CDatabaseData& database, bool all)
 {
     std::vector<int> cells;
@@ -102,7 +76,6 @@ std::vector<int> ExportedCells(CDatabaseData& database, bool all)
     return cells;
 }
 
-// The descriptors in grid order (the highest storage index first); false when the choice cancelled.
 bool PlanDbfTable(CDatabaseData& database, std::vector<int> cells, unsigned oem, const MemoChoice& choose,
                   CDbfPlan& plan)
 {
@@ -187,22 +160,6 @@ CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos)
     return writer;
 }
 
-// Asks whether the column's texts go to the memo file; Cancel gives -1.
-int AskMemo(const CDbfColumn& entry, const CMemoNeed& need)
-{
-    if (!need.reason)
-        return 0;
-    const int answer = SafeMessageBox(entry.column->GetCaption() + "\n\nThis field contains " + need.reason +
-                                          " at record number " + std::to_string(need.row) +
-                                          ".\nWould you like to export this field as a memo field?",
-                                      Msg::YesNoCancel | Msg::IconQuestion);
-    if (answer != Msg::IdYes && answer != Msg::IdNo)
-        return -1;
-    return answer == Msg::IdYes ? 1 : 0;
-}
-
-// The memo file beside the table: ".DBT", or ".dbt" beside a table whose extension is in lower
-// case, as readers on a case-sensitive file system look for it.
 std::string DbtPathOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -214,7 +171,6 @@ std::string DbtPathOf(const std::string& path)
     return path.substr(0, dot) + (lower ? ".dbt" : ".DBT");
 }
 
-// Writes the table and, with memos, the memo file; each replaced whole. False with the failure.
 bool WriteDbfFiles(const CDbfWriter& writer, const std::string& path, const std::string& memoPath, bool memos,
                    CFileException& failure)
 {
@@ -233,39 +189,6 @@ bool WriteDbfFiles(const CDbfWriter& writer, const std::string& path, const std:
         return false;
     }
     return (!memos || memoFile.Commit(&failure)) && table.Commit(&failure);
-}
-
-} // namespace
-
-bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
-{
-    if (!ConfirmOverwriteTarget(path))
-        return false;
-    COurWaitCursor wait("Exporting ...");
-    const unsigned oem = GetOemCodePage();
-    CDbfPlan plan;
-    if (!PlanDbfTable(database, ExportedCells(database, false), oem, AskMemo, plan))
-        return false;
-    const std::string memoPath = DbtPathOf(path);
-    bool memos = plan.anyMemo;
-    if (memos) {
-        // Whether the memo file can be made at all is asked before anything is written.
-        CSafeFile probe(memoPath);
-        if (!probe.Create()) {
-            if (SafeMessageBox("Cannot open the \"" + memoPath + "\" file do you want to continue? (memo fields will "
-                               "not be imported)",
-                               Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
-                return false;
-            memos = false;
-        }
-    }
-    const CDbfWriter writer = WriteDbfRecords(plan, oem, memos);
-    CFileException failure;
-    if (!WriteDbfFiles(writer, path, memoPath, memos, failure)) {
-        ShowFileError(path, FileErrorFromException(failure, FE_WRITING), "Error: The table could not be written.\n    ");
-        return false;
-    }
-    return true;
 }
 
 bool WriteBoundDbfTable(CDatabaseData& database, const std::string& path, std::string& why)

@@ -4,8 +4,6 @@
 // topic, and the Import command (the file dialog, or the files an "AUTOFILE:" or "IMP-FILE:"
 // item names), each run one undo step.
 
-#include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 
 class CCollectionData;
 class CDatabaseData;
-struct CDbfTable;
 class CElementData;
 
 // The import file dialog's lines for an item kind: 0 all, 1 note types, 8 database types,
@@ -37,9 +34,7 @@ CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& 
                                  char& delimiter, bool report);
 // A database, or a topic of databases of at most 7999 records each.
 CElementData* ReadDbfFile(const std::string& path, bool report);
-// One database of the table's records [first, last), captioned; null when it cannot be made.
-std::unique_ptr<CDatabaseData> BuildDbfDatabase(const CDbfTable& table, size_t first, size_t last,
-                                                const std::string& caption);
+
 
 // Imports the file as the type into the topic, below its current child (at the top without
 // one). The new item, or null when nothing was made or the topic did not take it.
