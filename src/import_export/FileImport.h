@@ -35,7 +35,6 @@ CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& 
 // A database, or a topic of databases of at most 7999 records each.
 CElementData* ReadDbfFile(const std::string& path, bool report);
 
-
 // Imports the file as the type into the topic, below its current child (at the top without
 // one). The new item, or null when nothing was made or the topic did not take it.
 CElementData* ImportFileAsType(CCollectionData* target, const std::string& path, int fileType, bool report);
