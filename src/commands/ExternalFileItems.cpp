@@ -4,7 +4,6 @@
 
 #include "commands/FileCommands.h"
 #include "app/ExternalRequests.h"
-#include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/UtilFiles.h"
@@ -17,7 +16,7 @@ int KindOfFileType(int type)
 {
     switch (type) {
     case FT_TEXT: case FT_RTF: return ET_NOTE;
-    case FT_CSV: case FT_TAB_DELIMITED: return ET_DATABASE;
+    case FT_DBF: case FT_CSV: case FT_TAB_DELIMITED: case FT_DELIMITED: return ET_DATABASE;
     case FT_HTML: return ET_HTML_FIELD;
     default: return 0;
     }
@@ -51,9 +50,8 @@ CElementData* MakeItemForExternalFile(const std::string& path, int fileType, boo
     if (!item->BindExternalFile(path, type, false))
         return refuse("This kind of item cannot show the file.");
     if (loadNow && !item->LoadExternalBody(false)) {
-        CDocData* note = item->AsDocument();
-        return refuse(note && !note->GetExternalLoadError().empty() ? note->GetExternalLoadError()
-                                                                    : std::string("The file cannot be read."));
+        const std::string why = item->GetExternalLoadError();
+        return refuse(why.empty() ? std::string("The file cannot be read.") : why);
     }
     if (reason)
         reason->clear();

@@ -256,9 +256,10 @@ public:
     // line a record the Selector filter lets through, in grid order. Lines end with CR LF.
     bool ExportDelimited(std::string& out, char delimiter, bool header);
     bool ExportAsText(std::string& out, uint32_t flags) override;
-    // A comma- or tab-delimited file as the records: read through the delimited reader, written
-    // back whole beside the file and renamed over it.
+    // A dBASE table or a delimited file (comma, tab, the user's delimiter) as the records: read
+    // through the readers of the import, written back whole beside the file and renamed over it.
     bool CanUseExternalFile() const override { return true; }
+    std::string GetExternalLoadError() const override { return m_strExternalLoadError; }
     bool CreateExternalFile(const std::string& path) override;
     bool LoadExternalFile() override;
     bool SaveExternalFile() override;
@@ -301,6 +302,9 @@ public:
     bool FillCellsFromRows(int startRow, int startColumn, const CTableRows& rows, bool skipFirstRow);
     bool CopyCellsFrom(int startRow, int startColumn, CDatabaseData* source);
     bool BuildFromRichTextTable(const std::string& text, std::string& plainText);
+    // The same for rich text (RTF), read with its table rows and cells as marks; false when it is
+    // no RTF or holds more than a table.
+    bool BuildFromRichText(const std::string& rtf);
     void GuessColumnKinds();
     // ---- Selector presentation (DatabaseSelector.cpp) ----
     // Appends the database line's status ("3/10", "(0 Records)", a field caption...), after " - "
@@ -520,6 +524,7 @@ private:
     uint32_t m_dwFlags = DF_WRAP_NEW_COLUMNS;
     uint8_t m_nHeaderLine = 0;
     uint8_t m_nDelimiter = 0;
+    std::string m_strExternalLoadError;
     CObject* m_pChartList = nullptr;
     IDatabaseGridObserver* m_pGridObserver = nullptr;
     std::vector<CRecordData*> m_Records;

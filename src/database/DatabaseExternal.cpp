@@ -1,4 +1,5 @@
-// A database whose records live in a comma- or tab-delimited file.
+// A database whose records live in a dBASE table or a delimited file (comma, tab or the user's
+// delimiter).
 
 #include <memory>
 
@@ -9,30 +10,51 @@
 
 namespace {
 
+constexpr int kDbfTable = 1;
 constexpr int kCommaDelimited = 2;
 constexpr int kTabDelimited = 11;
+constexpr int kUserDelimited = 12;
+
+bool IsDelimitedType(int type) { return type == kCommaDelimited || type == kTabDelimited || type == kUserDelimited; }
+bool IsTableType(int type) { return type == kDbfTable || IsDelimitedType(type); }
 
 } // namespace
 
 bool CDatabaseData::CreateExternalFile(const std::string&)
 {
     const int type = GetExternalFileType();
-    if (type != kCommaDelimited && type != kTabDelimited)
+    if (!IsTableType(type))
         return false;
-    SetDelimiter(type == kCommaDelimited ? ',' : '\t', 1);
+    char delimiter = 0;
+    if (type == kCommaDelimited)
+        delimiter = ',';
+    else if (type == kTabDelimited)
+        delimiter = '\t';
+    else if (type == kUserDelimited && !DatabaseHost().boundTables.Get().ChooseDelimiter(delimiter))
+        return false;
+    SetDelimiter(uint8_t(delimiter), 1);
     return true;
 }
 
 bool CDatabaseData::LoadExternalFile()
 {
+    m_strExternalLoadError.clear();
     const std::string& path = GetExternalFilePath();
     const int type = GetExternalFileType();
-    if (path.empty() || (type != kCommaDelimited && type != kTabDelimited))
+    if (path.empty() || !IsTableType(type) || (type == kUserDelimited && GetDelimiter() == 0)) {
+        m_strExternalLoadError = "The file cannot be read.";
         return false;
+    }
     std::string why;
-    std::unique_ptr<CDatabaseData> read(DatabaseHost().delimitedFiles.Get().ReadDelimitedFile(path, why));
-    if (!read)
+    std::unique_ptr<CDatabaseData> read(
+        type == kCommaDelimited || type == kTabDelimited
+            ? DatabaseHost().delimitedFiles.Get().ReadDelimitedFile(path, why)
+            : DatabaseHost().boundTables.Get().ReadBoundTable(path, type, char(GetDelimiter()),
+                                                              GetHeaderLineFlag() != 0, why));
+    if (!read) {
+        m_strExternalLoadError = why.empty() ? std::string("The file cannot be read.") : why;
         return false;
+    }
     // The content is replaced only once the file was read; the binding's bytes stay this item's.
     const uint8_t delimiter = GetDelimiter(), headerLine = GetHeaderLineFlag();
     CUndoSuspender quiet;
@@ -46,12 +68,16 @@ bool CDatabaseData::SaveExternalFile()
     const std::string& path = GetExternalFilePath();
     const int type = GetExternalFileType();
     // Records that were never read from the file must not replace it.
-    if (path.empty() || (type != kCommaDelimited && type != kTabDelimited) || !HasState(State::ExternalOpen))
+    if (path.empty() || !IsTableType(type) || !HasState(State::ExternalOpen))
         return false;
     // A field's text typed into the current record goes into its cell first.
     if (CElementData* current = CElementData::CurrentElement; current && current->GetParent() == this)
         current->CommitPendingEdit();
-    const char delimiter = GetDelimiter() != 0 ? char(GetDelimiter()) : type == kCommaDelimited ? ',' : '\t';
+    if (type == kDbfTable) {
+        std::string why;
+        return DatabaseHost().boundTables.Get().WriteBoundDbfTable(*this, path, why);
+    }
+    const char delimiter = GetDelimiter() != 0 ? char(GetDelimiter()) : type == kTabDelimited ? '\t' : ',';
     std::string text;
     if (!ExportDelimited(text, delimiter, GetHeaderLineFlag() != 0))
         return false;

@@ -88,8 +88,36 @@ public:
     }
 };
 
+// The dBASE tables and the files of a user's delimiter that databases are bound to, answered by
+// the import and export.
+class IBoundTableFiles
+{
+public:
+    virtual ~IBoundTableFiles() = default;
+    // MAY: the file of the type (1 dBASE, 12 delimited by delimiter; header: its first line
+    // names the fields) read into one new database (the caller owns it), or null with why it was
+    // refused. By default nothing is read.
+    virtual CDatabaseData* ReadBoundTable(const std::string& /*path*/, int /*type*/, char /*delimiter*/,
+                                          bool /*header*/, std::string& why)
+    {
+        why = "Files of this type cannot be read.";
+        return nullptr;
+    }
+    // MAY: the database written as a dBASE table at path (memo file beside it when needed);
+    // false, the file as it was, with why. By default nothing is written.
+    virtual bool WriteBoundDbfTable(CDatabaseData& /*database*/, const std::string& /*path*/, std::string& why)
+    {
+        why = "dBASE tables cannot be written.";
+        return false;
+    }
+    // MAY: the delimiter chosen in the delimiter dialog; false when cancelled. By default none
+    // is chosen (false).
+    virtual bool ChooseDelimiter(char& /*delimiter*/) { return false; }
+};
+
 struct CDatabaseHost {
     CHostSlot<IDelimitedFileReader> delimitedFiles{"database: delimited files"};
+    CHostSlot<IBoundTableFiles> boundTables{"database: bound tables"};
     CHostSlot<IDatabaseSync> sync{"database: sync"};
     CHostSlot<IDatabaseDialogs> dialogs{"database: dialogs"};
     CHostSlot<IGridTablePrinter> gridTables{"database: grid tables"};

@@ -161,7 +161,7 @@ public:
     bool LoadExternalFile() override;
     bool CloseForExternalFile() override;
     // Why the last load of the bound file failed (empty after a good one).
-    const std::string& GetExternalLoadError() const { return m_strExternalLoadError; }
+    std::string GetExternalLoadError() const override { return m_strExternalLoadError; }
     int GetTextLength() override;
     // The text without commands (links and comments as they show), lines indented under the
     // caption line.

@@ -1048,6 +1048,8 @@ public:
     virtual void OnExternalFileLoaded() {}
     virtual bool CanUseExternalFile() const { return false; }
     virtual bool CreateExternalFile(const std::string& path);
+    // Why the last load of the bound file failed, empty after a good one (kinds that say).
+    virtual std::string GetExternalLoadError() const { return std::string(); }
     virtual void FlushExternalFile(bool force);
     virtual void FreeRecycleInfo();
     virtual void OnMovedToRecycleBin();

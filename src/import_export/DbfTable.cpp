@@ -155,6 +155,16 @@ unsigned DbfLanguageDriverCodePage(std::uint8_t driver)
     }
 }
 
+std::vector<std::string> DbtPathCandidates(const std::string& tablePath)
+{
+    const std::size_t slash = tablePath.find_last_of('/');
+    const std::size_t dot = tablePath.find_last_of('.');
+    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                 ? tablePath
+                                 : tablePath.substr(0, dot);
+    return {stem + ".DBT", stem + ".dbt", stem + ".Dbt"};
+}
+
 std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage)
 {
     std::string text;

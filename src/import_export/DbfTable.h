@@ -64,6 +64,9 @@ bool ParseDbfHeader(std::string_view bytes, CDbfTable& table, std::string& error
 // with a message in error and nothing in table.records, for a broken table or memo reference.
 bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigned oemCodePage, CDbfTable& table,
                    std::string& error);
+// Where the memo file of a table may be, in the order it is looked for: the path up to its last
+// "." (the whole path without one) with ".DBT", ".dbt" and ".Dbt".
+std::vector<std::string> DbtPathCandidates(const std::string& tablePath);
 // Turns OEM text into the program's code page: CR LF and lone LF made CR, the bytes 0 to 3 and 23 blanks.
 std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage);
 

@@ -19,6 +19,7 @@
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/UtilNumbers.h"
+#include "import_export/DbfExport.h"
 #include "import_export/FileExport.h"
 #include "import_export/FileImport.h"
 #include "import_export/NoteStack.h"

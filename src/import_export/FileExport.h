@@ -1,6 +1,6 @@
 #pragma once
-// The file writers of the Export command: plain and note-delimited text, delimited text, dBASE
-// tables with memo files, and Rich Text Format. Each builds the file's bytes and writes them
+// The file writers of the Export command: plain and note-delimited text, delimited text and Rich
+// Text Format (dBASE tables: DbfExport). Each builds the file's bytes and writes them
 // through the safe-file writer, so a failed write leaves the target as it was; appending writes
 // the old bytes and the new ones as the new whole file.
 
@@ -32,12 +32,6 @@ std::int32_t ExportTextFile(CElementData& item, const std::string& path, std::ui
 // shown ("Cannot export to file of this type." for an item that is no database).
 std::int32_t ExportDelimitedFile(CElementData& item, const std::string& path, char delimiter, bool showErrors);
 
-// The dBASE field names of the column captions (storage order): blanks dropped, at most 10
-// characters, "field" + index for an empty one, a repeated one cut and given "~" and a number.
-std::vector<std::string> DbfFieldNames(const std::vector<std::string>& captions);
-// The database as a dBASE table (asking before overwriting and about memo fields); false when
-// nothing was written (reported).
-bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path);
 
 // The item as Rich Text Format: a topic (any collection) as its summary with its own line, a note
 // as itself.

@@ -27,6 +27,7 @@
 #include "images/ImageData.h"
 #include "app/ExternalRequests.h"
 #include "platform/AsciiText.h"
+#include "import_export/DbfDatabase.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
 #include "import_export/ImportExportHost.h"
@@ -284,15 +285,11 @@ namespace {
 // The memo file beside a table: its name up to the last "." with ".DBT" (or ".dbt").
 bool ReadMemoFile(const std::string& path, std::string& memo, std::string& memoPath)
 {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                                 ? path
-                                 : path.substr(0, dot);
-    memoPath = stem + ".DBT";
-    for (const char* extension : {".DBT", ".dbt", ".Dbt"}) {
-        if (ReadRegularFile(stem + extension, memo, kMaxImportFileBytes, true) == 0) {
-            memoPath = stem + extension;
+    const std::vector<std::string> candidates = DbtPathCandidates(path);
+    memoPath = candidates.front();
+    for (const std::string& candidate : candidates) {
+        if (ReadRegularFile(candidate, memo, kMaxImportFileBytes, true) == 0) {
+            memoPath = candidate;
             return true;
         }
     }
@@ -304,59 +301,6 @@ bool AskContinueWithoutMemos(const std::string& text)
     CMessageOptions options;
     options.icon = Msg::IdiExclamation;
     return SafeAsk(text, {{"C&ontinue", Msg::IdOk, true}, {"&Cancel", Msg::IdCancel}}, options) == Msg::IdOk;
-}
-
-CCellProperty CellOf(const CColumnData& column, int cell) { return column.GetCellConst(cell); }
-
-// One database of the table's records [first, last).
-std::unique_ptr<CDatabaseData> BuildDbfDatabase(const CDbfTable& table, size_t first, size_t last,
-                                                const std::string& caption)
-{
-    auto database = std::make_unique<CDatabaseData>();
-    database->SetCaption(caption);
-    database->LockRedraw();
-    std::vector<size_t> shown; // the field of each grid column
-    for (size_t f = 0; f < table.fields.size(); ++f) {
-        const CDbfField& field = table.fields[f];
-        if (field.type == 'M' && !table.memosRead)
-            continue;
-        const int kind = field.type == 'D' ? FK_DATE : (field.type == 'N' || field.type == 'I') ? FK_NUMERIC : FK_TEXT;
-        CColumnData* column = database->AddColumn(kind, field.name, false);
-        if (!column) {
-            database->UnlockRedraw();
-            return nullptr;
-        }
-        database->SetCurrentColumnElement(column);
-        shown.push_back(f);
-    }
-    const int count = int(last - first);
-    if (count > 0 && !database->AddRecords(count, false)) {
-        database->UnlockRedraw();
-        return nullptr;
-    }
-    for (int row = 1; row <= count; ++row) {
-        const std::vector<CDbfCell>& cells = table.records[first + size_t(row - 1)];
-        for (size_t g = 0; g < shown.size(); ++g) {
-            const CDbfCell& value = cells[shown[g]];
-            CColumnData* column = nullptr;
-            int cell = -1;
-            if (value.kind == CDbfCell::Empty || !database->ResolveGridCell(row, int(g) + 1, false, column, cell))
-                continue;
-            if (value.kind == CDbfCell::Text) {
-                column->SetCellTextValue(cell, value.text);
-                continue;
-            }
-            CCellProperty property = CellOf(*column, cell);
-            if (value.kind == CDbfCell::Number)
-                property.SetNumberValue(value.number, true);
-            else
-                property.SetDateValue(value.date, true);
-            column->SetCellValue(cell, property);
-        }
-    }
-    database->UnlockRedraw();
-    database->SetCurrentColumn(database->ColumnIndexFromGridColumn(1));
-    return database;
 }
 
 } // namespace

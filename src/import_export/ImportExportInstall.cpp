@@ -5,7 +5,9 @@
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
 #include "grid/GridHost.h"
+#include "database/DatabaseHost.h"
 #include "html/HtmlData.h"
+#include "import_export/BoundTables.h"
 #include "import_export/DelimitedTableReader.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportFilesSearch.h"
@@ -76,6 +78,8 @@ void InstallImportExport()
     DocumentHost().rtfWriter.Install(&noteRtf);
     static CWebPageKind webPages;
     ImportExportHost().webPages.Install(&webPages);
+    static CBoundTableFiles boundTables;
+    DatabaseHost().boundTables.Install(&boundTables);
     static CDelimitedTableReader delimitedTables;
     GridHost().delimitedTables.Install(&delimitedTables);
     static CAppWebPages appWebPages;

@@ -151,13 +151,12 @@ CElementData* ItemFromRichText(const COleDataSource& data, UINT format, bool req
         return ItemFromText(data, CF_TEXT);
     ITopicNoteMaking& notes = TopicsHost().noteMaking.Get();
     std::string rtf;
-    CElementData* note = GetDataObjectText(data, format, rtf) ? notes.MakePastedNote(rtf, format) : nullptr;
+    const bool hasRichText = GetDataObjectText(data, format, rtf);
     // A rich text that holds a table only becomes a database.
-    if (note)
-        if (CElementData* database = TopicsHost().tables.Get().MakeDatabaseFromNote(*note)) {
-            delete note;
+    if (hasRichText)
+        if (CElementData* database = TopicsHost().tables.Get().MakeDatabaseFromRichText(rtf))
             return database;
-        }
+    CElementData* note = hasRichText ? notes.MakePastedNote(rtf, format) : nullptr;
     if (!note && hasPlain && !plain.empty())
         note = notes.MakePastedNote(plain, CF_TEXT);
     return note;

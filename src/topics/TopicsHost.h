@@ -200,9 +200,9 @@ public:
     // "Korvane Grid Cells" when offered, else its plain text); null when none was made. By
     // default none.
     virtual CElementData* MakeDatabaseFromTable(const COleDataSource& /*data*/) { return nullptr; }
-    // MAY: a new database built from the table that a pasted note's text holds; null when the
-    // text is not a table only. By default none.
-    virtual CElementData* MakeDatabaseFromNote(CElementData& /*note*/) { return nullptr; }
+    // MAY: a new database shown as a grid, built from the table that pasted rich text (RTF)
+    // holds; null when the text is not a table only. By default none.
+    virtual CElementData* MakeDatabaseFromRichText(const std::string& /*rtf*/) { return nullptr; }
     // MAY: a new database (a grid when asked) whose records are the topic's children, owned by the
     // caller; lost is set when something of the topic is not in it. By default none.
     virtual CElementData* ExportChildrenAsFields(CCollectionData& /*topic*/, bool& lost, bool /*grid*/)

@@ -6,8 +6,12 @@
 
 #include "DatabaseFixture.h"
 #include "StoredContent.h"
+#include "KvTestPaths.h"
+#include "commands/SummaryCommands.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
+#include "foundation/RtfString.h"
+#include "platform/File.h"
 #include "platform/DataSource.h"
 #include "support/TestMessageHost.h"
 #include "topics/TopicsHost.h"
@@ -344,7 +348,27 @@ public:
         delete database;
         return nullptr;
     }
+    CElementData* MakeDatabaseFromRichText(const std::string& rtf) override
+    {
+        ++askedRichText;
+        auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+        if (database->BuildFromRichText(rtf))
+            return database;
+        delete database;
+        return nullptr;
+    }
     int asked = 0;
+    int askedRichText = 0;
+};
+
+// Pasted text that is no table becomes a note, as the program makes it.
+class CTestNoteMaking final : public ITopicNoteMaking
+{
+public:
+    CElementData* MakePastedNote(const std::string& text, UINT format) override
+    {
+        return CommandsNoteMaking().MakePastedNote(text, format);
+    }
 };
 
 class TopicTablePasteTest : public DatabaseTableTest
@@ -354,13 +378,16 @@ protected:
     {
         DatabaseTableTest::SetUp();
         TopicsHost().tables.Install(&tables);
+        TopicsHost().noteMaking.Install(&notes);
     }
     void TearDown() override
     {
+        TopicsHost().noteMaking.Uninstall();
         TopicsHost().tables.Uninstall();
         DatabaseTableTest::TearDown();
     }
     CTestTables tables;
+    CTestNoteMaking notes;
 };
 
 TEST_F(TopicTablePasteTest, ASpreadsheetOrGridCellsTableBecomesADatabaseOfTheTopic)
@@ -400,6 +427,61 @@ TEST_F(TopicTablePasteTest, ASpreadsheetOrGridCellsTableBecomesADatabaseOfTheTop
                 EXPECT_EQ(ShownColumn(database, 2), (std::vector<std::string>{"2"}));
             }
         EXPECT_EQ(databases, c.databases) << c.text;
+    }
+}
+
+// Rich text of a table alone becomes a database, its first row the captions: the office suite's
+// RTF of an HTML table (kept as written by LibreOffice) and a small table by hand. Rich text with
+// anything outside its table stays a note.
+TEST_F(TopicTablePasteTest, ARichTextTableBecomesADatabaseAndOtherRichTextANote)
+{
+    std::string office;
+    ASSERT_EQ(ReadRegularFile(KV_FIXTURES "/office/prices.rtf", office, 1 << 20, true), 0);
+    using Columns = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        std::string rtf;
+        Columns columns; // empty: a note is made
+    };
+    const std::vector<Case> cases = {
+        {"office", office,
+         {{"Fruit", "Apple", "Pear", "Plum"}, {"Price", "1.25", "0.80", ""}, {"Origin", "Norway", "Caf\xE9 farm", "Spain"}}},
+        {"by hand", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row\\trowd 1\\cell 2\\cell\\row}",
+         {{"A", "1"}, {"B", "2"}}},
+        {"word before", "{\\rtf1\\ansi Intro\\par\\trowd\\cellx1000 A\\cell\\row\\trowd 1\\cell\\row}", {}},
+        {"no table", "{\\rtf1\\ansi first line\\par second line\\par}", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* topic = static_cast<CCollectionData*>(CreateElementOfType(ET_TOPIC));
+        ASSERT_GE(root->AppendChild(topic), 0);
+        topic->SetExpanded(true);
+        COleDataSource data;
+        data.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), Bytes(c.rtf));
+        data.CacheGlobalData(CF_TEXT, Bytes("several\r\nlines\r\n"));
+        tables.askedRichText = 0;
+        topic->CreateItemsFromData(data, 0);
+        EXPECT_EQ(tables.askedRichText, 1);
+        ASSERT_EQ(topic->GetChildCount(1), 1);
+        CElementData* made = topic->GetChild(0, 1);
+        if (c.columns.empty()) {
+            EXPECT_EQ(made->GetTypeCode(), ET_NOTE);
+            continue;
+        }
+        CDatabaseData* database = made->AsDatabase();
+        ASSERT_NE(database, nullptr);
+        EXPECT_TRUE(database->IsGrid());
+        Columns columns;
+        const std::vector<std::string> captions = Captions(database);
+        for (int g = 1; g <= database->GetColumnCount(); ++g) {
+            std::vector<std::string> column{captions[size_t(g - 1)]};
+            for (std::string text : ShownColumn(database, g)) {
+                StripCommandRuns(text);
+                column.push_back(text);
+            }
+            columns.push_back(column);
+        }
+        EXPECT_EQ(columns, c.columns);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/UtilNumbers.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
+#include "import_export/DbfExport.h"
 #include "import_export/FileExport.h"
 #include "platform/CodePage.h"
 #include "support/TestMessageHost.h"

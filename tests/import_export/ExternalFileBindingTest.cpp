@@ -21,6 +21,7 @@
 #include "elements/ElemTypes.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
+#include "database/ColumnData.h"
 #include "database/RecordData.h"
 #include "grid/GridHost.h"
 #include "grid/GridInstall.h"
@@ -66,6 +67,7 @@ protected:
             delete item;
         DocumentHost().rtfWriter.Uninstall();
         DatabaseHost().delimitedFiles.Uninstall();
+        DatabaseHost().boundTables.Uninstall();
         DocumentHost().conversions.Install(m_previousConversions);
         ImportExportHost().webPages.Uninstall();
         GridHost().delimitedTables.Uninstall();
@@ -426,6 +428,303 @@ TEST_F(ExternalFileBindingTest, BadDelimitedFilesMakeNoDatabase)
         EXPECT_EQ(Make(path, &reason), nullptr);
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
+// A dBASE III+ table with a memo file, written by a writer of its own: NAME (C, an OEM byte in a
+// name), BORN (D), SCORE (N), NOTES (M), and a deleted record between the two kept ones.
+constexpr const char* kDbfWriter = R"(
+import struct, sys
+table, memo_path = sys.argv[1], sys.argv[2]
+fields = [(b'NAME', b'C', 12, 0), (b'BORN', b'D', 8, 0), (b'SCORE', b'N', 6, 1), (b'NOTES', b'M', 10, 0)]
+records = [(b' ', b'J\x81rgen', b'19800315', b'  12.5', b'         1'),
+           (b'*', b'Old', b'19700101', b'   1.0', b'          '),
+           (b' ', b'Bob', b'        ', b'   7.0', b'          ')]
+length = 1 + sum(f[2] for f in fields)
+header = 32 + 32 * len(fields) + 1
+out = struct.pack('<BBBBIHH', 0x83, 125, 1, 2, len(records), header, length) + b'\0' * 17 + b'\x02' + b'\0\0'
+for name, kind, size, decimals in fields:
+    out += name.ljust(11, b'\0') + kind + b'\0' * 4 + bytes([size, decimals]) + b'\0' * 14
+out += b'\r'
+for deleted, *values in records:
+    out += deleted + b''.join(v.ljust(f[2], b' ') for v, f in zip(values, fields))
+open(table, 'wb').write(out + b'\x1a')
+memo = struct.pack('<I', 2).ljust(512, b'\0') + b'first note\x1a'
+open(memo_path, 'wb').write(memo.ljust(1024, b'\0'))
+)";
+
+// Reads a table as dBASE readers do: the version, the count, each field's name and type, and each
+// record's texts (memos from the memo file, numbers as floats).
+constexpr const char* kDbfReader = R"(
+import struct, sys
+t = open(sys.argv[1], 'rb').read()
+memo = open(sys.argv[2], 'rb').read()
+version, count, header, length = t[0], *struct.unpack('<IHH', t[4:12])
+fields, at = [], 32
+while t[at] != 13:
+    fields.append((t[at:at + 11].split(b'\0')[0].decode('ascii'), chr(t[at + 11]), t[at + 16]))
+    at += 32
+print(version, count, ' '.join(n + ':' + k for n, k, _ in fields))
+for r in range(count):
+    record, pos, out = t[header + r * length:header + (r + 1) * length], 1, []
+    for name, kind, size in fields:
+        value = record[pos:pos + size]
+        pos += size
+        if kind == 'M':
+            block = value.strip(b' \0')
+            value = memo[int(block) * 512:].split(b'\x1a')[0] if block else b''
+            out.append(value.decode('cp850'))
+        elif kind == 'N':
+            out.append(float(value))
+        else:
+            out.append(value.decode('cp850').rstrip(' '))
+    print(repr(record[:1].decode()), out)
+)";
+
+// The delimiter dialog of the import answering with a fixed choice.
+class CChosenDelimiter final : public IImportDialogs
+{
+public:
+    bool ChooseDelimiter(char& delimiter) override
+    {
+        ++asked;
+        delimiter = chosen;
+        return chosen != 0;
+    }
+    char chosen = ';';
+    int asked = 0;
+};
+
+class BoundTableTest : public ExternalFileBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        ExternalFileBindingTest::SetUp();
+        ImportExportHost().importDialogs.Install(&m_dialogs);
+        m_python = fs::path(m_folder) / "python";
+        fs::create_directories(m_python);
+    }
+    void TearDown() override
+    {
+        ImportExportHost().importDialogs.Uninstall();
+        ExternalFileBindingTest::TearDown();
+    }
+    std::string Python(const char* script, const std::vector<std::string>& arguments)
+    {
+        int status = 0;
+        const std::string out = office_read_back::RunPython(m_python, script, arguments, status);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+    // The texts of a column in grid order, each as the cell shows it.
+    static std::vector<std::string> Column(CDatabaseData* database, const std::string& caption)
+    {
+        std::vector<std::string> texts;
+        for (int c = 0; c < database->GetColumnCount(); ++c) {
+            CColumnData* column = database->GetColumn(c);
+            if (column->GetCaption() != caption)
+                continue;
+            for (int row = 1;; ++row) {
+                const int record = database->RecordIndexFromGridRow(row, true);
+                if (record < 0)
+                    break;
+                std::string text;
+                column->GetCellDisplayText(database->GetRecordCellIndex(record), text, 8);
+                if (!text.empty() && text.back() == '\x17')
+                    text.pop_back();
+                texts.push_back(text);
+            }
+        }
+        return texts;
+    }
+    static std::vector<std::string> Captions(CDatabaseData* database)
+    {
+        std::vector<std::string> captions;
+        for (int c = database->GetColumnCount() - 1; c >= 0; --c)
+            captions.push_back(database->GetColumn(c)->GetCaption());
+        return captions;
+    }
+    // Sets the cell of the caption's column in the grid row.
+    static void SetCell(CDatabaseData* database, const std::string& caption, int row, const std::string& text)
+    {
+        for (int c = 0; c < database->GetColumnCount(); ++c)
+            if (database->GetColumn(c)->GetCaption() == caption)
+                database->GetColumn(c)->SetCellText(
+                    database->GetRecordCellIndex(database->RecordIndexFromGridRow(row, true)), text);
+        database->SetChanged(true, false);
+    }
+    std::vector<std::string> FilesLeft() const
+    {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+
+    CChosenDelimiter m_dialogs;
+    fs::path m_python;
+};
+
+// A dBASE table with memos opened as a database, edited and written back: a text given a line break
+// moves to the memo file, a memo field stays one, the deleted record is gone, and an independent
+// reader reads every field; a failed write leaves both files and the changed mark.
+TEST_F(BoundTableTest, ADbfTableIsADatabaseWrittenBackWithItsMemos)
+{
+    const fs::path table = m_dir / "people.dbf", memo = m_dir / "people.dbt";
+    Python(kDbfWriter, {table.string(), memo.string()});
+    const std::string tableBytes = ReadBytes(table), memoBytes = ReadBytes(memo);
+    std::string reason;
+    CElementData* item = Make(table, &reason);
+    ASSERT_NE(item, nullptr) << reason;
+    ASSERT_EQ(item->GetTypeCode(), ET_DATABASE);
+    EXPECT_EQ(item->GetExternalFileType(), 1);
+    EXPECT_EQ(item->GetCaption(), "people.dbf");
+    EXPECT_EQ(Bits(item), kBound | kLoaded);
+    auto* database = item->AsDatabase();
+    EXPECT_EQ(Captions(database), (std::vector<std::string>{"NAME", "BORN", "SCORE", "NOTES"}));
+    EXPECT_EQ(Column(database, "NAME"), (std::vector<std::string>{"J\xFCrgen", "Bob"}));
+    EXPECT_EQ(Column(database, "NOTES"), (std::vector<std::string>{"first note", ""}));
+    EXPECT_EQ(ReadBytes(table), tableBytes);
+
+    SetCell(database, "NAME", 1, "J\xFCrgen\rLee");
+    SetCell(database, "NOTES", 2, "short");
+    ASSERT_TRUE(item->HasState(kChanged));
+    {
+        CFileSizeLimit full(64);
+        item->FlushExternalFile(false);
+    }
+    EXPECT_TRUE(item->HasState(kChanged));
+    EXPECT_EQ(ReadBytes(table), tableBytes);
+    EXPECT_EQ(ReadBytes(memo), memoBytes);
+    EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"people.dbf", "people.dbt"}));
+
+    item->FlushExternalFile(false);
+    EXPECT_FALSE(item->HasState(kChanged));
+    EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"people.dbf", "people.dbt"}));
+    EXPECT_EQ(Python(kDbfReader, {table.string(), memo.string()}),
+              "131 2 NAME:M BORN:D SCORE:N NOTES:M\n"
+              "' ' ['J\xC3\xBCrgen\\r\\nLee', '19800315', 12.5, 'first note']\n"
+              "' ' ['Bob', '00000000', 7.0, 'short']\n");
+
+    CElementData* again = Make(table, &reason);
+    ASSERT_NE(again, nullptr) << reason;
+    EXPECT_EQ(Column(again->AsDatabase(), "NAME"), (std::vector<std::string>{"J\xFCrgen\rLee", "Bob"}));
+    EXPECT_EQ(Column(again->AsDatabase(), "NOTES"), (std::vector<std::string>{"first note", "short"}));
+}
+
+// Tables that cannot be read, or whose write-back would lose what was not read, make no database,
+// give the reason and stay as they were.
+TEST_F(BoundTableTest, DbfTablesThatCannotBeKeptWholeAreRefused)
+{
+    const fs::path good = m_dir / "good.dbf";
+    Python(kDbfWriter, {good.string(), (m_dir / "good.dbt").string()});
+    const std::string table = ReadBytes(good);
+    const auto withVersion = [&](unsigned char version) {
+        std::string bytes = table;
+        bytes[0] = char(version);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty.dbf", "", "The table's header is cut short."},
+        {"binary.dbf", std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0", 16),
+         "Unknown DBF format, please convert file to DBaseIII+ or DBASEIV format"},
+        {"cut.dbf", withVersion(3).substr(0, table.size() - 30), "The table's 3 records run past the end of the file."},
+        {"foxpro.dbf", withVersion(0xF5),
+         "The table keeps its memo fields in a format other than dBASE III+; written back, it would lose them."},
+        {"lonely.dbf", table,
+         "The table's memo file (" + (m_dir / "lonely.DBT").string() +
+             ") cannot be found; written back, the table would lose its memo fields."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Write(c.name, c.bytes);
+        std::string reason;
+        EXPECT_EQ(Make(path, &reason), nullptr);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+// A file of the user's delimiter: the delimiter dialog's choice reads it and writes it back, and a
+// data file keeps the choice, so the database read back reads the file the same way.
+TEST_F(BoundTableTest, AUserDelimitedFileKeepsItsDelimiter)
+{
+    const std::string original = "Name;City\r\nAnn;Oslo\r\n\"Bob; Jr\";Rome\r\n";
+    const fs::path path = Write("towns.txt", original);
+    std::string reason;
+    CElementData* item = MakeItemForExternalFile(path.string(), 12, true, &reason);
+    ASSERT_NE(item, nullptr) << reason;
+    EXPECT_EQ(m_dialogs.asked, 1);
+    ASSERT_EQ(item->GetTypeCode(), ET_DATABASE);
+    EXPECT_EQ(item->GetExternalFileType(), 12);
+    auto* database = item->AsDatabase();
+    EXPECT_EQ(database->GetDelimiter(), ';');
+    EXPECT_EQ(Captions(database), (std::vector<std::string>{"Name", "City"}));
+    EXPECT_EQ(Column(database, "Name"), (std::vector<std::string>{"Ann", "Bob; Jr"}));
+    EXPECT_EQ(ReadBytes(path), original);
+
+    SetCell(database, "City", 1, "Bergen, Norway");
+    item->FlushExternalFile(false);
+    EXPECT_FALSE(item->HasState(kChanged));
+    EXPECT_EQ(Python(R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    for row in csv.reader(f, delimiter=';'):
+        print(repr(row))
+)", {path.string()}),
+              "['Name', 'City']\n['Ann', 'Bergen, Norway']\n['Bob; Jr', 'Rome']\n");
+
+    auto* topic = new CCollectionData;
+    ASSERT_GE(topic->AppendChild(item), 0);
+    ASSERT_GE(root->AppendChild(topic), 0);
+    std::unique_ptr<CElementData> read(Read(TopicTest::Write(topic, 93), 93));
+    ASSERT_NE(read, nullptr);
+    CDatabaseData* copy = read->AsCollection()->GetChildAt(0)->AsDatabase();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetDelimiter(), ';');
+    ASSERT_EQ(copy->GetChildCount(CDatabaseData::MODE_RECORDS), 2);
+    EXPECT_EQ(Column(copy, "City"), (std::vector<std::string>{"Bergen, Norway", "Rome"}));
+    EXPECT_EQ(m_dialogs.asked, 1);
+}
+
+// Cancel in the delimiter dialog, binary bytes, an open quote and a delimiter that would not read
+// back make no database.
+TEST_F(BoundTableTest, UserDelimitedFilesThatCannotBeReadMakeNoDatabase)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        char chosen;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled.txt", "a;b\r\n", 0, "This kind of item cannot show the file."},
+        {"binary.txt", std::string("a;b\r\n\0\x01;\x02\r\n", 11), ';',
+         "The file holds binary data, not delimited text."},
+        {"open.txt", "a;b\r\n\"never closed;x\r\n", ';', "A quoted field is not closed."},
+        // The first line's blanks are passed over, so the quote after one opens the caption.
+        {"blank.txt", "Name; \"City\r\nAnn;Oslo\r\n", ';', "A quoted field is not closed."},
+        {"quote.txt", "a\"b\r\n", '"', "Fields cannot be separated by a line break, a double quote or a control character."},
+        {"line feed.txt", "a\nb\r\n", '\n', "Fields cannot be separated by a line break, a double quote or a control character."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = Write(c.name, c.bytes);
+        m_dialogs.chosen = c.chosen;
+        std::string reason;
+        CElementData* item = MakeItemForExternalFile(path.string(), 12, true, &reason);
+        if (item)
+            m_made.push_back(item);
+        EXPECT_EQ(item, nullptr);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadBytes(path), c.bytes);
     }
 }
 

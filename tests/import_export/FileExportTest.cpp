@@ -1,6 +1,7 @@
 // The file writers of the Export command byte by byte: text with captions and note delimiters,
 // delimited text with its quoting, dBASE tables with memo files read back by our reader and by
 // dbfread, the questions about an existing target, refused targets, and a full disk.
+#include "import_export/DbfExport.h"
 #include "import_export/FileExport.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,6 @@
 // list item and link.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,45 +12,7 @@
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 
-extern char** environ;
-
 using namespace program_test;
-
-namespace {
-
-// xclip holding the file's bytes as the clipboard's text/html until it is ended.
-class CClipboardOffer
-{
-public:
-    explicit CClipboardOffer(const std::string& path)
-    {
-        const char* arguments[] = {"xclip", "-quiet", "-selection", "clipboard", "-t", "text/html", "-i", path.c_str(),
-                                   nullptr};
-        if (posix_spawnp(&m_pid, "xclip", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
-            m_pid = 0;
-        // Until xclip owns the clipboard (or has ended).
-        Display* display = XOpenDisplay(nullptr);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (display && Running() && std::chrono::steady_clock::now() < end &&
-               XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) == 0)
-            Pause(20);
-        if (display)
-            XCloseDisplay(display);
-    }
-    ~CClipboardOffer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t m_pid = 0;
-};
-
-} // namespace
 
 TEST(ProgramHtmlPaste, HtmlFromAnotherProgramPastesWithItsFormatting)
 {
@@ -70,7 +28,7 @@ TEST(ProgramHtmlPaste, HtmlFromAnotherProgramPastesWithItsFormatting)
     const std::string page = (run.folders.Data() / "copied.html").string();
     std::ofstream(page) << "<meta charset=\"utf-8\"><b>Bold</b> and <i>slanted</i>"
                            "<ul><li>item</li></ul><p>see <a href=\"http://example.com/\">the site</a></p>";
-    CClipboardOffer offer(page);
+    CClipboardOffer offer(page, "text/html");
     ASSERT_TRUE(offer.Running()) << "xclip did not start";
 
     // Beta opens from the selector; a click in it edits it, and the paste goes to its end.

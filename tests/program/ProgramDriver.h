@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1025,5 +1026,39 @@ inline bool DragFromAnotherProgram(CProgramSession& run, pid_t other, Window fro
     ran = step(move({end.first + 1, end.second})) && ran;
     return step("mouseup 1") && ran;
 }
+
+// xclip holding the file's bytes on the clipboard as the MIME type until it is ended, as another
+// program offers them.
+class CClipboardOffer
+{
+public:
+    CClipboardOffer(const std::string& path, const char* type)
+    {
+        const char* arguments[] = {"xclip", "-quiet", "-selection", "clipboard", "-t", type, "-i", path.c_str(), nullptr};
+        if (posix_spawnp(&m_pid, "xclip", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+            m_pid = 0;
+        // Until xclip owns the clipboard (or has ended).
+        Display* display = XOpenDisplay(nullptr);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (display && Running() && std::chrono::steady_clock::now() < end &&
+               XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)) == 0)
+            Pause(20);
+        if (display)
+            XCloseDisplay(display);
+    }
+    ~CClipboardOffer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CClipboardOffer(const CClipboardOffer&) = delete;
+    CClipboardOffer& operator=(const CClipboardOffer&) = delete;
+    bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = 0;
+};
 
 }  // namespace program_test

@@ -38,17 +38,13 @@ public:
         CUndoSuspender quiet;
         return database->PasteTableFromData(data, 0) ? database.release() : nullptr;
     }
-    CElementData* MakeDatabaseFromNote(CElementData& note) override
+    CElementData* MakeDatabaseFromRichText(const std::string& rtf) override
     {
-        CDocData* text = note.AsDocument();
-        if (!text)
-            return nullptr;
         std::unique_ptr<CDatabaseData> database = NewGridDatabase();
         if (!database)
             return nullptr;
         CUndoSuspender quiet;
-        std::string plain;
-        return database->BuildFromRichTextTable(text->GetTextRef(), plain) ? database.release() : nullptr;
+        return database->BuildFromRichText(rtf) ? database.release() : nullptr;
     }
     CElementData* ExportChildrenAsFields(CCollectionData& topic, bool& lost, bool grid) override
     {
