@@ -4,6 +4,7 @@
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
 #include "sync/SyncManager.h"
+#include "sync/WorkgroupSyncBase.h"
 
 void InstallSync()
 {
@@ -11,4 +12,5 @@ void InstallSync()
     g_SyncTracking = true;
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
+    RegisterWorkgroupSyncBases();
 }

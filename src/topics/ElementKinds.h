@@ -36,8 +36,6 @@
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
 
-#define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
-KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

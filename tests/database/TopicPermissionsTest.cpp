@@ -66,7 +66,7 @@ protected:
         SetElementOptions(ElementOptions());
         // Kinds of later subsystems, creatable for these tests only.
         RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CStandInRecycleBin); });
-        RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CWorkgroupSyncBase); });
+        RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CStandInWorkgroupSyncbase); });
         RegisterElementCreator(ET_DELIVERY, [] { return static_cast<CElementData*>(new CStandInDelivery); });
         RegisterElementCreator(ET_DATABASE, [] { return static_cast<CElementData*>(new CDatabaseData); });
         RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CTestFolderLink); });
@@ -130,7 +130,7 @@ TEST_F(TopicRulesTest, LockSlotAutoSortAndCollapsedTopicsRefuse)
 TEST_F(TopicRulesTest, ChangeIntoByTargetForTopics)
 {
     CCollectionData* topic = Add(root, "Topic");
-    auto* syncbase = Add<CWorkgroupSyncBase>(root, "Sync");
+    auto* syncbase = Add<CStandInWorkgroupSyncbase>(root, "Sync");
     EXPECT_FALSE(Allowed(topic, Op::ChangeInto, ET_TOPIC)); // collapsed plain topic
     EXPECT_TRUE(Allowed(syncbase, Op::ChangeInto, ET_TOPIC)); // collapsed Syncbase
     topic->SetExpanded(true);

@@ -77,7 +77,7 @@ TEST_F(AppendTest, AnItemThatCannotBeWrittenLeavesTheFileAsItWas)
     auto file = MakeFile("k.kvb");
     ASSERT_TRUE(file->Close(false));
     const auto before = ReadBytes(Path("k.kvb"));
-    std::unique_ptr<CCollectionData> form(new CWorkgroupSyncBase);  // a kind no reader could make again
+    std::unique_ptr<CCollectionData> form(new CPalmPilotFileData);  // a kind no reader could make again
     EXPECT_LT(AppendElementToFile(Path("k.kvb").string(), form.get()), 0);
     EXPECT_EQ(ReadBytes(Path("k.kvb")), before);
     EXPECT_EQ(Outline(Load("k.kvb").get()), "A\nB\nT\n T1\n");

@@ -14,6 +14,14 @@ public:
     CRecycleBin* AsRecycleBin() override { return reinterpret_cast<CRecycleBin*>(this); }
 };
 
+class CStandInWorkgroupSyncbase : public CCollectionData
+{
+public:
+    std::string GetTypeName() const override { return "Workgroup SyncBase"; }
+    int GetTypeCode() const override { return ET_WORKGROUP_SYNCBASE; }
+    bool IsSyncbase() const override { return true; }
+};
+
 class CStandInGridHeader : public CCollectionData
 {
 public:
