@@ -46,6 +46,18 @@ bool IHousekeepingHost::UpkeepCurrentNote()
     return true;
 }
 
+namespace {
+void (*g_workgroupTimerStep)() = nullptr;
+} // namespace
+
+void SetWorkgroupTimerStep(void (*step)()) { g_workgroupTimerStep = step; }
+
+void IHousekeepingHost::SyncDueWorkgroups()
+{
+    if (g_workgroupTimerStep)
+        g_workgroupTimerStep();
+}
+
 void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 
 void IHousekeepingHost::PurgeExpiredRecycledItems() { ElementsHost().recycleBin.Get().PurgeExpiredRecycleBinItems(); }

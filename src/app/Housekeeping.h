@@ -47,13 +47,17 @@ public:
     virtual void ShowLowMemoryWarning() {}
     // The temporary copies of opened attachments: changed ones are written back.
     virtual void CheckTemporaryFiles();
-    virtual void SyncDueWorkgroups() {}
+    // The due workgroup synchronisations: by default the step the sync folder installed.
+    virtual void SyncDueWorkgroups();
     // True when the refresh ran (it gives up at once when the open-file list is locked).
     virtual bool RefreshRemoteLocks();
     virtual bool IsConduitExitOptionOn() { return false; }
     virtual void PostExitCommand() {}
     virtual void ShowDuePopupWarnings() {}
 };
+
+// The workgroups' timer step (null for none), installed by the sync folder.
+void SetWorkgroupTimerStep(void (*step)());
 
 // One reading of the clock and the input state, taken at the start of a tick.
 struct CTickInput

@@ -1,6 +1,10 @@
 #include "sync/SyncInstall.h"
 
+#include "app/Closing.h"
+#include "app/Housekeeping.h"
 #include "calendar/CalData.h"
+#include "datafiles/FileData.h"
+#include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
 #include "sync/SyncManager.h"
@@ -13,4 +17,9 @@ void InstallSync()
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
     RegisterWorkgroupSyncBases();
+    SetWorkgroupTimerStep(&OnWorkgroupTimer);
+    SetWorkgroupExitStep([] {
+        if (CElementData* root = CElementModel::GetRootFile())
+            SyncWorkgroupsOnExit(root->AsFile());
+    });
 }

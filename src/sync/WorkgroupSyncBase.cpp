@@ -13,6 +13,8 @@
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
+#include "sync/SyncCommands.h"
+#include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
 #include "topics/ElementFactory.h"
 
@@ -233,10 +235,18 @@ void StartEach(Filter&& filter)
 
 void OnWorkgroupTimer()
 {
-    StartEach([](CWorkgroupSyncBase* item) {
-        return IsWorkgroupStartable(item) && item->IsAutomatic() && !item->IsTransferPending() &&
-               item->GetNextSync() < WorkgroupNow();
-    });
+    const std::vector<CWorkgroupSyncBase*> items = Registry();
+    for (CWorkgroupSyncBase* item : items) {
+        if (!IsStillRegistered(item) || !IsWorkgroupStartable(item) || !item->IsAutomatic() ||
+            item->IsTransferPending() || !(item->GetNextSync() < WorkgroupNow()))
+            continue;
+        // A run or a conduit request holds the mutex: the item waits for a later tick.
+        CKVMutex& mutex = SyncMutex();
+        if (IsSyncRunning() || mutex.IsLockedByCurrentThread() || !mutex.Lock(0))
+            return;
+        item->StartSync(false);
+        mutex.Unlock();
+    }
 }
 
 void SyncWorkgroupsOnExit(CFileData* file)

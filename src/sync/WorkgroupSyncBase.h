@@ -17,6 +17,7 @@ class CFileData;
 class CRemoteFile;
 class CRemoteFileRequest;
 class CMasterFileLock;
+class CSyncManager;
 
 // One failed attempt: its message and when it happened.
 class CNetCollisionInfo
@@ -129,6 +130,10 @@ private:
     void Report(const std::string& message, bool repaint);
     void CloseMasterFile();
     bool RunLocalSteps();
+    // Ends an attempt on item (this one or the run's result): after a committed run the
+    // member's own data file is saved, then the master is saved and closed and the lock freed.
+    static bool FinishAttempt(CWorkgroupSyncBase* item, bool result, bool committed);
+    void SaveOwnFile();
 
     std::string m_strMasterPath;
     bool m_bAutomatic = false;
@@ -147,6 +152,30 @@ private:
     std::unique_ptr<CMasterFileLock> m_lock; // held from the checks until the master is closed
 };
 
+// What an attempt asks of the windows (the sync folder's window part installs it). Every method
+// is MAY.
+class IWorkgroupSyncUi
+{
+public:
+    virtual ~IWorkgroupSyncUi() = default;
+    // MAY: the "Confirm Synchronization" dialog: true for Yes, dontAsk its box; by default Yes
+    // with the box clear.
+    virtual bool ConfirmStart(CWorkgroupSyncBase* /*item*/, bool& dontAsk)
+    {
+        dontAsk = false;
+        return true;
+    }
+    // MAY: collapses the item in the selector when it is expanded; by default its expanded flag
+    // of the current mode is cleared.
+    virtual void Collapse(CWorkgroupSyncBase* item);
+    // MAY: ends the selector's caption edit; by default there is none.
+    virtual void EndCaptionEdit() {}
+    // MAY: gives the run the windows' Esc question and progress text; by default none.
+    virtual void PrepareRun(CSyncManager& /*manager*/) {}
+};
+void SetWorkgroupSyncUi(IWorkgroupSyncUi* ui); // null puts back the defaults
+IWorkgroupSyncUi& WorkgroupSyncUi();
+
 // Every live Workgroup Syncbase, in the order they were made.
 const std::vector<CWorkgroupSyncBase*>& GetWorkgroupSyncBases();
 // The housekeeping timer's step: the due automatic items start (not interactive).
@@ -154,8 +183,6 @@ void OnWorkgroupTimer();
 // A data file closes (or the program exits, with the root data file): its items with sync on
 // exit start (not interactive).
 void SyncWorkgroupsOnExit(CFileData* file);
-// The remote layer's report of a transfer whose request carries a Sync Base ID.
-void OnWorkgroupTransferDone(CRemoteFileRequest* request, bool failed);
 // Whether the timer and exit hooks may start the item: below the root data file and not in a
 // Recycle Bin other than the root's own.
 bool IsWorkgroupStartable(CWorkgroupSyncBase* item);
