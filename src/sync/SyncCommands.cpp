@@ -72,6 +72,7 @@ CKVMutex& SyncMutex()
 }
 
 void SetSyncRunUi(const CSyncRunUi& ui) { g_ui = ui; }
+const CSyncRunUi& GetSyncRunUi() { return g_ui; }
 
 void CKVSyncAction::Run()
 {

@@ -100,6 +100,7 @@ struct CSyncRunUi {
     std::function<void(CCollectionData*)> collapse;
 };
 void SetSyncRunUi(const CSyncRunUi& ui);
+const CSyncRunUi& GetSyncRunUi();
 
 // The Syncbase of the item's record, null when none.
 CCollectionData* SyncbaseOf(CElementData* item);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/ui/OptionsDlg.h"
@@ -87,6 +88,10 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     auto* pathGroup = new wxStaticBoxSizer(wxVERTICAL, this, kServerPathTitle);
     m_pathGroup = pathGroup->GetStaticBox();
     m_pathGroup->SetId(IDC_PATH_GROUP);
+    // Room for the longer of its two titles.
+    const int titleWidth = std::max(m_pathGroup->GetTextExtent(kServerPathTitle).x,
+                                    m_pathGroup->GetTextExtent(kMasterPathTitle).x);
+    m_pathGroup->SetMinSize(wxSize(titleWidth + FromDIP(24), -1));
     auto* pathRow = new wxBoxSizer(wxHORIZONTAL);
     m_path = new wxTextCtrl(m_pathGroup, IDC_PATH);
     pathRow->Add(m_path, 1, wxRIGHT, FromDIP(4));

@@ -370,6 +370,7 @@ CRemoteSyncWizard::CRemoteSyncWizard(wxWindow* parent) : wxWizard(parent, wxID_A
                new CCreatePage(this),  new CSchedulePage(this),   new CDonePage(this)};
     for (CRemoteSyncPage* page : m_pages)
         GetPageAreaSizer()->Add(page);
+    SetPageSize(FromDIP(wxSize(480, 280)));
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CRemoteSyncWizard::OnChanging, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CRemoteSyncWizard::OnChanged, this);
     Bind(wxEVT_WIZARD_FINISHED, &CRemoteSyncWizard::OnFinished, this);

@@ -351,6 +351,7 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
 
     for (CLANSyncPage* page : m_pages)
         GetPageAreaSizer()->Add(page);
+    SetPageSize(FromDIP(wxSize(480, 280)));
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CWizardLANSync::OnChanging, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CWizardLANSync::OnChanged, this);
     Bind(wxEVT_WIZARD_FINISHED, [this](wxWizardEvent&) { Set(kFinished, true); });

@@ -19,6 +19,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "sync/SyncCommands.h"
+#include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "sync/ui/Dlg_WorkgroupSBProperties.h"
 #include "sync/ui/RemoteSyncWiz.h"
@@ -130,6 +131,44 @@ void RunCloseFiles()
     CloseSelectedFiles(scope);
 }
 
+// The windows an attempt asks: the confirmation, the selector's collapse and caption edit, and the
+// run's Esc question and progress, as the Syncbase commands give them.
+class CWxWorkgroupSyncUi final : public IWorkgroupSyncUi
+{
+public:
+    explicit CWxWorkgroupSyncUi(CMainFrame& frame) : m_frame(frame) {}
+    bool ConfirmStart(CWorkgroupSyncBase*, bool& dontAsk) override
+    {
+        CAskForWorkgroupSyncStart dialog(&m_frame);
+        const bool yes = dialog.DoModal() == wxID_YES;
+        dontAsk = yes && dialog.m_bDontAsk;
+        return yes;
+    }
+    void Collapse(CWorkgroupSyncBase* item) override
+    {
+        if (const CSyncRunUi& ui = GetSyncRunUi(); ui.collapse)
+            ui.collapse(item);
+        else
+            IWorkgroupSyncUi::Collapse(item);
+    }
+    void EndCaptionEdit() override
+    {
+        if (const CSyncRunUi& ui = GetSyncRunUi(); ui.endCaptionEdit)
+            ui.endCaptionEdit();
+    }
+    void PrepareRun(CSyncManager& manager) override
+    {
+        const CSyncRunUi& ui = GetSyncRunUi();
+        manager.abortRequested = ui.abortRequested;
+        manager.showStatus = ui.showStatus;
+        manager.endCaptionEdit = ui.endCaptionEdit;
+        manager.collapse = ui.collapse;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
 void EnableInsert(wxUpdateUIEvent& event, int command)
 {
     CItemCommandState state;
@@ -171,6 +210,9 @@ bool ApplyLANSyncWizard(CWizardLANSync& wizard)
 
 void InstallWorkgroupCommands(CMainFrame& frame)
 {
+    static std::unique_ptr<CWxWorkgroupSyncUi> ui;
+    ui = std::make_unique<CWxWorkgroupSyncUi>(frame);
+    SetWorkgroupSyncUi(ui.get());
     frame.SetCommandHandler(SyncCmd::CreateWorkgroup, [&frame] { RunCreateWorkgroup(frame); },
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::CreateWorkgroup); });
     frame.SetCommandHandler(SyncCmd::WorkgroupProperties, [&frame] { RunWorkgroupProperties(frame); },
