@@ -20,6 +20,6 @@ void InstallSync()
     SetWorkgroupTimerStep(&OnWorkgroupTimer);
     SetWorkgroupExitStep([] {
         if (CElementData* root = CElementModel::GetRootFile())
-            SyncWorkgroupsOnExit(root->AsFile());
+            SyncWorkgroupsOnExit(root);
     });
 }

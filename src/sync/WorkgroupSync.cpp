@@ -106,6 +106,8 @@ bool CWorkgroupSyncBase::RunLocalSteps()
     m_pMasterFile = OpenMasterFile();
     if (!m_pMasterFile) {
         m_lock.reset();
+        // Recorded, so that the schedule retries later instead of on every tick.
+        RecordFailure(FormatArgs("The Master Syncbase file \"%s\" could not be opened.", {m_strWorkingPath}));
         return false;
     }
     return SyncWithMaster();
@@ -245,9 +247,7 @@ bool CWorkgroupSyncBase::SyncWithMaster()
 
 bool CWorkgroupSyncBase::FinishAttempt(CWorkgroupSyncBase* item, bool result, bool committed)
 {
-    if (result && committed)
-        item->SaveOwnFile();
-    item->CloseMasterFile();
+    item->CloseMasterFile(result && committed);
     item->m_lock.reset();
     item->m_bLastAttemptFailed = !result;
     RepaintSelector();
@@ -256,26 +256,27 @@ bool CWorkgroupSyncBase::FinishAttempt(CWorkgroupSyncBase* item, bool result, bo
 
 void CWorkgroupSyncBase::SaveOwnFile()
 {
-    // The member's own file first: a kill before the master is written leaves a history the master
-    // never reached, which the next run treats as absent.
     for (CElementData* p = GetParentElement(); p; p = p->GetParentElement())
         if (CFileData* file = p->AsFile()) {
-            if (file != m_pMasterFile && file->IsLoaded() && file->Save(true) < 0)
+            if (file->IsLoaded() && file->Save(true) < 0)
                 RecordFailure("The data file \"" + file->GetFullPath() + "\" could not be saved after the synchronization.");
             break;
         }
 }
 
-void CWorkgroupSyncBase::CloseMasterFile()
+void CWorkgroupSyncBase::CloseMasterFile(bool saveOwnFile)
 {
+    // The master leaves the tree first, so that the member's file is never written holding it.
     CFileData* master = m_pMasterFile;
     m_pMasterFile = nullptr;
-    if (!master)
-        return;
-    if (CCollectionData* parent = master->GetParent()) {
-        master->Close(true);
-        parent->RemoveChildWithClones(master, true);
-    } else {
+    if (master)
+        if (CCollectionData* parent = master->GetParent())
+            parent->RemoveChildWithClones(master, false);
+    // The member's own file before the master: a kill between the two leaves a history the master
+    // never reached, which the next run treats as absent.
+    if (saveOwnFile)
+        SaveOwnFile();
+    if (master) {
         master->Close(true);
         delete master;
     }
@@ -287,7 +288,7 @@ void CWorkgroupSyncBase::CloseMasterAfterUpload(bool failed)
         return;
     if (failed)
         SafeMessageBox("Synchronization error: Can't save remote Master Syncbase file.", Msg::Ok | Msg::IconStop);
-    CloseMasterFile();
+    CloseMasterFile(false);
     m_lock.reset();
 }
 

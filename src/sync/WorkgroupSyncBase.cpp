@@ -249,7 +249,7 @@ void OnWorkgroupTimer()
     }
 }
 
-void SyncWorkgroupsOnExit(CFileData* file)
+void SyncWorkgroupsOnExit(CElementData* file)
 {
     if (!file)
         return;

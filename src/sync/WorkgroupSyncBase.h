@@ -60,7 +60,6 @@ public:
     std::string GetTypeName() const override { return "Workgroup SyncBase"; }
     int GetTypeCode() const override { return ET_WORKGROUP_SYNCBASE; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
-    bool IsSyncbase() const override { return true; }
     int GetKindIcon() override { return kWorkgroupSyncBaseIcon; }
     void AppendKindStatusIcons(std::string& line) override;
     int BuildSelectorLine(char* buffer, int room) override;
@@ -128,10 +127,12 @@ public:
 
 private:
     void Report(const std::string& message, bool repaint);
-    void CloseMasterFile();
+    // Takes the master out of the tree, saves the member's file when asked, then saves and
+    // closes the master.
+    void CloseMasterFile(bool saveOwnFile);
     bool RunLocalSteps();
     // Ends an attempt on item (this one or the run's result): after a committed run the
-    // member's own data file is saved, then the master is saved and closed and the lock freed.
+    // member's own data file is saved, then the master is saved and closed; the lock is freed.
     static bool FinishAttempt(CWorkgroupSyncBase* item, bool result, bool committed);
     void SaveOwnFile();
 
@@ -182,7 +183,7 @@ const std::vector<CWorkgroupSyncBase*>& GetWorkgroupSyncBases();
 void OnWorkgroupTimer();
 // A data file closes (or the program exits, with the root data file): its items with sync on
 // exit start (not interactive).
-void SyncWorkgroupsOnExit(CFileData* file);
+void SyncWorkgroupsOnExit(CElementData* file);
 // Whether the timer and exit hooks may start the item: below the root data file and not in a
 // Recycle Bin other than the root's own.
 bool IsWorkgroupStartable(CWorkgroupSyncBase* item);

@@ -11,6 +11,7 @@
 #include "grid/GridInstall.h"
 #include "html/HtmlInstall.h"
 #include "images/ImagesInstall.h"
+#include "sync/SyncInstall.h"
 
 namespace fuzz {
 
@@ -28,6 +29,7 @@ inline void RegisterEveryKind()
         InstallAttachments();
         InstallHtml();
         InstallImages();
+        InstallSync();
         return true;
     }();
     (void)done;
