@@ -43,9 +43,13 @@ bool RunLocked(CCollectionData* base)
 {
     if (auto* workgroup = dynamic_cast<CWorkgroupSyncBase*>(base)) {
         TraceCommand("Synchronize Workgroup Syncbase ", workgroup);
+        // A run puts a new item in this one's place: it is found again by its Sync Base ID.
+        const CSyncItem* record = SyncRecordOf(workgroup);
+        const uint32_t baseId = record ? record->syncBaseId : 0;
         workgroup->StartSyncWithQuestion();
         RedrawSelector();
-        return !workgroup->HasLastAttemptFailed();
+        auto* after = dynamic_cast<CWorkgroupSyncBase*>(FindSyncbaseById(RootTopic(), baseId));
+        return after && !after->HasLastAttemptFailed();
     }
     ResetSyncLog();
     CSyncManager manager;

@@ -73,14 +73,15 @@ void CDlg_WorkgroupSBProperties::BuildControls()
                             "Creates the Master Syncbase: a .KVB file in a shared folder that every co-worker can "
                             "reach.",
                             width - FromDIP(24)),
-                0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
-    column->GetItem(column->GetItemCount() - 1)->SetBorder(FromDIP(28));
+                0, wxLEFT, FromDIP(28));
+    column->AddSpacer(FromDIP(8));
     m_workstation = new wxRadioButton(this, IDC_WORKSTATION, "Setup the &Workstation");
     column->Add(m_workstation, 0, wxLEFT | wxRIGHT, FromDIP(8));
     column->Add(WrappedText(this, IDC_WORKSTATION_TEXT,
                             "Creates a Workgroup Syncbase in this file that synchronizes with the Master Syncbase.",
                             width - FromDIP(24)),
-                0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(28));
+                0, wxLEFT, FromDIP(28));
+    column->AddSpacer(FromDIP(8));
     column->Add(WrappedText(this, IDC_NOTE_TEXT,
                             "Note: Workgroup Syncbases should not be created in the Master Syncbase file.", width),
                 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
@@ -176,6 +177,8 @@ int CDlg_WorkgroupSBProperties::DoModal()
     CentreOnParent();
     const int previousTopic = GetHelpTopic();
     SetHelpTopic(kHelpTopic);
+    // Typing starts in the path.
+    CallAfter([this] { m_path->SetFocus(); });
     const int answer = ShowModal();
     if (previousTopic)
         SetHelpTopic(previousTopic);

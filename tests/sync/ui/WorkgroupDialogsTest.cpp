@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -17,9 +19,12 @@
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
 #include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteSites.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
 #include "platform/ui/WxText.h"
 #include "support/ClippedControls.h"
 #include "support/DialogSteps.h"
+#include "support/LoopbackServer.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "sync/SyncCommands.h"
@@ -427,6 +432,100 @@ TEST_F(WorkgroupDialogs, SynchronizationPageStoresItsBoxes)
     EXPECT_EQ(1, theAppSettings.syncCheckTicklers);
     theAppSettings.askForWorkgroupSyncStart = 1;
     options.Hide();
+}
+
+} // namespace
+
+namespace {
+
+class RemoteSyncWizardWindow : public WorkgroupDialogs
+{
+protected:
+    void SetUp() override
+    {
+        WorkgroupDialogs::SetUp();
+        theRemoteConnections.RemoveAll();
+    }
+    void TearDown() override
+    {
+        CFileFromRemoteSiteDlg::SetShowHook(nullptr);
+        theRemoteConnections.RemoveAll();
+        WorkgroupDialogs::TearDown();
+    }
+};
+
+// Open Existing on an FTP site that holds a master Syncbase "Team": the Syncbase is listed, a
+// caption of other letter case uses it (the site's file is left as it was), an interval of 49 is
+// refused, and Finish makes a Workgroup Syncbase bound to the address with the schedule chosen.
+TEST_F(RemoteSyncWizardWindow, OpenExistingFindsTheMasterAndFinishMakesTheWorkgroupSyncbase)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("ftp"));
+    const std::string local = m_folder + "made.kvb";
+    ASSERT_TRUE(CreateMasterSyncbaseFile(local, "Team"));
+    std::ifstream in(local, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    server.Write("/shared/master.kvb", bytes);
+    shown.clear();
+
+    CRemoteSyncWizard wizard(m_anchor);
+    std::vector<std::string> listed;
+    const auto siteShown = [] { return dynamic_cast<CFileFromRemoteSiteDlg*>(TopModalDialog()) != nullptr; };
+    std::vector<DialogStep> steps = {
+        OnPage(23131, Click(wxID_FORWARD)),
+        OnPage(23132, Click(CRemoteSyncWizard::IDC_OPEN_EXISTING)),
+        DialogStep(siteShown, [&server] {
+            auto* site = static_cast<CFileFromRemoteSiteDlg*>(TopModalDialog());
+            site->GetServerBox()->ChangeValue("127.0.0.1");
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_PORT))
+                ->ChangeValue(std::to_string(server.Port()));
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_DIRECTORY))->ChangeValue("/shared");
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_FILE_NAME))->ChangeValue("master.kvb");
+            static_cast<wxCheckBox*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_PASSIVE))->SetValue(true);
+            return ClickNow(wxID_OK);
+        }),
+        DialogStep([&wizard, siteShown] { return wizard.m_pMasterFile != nullptr && !siteShown(); },
+                   [] { return ClickNow(wxID_FORWARD); }),
+        OnPage(23133, DialogStep([&listed] {
+                   auto* list = static_cast<wxListBox*>(InDialog(CRemoteSyncWizard::IDC_SYNCBASES));
+                   for (unsigned i = 0; i < list->GetCount(); ++i)
+                       listed.push_back(list->GetString(i).utf8_string());
+                   return TypeNow(CRemoteSyncWizard::IDC_CAPTION, "team");
+               })),
+        Click(wxID_FORWARD),
+        OnPage(23134, Click(wxID_FORWARD)),
+        OnPage(23137, Click(CRemoteSyncWizard::IDC_AUTOMATIC)),
+        DialogStep([] { return InDialog(CRemoteSyncWizard::IDC_INTERVAL)->IsShownOnScreen(); },
+                   [] { return TypeNow(CRemoteSyncWizard::IDC_INTERVAL, "49"); }),
+        Click(CRemoteSyncWizard::IDC_DAYS),
+        Click(wxID_FORWARD),
+        DialogStep([this] { return shown.size() == 1; }, [] { return TypeNow(CRemoteSyncWizard::IDC_INTERVAL, "2"); }),
+        Click(wxID_FORWARD),
+        OnPage(23135, Click(wxID_FORWARD)),
+    };
+    const bool applied = RunWithInputSteps(wizard, [&wizard] { return wizard.Run(); }, steps);
+    EXPECT_EQ(std::vector<std::string>{"Team"}, listed);
+    EXPECT_EQ(std::vector<std::string>{"Please enter an integer between 1 and 48."}, shown);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(bytes, server.Read("/shared/master.kvb")) << "a Syncbase found in the file saves nothing";
+    CWorkgroupSyncBase* made = nullptr;
+    for (int i = 0; i < root->GetChildCount(0); ++i) {
+        CElementData* child = root->GetChild(i, 0);
+        EXPECT_NE(CRemoteSyncWizard::kTemporaryCaption, child->GetCaption());
+        if (auto* item = dynamic_cast<CWorkgroupSyncBase*>(child))
+            made = item;
+    }
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ("team", made->GetCaption());
+    const std::string url = server.Url("ftp", "/shared/master.kvb");
+    EXPECT_EQ(url, made->GetMasterPath());
+    ASSERT_NE(nullptr, made->GetRemoteDescription());
+    EXPECT_EQ(url, made->GetRemoteDescription()->m_strURL);
+    EXPECT_TRUE(made->IsAutomatic());
+    EXPECT_FALSE(made->IsSyncOnExit());
+    EXPECT_EQ(2, made->GetInterval());
+    EXPECT_EQ(2, made->GetUnit());
+    EXPECT_TRUE(made->IsSyncbase());
 }
 
 } // namespace
