@@ -222,6 +222,9 @@ void CWorkgroupSetup::MatchRemoteToPath()
         remote.reset();
         return;
     }
+    // The scheme in small letters, as the remote layer reads it.
+    const size_t schemeEnd = masterPath.find("://");
+    masterPath = LowerAscii(masterPath.substr(0, schemeEnd)) + masterPath.substr(schemeEnd);
     auto parsed = remote ? std::make_unique<CRemoteFile>(*remote) : std::make_unique<CRemoteFile>();
     if (parsed->ParseUrl(masterPath))
         remote = std::move(parsed);

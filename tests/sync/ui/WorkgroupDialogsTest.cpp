@@ -18,6 +18,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
+#include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteSites.h"
 #include "datafiles/ui/RemoteSiteDlg.h"
@@ -444,6 +445,8 @@ protected:
     void SetUp() override
     {
         WorkgroupDialogs::SetUp();
+        RegisterDataFileKinds();
+        RegisterWorkgroupSyncBases();
         theRemoteConnections.RemoveAll();
     }
     void TearDown() override
