@@ -69,12 +69,6 @@ bool RunLocked(CCollectionData* base)
 
 } // namespace
 
-CKVMutex& SyncMutex()
-{
-    static CKVMutex mutex;
-    return mutex;
-}
-
 void SetSyncRunUi(const CSyncRunUi& ui) { g_ui = ui; }
 const CSyncRunUi& GetSyncRunUi() { return g_ui; }
 

@@ -5,7 +5,6 @@
 // of the closing files that ask for it.
 
 class CMainFrame;
-struct CLANSyncAnswers;
 
 void InstallWorkgroupCommands(CMainFrame& frame);
 
