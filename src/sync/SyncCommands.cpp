@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
@@ -295,7 +296,9 @@ CWorkgroupSyncBase* CreateWorkgroupSyncbase(CCollectionData* topic, CWorkgroupSe
 
 bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption)
 {
-    if (FileExists(path) && std::remove(path.c_str()) != 0) {
+    // A folder at the path is never removed in place of a file.
+    std::error_code folderCheck;
+    if (FileExists(path) && (std::filesystem::is_directory(path, folderCheck) || std::remove(path.c_str()) != 0)) {
         SafeMessageBox("Unable to overwrite the existing file.", Msg::IconStop);
         return false;
     }

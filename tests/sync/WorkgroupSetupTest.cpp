@@ -1,14 +1,18 @@
 // The values of the Workgroup Syncbase dialog as the commands take them: which paths are
 // addresses, the remote description that follows the path, the warning about passwords sent in
-// the clear, and the properties read from and written back to an item.
+// the clear, the properties read from and written back to an item, and the master file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "sync/SyncCommands.h"
 #include "sync/WorkgroupSyncBase.h"
+#include "sync/SyncFixture.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -94,6 +98,38 @@ TEST_F(WorkgroupProperties, ReadAndApplyCarryTheScheduleAndTheAddress)
     EXPECT_EQ(0, item.GetUnit());
     EXPECT_EQ(now, item.GetLastSync());
     EXPECT_NEAR((now + 120).GetDays(), item.GetNextSync().GetDays(), 1e-9) << "forced: now plus 2 minutes";
+}
+
+} // namespace
+
+namespace {
+
+class MasterSyncbaseFile : public SyncTest
+{
+};
+
+// The server's master file: a data file holding one Syncbase of the caption; a file at the path
+// is replaced, a folder there is left alone and refused.
+TEST_F(MasterSyncbaseFile, HoldsOneSyncbaseOfTheCaptionAndNeverReplacesAFolder)
+{
+    const std::string path = m_folder + "master.kvb";
+    std::ofstream(path) << "an older file";
+    ASSERT_TRUE(CreateMasterSyncbaseFile(path, "Team"));
+    EXPECT_EQ(std::vector<std::string>{"Master Syncbase file was created successfully"}, shown);
+    CFileData file;
+    file.SetPath(path);
+    ASSERT_EQ(0, file.LoadWithProgress(OF_NO_CREATE));
+    ASSERT_EQ(1, file.GetChildCount(0));
+    EXPECT_EQ("Team", file.GetChild(0, 0)->GetCaption());
+    EXPECT_TRUE(file.GetChild(0, 0)->IsSyncbase());
+    file.Close(false);
+
+    shown.clear();
+    const std::string folder = m_folder + "shared";
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(CreateMasterSyncbaseFile(folder, "Team"));
+    EXPECT_EQ(std::vector<std::string>{"Unable to overwrite the existing file."}, shown);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 } // namespace
