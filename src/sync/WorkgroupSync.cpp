@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/RemoteFile.h"
@@ -17,7 +18,6 @@
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
 #include "sync/WorkgroupSyncBase.h"
-#include "app/AppSettings.h"
 
 namespace {
 
@@ -46,13 +46,15 @@ std::string FormatArgs(const char* pattern, std::initializer_list<std::string> a
 
 void RepaintSelector() { ElementsHost().selector.Get().RedrawSelector(); }
 
+// The identity of the item inside the Syncbase that was current when the last run began; -1
+// for none.
+uint32_t g_workgroupCurrentId = uint32_t(-1);
+uint32_t g_workgroupCurrentBaseId = uint32_t(-1);
+
 } // namespace
 
 void SetWorkgroupSyncUi(IWorkgroupSyncUi* ui) { g_ui = ui ? ui : &g_defaultUi; }
 IWorkgroupSyncUi& WorkgroupSyncUi() { return *g_ui; }
-
-uint32_t g_workgroupCurrentId = uint32_t(-1);
-uint32_t g_workgroupCurrentBaseId = uint32_t(-1);
 
 void CWorkgroupSyncBase::Report(const std::string& message, bool repaint)
 {
@@ -203,6 +205,7 @@ bool CWorkgroupSyncBase::SyncWithMaster()
 
     CElementData* current = CElementData::CurrentElement;
     bool remembered = false;
+    g_workgroupCurrentId = g_workgroupCurrentBaseId = uint32_t(-1);
     if (current && current != this && current->IsBelow(this)) {
         if (const auto* record = dynamic_cast<const CSyncItem*>(current->GetSyncItem())) {
             g_workgroupCurrentId = record->id;

@@ -70,7 +70,7 @@ void CWorkgroupSyncBase::CopySettingsFrom(const CWorkgroupSyncBase& source)
 {
     if (&source == this)
         return;
-    CopyStateFrom(source, false, GetSyncItem() == nullptr && source.GetSyncItem() != nullptr);
+    CopyStateFrom(source, false, false); // the sync record is the copy constructor's or the run's
     m_strMasterPath = source.m_strMasterPath;
     m_bAutomatic = source.m_bAutomatic;
     m_bSyncOnExit = source.m_bSyncOnExit;

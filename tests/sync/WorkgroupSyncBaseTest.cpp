@@ -7,7 +7,10 @@
 
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
+#include "app/Closing.h"
+#include "app/Housekeeping.h"
 #include "sync/SyncCommands.h"
+#include "sync/SyncInstall.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "topics/TopicStandIns.h"
 
@@ -177,6 +180,8 @@ TEST_F(WorkgroupSyncBaseTest, CopiesAndSameTypeCarryTheSettings)
         ASSERT_EQ(wsb->GetFailures().size(), 1u);
         EXPECT_FALSE(wsb->IsTransferPending());
         EXPECT_NE(wsb->GetFailures()[0].get(), item->GetFailures()[0].get());
+        // A copy is the same Syncbase; a new item of the type gets its record from its maker.
+        EXPECT_EQ(wsb->GetRootSyncBaseID(), clone ? item->GetRootSyncBaseID() : 0u);
     }
     std::unique_ptr<CElementData> same(item->CreateSameType());
     EXPECT_EQ(same->AsCollection()->GetChildCount(0), 0);
@@ -267,6 +272,33 @@ TEST_F(WorkgroupSyncBaseTest, ExitStartsItemsWithSyncOnExitBelowTheClosingFile)
     SyncWorkgroupsOnExit(root);
     EXPECT_EQ(onExit->GetFailures().size(), 1u);
     EXPECT_TRUE(notOnExit->GetFailures().empty());
+}
+
+// The housekeeping tick and the closing routine reach the items through the steps the folder's
+// install entry gives them.
+TEST_F(WorkgroupSyncBaseTest, HousekeepingAndClosingReachTheItemsOnceInstalled)
+{
+    CWorkgroupSyncBase* item = Workgroup(root);
+    item->SetMasterPath(m_folder + "missing.kvb");
+    item->SetAutomatic(true);
+    item->SetSyncOnExit(true);
+    item->SetNextSync(kNow + -60.0);
+    IHousekeepingHost housekeeping;
+    IClosingHost closing;
+    SetWorkgroupTimerStep(nullptr);
+    SetWorkgroupExitStep(nullptr);
+    housekeeping.SyncDueWorkgroups();
+    closing.SyncWorkgroupsAtExit();
+    EXPECT_TRUE(item->GetFailures().empty()) << "nothing installed, nothing started";
+    InstallSync();
+    housekeeping.SyncDueWorkgroups();
+    ASSERT_EQ(item->GetFailures().size(), 1u);
+    // The failed mark keeps the exit start away too; the user's success clears it.
+    item->SetLastAttemptFailed(false);
+    closing.SyncWorkgroupsAtExit();
+    EXPECT_EQ(item->GetFailures().size(), 2u);
+    SetWorkgroupTimerStep(nullptr);
+    SetWorkgroupExitStep(nullptr);
 }
 
 TEST_F(WorkgroupSyncBaseTest, DisplayShowsStateTimesAndSettings)

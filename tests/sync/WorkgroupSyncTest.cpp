@@ -125,7 +125,12 @@ TEST_F(WorkgroupSyncTest, MembersMeetThroughTheMaster)
     EXPECT_EQ(Describe(other), "agenda,mine");
     Edit(Child(other, "mine"), "edited by the other");
     other->AppendChild(Note("theirs"));
+    Child(other, "theirs")->MakeCurrent(false, false, 0);
     ASSERT_TRUE(other->StartSync(true));
+    // The run replaced the Syncbase; the item that was current is current again in the new one.
+    ASSERT_NE(CElementData::CurrentElement, nullptr);
+    EXPECT_EQ(CElementData::CurrentElement->GetCaption(), "theirs");
+    EXPECT_TRUE(CElementData::CurrentElement->IsBelow(WorkgroupIn(otherFile)));
     ASSERT_TRUE(WorkgroupIn(file)->StartSync(true));
     EXPECT_EQ(Describe(WorkgroupIn(file)), "agenda,mine=edited by the other,theirs");
     EXPECT_EQ(MasterTree(), Describe(WorkgroupIn(file)));
