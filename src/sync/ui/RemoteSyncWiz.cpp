@@ -487,10 +487,7 @@ bool CRemoteSyncWizard::Apply()
         } else {
             base->SetExpanded(false);
             base->CreateSyncBase();
-            if (CRemoteFile* record = m_pMasterFile->GetRemoteFile())
-                record->m_nTransferState = CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING;
-            m_pMasterFile->SetChanged(true, false);
-            ok = HandleError(m_pMasterFile, m_pMasterFile->Save(true)) >= 0;
+            ok = SaveMasterFile();
         }
     }
     RemoveTemporaryTopic();
@@ -498,6 +495,24 @@ bool CRemoteSyncWizard::Apply()
         ok = CreateWorkgroupSyncbase();
     m_bApplied = ok;
     return ok;
+}
+
+bool CRemoteSyncWizard::SaveMasterFile()
+{
+    CRemoteFile* record = m_pMasterFile->GetRemoteFile();
+    // The save writes the local copy only (the state that sends nothing, asking nothing); the copy
+    // then goes up here, in the foreground, before the temporary topic and the item go away.
+    if (record)
+        record->m_nTransferState = CRemoteFile::RFS_DELETED;
+    m_pMasterFile->SetChanged(true, false);
+    const bool saved = HandleError(m_pMasterFile, m_pMasterFile->Save(true)) >= 0;
+    if (!record)
+        return saved;
+    record->m_nTransferState = CRemoteFile::RFS_IDLE;
+    if (!saved)
+        return false;
+    record->m_strLocalPath = m_pMasterFile->GetFullPath();
+    return record->Upload(false, true, true, true, false);
 }
 
 bool CRemoteSyncWizard::CreateWorkgroupSyncbase()

@@ -82,6 +82,8 @@ public:
 
 private:
     void ChooseRemoteFile(bool create);
+    // The master file saved and sent to its site; false when either failed (reported).
+    bool SaveMasterFile();
     void RemoveTemporaryTopic();
     void OnChanging(wxWizardEvent& event);
     void OnChanged(wxWizardEvent& event);

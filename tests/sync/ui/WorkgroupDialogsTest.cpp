@@ -532,3 +532,57 @@ TEST_F(RemoteSyncWizardWindow, OpenExistingFindsTheMasterAndFinishMakesTheWorkgr
 }
 
 } // namespace
+
+namespace {
+
+// Create New on the site, a new caption and "Create Workgroup Syncbase" cleared: Next skips the
+// schedule, Back from the last page returns to the box, and Finish sends the new file with the
+// master Syncbase to the site and makes nothing in the tree.
+TEST_F(RemoteSyncWizardWindow, CreateNewSendsTheMasterSyncbaseAndMakesNoWorkgroupSyncbaseWhenCleared)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("ftp"));
+    server.Write("/shared/keep.txt", "x");
+    CRemoteSyncWizard wizard(m_anchor);
+    const auto siteShown = [] { return dynamic_cast<CFileFromRemoteSiteDlg*>(TopModalDialog()) != nullptr; };
+    std::vector<DialogStep> steps = {
+        OnPage(23131, Click(wxID_FORWARD)),
+        OnPage(23132, Click(CRemoteSyncWizard::IDC_CREATE_NEW)),
+        DialogStep(siteShown, [&server] {
+            auto* site = static_cast<CFileFromRemoteSiteDlg*>(TopModalDialog());
+            site->GetServerBox()->ChangeValue("127.0.0.1");
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_PORT))
+                ->ChangeValue(std::to_string(server.Port()));
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_DIRECTORY))->ChangeValue("/shared");
+            static_cast<wxTextCtrl*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_FILE_NAME))->ChangeValue("new.kvb");
+            static_cast<wxCheckBox*>(site->FindWindow(CFileFromRemoteSiteDlg::IDC_PASSIVE))->SetValue(true);
+            return ClickNow(wxID_OK);
+        }),
+        DialogStep([&wizard, siteShown] { return wizard.m_pMasterFile != nullptr && !siteShown(); },
+                   [] { return ClickNow(wxID_FORWARD); }),
+        OnPage(23133, Type(CRemoteSyncWizard::IDC_CAPTION, "Team")),
+        Click(wxID_FORWARD),
+        OnPage(23134, Click(CRemoteSyncWizard::IDC_CREATE_WORKGROUP)),
+        DialogStep([&wizard] { return !wizard.m_bCreateWorkgroup; }, [] { return ClickNow(wxID_FORWARD); }),
+        OnPage(23135, Click(wxID_BACKWARD)),
+        OnPage(23134, Click(wxID_FORWARD)),
+        OnPage(23135, Click(wxID_FORWARD)),
+    };
+    const bool applied = RunWithInputSteps(wizard, [&wizard] { return wizard.Run(); }, steps);
+    ASSERT_TRUE(applied);
+    const std::string sent = server.Read("/shared/new.kvb");
+    ASSERT_FALSE(sent.empty()) << "the new master file did not reach the site";
+    const std::string copy = m_folder + "sent.kvb";
+    std::ofstream(copy, std::ios::binary) << sent;
+    CFileData file;
+    file.SetPath(copy);
+    ASSERT_EQ(0, file.LoadWithProgress(OF_NO_CREATE));
+    ASSERT_EQ(1, file.GetChildCount(0));
+    EXPECT_EQ("Team", file.GetChild(0, 0)->GetCaption());
+    EXPECT_TRUE(file.GetChild(0, 0)->IsSyncbase());
+    file.Close(false);
+    EXPECT_EQ(0, root->GetChildCount(0)) << "neither the temporary topic nor a Workgroup Syncbase stays";
+    EXPECT_EQ(std::vector<std::string>{}, shown);
+}
+
+} // namespace
