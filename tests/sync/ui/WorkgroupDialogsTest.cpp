@@ -413,6 +413,36 @@ TEST_F(WorkgroupDialogs, NoDialogCutsALabel)
     }
 }
 
+// Every page of both wizards shows its labels whole (each shown in turn while the wizard runs).
+TEST_F(WorkgroupDialogs, NoWizardPageCutsALabel)
+{
+    const auto check = [](wxWizard& wizard, const std::vector<wxWizardPage*>& pages, const char* name) {
+        std::vector<std::string> clipped;
+        wizard.CallAfter([&] {
+            for (wxWizardPage* page : pages) {
+                if (page != wizard.GetCurrentPage())
+                    wizard.ShowPage(page);
+                RunEventsFor(100);
+                for (const std::string& line : ClippedControls(&wizard))
+                    clipped.push_back(std::to_string(page->GetId()) + ": " + line);
+            }
+            wizard.EndModal(wxID_CANCEL);
+        });
+        wizard.RunWizard(pages.front());
+        EXPECT_EQ(std::vector<std::string>{}, clipped) << name;
+    };
+    CRemoteSyncWizard remote(m_anchor);
+    std::vector<wxWizardPage*> remotePages;
+    for (int page = 0; page < CRemoteSyncWizard::PageCount; ++page)
+        remotePages.push_back(remote.GetPage(page));
+    check(remote, remotePages, "Remote Sync Wizard");
+    CWizardLANSync lan(m_anchor);
+    std::vector<wxWizardPage*> lanPages;
+    for (int page = 0; page < CWizardLANSync::PageCount; ++page)
+        lanPages.push_back(lan.GetPage(page));
+    check(lan, lanPages, "LAN sync wizard");
+}
+
 // The options page of synchronisation shows its labels whole and stores its four boxes.
 TEST_F(WorkgroupDialogs, SynchronizationPageStoresItsBoxes)
 {
