@@ -1,19 +1,27 @@
 #include "sync/SyncCommands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
+#include "datafiles/RemoteFile.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
 #include "sync/SyncLog.h"
+#include "platform/AsciiText.h"
 #include "sync/SyncManager.h"
+#include "sync/WorkgroupSyncBase.h"
 #include "topics/CollData.h"
 #include "topics/TopicFilter.h"
 #include "topics/Undo.h"
@@ -34,6 +42,16 @@ void RedrawSelector() { ElementsHost().selector.Get().RedrawSelector(); }
 // Runs while the mutex is held; true on success.
 bool RunLocked(CCollectionData* base)
 {
+    if (auto* workgroup = dynamic_cast<CWorkgroupSyncBase*>(base)) {
+        TraceCommand("Synchronize Workgroup Syncbase ", workgroup);
+        // A run puts a new item in this one's place: it is found again by its Sync Base ID.
+        const CSyncItem* record = SyncRecordOf(workgroup);
+        const uint32_t baseId = record ? record->syncBaseId : 0;
+        workgroup->StartSyncWithQuestion();
+        RedrawSelector();
+        auto* after = dynamic_cast<CWorkgroupSyncBase*>(FindSyncbaseById(RootTopic(), baseId));
+        return after && !after->HasLastAttemptFailed();
+    }
     ResetSyncLog();
     CSyncManager manager;
     manager.abortRequested = g_ui.abortRequested;
@@ -53,6 +71,7 @@ bool RunLocked(CCollectionData* base)
 } // namespace
 
 void SetSyncRunUi(const CSyncRunUi& ui) { g_ui = ui; }
+const CSyncRunUi& GetSyncRunUi() { return g_ui; }
 
 void CKVSyncAction::Run()
 {
@@ -177,4 +196,157 @@ void RunNewSyncbase(int)
     if (InsertElementHere(base, topic, true) < INSERT_NO_SELECTOR_ROOM) return;
     CreateUndoRecord(base, nullptr, -1, kUndoInsertTopic, false, nullptr);
     base->SetExpanded(false);
+}
+
+// ---- Workgroup commands -------------------------------------------------------------------------
+
+CWorkgroupSetup::CWorkgroupSetup() = default;
+CWorkgroupSetup::~CWorkgroupSetup() = default;
+
+bool IsRemoteAddress(const std::string& path)
+{
+    for (const char* scheme : {"ftp://", "ftps://", "http://", "https://"})
+        if (path.size() > std::strlen(scheme) && EqualsNoCaseAscii(path.substr(0, std::strlen(scheme)), scheme))
+            return true;
+    return false;
+}
+
+void CWorkgroupSetup::MatchRemoteToPath()
+{
+    if (!IsRemoteAddress(masterPath)) {
+        remote.reset();
+        return;
+    }
+    // The scheme in small letters, as the remote layer reads it.
+    const size_t schemeEnd = masterPath.find("://");
+    masterPath = LowerAscii(masterPath.substr(0, schemeEnd)) + masterPath.substr(schemeEnd);
+    auto parsed = remote ? std::make_unique<CRemoteFile>(*remote) : std::make_unique<CRemoteFile>();
+    if (parsed->ParseUrl(masterPath))
+        remote = std::move(parsed);
+    else
+        remote.reset();
+}
+
+bool CWorkgroupSetup::SendsPasswordInClear() const
+{
+    if (!remote || !remote->IsFtp() || !EqualsNoCaseAscii(remote->m_strURL.substr(0, 6), "ftp://"))
+        return false;
+    return !remote->m_bAnonymousLogin || !remote->m_strPassword.empty();
+}
+
+void ReadWorkgroupSetup(const CWorkgroupSyncBase& item, CWorkgroupSetup& setup)
+{
+    setup.masterPath = item.GetMasterPath();
+    setup.caption = const_cast<CWorkgroupSyncBase&>(item).GetCaption();
+    setup.schedule = item.IsAutomatic() ? 1 : 0;
+    setup.syncOnClose = item.IsSyncOnExit();
+    setup.interval = item.GetInterval();
+    setup.unit = item.GetUnit();
+    setup.role = CWorkgroupSetup::Workstation;
+    if (const CRemoteFile* remote = item.GetRemoteDescription()) {
+        setup.remote = std::make_unique<CRemoteFile>(*remote);
+        setup.masterPath = remote->m_strURL;
+    } else {
+        setup.remote.reset();
+    }
+}
+
+namespace {
+
+void TakeSchedule(CWorkgroupSyncBase& item, const CWorkgroupSetup& setup)
+{
+    item.SetMasterPath(setup.masterPath);
+    item.SetAutomatic(setup.IsAutomatic());
+    item.SetSyncOnExit(setup.SyncsOnExit());
+    item.SetUnit(setup.unit);
+    item.SetInterval(setup.interval);
+}
+
+} // namespace
+
+void ApplyWorkgroupSetup(CWorkgroupSyncBase& item, CWorkgroupSetup& setup)
+{
+    TakeSchedule(item, setup);
+    item.SetCaption(setup.caption);
+    item.SetRemoteDescription(std::move(setup.remote));
+    item.Reschedule(true, true);
+    item.SetChanged(true, false);
+    RedrawSelector();
+}
+
+CWorkgroupSyncBase* CreateWorkgroupSyncbase(CCollectionData* topic, CWorkgroupSetup& setup)
+{
+    if (!topic)
+        return nullptr;
+    auto* item = new CWorkgroupSyncBase();
+    TakeSchedule(*item, setup);
+    item->SetCaption(setup.caption);
+    item->Reschedule(true, true);
+    if (InsertElementHere(item, topic, true) < INSERT_NO_SELECTOR_ROOM) {
+        SafeMessageBox("Can't insert a Workgroup Syncbase into Selector", Msg::IconStop);
+        return nullptr;
+    }
+    item->CreateSyncBase();
+    item->SetRemoteDescription(std::move(setup.remote));
+    item->SetExpanded(false);
+    item->SetChanged(true, false);
+    RedrawSelector();
+    return item;
+}
+
+bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption)
+{
+    // A folder at the path is never removed in place of a file.
+    std::error_code folderCheck;
+    if (FileExists(path) && (std::filesystem::is_directory(path, folderCheck) || std::remove(path.c_str()) != 0)) {
+        SafeMessageBox("Unable to overwrite the existing file.", Msg::IconStop);
+        return false;
+    }
+    CFileData file;
+    file.SetCaption(GetFileTitlePart(path));
+    int32_t code = file.CreateNew(true, path);
+    if (code >= 0) {
+        auto base = std::make_unique<CCollectionData>();
+        base->SetCaption(caption);
+        if (!base->CreateSyncBase() || file.AppendChild(base.get()) < 0) {
+            code = FE_WRITE_FAILED;
+        } else {
+            base.release();
+            file.SetChanged(true, false);
+            code = file.Save(true);
+        }
+    }
+    if (code < 0) {
+        HandleError(&file, code);
+        file.Close(false);
+        return false;
+    }
+    file.Close(false);
+    SafeMessageBox("Master Syncbase file was created successfully", Msg::IconInformation);
+    return true;
+}
+
+CCollectionData* GetWorkgroupInsertTopic()
+{
+    CCollectionData* topic = GetInsertTopic();
+    if (!topic)
+        return nullptr;
+    TraceCommand("Create Workgroup Syncbase inside ", topic);
+    if (topic->IsReadOnly(true)) {
+        SafeMessageBox("Can not create Workgroup  Syncbase as it's parent is read only.", Msg::IconStop);
+        return nullptr;
+    }
+    if (topic->IsSyncbase() || topic->IsInSyncbase()) {
+        SafeMessageBox("Can not create a Workgroup Syncbase inside a Syncbase", Msg::IconStop);
+        return nullptr;
+    }
+    return topic;
+}
+
+CWorkgroupSyncBase* GetCurrentWorkgroupSyncBase()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (auto* item = dynamic_cast<CWorkgroupSyncBase*>(current))
+        return item;
+    return dynamic_cast<CWorkgroupSyncBase*>(SyncbaseOf(current));
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The main window's Syncbase commands: Synchronize (1267) under the program-wide sync mutex with
 // its queue of CKVSyncAction, the duplicate check (1241), Clear Sync Info (1419), Clear Approval
-// Icons (1244) and Insert | Syncbase (1424).
+// Icons (1244) and Insert | Syncbase (1424); and the workgroup commands' model steps: the master
+// Syncbase file and the Workgroup Syncbase made from the Workgroup Syncbase dialog (1249), the
+// properties written back (1250).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/Threads.h"
@@ -12,6 +15,8 @@
 
 class CCollectionData;
 class CElementData;
+class CRemoteFile;
+class CWorkgroupSyncBase;
 class ICommandSyncViews;
 
 namespace SyncCmd {
@@ -20,8 +25,60 @@ constexpr int CheckDuplicates = 1241;
 constexpr int ClearSyncInfo = 1419;
 constexpr int ClearApproval = 1244;
 constexpr int NewSyncbase = 1424;
+constexpr int CreateWorkgroup = 1249;
+constexpr int WorkgroupProperties = 1250;
+constexpr int LanSyncWizard = 1546;
+constexpr int RemoteSyncWizard = 61547;
 } // namespace SyncCmd
 
+// The values of the Workgroup Syncbase dialog.
+struct CWorkgroupSetup {
+    enum Role { Server = 0, Workstation = 1 };
+    enum { kLeastInterval = 1, kMostInterval = 48 };
+    std::string masterPath; // a path or the URL of a file on an FTP or HTTP site
+    std::string caption;
+    int schedule = 0; // 0 manual, 1 automatic
+    int interval = 1;
+    int unit = 1; // 0 minutes, 1 hours, 2 days
+    bool syncOnClose = false;
+    int role = Server;
+    std::unique_ptr<CRemoteFile> remote;
+
+    CWorkgroupSetup();
+    ~CWorkgroupSetup();
+    CWorkgroupSetup(const CWorkgroupSetup&) = delete;
+    CWorkgroupSetup& operator=(const CWorkgroupSetup&) = delete;
+
+    bool IsAutomatic() const { return schedule == 1; }
+    bool SyncsOnExit() const { return schedule == 1 && syncOnClose; }
+    // The remote description made to match the path: parsed again when the path is an address
+    // (ftp://, ftps://, http://, https://), dropped when it is not.
+    void MatchRemoteToPath();
+    // True when the master's address sends a password unencrypted (ftp:// with a login).
+    bool SendsPasswordInClear() const;
+};
+// Whether the text is the address of a file on a site.
+bool IsRemoteAddress(const std::string& path);
+
+// The values of an existing Workgroup Syncbase, for its properties; the role is workstation.
+void ReadWorkgroupSetup(const CWorkgroupSyncBase& item, CWorkgroupSetup& setup);
+// After OK on the properties: the item takes the values and the remote description, is
+// rescheduled with force and reports the change.
+void ApplyWorkgroupSetup(CWorkgroupSyncBase& item, CWorkgroupSetup& setup);
+// 1249 with the workstation role: a new Workgroup Syncbase of the values inserted into topic and
+// made a Syncbase; null when refused (the message shown).
+CWorkgroupSyncBase* CreateWorkgroupSyncbase(CCollectionData* topic, CWorkgroupSetup& setup);
+// 1249 with the server role: a new data file at path holding a Syncbase of the caption, saved
+// and closed; a file at the path is replaced. False when it failed (the message shown).
+bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption);
+// The refusals of 1249: the topic that may receive a Workgroup Syncbase, else null (the reason
+// shown).
+CCollectionData* GetWorkgroupInsertTopic();
+// 1250 is offered for a current Workgroup Syncbase.
+CWorkgroupSyncBase* GetCurrentWorkgroupSyncBase();
+
+// The program-wide synchronisation mutex.
+CKVMutex& SyncMutex();
 
 // A synchronisation asked for while another ran: carried out when the mutex is released.
 class CKVSyncAction : public CQueuedAction
@@ -44,6 +101,7 @@ struct CSyncRunUi {
     std::function<void(CCollectionData*)> collapse;
 };
 void SetSyncRunUi(const CSyncRunUi& ui);
+const CSyncRunUi& GetSyncRunUi();
 
 // The Syncbase of the item's record, null when none.
 CCollectionData* SyncbaseOf(CElementData* item);

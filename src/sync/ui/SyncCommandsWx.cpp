@@ -21,6 +21,8 @@
 #include "selector/ui/Selector.h"
 #include "sync/SyncCommands.h"
 #include "sync/SyncManager.h"
+#include "sync/ui/SyncOptionsPages.h"
+#include "sync/ui/WorkgroupCommandsWx.h"
 #include "topics/CollData.h"
 
 CAskForSelectorSyncStart::CAskForSelectorSyncStart(wxWindow* parent)
@@ -132,4 +134,6 @@ void InstallSyncCommands(CMainFrame& frame)
                                 OnUpdateInsert(SyncCmd::NewSyncbase, state);
                                 Enable(e, state.enabled);
                             });
+    InstallWorkgroupCommands(frame);
+    RegisterSyncOptionsPages();
 }

@@ -1,0 +1,224 @@
+#include "sync/ui/WorkgroupCommandsWx.h"
+
+#include <wx/utils.h>
+
+#include <memory>
+
+#include "app/ui/MainFRM.h"
+#include "commands/CommandFrame.h"
+#include "commands/CommandSupport.h"
+#include "commands/InsertCommands.h"
+#include "commands/SelectionOps.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteTransfer.h"
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "sync/SyncCommands.h"
+#include "sync/SyncManager.h"
+#include "sync/WorkgroupSyncBase.h"
+#include "sync/ui/Dlg_WorkgroupSBProperties.h"
+#include "sync/ui/RemoteSyncWiz.h"
+#include "sync/ui/WizardLANSync.h"
+#include "topics/CollData.h"
+
+namespace {
+
+// The data file that holds item (item itself when it is one).
+CFileData* FileOf(CElementData* item)
+{
+    for (CElementData* up = item; up; up = up->GetParent())
+        if (CFileData* file = up->AsFile())
+            return file;
+    return nullptr;
+}
+
+void RunCreateWorkgroup(CMainFrame& frame)
+{
+    CCollectionData* topic = GetWorkgroupInsertTopic();
+    if (!topic)
+        return;
+    CDlg_WorkgroupSBProperties dialog(&frame, nullptr);
+    dialog.m_bAllowRemote = false;
+    if (dialog.DoModal() != wxID_OK)
+        return;
+    CWorkgroupSetup& values = dialog.m_values;
+    if (values.role == CWorkgroupSetup::Workstation) {
+        CreateWorkgroupSyncbase(topic, values);
+        return;
+    }
+    if (values.remote) {
+        SafeMessageBox("A Master Syncbase file on a remote site is created by the Remote Sync Wizard.", Msg::IconStop);
+        return;
+    }
+    CreateMasterSyncbaseFile(values.masterPath, values.caption);
+}
+
+void RunWorkgroupProperties(CMainFrame& frame)
+{
+    CWorkgroupSyncBase* item = GetCurrentWorkgroupSyncBase();
+    if (!item)
+        return;
+    TraceCommand("View Workgroup Syncbase info for ", item);
+    CDlg_WorkgroupSBProperties dialog(&frame, item);
+    ReadWorkgroupSetup(*item, dialog.m_values);
+    if (dialog.DoModal() == wxID_OK)
+        ApplyWorkgroupSetup(*item, dialog.m_values);
+}
+
+// A Syncbase of the caption in the data file.
+bool AddMasterSyncbase(CFileData* file, const std::string& caption)
+{
+    auto* base = new CCollectionData();
+    base->SetCaption(caption);
+    if (!base->CreateSyncBase() || file->AppendChildWithClones(base) < 0) {
+        delete base;
+        return false;
+    }
+    base->SetExpanded(false);
+    file->SetChanged(true, false);
+    return true;
+}
+
+// A new data file on a site holding the master Syncbase, placed in the tree like any remote file
+// so that its upload can finish.
+bool CreateRemoteMasterFile(const CRemoteFile& remote, const std::string& caption)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return false;
+    auto file = std::make_unique<CFileData>();
+    file->SetCaption(GetFileTitlePart(remote.m_strURL.substr(remote.m_strURL.find_last_of('/') + 1)));
+    auto record = std::make_unique<CRemoteFile>(remote);
+    record->m_nTransferState = CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING;
+    file->SetRemoteFile(std::move(record));
+    if (HandleError(file.get(), file->CreateNew(true, GetRemoteCachePath(remote.m_strURL))) < 0)
+        return false;
+    if (!AddMasterSyncbase(file.get(), caption))
+        return false;
+    if (HandleError(file.get(), file->Save(true)) < 0)
+        return false;
+    return InsertElementHere(file.release(), topic, false) >= INSERT_NO_SELECTOR_ROOM;
+}
+
+void RunLANSyncWizard(CMainFrame& frame)
+{
+    LogUserAction("LAN Sync Wizard");
+    CWizardLANSync wizard(&frame);
+    wizard.Run();
+    ApplyLANSyncWizard(wizard);
+}
+
+void RunRemoteSyncWizard(CMainFrame& frame)
+{
+    LogUserAction("Remote Sync Wizard");
+    CRemoteSyncWizard wizard(&frame);
+    wizard.Run();
+}
+
+// File | Close: the Workgroup Syncbases of each closing file that synchronise on close go first.
+void RunCloseFiles()
+{
+    const CCommandScope scope = GetCommandScope();
+    for (CElementData* item : SelectedElements(scope))
+        if (CFileData* file = item->AsFile(); file && file->IsLoaded() && file->GetParent())
+            SyncWorkgroupsOnExit(file);
+    LogUserAction("Close File");
+    CloseSelectedFiles(scope);
+}
+
+// The windows an attempt asks: the confirmation, the selector's collapse and caption edit, and the
+// run's Esc question and progress, as the Syncbase commands give them.
+class CWxWorkgroupSyncUi final : public IWorkgroupSyncUi
+{
+public:
+    explicit CWxWorkgroupSyncUi(CMainFrame& frame) : m_frame(frame) {}
+    bool ConfirmStart(CWorkgroupSyncBase*, bool& dontAsk) override
+    {
+        CAskForWorkgroupSyncStart dialog(&m_frame);
+        const bool yes = dialog.DoModal() == wxID_YES;
+        dontAsk = yes && dialog.m_bDontAsk;
+        return yes;
+    }
+    void Collapse(CWorkgroupSyncBase* item) override
+    {
+        if (const CSyncRunUi& ui = GetSyncRunUi(); ui.collapse)
+            ui.collapse(item);
+        else
+            IWorkgroupSyncUi::Collapse(item);
+    }
+    void EndCaptionEdit() override
+    {
+        if (const CSyncRunUi& ui = GetSyncRunUi(); ui.endCaptionEdit)
+            ui.endCaptionEdit();
+    }
+    void PrepareRun(CSyncManager& manager) override
+    {
+        const CSyncRunUi& ui = GetSyncRunUi();
+        manager.abortRequested = ui.abortRequested;
+        manager.showStatus = ui.showStatus;
+        manager.endCaptionEdit = ui.endCaptionEdit;
+        manager.collapse = ui.collapse;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+void EnableInsert(wxUpdateUIEvent& event, int command)
+{
+    CItemCommandState state;
+    OnUpdateInsert(command, state);
+    event.Enable(state.enabled);
+}
+
+} // namespace
+
+bool ApplyLANSyncWizard(CWizardLANSync& wizard)
+{
+    if (!wizard.IsFinished())
+        return false;
+    if (wizard.IsServer()) {
+        if (wizard.masterInCurrentFile) {
+            CFileData* file = FileOf(CElementData::CurrentElement);
+            if (!file || file->IsReadOnly(true))
+                return false;
+            return AddMasterSyncbase(file, wizard.caption);
+        }
+        if (wizard.newMasterRemote)
+            return CreateRemoteMasterFile(*wizard.newMasterRemote, wizard.caption);
+        return CreateMasterSyncbaseFile(wizard.newMasterPath, wizard.caption);
+    }
+    CCollectionData* topic = GetWorkgroupInsertTopic();
+    if (!topic)
+        return false;
+    CWorkgroupSetup setup;
+    setup.role = CWorkgroupSetup::Workstation;
+    setup.caption = wizard.caption;
+    setup.masterPath = wizard.masterRemote ? wizard.masterRemote->m_strURL : wizard.masterPath;
+    setup.remote = std::move(wizard.masterRemote);
+    setup.schedule = wizard.IsAutomatic() ? 1 : 0;
+    setup.syncOnClose = wizard.SyncsOnClose();
+    setup.interval = wizard.interval;
+    setup.unit = wizard.intervalUnit;
+    return CreateWorkgroupSyncbase(topic, setup) != nullptr;
+}
+
+void InstallWorkgroupCommands(CMainFrame& frame)
+{
+    static std::unique_ptr<CWxWorkgroupSyncUi> ui;
+    ui = std::make_unique<CWxWorkgroupSyncUi>(frame);
+    SetWorkgroupSyncUi(ui.get());
+    frame.SetCommandHandler(SyncCmd::CreateWorkgroup, [&frame] { RunCreateWorkgroup(frame); },
+                            [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::CreateWorkgroup); });
+    frame.SetCommandHandler(SyncCmd::WorkgroupProperties, [&frame] { RunWorkgroupProperties(frame); },
+                            [](wxUpdateUIEvent& e) { e.Enable(GetCurrentWorkgroupSyncBase() != nullptr); });
+    frame.SetCommandHandler(SyncCmd::LanSyncWizard, [&frame] { RunLANSyncWizard(frame); },
+                            [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::LanSyncWizard); });
+    frame.SetCommandHandler(SyncCmd::RemoteSyncWizard, [&frame] { RunRemoteSyncWizard(frame); });
+    frame.SetCommandHandler(ID_FILE_CLOSE, &RunCloseFiles, [](wxUpdateUIEvent& e) { e.Enable(HasMultiSelection()); });
+}

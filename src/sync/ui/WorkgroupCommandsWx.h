@@ -1,0 +1,13 @@
+#pragma once
+// The workgroup commands of the main window: the Workgroup Syncbase dialog for a new master file
+// or Workgroup Syncbase (1249) and for the properties (1250), the LAN sync wizard (1546), the
+// Remote Sync Wizard (61547), and File | Close, which first synchronises the Workgroup Syncbases
+// of the closing files that ask for it.
+
+class CMainFrame;
+
+void InstallWorkgroupCommands(CMainFrame& frame);
+
+class CWizardLANSync;
+// What 1546 makes of a finished wizard; false when nothing was made (the reason shown).
+bool ApplyLANSyncWizard(CWizardLANSync& wizard);
