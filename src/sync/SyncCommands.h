@@ -77,9 +77,6 @@ CCollectionData* GetWorkgroupInsertTopic();
 // 1250 is offered for a current Workgroup Syncbase.
 CWorkgroupSyncBase* GetCurrentWorkgroupSyncBase();
 
-// The program-wide synchronisation mutex.
-CKVMutex& SyncMutex();
-
 // A synchronisation asked for while another ran: carried out when the mutex is released.
 class CKVSyncAction : public CQueuedAction
 {
