@@ -254,7 +254,8 @@ public:
     std::string GetRecordColumnText(int recordIndex, int columnIndex);
     // Delimited text: with header, the captions in grid order joined by the delimiter; then one
     // line a record the Selector filter lets through, in grid order. Lines end with CR LF.
-    bool ExportDelimited(std::string& out, char delimiter, bool header);
+    // The records the grid shows, or with allRecords every record whatever the filter shows.
+    bool ExportDelimited(std::string& out, char delimiter, bool header, bool allRecords = false);
     bool ExportAsText(std::string& out, uint32_t flags) override;
     // A dBASE table or a delimited file (comma, tab, the user's delimiter) as the records: read
     // through the readers of the import, written back whole beside the file and renamed over it.

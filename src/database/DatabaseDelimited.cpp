@@ -77,7 +77,7 @@ std::string DelimitedLine(CDatabaseData& database, int cell, char delimiter)
 
 } // namespace
 
-bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool header)
+bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool header, bool allRecords)
 {
     if (header) {
         std::string captions;
@@ -90,7 +90,7 @@ bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool heade
         WriteTextBlock(out, captions);
     }
     for (int row = 1;; ++row) {
-        const int record = RecordIndexFromGridRow(row, false);
+        const int record = RecordIndexFromGridRow(row, allRecords);
         if (record < 0)
             break;
         WriteTextBlock(out, DelimitedLine(*this, GetRecordCellIndex(record), delimiter));

@@ -79,7 +79,8 @@ bool CDatabaseData::SaveExternalFile()
     }
     const char delimiter = GetDelimiter() != 0 ? char(GetDelimiter()) : type == kTabDelimited ? '\t' : ',';
     std::string text;
-    if (!ExportDelimited(text, delimiter, GetHeaderLineFlag() != 0))
+    // The file gets every record, also those the search filter hides.
+    if (!ExportDelimited(text, delimiter, GetHeaderLineFlag() != 0, true))
         return false;
     try {
         CSafeFile file(path);

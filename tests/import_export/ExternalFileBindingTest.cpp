@@ -348,6 +348,29 @@ with open(sys.argv[1], newline='', encoding='cp1252') as f:
     EXPECT_EQ(rows, "['Name', 'City', 'Note']\n['Ann', 'Bergen', 'says \"hi\"']\n['Bob, Jr', 'Rome', '']\n");
 }
 
+// Saved while the search filter shows only some records, the file still gets all of them.
+TEST_F(ExternalFileBindingTest, ABoundCsvSavedUnderTheFilterKeepsTheHiddenRecords)
+{
+    const std::string original = "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\nCid,Pisa\r\n";
+    const fs::path path = Write("towns.csv", original);
+    std::string reason;
+    auto* database = static_cast<CDatabaseData*>(Make(path, &reason));
+    ASSERT_NE(database, nullptr) << reason;
+    ASSERT_EQ(database->GetRecordCount(), 3);
+    class CFilterOn : public IElementHost
+    {
+    public:
+        bool IsFilterModeOn() override { return true; }
+    } filter;
+    IElementHost* previous = ElementsHost().application.Install(&filter);
+    for (int i = 0; i < database->GetRecordCount(); ++i)
+        database->GetRecord(i)->SetFilterMark(i == 1);
+    database->SetChanged(true, false);
+    database->FlushExternalFile(false);
+    ElementsHost().application.Install(previous);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
 // A data file keeps a bound database's file, not its records: read back, the records come from the
 // file once the database is shown or walked, and an edit is written to the file.
 TEST_F(ExternalFileBindingTest, ABoundDatabaseReadFromADataFileShowsItsRecordsWhenWalked)
