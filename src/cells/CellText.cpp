@@ -211,59 +211,7 @@ bool ParseImageText(const std::string&, CCompressedImage& image)
 
 // ---- formatters ----
 
-std::string FormatDateText(CCalDate date)
-{
-    if (date.IsEmpty())
-        return {};
-    const std::shared_ptr<const DateTimeSettings> settings = GetDateTimeSettings();
-    const DateTimeSettings& s = *settings;
-    if (s.monthAsName)
-        return FormatDate(date, false);
-    // The short numeric form: the numbers in the order of the date format, a two-digit year only
-    // where the date reader takes it back as the same year.
-    const int year = s.twoDigitYear && date.Year() >= 1950 && date.Year() < 2050 ? date.Year() % 100 : date.Year();
-    int numbers[3];
-    switch (s.dateOrder) {
-    case 1: numbers[0] = date.Day(), numbers[1] = date.Month(), numbers[2] = year; break;
-    case 2: numbers[0] = year, numbers[1] = date.Month(), numbers[2] = date.Day(); break;
-    default: numbers[0] = date.Month(), numbers[1] = date.Day(), numbers[2] = year;
-    }
-    const std::string& format = s.numericDateFormat;
-    std::string out;
-    out.reserve(format.size() + 6);
-    int next = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 >= format.size()) {
-            out += format[i];
-            continue;
-        }
-        if (format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        const std::string_view rest = std::string_view(format).substr(i + 1);
-        const bool padded = rest.starts_with("02d");
-        if ((!padded && !rest.starts_with('d')) || next >= 3) {
-            // "%s" and other codes take the long way (a month name).
-            if (rest.starts_with('s') && next < 3)
-                return FormatDate(date, false);
-            out += format[i];
-            continue;
-        }
-        char digits[16];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, numbers[next]);
-        (void)error;
-        if (padded && end - digits < 2)
-            out += '0';
-        out.append(digits, end);
-        ++next;
-        i += padded ? 3 : 1;
-    }
-    if (out.size() > 255)
-        out.resize(255);
-    return out;
-}
+std::string FormatDateText(CCalDate date) { return date.IsEmpty() ? std::string() : FormatDate(date, false); }
 
 std::string FormatTimeText(std::time_t time) { return FormatTimeOfDay(time); }
 

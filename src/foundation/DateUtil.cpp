@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -126,9 +127,12 @@ std::string FillFormat(const std::string& format, const std::array<std::string, 
         if (width < 0 || !texts[next].empty()) {
             out += texts[next];
         } else {
-            char number[24];
-            std::snprintf(number, sizeof number, width == 2 ? "%02d" : "%d", numbers[next]);
-            out += number;
+            char number[16];
+            const auto [end, error] = std::to_chars(number, number + sizeof number, numbers[next]);
+            (void)error;
+            if (width == 2 && end - number < 2)
+                out += '0';
+            out.append(number, end);
         }
         ++next;
         i += used;
