@@ -335,6 +335,18 @@ public:
     virtual void OpenNewsUrl(const std::string& /*url*/) {}
 };
 
+// The Workgroup Syncbases' starts from the main window's timer and at exit (the sync folder
+// answers it).
+class IAppWorkgroups
+{
+public:
+    virtual ~IAppWorkgroups() = default;
+    // MAY: starts the due workgroup synchronisations; by default there are none.
+    virtual void SyncDue() {}
+    // MAY: synchronises the workgroups that do so on closing; by default there are none.
+    virtual void SyncAtExit() {}
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -370,6 +382,7 @@ struct CAppHost {
     CHostSlot<INewsUrls> newsUrls{"app: news URLs"};
     CHostSlot<IUpdateDialogs> updateDialogs{"app: update dialogs"};
     CHostSlot<IAppWebPages> webPages{"app: web pages"};
+    CHostSlot<IAppWorkgroups> workgroups{"app: workgroups"};
 };
 
 CAppHost& AppHost();

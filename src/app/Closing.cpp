@@ -78,17 +78,7 @@ void IClosingHost::CommitPendingEdits()
         current->ExitEditMode();
 }
 
-namespace {
-void (*g_workgroupExitStep)() = nullptr;
-} // namespace
-
-void SetWorkgroupExitStep(void (*step)()) { g_workgroupExitStep = step; }
-
-void IClosingHost::SyncWorkgroupsAtExit()
-{
-    if (g_workgroupExitStep)
-        g_workgroupExitStep();
-}
+void IClosingHost::SyncWorkgroupsAtExit() { AppHost().workgroups.Get().SyncAtExit(); }
 
 void IClosingHost::EndAtOnce() { std::_Exit(3); }
 

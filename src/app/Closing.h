@@ -70,7 +70,7 @@ public:
     virtual void EndCaptionEdit() {}
     // MAY: ends pending edits before a save; by default the current item leaves edit mode.
     virtual void CommitPendingEdits();
-    // MAY: synchronises the workgroups at exit; by default the step the sync folder installed.
+    // MAY: synchronises the workgroups at exit; by default those of AppHost().workgroups.
     virtual void SyncWorkgroupsAtExit();
     // MAY: a running update check or download, and stopping it; by default none runs.
     virtual bool IsUpdateCheckRunning() { return false; }
@@ -97,9 +97,6 @@ public:
     // files were saved); by default the process exits with code 3.
     virtual void EndAtOnce();
 };
-
-// The workgroups' step at exit (null for none), installed by the sync folder.
-void SetWorkgroupExitStep(void (*step)());
 
 // The readiness checks; true lets the program close. Every question is asked through the message
 // host; a refused check changes nothing but what its accepted questions stopped.

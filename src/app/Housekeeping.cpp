@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppHost.h"
 #include "datafiles/AutoClose.h"
 #include "datafiles/Backup.h"
 #include "datafiles/DataFilesHost.h"
@@ -46,17 +47,7 @@ bool IHousekeepingHost::UpkeepCurrentNote()
     return true;
 }
 
-namespace {
-void (*g_workgroupTimerStep)() = nullptr;
-} // namespace
-
-void SetWorkgroupTimerStep(void (*step)()) { g_workgroupTimerStep = step; }
-
-void IHousekeepingHost::SyncDueWorkgroups()
-{
-    if (g_workgroupTimerStep)
-        g_workgroupTimerStep();
-}
+void IHousekeepingHost::SyncDueWorkgroups() { AppHost().workgroups.Get().SyncDue(); }
 
 void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 

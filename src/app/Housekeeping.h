@@ -47,7 +47,7 @@ public:
     virtual void ShowLowMemoryWarning() {}
     // The temporary copies of opened attachments: changed ones are written back.
     virtual void CheckTemporaryFiles();
-    // The due workgroup synchronisations: by default the step the sync folder installed.
+    // The due workgroup synchronisations: by default those of AppHost().workgroups.
     virtual void SyncDueWorkgroups();
     // True when the refresh ran (it gives up at once when the open-file list is locked).
     virtual bool RefreshRemoteLocks();
@@ -55,9 +55,6 @@ public:
     virtual void PostExitCommand() {}
     virtual void ShowDuePopupWarnings() {}
 };
-
-// The workgroups' timer step (null for none), installed by the sync folder.
-void SetWorkgroupTimerStep(void (*step)());
 
 // One reading of the clock and the input state, taken at the start of a tick.
 struct CTickInput

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/Archive.h"
+#include "sync/SyncHost.h"
 
 namespace {
 
@@ -33,9 +33,6 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d)
     m = int(mp < 10 ? mp + 3 : mp - 9);
     y = int(int64_t(yoe) + era * 400 + (m <= 2));
 }
-
-std::mutex g_clockMutex;
-std::function<COleDateTime()> g_clock;
 
 } // namespace
 
@@ -126,18 +123,6 @@ void COleDateTime::Read(CArchive& ar)
     m_status = status == valid || status == null ? Status(status) : invalid;
 }
 
-COleDateTime WorkgroupNow()
-{
-    {
-        std::lock_guard<std::mutex> lock(g_clockMutex);
-        if (g_clock)
-            return g_clock();
-    }
-    return COleDateTime::FromTime(time(nullptr));
-}
+COleDateTime IWorkgroupClock::Now() { return COleDateTime::FromTime(time(nullptr)); }
 
-void SetWorkgroupClock(std::function<COleDateTime()> clock)
-{
-    std::lock_guard<std::mutex> lock(g_clockMutex);
-    g_clock = std::move(clock);
-}
+COleDateTime WorkgroupNow() { return SyncHost().clock.Get().Now(); }

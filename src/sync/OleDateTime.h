@@ -42,7 +42,12 @@ private:
     Status m_status = valid;
 };
 
-// The clock the workgroup schedule reads; tests set their own (an empty function puts back the
-// system clock).
+// The clock the workgroup schedule reads (SyncHost().clock; tests install their own).
+class IWorkgroupClock
+{
+public:
+    virtual ~IWorkgroupClock() = default;
+    // MAY: the time now; by default the system's clock.
+    virtual COleDateTime Now();
+};
 COleDateTime WorkgroupNow();
-void SetWorkgroupClock(std::function<COleDateTime()> clock);

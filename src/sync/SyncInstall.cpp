@@ -1,7 +1,6 @@
 #include "sync/SyncInstall.h"
 
-#include "app/Closing.h"
-#include "app/Housekeeping.h"
+#include "app/AppHost.h"
 #include "calendar/CalData.h"
 #include "datafiles/FileData.h"
 #include "elements/ElementModel.h"
@@ -10,6 +9,22 @@
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
 
+namespace {
+
+// The main window's timer and the exit start the Workgroup Syncbases.
+class CWorkgroupStarts final : public IAppWorkgroups
+{
+public:
+    void SyncDue() override { OnWorkgroupTimer(); }
+    void SyncAtExit() override
+    {
+        if (CElementData* root = CElementModel::GetRootFile())
+            SyncWorkgroupsOnExit(root);
+    }
+};
+
+} // namespace
+
 void InstallSync()
 {
     // Edits are counted from the start; a run switches both off while it works.
@@ -17,9 +32,6 @@ void InstallSync()
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
     RegisterWorkgroupSyncBases();
-    SetWorkgroupTimerStep(&OnWorkgroupTimer);
-    SetWorkgroupExitStep([] {
-        if (CElementData* root = CElementModel::GetRootFile())
-            SyncWorkgroupsOnExit(root);
-    });
+    static CWorkgroupStarts starts;
+    AppHost().workgroups.Install(&starts);
 }

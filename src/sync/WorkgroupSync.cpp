@@ -13,6 +13,7 @@
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
+#include "sync/SyncHost.h"
 #include "sync/SyncLog.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-IWorkgroupSyncUi g_defaultUi;
-IWorkgroupSyncUi* g_ui = &g_defaultUi;
 
 const char* const kOpenElsewhere =
     "\n\nThe KVB file containing a Master Syncbase is open elsewhere in the Selector. You need to close this file "
@@ -52,8 +51,7 @@ uint32_t g_workgroupCurrentBaseId = uint32_t(-1);
 
 } // namespace
 
-void SetWorkgroupSyncUi(IWorkgroupSyncUi* ui) { g_ui = ui ? ui : &g_defaultUi; }
-IWorkgroupSyncUi& WorkgroupSyncUi() { return *g_ui; }
+IWorkgroupSyncUi& WorkgroupSyncUi() { return SyncHost().workgroupUi.Get(); }
 
 void CWorkgroupSyncBase::Report(const std::string& message, bool repaint)
 {
@@ -76,7 +74,7 @@ void CWorkgroupSyncBase::StartSyncWithQuestion()
             return;
     } else if (theAppSettings.askForWorkgroupSyncStart) {
         bool dontAsk = false;
-        if (!g_ui->ConfirmStart(this, dontAsk))
+        if (!WorkgroupSyncUi().ConfirmStart(this, dontAsk))
             return;
         if (dontAsk)
             theAppSettings.askForWorkgroupSyncStart = 0;
@@ -92,7 +90,7 @@ bool CWorkgroupSyncBase::StartSync(bool interactive)
         return false;
     m_bInteractive = interactive;
     m_strWorkingPath = m_strMasterPath;
-    g_ui->Collapse(this);
+    WorkgroupSyncUi().Collapse(this);
     if (m_pRemote)
         return StartRemoteDownload() == 0;
     return RunLocalSteps();
@@ -189,7 +187,7 @@ bool CWorkgroupSyncBase::SyncWithMaster()
     ResetSyncLog();
     CSyncManager manager;
     manager.quiet = !m_bInteractive;
-    g_ui->PrepareRun(manager);
+    WorkgroupSyncUi().PrepareRun(manager);
     CCollectionData* counterpart = FindCounterpartSyncbase(this, m_pMasterFile);
     if (!counterpart) {
         const std::string message = FormatArgs("Error. SyncBase \"%s\" was not found in the specified master file: \"%s\".",
@@ -210,7 +208,7 @@ bool CWorkgroupSyncBase::SyncWithMaster()
             g_workgroupCurrentId = record->id;
             g_workgroupCurrentBaseId = record->syncBaseId;
             remembered = true;
-            g_ui->EndCaptionEdit();
+            WorkgroupSyncUi().EndCaptionEdit();
         }
     }
 

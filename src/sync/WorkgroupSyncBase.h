@@ -174,8 +174,7 @@ public:
     // MAY: gives the run the windows' Esc question and progress text; by default none.
     virtual void PrepareRun(CSyncManager& /*manager*/) {}
 };
-void SetWorkgroupSyncUi(IWorkgroupSyncUi* ui); // null puts back the defaults
-IWorkgroupSyncUi& WorkgroupSyncUi();
+IWorkgroupSyncUi& WorkgroupSyncUi(); // SyncHost().workgroupUi
 
 // Every live Workgroup Syncbase, in the order they were made.
 const std::vector<CWorkgroupSyncBase*>& GetWorkgroupSyncBases();

@@ -14,6 +14,7 @@
 #include "sync/WorkgroupSyncBase.h"
 #include "sync/SyncFixture.h"
 #include "topics/TopicFixture.h"
+#include "support/WorkgroupTestClock.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class WorkgroupProperties : public TopicTest
 protected:
     void TearDown() override
     {
-        SetWorkgroupClock({});
+        SetTestWorkgroupClock({});
         TopicTest::TearDown();
     }
 };
@@ -60,7 +61,7 @@ protected:
 TEST_F(WorkgroupProperties, ReadAndApplyCarryTheScheduleAndTheAddress)
 {
     const COleDateTime now = COleDateTime::FromParts(2026, 5, 1, 12, 0);
-    SetWorkgroupClock([now] { return now; });
+    SetTestWorkgroupClock([now] { return now; });
     CWorkgroupSyncBase item;
     item.SetCaption("Team");
     item.SetMasterPath("old");

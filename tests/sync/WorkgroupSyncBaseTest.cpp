@@ -7,12 +7,14 @@
 
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
+#include "app/AppHost.h"
 #include "app/Closing.h"
 #include "app/Housekeeping.h"
 #include "sync/SyncCommands.h"
 #include "sync/SyncInstall.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "topics/TopicStandIns.h"
+#include "support/WorkgroupTestClock.h"
 
 namespace {
 
@@ -25,11 +27,11 @@ protected:
     {
         SyncTest::SetUp();
         RegisterWorkgroupSyncBases();
-        SetWorkgroupClock([this] { return now; });
+        SetTestWorkgroupClock([this] { return now; });
     }
     void TearDown() override
     {
-        SetWorkgroupClock(nullptr);
+        SetTestWorkgroupClock(nullptr);
         RegisterElementCreator(ET_WORKGROUP_SYNCBASE, nullptr);
         SyncTest::TearDown();
     }
@@ -285,8 +287,7 @@ TEST_F(WorkgroupSyncBaseTest, HousekeepingAndClosingReachTheItemsOnceInstalled)
     item->SetNextSync(kNow + -60.0);
     IHousekeepingHost housekeeping;
     IClosingHost closing;
-    SetWorkgroupTimerStep(nullptr);
-    SetWorkgroupExitStep(nullptr);
+    AppHost().workgroups.Uninstall();
     housekeeping.SyncDueWorkgroups();
     closing.SyncWorkgroupsAtExit();
     EXPECT_TRUE(item->GetFailures().empty()) << "nothing installed, nothing started";
@@ -297,8 +298,7 @@ TEST_F(WorkgroupSyncBaseTest, HousekeepingAndClosingReachTheItemsOnceInstalled)
     item->SetLastAttemptFailed(false);
     closing.SyncWorkgroupsAtExit();
     EXPECT_EQ(item->GetFailures().size(), 2u);
-    SetWorkgroupTimerStep(nullptr);
-    SetWorkgroupExitStep(nullptr);
+    AppHost().workgroups.Uninstall();
 }
 
 TEST_F(WorkgroupSyncBaseTest, DisplayShowsStateTimesAndSettings)

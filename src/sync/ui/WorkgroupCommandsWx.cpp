@@ -19,6 +19,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "sync/SyncCommands.h"
+#include "sync/SyncHost.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "sync/ui/Dlg_WorkgroupSBProperties.h"
@@ -212,7 +213,7 @@ void InstallWorkgroupCommands(CMainFrame& frame)
 {
     static std::unique_ptr<CWxWorkgroupSyncUi> ui;
     ui = std::make_unique<CWxWorkgroupSyncUi>(frame);
-    SetWorkgroupSyncUi(ui.get());
+    SyncHost().workgroupUi.Install(ui.get());
     frame.SetCommandHandler(SyncCmd::CreateWorkgroup, [&frame] { RunCreateWorkgroup(frame); },
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::CreateWorkgroup); });
     frame.SetCommandHandler(SyncCmd::WorkgroupProperties, [&frame] { RunWorkgroupProperties(frame); },

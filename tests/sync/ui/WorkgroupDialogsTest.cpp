@@ -35,6 +35,7 @@
 #include "sync/ui/SyncOptionsPages.h"
 #include "sync/ui/WizardLANSync.h"
 #include "topics/TopicFixture.h"
+#include "support/WorkgroupTestClock.h"
 
 namespace {
 
@@ -245,10 +246,10 @@ TEST_F(WorkgroupDialogs, CollisionsListEveryFailureOldestFirst)
 {
     CWorkgroupSyncBase* item = NewWorkgroup("Team");
     int minute = 0;
-    SetWorkgroupClock([&minute] { return COleDateTime::FromParts(2026, 3, 4, 9, minute); });
+    SetTestWorkgroupClock([&minute] { return COleDateTime::FromParts(2026, 3, 4, 9, minute); });
     for (int i = 0; i < 53; ++i, ++minute)
         item->RecordFailure("failure " + std::to_string(i));
-    SetWorkgroupClock({});
+    SetTestWorkgroupClock({});
     CDlg_SyncNetCollisions dialog(m_anchor, item);
     wxListCtrl* list = dialog.GetList();
     ASSERT_EQ(53, list->GetItemCount());

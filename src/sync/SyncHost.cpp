@@ -1,0 +1,7 @@
+#include "sync/SyncHost.h"
+
+CSyncHost& SyncHost()
+{
+    static CSyncHost host;
+    return host;
+}
