@@ -123,7 +123,9 @@ inline bool WaitForUiState(const std::function<bool()>& state, std::chrono::mill
 // step's state holds; false when the user-interface thread no longer answers (the dialog has ended).
 inline bool WaitForStep(const DialogStep& step, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    return WaitForUiState([&step] { return TopModalDialogTakesInput() && (!step.ready || step.ready()); }, limit);
+    // The check is a copy: a call the user-interface thread runs after the wait gave up must not
+    // reach a step that has ended.
+    return WaitForUiState([ready = step.ready] { return TopModalDialogTakesInput() && (!ready || ready()); }, limit);
 }
 
 // From the input thread: waits until the top modal dialog takes input (at most the limit); false
