@@ -217,6 +217,8 @@ public:
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
     // "Convert <path> into <kind>?": Msg::IdYes, Msg::IdNo or Msg::IdCancel.
     int ConfirmConvertInto(const std::string& kind);
+    // A file not loaded stays as it is.
+    int ChangeIntoSyncbase() override;
     // An item path starts with the file's full path and a zero byte; the rest is matched by
     // its shown children.
     bool GetPath(std::string& path) override;

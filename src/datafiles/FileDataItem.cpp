@@ -155,6 +155,8 @@ int CFileData::ConfirmConvertInto(const std::string& kind)
     return SafeMessageBox("Convert\n" + GetPathString() + "\ninto " + kind + "?", Msg::YesNoCancel | Msg::IconQuestion);
 }
 
+int CFileData::ChangeIntoSyncbase() { return IsLoaded() ? CCollectionData::ChangeIntoSyncbase() : 1; }
+
 void CFileData::OnMovedToRecycleBin()
 {
     CCollectionData::OnMovedToRecycleBin();

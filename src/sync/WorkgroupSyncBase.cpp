@@ -16,6 +16,7 @@
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
 #include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CWorkgroupSyncBase, CCollectionData, 0)
 
@@ -349,4 +350,43 @@ bool CWorkgroupSyncBase::BuildContextMenu(CKorvaneMenu* menu)
     menu->AppendSeparator();
     menu->AppendItem("Sync P&roperties...", kSyncPropertiesCommand);
     return true;
+}
+
+int CWorkgroupSyncBase::ChangeIntoTopic()
+{
+    constexpr int kChangeIntoTopicUndo = 8;
+    const bool ownStep = !IsUndoStepOpen();
+    if (ownStep) BeginUndoStep();
+    int result = CCollectionData::ChangeIntoTopic();
+    CCollectionData* parent = GetParent();
+    const int index = parent ? parent->IndexOf(this, 1) : -1;
+    if (result == 1 && !IsSyncbase() && !IsReadOnly(true) && index >= 0) {
+        CElementData* made = CreateElementOfType(ET_TOPIC);
+        CCollectionData* topic = made ? made->AsCollection() : nullptr;
+        if (topic) {
+            {
+                CUndoSuspender quiet;
+                topic->CopyStateFrom(*this, true, false);
+                topic->CopyChildrenFrom(*this);
+            }
+            topic->SetStamp(GetStamp());
+        }
+        if (!topic || parent->InsertChildWithClones(index, topic, false) < INSERT_NO_SELECTOR_ROOM) {
+            ++UndoSuspendCount;
+            delete made;
+            --UndoSuspendCount;
+            result = 0;
+        } else {
+            topic->SetChanged(true, true);
+            if (CElementData::CurrentElement == this) topic->MakeCurrent(false, false, 0);
+            const bool recorded = CreateUndoRecord(this, parent, index, kChangeIntoTopicUndo, false, nullptr) != nullptr;
+            ClearRedoList();
+            // The undo record keeps this item once it is out of the tree; without one it is deleted.
+            parent->RemoveChildWithClones(this, !recorded);
+            if (ownStep) EndUndoStep();
+            return 1;
+        }
+    }
+    if (ownStep) EndUndoStep();
+    return result;
 }

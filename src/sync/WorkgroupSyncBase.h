@@ -67,6 +67,8 @@ public:
     bool BuildContextMenu(CKorvaneMenu* menu) override;
     // The status codes '1', '9' and 'F' start the synchronisation of the current Syncbase.
     bool OnSelectorKey(int key) override;
+    // Once its sync records are cleared, a plain topic with copies of its children takes its place.
+    int ChangeIntoTopic() override;
 
     // Copies the settings of source (not its children); transfer pending is cleared.
     void CopySettingsFrom(const CWorkgroupSyncBase& source);

@@ -459,6 +459,10 @@ public:
     virtual int ChangeIntoWebPage();
     // A Recycle Bin with copies of the topic's part and children in its place (made current).
     virtual int ChangeIntoRecycleBin();
+    // The topic made a Syncbase in place / a Syncbase made a plain topic again (its sync records
+    // cleared once the user agrees); either recorded as a snapshot.
+    virtual int ChangeIntoSyncbase();
+    virtual int ChangeIntoTopic();
     // A new database made of the children, owned by the caller; lost: something is left out.
     virtual CElementData* ExportAsFields(bool& lost, bool grid);
     // The topic replaced by a note of its summary (the registered converter; 1 when none is).

@@ -20,7 +20,10 @@ constexpr int kChangeIntoGridUndo = 10;
 constexpr int kChangeIntoWebPageUndo = 25;
 constexpr int kChangeIntoRecycleBinUndo = 26;
 constexpr int kKeptBesideUndo = 90;
+constexpr int kChangeIntoTopicUndo = 8;
+constexpr int kChangeIntoSyncbaseUndo = 29;
 constexpr int kSharedFileTarget = 49;
+constexpr int kSyncbaseTarget = 58;
 
 const char kNoRoomText[] = "There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
                            "collapsed. To see the item, make your topics\r\nsmaller.";
@@ -108,6 +111,8 @@ int CCollectionData::ConvertInto(int typeCode, int arg)
     case ET_GRID: return ChangeIntoDatabase(true);
     case ET_WEB_PAGE: return ChangeIntoWebPage();
     case ET_RECYCLE_BIN: return ChangeIntoRecycleBin();
+    case kSyncbaseTarget: return ChangeIntoSyncbase();
+    case ET_TOPIC: return ChangeIntoTopic();
     default: return CElementData::ConvertInto(typeCode, arg);
     }
 }
@@ -258,5 +263,29 @@ int CCollectionData::ChangeIntoRecycleBin()
     }
     ClearRedoList();
     parent->RemoveChildWithClones(this, !recorded);
+    return 1;
+}
+
+int CCollectionData::ChangeIntoSyncbase()
+{
+    if (IsSyncbase() || IsReadOnly(true)) return 1;
+    CUndo* snapshot = RecordUndoSnapshot(this, kChangeIntoSyncbaseUndo);
+    if (!CreateSyncBase()) {
+        if (snapshot) RemoveUndoRecord(snapshot, true);
+        return 0;
+    }
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    return 1;
+}
+
+int CCollectionData::ChangeIntoTopic()
+{
+    if (!IsSyncbase() || IsReadOnly(true)) return 1;
+    CUndo* snapshot = RecordUndoSnapshot(this, kChangeIntoTopicUndo);
+    if (ClearSyncbase() != 1) {
+        if (snapshot) RemoveUndoRecord(snapshot, true);
+        return 0;
+    }
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     return 1;
 }

@@ -339,3 +339,34 @@ TEST_F(WorkgroupSyncBaseTest, DisplayShowsStateTimesAndSettings)
 }
 
 } // namespace
+
+// Changed into a topic, the item clears its records and a plain topic with its children stands
+// in its place; undo brings the Workgroup Syncbase back.
+TEST_F(WorkgroupSyncBaseTest, ChangedIntoATopicItLeavesAPlainTopicInItsPlace)
+{
+    root->AppendChild(Note("before"));
+    CWorkgroupSyncBase* item = Workgroup(root);
+    item->SetMasterPath("/m.kvb");
+    item->AppendChild(Note("first"));
+    item->AppendChild(Note("second"));
+    root->AppendChild(Note("after"));
+    const uint32_t stamp = item->GetStamp();
+    ASSERT_TRUE(item->CanChangeInto(ET_TOPIC));
+    ASSERT_EQ(item->ChangeInto(ET_TOPIC, 0), 1);
+    ASSERT_EQ(root->GetChildCount(1), 3);
+    CElementData* made = root->GetChild(1, 1);
+    ASSERT_EQ(made->GetTypeCode(), ET_TOPIC);
+    EXPECT_EQ(made->GetCaption(), "Team");
+    EXPECT_EQ(made->GetStamp(), stamp);
+    EXPECT_EQ(made->GetSyncItem(), nullptr);
+    EXPECT_EQ(Captions(made->AsCollection()), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(made->AsCollection()->GetChild(0, 1)->GetSyncItem(), nullptr);
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(root->GetChildCount(1), 3);
+    auto* back = dynamic_cast<CWorkgroupSyncBase*>(root->GetChild(1, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsSyncbase());
+    EXPECT_EQ(back->GetMasterPath(), "/m.kvb");
+    EXPECT_EQ(Captions(back), (std::vector<std::string>{"first", "second"}));
+}

@@ -152,3 +152,53 @@ TEST_F(TopicConvertTest, OnlyPlainTopicsBecomeDataFiles)
     EXPECT_EQ(root->GetChild(1, 1), topic);
     TopicsHost().dataFiles.Install(&files);
 }
+
+// A topic made a Syncbase and back: the records of the topic and its children, the question,
+// undo, and the refusals that record nothing.
+TEST_F(TopicConvertTest, ATopicBecomesASyncbaseAndAPlainTopicAgain)
+{
+    constexpr int kSyncbase = 58;
+    ASSERT_FALSE(topic->IsSyncbase());
+    ASSERT_EQ(topic->ChangeInto(kSyncbase, 0), 1);
+    EXPECT_EQ(root->GetChild(1, 1), topic) << "changed in place";
+    EXPECT_TRUE(topic->IsSyncbase());
+    EXPECT_NE(topic->GetChild(0, 1)->GetSyncItem(), nullptr) << "the children get records";
+    EXPECT_EQ(GetUndoStepName(), "Change into SyncBase");
+    EXPECT_TRUE(shown.empty());
+
+    const int records = GetUndoRecordCount();
+    EXPECT_EQ(topic->ChangeInto(kSyncbase, 0), 1) << "a Syncbase already";
+    EXPECT_EQ(GetUndoRecordCount(), records);
+
+    CCollectionData* inner = topic->GetChild(0, 1)->AsCollection();
+    EXPECT_EQ(inner->ChangeInto(kSyncbase, 0), 0) << "a Syncbase inside a Syncbase";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "You cannot create a SyncBase inside another SyncBase.");
+    EXPECT_EQ(GetUndoRecordCount(), records);
+    EXPECT_FALSE(inner->IsSyncbase());
+
+    // Declining the question keeps the records; agreeing clears them.
+    shown.clear();
+    messages.showMessage = [this](const std::string& text, unsigned style) {
+        shown.push_back({text, style});
+        return Msg::IdCancel;
+    };
+    EXPECT_EQ(topic->ChangeInto(ET_TOPIC, 0), 0);
+    EXPECT_TRUE(topic->IsSyncbase());
+    EXPECT_EQ(GetUndoRecordCount(), records);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Projects\nWarning: internal synchronization information will be cleared. Proceed?");
+    messages.showMessage = [](const std::string&, unsigned) { return Msg::IdOk; };
+    ASSERT_EQ(topic->ChangeInto(ET_TOPIC, 0), 1);
+    EXPECT_EQ(root->GetChild(1, 1), topic);
+    EXPECT_FALSE(topic->IsSyncbase());
+    EXPECT_EQ(topic->GetSyncItem(), nullptr);
+    EXPECT_EQ(GetUndoStepName(), "Change into Topic");
+    EXPECT_EQ(topic->ChangeInto(ET_TOPIC, 0), 1) << "a plain topic stays as it is";
+
+    ASSERT_TRUE(DoUndo());
+    CElementData* back = root->GetChild(1, 1);
+    ASSERT_NE(back->AsCollection(), nullptr);
+    EXPECT_TRUE(back->AsCollection()->IsSyncbase()) << "undo brings the records back";
+    EXPECT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"two", "one"}));
+}

@@ -2,7 +2,8 @@
 // Runs the Options dialog modally over the test's main window with real X input sent from a
 // thread: script answers, once the dialog is placed, the xdotool steps; after them check runs on
 // the dialog and answers whether to press Cancel (true) or OK.
-// shot names the picture of the screen taken before the check when KV_SHOT_DIR is set.
+// shot names the picture of the screen taken before the check when KV_SHOT_DIR is set; then, when
+// given, is the page selected after the first one is shown, laid out before the script runs.
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -22,13 +23,21 @@
 
 inline int RunOptionsDialog(wxWindow* parent, int page,
                             const std::function<std::vector<std::string>(CGlobalOptionsDialog&)>& script,
-                            const std::function<bool(CGlobalOptionsDialog&)>& check, const char* shot = nullptr)
+                            const std::function<bool(CGlobalOptionsDialog&)>& check, const char* shot = nullptr,
+                            int then = -1)
 {
     CGlobalOptionsDialog dialog(parent, page);
     std::thread input;
     dialog.CallAfter([&] {
         input = std::thread([&] {
             SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
+            if (then >= 0 && AskUiThread<bool>([&] { return dialog.SelectPage(then); }).value_or(false))
+                SettledScreenRect([&dialog, then]() -> std::optional<wxRect> {
+                    COptionsPage* shown = dialog.GetPage(then);
+                    if (!shown || !shown->IsShownOnScreen())
+                        return std::nullopt;
+                    return shown->GetScreenRect();
+                });
             const auto steps = AskUiThread<std::vector<std::string>>([&] { return script(dialog); });
             for (const std::string& step : steps.value_or(std::vector<std::string>{})) {
                 XDoTool(step);

@@ -181,13 +181,14 @@ TEST_F(SkillLevelWindowTest, OkAfterALevelChangeKeepsTheBarsTheLevelGaveEvenWher
     RunOptionsDialog(
         m_frame, kTicklerPage,
         [&](CGlobalOptionsDialog& dialog) {
-            EXPECT_TRUE(dialog.SelectPage(kLevelPage));
+            EXPECT_EQ(dialog.GetCurrentPage(), kLevelPage);
             return std::vector<std::string>{ClickOn(dialog, kLevelPage, CSetupLevelWizard::IDC_ADVANCED)};
         },
         [&](CGlobalOptionsDialog&) {
             EXPECT_TRUE(State().tickler);
             return false; // OK
-        });
+        },
+        nullptr, kLevelPage);
     EXPECT_EQ(theBarSettings.complexityLevel, 4);
     EXPECT_TRUE(State().tickler) << "OK kept the tickler bar the level switched on";
 }
