@@ -127,6 +127,9 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
         return std::move(outcome);
     };
     auto endOnStatus = [&](int status) {
+        // A cancel of the user's may make the device answer anything to a read running then.
+        if (progress.cancel)
+            return fail(SCAN_CANCELLED, {});
         const uint64_t expected = assembler.GetExpected();
         const uint64_t received = assembler.GetReceived();
         LetReaderEnd(device, progress, expected > received ? expected - received : 0, expected > 0);
