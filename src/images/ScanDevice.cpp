@@ -4,6 +4,7 @@
 #include <sane/saneopts.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cerrno>
@@ -12,7 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -94,6 +100,22 @@ bool ParseNumber(const std::string& text, double& number)
     char* end = nullptr;
     number = std::strtod(text.c_str(), &end);
     return end && *end == '\0' && std::isfinite(number);
+}
+
+// The ids of the process's threads, sorted.
+std::vector<long> ThreadIds()
+{
+    std::vector<long> ids;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        long id = 0;
+        const auto [at, failure] = std::from_chars(name.data(), name.data() + name.size(), id);
+        if (failure == std::errc() && at == name.data() + name.size())
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace
@@ -283,7 +305,17 @@ double CScanDevice::GetResolution() const
     return 0;
 }
 
-int CScanDevice::Start() { return m_handle ? sane_start(H(m_handle)) : SANE_STATUS_INVAL; }
+int CScanDevice::Start()
+{
+    m_readers.clear();
+    if (!m_handle)
+        return SANE_STATUS_INVAL;
+    const std::vector<long> before = ThreadIds();
+    const SANE_Status status = sane_start(H(m_handle));
+    const std::vector<long> after = ThreadIds();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(m_readers));
+    return status;
+}
 
 int CScanDevice::GetParameters(CScanFrameParameters& parameters) const
 {
@@ -327,6 +359,49 @@ bool CScanDevice::WaitForData(const std::atomic<bool>& stop, int sliceMs)
             return true; // the read reports what is wrong
     }
     return false;
+}
+
+bool CScanDevice::OffersDescriptor() const
+{
+    SANE_Int fd = -1;
+    return m_handle && sane_get_select_fd(H(m_handle), &fd) == SANE_STATUS_GOOD && fd >= 0;
+}
+
+bool CScanDevice::DropPending(std::size_t size, int waitMs, std::size_t& dropped)
+{
+    dropped = 0;
+    SANE_Int fd = -1;
+    if (!m_handle || sane_get_select_fd(H(m_handle), &fd) != SANE_STATUS_GOOD || fd < 0)
+        return false;
+    pollfd waiting{fd, POLLIN, 0};
+    const int ready = poll(&waiting, 1, waitMs);
+    if (ready < 0)
+        return errno == EINTR;
+    if (ready == 0)
+        return true;
+    if ((waiting.revents & POLLIN) == 0)
+        return false; // hung up or failed with nothing left to read
+    BYTE scratch[64 * 1024];
+    const ssize_t got = read(fd, scratch, std::min(size, sizeof scratch));
+    if (got < 0)
+        return errno == EINTR || errno == EAGAIN;
+    dropped = std::size_t(got);
+    return got > 0;
+}
+
+bool CScanDevice::WaitForReaders(int timeoutMs) const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::vector<long> now = ThreadIds();
+        const bool running = std::any_of(m_readers.begin(), m_readers.end(),
+                                         [&](long id) { return std::binary_search(now.begin(), now.end(), id); });
+        if (!running)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void CScanDevice::Cancel()

@@ -100,6 +100,7 @@ public:
     // The current resolution in dots per inch (0 when the device has none).
     double GetResolution() const;
 
+    // Starts a frame; the threads the backend begins for it are noted (see WaitForReaders).
     int Start();
     int GetParameters(CScanFrameParameters& parameters) const;
     // Reads at most size bytes (bounded to what one call may ask for); length gets what came.
@@ -107,10 +108,20 @@ public:
     // When the device offers a descriptor to wait on, waits until data is ready (true) or stop
     // turns true (false), in slices of sliceMs; without one answers true at once.
     bool WaitForData(const std::atomic<bool>& stop, int sliceMs = 100);
+    // The device offers that descriptor.
+    bool OffersDescriptor() const;
+    // For a scan about to be cancelled: reads and drops up to size bytes that the backend has
+    // put into that descriptor, waiting up to waitMs for them (dropped gets how many; 0 when none
+    // came in time). False when nothing more can come: no descriptor, its end, or an error.
+    bool DropPending(std::size_t size, int waitMs, std::size_t& dropped);
+    // Waits until the threads the last Start began have ended; false when one still runs after
+    // timeoutMs.
+    bool WaitForReaders(int timeoutMs) const;
     // Any thread.
     void Cancel();
 
 private:
     void* m_handle = nullptr;
     std::string m_name;
+    std::vector<long> m_readers;
 };

@@ -1,6 +1,7 @@
 #include "images/ScanEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "app/AppSettings.h"
@@ -64,6 +65,53 @@ private:
     CScanProgress& m_progress;
 };
 
+// How long the backend may go quiet, and the most time it gets, before a status cancels it anyway.
+constexpr auto kDrainQuiet = std::chrono::milliseconds(500);
+constexpr auto kDrainLimit = std::chrono::seconds(10);
+constexpr int kDrainSliceMs = 50;
+constexpr int kReaderEndMs = 500;
+
+// Reads what the backend still writes for the frame to its end (left bytes; with the size not
+// known, until it stops coming). False when the user cancelled or the time ran out first.
+bool DrainFrame(CScanDevice& device, CScanProgress& progress, uint64_t left, bool sizeKnown)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto limit = Clock::now() + kDrainLimit;
+    auto quiet = Clock::now() + kDrainQuiet;
+    while (!sizeKnown || left > 0) {
+        const auto now = Clock::now();
+        if (progress.cancel || now >= limit)
+            return false;
+        if (now >= quiet)
+            return true;
+        std::size_t dropped = 0;
+        const std::size_t ask = std::size_t(std::min<uint64_t>(sizeKnown ? left : UINT64_MAX, std::size_t{1} << 20));
+        {
+            std::lock_guard<std::mutex> lock(progress.reading);
+            if (progress.cancel)
+                return false;
+            if (!device.DropPending(ask, kDrainSliceMs, dropped))
+                return true;
+        }
+        if (dropped > 0) {
+            left -= std::min<uint64_t>(left, dropped);
+            quiet = Clock::now() + kDrainQuiet;
+        }
+    }
+    return true;
+}
+
+// A status from a read may come while the backend's reader thread is still writing the frame.
+// The cancel then kills that thread wherever it is, possibly inside the C library with a lock
+// held, and the process hangs at its next locale call or at exit. So the frame is read to its
+// end first and the reader gets to end by itself. The lock keeps a cancel of the user's off the
+// descriptor being read.
+void LetReaderEnd(CScanDevice& device, CScanProgress& progress, uint64_t left, bool sizeKnown)
+{
+    if (!progress.cancel && device.OffersDescriptor() && DrainFrame(device, progress, left, sizeKnown))
+        device.WaitForReaders(kReaderEndMs);
+}
+
 } // namespace
 
 CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
@@ -77,6 +125,15 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
         std::lock_guard<std::mutex> lock(progress.reading);
         device.Cancel();
         return std::move(outcome);
+    };
+    auto endOnStatus = [&](int status) {
+        // A cancel of the user's may make the device answer anything to a read running then.
+        if (progress.cancel)
+            return fail(SCAN_CANCELLED, {});
+        const uint64_t expected = assembler.GetExpected();
+        const uint64_t received = assembler.GetReceived();
+        LetReaderEnd(device, progress, expected > received ? expected - received : 0, expected > 0);
+        return fail(status, {});
     };
     for (int frame = 0;; ++frame) {
         progress.frame = frame;
@@ -111,7 +168,7 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
                 if (status == SCAN_EOF)
                     break;
                 if (status != SCAN_GOOD)
-                    return fail(status, {});
+                    return endOnStatus(status);
                 if (got > 0)
                     return fail(SCAN_INVAL, "The scanner sent more rows than it announced.");
                 continue;
@@ -123,7 +180,7 @@ CScanOutcome ReadScan(CScanDevice& device, CScanProgress& progress)
             if (status == SCAN_EOF)
                 break;
             if (status != SCAN_GOOD)
-                return fail(status, {});
+                return endOnStatus(status);
             assembler.Commit(got);
             progress.received = assembler.GetReceived();
         }

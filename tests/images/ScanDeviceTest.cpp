@@ -193,8 +193,8 @@ TEST_F(ScanTest, DeviceStatusesEndTheScanWithTheirTextAndNoPicture)
     };
     for (const auto& [value, status] : statuses) {
         SCOPED_TRACE(value);
-        // The backend's reader thread is ended at once by a cancel; waiting on its descriptor
-        // first lets it get past its start.
+        // With a descriptor to wait on, the first read comes after the backend's reader has
+        // begun, and what it still writes is read to the end before the cancel.
         CScanOutcome outcome = Scan({{"select-fd", "yes"}, {"read-return-value", value}, {"resolution", "300"}});
         EXPECT_EQ(outcome.status, status);
         EXPECT_EQ(outcome.message, ScanStatusText(status));
@@ -202,6 +202,53 @@ TEST_F(ScanTest, DeviceStatusesEndTheScanWithTheirTextAndNoPicture)
         EXPECT_FALSE(outcome.bitmap);
     }
     EXPECT_EQ(ScanStatusText(SCAN_JAMMED), "Document feeder jammed");
+}
+
+// The backend's thread helper tells at level 2 whether the reader it joins was cancelled.
+class CThreadDebugCapture
+{
+public:
+    CThreadDebugCapture()
+    {
+        setenv("SANE_DEBUG_SANEI_THREAD", "2", 1);
+        testing::internal::CaptureStderr();
+    }
+    ~CThreadDebugCapture()
+    {
+        if (!m_taken)
+            Take();
+    }
+    std::string Take()
+    {
+        m_taken = true;
+        // Kept set: the level holds until the backend is started again with another.
+        setenv("SANE_DEBUG_SANEI_THREAD", "0", 1);
+        return testing::internal::GetCapturedStderr();
+    }
+
+private:
+    bool m_taken = false;
+};
+
+TEST_F(ScanTest, AStatusLetsTheBackendsReaderEndBeforeTheCancel)
+{
+    // Cancelled while it still writes, the reader thread may die holding a lock of the C
+    // library, and the process then hangs at exit; the frame is read to its end first.
+    const std::vector<std::pair<const char*, Options>> cases = {
+        {"known height, more than a pipe holds", {{"resolution", "300"}}},
+        {"unknown height", {{"hand-scanner", "yes"}, {"resolution", "150"}}},
+    };
+    for (const auto& [name, extra] : cases) {
+        SCOPED_TRACE(name);
+        Options options = {{"select-fd", "yes"}, {"read-return-value", "SANE_STATUS_JAMMED"}};
+        options.insert(options.end(), extra.begin(), extra.end());
+        CThreadDebugCapture capture;
+        CScanOutcome outcome = Scan(options);
+        const std::string log = capture.Take();
+        EXPECT_EQ(outcome.status, SCAN_JAMMED);
+        EXPECT_NE(log.find("sanei_thread_waitpid()"), std::string::npos) << log;
+        EXPECT_EQ(log.find("thread has been canceled"), std::string::npos) << log;
+    }
 }
 
 TEST_F(ScanTest, AJammedScanThroughTheEngineStoresNothingAndClosesTheDevice)

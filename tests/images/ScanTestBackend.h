@@ -53,17 +53,23 @@ public:
     const std::string& Folder() const { return m_path; }
 
     // scanimage of the device with the options ("--name=value" each) as PNM bytes; empty when
-    // it failed.
+    // it failed. A batch of one page gets its file name only once the picture is whole and
+    // closed; scanimage may then hang in its exit (the backend's reader thread, cancelled at its
+    // end, can die holding the loader's lock), so it is killed after a while and the file taken
+    // when it is there.
     std::vector<unsigned char> ScanImage(const std::string& device, const std::vector<std::pair<std::string, std::string>>& options) const
     {
-        const std::string out = m_path + "scanimage.pnm";
-        std::string command = "scanimage -d '" + device + "' --format=pnm";
+        const std::string out = m_path + "scanimage1.pnm";
+        std::remove(out.c_str());
+        std::string command = "timeout -s KILL 30 scanimage -d '" + device + "' --format=pnm --batch-count=1 '--batch=" + m_path +
+                              "scanimage%d.pnm'";
         for (const auto& [name, value] : options)
             command += " '--" + name + "=" + value + "'";
-        command += " > '" + out + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0)
-            return {};
+        command += " 2>/dev/null";
+        (void)std::system(command.c_str());
         std::ifstream in(out, std::ios::binary);
+        if (!in)
+            return {};
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
