@@ -21,7 +21,11 @@ bool g_autoConvertToPP = true;
 std::string PlainText(CElementData* item)
 {
     if (CDocData* note = item->AsDocument()) return note->GetText(TF_WHOLE | TF_DISPLAY, -1);
-    return item->GetText();
+    // Forms and records: their fields or cells as text.
+    std::string text;
+    if (!item->ExportAsText(text, 0)) return item->GetText();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
 }
 
 CCollectionData* NewTopic(const std::string& caption)
