@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
+#include "platform/Time.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -75,6 +76,15 @@ CElementData* MakeReplacement(CElementData* item)
     return NewTopic(item->GetCaption());
 }
 
+// What the handheld keeps of an item besides caption and text: its marks, tickler and time.
+void CarryMarks(CElementData* made, CElementData* item)
+{
+    if (CTime due; item->GetTicklerTime(due) && !made->GetTicklerTime(due)) made->SetTicklerTime(&due);
+    if (item->HasAttr(Attr::Template) && !made->HasAttr(Attr::Template)) made->SetTemplate(true);
+    if (item->HasAttr(Attr::Todo) && !made->HasAttr(Attr::Todo)) made->SetTodo(true);
+    if (item->HasAttr(Attr::ReadOnly) && !made->HasAttr(Attr::ReadOnly)) made->SetReadOnly(true);
+}
+
 } // namespace
 
 const std::string& GetLastConvertedDescription() { return g_lastConverted; }
@@ -91,12 +101,13 @@ CElementData* ConvertForHandheld(CElementData* item)
     if (index < 0) return nullptr;
     CElementData* made = MakeReplacement(item);
     if (!made) return nullptr;
-    if (item->HasAttr(Attr::Template) && !made->HasAttr(Attr::Template)) made->SetTemplate(true);
+    CarryMarks(made, item);
     made->SetSyncItem(new CSyncItem(*own));
     if (parent->InsertChildWithClones(index, made) < INSERT_NO_SELECTOR_ROOM) {
         delete made;
         return nullptr;
     }
+    made->SetModifiedTimeRaw(item->GetModifiedTime());
     return made;
 }
 

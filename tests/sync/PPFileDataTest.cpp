@@ -1,7 +1,7 @@
 // The handheld data-file topic: its record, registry and display, and the storage file it
 // imports, exports and synchronises.
 
-#include "SyncFixture.h"
+#include "SyncDatabaseFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +13,12 @@
 
 namespace {
 
-class PPFileDataTest : public SyncTest
+class PPFileDataTest : public SyncDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        SyncTest::SetUp();
+        SyncDatabaseTest::SetUp();
         RegisterHandheldFiles();
         SetPPStorageVersion(CPPSBDataStorage::kNewestVersion);
         SetPPStorageApproval(false);
@@ -28,7 +28,8 @@ protected:
     {
         SetPPStorageVersion(CPPSBDataStorage::kNewestVersion);
         SetPPStorageApproval(false);
-        SyncTest::TearDown();
+        SetAutoConvertToPP(true);
+        SyncDatabaseTest::TearDown();
     }
     static void Put(const std::string& file, const std::vector<uint8_t>& bytes)
     {
@@ -268,8 +269,50 @@ TEST_F(PPFileDataTest, SynchronizingWithThePcSyncbaseWritesTheFileBack)
     topic = Holder();
     ASSERT_TRUE(topic->ImportFromPalmStorage());
     EXPECT_EQ(Describe(topic), both);
+    // The handheld's marks went through both runs.
+    CElementData* note = Child(topic, "Note");
+    CTime due;
+    ASSERT_TRUE(note->GetTicklerTime(due));
+    EXPECT_EQ(due.GetTime(), 1800000000u);
+    EXPECT_TRUE(note->HasAttr(Attr::Todo));
     RemoveHolder();
     EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+TEST_F(PPFileDataTest, APcSyncbaseTheHandheldCannotHoldIsConvertedOrRefused)
+{
+    CCollectionData* pc = Base("Base");
+    CDatabaseData* database = Grid(pc, {"cell"});
+    for (int i = 0; i < database->GetRecordCount(); ++i)
+        if (!SyncRecordOf(database->GetRecord(i))) database->GetRecord(i)->CreateSyncItem();
+
+    // Switched off: the run is refused with the message, even though it is quiet.
+    SetAutoConvertToPP(false);
+    Put(path, HandheldStorageFile(4, Tree()));
+    CPalmPilotFileData* topic = Holder();
+    ASSERT_TRUE(topic->ImportFromPalmStorage());
+    EXPECT_EQ(topic->Synchronize(), 4);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Syncbase Base contains data which has to be converted into Palm-compatible format", 0), 0u)
+        << shown[0];
+    EXPECT_EQ(FirstDatabase(Bases("Base")[0]), database);
+    EXPECT_EQ(Get(path), HandheldStorageFile(4, Tree()));
+    RemoveHolder();
+
+    // On: the PC side becomes topics and notes, and the handheld receives them.
+    SetAutoConvertToPP(true);
+    shown.clear();
+    topic = Holder();
+    ASSERT_TRUE(topic->ImportFromPalmStorage());
+    EXPECT_EQ(topic->Synchronize(), 2);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(Bases("Base").size(), 1u);
+    EXPECT_EQ(FirstDatabase(Bases("Base")[0]), nullptr);
+    RemoveHolder();
+    topic = Holder();
+    ASSERT_TRUE(topic->ImportFromPalmStorage());
+    EXPECT_EQ(Describe(topic), "Db[: cell[]],Topic[Inner=inner text],Note=note text");
+    RemoveHolder();
 }
 
 TEST_F(PPFileDataTest, ATopicWithoutAParentIsRefused)
