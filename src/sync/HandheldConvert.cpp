@@ -138,15 +138,21 @@ bool GetSourceTemplateMark(CElementData* source, CElementData* item)
     CCollectionData* base = source ? source->AsCollection() : nullptr;
     if (!own || !base || !base->IsSyncbase()) return false;
     CElementData* found = nullptr;
-    auto walk = [&](auto&& self, CCollectionData* topic) -> void {
-        for (int i = 0; !found && i < topic->GetChildCount(0); ++i) {
-            CElementData* child = topic->GetChildAt(i);
-            const CSyncItem* record = SyncRecordOf(child);
-            if (record && record->IsSameRecord(*own)) found = child;
-            else if (CCollectionData* inner = child->AsCollection()) self(self, inner);
-        }
-    };
-    walk(walk, base);
+    if (const CSyncItem* root = SyncRecordOf(base); root->HasIndex()) {
+        found = root->FindInIndex(own->id, own->syncBaseId);
+    } else {
+        auto walk = [&](auto&& self, CCollectionData* topic) -> void {
+            for (int i = 0; !found && i < topic->GetChildCount(0); ++i) {
+                CElementData* child = topic->GetChildAt(i);
+                const CSyncItem* record = SyncRecordOf(child);
+                if (record && record->IsSameRecord(*own))
+                    found = child;
+                else if (CCollectionData* inner = child->AsCollection())
+                    self(self, inner);
+            }
+        };
+        walk(walk, base);
+    }
     return found && found->HasAttr(Attr::Template);
 }
 
@@ -199,10 +205,15 @@ CCollectionData* ConvertSyncbaseForHandheld(CElementData* syncbase)
         delete copy;
         return nullptr;
     }
+    // The template marks are looked up by identity in the source: through an index, not walks.
+    auto* source = static_cast<CCollectionData*>(syncbase);
+    const bool ownIndex = !SyncRecordOf(source)->HasIndex() && source->RebuildSyncIndex();
     if (!ConvertChildrenForHandheld(copy, syncbase)) {
+        if (ownIndex) source->FreeSyncIndex();
         parent->RemoveChildWithClones(copy, true);
         return nullptr;
     }
+    if (ownIndex) source->FreeSyncIndex();
     parent->RemoveChildWithClones(syncbase, true);
     return copy;
 }
