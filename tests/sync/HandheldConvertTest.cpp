@@ -4,6 +4,7 @@
 #include "SyncDatabaseFixture.h"
 
 #include "sync/LinearTree.h"
+#include "sync/PPFileData.h"
 
 namespace {
 
@@ -137,6 +138,31 @@ TEST_F(HandheldConvertTest, TheCommandConvertsTheSyncbaseOfTheCurrentItem)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].rfind("An error has occured during conversion to Palm Organizer Data. ", 0), 0u);
     CElementData::CurrentElement = nullptr;
+}
+
+TEST_F(HandheldConvertTest, WhatTheHandheldCannotHoldIsDecidedByKind)
+{
+    CCollectionData* plain = Base();
+    plain->AppendChild(Note("Short", "text"));
+    CCollectionData* inner = NewTopic("Inner");
+    plain->AppendChild(inner);
+    EXPECT_FALSE(NeedsHandheldConversion(plain));
+    CDocData* longNote = Note("Long", std::string(5001, 'x'));
+    inner->AppendChild(longNote);
+    EXPECT_TRUE(NeedsHandheldConversion(longNote));
+    EXPECT_TRUE(NeedsHandheldConversion(plain)) << "through its topic";
+    SetHandheldNoteLimit(3);
+    EXPECT_FALSE(NeedsHandheldConversion(plain)) << "a newer conduit takes 32767";
+    SetHandheldNoteLimit(0);
+    CDocData* hot = Note("Hot", "h");
+    hot->SetAttributesRaw(hot->GetAttributes() | Attr::HotSpot);
+    EXPECT_TRUE(NeedsHandheldConversion(hot));
+    delete hot;
+    CDatabaseData* database = Grid(inner, {"cell"});
+    EXPECT_TRUE(NeedsHandheldConversion(database));
+    EXPECT_FALSE(NeedsHandheldConversion(database->GetRecord(0)));
+    CPalmPilotFileData handheld;
+    EXPECT_TRUE(NeedsHandheldConversion(&handheld)) << "every topic kind but the plain topic";
 }
 
 } // namespace
