@@ -705,6 +705,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("SyncApprovalMode", &S::syncApprovalMode);
     x.Int("SyncCheckTicklers", &S::syncCheckTicklers);
     x.Int("SyncExitAppIfAutoRunned", &S::syncExitAppIfAutoRunned);
+    x.Bool("AutoConvertToPP", &S::autoConvertToPP);
     x.Int("AskForWorkgroupSyncStart", &S::askForWorkgroupSyncStart);
     x.Int("WarnSyncbaseNotFound", &S::warnSyncbaseNotFound);
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);

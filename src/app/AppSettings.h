@@ -353,6 +353,7 @@ struct CAppSettings
     int syncApprovalMode = 1;
     int syncCheckTicklers = 1;
     int syncExitAppIfAutoRunned = 1;
+    bool autoConvertToPP = true; // convert for the handheld at a sync without asking
     int askForWorkgroupSyncStart = 1;
     int warnSyncbaseNotFound = 1;
     int askForSelectorSyncStart = 1;

@@ -3,6 +3,7 @@
 
 #include "sync/LinearTree.h"
 
+#include "app/AppSettings.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
 #include "document/DocData.h"
@@ -17,7 +18,6 @@
 namespace {
 
 std::string g_lastConverted;
-bool g_autoConvertToPP = true;
 
 std::string PlainText(CElementData* item)
 {
@@ -89,8 +89,8 @@ void CarryMarks(CElementData* made, CElementData* item)
 
 const std::string& GetLastConvertedDescription() { return g_lastConverted; }
 
-bool IsAutoConvertToPP() { return g_autoConvertToPP; }
-void SetAutoConvertToPP(bool on) { g_autoConvertToPP = on; }
+bool IsAutoConvertToPP() { return theAppSettings.autoConvertToPP; }
+void SetAutoConvertToPP(bool on) { theAppSettings.autoConvertToPP = on; }
 
 CElementData* ConvertForHandheld(CElementData* item)
 {
