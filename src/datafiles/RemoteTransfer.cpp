@@ -183,6 +183,8 @@ void CRemoteFileRequest::PostProgress(int code, int64_t number, const std::strin
 void CRemoteFileRequest::Report(const std::string& error)
 {
     const std::string text = error.empty() ? "Unknown error" : error;
+    m_strError = text;
+    if (m_bQuiet) return;
     if (m_pProgress)
         PostProgress(TP_ERROR, 0, text);
     else
@@ -424,7 +426,10 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
         if (!m_bShared) return CProtocolReply::Success();
         std::string owner;
         const int lock = AcquireLock(connection, path, owner, m_lockTime);
-        if (lock == 0) return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
+        if (lock == 0) {
+            m_strLockOwner = owner;
+            return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
+        }
         if (lock < 0) return CProtocolReply::Failure(DeniedInUse(false));
         const std::string localPath = file.m_strLocalPath;
         PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
@@ -503,6 +508,8 @@ bool CRemoteFileRequest::UploadFile(const Request& file, uint16_t port, int64_t&
     CFtpConnection connection;
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
+    // A port the address names is the site's, as for the download; else the record's.
+    if (address.portGiven) port = address.port;
     MakeLogin(login, address, port == 0 ? uint16_t(address.secure ? 990 : 21) : port, file.m_bPassive);
 
     CRemoteStoreOps ops;

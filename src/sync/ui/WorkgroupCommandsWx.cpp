@@ -1,6 +1,11 @@
 #include "sync/ui/WorkgroupCommandsWx.h"
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
+
+#include <chrono>
 
 #include <memory>
 
@@ -13,6 +18,7 @@
 #include "datafiles/FileError.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -164,6 +170,42 @@ public:
         manager.showStatus = ui.showStatus;
         manager.endCaptionEdit = ui.endCaptionEdit;
         manager.collapse = ui.collapse;
+    }
+    bool ConfirmRemoteStart(CWorkgroupSyncBase* item, int& postponeMinutes) override
+    {
+        const CRemoteFile* remote = item->GetRemoteDescription();
+        CTime next = CTime::GetCurrentTime();
+        const CTime now = next;
+        if (AskSyncNow(item->GetCaption(), remote ? remote->m_strURL : item->GetMasterPath(), next))
+            return true;
+        postponeMinutes = int((next - now) / 60);
+        return false;
+    }
+    // The close waits in a progress window whose Cancel stops the wait; the transfers' news
+    // arrives through the posted calls run meanwhile.
+    bool WaitForTransfers(const std::function<bool()>& finished, int timeoutMs) override
+    {
+        if (finished())
+            return true;
+        const int seconds = std::max(1, timeoutMs / 1000);
+        wxProgressDialog dialog("Workgroup Synchronization", "Waiting for the Master Syncbase file to reach its site...",
+                                seconds, &m_frame, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+        const auto start = std::chrono::steady_clock::now();
+        while (!finished()) {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            if (elapsed.count() >= timeoutMs)
+                return false;
+            if (!dialog.Update(std::min(seconds, int(elapsed.count() / 1000))))
+                return false;
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+                if (loop->Pending())
+                    loop->Dispatch();
+                else
+                    loop->DispatchTimeout(100);
+            }
+            wxTheApp->ProcessPendingEvents();
+        }
+        return true;
     }
 
 private:
