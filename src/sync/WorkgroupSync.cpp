@@ -428,13 +428,29 @@ void CWorkgroupSyncBase::OnTransferDone(CRemoteFileRequest* request, bool failed
         }
         return;
     }
+    m_bDownloadArrived = true;
+    ContinueArrivedDownload();
+}
+
+bool CWorkgroupSyncBase::ContinueArrivedDownload()
+{
+    if (!m_bDownloadArrived)
+        return true;
     if (m_bGivenUp) {
+        m_bDownloadArrived = false;
         EndRemoteAttempt(true, "The transfer did not end before closing.");
-        return;
+        return true;
     }
+    // The news may come while another run pumps its messages: no run inside a run.
+    CKVMutex& mutex = SyncMutex();
+    if (IsSyncRunning() || mutex.IsLockedByCurrentThread() || !mutex.Lock(0))
+        return false;
+    m_bDownloadArrived = false;
     WorkgroupSyncUi().Collapse(this);
     // The run may put another item in this one's place; it goes on with the upload.
     RunLocalSteps();
+    mutex.Unlock();
+    return true;
 }
 
 bool CWorkgroupSyncBase::StartRemoteUpload()

@@ -233,8 +233,22 @@ void StartEach(Filter&& filter)
 
 } // namespace
 
+namespace {
+
+// The downloads whose runs waited for the synchronisation mutex.
+void ContinueArrivedDownloads()
+{
+    const std::vector<CWorkgroupSyncBase*> items = Registry();
+    for (CWorkgroupSyncBase* item : items)
+        if (IsStillRegistered(item) && item->HasArrivedDownload() && !item->ContinueArrivedDownload())
+            return;
+}
+
+} // namespace
+
 void OnWorkgroupTimer()
 {
+    ContinueArrivedDownloads();
     const std::vector<CWorkgroupSyncBase*> items = Registry();
     for (CWorkgroupSyncBase* item : items) {
         if (!IsStillRegistered(item) || !IsWorkgroupStartable(item) || !item->IsAutomatic() ||
@@ -270,7 +284,12 @@ void SyncWorkgroupsOnExit(CElementData* file)
                 return true;
         return false;
     };
-    WorkgroupSyncUi().WaitForTransfers([&] { return !anyPending(); }, kExitTransferWaitMs);
+    WorkgroupSyncUi().WaitForTransfers(
+        [&] {
+            ContinueArrivedDownloads();
+            return !anyPending();
+        },
+        kExitTransferWaitMs);
     for (uint32_t id : waiting) {
         CWorkgroupSyncBase* item = FindWorkgroupBySyncBaseID(id);
         if (!item)

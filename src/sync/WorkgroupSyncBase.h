@@ -133,6 +133,10 @@ public:
     // Closing does not wait any longer: the running transfer is cancelled and its end only
     // frees the lock.
     void GiveUpTransfer();
+    // A download that arrived while another run held the synchronisation: its run follows once
+    // the mutex is free (the timer and the exit wait call it); false while it still waits.
+    bool HasArrivedDownload() const { return m_bDownloadArrived; }
+    bool ContinueArrivedDownload();
     // The tree walk's callback: false for the item whose root record has the ID (the walk stops).
     bool HasSyncBaseID(uint32_t syncBaseId) const;
     uint32_t GetRootSyncBaseID() const;
@@ -168,6 +172,7 @@ private:
     CFileData* m_pMasterFile = nullptr;
     bool m_bTransferPending = false;
     bool m_bGivenUp = false;   // closing stopped waiting for the transfer
+    bool m_bDownloadArrived = false; // the copy is here; the run waits for the mutex
     std::string m_strUnwritten; // why the remote master was not written
     std::vector<std::unique_ptr<CNetCollisionInfo>> m_failures;
     std::unique_ptr<CMasterFileLock> m_lock; // held from the checks until the master is closed

@@ -310,6 +310,29 @@ TEST_F(WorkgroupRemoteSyncTest, ALockHeldByAnotherMemberIsUsedNowByAndRetried)
     EXPECT_EQ(site.Listing(), "master.kvb");
 }
 
+TEST_F(WorkgroupRemoteSyncTest, ADownloadArrivingWhileTheMutexIsHeldRunsOnALaterTick)
+{
+    REQUIRE_VSFTPD();
+    CVsftpdServer site;
+    ASSERT_TRUE(site.Start()) << site.Error();
+    site.Write("/master.kvb", MasterBytes({"agenda"}));
+    const uint32_t anna = MakeMember("anna", site.Url("/master.kvb"), site.Port());
+    Member(anna)->AppendChild(Note("mine"));
+    ASSERT_TRUE(SyncMutex().Lock(0));
+    ASSERT_TRUE(Member(anna)->StartSync(false));
+    ASSERT_TRUE(m_loop->RunUntil([anna] { return Member(anna)->HasArrivedDownload(); }, 30000));
+    EXPECT_TRUE(Member(anna)->IsTransferPending());
+    EXPECT_EQ(Describe(Member(anna)), "mine") << "no run while another holds the mutex";
+    OnWorkgroupTimer();
+    EXPECT_TRUE(Member(anna)->HasArrivedDownload());
+    SyncMutex().Unlock();
+    OnWorkgroupTimer();
+    ASSERT_TRUE(WaitForEnd(anna));
+    EXPECT_EQ(Describe(Member(anna)), "agenda,mine");
+    EXPECT_EQ(MasterTree(site.Read("/master.kvb")), "agenda,mine");
+    EXPECT_EQ(site.Listing(), "master.kvb");
+}
+
 // A site that hangs up after this many bytes of one transfer.
 constexpr long kDropAfter = 40000;
 
