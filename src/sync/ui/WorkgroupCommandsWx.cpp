@@ -1,8 +1,12 @@
 #include "sync/ui/WorkgroupCommandsWx.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/progdlg.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -181,31 +185,9 @@ public:
         postponeMinutes = int((next - now) / 60);
         return false;
     }
-    // The close waits in a progress window whose Cancel stops the wait; the transfers' news
-    // arrives through the posted calls run meanwhile.
     bool WaitForTransfers(const std::function<bool()>& finished, int timeoutMs) override
     {
-        if (finished())
-            return true;
-        const int seconds = std::max(1, timeoutMs / 1000);
-        wxProgressDialog dialog("Workgroup Synchronization", "Waiting for the Master Syncbase file to reach its site...",
-                                seconds, &m_frame, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
-        const auto start = std::chrono::steady_clock::now();
-        while (!finished()) {
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            if (elapsed.count() >= timeoutMs)
-                return false;
-            if (!dialog.Update(std::min(seconds, int(elapsed.count() / 1000))))
-                return false;
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-                if (loop->Pending())
-                    loop->Dispatch();
-                else
-                    loop->DispatchTimeout(100);
-            }
-            wxTheApp->ProcessPendingEvents();
-        }
-        return true;
+        return WaitForWorkgroupTransfers(&m_frame, finished, timeoutMs);
     }
 
 private:
@@ -220,6 +202,67 @@ void EnableInsert(wxUpdateUIEvent& event, int command)
 }
 
 } // namespace
+
+namespace {
+
+// The close's wait: a bar of the seconds waited and Cancel; it ends with OK once finished()
+// holds, and with Cancel on the button or when the time is up.
+class CTransferWaitDialog final : public wxDialog
+{
+public:
+    CTransferWaitDialog(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs)
+        : wxDialog(parent, wxID_ANY, "Workgroup Synchronization"), m_finished(finished), m_timeoutMs(timeoutMs),
+          m_timer(this), m_start(std::chrono::steady_clock::now())
+    {
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(new wxStaticText(this, wxID_ANY, "Waiting for the Master Syncbase file to reach its site..."), 0,
+                 wxALL, 10);
+        m_gauge = new wxGauge(this, wxID_ANY, std::max(1, timeoutMs / 1000), wxDefaultPosition, FromDIP(wxSize(320, 16)));
+        top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+        top->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 10);
+        SetSizerAndFit(top);
+        CentreOnParent();
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+        m_timer.Start(100);
+    }
+
+private:
+    void Check()
+    {
+        if (!IsModal())
+            return;
+        if (m_finished()) {
+            m_timer.Stop();
+            EndModal(wxID_OK);
+            return;
+        }
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+        if (elapsed >= m_timeoutMs) {
+            m_timer.Stop();
+            EndModal(wxID_CANCEL);
+            return;
+        }
+        m_gauge->SetValue(std::min(m_gauge->GetRange(), int(elapsed / 1000)));
+    }
+
+    const std::function<bool()>& m_finished;
+    int m_timeoutMs;
+    wxTimer m_timer;
+    std::chrono::steady_clock::time_point m_start;
+    wxGauge* m_gauge = nullptr;
+};
+
+} // namespace
+
+bool WaitForWorkgroupTransfers(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs)
+{
+    if (finished())
+        return true;
+    // Modal: the transfers' news (posted calls) is handled by its loop meanwhile.
+    CTransferWaitDialog dialog(parent, finished, timeoutMs);
+    return dialog.ShowModal() == wxID_OK;
+}
 
 bool ApplyLANSyncWizard(CWizardLANSync& wizard)
 {
