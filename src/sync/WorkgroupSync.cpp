@@ -92,6 +92,9 @@ bool CWorkgroupSyncBase::StartSync(bool interactive)
         return false;
     if (!GetParent())
         return false;
+    // A remote master's attempt still under way: no second one beside it.
+    if (m_bTransferPending)
+        return false;
     m_bInteractive = interactive;
     m_strWorkingPath = m_strMasterPath;
     WorkgroupSyncUi().Collapse(this);

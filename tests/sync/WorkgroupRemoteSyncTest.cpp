@@ -265,9 +265,10 @@ TEST_F(WorkgroupRemoteSyncTest, AMasterMissingOnTheSiteIsRecordedAndRetried)
     Member(anna)->SetAutomatic(true);
     ASSERT_TRUE(Member(anna)->StartSync(false)) << "the download started";
     EXPECT_TRUE(Member(anna)->IsTransferPending());
-    // A pending transfer keeps the timer away.
+    // A pending transfer keeps the timer and any other start away.
     Member(anna)->SetNextSync(WorkgroupNow() + -60.0);
     OnWorkgroupTimer();
+    EXPECT_FALSE(Member(anna)->StartSync(true));
     ASSERT_TRUE(WaitForEnd(anna));
     ASSERT_EQ(Member(anna)->GetFailures().size(), 1u);
     EXPECT_EQ(LastFailure(anna).rfind("Can't open remote Master Syncbase file \"" + url + "\" ", 0), 0u) << LastFailure(anna);

@@ -1,6 +1,5 @@
 #include "sync/ui/WorkgroupCommandsWx.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/gauge.h>
@@ -10,7 +9,6 @@
 #include <wx/utils.h>
 
 #include <chrono>
-
 #include <memory>
 
 #include "app/ui/MainFRM.h"
