@@ -2,11 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "datafiles/RemoteFetch.h"
 #include "datafiles/RemoteLock.h"
@@ -430,9 +432,21 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
             m_strLockOwner = owner;
             return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
         }
-        if (lock < 0) return CProtocolReply::Failure(DeniedInUse(false));
+        if (lock < 0) {
+            // Refused while another took the lock, unless the site went away.
+            if (!connection.LostConnection() && !IsCancelled()) m_strLockOwner = owner;
+            return CProtocolReply::Failure(DeniedInUse(false));
+        }
         const std::string localPath = file.m_strLocalPath;
         PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
+        // The file as it is now that the lock is ours: the last holder may have replaced it
+        // after the look before.
+        if (connection.FindFile(path, entry)) {
+            size = entry.size;
+            m_timeRemote = entry.modified;
+        } else if (!connection.GetError().empty()) {
+            return siteFailure();
+        }
         if (m_timeRemote == knownTime && FileExists(file.m_strLocalPath))
             return CProtocolReply::Success(kRemoteCopyCurrent);
         return CProtocolReply::Success();
@@ -649,7 +663,15 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
     }
     if (m_bLockRequired || m_bShared) {
         std::string owner;
-        const int lock = AcquireLock(connection, target, owner, m_lockTime);
+        int lock = AcquireLock(connection, target, owner, m_lockTime);
+        // Two takers writing the same temporary name in one second both fail once, and no owner is
+        // named: a required lock is tried again once that second has passed.
+        for (int again = 0; again < 3 && lock != 1 && m_bLockRequired && owner == "someone else" &&
+                            !connection.LostConnection() && !IsCancelled();
+             ++again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            lock = AcquireLock(connection, target, owner, m_lockTime);
+        }
         if (lock < 0) {
             Report("Cannot save " + fileName + " file to server\nFTP connection is lost.");
             return false;

@@ -4,7 +4,13 @@
 // with nothing lost on either side.
 #include "SyncFixture.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -252,6 +258,148 @@ TEST_F(WorkgroupRemoteSyncTest, TwoMembersConvergeThroughAMasterOnVsftpd)
     EXPECT_EQ(site.Listing(), "master.kvb");
     EXPECT_TRUE(CacheFiles().empty()) << CacheFiles().front();
     EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+// Two member processes, each with its own identification name, settings and data file, edit and
+// synchronise through the master on vsftpd at the same time; the site's lock lets one in at a
+// time, the other hears "is used now by" and tries again.
+class WorkgroupRemoteMembersTest : public WorkgroupRemoteSyncTest
+{
+protected:
+    void MakeMemberFile(const std::string& name, const std::string& url, uint16_t port)
+    {
+        CFileData file;
+        ASSERT_EQ(file.CreateNew(true, m_folder + name + ".kvb"), 0);
+        auto* item = new CWorkgroupSyncBase;
+        item->SetCaption("Team");
+        item->SetMasterPath(url);
+        auto remote = CRemoteFile::FromUrl(url);
+        remote->m_nPort = port;
+        remote->m_bPassiveMode = 1;
+        item->SetRemoteDescription(std::move(remote));
+        file.AppendChild(item);
+        if (!item->GetSyncItem())
+            ASSERT_EQ(1, item->CreateSyncBase());
+        ASSERT_EQ(file.Save(true), 0);
+        ASSERT_TRUE(file.Close(false));
+    }
+    // One member's life in a child: rounds of a note of its own and an edit of a shared one,
+    // each followed by an attempt, repeated while the other holds the master.
+    [[noreturn]] void RunMember(const std::string& name, int rounds, int seed)
+    {
+        ::setenv("XDG_CONFIG_HOME", (m_folder + name + "-settings").c_str(), 1);
+        ::mkdir((m_folder + name + "-settings").c_str(), 0700);
+        int code = 0;
+        {
+            CTestUiLoop loop;
+            m_remote.loop = &loop;
+            m_ui.loop = &loop;
+            SetRemoteIdentificationName(name);
+            // Below the root, where the transfers' ends find the Syncbase.
+            auto* file = new CFileData;
+            file->SetPath(m_folder + name + ".kvb");
+            if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+                ::_exit(10);
+            root->AppendChild(file);
+            auto item = [file]() -> CWorkgroupSyncBase* {
+                for (CElementData* child : file->GetChildArray())
+                    if (auto* wsb = dynamic_cast<CWorkgroupSyncBase*>(child))
+                        return wsb;
+                return nullptr;
+            };
+            std::mt19937 random{unsigned(seed)};
+            for (int round = 0; round < std::max(rounds, 1) && code == 0; ++round) {
+                if (!item()) {
+                    code = 11;
+                    break;
+                }
+                if (rounds > 0) {
+                    CWorkgroupSyncBase* base = item();
+                    base->AppendChild(Note(name + "-" + std::to_string(round)));
+                    CElementData* shared = base->GetChild(int(random() % unsigned(base->GetChildCount(0))), 0);
+                    if (CDocData* doc = shared->AsDocument()) {
+                        doc->SetText(doc->GetTextRef() + "+" + name, false);
+                        doc->SetChanged(true, true);
+                    }
+                }
+                bool done = false;
+                for (int attempt = 0; attempt < 400 && !done && code == 0; ++attempt) {
+                    const size_t failures = item()->GetFailures().size();
+                    const uint32_t id = item()->GetRootSyncBaseID();
+                    if (!item()->StartSync(false) ||
+                        !loop.RunUntil([id] { return Member(id) && !Member(id)->IsTransferPending(); }, 60000)) {
+                        code = 12;
+                        break;
+                    }
+                    done = item()->GetFailures().size() == failures;
+                    if (!done && item()->GetFailures().back()->m_strMessage.find("is used now by") == std::string::npos) {
+                        fprintf(stderr, "%s: %s\n", name.c_str(), item()->GetFailures().back()->m_strMessage.c_str());
+                        code = 13;
+                    }
+                    if (!done)
+                        ::usleep(20000); // the timer's next try, sooner
+                }
+                if (!done && code == 0)
+                    code = 14;
+            }
+            file->Close(false);
+            JoinAdoptedWorkers();
+        }
+        ::_exit(code);
+    }
+    pid_t Start(const std::string& name, int rounds, int seed)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            RunMember(name, rounds, seed);
+        return pid;
+    }
+    static int Wait(pid_t pid)
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    std::string MemberTree(const std::string& name)
+    {
+        CFileData file;
+        file.SetPath(m_folder + name + ".kvb");
+        if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+            return "<unreadable>";
+        std::string out;
+        for (CElementData* child : file.GetChildArray())
+            if (auto* wsb = dynamic_cast<CWorkgroupSyncBase*>(child))
+                out = Describe(wsb);
+        file.Close(false);
+        return out;
+    }
+};
+
+TEST_F(WorkgroupRemoteMembersTest, TwoMemberProcessesConvergeThroughVsftpd)
+{
+    REQUIRE_VSFTPD();
+    CVsftpdServer site;
+    ASSERT_TRUE(site.Start()) << site.Error();
+    site.Write("/master.kvb", MasterBytes({"plan", "budget"}));
+    const std::string url = site.Url("/master.kvb");
+    MakeMemberFile("anna", url, site.Port());
+    MakeMemberFile("ben", url, site.Port());
+    constexpr int kRounds = 4;
+    const pid_t a = Start("anna", kRounds, 1);
+    const pid_t b = Start("ben", kRounds, 2);
+    ASSERT_EQ(Wait(a), 0);
+    ASSERT_EQ(Wait(b), 0);
+    for (const char* name : {"anna", "ben", "anna"})
+        ASSERT_EQ(Wait(Start(name, 0, 3)), 0) << name;
+    const std::string master = Sorted(MasterTree(site.Read("/master.kvb")));
+    EXPECT_EQ(Sorted(MemberTree("anna")), master);
+    EXPECT_EQ(Sorted(MemberTree("ben")), master);
+    for (const char* name : {"anna", "ben"})
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string caption = std::string(name) + "-" + std::to_string(round);
+            EXPECT_NE(master.find(caption), std::string::npos) << caption << " in " << master;
+        }
+    EXPECT_EQ(site.Listing(), "master.kvb");
 }
 
 TEST_F(WorkgroupRemoteSyncTest, AMasterMissingOnTheSiteIsRecordedAndRetried)
