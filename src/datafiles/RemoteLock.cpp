@@ -205,6 +205,13 @@ bool LockTimeUnchanged(CFtpConnection& connection, const std::string& path, uint
     return connection.FindFile(GetLockFileName(path), entry) && entry.modified == lockTime;
 }
 
+bool HoldsLock(CFtpConnection& connection, const std::string& path)
+{
+    const std::string id = GetRemoteIdentificationName();
+    std::string text;
+    return !id.empty() && ReadSmallFile(connection, GetLockFileName(path), text) && FirstLine(text) == id;
+}
+
 bool RemoveLock(CFtpConnection& connection, const std::string& path)
 {
     const std::string lock = GetLockFileName(path);

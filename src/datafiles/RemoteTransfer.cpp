@@ -663,7 +663,9 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
     }
     if (m_bLockRequired || m_bShared) {
         std::string owner;
-        int lock = AcquireLock(connection, target, owner, m_lockTime);
+        // A required lock this editor holds already is read back, not taken again: taking needs
+        // the guard, which another member trying for the lock may hold just then.
+        int lock = m_bLockRequired && HoldsLock(connection, target) ? 1 : AcquireLock(connection, target, owner, m_lockTime);
         // Two takers writing the same temporary name in one second both fail once, and no owner is
         // named: a required lock is tried again once that second has passed.
         for (int again = 0; again < 3 && lock != 1 && m_bLockRequired && owner == "someone else" &&
