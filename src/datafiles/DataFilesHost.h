@@ -157,6 +157,17 @@ public:
     virtual bool StartBackgroundTransfer(CRemoteFileRequest& request);
 };
 
+// The transfers of a workgroup's master file: their requests carry a Sync Base ID and belong to
+// no data-file item. The sync folder installs it.
+class IRemoteSyncTransfers
+{
+public:
+    virtual ~IRemoteSyncTransfers() = default;
+    // MAY: such a transfer ended (user-interface thread); it takes the request. By default
+    // nobody waits for one, and the request is deleted.
+    virtual void OnSyncTransferDone(CRemoteFileRequest* request, bool failed);
+};
+
 // The dialog that asks for the editor's identification name ("Specify Identification Name"); it
 // runs on the user-interface thread only, whichever thread needs the name.
 class IIdentificationNameAsker
@@ -223,6 +234,7 @@ struct CDataFilesHost {
     CHostSlot<IDataFileHost> application{"datafiles: application"};
     CHostSlot<IRemoteTransferHost> remoteTransfers{"datafiles: remote transfers"};
     CHostSlot<IIdentificationNameAsker> identification{"datafiles: identification name"};
+    CHostSlot<IRemoteSyncTransfers> syncTransfers{"datafiles: sync transfers"};
     CHostSlot<IBodyCipherMaker> bodyCipher{"datafiles: body cipher"};
     CHostSlot<IJournalChanges> journalChanges{"datafiles: journal changes"};
     CHostSlot<IAttachmentFolderHost> attachmentFolder{"datafiles: attachment folder"};

@@ -264,6 +264,7 @@ bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, 
             }
         }
         request->m_nSyncTag = m_nSyncTag;
+        request->m_bQuiet = m_bQuiet;
         request->m_bShared = shared;
         request->m_timeRemote = m_timeRemote.GetTime();
         m_nTransferState = RFS_DOWNLOADING;
@@ -294,6 +295,7 @@ bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, b
     CRemoteRequestPtr request = MakeRequest(local, noQuestion, true);
     if (!request) return false;
     request->m_nSyncTag = m_nSyncTag;
+    request->m_bQuiet = m_bQuiet;
     request->m_timeRemote = m_timeRemote.GetTime();
     request->m_bConflictCheck = conflictCheck;
     CRemoteFileRequest* raw = request.get();
@@ -360,8 +362,8 @@ namespace {
 class ThAccessLogRefresh : public ThKvw
 {
 public:
-    ThAccessLogRefresh(const CRemoteFile& record, bool release)
-        : m_strURL(record.m_strURL), m_strPassword(record.m_strPassword), m_strUserID(record.m_strUserID),
+    ThAccessLogRefresh(const CRemoteFile& record, bool release, std::function<void()> onReleased = {})
+        : m_onReleased(std::move(onReleased)), m_strURL(record.m_strURL), m_strPassword(record.m_strPassword), m_strUserID(record.m_strUserID),
           m_bAnonymousLogin(record.m_bAnonymousLogin), m_strLocalPath(record.m_strLocalPath), m_nRelease(release),
           m_nPort(record.m_nPort), m_bPassiveMode(record.m_bPassiveMode)
     {
@@ -381,6 +383,8 @@ protected:
         if (!m_nRelease) {
             const std::string path = m_strLocalPath;
             PostToUiThread([path, result] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(path, result); });
+        } else if (m_onReleased) {
+            PostToUiThread(std::move(m_onReleased));
         }
         return 0;
     }
@@ -411,6 +415,7 @@ private:
         return result;
     }
 
+    std::function<void()> m_onReleased;
     std::string m_strURL, m_strPassword, m_strUserID;
     int32_t m_bAnonymousLogin;
     std::string m_strLocalPath;
@@ -454,11 +459,11 @@ void CRemoteFile::OnLockRefreshed(int result)
     m_bRefreshRunning = false;
 }
 
-bool CRemoteFile::ReleaseLock()
+bool CRemoteFile::ReleaseLock(std::function<void()> onReleased)
 {
     if (!IsFtp()) return false;
     if (!AskLoginIfNeeded()) return false;
-    auto thread = std::make_unique<ThAccessLogRefresh>(*this, true);
+    auto thread = std::make_unique<ThAccessLogRefresh>(*this, true, std::move(onReleased));
     ForgetPasswordUnlessKept();
     return AdoptWorker(std::move(thread));
 }
@@ -482,6 +487,8 @@ void FinishLockRefresh(const std::string& localPath, int result)
 
 // ---- The end of a background transfer ----
 
+void IRemoteSyncTransfers::OnSyncTransferDone(CRemoteFileRequest* request, bool) { DeleteRemoteRequest(request); }
+
 void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
 {
     if (!request) return;
@@ -489,7 +496,11 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
     for (CFileData* item : theFileList.Snapshot())
         if (item->GetRemoteFile() && item->GetRemoteFile()->m_pRequest == request) holder = item;
     if (!holder) {
-        DeleteRemoteRequest(request);
+        // A workgroup's master: its Syncbase finds it by the Sync Base ID.
+        if (request->m_nSyncTag != 0)
+            DataFilesHost().syncTransfers.Get().OnSyncTransferDone(request, cancelled);
+        else
+            DeleteRemoteRequest(request);
         return;
     }
     CRemoteFile* record = holder->GetRemoteFile();

@@ -5,6 +5,7 @@
 // the platform's private store, never in the data file.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,7 +64,9 @@ public:
     // Lock upkeep of a shared file: a refresh when the last contact is 3 or more minutes old.
     bool RefreshLockIfDue();
     void OnLockRefreshed(int result);
-    bool ReleaseLock();
+    // Removes this editor's lock on the site in the background; onReleased, when given, runs on
+    // the user-interface thread once that is done (or failed).
+    bool ReleaseLock(std::function<void()> onReleased = {});
 
     // The remembered password in the private store (by address and user). A password that came
     // with a data file is never stored.
@@ -91,6 +94,7 @@ public:
     CRemoteFileRequest* m_pRequest = nullptr; // a background transfer; the main window's handler deletes it
     bool m_bRefreshRunning = false;           // a lock refresh runs for this record
     int32_t m_nSyncTag = 0;
+    uint8_t m_bQuiet = 0; // transfers keep their failures' texts instead of showing them (not copied)
 
 private:
     class CForgetPassword;

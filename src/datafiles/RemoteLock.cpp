@@ -1,5 +1,6 @@
 #include "datafiles/RemoteLock.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include "datafiles/DataFilesHost.h"
@@ -145,7 +146,14 @@ int AcquireLock(CFtpConnection& connection, const std::string& path, std::string
     owner = "someone else";
     if (!EnsureRemoteIdentificationName()) return -1;
     const std::string id = GetRemoteIdentificationName();
-    const std::string temp = GetTempLockFileName(path, CTime::GetCurrentTime());
+    // Each taker's own temporary name: two takers in one second would otherwise write the same
+    // file, and each would find the other's name in it and give up.
+    std::string temp = GetTempLockFileName(path, CTime::GetCurrentTime());
+    uint32_t tag = 2166136261u;
+    for (unsigned char c : id) tag = (tag ^ c) * 16777619u;
+    char suffix[16];
+    snprintf(suffix, sizeof suffix, "-%08x", unsigned(tag));
+    temp.insert(temp.size() - 4, suffix); // before ".log"
     const std::string lock = GetLockFileName(path);
     if (!WriteSmallFile(connection, temp, id)) return connection.LostConnection() ? -1 : 0;
     bool renamed = false;
@@ -195,6 +203,13 @@ bool LockTimeUnchanged(CFtpConnection& connection, const std::string& path, uint
 {
     CRemoteEntry entry;
     return connection.FindFile(GetLockFileName(path), entry) && entry.modified == lockTime;
+}
+
+bool HoldsLock(CFtpConnection& connection, const std::string& path)
+{
+    const std::string id = GetRemoteIdentificationName();
+    std::string text;
+    return !id.empty() && ReadSmallFile(connection, GetLockFileName(path), text) && FirstLine(text) == id;
 }
 
 bool RemoveLock(CFtpConnection& connection, const std::string& path)

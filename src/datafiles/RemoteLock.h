@@ -30,6 +30,8 @@ int CheckLock(CFtpConnection& connection, const std::string& path, uint32_t refe
 // -1 no name, cancelled or failure.
 int AcquireLock(CFtpConnection& connection, const std::string& path, std::string& owner, uint32_t& lockTime);
 bool LockTimeUnchanged(CFtpConnection& connection, const std::string& path, uint32_t lockTime);
+// Whether the lock on the site is this editor's (read only: no guard, no temporary name).
+bool HoldsLock(CFtpConnection& connection, const std::string& path);
 // Deletes the lock unless another editor holds it; always true.
 bool RemoveLock(CFtpConnection& connection, const std::string& path);
 

@@ -2,11 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "datafiles/RemoteFetch.h"
 #include "datafiles/RemoteLock.h"
@@ -183,6 +185,8 @@ void CRemoteFileRequest::PostProgress(int code, int64_t number, const std::strin
 void CRemoteFileRequest::Report(const std::string& error)
 {
     const std::string text = error.empty() ? "Unknown error" : error;
+    m_strError = text;
+    if (m_bQuiet) return;
     if (m_pProgress)
         PostProgress(TP_ERROR, 0, text);
     else
@@ -424,10 +428,25 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
         if (!m_bShared) return CProtocolReply::Success();
         std::string owner;
         const int lock = AcquireLock(connection, path, owner, m_lockTime);
-        if (lock == 0) return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
-        if (lock < 0) return CProtocolReply::Failure(DeniedInUse(false));
+        if (lock == 0) {
+            m_strLockOwner = owner;
+            return CProtocolReply::Failure("This file cannot be accessed and may be opened by " + owner);
+        }
+        if (lock < 0) {
+            // Refused while another took the lock, unless the site went away.
+            if (!connection.LostConnection() && !IsCancelled()) m_strLockOwner = owner;
+            return CProtocolReply::Failure(DeniedInUse(false));
+        }
         const std::string localPath = file.m_strLocalPath;
         PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
+        // The file as it is now that the lock is ours: the last holder may have replaced it
+        // after the look before.
+        if (connection.FindFile(path, entry)) {
+            size = entry.size;
+            m_timeRemote = entry.modified;
+        } else if (!connection.GetError().empty()) {
+            return siteFailure();
+        }
         if (m_timeRemote == knownTime && FileExists(file.m_strLocalPath))
             return CProtocolReply::Success(kRemoteCopyCurrent);
         return CProtocolReply::Success();
@@ -503,6 +522,8 @@ bool CRemoteFileRequest::UploadFile(const Request& file, uint16_t port, int64_t&
     CFtpConnection connection;
     connection.SetCancel([this] { return IsCancelled(); });
     CRemoteLogin login;
+    // A port the address names is the site's, as for the download; else the record's.
+    if (address.portGiven) port = address.port;
     MakeLogin(login, address, port == 0 ? uint16_t(address.secure ? 990 : 21) : port, file.m_bPassive);
 
     CRemoteStoreOps ops;
@@ -642,7 +663,17 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
     }
     if (m_bLockRequired || m_bShared) {
         std::string owner;
-        const int lock = AcquireLock(connection, target, owner, m_lockTime);
+        // A required lock this editor holds already is read back, not taken again: taking needs
+        // the guard, which another member trying for the lock may hold just then.
+        int lock = m_bLockRequired && HoldsLock(connection, target) ? 1 : AcquireLock(connection, target, owner, m_lockTime);
+        // Two takers writing the same temporary name in one second both fail once, and no owner is
+        // named: a required lock is tried again once that second has passed.
+        for (int again = 0; again < 3 && lock != 1 && m_bLockRequired && owner == "someone else" &&
+                            !connection.LostConnection() && !IsCancelled();
+             ++again) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            lock = AcquireLock(connection, target, owner, m_lockTime);
+        }
         if (lock < 0) {
             Report("Cannot save " + fileName + " file to server\nFTP connection is lost.");
             return false;

@@ -106,6 +106,10 @@ public:
     uint8_t m_bShared = 0;
     uint8_t m_bConflictCheck = 0;
     int32_t m_nSyncTag = 0;
+    // Quiet: a failure's text is kept in m_strError and not shown (the caller reports it).
+    uint8_t m_bQuiet = 0;
+    std::string m_strError;     // the text of the last failure reported
+    std::string m_strLockOwner; // who holds the lock that refused a shared download
     std::atomic<bool> m_bCancel{false};
     // Under the transfer workers' lock: a worker runs for the request; it deletes it when done.
     bool m_bWorkerRunning = false;

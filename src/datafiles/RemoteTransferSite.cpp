@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -401,22 +402,72 @@ bool CFtpConnection::FindFile(const std::string& path, CRemoteEntry& entry)
     for (const CRemoteEntry& e : entries)
         if (!e.isFolder && e.name == name) {
             entry = e;
+            // A plain listing gives minutes only; the lock files need the site's seconds.
+            if (m_noMachineListing) {
+                uint32_t seconds = 0;
+                if (!ModificationTime(path, seconds)) return false;
+                entry.modified = seconds;
+            }
             return true;
         }
     return false;
+}
+
+bool CFtpConnection::ModificationTime(const std::string& path, uint32_t& seconds)
+{
+    curl_off_t time = -1;
+    const bool ok = Perform(path, [](Handle& h) {
+        curl_easy_setopt(h.curl, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(h.curl, CURLOPT_FILETIME, 1L);
+    });
+    if (!ok) return false;
+    curl_easy_getinfo(m_handle->curl, CURLINFO_FILETIME_T, &time);
+    seconds = time > 0 && time <= curl_off_t(UINT32_MAX) ? uint32_t(time) : 0;
+    return true;
+}
+
+bool CFtpConnection::RefusedLastCommand() const
+{
+    // The last reply line with a code: 500 to 502 mean the site does not know the command.
+    if (!m_handle) return false;
+    std::string last;
+    size_t start = 0;
+    const std::string& replies = m_handle->replies;
+    while (start < replies.size()) {
+        size_t end = replies.find('\n', start);
+        if (end == std::string::npos) end = replies.size();
+        if (end - start >= 3 && IsAsciiDigit(replies[start]) && IsAsciiDigit(replies[start + 1]) &&
+            IsAsciiDigit(replies[start + 2]))
+            last = replies.substr(start, 3);
+        start = end + 1;
+    }
+    return last == "500" || last == "501" || last == "502";
 }
 
 bool CFtpConnection::ListFolder(const std::string& folder, std::vector<CRemoteEntry>& entries)
 {
     std::string text;
     const std::string path = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!m_noMachineListing) {
+        const bool ok = Perform(path, [&](Handle& h) {
+            curl_easy_setopt(h.curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+            curl_easy_setopt(h.curl, CURLOPT_WRITEFUNCTION, CollectReplies);
+            curl_easy_setopt(h.curl, CURLOPT_WRITEDATA, &text);
+        });
+        if (ok) {
+            entries = ReadFolderListing(text);
+            return true;
+        }
+        if (m_code != CURLE_FTP_COULDNT_RETR_FILE || !RefusedLastCommand()) return false;
+        m_noMachineListing = true;
+        text.clear();
+    }
     const bool ok = Perform(path, [&](Handle& h) {
-        curl_easy_setopt(h.curl, CURLOPT_CUSTOMREQUEST, "MLSD");
         curl_easy_setopt(h.curl, CURLOPT_WRITEFUNCTION, CollectReplies);
         curl_easy_setopt(h.curl, CURLOPT_WRITEDATA, &text);
     });
     if (!ok) return false;
-    entries = ReadFolderListing(text);
+    entries = ReadUnixListing(text, uint32_t(time(nullptr)));
     return true;
 }
 
@@ -431,6 +482,101 @@ std::vector<CRemoteEntry> ReadFolderListing(const std::string& text)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         CRemoteEntry entry;
         if (ParseListingLine(line, entry)) entries.push_back(entry);
+        start = end + 1;
+    }
+    return entries;
+}
+
+namespace {
+
+// "Dec" -> 0..11, -1 for no month name.
+int MonthIndex(const std::string& name)
+{
+    static const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+    const std::string lower = LowerAscii(name);
+    for (int i = 0; i < 12; ++i)
+        if (lower == kMonths[i]) return i;
+    return -1;
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// One line: eight fields separated by blanks, then the name (which may hold blanks).
+bool ParseUnixLine(const std::string& line, uint32_t now, CRemoteEntry& entry)
+{
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (fields.size() < 8) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        if (at >= line.size()) return false;
+        const size_t end = line.find(' ', at);
+        if (end == std::string::npos) return false;
+        fields.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    if (at >= line.size() || line[at] != ' ') return false;
+    ++at; // the one blank before the name
+    std::string name = line.substr(at);
+    const char type = fields[0].empty() ? '\0' : fields[0][0];
+    if (fields[0].size() != 10 || (type != '-' && type != 'd' && type != 'l')) return false;
+    if (!AllDigits(fields[4])) return false;
+    const int month = MonthIndex(fields[5]);
+    if (month < 0 || !AllDigits(fields[6])) return false;
+    const int day = atoi(fields[6].c_str());
+    if (day < 1 || day > 31) return false;
+    if (type == 'l') {
+        const size_t arrow = name.find(" -> ");
+        if (arrow != std::string::npos) name.erase(arrow);
+    }
+    if (name.empty() || name == "." || name == "..") return false;
+
+    struct tm t = {};
+    t.tm_mon = month;
+    t.tm_mday = day;
+    const std::string& when = fields[7];
+    const size_t colon = when.find(':');
+    if (colon != std::string::npos) {
+        const std::string hours = when.substr(0, colon), minutes = when.substr(colon + 1);
+        if (!AllDigits(hours) || !AllDigits(minutes) || hours.size() > 2 || minutes.size() != 2) return false;
+        t.tm_hour = atoi(hours.c_str());
+        t.tm_min = atoi(minutes.c_str());
+        if (t.tm_hour > 23 || t.tm_min > 59) return false;
+        const time_t reference = time_t(now);
+        struct tm today = {};
+        gmtime_r(&reference, &today);
+        t.tm_year = today.tm_year;
+        if (timegm(&t) > reference + 86400) t.tm_year -= 1;
+    } else {
+        if (!AllDigits(when) || when.size() != 4) return false;
+        t.tm_year = atoi(when.c_str()) - 1900;
+        if (t.tm_year < 70) return false;
+    }
+    const time_t seconds = timegm(&t);
+    entry = CRemoteEntry();
+    entry.name = name;
+    entry.isFolder = type == 'd';
+    entry.size = strtoll(fields[4].c_str(), nullptr, 10);
+    entry.modified = seconds < 0 || seconds > time_t(UINT32_MAX) ? 0 : uint32_t(seconds);
+    return true;
+}
+
+} // namespace
+
+std::vector<CRemoteEntry> ReadUnixListing(const std::string& text, uint32_t now)
+{
+    std::vector<CRemoteEntry> entries;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        CRemoteEntry entry;
+        if (ParseUnixLine(line, now, entry)) entries.push_back(entry);
         start = end + 1;
     }
     return entries;

@@ -61,6 +61,10 @@ struct CRemoteEntry
 // The entries of a site's machine listing of a folder (MLSD): one a line, facts then a space and
 // the name; the folder itself and its parent are left out.
 std::vector<CRemoteEntry> ReadFolderListing(const std::string& text);
+// The entries of a Unix-style folder listing (LIST) of a site without MLSD: permissions, links,
+// owner, group, size, "Mon dd HH:MM" or "Mon dd  YYYY", name. Times are minutes in UTC; one without
+// a year falls in the year that puts it at most a day after now.
+std::vector<CRemoteEntry> ReadUnixListing(const std::string& text, uint32_t now);
 
 // Time limits of the client (seconds); tests shorten them.
 struct CRemoteTimeouts
@@ -115,6 +119,10 @@ public:
 
 private:
     struct Handle;
+    // MDTM through the library: the file's time on the site, 0 when it gives none.
+    bool ModificationTime(const std::string& path, uint32_t& seconds);
+    // Whether the site answered the last command as unknown (500 to 502).
+    bool RefusedLastCommand() const;
     bool Perform(const std::string& path, const std::function<void(Handle&)>& setup);
     bool Commands(const std::vector<std::string>& commands);
     std::string UrlFor(const std::string& path) const;
@@ -125,6 +133,7 @@ private:
     std::string m_error;
     int m_code = 0; // the library's code of the last call
     bool m_cancelled = false;
+    bool m_noMachineListing = false; // the site refused MLSD: LIST and MDTM stand in
     CRemoteCancel m_cancel;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppHost.h"
 #include "calendar/CalData.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
@@ -24,6 +25,16 @@ public:
     }
 };
 
+// The remote layer hands the transfers of a workgroup's master back to its Syncbase.
+class CWorkgroupTransfers final : public IRemoteSyncTransfers
+{
+public:
+    void OnSyncTransferDone(CRemoteFileRequest* request, bool failed) override
+    {
+        OnWorkgroupTransferDone(request, failed);
+    }
+};
+
 } // namespace
 
 void InstallSync()
@@ -36,4 +47,6 @@ void InstallSync()
     RegisterHandheldFiles();
     static CWorkgroupStarts starts;
     AppHost().workgroups.Install(&starts);
+    static CWorkgroupTransfers transfers;
+    DataFilesHost().syncTransfers.Install(&transfers);
 }

@@ -2,13 +2,17 @@
 // the master Syncbase, both saves and the master's close.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteTransfer.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
@@ -88,6 +92,9 @@ bool CWorkgroupSyncBase::StartSync(bool interactive)
         return false;
     if (!GetParent())
         return false;
+    // A remote master's attempt still under way: no second one beside it.
+    if (m_bTransferPending)
+        return false;
     m_bInteractive = interactive;
     m_strWorkingPath = m_strMasterPath;
     WorkgroupSyncUi().Collapse(this);
@@ -98,15 +105,23 @@ bool CWorkgroupSyncBase::StartSync(bool interactive)
 
 bool CWorkgroupSyncBase::RunLocalSteps()
 {
-    if (!CheckMasterFileExists() || IsMasterFileInUse() || IsMasterFileOpenElsewhere()) {
+    // A remote master's copy is this attempt's own; the site's lock stands for the lock file.
+    const bool remote = m_pRemote != nullptr;
+    if (!CheckMasterFileExists() || (!remote && IsMasterFileInUse()) || IsMasterFileOpenElsewhere()) {
         m_lock.reset();
+        if (remote)
+            EndRemoteAttempt(true, m_failures.empty() ? std::string() : m_failures.back()->m_strMessage);
         return false;
     }
     m_pMasterFile = OpenMasterFile();
     if (!m_pMasterFile) {
         m_lock.reset();
         // Recorded, so that the schedule retries later instead of on every tick.
-        RecordFailure(FormatArgs("The Master Syncbase file \"%s\" could not be opened.", {m_strWorkingPath}));
+        const std::string message = FormatArgs("The Master Syncbase file \"%s\" could not be opened.",
+                                               {remote ? m_pRemote->m_strURL : m_strWorkingPath});
+        RecordFailure(message);
+        if (remote)
+            EndRemoteAttempt(true, message);
         return false;
     }
     return SyncWithMaster();
@@ -166,9 +181,9 @@ CFileData* CWorkgroupSyncBase::OpenMasterFile()
     if (!parent)
         return nullptr;
     auto file = std::make_unique<CFileData>();
+    // A remote master's item is its local copy only: the attempt sends it once, under the
+    // site's lock, so that no save of the item uploads it on its own.
     file->SetPath(m_strWorkingPath);
-    if (m_pRemote)
-        file->SetRemoteFile(std::make_unique<CRemoteFile>(*m_pRemote));
     if (file->LoadWithProgress(OF_NO_CREATE) != 0) {
         file->Close(false);
         return nullptr;
@@ -247,9 +262,26 @@ bool CWorkgroupSyncBase::SyncWithMaster()
 
 bool CWorkgroupSyncBase::FinishAttempt(CWorkgroupSyncBase* item, bool result, bool committed)
 {
-    item->CloseMasterFile(result && committed);
+    const bool masterSaved = item->CloseMasterFile(result && committed);
     item->m_lock.reset();
     item->m_bLastAttemptFailed = !result;
+    if (item->m_pRemote) {
+        if (result && committed && masterSaved) {
+            item->StartRemoteUpload();
+        } else if (result && committed) {
+            const std::string message =
+                FormatArgs("Synchronization error, Can't save remote Master Syncbase file \"%s\"\n",
+                           {item->m_pRemote->m_strURL}) +
+                "Its local copy could not be written.";
+            if (item->m_bInteractive)
+                SafeMessageBox(message, Msg::Ok | Msg::IconStop);
+            item->RecordFailure(message);
+            item->EndRemoteAttempt(true, message);
+        } else {
+            item->EndRemoteAttempt(true, result || item->m_failures.empty() ? std::string()
+                                                                            : item->m_failures.back()->m_strMessage);
+        }
+    }
     RepaintSelector();
     return result;
 }
@@ -264,7 +296,7 @@ void CWorkgroupSyncBase::SaveOwnFile()
         }
 }
 
-void CWorkgroupSyncBase::CloseMasterFile(bool saveOwnFile)
+bool CWorkgroupSyncBase::CloseMasterFile(bool saveOwnFile)
 {
     // The master leaves the tree first, so that the member's file is never written holding it.
     CFileData* master = m_pMasterFile;
@@ -276,34 +308,257 @@ void CWorkgroupSyncBase::CloseMasterFile(bool saveOwnFile)
     // never reached, which the next run treats as absent.
     if (saveOwnFile)
         SaveOwnFile();
+    bool saved = true;
     if (master) {
-        master->Close(true);
+        saved = master->Close(true);
         delete master;
     }
+    return saved;
 }
 
-void CWorkgroupSyncBase::CloseMasterAfterUpload(bool failed)
+// ---- A master on an FTP or HTTP site -----------------------------------------------------------
+//
+// Three pieces joined by the root record's Sync Base ID, which the requests carry: the download
+// (with the site's lock), the run on the local copy and the upload under a temporary name, and
+// the upload's end. The transfer stays pending until the lock is freed again.
+
+namespace {
+
+// A data-file item holding the address: loaded, or with its transfer under way.
+CFileData* FindRemoteFileOpen(const std::string& url)
 {
-    if (!m_pMasterFile)
-        return;
-    if (failed)
-        SafeMessageBox("Synchronization error: Can't save remote Master Syncbase file.", Msg::Ok | Msg::IconStop);
-    CloseMasterFile(false);
-    m_lock.reset();
+    for (CFileData* item : theFileList.Snapshot())
+        if (const CRemoteFile* record = item->GetRemoteFile();
+            record && record->m_strURL == url && (item->IsLoaded() || record->m_pRequest))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+std::string CWorkgroupSyncBase::GetLocalCopyPath() const
+{
+    char name[64];
+    snprintf(name, sizeof name, "workgroup-%08x-%d.kvb", unsigned(GetRootSyncBaseID()), int(::getpid()));
+    return GetRemoteCacheFolder() + name;
 }
 
 int CWorkgroupSyncBase::StartRemoteDownload()
 {
-    // The remote master is not reached yet: the attempt reports that it cannot open it.
+    CRemoteFile* record = m_pRemote.get();
+    if (!record)
+        return -1;
+    if (!m_bInteractive && theAppSettings.askForWorkgroupSyncStart) {
+        int minutes = 0;
+        if (!WorkgroupSyncUi().ConfirmRemoteStart(this, minutes)) {
+            if (minutes > 0)
+                m_timeNextSync = WorkgroupNow() + minutes * 60.0;
+            return -1;
+        }
+    }
+    if (CFileData* open = FindRemoteFileOpen(record->m_strURL)) {
+        const std::string text = record->m_strURL + kOpenElsewhere;
+        if (SafeMessageBox(text, Msg::OkCancel | Msg::IconExclamation) == Msg::IdOk && open->IsBelowRoot())
+            open->MakeCurrent(false, false, 0);
+        RecordFailure(text);
+        return -1;
+    }
+    m_strWorkingPath.clear();
+    m_strUnwritten.clear();
+    m_bGivenUp = false;
+    m_bTransferPending = true;
+    record->SetSyncTag(int32_t(GetRootSyncBaseID()));
+    record->m_bQuiet = 1;
+    // A fresh copy every time: one left from an earlier attempt could pass for the site's.
+    std::string local = GetLocalCopyPath();
+    std::error_code ec;
+    std::filesystem::remove(local, ec);
+    // On FTP the download takes the site's lock of the file, held until the upload ended.
+    if (record->Connect(local, true, record->IsFtp(), false) && record->m_pRequest) {
+        m_strWorkingPath = local;
+        record->m_strLocalPath = local;
+        RepaintSelector();
+        return 0;
+    }
+    m_bTransferPending = false;
     ReportRemoteOpenFailure();
+    m_strUnwritten = m_failures.back()->m_strMessage;
     return -1;
 }
 
-void CWorkgroupSyncBase::ReportRemoteOpenFailure()
+void CWorkgroupSyncBase::ReportRemoteOpenFailure(const std::string& reason)
 {
     const std::string url = m_pRemote ? m_pRemote->m_strURL : m_strMasterPath;
+    Report("Can't open remote Master Syncbase file \"" + url + "\" " + reason, true);
+}
+
+void CWorkgroupSyncBase::OnTransferDone(CRemoteFileRequest* request, bool failed)
+{
+    CRemoteFile* record = m_pRemote.get();
+    const bool download = request->m_bDownload != 0;
+    const std::string error = request->m_strError;
+    const std::string owner = request->m_strLockOwner;
+    if (record) {
+        if (record->m_pRequest == request)
+            record->m_pRequest = nullptr;
+        record->m_nTransferState = CRemoteFile::RFS_IDLE;
+        if (!failed) {
+            record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
+            if (download) {
+                record->m_nDownloadSize = int32_t(request->m_nBytes);
+            } else {
+                record->m_nUploadSize = int32_t(request->m_nBytes);
+                record->m_bUploadFailed = 0;
+                record->m_bInSync = 1;
+            }
+        }
+    }
+    DeleteRemoteRequest(request);
+    if (!download) {
+        CloseMasterAfterUpload(failed, error);
+        return;
+    }
+    if (failed || !record) {
+        if (!owner.empty()) {
+            // Another member holds the site's lock: the schedule tries again later.
+            const std::string message =
+                FormatArgs("The Master Syncbase file \"%s\" is used now by %s", {m_strMasterPath, owner});
+            Report(message, true);
+            EndRemoteAttempt(false, message);
+        } else {
+            ReportRemoteOpenFailure(error);
+            EndRemoteAttempt(true, m_failures.back()->m_strMessage);
+        }
+        return;
+    }
+    m_bDownloadArrived = true;
+    ContinueArrivedDownload();
+}
+
+bool CWorkgroupSyncBase::ContinueArrivedDownload()
+{
+    if (!m_bDownloadArrived)
+        return true;
+    if (m_bGivenUp) {
+        m_bDownloadArrived = false;
+        EndRemoteAttempt(true, "The transfer did not end before closing.");
+        return true;
+    }
+    // The news may come while another run pumps its messages: no run inside a run.
+    CKVMutex& mutex = SyncMutex();
+    if (IsSyncRunning() || mutex.IsLockedByCurrentThread() || !mutex.Lock(0))
+        return false;
+    m_bDownloadArrived = false;
+    WorkgroupSyncUi().Collapse(this);
+    // The run may put another item in this one's place; it goes on with the upload.
+    RunLocalSteps();
+    mutex.Unlock();
+    return true;
+}
+
+bool CWorkgroupSyncBase::StartRemoteUpload()
+{
+    CRemoteFile* record = m_pRemote.get();
+    m_bTransferPending = true;
+    record->m_strLocalPath = m_strWorkingPath;
+    record->SetSyncTag(int32_t(GetRootSyncBaseID()));
+    record->m_bQuiet = 1;
+    std::string error;
+    bool started = false;
+    if (record->IsHttp()) {
+        error = "An HTTP site takes no uploads.";
+    } else {
+        // Under a temporary name, renamed on the site once whole; the lock must still be ours.
+        started = record->Upload(true, false, true, true, true);
+        if (started && !record->m_pRequest)
+            started = false;
+    }
+    if (started) {
+        RepaintSelector();
+        return true;
+    }
+    const std::string message =
+        FormatArgs("Synchronization error, Can't save remote Master Syncbase file \"%s\"\n", {record->m_strURL}) + error;
+    if (m_bInteractive)
+        SafeMessageBox(message, Msg::Ok | Msg::IconStop);
+    RecordFailure(message);
+    EndRemoteAttempt(true, message);
+    return false;
+}
+
+void CWorkgroupSyncBase::CloseMasterAfterUpload(bool failed, const std::string& error)
+{
+    // The master's copy was saved and closed before its upload began; one still open closes now.
+    if (m_pMasterFile)
+        CloseMasterFile(false);
+    std::string message;
+    if (failed) {
+        message = "Synchronization error: Can't save remote Master Syncbase file.";
+        if (!error.empty())
+            message += "\n" + error;
+        if (m_bInteractive && !m_bGivenUp)
+            SafeMessageBox(message, Msg::Ok | Msg::IconStop);
+        RecordFailure(message);
+    }
+    m_lock.reset();
+    EndRemoteAttempt(true, message);
+}
+
+void CWorkgroupSyncBase::EndRemoteAttempt(bool releaseLock, const std::string& failure)
+{
+    m_strUnwritten = failure;
+    if (!m_strWorkingPath.empty()) {
+        // The copy goes with the companions its saves made beside it (the backup).
+        const std::filesystem::path copy(m_strWorkingPath);
+        const std::string stem = copy.stem().string() + ".";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(copy.parent_path(), ec))
+            if (entry.path().filename().string().rfind(stem, 0) == 0)
+                std::filesystem::remove(entry.path(), ec);
+        m_strWorkingPath.clear();
+    }
+    if (m_pRemote)
+        m_pRemote->m_strLocalPath.clear();
+    if (releaseLock && m_pRemote && m_pRemote->IsFtp()) {
+        m_bTransferPending = true;
+        const uint32_t id = GetRootSyncBaseID();
+        if (m_pRemote->ReleaseLock([id] {
+                if (CWorkgroupSyncBase* item = FindWorkgroupBySyncBaseID(id)) {
+                    item->SetTransferPending(false);
+                    RepaintSelector();
+                }
+            }))
+            return;
+    }
     m_bTransferPending = false;
-    Report("Can't open remote Master Syncbase file \"" + url + "\" ", true);
+    RepaintSelector();
+}
+
+void CWorkgroupSyncBase::GiveUpTransfer()
+{
+    m_bGivenUp = true;
+    if (m_pRemote && m_pRemote->m_pRequest)
+        m_pRemote->m_pRequest->Cancel();
+}
+
+CWorkgroupSyncBase* FindWorkgroupBySyncBaseID(uint32_t syncBaseId)
+{
+    for (CWorkgroupSyncBase* item : GetWorkgroupSyncBases())
+        if (item->IsBelowRoot() && !item->HasSyncBaseID(syncBaseId))
+            return item;
+    return nullptr;
+}
+
+void OnWorkgroupTransferDone(CRemoteFileRequest* request, bool failed)
+{
+    if (!request)
+        return;
+    CWorkgroupSyncBase* item = FindWorkgroupBySyncBaseID(uint32_t(request->m_nSyncTag));
+    if (!item) {
+        DeleteRemoteRequest(request);
+        return;
+    }
+    item->OnTransferDone(request, failed);
 }
 
 void IWorkgroupSyncUi::Collapse(CWorkgroupSyncBase* item)

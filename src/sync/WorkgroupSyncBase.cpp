@@ -11,6 +11,7 @@
 #include "elements/SyncItem.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
 #include "sync/SyncManager.h"
@@ -233,8 +234,22 @@ void StartEach(Filter&& filter)
 
 } // namespace
 
+namespace {
+
+// The downloads whose runs waited for the synchronisation mutex.
+void ContinueArrivedDownloads()
+{
+    const std::vector<CWorkgroupSyncBase*> items = Registry();
+    for (CWorkgroupSyncBase* item : items)
+        if (IsStillRegistered(item) && item->HasArrivedDownload() && !item->ContinueArrivedDownload())
+            return;
+}
+
+} // namespace
+
 void OnWorkgroupTimer()
 {
+    ContinueArrivedDownloads();
     const std::vector<CWorkgroupSyncBase*> items = Registry();
     for (CWorkgroupSyncBase* item : items) {
         if (!IsStillRegistered(item) || !IsWorkgroupStartable(item) || !item->IsAutomatic() ||
@@ -256,6 +271,42 @@ void SyncWorkgroupsOnExit(CElementData* file)
     StartEach([file](CWorkgroupSyncBase* item) {
         return IsWorkgroupStartable(item) && item->IsSyncOnExit() && item->IsBelow(file);
     });
+    // A remote master's attempt goes on after its transfers: the file waits for them. The run may
+    // replace an item, so they are followed by their Sync Base IDs.
+    std::vector<uint32_t> waiting;
+    for (CWorkgroupSyncBase* item : Registry())
+        if (item->IsTransferPending() && item->IsBelow(file))
+            waiting.push_back(item->GetRootSyncBaseID());
+    if (waiting.empty())
+        return;
+    auto anyPending = [&waiting] {
+        for (uint32_t id : waiting)
+            if (CWorkgroupSyncBase* item = FindWorkgroupBySyncBaseID(id); item && item->IsTransferPending())
+                return true;
+        return false;
+    };
+    WorkgroupSyncUi().WaitForTransfers(
+        [&] {
+            ContinueArrivedDownloads();
+            return !anyPending();
+        },
+        kExitTransferWaitMs);
+    for (uint32_t id : waiting) {
+        CWorkgroupSyncBase* item = FindWorkgroupBySyncBaseID(id);
+        if (!item)
+            continue;
+        std::string reason = item->GetUnwrittenReason();
+        if (item->IsTransferPending()) {
+            item->GiveUpTransfer();
+            reason = "The transfer did not end in time.";
+        }
+        if (reason.empty())
+            continue;
+        const CRemoteFile* remote = item->GetRemoteDescription();
+        SafeMessageBox("The Master Syncbase file \"" + (remote ? remote->m_strURL : item->GetMasterPath()) +
+                           "\" was not written.\n" + reason,
+                       Msg::Ok | Msg::IconExclamation);
+    }
 }
 
 // ---- Display ---------------------------------------------------------------------------------

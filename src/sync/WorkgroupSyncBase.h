@@ -6,6 +6,7 @@
 // two-sided synchronisation, save both files and close the master.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ public:
     CFileData* GetMasterFileItem() const { return m_pMasterFile; }
     bool IsTransferPending() const { return m_bTransferPending; }
     void SetTransferPending(bool pending) { m_bTransferPending = pending; }
+    // Why the last attempt on a remote master did not write it (empty when it did, or had no
+    // need to).
+    const std::string& GetUnwrittenReason() const { return m_strUnwritten; }
     // Oldest first.
     const std::vector<std::unique_ptr<CNetCollisionInfo>>& GetFailures() const { return m_failures; }
     void ClearFailures() { m_failures.clear(); }
@@ -120,9 +124,21 @@ public:
     bool IsMasterFileOpenElsewhere();
     CFileData* OpenMasterFile();
     bool SyncWithMaster();
+    // A remote master: the download starts in the background (the site's lock taken with it);
+    // OnTransferDone goes on when it ends.
     int StartRemoteDownload();
-    void ReportRemoteOpenFailure();
-    void CloseMasterAfterUpload(bool failed);
+    void ReportRemoteOpenFailure(const std::string& reason = std::string());
+    // The end of the upload: reported when it failed; the site's lock is freed.
+    void CloseMasterAfterUpload(bool failed, const std::string& error = std::string());
+    // The remote layer's news that this item's download or upload ended; it takes the request.
+    void OnTransferDone(CRemoteFileRequest* request, bool failed);
+    // Closing does not wait any longer: the running transfer is cancelled and its end only
+    // frees the lock.
+    void GiveUpTransfer();
+    // A download that arrived while another run held the synchronisation: its run follows once
+    // the mutex is free (the timer and the exit wait call it); false while it still waits.
+    bool HasArrivedDownload() const { return m_bDownloadArrived; }
+    bool ContinueArrivedDownload();
     // The tree walk's callback: false for the item whose root record has the ID (the walk stops).
     bool HasSyncBaseID(uint32_t syncBaseId) const;
     uint32_t GetRootSyncBaseID() const;
@@ -130,9 +146,15 @@ public:
 private:
     void Report(const std::string& message, bool repaint);
     // Takes the master out of the tree, saves the member's file when asked, then saves and
-    // closes the master.
-    void CloseMasterFile(bool saveOwnFile);
+    // closes the master; false when the master could not be saved.
+    bool CloseMasterFile(bool saveOwnFile);
     bool RunLocalSteps();
+    // After the run: the saved local copy of a remote master goes up under a temporary name.
+    bool StartRemoteUpload();
+    // The end of an attempt on a remote master: the local copy goes, the site's lock is freed
+    // (transfer pending until then); failure says why the master was not written.
+    void EndRemoteAttempt(bool releaseLock, const std::string& failure = std::string());
+    std::string GetLocalCopyPath() const;
     // Ends an attempt on item (this one or the run's result): after a committed run the
     // member's own data file is saved, then the master is saved and closed; the lock is freed.
     static bool FinishAttempt(CWorkgroupSyncBase* item, bool result, bool committed);
@@ -151,6 +173,9 @@ private:
     std::string m_strWorkingPath;
     CFileData* m_pMasterFile = nullptr;
     bool m_bTransferPending = false;
+    bool m_bGivenUp = false;   // closing stopped waiting for the transfer
+    bool m_bDownloadArrived = false; // the copy is here; the run waits for the mutex
+    std::string m_strUnwritten; // why the remote master was not written
     std::vector<std::unique_ptr<CNetCollisionInfo>> m_failures;
     std::unique_ptr<CMasterFileLock> m_lock; // held from the checks until the master is closed
 };
@@ -175,6 +200,13 @@ public:
     virtual void EndCaptionEdit() {}
     // MAY: gives the run the windows' Esc question and progress text; by default none.
     virtual void PrepareRun(CSyncManager& /*manager*/) {}
+    // MAY: the question before a scheduled or exit attempt on a remote master: true to
+    // synchronise now; false postpones it by postponeMinutes (0: not at all). By default now.
+    virtual bool ConfirmRemoteStart(CWorkgroupSyncBase* /*item*/, int& /*postponeMinutes*/) { return true; }
+    // MAY: waits, with progress and Cancel, until finished() holds or timeoutMs passed, while
+    // the calls posted to the user-interface thread run; true when finished() came true. By
+    // default there is no window to wait in: it answers finished() at once.
+    virtual bool WaitForTransfers(const std::function<bool()>& finished, int /*timeoutMs*/) { return finished(); }
 };
 IWorkgroupSyncUi& WorkgroupSyncUi(); // SyncHost().workgroupUi
 
@@ -183,8 +215,15 @@ const std::vector<CWorkgroupSyncBase*>& GetWorkgroupSyncBases();
 // The housekeeping timer's step: the due automatic items start (not interactive).
 void OnWorkgroupTimer();
 // A data file closes (or the program exits, with the root data file): its items with sync on
-// exit start (not interactive).
+// exit start (not interactive); a remote master's transfers are waited for up to
+// kExitTransferWaitMs, and the user is told of a master that was not written.
 void SyncWorkgroupsOnExit(CElementData* file);
+inline constexpr int kExitTransferWaitMs = 60000;
+// The remote layer's end of a transfer that carries a Sync Base ID: the Workgroup Syncbase below
+// the root data file with that ID goes on with it; it takes the request.
+void OnWorkgroupTransferDone(CRemoteFileRequest* request, bool failed);
+// The Workgroup Syncbase below the root data file whose root record has the Sync Base ID.
+CWorkgroupSyncBase* FindWorkgroupBySyncBaseID(uint32_t syncBaseId);
 // Whether the timer and exit hooks may start the item: below the root data file and not in a
 // Recycle Bin other than the root's own.
 bool IsWorkgroupStartable(CWorkgroupSyncBase* item);

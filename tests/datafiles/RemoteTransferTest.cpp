@@ -115,6 +115,39 @@ TEST(RemoteListing, ReadsFilesAndFoldersWithTheirFacts)
     EXPECT_EQ(entries[2].size, 7);
 }
 
+// A site without MLSD lists its folders Unix-style: names with blanks, links without their
+// targets, folders, and a time without a year in the year that keeps it at most a day ahead.
+TEST(RemoteListing, ReadsAUnixListing)
+{
+    const uint32_t now = 1798675200u; // 31 Dec 2026 00:00 UTC
+    const std::vector<CRemoteEntry> entries = ReadUnixListing(
+        "total 12\r\n"
+        "-rw-r--r--    1 0        0             354 Dec 30 08:57 data file.kvb\r\n"
+        "drwxr-xr-x    2 ftp      ftp          4096 Jan 01 10:00 master.log.lck\n"
+        "-rw-r--r--    1 0        0               6 Mar 05  2019 old.kvb\n"
+        "lrwxrwxrwx    1 0        0               9 Dec 31 00:00 link -> data.kvb\n"
+        "drwxr-xr-x    2 0        0            4096 Dec 31 00:00 ..\n"
+        "-rw-r--r--    1 0        0               6 Foo 05  2019 badmonth\n"
+        "-rw-r--r--    1 0        0             six Dec 05  2019 badsize\n"
+        "-rw-r--r--    1 0        0               6 Dec 05 25:00 badtime\n",
+        now);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, "data file.kvb");
+    EXPECT_EQ(entries[0].size, 354);
+    EXPECT_EQ(entries[0].modified, 1798621020u);
+    EXPECT_FALSE(entries[0].isFolder);
+    EXPECT_EQ(entries[1].name, "master.log.lck");
+    EXPECT_TRUE(entries[1].isFolder);
+    EXPECT_EQ(entries[1].modified, 1767261600u) << "1 Jan of this year";
+    EXPECT_EQ(entries[2].name, "old.kvb");
+    EXPECT_EQ(entries[2].modified, 1551744000u);
+    EXPECT_EQ(entries[3].name, "link");
+    // Just after the new year, 31 December is last year's.
+    const std::vector<CRemoteEntry> late = ReadUnixListing("-rw-r--r-- 1 0 0 6 Dec 31 23:00 eve\n", 1798763400u);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].modified, 1798758000u);
+}
+
 TEST(RemoteCache, NamesAreHashedPerAddress)
 {
     CScratchDataFolder folder;

@@ -1,7 +1,14 @@
 #include "sync/ui/WorkgroupCommandsWx.h"
 
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/ui/MainFRM.h"
@@ -13,6 +20,7 @@
 #include "datafiles/FileError.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -165,6 +173,20 @@ public:
         manager.endCaptionEdit = ui.endCaptionEdit;
         manager.collapse = ui.collapse;
     }
+    bool ConfirmRemoteStart(CWorkgroupSyncBase* item, int& postponeMinutes) override
+    {
+        const CRemoteFile* remote = item->GetRemoteDescription();
+        CTime next = CTime::GetCurrentTime();
+        const CTime now = next;
+        if (AskSyncNow(item->GetCaption(), remote ? remote->m_strURL : item->GetMasterPath(), next))
+            return true;
+        postponeMinutes = int((next - now) / 60);
+        return false;
+    }
+    bool WaitForTransfers(const std::function<bool()>& finished, int timeoutMs) override
+    {
+        return WaitForWorkgroupTransfers(&m_frame, finished, timeoutMs);
+    }
 
 private:
     CMainFrame& m_frame;
@@ -178,6 +200,67 @@ void EnableInsert(wxUpdateUIEvent& event, int command)
 }
 
 } // namespace
+
+namespace {
+
+// The close's wait: a bar of the seconds waited and Cancel; it ends with OK once finished()
+// holds, and with Cancel on the button or when the time is up.
+class CTransferWaitDialog final : public wxDialog
+{
+public:
+    CTransferWaitDialog(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs)
+        : wxDialog(parent, wxID_ANY, "Workgroup Synchronization"), m_finished(finished), m_timeoutMs(timeoutMs),
+          m_timer(this), m_start(std::chrono::steady_clock::now())
+    {
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(new wxStaticText(this, wxID_ANY, "Waiting for the Master Syncbase file to reach its site..."), 0,
+                 wxALL, 10);
+        m_gauge = new wxGauge(this, wxID_ANY, std::max(1, timeoutMs / 1000), wxDefaultPosition, FromDIP(wxSize(320, 16)));
+        top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+        top->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 10);
+        SetSizerAndFit(top);
+        CentreOnParent();
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+        m_timer.Start(100);
+    }
+
+private:
+    void Check()
+    {
+        if (!IsModal())
+            return;
+        if (m_finished()) {
+            m_timer.Stop();
+            EndModal(wxID_OK);
+            return;
+        }
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+        if (elapsed >= m_timeoutMs) {
+            m_timer.Stop();
+            EndModal(wxID_CANCEL);
+            return;
+        }
+        m_gauge->SetValue(std::min(m_gauge->GetRange(), int(elapsed / 1000)));
+    }
+
+    const std::function<bool()>& m_finished;
+    int m_timeoutMs;
+    wxTimer m_timer;
+    std::chrono::steady_clock::time_point m_start;
+    wxGauge* m_gauge = nullptr;
+};
+
+} // namespace
+
+bool WaitForWorkgroupTransfers(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs)
+{
+    if (finished())
+        return true;
+    // Modal: the transfers' news (posted calls) is handled by its loop meanwhile.
+    CTransferWaitDialog dialog(parent, finished, timeoutMs);
+    return dialog.ShowModal() == wxID_OK;
+}
 
 bool ApplyLANSyncWizard(CWizardLANSync& wizard)
 {

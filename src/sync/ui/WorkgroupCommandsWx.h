@@ -4,9 +4,16 @@
 // Remote Sync Wizard (61547), and File | Close, which first synchronises the Workgroup Syncbases
 // of the closing files that ask for it.
 
+#include <functional>
+
 class CMainFrame;
+class wxWindow;
 
 void InstallWorkgroupCommands(CMainFrame& frame);
+
+// The close's wait for the workgroup transfers: a progress window over parent with Cancel, in
+// which the posted calls run, until finished() holds (true) or Cancel or timeoutMs ends it (false).
+bool WaitForWorkgroupTransfers(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs);
 
 class CWizardLANSync;
 // What 1546 makes of a finished wizard; false when nothing was made (the reason shown).
