@@ -270,7 +270,13 @@ bool CApp::StartInstanceChannel()
             // The channel's thread hands every request to the user-interface thread.
             PostToUiThread([this, message] { OnInstanceMessage(message); });
         },
-        DataFolderGroup());
+        DataFolderGroup(),
+        [](const CInstanceMessage& message, CInstanceChannel::Reply reply) {
+            // The conduit waits on the channel's side until the handler answers.
+            PostToUiThread([message, reply = std::move(reply)] {
+                AppHost().conduit.Get().OnConduitRequest(message.data, reply);
+            });
+        });
 }
 
 void CApp::StopInstanceChannel()
