@@ -28,6 +28,7 @@ table=(
     "pop3listing 4096 50000"
     "mailprefs 4096 50000"
     "syncrecord 1024 50000"
+    "handheldstorage 4096 50000"
     "updatepage 4096 50000"
     "newsid 4096 50000"
     "favorites 4096 20000"

@@ -35,7 +35,3 @@
         int GetTypeGroup() const override { return group; }                                 \
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
-
-#define KV_PLACEHOLDER_CAST_CPalmPilotFileData
-
-KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

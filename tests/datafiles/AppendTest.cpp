@@ -5,6 +5,7 @@
 #include "document/DocData.h"
 #include "foundation/UtilFiles.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicStandIns.h"
 
 #include <sys/stat.h>
 
@@ -77,7 +78,7 @@ TEST_F(AppendTest, AnItemThatCannotBeWrittenLeavesTheFileAsItWas)
     auto file = MakeFile("k.kvb");
     ASSERT_TRUE(file->Close(false));
     const auto before = ReadBytes(Path("k.kvb"));
-    std::unique_ptr<CCollectionData> form(new CPalmPilotFileData);  // a kind no reader could make again
+    std::unique_ptr<CCollectionData> form(new CStandInHandheldFile);  // a kind no reader could make again
     EXPECT_LT(AppendElementToFile(Path("k.kvb").string(), form.get()), 0);
     EXPECT_EQ(ReadBytes(Path("k.kvb")), before);
     EXPECT_EQ(Outline(Load("k.kvb").get()), "A\nB\nT\n T1\n");

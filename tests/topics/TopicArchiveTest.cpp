@@ -258,7 +258,7 @@ TEST_F(TopicArchiveTest, HostileChildCountAllocatesNothing)
 
 TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
 {
-    CCollectionData* form = new CPalmPilotFileData;
+    CCollectionData* form = new CStandInHandheldFile;
     EXPECT_EQ(root->AppendChild(form), INSERT_REFUSED) << "a kind the factory does not make";
     EXPECT_THROW(Write(form, 93), CArchiveException);
     // Its portable archive stops short, and says so.

@@ -22,6 +22,14 @@ public:
     bool IsSyncbase() const override { return true; }
 };
 
+// A kind that the topics' factory never makes: a record of it cannot be read back.
+class CStandInHandheldFile : public CCollectionData
+{
+public:
+    std::string GetTypeName() const override { return "Topic"; }
+    int GetTypeCode() const override { return ET_PALM_FILE; }
+};
+
 class CStandInGridHeader : public CCollectionData
 {
 public:
