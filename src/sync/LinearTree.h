@@ -43,6 +43,8 @@ CElementData* ConvertForHandheld(CElementData* item);
 bool NeedsHandheldConversion(CElementData* item);
 // The conversion command's worker: the Syncbase of the current item converted.
 bool ConvertCurrentSyncbase();
+// Command 1247 "Convert Syncbase to Palm Organizer Data": asks, converts, reports a failure.
+void RunConvertForHandheld();
 // The converted copy put in the Syncbase's place (the source removed), or null (the source
 // stays). Refused while change tracking is on.
 CCollectionData* ConvertSyncbaseForHandheld(CElementData* syncbase);

@@ -24,6 +24,7 @@ constexpr int Synchronize = 1267;
 constexpr int CheckDuplicates = 1241;
 constexpr int ClearSyncInfo = 1419;
 constexpr int ClearApproval = 1244;
+constexpr int ConvertForHandheld = 1247;
 constexpr int NewSyncbase = 1424;
 constexpr int CreateWorkgroup = 1249;
 constexpr int WorkgroupProperties = 1250;

@@ -6,6 +6,7 @@
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
+#include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
 
@@ -32,6 +33,7 @@ void InstallSync()
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
     RegisterWorkgroupSyncBases();
+    RegisterHandheldFiles();
     static CWorkgroupStarts starts;
     AppHost().workgroups.Install(&starts);
 }

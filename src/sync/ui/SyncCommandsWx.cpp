@@ -19,6 +19,7 @@
 #include "foundation/Messages.h"
 #include "selector/MultiSelection.h"
 #include "selector/ui/Selector.h"
+#include "sync/LinearTree.h"
 #include "sync/SyncCommands.h"
 #include "sync/SyncManager.h"
 #include "sync/ui/SyncOptionsPages.h"
@@ -127,6 +128,8 @@ void InstallSyncCommands(CMainFrame& frame)
     frame.SetCommandHandler(SyncCmd::ClearSyncInfo, [] { RunClearSyncInfo(SyncCmd::ClearSyncInfo); },
                             [](wxUpdateUIEvent& e) { Enable(e, CanClearSyncInfo()); });
     frame.SetCommandHandler(SyncCmd::ClearApproval, [] { RunClearApproval(SyncCmd::ClearApproval); },
+                            [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });
+    frame.SetCommandHandler(SyncCmd::ConvertForHandheld, [] { RunConvertForHandheld(); },
                             [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });
     frame.SetCommandHandler(SyncCmd::NewSyncbase, [] { RunNewSyncbase(SyncCmd::NewSyncbase); },
                             [](wxUpdateUIEvent& e) {
