@@ -366,6 +366,9 @@ public:
     virtual std::int64_t GetLastRequestTime() { return 0; }
     // MAY: the housekeeping tick at its time; by default nothing is due.
     virtual void Tick(std::int64_t /*now*/) {}
+    // MAY: the program closes: what the requests left behind in memory ends before the files are
+    // saved; by default nothing is left.
+    virtual void EndRequests() {}
 };
 
 struct CAppHost {

@@ -6,6 +6,7 @@
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
+#include "sync/ConduitCommands.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
@@ -36,4 +37,5 @@ void InstallSync()
     RegisterHandheldFiles();
     static CWorkgroupStarts starts;
     AppHost().workgroups.Install(&starts);
+    AppHost().conduit.Install(&TheConduitDispatcher());
 }
