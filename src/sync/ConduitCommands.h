@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppHost.h"
+#include "foundation/ProductVersion.h"
 
 enum ConduitCommand : std::uint32_t {
     KVP_CMD_PREPARE_TRANSFER = 1,
@@ -42,8 +43,8 @@ constexpr std::uint32_t NeedsSync = 6; // command 8
 constexpr std::uint32_t NotFound = 9;  // command 7
 } // namespace ConduitReply
 
-// 9.00.42, compared by the version command.
-constexpr std::uint32_t kProgramVersionNumber = 90042;
+// The program's version as the version command compares it (9.00.42).
+constexpr std::uint32_t kProgramVersionNumber = kRegProgramVersion;
 
 // The request record (276 bytes, little-endian): a zero-terminated text of 260 bytes, the command
 // number, a reserved word, the extended format version and sub-command (command 19 only).
