@@ -219,6 +219,12 @@ bool CApp::CheckOtherInstance(bool ask)
     return result;
 }
 
+bool CApp::IsAnotherCopyRunning() const
+{
+    const std::string folder = ChannelFolder();
+    return !folder.empty() && CInstanceChannel::IsAnotherRunning(folder, std::string(), m_channel.get());
+}
+
 bool CApp::HandOffFiles(const std::vector<std::string>& files)
 {
     // Names travel as full paths: the receiver runs in a folder of its own.

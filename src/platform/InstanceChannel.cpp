@@ -166,7 +166,8 @@ int Connect(const std::string& path)
 }
 
 // The sockets of the other copies; a socket nobody listens on any more is removed.
-std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, const std::string& group)
+std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, const std::string& group,
+                                 const std::string& except = std::string())
 {
     std::vector<int> connections;
     if (!IsPrivateFolder(folder))
@@ -181,6 +182,8 @@ std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, cons
             name.compare(name.size() - std::strlen(kSocketSuffix), std::string::npos, kSocketSuffix) != 0)
             continue;
         const std::string path = folder + name;
+        if (path == except)
+            continue;
         const int fd = Connect(path);
         if (fd >= 0) {
             connections.push_back(fd);
@@ -427,9 +430,10 @@ void CInstanceChannel::ReapFinishedRequests()
     }
 }
 
-bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::string& group)
+bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::string& group,
+                                        const CInstanceChannel* except)
 {
-    std::vector<int> others = ConnectToOthers(folder, true, group);
+    std::vector<int> others = ConnectToOthers(folder, true, group, except ? except->m_path : std::string());
     for (int fd : others)
         close(fd);
     return !others.empty();

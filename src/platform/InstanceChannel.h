@@ -66,7 +66,9 @@ public:
     // Whether a copy listens in folder (sockets left by ended copies are removed). A start asks
     // before it listens itself.
     // An empty group stands for every copy, another for the copies of that group.
-    static bool IsAnotherRunning(const std::string& folder, const std::string& group = std::string());
+    // except: the socket of a channel that does not count (this copy's own).
+    static bool IsAnotherRunning(const std::string& folder, const std::string& group = std::string(),
+                                 const CInstanceChannel* except = nullptr);
     // Delivers message to one other copy (of the group); true once that copy has read all of it.
     static bool SendToRunning(const std::string& folder, const CInstanceMessage& message,
                               const std::string& group = std::string());

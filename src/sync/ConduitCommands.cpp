@@ -400,7 +400,7 @@ bool IConduitUi::IsClosing() { return HasCloseDownRun(); }
 bool IConduitUi::IsAnotherInstanceRunning()
 {
     CApp* app = GetApp();
-    return app && !app->CheckOtherInstance(false);
+    return app && app->IsAnotherCopyRunning();
 }
 
 bool IConduitUi::AskProceedWithThisInstance()

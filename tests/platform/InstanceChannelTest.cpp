@@ -79,6 +79,11 @@ TEST_F(InstanceChannelTest, AMessageArrivesWholeAndTheSenderKnows)
     CInstanceChannel channel;
     ASSERT_TRUE(Listen(channel));
     EXPECT_TRUE(CInstanceChannel::IsAnotherRunning(m_folder));
+    EXPECT_FALSE(CInstanceChannel::IsAnotherRunning(m_folder, std::string(), &channel));  // only itself
+    CInstanceChannel second;
+    ASSERT_TRUE(Listen(second));
+    EXPECT_TRUE(CInstanceChannel::IsAnotherRunning(m_folder, std::string(), &channel));
+    second.Stop();
 
     const std::string list("/a/one.kvb\0/b/two.kvb\0\0", 23);
     ASSERT_TRUE(CInstanceChannel::SendToRunning(m_folder, {CInstanceMessage::OpenFiles, list}));

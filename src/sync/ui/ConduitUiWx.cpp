@@ -1,5 +1,6 @@
 #include "sync/ui/ConduitUiWx.h"
 
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
@@ -13,14 +14,30 @@
 
 namespace {
 
+// Counts the modal dialogs open now: under GTK they grab the input without disabling the main
+// window.
+class CModalDialogCount final : public wxModalDialogHook
+{
+public:
+    int open = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --open; }
+};
+
 class CWxConduitUi final : public IConduitUi, public wxTimer
 {
 public:
-    explicit CWxConduitUi(CMainFrame& frame) : m_frame(frame) {}
+    explicit CWxConduitUi(CMainFrame& frame) : m_frame(frame) { m_modal.Register(); }
+    ~CWxConduitUi() override { m_modal.Unregister(); }
 
     void BringMainWindowToFront() override { m_frame.BringToFront(); }
-    // A modal dialog disables the main window while it is open.
-    bool IsMainWindowDisabled() override { return !m_frame.IsEnabled(); }
+    bool IsMainWindowDisabled() override { return m_modal.open > 0 || !m_frame.IsEnabled(); }
     void CallLater(int ms, std::function<void()> call) override
     {
         m_calls.push_back(std::move(call));
@@ -37,6 +54,7 @@ public:
 
 private:
     CMainFrame& m_frame;
+    CModalDialogCount m_modal;
     std::vector<std::function<void()>> m_calls;
 };
 
