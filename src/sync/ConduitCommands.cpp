@@ -150,6 +150,15 @@ std::vector<CElementData*> MarkedItemsOf(CPalmPilotFileData* topic)
 
 void RedrawSelector() { ElementsHost().selector.Get().RedrawSelector(); }
 
+// Every request starts with an empty sync log; one that is empty already is not written again
+// (the log is replaced whole, with its folder flushed).
+void EmptySyncLog()
+{
+    std::error_code error;
+    if (fs::file_size(GetSyncLogPath(), error) != 0 || error)
+        ResetSyncLog();
+}
+
 } // namespace
 
 // ---- The record ---------------------------------------------------------------------------------
@@ -297,13 +306,14 @@ std::uint32_t ConduitSynchronize(const std::string& text)
         return ConduitReply::Failed;
     auto* holder = new CCollectionData;
     holder->SetCaption("Palm Organizer temporary data storage.");
-    if (root->AppendChildWithClones(holder) < 0) {
+    // INSERT_NO_SELECTOR_ROOM still inserts.
+    if (root->AppendChildWithClones(holder) < INSERT_NO_SELECTOR_ROOM) {
         delete holder;
         return ConduitReply::Failed;
     }
     auto* handheld = new CPalmPilotFileData(text);
     std::uint32_t reply = ConduitReply::Failed;
-    if (holder->AppendChildWithClones(handheld) < 0) {
+    if (holder->AppendChildWithClones(handheld) < INSERT_NO_SELECTOR_ROOM) {
         delete handheld;
     } else if (handheld->ImportFromPalmStorage()) {
         // A file that could not be read or built whole is not synchronised: its missing items would
@@ -473,6 +483,8 @@ bool CConduitDispatcher::WindowsBusy() { return IsRootLocked() || ConduitUi().Is
 
 void CConduitDispatcher::Continue()
 {
+    if (m_queue.empty())
+        return;  // forgotten meanwhile (Reset)
     CPending& current = m_queue.front();
     if (current.started && current.waitedMs < kWindowWaitMs && WindowsBusy()) {
         current.waitedMs += kPollMs;
@@ -498,7 +510,7 @@ std::uint32_t CConduitDispatcher::RunLocked(const CConduitRequest& request)
     ClearConduitExitRequest();
     m_running = true;
     m_lastRequest = ConduitUi().Now();
-    ResetSyncLog();
+    EmptySyncLog();
     const std::uint32_t reply = RunConduitCommand(request, m_runAllowed);
     TraceOut("SRF\n");
     const std::time_t now = ConduitUi().Now();

@@ -146,7 +146,6 @@ private:
         std::function<void(std::uint32_t)> reply;
         bool valid = true;
         bool started = false; // the run's start was framed; now waiting for the windows
-        std::int64_t waitDeadlineMs = 0;
         int waitedMs = 0;
     };
 

@@ -355,7 +355,12 @@ TEST_F(ConduitTest, ASessionSynchronisesBothSidesThenFindsThemInStep)
     EXPECT_EQ(Send(KVP_CMD_FINISH_TRANSFER, m_storage), 4u);
     EXPECT_EQ(Send(KVP_CMD_EXIT, ""), 4u);
     EXPECT_EQ(ui.raised, 1);  // one conduit run
-    EXPECT_NE(GetConduitExitRequest(), 0);
+    EXPECT_EQ(GetConduitExitRequest(), ui.now);
+    // Each later request puts the exit off until 8 s after it.
+    ui.now += 5;
+    EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#3#90042#90042"), 2u);
+    EXPECT_EQ(GetConduitExitRequest(), ui.now);
+    ClearConduitExitRequest();
     EXPECT_TRUE(shown.empty()) << shown[0];
 
     // The temporary topic is gone, the PC Syncbase holds both sides, and the file agrees with it.
@@ -429,6 +434,8 @@ TEST_F(ConduitTest, ADamagedOrForeignStorageFileSynchronisesNothing)
     fs::create_symlink(outside, m_handheld + "/link.pdb");
     EXPECT_EQ(Send(KVP_CMD_SYNC, outside), 4u);
     EXPECT_NE(SyncLogText().find("is not in a handheld folder"), std::string::npos);
+    EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#3#90042#90042"), 2u);
+    EXPECT_EQ(SyncLogText(), "");  // each request starts with an empty log
     EXPECT_EQ(Send(KVP_CMD_SYNC, m_handheld + "/link.pdb"), 4u);
     EXPECT_EQ(Send(KVP_CMD_SYNC, m_handheld + "/../Notes.pdb"), 4u);
     EXPECT_EQ(Send(KVP_CMD_PREPARE_TRANSFER, outside), 4u);
@@ -466,7 +473,13 @@ TEST_F(ConduitTest, ReadOnlyMarksStayInMemoryAndEndWhenTheConduitIsGone)
     for (CElementData* item : {static_cast<CElementData*>(root), static_cast<CElementData*>(handheld)})
         item->SetStateBits(State::ContentChanged, false);
 
-    EXPECT_EQ(Send(KVP_CMD_PREPARE_TRANSFER, m_storage), 2u);
+    // The conduit sends command 1 and goes away before its answer.
+    {
+        CConduitDriver gone(m_channelFolder);
+        ASSERT_TRUE(gone.Start(KVP_CMD_PREPARE_TRANSFER, m_storage));
+        ASSERT_TRUE(TurnUntil([] { return CountConduitReadOnlyMarks() > 0; }));
+    }
+    ASSERT_TRUE(TurnUntil([] { return !TheConduitDispatcher().IsRequestRunning(); }));
     EXPECT_EQ(CountConduitReadOnlyMarks(), 2);
     EXPECT_TRUE(handheld->GetChild(0, 0)->IsReadOnlyQuick());
     EXPECT_FALSE(handheld->HasState(State::ContentChanged));  // nothing to save
@@ -521,6 +534,33 @@ TEST_F(ConduitTest, TheFirstRequestOfARunWaitsForTheWindowsAndTheRunCanBeRefused
 
     ui.closing = true;
     EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#3#90042#90042"), 4u);
+}
+
+TEST_F(ConduitTest, ARequestThatArrivesWhileAHandlerPumpsMessagesWaitsBehindIt)
+{
+    std::future<std::uint32_t> second;
+    bool secondWaited = false;
+    // The first request's message box runs a loop of its own while the second request comes.
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        if (!second.valid()) {
+            second = std::async(std::launch::async, [this] {
+                CConduitDriver driver(m_channelFolder);
+                return driver.Send(KVP_CMD_BASE_ID, "Notes", 30000);
+            });
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            TurnUntil([&] { return std::chrono::steady_clock::now() > until; });
+            secondWaited = second.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+        }
+        return Msg::IdOk;
+    };
+    CCollectionData* base = Base("Notes");
+    EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#1#0#0"), 4u);
+    ASSERT_TRUE(second.valid());
+    EXPECT_TRUE(secondWaited);
+    TurnUntil([&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_EQ(second.get(), SyncRecordOf(base)->syncBaseId);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(ConduitTest, ARequestWaitsBehindARunHoldingTheMutexAndUnbuiltCommandsAnswerFour)
