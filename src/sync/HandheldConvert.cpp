@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "html/HtmlData.h"
+#include "platform/Time.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -21,7 +22,11 @@ bool g_autoConvertToPP = true;
 std::string PlainText(CElementData* item)
 {
     if (CDocData* note = item->AsDocument()) return note->GetText(TF_WHOLE | TF_DISPLAY, -1);
-    return item->GetText();
+    // Forms and records: their fields or cells as text.
+    std::string text;
+    if (!item->ExportAsText(text, 0)) return item->GetText();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
 }
 
 CCollectionData* NewTopic(const std::string& caption)
@@ -71,6 +76,15 @@ CElementData* MakeReplacement(CElementData* item)
     return NewTopic(item->GetCaption());
 }
 
+// What the handheld keeps of an item besides caption and text: its marks, tickler and time.
+void CarryMarks(CElementData* made, CElementData* item)
+{
+    if (CTime due; item->GetTicklerTime(due) && !made->GetTicklerTime(due)) made->SetTicklerTime(&due);
+    if (item->HasAttr(Attr::Template) && !made->HasAttr(Attr::Template)) made->SetTemplate(true);
+    if (item->HasAttr(Attr::Todo) && !made->HasAttr(Attr::Todo)) made->SetTodo(true);
+    if (item->HasAttr(Attr::ReadOnly) && !made->HasAttr(Attr::ReadOnly)) made->SetReadOnly(true);
+}
+
 } // namespace
 
 const std::string& GetLastConvertedDescription() { return g_lastConverted; }
@@ -87,12 +101,13 @@ CElementData* ConvertForHandheld(CElementData* item)
     if (index < 0) return nullptr;
     CElementData* made = MakeReplacement(item);
     if (!made) return nullptr;
-    if (item->HasAttr(Attr::Template) && !made->HasAttr(Attr::Template)) made->SetTemplate(true);
+    CarryMarks(made, item);
     made->SetSyncItem(new CSyncItem(*own));
     if (parent->InsertChildWithClones(index, made) < INSERT_NO_SELECTOR_ROOM) {
         delete made;
         return nullptr;
     }
+    made->SetModifiedTimeRaw(item->GetModifiedTime());
     return made;
 }
 
@@ -123,15 +138,21 @@ bool GetSourceTemplateMark(CElementData* source, CElementData* item)
     CCollectionData* base = source ? source->AsCollection() : nullptr;
     if (!own || !base || !base->IsSyncbase()) return false;
     CElementData* found = nullptr;
-    auto walk = [&](auto&& self, CCollectionData* topic) -> void {
-        for (int i = 0; !found && i < topic->GetChildCount(0); ++i) {
-            CElementData* child = topic->GetChildAt(i);
-            const CSyncItem* record = SyncRecordOf(child);
-            if (record && record->IsSameRecord(*own)) found = child;
-            else if (CCollectionData* inner = child->AsCollection()) self(self, inner);
-        }
-    };
-    walk(walk, base);
+    if (const CSyncItem* root = SyncRecordOf(base); root->HasIndex()) {
+        found = root->FindInIndex(own->id, own->syncBaseId);
+    } else {
+        auto walk = [&](auto&& self, CCollectionData* topic) -> void {
+            for (int i = 0; !found && i < topic->GetChildCount(0); ++i) {
+                CElementData* child = topic->GetChildAt(i);
+                const CSyncItem* record = SyncRecordOf(child);
+                if (record && record->IsSameRecord(*own))
+                    found = child;
+                else if (CCollectionData* inner = child->AsCollection())
+                    self(self, inner);
+            }
+        };
+        walk(walk, base);
+    }
     return found && found->HasAttr(Attr::Template);
 }
 
@@ -184,10 +205,15 @@ CCollectionData* ConvertSyncbaseForHandheld(CElementData* syncbase)
         delete copy;
         return nullptr;
     }
+    // The template marks are looked up by identity in the source: through an index, not walks.
+    auto* source = static_cast<CCollectionData*>(syncbase);
+    const bool ownIndex = !SyncRecordOf(source)->HasIndex() && source->RebuildSyncIndex();
     if (!ConvertChildrenForHandheld(copy, syncbase)) {
+        if (ownIndex) source->FreeSyncIndex();
         parent->RemoveChildWithClones(copy, true);
         return nullptr;
     }
+    if (ownIndex) source->FreeSyncIndex();
     parent->RemoveChildWithClones(syncbase, true);
     return copy;
 }

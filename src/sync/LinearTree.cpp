@@ -116,11 +116,12 @@ bool CPPLinearTree::BuildTree(CPalmPilotFileData* topic)
         SyncRecordOf(topic)->BuildIndex();
     }
     topic->SetExpanded(own.IsExpanded());
-    topic->SetModifiedTimeRaw(TimeOfRecord(own));
     for (int index = 1; index < GetCount();) {
         if (GetItem(index)->GetLevel() == 0) return false;
         if (!BuildNode(topic, index)) return false;
     }
+    // Last: inserting the children touches their topic's time.
+    topic->SetModifiedTimeRaw(TimeOfRecord(own));
     return true;
 }
 
@@ -161,5 +162,7 @@ bool CPPLinearTree::BuildNode(CCollectionData* parent, int& index)
         CCollectionData* topic = item->AsCollection();
         if (!topic || !BuildNode(topic, index)) return false;
     }
+    // Again after the subtree, whose insertions touched it.
+    item->SetModifiedTimeRaw(TimeOfRecord(*record));
     return true;
 }

@@ -204,8 +204,8 @@ int CPalmPilotFileData::Synchronize()
     run.handheldMode = true;
     run.approvalA = GetPPStorageApproval();
     if (!run.SyncWithCounterpart(this)) return 4;
+    // The run may have put a new topic in this one's place.
     auto* result = dynamic_cast<CPalmPilotFileData*>(run.resultA);
-    if (!result) result = this;
-    if (!result->ExportToPalmStorage()) return 4;
+    if (!result || !result->ExportToPalmStorage()) return 4;
     return run.changed ? 2 : 3;
 }

@@ -15,6 +15,7 @@
 #include "forms/FormData.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "sync/LinearTree.h"
 #include "sync/SyncFormulas.h"
 #include "sync/SyncLog.h"
 #include "topics/CollData.h"
@@ -441,6 +442,7 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
     }
 
     CRunScope scope;
+    if (handheldMode && !ConvertForHandheldRun()) return false;
     bool ok = Run();
     for (int k = 0; k < 2; ++k) {
         if (m_work[k]) RootOf(m_work[k].get())->FreeIndex();
@@ -449,6 +451,39 @@ bool CSyncManager::Synchronize(CCollectionData* a, CCollectionData* b)
         m_new[k].reset();
     }
     return ok;
+}
+
+bool CSyncManager::ConvertForHandheldRun()
+{
+    const bool needs[2] = {NeedsHandheldConversion(m_a), NeedsHandheldConversion(m_b)};
+    if (!needs[0] && !needs[1]) return true;
+    const std::string caption = m_a->GetTitle();
+    if (!IsAutoConvertToPP()) {
+        const std::string text = Format("Syncbase %s contains data which has to be converted into Palm-compatible format "
+                                        "before synchronization with the Palm Organizer. Please choose Tools | Sync | "
+                                        "Convert to Palm Org format or enable Tools | Options | Synchronization | At time "
+                                        "of sync, convert data to Palm compatibility...",
+                                        caption);
+        SafeMessageBox(text, Msg::IconStop); // shown in quiet mode too
+        AppendToSyncLog(text);
+        return false;
+    }
+    const char* const sides[2] = {"PO", "PC"};
+    CCollectionData** bases[2] = {&m_a, &m_b};
+    for (int k = 0; k < 2; ++k) {
+        if (!needs[k]) continue;
+        CCollectionData* converted = ConvertSyncbaseForHandheld(*bases[k]);
+        if (!converted) {
+            Error(Format("An error has occured during conversion of \"%s\"(%s side) to Palm Organizer Data.", caption,
+                         sides[k]) +
+                  " " + GetLastConvertedDescription());
+            return false;
+        }
+        *bases[k] = converted;
+    }
+    resultA = m_a;
+    resultB = m_b;
+    return true;
 }
 
 bool CSyncManager::Run()

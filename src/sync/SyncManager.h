@@ -69,6 +69,8 @@ public:
 private:
     struct CSide;
     bool Run();
+    // Handheld mode: A and B replaced by their handheld conversions where they need one.
+    bool ConvertForHandheldRun();
     bool Passes();
     bool Commit();
     EResult HandleItem(CElementData* x);
