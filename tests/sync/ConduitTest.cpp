@@ -128,6 +128,7 @@ protected:
         theAppSettings.handheldFolders.clear();
         theAppSettings.warnSyncbaseNotFound = 1;
         SetPPStorageVersion(CPPSBDataStorage::kNewestVersion);
+        SetHandheldNoteLimit(0);  // the older conduits' limit, as at start
         SyncTest::TearDown();
     }
 
