@@ -219,6 +219,12 @@ bool CApp::CheckOtherInstance(bool ask)
     return result;
 }
 
+bool CApp::IsAnotherCopyRunning() const
+{
+    const std::string folder = ChannelFolder();
+    return !folder.empty() && CInstanceChannel::IsAnotherRunning(folder, std::string(), m_channel.get());
+}
+
 bool CApp::HandOffFiles(const std::vector<std::string>& files)
 {
     // Names travel as full paths: the receiver runs in a folder of its own.
@@ -270,7 +276,13 @@ bool CApp::StartInstanceChannel()
             // The channel's thread hands every request to the user-interface thread.
             PostToUiThread([this, message] { OnInstanceMessage(message); });
         },
-        DataFolderGroup());
+        DataFolderGroup(),
+        [](const CInstanceMessage& message, CInstanceChannel::Reply reply) {
+            // The conduit waits on the channel's side until the handler answers.
+            PostToUiThread([message, reply = std::move(reply)] {
+                AppHost().conduit.Get().OnConduitRequest(message.data, reply);
+            });
+        });
 }
 
 void CApp::StopInstanceChannel()

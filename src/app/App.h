@@ -212,6 +212,8 @@ public:
     void SetInstanceFolder(const std::string& folder) { m_instanceFolder = folder; }
     // True to go on with the start-up (no instance runs, or the user wants another one).
     bool CheckOtherInstance(bool ask);
+    // Whether another copy runs on this display (this one's own channel not counted).
+    bool IsAnotherCopyRunning() const;
     // Gives the files, as full paths, to the running instance; false (after a message) when that
     // failed.
     bool HandOffFiles(const std::vector<std::string>& files);

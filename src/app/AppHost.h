@@ -4,6 +4,7 @@
 // where it is made). Every method is MAY: its default is the least that works without a display.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,29 @@ public:
     virtual void SyncAtExit() {}
 };
 
+// The handheld conduit's requests that reach this copy over its hand-off channel (the sync folder
+// answers it).
+class IAppConduit
+{
+public:
+    virtual ~IAppConduit() = default;
+    // MAY (user-interface thread): answers one request record through reply, at once or later;
+    // by default there is no conduit part and every request is refused (4).
+    virtual void OnConduitRequest(const std::string& /*record*/, std::function<void(std::uint32_t)> reply)
+    {
+        reply(4);
+    }
+    // MAY: whether a request is being handled now; by default none is.
+    virtual bool IsRequestRunning() { return false; }
+    // MAY: when the last request was handled (seconds since 1970, 0 none); by default none was.
+    virtual std::int64_t GetLastRequestTime() { return 0; }
+    // MAY: the housekeeping tick at its time; by default nothing is due.
+    virtual void Tick(std::int64_t /*now*/) {}
+    // MAY: the program closes: what the requests left behind in memory ends before the files are
+    // saved; by default nothing is left.
+    virtual void EndRequests() {}
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<IMailExitQuestions> mailAtExit{"app: mail at exit"};
@@ -383,6 +407,7 @@ struct CAppHost {
     CHostSlot<IUpdateDialogs> updateDialogs{"app: update dialogs"};
     CHostSlot<IAppWebPages> webPages{"app: web pages"};
     CHostSlot<IAppWorkgroups> workgroups{"app: workgroups"};
+    CHostSlot<IAppConduit> conduit{"app: handheld conduit"};
 };
 
 CAppHost& AppHost();

@@ -709,6 +709,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("AskForWorkgroupSyncStart", &S::askForWorkgroupSyncStart);
     x.Int("WarnSyncbaseNotFound", &S::warnSyncbaseNotFound);
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);
+    x.Str("HandheldFolders", &S::handheldFolders);
     AppHost().recycleBinSettings.Get().ExchangeRecycleBinSettings(x.f);
     SelectCarriedSections(x.f, nullptr, {"Quellmark News"});
 

@@ -357,6 +357,9 @@ struct CAppSettings
     int askForWorkgroupSyncStart = 1;
     int warnSyncbaseNotFound = 1;
     int askForSelectorSyncStart = 1;
+    // The folders where the handheld conduit's files may lie, each followed by "~"; empty:
+    // $XDG_DATA_HOME/korvane/handheld.
+    std::string handheldFolders;
     bool showNoPrivateKeyWarningsDlg = true;
     bool showNoPrivateKeyWarnings = true;
     bool includeHtmlDataIntoFind = false;

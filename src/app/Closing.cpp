@@ -52,6 +52,7 @@ bool SaveEverything()
     if (!root)
         return true;
     bool saved = false;
+    AppHost().conduit.Get().EndRequests();
     {
         CModificationLocker noChanges;
         root->MakeCurrent(false, false, 0);
@@ -153,6 +154,7 @@ void CloseDownWithoutQuestions()
     if (g_closeDownRun || !IsStartupFinished())
         return;
     AppHost().closing.Get().CommitPendingEdits();
+    AppHost().conduit.Get().EndRequests();
     if (CCollectionData* root = GetRoot()) {
         if (!ISyncSaveAll(root, 0, true, false))
             TraceOut("Closing without the readiness checks: some files were not saved\n");

@@ -154,6 +154,7 @@ bool CHousekeeping::Tick(const CTickInput& input)
     m_host.SyncDueWorkgroups();
     if (m_remoteLocks.Due(now, 60) && m_host.RefreshRemoteLocks())
         m_remoteLocks.last = now;
+    m_host.CheckConduitRequests(now);
     if (IsConduitExitDue(now, m_host.IsConduitExitOptionOn())) {
         ClearConduitExitRequest();
         m_host.PostExitCommand();

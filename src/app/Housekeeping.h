@@ -53,6 +53,8 @@ public:
     virtual bool RefreshRemoteLocks();
     virtual bool IsConduitExitOptionOn() { return false; }
     virtual void PostExitCommand() {}
+    // The handheld conduit's state that lapses with time (its read-only marks).
+    virtual void CheckConduitRequests(time_t /*now*/) {}
     virtual void ShowDuePopupWarnings() {}
 };
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr char kMagic[4] = {'K', 'V', 'I', 'M'};
+// A request: the same frame, answered by a 32-bit number.
+constexpr char kRequestMagic[4] = {'K', 'V', 'I', 'R'};
 constexpr int kIoTimeoutMs = 3000;
 constexpr const char* kSocketPrefix = "instance-";
 constexpr const char* kSocketSuffix = ".sock";
@@ -48,13 +51,13 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-// Waits until fd is ready for events, at most kIoTimeoutMs.
-bool WaitFor(int fd, short events)
+// Waits until fd is ready for events, at most timeoutMs (negative: without limit).
+bool WaitFor(int fd, short events, int timeoutMs = kIoTimeoutMs)
 {
     pollfd p{fd, events, 0};
     int r;
     do
-        r = poll(&p, 1, kIoTimeoutMs);
+        r = poll(&p, 1, timeoutMs);
     while (r < 0 && errno == EINTR);
     return r > 0 && (p.revents & events) != 0;
 }
@@ -75,10 +78,10 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-bool ReadAll(int fd, char* data, std::size_t size)
+bool ReadAll(int fd, char* data, std::size_t size, int timeoutMs = kIoTimeoutMs)
 {
     while (size > 0) {
-        if (!WaitFor(fd, POLLIN))
+        if (!WaitFor(fd, POLLIN, timeoutMs))
             return false;
         const ssize_t n = recv(fd, data, size, 0);
         if (n < 0 && errno == EINTR)
@@ -105,22 +108,46 @@ std::uint32_t GetWord(const char* p)
     return v;
 }
 
-// A message from a peer: the peer is this user, the frame is whole and within bounds.
-bool ReadMessage(int fd, CInstanceMessage& message)
+bool IsPeerThisUser(int fd)
 {
     ucred peer{};
     socklen_t length = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid())
-        return false;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
+           peer.uid == getuid();
+}
+
+enum class FrameKind { None, Message, Request };
+
+// A frame from a peer: whole and within bounds. A request must be a conduit record of its exact
+// size.
+FrameKind ReadFrame(int fd, CInstanceMessage& message)
+{
     char header[12];
-    if (!ReadAll(fd, header, sizeof header) || std::memcmp(header, kMagic, 4) != 0)
-        return false;
+    if (!ReadAll(fd, header, sizeof header))
+        return FrameKind::None;
+    FrameKind kind = FrameKind::None;
+    if (std::memcmp(header, kMagic, 4) == 0)
+        kind = FrameKind::Message;
+    else if (std::memcmp(header, kRequestMagic, 4) == 0)
+        kind = FrameKind::Request;
     message.code = GetWord(header + 4);
     const std::uint32_t size = GetWord(header + 8);
-    if (size > CInstanceMessage::kMaxData)
-        return false;
+    if (kind == FrameKind::None || size > CInstanceMessage::kMaxData)
+        return FrameKind::None;
+    if (kind == FrameKind::Request &&
+        (message.code != CInstanceMessage::ConduitCommand || size != CInstanceMessage::kConduitRecordSize))
+        return FrameKind::None;
     message.data.assign(size, '\0');
-    return ReadAll(fd, message.data.data(), size);
+    return ReadAll(fd, message.data.data(), size) ? kind : FrameKind::None;
+}
+
+std::string FrameOf(const char* magic, const CInstanceMessage& message)
+{
+    std::string frame(magic, 4);
+    PutWord(frame, message.code);
+    PutWord(frame, std::uint32_t(message.data.size()));
+    frame += message.data;
+    return frame;
 }
 
 int Connect(const std::string& path)
@@ -139,7 +166,8 @@ int Connect(const std::string& path)
 }
 
 // The sockets of the other copies; a socket nobody listens on any more is removed.
-std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, const std::string& group)
+std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, const std::string& group,
+                                 const std::string& except = std::string())
 {
     std::vector<int> connections;
     if (!IsPrivateFolder(folder))
@@ -154,6 +182,8 @@ std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, cons
             name.compare(name.size() - std::strlen(kSocketSuffix), std::string::npos, kSocketSuffix) != 0)
             continue;
         const std::string path = folder + name;
+        if (path == except)
+            continue;
         const int fd = Connect(path);
         if (fd >= 0) {
             connections.push_back(fd);
@@ -234,9 +264,52 @@ std::string GetInstanceGroup(const std::string& text)
     return name;
 }
 
+// The answer of one request: given once by the handler, or given up when the channel stops.
+struct CInstanceChannel::CPendingReply
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answered = false;
+    bool stopped = false;
+    std::uint32_t value = 0;
+
+    void Answer(std::uint32_t reply)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (answered)
+            return;
+        answered = true;
+        value = reply;
+        changed.notify_all();
+    }
+    void GiveUp()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    // The handler's answer, or kStoppedReply when the channel stopped first.
+    std::uint32_t Wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return answered || stopped; });
+        return answered ? value : kStoppedReply;
+    }
+};
+
+// The thread that holds a request's connection until its answer is written.
+struct CInstanceChannel::CRequestWorker
+{
+    std::shared_ptr<CPendingReply> pending = std::make_shared<CPendingReply>();
+    std::atomic<bool> finished{false};
+    std::thread thread;
+};
+
+CInstanceChannel::CInstanceChannel() = default;
 CInstanceChannel::~CInstanceChannel() { Stop(); }
 
-bool CInstanceChannel::Listen(const std::string& folder, Handler handler, const std::string& group)
+bool CInstanceChannel::Listen(const std::string& folder, Handler handler, const std::string& group,
+                              RequestHandler requests)
 {
     Stop();
     if (!IsPrivateFolder(folder))
@@ -251,12 +324,14 @@ bool CInstanceChannel::Listen(const std::string& folder, Handler handler, const 
     m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
         return false;
-    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_socket, 8) != 0 ||
-        pipe2(m_wakePipe, O_CLOEXEC) != 0) {
+    // The folder keeps others out already; the socket itself is for this user alone as well.
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(m_path.c_str(), 0600) != 0 || listen(m_socket, 8) != 0 || pipe2(m_wakePipe, O_CLOEXEC) != 0) {
         Stop();
         return false;
     }
     m_handler = std::move(handler);
+    m_requests = std::move(requests);
     m_thread = std::thread([this] { AcceptLoop(); });
     return true;
 }
@@ -269,6 +344,12 @@ void CInstanceChannel::Stop()
     }
     if (m_thread.joinable())
         m_thread.join();
+    // Requesters still waiting are told the request was refused.
+    for (auto& worker : m_workers) {
+        worker->pending->GiveUp();
+        worker->thread.join();
+    }
+    m_workers.clear();
     for (int& fd : m_wakePipe) {
         if (fd >= 0)
             close(fd);
@@ -295,24 +376,64 @@ void CInstanceChannel::AcceptLoop()
         if (!(fds[0].revents & POLLIN))
             continue;
         const int peer = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (peer < 0)
-            continue;
-        CInstanceMessage message;
-        if (ReadMessage(peer, message)) {
-            const char ack = 1;
-            WriteAll(peer, &ack, 1);
-            close(peer);
-            if (m_handler)
-                m_handler(message);
+        if (peer >= 0)
+            HandleConnection(peer);
+    }
+}
+
+void CInstanceChannel::HandleConnection(int peer)
+{
+    CInstanceMessage message;
+    const FrameKind kind = IsPeerThisUser(peer) ? ReadFrame(peer, message) : FrameKind::None;
+    if (kind == FrameKind::Message) {
+        const char ack = 1;
+        WriteAll(peer, &ack, 1);
+        close(peer);
+        if (m_handler)
+            m_handler(message);
+        return;
+    }
+    ReapFinishedRequests();
+    if (kind != FrameKind::Request || !m_requests || int(m_workers.size()) >= kMaxPendingRequests) {
+        close(peer);
+        return;
+    }
+    StartRequest(peer, message);
+}
+
+void CInstanceChannel::StartRequest(int peer, const CInstanceMessage& message)
+{
+    auto worker = std::make_unique<CRequestWorker>();
+    CRequestWorker* raw = worker.get();
+    worker->thread = std::thread([peer, raw] {
+        const std::uint32_t reply = raw->pending->Wait();
+        std::string bytes;
+        PutWord(bytes, reply);
+        WriteAll(peer, bytes.data(), bytes.size());
+        close(peer);
+        raw->finished = true;
+    });
+    std::shared_ptr<CPendingReply> pending = worker->pending;
+    m_workers.push_back(std::move(worker));
+    m_requests(message, [pending](std::uint32_t reply) { pending->Answer(reply); });
+}
+
+void CInstanceChannel::ReapFinishedRequests()
+{
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if ((*it)->finished) {
+            (*it)->thread.join();
+            it = m_workers.erase(it);
         } else {
-            close(peer);
+            ++it;
         }
     }
 }
 
-bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::string& group)
+bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::string& group,
+                                        const CInstanceChannel* except)
 {
-    std::vector<int> others = ConnectToOthers(folder, true, group);
+    std::vector<int> others = ConnectToOthers(folder, true, group, except ? except->m_path : std::string());
     for (int fd : others)
         close(fd);
     return !others.empty();
@@ -327,14 +448,30 @@ bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceM
     if (others.empty())
         return false;
     const int fd = others.front();
-    std::string frame(kMagic, 4);
-    PutWord(frame, message.code);
-    PutWord(frame, std::uint32_t(message.data.size()));
-    frame += message.data;
+    const std::string frame = FrameOf(kMagic, message);
     char ack = 0;
     const bool delivered = WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, &ack, 1) && ack == 1;
     close(fd);
     return delivered;
+}
+
+bool CInstanceChannel::RequestFromRunning(const std::string& folder, const CInstanceMessage& message,
+                                          std::uint32_t& reply, int timeoutMs, const std::string& group)
+{
+    if (message.data.size() > CInstanceMessage::kMaxData)
+        return false;
+    std::vector<int> others = ConnectToOthers(folder, true, group);
+    if (others.empty())
+        return false;
+    const int fd = others.front();
+    const std::string frame = FrameOf(kRequestMagic, message);
+    char answer[4];
+    const bool answered =
+        WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, answer, sizeof answer, timeoutMs);
+    close(fd);
+    if (answered)
+        reply = GetWord(answer);
+    return answered;
 }
 
 CInstanceLock::~CInstanceLock() { Release(); }

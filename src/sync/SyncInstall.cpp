@@ -7,6 +7,7 @@
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
+#include "sync/ConduitCommands.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
@@ -49,4 +50,5 @@ void InstallSync()
     AppHost().workgroups.Install(&starts);
     static CWorkgroupTransfers transfers;
     DataFilesHost().syncTransfers.Install(&transfers);
+    AppHost().conduit.Install(&TheConduitDispatcher());
 }

@@ -122,6 +122,10 @@ public:
                                      Msg::Ok | Msg::IconStop);
     }
     void PostExitCommand() override { m_frame.PostCommand(ID_APP_EXIT); }
+    bool IsConduitCommandRunning() override { return AppHost().conduit.Get().IsRequestRunning(); }
+    time_t GetLastConduitCommandTime() override { return time_t(AppHost().conduit.Get().GetLastRequestTime()); }
+    bool IsConduitExitOptionOn() override { return theAppSettings.syncExitAppIfAutoRunned != 0; }
+    void CheckConduitRequests(time_t now) override { AppHost().conduit.Get().Tick(now); }
     void ShowDuePopupWarnings() override { ::ShowDuePopupWarnings(m_frame.GetHousekeeping().GetLastTickTime()); }
 
     // While the frame is being deleted no events are dispatched.

@@ -22,6 +22,7 @@
 #include "sync/LinearTree.h"
 #include "sync/SyncCommands.h"
 #include "sync/SyncManager.h"
+#include "sync/ui/ConduitUiWx.h"
 #include "sync/ui/SyncOptionsPages.h"
 #include "sync/ui/WorkgroupCommandsWx.h"
 #include "topics/CollData.h"
@@ -138,5 +139,6 @@ void InstallSyncCommands(CMainFrame& frame)
                                 Enable(e, state.enabled);
                             });
     InstallWorkgroupCommands(frame);
+    InstallConduitUi(frame);
     RegisterSyncOptionsPages();
 }
