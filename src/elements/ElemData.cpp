@@ -535,6 +535,7 @@ CElementData::~CElementData()
 {
     CModificationLocker noMarks;
     noMarks.Lock();
+    SetReadOnlyUnsaved(false);
     IElementHost& host = ElementsHost().application.Get();
 
     if (IsUiThread() && !ElementsHost().folderPane.Get().IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())

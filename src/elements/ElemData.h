@@ -399,6 +399,10 @@ public:
     // The read-only source by every rule but the one of a selector file (an attachment preview).
     CElementData* GetReadOnlySourceBesidesFile();
     virtual void SetReadOnly(bool on);
+    // The read-only attribute lent for a while (a handheld conduit's run): in force as the
+    // user's is, but never written into a data file.
+    void SetReadOnlyUnsaved(bool on);
+    bool IsReadOnlyUnsaved() const;
     virtual std::string GetReadOnlyReason(bool forItemInside);
     // A data file's own reason for being read-only, phrased for an item inside it or for the
     // file itself; empty when it has none (every other kind).

@@ -1,6 +1,8 @@
 // Read-only rules: the read-only source, codes, reasons and the tests editing commands run.
 
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
@@ -55,6 +57,7 @@ CElementData* CElementData::GetReadOnlySourceBesidesFile()
 
 void CElementData::SetReadOnly(bool on)
 {
+    SetReadOnlyUnsaved(false); // set by hand, the mark is the user's and saved
     if (on)
         m_dwAttributes |= Attr::ReadOnly;
     else
@@ -62,6 +65,29 @@ void CElementData::SetReadOnly(bool on)
     SetChanged(false, true);
     if (m_pParent) m_pParent->SetChanged(false, true);
     ElementsHost().selector.Get().RefreshSelectorLine(this);
+}
+
+namespace {
+
+// Items whose read-only attribute is lent; a saving thread asks while the interface thread lends.
+std::mutex g_unsavedReadOnlyMutex;
+std::unordered_set<const CElementData*> g_unsavedReadOnly;
+
+} // namespace
+
+void CElementData::SetReadOnlyUnsaved(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_unsavedReadOnlyMutex);
+    if (on)
+        g_unsavedReadOnly.insert(this);
+    else
+        g_unsavedReadOnly.erase(this);
+}
+
+bool CElementData::IsReadOnlyUnsaved() const
+{
+    std::lock_guard<std::mutex> lock(g_unsavedReadOnlyMutex);
+    return !g_unsavedReadOnly.empty() && g_unsavedReadOnly.count(this) != 0;
 }
 
 int CElementData::GetReadOnlyCode()

@@ -267,15 +267,16 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     // option bit, so a flag stored in one of them only would not come back the same.
     const uint8_t recordFlags = (options & RecOpt::SyncFlag) ? uint8_t(m_nRecordFlags | RecFlag::Sync)
                                                              : uint8_t(m_nRecordFlags & ~RecFlag::Sync);
+    const uint32_t attributes = IsReadOnlyUnsaved() ? m_dwAttributes & ~Attr::ReadOnly : m_dwAttributes;
     ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
     if (version >= KvbFirstBinFlagVersion) {
         DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
                        (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
-        ar << layout << m_nIcon << m_dwAttributes << recordFlags;
+        ar << layout << m_nIcon << attributes << recordFlags;
         if (m_nRecordFlags & RecFlag::ForeignBin) ar << m_MovedToBinTime;
     } else {
         ar << m_MovedToBinTime << ClampDeleteLocks(m_nDeleteLockCount) << WORD(0);
-        ar << m_nIcon << m_dwAttributes << recordFlags;
+        ar << m_nIcon << attributes << recordFlags;
     }
     ar << options;
     if (m_nRecordFlags & RecFlag::HasLinkId) ar << m_dwLinkId;
@@ -612,7 +613,8 @@ CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFol
     const bool handheld = IsHandheldSyncTarget();
     COlderFlags flags;
     DWORD extra = 0;
-    PutOlderBits(kOlderAttributeBits, m_dwAttributes, version, flags, extra);
+    const uint32_t attributes = IsReadOnlyUnsaved() ? m_dwAttributes & ~Attr::ReadOnly : m_dwAttributes;
+    PutOlderBits(kOlderAttributeBits, attributes, version, flags, extra);
     PutOlderBits(kOlderLayoutBits, m_dwLayoutFlags, version, flags, extra);
 
     DWORD& h = flags.layout;

@@ -134,6 +134,7 @@ void SetMark(CElementData* item)
     CModificationLocker unmodified;
     unmodified.Lock();
     item->SetReadOnly(true);
+    item->SetReadOnlyUnsaved(true);
     g_marks.push_back({item, item->GetSerial()});
 }
 
@@ -399,8 +400,10 @@ void ClearConduitReadOnlyMarks()
     CModificationLocker unmodified;
     unmodified.Lock();
     for (const CMark& mark : marks)
-        if (IsLiveElement(mark.item, mark.serial))
+        if (IsLiveElement(mark.item, mark.serial)) {
             mark.item->SetReadOnly(false);
+            mark.item->SetReadOnlyUnsaved(false);
+        }
 }
 
 // ---- The windows' part --------------------------------------------------------------------------

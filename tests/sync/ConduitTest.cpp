@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 
 #include "app/Housekeeping.h"
 #include "elements/ElemTypes.h"
@@ -485,6 +486,18 @@ TEST_F(ConduitTest, ReadOnlyMarksStayInMemoryAndEndWhenTheConduitIsGone)
     EXPECT_TRUE(handheld->GetChild(0, 0)->IsReadOnlyQuick());
     EXPECT_FALSE(handheld->HasState(State::ContentChanged));  // nothing to save
     EXPECT_FALSE(root->HasState(State::ContentChanged));
+    // Saved meanwhile, the marks are not written; the user's own is.
+    for (const int version : {93, 70}) {
+        SCOPED_TRACE(version);
+        std::unique_ptr<CElementData> written(Read(Write(handheld, version), version));
+        ASSERT_NE(written, nullptr);
+        CCollectionData* topic = written->AsCollection();
+        ASSERT_NE(topic, nullptr);
+        ASSERT_EQ(topic->GetChildCount(0), 2);
+        EXPECT_FALSE(topic->HasAttr(Attr::ReadOnly));
+        EXPECT_FALSE(topic->GetChild(0, 0)->HasAttr(Attr::ReadOnly));
+        EXPECT_TRUE(topic->GetChild(1, 0)->HasAttr(Attr::ReadOnly));
+    }
 
     // The conduit ends without command 5: the marks go 120 seconds after its last request.
     TheConduitDispatcher().Tick(ui.now + 120);
