@@ -215,9 +215,9 @@ TEST_F(FolderLinkViewWindow, AFileManagerIsBrowsedByDoubleClicksAndBackspace)
 // item and back: the new list is laid out and drawn as the first one was.
 TEST_F(FolderLinkViewWindow, AWindowMadeAgainForTheSameFileManagerDrawsItsFolder)
 {
+    ShowManager();
     auto* other = new CCollectionData;
     other->SetCaption("Other");
-    ShowManager();
     ASSERT_EQ(m_root->AppendChild(other), 0);
     const int first = WaitUntilDrawn(40);
     ASSERT_GT(first, 40) << "the first window draws its rows";
