@@ -160,6 +160,8 @@ public:
     int GetSearchCount(CSearchQuery* search);
     // Adds the tree's entries that the search does not enter.
     void CountExcluded(CSearchQuery& search, CScanCounts& counts) const;
+    // Counts while a scan tree stands.
+    bool CountUnsearchedEntries(CSearchQuery& search, bool limitToMarked, int& folders, int& files) override;
     // The hits of the scan folder become children (existing ones are marked as hits); with all
     // every entry in scope does.
     void MakeHitItems(const CSearchFolder& folder, bool kindMatch, bool all);

@@ -694,6 +694,18 @@ void CFolderLinkData::CountExcluded(CSearchQuery& search, CScanCounts& counts) c
         m_pScanTree->CountExcluded(search, counts);
 }
 
+bool CFolderLinkData::CountUnsearchedEntries(CSearchQuery& search, bool limitToMarked, int& folders, int& files)
+{
+    if (!m_pScanTree)
+        return false;
+    CScanCounts counts;
+    counts.limitToMarked = limitToMarked;
+    CountExcluded(search, counts);
+    folders += counts.folders;
+    files += counts.files;
+    return true;
+}
+
 void CFolderLinkData::ReleaseSearchData() { DropScanTree(false); }
 
 void CFolderLinkData::DropScanTree(bool children)

@@ -732,6 +732,13 @@ public:
     virtual int SearchStep(CSearchQuery* search, bool markedOnly);
     // The search that runs over the item as its base (attach) or stops doing so.
     virtual void AttachSearch(CSearchQuery* search, bool attach) { (void)search, (void)attach; }
+    // The search report's count of the folders and files below a folder link that the search
+    // leaves out (limitToMarked: only entries marked by the filter); false for other kinds.
+    virtual bool CountUnsearchedEntries(CSearchQuery& search, bool limitToMarked, int& folders, int& files)
+    {
+        (void)search, (void)limitToMarked, (void)folders, (void)files;
+        return false;
+    }
     // Lists built for a search are dropped when it ends.
     virtual void ReleaseSearchData() {}
     // Items that report their hits one per external file (folder links, file managers).

@@ -73,6 +73,12 @@ public:
         }
     }
 
+    // A folder link counts the folders and files of its scan that the search leaves out.
+    bool CountEntries(CElementData* item)
+    {
+        return item->CountUnsearchedEntries(m_search, m_bWithinFilter, counts[CAT_SUBFOLDERS], counts[CAT_FILES]);
+    }
+
     std::array<int, CAT_COUNT> counts{};
 
 private:
@@ -93,7 +99,7 @@ private:
             return false;
         }
         if (item->IsFileManager()) {
-            counts[CAT_SUBFOLDERS] += item->GetChildCount();
+            if (!CountEntries(item)) counts[CAT_SUBFOLDERS] += item->GetChildCount();
             return false;
         }
         CCollectionData* topic = item->AsCollection();
@@ -181,7 +187,7 @@ void BuildSearchReport(CSearch& search, bool withinFilter, std::string& out)
     if (withinFilter) out += "\r    (WITHIN FILTER)";
     if (!base) return;
     CReportWalk walk(search, withinFilter);
-    walk.Walk(base);
+    if (!walk.CountEntries(base)) walk.Walk(base);
     std::string list;
     for (int i = 0; i < CAT_COUNT; ++i) {
         const int n = walk.counts[std::size_t(i)];

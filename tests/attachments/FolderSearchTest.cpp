@@ -212,6 +212,39 @@ TEST_F(FolderSearchTest, KindsTakeFilesOutOfScopeAndAreCountedAsExcluded)
     EXPECT_EQ(m_manager->GetChildAt(0)->GetCaption(), "a.txt");
 }
 
+// The search report names what a file manager leaves unsearched: the files of kinds the search
+// does not take and, when folder links are not searched, its folders.
+TEST_F(FolderSearchTest, TheReportCountsTheFoldersAndFilesTheScanLeftOut)
+{
+    Write(Path("a.txt"), "red apple");
+    Write(Path("b.jpg"), "red apple");
+    ASSERT_EQ(::mkdir(Path("one").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(Path("two").c_str(), 0700), 0);
+    Write(Path("one/c.jpg"), "red apple");
+    Write(Path("one/d.txt"), "red apple");
+    const uint32_t notes = 0x20;
+    struct Case {
+        CElementData* base;
+        bool withFolderLinks;
+        const char* notSearching;
+    } cases[] = {
+        {m_manager, true, "\rNot Searching 2 File(s)"},
+        {m_root, true, "\rNot Searching 2 File(s)"},
+        // The starting file manager searches its own folder only.
+        {m_manager, false, "\rNot Searching 1 File(s), 2 Subfolder(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base->GetCaption());
+        Prepare(c.base, "apple", c.withFolderLinks, notes);
+        Run();
+        std::string report;
+        BuildSearchReport(*m_search, false, report);
+        const std::size_t at = report.find("\rNot Searching");
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.substr(at), c.notSearching);
+    }
+}
+
 TEST_F(FolderSearchTest, TheSameFileMaskKeepsItsListingAndANewMaskListsTheFolderAgain)
 {
     Write(Path("alpha.txt"), "x");
