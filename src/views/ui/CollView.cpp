@@ -366,11 +366,11 @@ bool CCollectionView::OnChildPosChanged(CElementView*)
     return true;
 }
 
-wxSize CCollectionView::ScrollRanges() const
+void CCollectionView::RefreshScrollBars()
 {
     CCollectionData* topic = GetTopic();
     if (!topic || !m_client)
-        return wxSize(0, 0);
+        return;
     const wxSize client = m_client->GetClientSize();
     CRect content(0, 0, client.x + m_scroll.x, client.y + m_scroll.y);
     for (CElementData* child : topic->GetChildArray())
@@ -379,35 +379,12 @@ wxSize CCollectionView::ScrollRanges() const
             content.UnionRect(content, CRect(r.left, r.top, r.right + CElementData::LayoutOriginX,
                                              r.bottom + CElementData::LayoutOriginY));
         }
-    return wxSize(content.right > client.x ? content.right : 0, content.bottom > client.y ? content.bottom : 0);
-}
-
-void CCollectionView::RefreshScrollBars()
-{
-    CCollectionData* topic = GetTopic();
-    if (!topic || !m_client)
-        return;
-    const wxSize ranges = ScrollRanges();
-    const bool horz = ranges.x > 0;
-    const bool vert = ranges.y > 0;
+    const bool horz = content.right > client.x;
+    const bool vert = content.bottom > client.y;
+    m_client->SetScrollbar(wxHORIZONTAL, m_scroll.x, client.x, horz ? content.right : 0);
+    m_client->SetScrollbar(wxVERTICAL, m_scroll.y, client.y, vert ? content.bottom : 0);
     topic->SetHorzScrollBar(horz);
     topic->SetVertScrollBar(vert);
-    // The bars themselves are set after the events in hand: this often runs in a size event,
-    // inside GTK's layout of the window, and GTK drops the new layout that a bar shown or hidden
-    // asks for then, but keeps the area marked as waiting for it, so that no later change below
-    // it is laid out again (a child window made afterwards stays unplaced and draws nothing).
-    if (!m_barsPending) {
-        m_barsPending = true;
-        CallAfter([this] {
-            m_barsPending = false;
-            if (!m_client)
-                return;
-            const wxSize client = m_client->GetClientSize();
-            const wxSize now = ScrollRanges();
-            m_client->SetScrollbar(wxHORIZONTAL, m_scroll.x, client.x, now.x);
-            m_client->SetScrollbar(wxVERTICAL, m_scroll.y, client.y, now.y);
-        });
-    }
     if (!horz && !vert && (m_scroll.x != 0 || m_scroll.y != 0))
         ScrollBy(-m_scroll.x, -m_scroll.y);
 }

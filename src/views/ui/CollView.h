@@ -88,13 +88,9 @@ private:
     int DropEffectFor(int effect, std::optional<CDragInfo>& info) const;
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
-    // The scroll ranges the child windows need across and down; 0 where no bar is needed.
-    wxSize ScrollRanges() const;
 
     POINT m_scroll{0, 0};
     bool m_layoutRunning = false;
-    // The bars are set after the events in hand (RefreshScrollBars).
-    bool m_barsPending = false;
     int m_openCount = 0;
     int64_t m_openArea = 0;
     // The outline of a dragged window, four strips above the child windows.

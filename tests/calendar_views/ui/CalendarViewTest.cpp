@@ -388,9 +388,25 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
     // which become the Selector's filter.
     ASSERT_TRUE(RunStepsUntil(ClickAtScreen(slab(270)),
                               [&] { return daily->GetCurrentTask(false) == m_lunch; }));
-    const wxRect goTo = view->GetStripButton(9)->GetScreenRect();
-    ASSERT_TRUE(RunStepsUntil(ClickAtScreen(wxPoint(goTo.x + 2, goTo.y + goTo.height / 2)),
-                              [&] { return bob->IsFilterMarked(); }));
+    // The strip's buttons follow the current task, and the view's scroll bars its size, once the
+    // events in hand are done: the click waits until Go To Link is enabled and stays in place.
+    CFlatButton* goTo = view->GetStripButton(9);
+    auto at = std::make_shared<wxPoint>(-1, -1);
+    auto seen = std::make_shared<wxRect>();
+    std::vector<DialogStep> goToClick{
+        DialogStep([goTo, seen] {
+                       const wxRect rect = goTo->GetScreenRect();
+                       const bool settled = rect == *seen;
+                       *seen = rect;
+                       return settled && goTo->IsEnabled();
+                   },
+                   [goTo, at] {
+                       const wxRect rect = goTo->GetScreenRect();
+                       *at = wxPoint(rect.x + 2, rect.y + rect.height / 2);
+                       return PointerMoveTo(*at);
+                   }),
+        DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1")};
+    ASSERT_TRUE(RunStepsUntil(std::move(goToClick), [&] { return bob->IsFilterMarked(); }));
     EXPECT_EQ(CElementData::CurrentElement != bob, true) << "two hits: a filter, not a jump";
     // Remove Link cuts the bracketed part with its brackets (the filter took the calendar out of
     // edit mode: its pane is made active again).
