@@ -471,7 +471,11 @@ bool CFtpConnection::ListFolder(const std::string& folder, std::vector<CRemoteEn
     return true;
 }
 
-std::vector<CRemoteEntry> ReadFolderListing(const std::string& text)
+namespace {
+
+// The entries of the listing's lines (CR LF or LF) that parse reads.
+template <class Parse>
+std::vector<CRemoteEntry> ReadListingLines(const std::string& text, Parse parse)
 {
     std::vector<CRemoteEntry> entries;
     size_t start = 0;
@@ -481,10 +485,18 @@ std::vector<CRemoteEntry> ReadFolderListing(const std::string& text)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         CRemoteEntry entry;
-        if (ParseListingLine(line, entry)) entries.push_back(entry);
+        if (parse(line, entry)) entries.push_back(entry);
         start = end + 1;
     }
     return entries;
+}
+
+} // namespace
+
+std::vector<CRemoteEntry> ReadFolderListing(const std::string& text)
+{
+    return ReadListingLines(text,
+                            [](const std::string& line, CRemoteEntry& entry) { return ParseListingLine(line, entry); });
 }
 
 namespace {
@@ -568,18 +580,8 @@ bool ParseUnixLine(const std::string& line, uint32_t now, CRemoteEntry& entry)
 
 std::vector<CRemoteEntry> ReadUnixListing(const std::string& text, uint32_t now)
 {
-    std::vector<CRemoteEntry> entries;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        CRemoteEntry entry;
-        if (ParseUnixLine(line, now, entry)) entries.push_back(entry);
-        start = end + 1;
-    }
-    return entries;
+    return ReadListingLines(
+        text, [now](const std::string& line, CRemoteEntry& entry) { return ParseUnixLine(line, now, entry); });
 }
 
 namespace {

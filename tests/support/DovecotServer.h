@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/TestCertificates.h"
+#include "support/FreePort.h"
 
 class CDovecotServer
 {
@@ -59,7 +60,7 @@ public:
         }
         std::ofstream(m_root + "/users") << userLines.str();
         for (int i = 0; i < ListenerCount; ++i)
-            if (!(m_ports[i] = FreePort())) return Fail("no free port");
+            if (!(m_ports[i] = FreeLoopbackPort())) return Fail("no free port");
         const CTestCertificates& certificates = CTestCertificates::Get();
         std::ostringstream conf;
         conf << "base_dir = " << m_root << "/run\n"
@@ -209,19 +210,6 @@ private:
         chown(home.c_str(), m_uid, m_gid);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
             chown(entry.path().c_str(), m_uid, m_gid);
-    }
-
-    static uint16_t FreePort()
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        close(fd);
-        return ok ? ntohs(address.sin_port) : 0;
     }
 
     // Ready when the POP3 listener greets with "ready" (the authentication process is up).

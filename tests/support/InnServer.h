@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/TestCertificates.h"
+#include "support/FreePort.h"
 
 class CInnServer
 {
@@ -153,7 +154,7 @@ public:
 private:
     uint16_t ListenOnce(Access access, bool tls)
     {
-        const uint16_t port = FreePort();
+        const uint16_t port = FreeLoopbackPort();
         if (!port) return Fail("no free port"), 0;
         const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
         std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
@@ -305,19 +306,6 @@ private:
             return -1;
         }
         return 0;
-    }
-
-    static uint16_t FreePort()
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        close(fd);
-        return ok ? ntohs(address.sin_port) : 0;
     }
 
     // Ready when the port takes a connection (TLS: the daemon listens; a plain one greets "20").

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/FreePort.h"
+
 class CVsftpdServer
 {
 public:
@@ -41,7 +43,7 @@ public:
         chmod((m_root + "/empty").c_str(), 0555);
         // A port taken between the choice and the bind makes vsftpd end: another one is tried.
         for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!(m_port = FreePort())) return Fail("no free port");
+            if (!(m_port = FreeLoopbackPort())) return Fail("no free port");
             WriteConfig();
             if (Launch() && WaitUntilReady()) return true;
         }
@@ -148,19 +150,6 @@ private:
             waitpid(m_pid, nullptr, 0);
             m_pid = -1;
         }
-    }
-
-    static uint16_t FreePort()
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        close(fd);
-        return ok ? ntohs(address.sin_port) : 0;
     }
 
     // Ready when the port greets with "220".
