@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "PinToOneCore.h"
+#include "SyncModelBenchMain.h"
 #include "app/AppSettings.h"
 #include "document/DocData.h"
 #include "elements/ElementModel.h"
@@ -187,16 +187,4 @@ BENCHMARK(BM_SyncSession)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!PinToOneCore(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : -1)) return 2;
-    static CGlobalData context;
-    SetThreadContext(&context);
-    InstallProgramModelHosts();
-    RegisterHandheldFiles();
-    theAppSettings.syncApprovalMode = 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunSyncModelBenchmarks(argc, argv, RegisterHandheldFiles); }

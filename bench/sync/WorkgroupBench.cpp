@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "PinToOneCore.h"
+#include "SyncModelBenchMain.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
@@ -138,15 +138,4 @@ BENCHMARK(BM_WorkgroupAttempt)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!PinToOneCore(argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : -1)) return 2;
-    static CGlobalData context;
-    SetThreadContext(&context);
-    InstallProgramModelHosts();
-    theAppSettings.syncApprovalMode = 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunSyncModelBenchmarks(argc, argv); }

@@ -439,8 +439,11 @@ bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::st
     return !others.empty();
 }
 
-bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceMessage& message,
-                                     const std::string& group)
+namespace {
+
+// Sends one frame to the first other instance and reads its answer of a fixed size.
+bool ExchangeWithRunning(const std::string& folder, const std::string& group, const char* magic,
+                         const CInstanceMessage& message, char* answer, std::size_t size, int timeoutMs)
 {
     if (message.data.size() > CInstanceMessage::kMaxData)
         return false;
@@ -448,30 +451,29 @@ bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceM
     if (others.empty())
         return false;
     const int fd = others.front();
-    const std::string frame = FrameOf(kMagic, message);
-    char ack = 0;
-    const bool delivered = WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, &ack, 1) && ack == 1;
+    const std::string frame = FrameOf(magic, message);
+    const bool answered = WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, answer, size, timeoutMs);
     close(fd);
-    return delivered;
+    return answered;
+}
+
+} // namespace
+
+bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceMessage& message,
+                                     const std::string& group)
+{
+    char ack = 0;
+    return ExchangeWithRunning(folder, group, kMagic, message, &ack, 1, kIoTimeoutMs) && ack == 1;
 }
 
 bool CInstanceChannel::RequestFromRunning(const std::string& folder, const CInstanceMessage& message,
                                           std::uint32_t& reply, int timeoutMs, const std::string& group)
 {
-    if (message.data.size() > CInstanceMessage::kMaxData)
-        return false;
-    std::vector<int> others = ConnectToOthers(folder, true, group);
-    if (others.empty())
-        return false;
-    const int fd = others.front();
-    const std::string frame = FrameOf(kRequestMagic, message);
     char answer[4];
-    const bool answered =
-        WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, answer, sizeof answer, timeoutMs);
-    close(fd);
-    if (answered)
-        reply = GetWord(answer);
-    return answered;
+    if (!ExchangeWithRunning(folder, group, kRequestMagic, message, answer, sizeof answer, timeoutMs))
+        return false;
+    reply = GetWord(answer);
+    return true;
 }
 
 CInstanceLock::~CInstanceLock() { Release(); }
