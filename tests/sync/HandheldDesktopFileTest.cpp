@@ -605,6 +605,24 @@ TEST_F(HandheldDesktopFileTest, OpeningAndWritingFailures)
     EXPECT_FALSE(table.IsFileOpen());
 }
 
+// The table's own line-end copies: no destination is an error of its own.
+struct CLineEnds : CCDKAddrTable {
+    using CCDKTable::AddCarriageReturns;
+    using CCDKTable::AddCarriageReturnsLimited;
+    using CCDKTable::RemoveCarriageReturns;
+};
+
+TEST_F(HandheldDesktopFileTest, LineEndCopiesOfTheTable)
+{
+    std::string out;
+    EXPECT_EQ(CLineEnds::AddCarriageReturns("a\nb", nullptr, 3), kCdkNoDestination);
+    EXPECT_EQ(CLineEnds::AddCarriageReturns("a\nb", &out, 3), 0);
+    EXPECT_EQ(out, "a\r\nb");
+    EXPECT_EQ(CLineEnds::AddCarriageReturnsLimited("a\nb", out, 3, 2), 1u);
+    EXPECT_EQ(CLineEnds::RemoveCarriageReturns(out, "a\r\nb", 4), 4u);
+    EXPECT_EQ(out, "a\nb");
+}
+
 TEST_F(HandheldDesktopFileTest, CloneCopiesRecordsSchemaAndCategories)
 {
     const std::string path = Path("date.dat");
