@@ -25,7 +25,7 @@
 //   recycle information     where the item was deleted from     option RecycleInfo
 //   string, BYTE            external path, file type            record flag ExternalPath
 //   CSyncPrefs              handheld preferences                option SyncPrefs
-//   object                  attached object                     option AttachedObject
+//   object                  handheld tables (CCDKSyncInfo)      option AttachedObject
 //   GUID, GUID              clone group, clone member           record flag CloneMember
 //   contexts                element contexts                    option Contexts
 //   context ids             context ids                         option ContextIds
@@ -51,7 +51,7 @@
 //   string, BYTE            external path, file type            p 5 (from 80)
 //   from 83:  CSyncPrefs    handheld preferences                o 2
 //             DWORD         clipboard value
-//   object                  attached object                     o 4 (from 84)
+//   object                  handheld tables (CCDKSyncInfo)      o 4 (from 84)
 //   from 87:  DWORD         delete locks (rebuilt when read)
 //   from 88:  CTime         created
 //             GUID          clone group                         p 7
@@ -73,6 +73,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "elements/AttachedObject.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -137,10 +138,13 @@ CObject* ReadTickler(CArchive& ar)
     return ar.ReadNewObject(cls, KV_RUNTIME_CLASS(CElementData));
 }
 
-// The attached object is an extra record of the item's kind, never an item.
+// The attached object is the handheld tables' map of a sync target, never an item; without
+// that class none can be read.
 std::unique_ptr<CObject> ReadAttachedObject(CArchive& ar)
 {
-    std::unique_ptr<CObject> attached(ar.ReadNewObject(nullptr, KV_RUNTIME_CLASS(CElementData)));
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CCDKSyncInfo");
+    if (!cls) ar.ThrowArchive(CArchiveException::badClass);
+    std::unique_ptr<CObject> attached(ar.ReadNewObject(cls, KV_RUNTIME_CLASS(CElementData)));
     ASSERT(attached);
     return attached;
 }
@@ -958,6 +962,9 @@ int32_t CElementData::GetRecordArchiveSize() const
     for (const CElementContext* context : m_Contexts)
         if (context) size += context->GetArchiveSize();
     if (m_nSelectorFileId != -1) size += ElementsHost().selectorFiles.Get().GetSelectorFileArchiveSize(m_nSelectorFileId);
+    if (IsHandheldSyncTarget())
+        if (const auto* attached = dynamic_cast<const CArchiveSizeEstimate*>(m_pAttachedObject))
+            size += attached->GetArchiveSize();
     return int32_t(std::min<int64_t>(size, INT32_MAX));
 }
 
