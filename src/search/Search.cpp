@@ -669,11 +669,13 @@ void CSearch::ProcessItem(CElementData* item)
     m_heldReports.clear();
     const int e = TestItem(item, tested);
     m_bHoldReports = false;
-    if (IsAborted()) {
-        SetAborted(false);
+    const bool cutShort = IsAborted() && m_bMayPause;
+    SetAborted(false);
+    if (cutShort) {
+        // Nothing of the cut test counts: the walk tests the item again.
         m_heldReports.clear();
-        m_bItemCutShort = m_bMayPause;
-        if (m_bItemCutShort) return;
+        m_bItemCutShort = true;
+        return;
     }
     for (const int n : m_heldReports) AddOccurrences(n);
     m_heldReports.clear();
