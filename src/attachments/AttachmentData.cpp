@@ -348,18 +348,22 @@ int CAttachmentData::PrintItem(CPrintContext& context)
     CSelectorFileAttachment* file = GetAttachment();
     if (!file || !file->IsShownAsImage() || !file->DecodePicture())
         return 1;
-    // A note of its own holds a copy of the file, shown as the picture; it prints below the
-    // heading across the body's width.
+    return AttachmentsHost().picturePrinter.Get().PrintPicture(context, *file) ? 1 : 0;
+}
+
+bool IAttachmentPicturePrinter::PrintPicture(CPrintContext& context, CFileAttachment& file)
+{
+    // A note of its own holds a copy of the file, shown as the picture.
     CDocData note;
-    if (!FillNoteFromFile(*file, note))
-        return 1;
+    if (!FillNoteFromFile(file, note))
+        return true;
     int width = 0, height = 0;
     note.MeasureForPrint(context, &width, &height);
     if (height <= 0)
-        return 1;
+        return true;
     note.DrawForPrint(context, RECT{context.left, context.y, context.right, context.y + height});
     context.y += height;
-    return 1;
+    return true;
 }
 
 bool CAttachmentData::CanBecomeDataFile()

@@ -121,6 +121,20 @@ public:
     virtual bool WordDocumentAsRtf(const std::string& /*bytes*/, std::string& /*rtf*/) { return false; }
 };
 
+class CPrintContext;
+
+// How an Attachment item prints the picture of its file.
+class IAttachmentPicturePrinter
+{
+public:
+    virtual ~IAttachmentPicturePrinter() = default;
+    // MAY: prints the picture of the file (shown as an image and decoded) from the job's cursor
+    // over as many pages as it needs; false when the job was cancelled. By default, with no
+    // image kind to print it, the picture prints as a note shows it: below the cursor, across
+    // the body's width, on the one page.
+    virtual bool PrintPicture(CPrintContext& context, CFileAttachment& file);
+};
+
 struct CAttachmentsHost {
     CHostSlot<IAttachmentPictureHost> pictures{"attachments: pictures"};
     CHostSlot<IAttachmentItemDialogs> itemDialogs{"attachments: item dialogs"};
@@ -130,6 +144,7 @@ struct CAttachmentsHost {
     CHostSlot<IUsedCopyRecorder> usedCopies{"attachments: used copies"};
     CHostSlot<IFolderImport> folderImport{"attachments: folder import"};
     CHostSlot<IDocumentConverter> documentConverter{"attachments: document converter"};
+    CHostSlot<IAttachmentPicturePrinter> picturePrinter{"attachments: picture printer"};
 };
 
 CAttachmentsHost& AttachmentsHost();

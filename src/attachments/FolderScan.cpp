@@ -260,8 +260,12 @@ int CFolderLinkData::CSearchFile::Search(CSearchQuery& search, EScanMode mode)
         }
     }
     const int answer = (IsHit() || mode == EScanMode::All) ? 1 : 0;
-    if (mode == EScanMode::Test)
+    if (mode == EScanMode::Test) {
         search.AddOccurrences(answer ? std::max(found, 1) : 0);
+        // A key press waiting for the program ends the test of the folder's files.
+        if (search.IsKeyDownPending())
+            search.SetAborted(true);
+    }
     return answer;
 }
 
@@ -398,7 +402,15 @@ bool CFolderLinkData::CSearchFolder::ListMask(CSearchQuery& search)
     if (!dir)
         return true;
     std::vector<std::string> matching;
+    int entries = 0;
     while (dirent* entry = ::readdir(dir)) {
+        // A key press ends the listing; the folder is listed again by the next test.
+        if (++entries % 8 == 0 && search.IsKeyDownPending()) {
+            search.SetAborted(true);
+            flags &= ~ScanFlag::MatchesMask;
+            ::closedir(dir);
+            return false;
+        }
         const std::string entryName = entry->d_name;
         if (entryName != "." && entryName != ".." && NameMatchesMask(search.GetFileMask(), entryName))
             matching.push_back(Join(path, entryName));
@@ -428,10 +440,16 @@ int CFolderLinkData::CSearchFolder::Search(CSearchQuery& search, bool kindMatch,
     if (kindMatch || isRoot) {
         if (mode == EScanMode::Test && !(flags & ScanFlag::MatchesMask))
             ListMask(search);
-        for (auto& file : files)
+        for (auto& file : files) {
+            if (search.IsAborted())
+                break;
             answer += file->Search(search, mode);
-        for (auto& folder : folders)
+        }
+        for (auto& folder : folders) {
+            if (search.IsAborted())
+                break;
             answer += folder->Search(search, kindMatch, mode, false);
+        }
     }
     if (answer > 0)
         flags |= ScanFlag::Hit;

@@ -92,7 +92,9 @@ public:
     // Clears the hit bits and decides the mask bit by the state; subfolders are reset alike
     // when the kind matches, else only their hits are cleared.
     void ResetHits(bool kindMatch, EMaskState state);
-    // The hits here and below (each reported to the search's progress in mode Test).
+    // The hits here and below (each reported to the search's progress in mode Test). In mode
+    // Test a key press the search sees waiting raises its abort flag, which ends the listing
+    // and the test of the entries still to come.
     int Search(CSearchQuery& search, bool kindMatch, EScanMode mode, bool isRoot);
     // Adds the entries the search will not enter to the counters.
     void CountExcluded(CSearchQuery& search, CScanCounts& counts) const;
@@ -103,5 +105,6 @@ public:
     uint32_t rootFlags = 0;
 
 private:
+    // Marks the files the search's mask takes; false when a key press ended the listing.
     bool ListMask(CSearchQuery& search);
 };

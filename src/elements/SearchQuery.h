@@ -83,6 +83,13 @@ public:
     virtual void ProgressTick() {}
     // Escape pressed during a preparation walk (polled once every 16384 items).
     virtual bool IsEscapePending() { return false; }
+    // A key press waiting for the program, which ends a long test of an item (a folder's files)
+    // so that the walk gives way to it; never while the walk must run to its end.
+    virtual bool IsKeyDownPending() { return false; }
+
+    // Raised when a key press cut the test of an item short; the engine lowers it.
+    bool IsAborted() const { return m_bAborted; }
+    void SetAborted(bool on) { m_bAborted = on; }
 
     // The step counter of the preparation walk (SearchStep).
     int32_t m_nStepCounter = 0;
@@ -99,6 +106,7 @@ protected:
     CCalDate m_DateFrom;
     CCalDate m_DateTo;
     int32_t m_nTextStart = 0;
+    bool m_bAborted = false;
     std::string m_strSearch;
     std::string m_strFileMask;
     CSearchKey m_key;

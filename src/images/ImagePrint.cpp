@@ -7,8 +7,10 @@
 #include "elements/PrintContext.h"
 #include "foundation/AppUtil.h"
 #include "images/Dib.h"
+#include "images/ImageData.h"
 #include "images/ImageViewState.h"
 #include "images/ImagesHost.h"
+#include "images/PictureLoader.h"
 
 namespace {
 
@@ -176,4 +178,21 @@ bool PrintImage(CImageViewState& view, CPrintContext& context, const RECT* targe
     return PrintImageTiles(context, geometry, area, [&](const RECT& destination, const RECT& source) {
         host.DrawPrintedTile(context, *bitmap, destination, source);
     });
+}
+
+bool PrintPictureAsImageItem(CPrintContext& context, const std::string& bytes, const std::string& kind)
+{
+    CDIBitmap bitmap;
+    if (bytes.empty() || !DecodePictureFile(bitmap, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), kind) ||
+        !bitmap.HasPixels())
+        return true;
+    CCompressedImage compressed;
+    if (!compressed.Compress(bitmap, CCompressedImage::CI_JPEG, 100, false))
+        return true;
+    CImageData image;
+    image.SetCompressedImage(compressed, false);
+    CImageViewState view;
+    view.AttachItem(&image);
+    view.LoadFromItem();
+    return PrintImage(view, context, nullptr);
 }

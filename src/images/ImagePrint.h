@@ -3,6 +3,7 @@
 // drawn at the same place of the print area.
 
 #include <functional>
+#include <string>
 
 #include "platform/Types.h"
 
@@ -42,3 +43,9 @@ bool PrintImageTiles(CPrintContext& context, const CImagePrintGeometry& geometry
 bool PrintImage(CImageViewState& view, CPrintContext& context, const RECT* target);
 // The fit zoom of an image of the size in an item of W x H at the physical-size zoom.
 int ImagePrintFitZoom(SIZE image, int physicalZoom, LONG width, LONG height);
+
+// A picture of another item (an Attachment item's file; kind as DecodePictureFile takes it)
+// printed as an image item prints its own: a temporary image item holds it as JPEG at quality
+// 100 and a view without a window prints it from the cursor over the pages it needs. True when
+// the bytes hold no picture; false when the job was cancelled.
+bool PrintPictureAsImageItem(CPrintContext& context, const std::string& bytes, const std::string& kind);

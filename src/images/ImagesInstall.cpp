@@ -1,11 +1,15 @@
 #include "images/ImagesInstall.h"
 
+#include "attachments/Attachment.h"
+#include "attachments/AttachmentShow.h"
+#include "attachments/AttachmentsHost.h"
 #include "foundation/CompressedImage.h"
 #include "foundation/FoundationHost.h"
 #include "images/BmpFile.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageData.h"
+#include "images/ImagePrint.h"
 #include "platform/PlatformHost.h"
 
 namespace {
@@ -59,6 +63,17 @@ public:
     }
 };
 
+// An Attachment item's picture prints as an image item's does, over the pages it needs.
+class CAttachmentPicturePrinter final : public IAttachmentPicturePrinter
+{
+public:
+    bool PrintPicture(CPrintContext& context, CFileAttachment& file) override
+    {
+        const std::string* bytes = file.GetBytes();
+        return !bytes || PrintPictureAsImageItem(context, *bytes, PictureKindOf(file.GetFileName()));
+    }
+};
+
 } // namespace
 
 void InstallImages()
@@ -67,5 +82,7 @@ void InstallImages()
     static CClipboardPictureCodec clipboardPictures;
     FoundationHost().imageCoder.Install(&recordCoder);
     PlatformHost().clipboardPictures.Install(&clipboardPictures);
+    static CAttachmentPicturePrinter attachmentPictures;
+    AttachmentsHost().picturePrinter.Install(&attachmentPictures);
     RegisterImageItems();
 }

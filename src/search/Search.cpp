@@ -288,6 +288,7 @@ void CSearch::ResetWalk()
     m_stack.clear();
     m_bRunning = false;
     m_pAnchor = nullptr;
+    m_pRevisit = nullptr;
 }
 
 void CSearch::ClearMarks()
@@ -451,6 +452,8 @@ int CSearch::Start(bool runToEnd, bool fromOwner)
     m_bApplied = false;
     SearchHost().keyPoll.Get().BeginSlice();
     CCollectionData* topic = m_pBase ? m_pBase->AsCollection() : nullptr;
+    // Only a walk that can pause gives way to a key press inside an item's test.
+    const bool mayPauseBefore = std::exchange(m_bMayPause, topic && !runToEnd);
     if (!topic) {
         RunOnSingleItem();
     } else {
@@ -492,6 +495,7 @@ int CSearch::Start(bool runToEnd, bool fromOwner)
             break;
         }
     }
+    m_bMayPause = mayPauseBefore;
     TraceOut("CSearch::Start exit, nKeyElements=%d\n", m_nHits);
     return m_nHits;
 }
@@ -595,6 +599,14 @@ bool CSearch::WalkStep(bool runToEnd)
             const int32_t left = entry.remaining == -1 ? 0 : index;
             if (item) {
                 if (!VisitItem(item)) return true;
+                if (m_bItemCutShort) {
+                    // A key press cut the item's test short: it is tested again when the walk
+                    // resumes, so that the counts equal those of a walk without the pause.
+                    m_bItemCutShort = false;
+                    m_pRevisit = item;
+                    m_stack.push_back({entry.topic, entry.remaining == -1 ? -1 : index + 1});
+                    return false;
+                }
                 CCollectionData* sub = item->AsCollection();
                 // A replace cannot change a linked folder's files: it is not searched inside.
                 const bool descend = sub && !(theReplaceMode && sub->AsFolderLink()) && sub->MatchesFilter(this) &&
@@ -622,6 +634,7 @@ bool CSearch::VisitItem(CElementData* item)
 {
     if (m_bRestart) {
         m_bRestart = false;
+        m_pRevisit = nullptr;
         m_pAnchor = item;
         m_nHits = m_nOccurrences = 0;
         g_pLastSearchHit = nullptr;
@@ -630,6 +643,9 @@ bool CSearch::VisitItem(CElementData* item)
             m_bNarrow = false;
             m_pRescanUntil = item;
         }
+    } else if (item == m_pRevisit) {
+        // Its first visit did the walk's bookkeeping (it may be the anchor).
+        m_pRevisit = nullptr;
     } else if (item == m_pAnchor) {
         m_stack.clear();
         m_pAnchor = nullptr;
@@ -647,7 +663,22 @@ bool CSearch::VisitItem(CElementData* item)
 void CSearch::ProcessItem(CElementData* item)
 {
     bool tested = false;
+    SetAborted(false);
+    // A test that a key press may cut short reports its files once it is complete.
+    m_bHoldReports = m_bMayPause && item->ReportsHitsPerFile();
+    m_heldReports.clear();
     const int e = TestItem(item, tested);
+    m_bHoldReports = false;
+    const bool cutShort = IsAborted() && m_bMayPause;
+    SetAborted(false);
+    if (cutShort) {
+        // Nothing of the cut test counts: the walk tests the item again.
+        m_heldReports.clear();
+        m_bItemCutShort = true;
+        return;
+    }
+    for (const int n : m_heldReports) AddOccurrences(n);
+    m_heldReports.clear();
     if (e == -2) return; // settled and counted without a test
     const bool hit = Combine(item, e);
     if ((m_nFlags & SF_WITHIN) && !item->HasState(State::SearchHit2)) return;
@@ -845,8 +876,14 @@ void CSearch::MapFlush()
 
 bool CSearch::IsEscapePending() { return SearchHost().keyPoll.Get().IsEscapePending(); }
 
+bool CSearch::IsKeyDownPending() { return m_bHoldReports && SearchHost().keyPoll.Get().IsKeyDownPending(); }
+
 void CSearch::AddOccurrences(int n)
 {
+    if (m_bHoldReports) {
+        m_heldReports.push_back(n);
+        return;
+    }
     MapAddBit(n > 0 ? 1 : 0);
     if (n > 0) {
         ++m_nHits;

@@ -93,6 +93,7 @@ public:
     void MapFlush();
     void AddOccurrences(int n) override;
     bool IsEscapePending() override;
+    bool IsKeyDownPending() override;
 
     uint16_t GetSearchType() const { return m_nFlags & SF_TYPE_MASK; }
     int GetMode() const { return m_nMode; }
@@ -178,6 +179,15 @@ private:
     uint16_t m_nLastParseFlags = 0;
     int m_nDepth = 0;
     uint32_t m_nVisited = 0;
+    // The walk of this slice may pause (it does not run to its end).
+    bool m_bMayPause = false;
+    // While a folder's files are tested: their reports wait until the test is complete.
+    bool m_bHoldReports = false;
+    std::vector<int> m_heldReports;
+    // A key press cut the current item's test short; the walk pauses before it.
+    bool m_bItemCutShort = false;
+    // The item cut short, visited again first when the walk resumes.
+    CElementData* m_pRevisit = nullptr;
 };
 
 // The text that tells the user what the search covers and which items it does not enter.

@@ -1,5 +1,6 @@
 #pragma once
-// What the search engine asks of the user interface: the key poll that ends a slice of a walk.
+// What the search engine asks of the user interface: the key poll that ends a slice of a walk
+// and cuts a folder's content search short.
 // Installed by the program (InstallProgramHosts); every method is a MAY.
 
 #include "platform/HostSlot.h"
@@ -16,6 +17,9 @@ public:
     virtual bool ShouldPause() { return false; }
     // MAY: whether Escape was pressed (a preparation walk stops); by default not.
     virtual bool IsEscapePending() { return false; }
+    // MAY: whether a key press waits to be handled (a folder's content search stops for it); by
+    // default none does.
+    virtual bool IsKeyDownPending() { return false; }
 };
 
 class CElementData;

@@ -1,6 +1,7 @@
 // Searches over folder links through the search engine: words inside files of folders that have
 // no items yet, the filter making items of the hits (kept by the record), file masks, kinds that
-// take files out of scope, Escape during the scan, and the reader of the files' text.
+// take files out of scope, Escape during the scan, a key press during the test of the files,
+// and the reader of the files' text.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "search/Search.h"
+#include "search/SearchHost.h"
 #include "support/ElementHosts.h"
 #include "support/RecordBytes.h"
 #include "topics/CollData.h"
@@ -330,6 +332,103 @@ TEST_F(FolderSearchTest, EscapeEndsTheScanAndLeavesThePartialTree)
     m_manager->DropScanTree(false);
     EXPECT_EQ(m_manager->SearchStep(&query, false), 1 + 6);
     m_manager->DropScanTree(false);
+}
+
+// A key press that waits while a folder's files are tested cuts the test short: the walk gives
+// way (pauses) and tests the folder again when it resumes, with the counts of a walk that was
+// never cut; the listing for a file mask stops for it too. A walk that runs to its end is not
+// cut.
+TEST_F(FolderSearchTest, AKeyPressCutsTheTestOfTheFilesShortAndTheResumedWalkTestsThemAgain)
+{
+    // Answers a key press at the n-th question only (every question from the first when n < 0).
+    class CKeyAtQuestion : public ISearchKeyPoll
+    {
+    public:
+        bool IsKeyDownPending() override { return ++asked == pressAt || pressAt < 0; }
+        int pressAt = 0;
+        int asked = 0;
+    };
+    class CMapCells : public ISearchMap
+    {
+    public:
+        void SetCellCount(int) override {}
+        void Reset(bool) override { cells = hits = 0; }
+        void AddCell(bool on) override { ++cells, hits += on ? 1 : 0; }
+        void Flush() override {}
+        int cells = 0, hits = 0;
+    };
+    constexpr int kTop = 12, kDeep = 6;
+    for (int i = 0; i < kTop; ++i)
+        Write(Path("f" + std::to_string(i) + ".txt"), i % 3 == 0 ? "a quince" : "a pear");
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0700), 0);
+    for (int i = 0; i < kDeep; ++i)
+        Write(Path("sub/d" + std::to_string(i) + ".txt"), "quince and quince");
+
+    struct Outcome {
+        int hits, occurrences, cells, cellHits;
+    };
+    CKeyAtQuestion poll;
+    CMapCells map;
+    SearchHost().keyPoll.Install(&poll);
+    // The walk as the Search dialog drives it: slices that may pause, until it ends.
+    auto walk = [&](const std::string& mask, int pressAt, int& askedInFirstSlice, bool& paused) {
+        Prepare(m_manager, "quince", true);
+        m_search->SetOwner(nullptr, &map);
+        m_search->SetFileMask(mask);
+        m_search->SetCountAll(true);
+        poll.pressAt = pressAt;
+        poll.asked = 0;
+        m_search->Restart();
+        m_search->Run(false);
+        askedInFirstSlice = poll.asked;
+        paused = m_search->IsRunning();
+        for (int slice = 0; slice < 10 && m_search->IsRunning(); ++slice)
+            m_search->Start(false, false);
+        EXPECT_FALSE(m_search->IsRunning());
+        return Outcome{m_search->GetHits(), m_search->GetOccurrences(), map.cells, map.hits};
+    };
+    int asked = 0;
+    bool paused = false;
+    const Outcome whole = walk("", 0, asked, paused);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(asked, kTop + kDeep) << "a question after each file";
+    EXPECT_EQ(whole.hits, kTop / 3 + kDeep);
+    EXPECT_EQ(whole.occurrences, kTop / 3 + 2 * kDeep);
+
+    struct Case {
+        const char* mask;
+        int pressAt;
+        int askedBeforeThePause; // the test stops at the key: nothing is tested after it
+    } cases[] = {
+        {"", 1, 1},          // after the first file
+        {"", 5, 5},
+        {"", kTop + 3, kTop + 3}, // inside the subfolder
+        {"*.txt", 1, 1},     // the listing asks at every eighth of its 15 entries (with "." and "..")
+        {"*.txt", 2, 2},     // after the first file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " key at " + std::to_string(c.pressAt));
+        const Outcome cut = walk(c.mask, c.pressAt, asked, paused);
+        EXPECT_TRUE(paused) << "the walk gave way to the key";
+        EXPECT_EQ(asked, c.askedBeforeThePause);
+        EXPECT_EQ(cut.hits, whole.hits);
+        EXPECT_EQ(cut.occurrences, whole.occurrences);
+        EXPECT_EQ(cut.cells, whole.cells) << "the files tested before the key are not shown twice";
+        EXPECT_EQ(cut.cellHits, whole.cellHits);
+        m_search->ApplyResults(true, false, false);
+        EXPECT_EQ(m_manager->GetChildCount(), 1 + kTop / 3) << "the hits of the top folder and the subfolder";
+        m_search.reset();
+        while (m_manager->GetChildCount() > 0)
+            m_manager->RemoveChildAt(0, true);
+    }
+
+    // A walk that must run to its end is never cut.
+    Prepare(m_manager, "quince", true);
+    poll.pressAt = -1;
+    poll.asked = 0;
+    EXPECT_EQ(Run(), whole.hits);
+    EXPECT_EQ(poll.asked, 0) << "no key is looked at";
+    SearchHost().keyPoll.Uninstall();
 }
 
 TEST(FileTextSearch, TheReaderTakesCarriageReturnsAndCommandBytesOut)

@@ -12,6 +12,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/AttachmentsHost.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "images/BmpFile.h"
@@ -48,6 +49,7 @@ protected:
         root = nullptr;
         host.root = nullptr;
         ElementsHost().selectorFiles.Uninstall();
+        AttachmentsHost().picturePrinter.Uninstall();
         DocumentHost().attachments.Uninstall();
         DocumentHost().pictures.Uninstall();
         TopicsHost().pictures.Uninstall();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "attachments/AttachmentsHost.h"
 #include "images/ImagePrint.h"
+#include "images/PictureLoader.h"
 #include "images/ImageViewState.h"
 #include "images/ImagesHost.h"
 #include "support/ScopedHost.h"
@@ -181,4 +183,57 @@ TEST_F(ImagePrintTest, TheItemPrintsItsPictureAcrossPagesAndStaysUnchanged)
     root->AppendChild(empty);
     EXPECT_TRUE(empty->Print(*job));
     EXPECT_TRUE(recorder.tiles.empty());
+}
+
+// An Attachment item's picture taller than the page prints as an image item's does: below the
+// heading, then on as many pages as it needs, each tile at the same place of the body and the
+// rows of the picture in turn.
+TEST_F(ImagePrintTest, AnAttachmentsPictureTallerThanThePagePrintsOverPagesBelowItsHeading)
+{
+    // The attachment tells a picture by its size, as the window code decodes it.
+    class CDecodingPictures final : public IAttachmentPictureHost
+    {
+    public:
+        std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& bytes, const std::string& kind) override
+        {
+            CDIBitmap bitmap;
+            if (!DecodePictureFile(bitmap, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), kind))
+                return nullptr;
+            auto picture = std::make_shared<CAttachmentPicture>();
+            picture->width = bitmap.GetDimensions().cx;
+            picture->height = bitmap.GetDimensions().cy;
+            return picture;
+        }
+    } pictures;
+    CScopedHost<IAttachmentPictureHost> decoding{AttachmentsHost().pictures, &pictures};
+    CTestPrintingHost printing;
+    printing.captions = true;
+    CScopedHost<IPrintingHost> captions{ElementsHost().printing, &printing};
+    environment.fitImageToPage = false;
+
+    const std::vector<BYTE> png = Png(100, 600); // 625 x 3750 device pixels at 600 / 96
+    auto* item = new CAttachmentData;
+    item->SetCaption("Tall");
+    root->AppendChild(item);
+    ASSERT_TRUE(item->AttachFileFromPath("/somewhere/tall.png", reinterpret_cast<const char*>(png.data()), png.size()));
+    item->GetAttachment()->SetShowAsImage(true, false);
+
+    auto job = Job(1500, 3000);
+    const int top = job->y;
+    EXPECT_TRUE(item->Print(*job));
+    EXPECT_GT(job->dc.Texts().size(), 0u) << "the heading";
+    ASSERT_EQ(recorder.tiles.size(), 2u);
+    EXPECT_EQ(job->GetPageCount(), 2);
+    const CTile& first = recorder.tiles[0];
+    const CTile& second = recorder.tiles[1];
+    EXPECT_EQ(first.page, 1);
+    EXPECT_EQ(second.page, 2);
+    EXPECT_GT(first.destination.top, top) << "below the heading";
+    EXPECT_EQ(first.destination.bottom, job->bottom) << "the first page's part reaches the body's bottom";
+    const LONG firstRows = LONG(float(first.destination.bottom - first.destination.top) / 6.25f);
+    EXPECT_TRUE(first.source == (RECT{0, 0, 100, firstRows}));
+    EXPECT_TRUE(second.source == (RECT{0, firstRows, 100, 600})) << "the rest of the rows on the next page";
+    EXPECT_EQ(second.destination.top, first.destination.top) << "at the same place of the body";
+    EXPECT_EQ(second.destination.bottom - second.destination.top, 3750 - (first.destination.bottom - first.destination.top));
+    EXPECT_EQ(second.destination.right - second.destination.left, 625);
 }

@@ -1,5 +1,6 @@
 // Items printed by the print engine into PDF files through the desktop's "Print to File", read
-// back with poppler's tools: a note over three pages, notes on a label sheet, a collapsed topic.
+// back with poppler's tools: a note over three pages, notes on a label sheet, a collapsed topic,
+// an attachment's picture taller than a page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,10 +12,21 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
 
+#include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
+#include "attachments/AttachmentsHost.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
+#include "images/Dib.h"
+#include "images/ImageCodecs.h"
+#include "images/ImagesHost.h"
+#include "images/ImagesInstall.h"
+#include "images/PictureLoader.h"
+#include "images/ui/DibDraw.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintJob.h"
@@ -250,6 +262,110 @@ TEST_F(ItemsToPdf, ACollapsedTopicPrintsItsHeadingAndSummaryAndLeavesNoSummaryBe
     ASSERT_EQ(topic->GetChildCount(1), 2);
     EXPECT_EQ(topic->GetChild(0, 1)->GetCaption(), "Alpha");
     EXPECT_EQ(topic->GetChild(1, 1)->GetCaption(), "Beta");
+}
+
+// The picture of an Attachment item taller than the page: its upper rows print below the heading
+// on the first page, the rest on the second, at the same place of the body; read back, the two
+// parts are one picture of its height, the red upper half and the blue lower half where they
+// belong.
+TEST_F(ItemsToPdf, AnAttachmentsPictureTallerThanAPagePrintsItsRowsOverTwoPages)
+{
+    // Pictures decode and tiles draw as the images folder's window code does.
+    class CPdfPictures final : public IAttachmentPictureHost, public IImagesEnvironment
+    {
+    public:
+        std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& bytes, const std::string& kind) override
+        {
+            CDIBitmap bitmap;
+            if (!DecodePictureFile(bitmap, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), kind))
+                return nullptr;
+            auto picture = std::make_shared<CAttachmentPicture>();
+            picture->width = bitmap.GetDimensions().cx;
+            picture->height = bitmap.GetDimensions().cy;
+            return picture;
+        }
+        void DrawPrintedTile(CPrintContext& context, const CDIBitmap& bitmap, const RECT& destination,
+                             const RECT& source) override
+        {
+            if (wxDC* dc = context.GetWxDC())
+                DrawDib(bitmap, *dc, destination, source);
+        }
+    } pictures;
+    RegisterAttachments();
+    RegisterAttachmentItems();
+    InstallImages();
+    AttachmentsHost().pictures.Install(&pictures);
+    ImagesHost().environment.Install(&pictures);
+
+    // 200 x 1200 pixels: 12.5 inches tall where a pixel prints as large as on a 96 dpi screen.
+    constexpr LONG kWidth = 200, kHeight = 1200;
+    CDIBitmap bitmap;
+    ASSERT_TRUE(bitmap.Create(kWidth, kHeight, 24));
+    bitmap.FillRect(RECT{0, 0, kWidth, kHeight / 2}, RGB(255, 0, 0));
+    bitmap.FillRect(RECT{0, kHeight / 2, kWidth, kHeight}, RGB(0, 0, 255));
+    std::vector<BYTE> png;
+    ASSERT_TRUE(WriteDibAsPng(bitmap, png));
+    auto* item = new CAttachmentData;
+    item->SetCaption("Tower");
+    ASSERT_EQ(root.AppendChild(item), INSERT_OK);
+    ASSERT_TRUE(item->AttachFileFromPath("/somewhere/tower.png", png.data(), png.size()));
+    item->GetAttachment()->SetShowAsImage(true, false);
+
+    CPrintEnvironment& e = ToFile(3);
+    e.printCaptions = true;
+    e.fitImageToPage = false;
+    CPrintJob job(&e);
+    ASSERT_TRUE(job.StartJob("Tower", false));
+    EXPECT_TRUE(item->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    AttachmentsHost().pictures.Uninstall();
+    AttachmentsHost().picturePrinter.Uninstall();
+    ImagesHost().environment.Uninstall();
+
+    ASSERT_EQ(PdfPages(Pdf()), 2);
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
+    const PdfWord* heading = FindWord(words, "Tower");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->page, 1);
+    // The pictures of each page, as drawn (scaled to the printer's pixels).
+    const std::string folder = m_scratch.Path() + "parts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && pdfimages -png '" + Pdf() + "' '" + folder + "/p'").c_str()), 0);
+    const std::string list = CommandOutput("pdfimages -list '" + Pdf() + "'");
+    std::vector<int> pages;
+    static const std::regex row(R"(^\s*(\d+)\s+\d+\s+image\s)");
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row))
+            pages.push_back(std::stoi(m[1]));
+    }
+    ASSERT_EQ(pages, (std::vector<int>{1, 2})) << list;
+    static const bool handlers = (wxInitAllImageHandlers(), true);
+    (void)handlers;
+    wxLogNull quiet; // a file that does not load fails the test, it shows no message
+    wxImage first, second;
+    ASSERT_TRUE(first.LoadFile(folder + "/p-000.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(second.LoadFile(folder + "/p-001.png", wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(first.GetWidth(), second.GetWidth()) << "the picture's whole width on each page";
+    const double scale = double(first.GetWidth()) / kWidth;
+    EXPECT_NEAR(first.GetHeight() + second.GetHeight(), kHeight * scale, 2) << "every row printed once";
+    EXPECT_GT(first.GetHeight(), second.GetHeight()) << "the first page holds the most rows";
+    auto isRed = [](const wxImage& image, int y) {
+        return image.GetRed(image.GetWidth() / 2, y) > 200 && image.GetBlue(image.GetWidth() / 2, y) < 60;
+    };
+    auto isBlue = [](const wxImage& image, int y) {
+        return image.GetBlue(image.GetWidth() / 2, y) > 200 && image.GetRed(image.GetWidth() / 2, y) < 60;
+    };
+    EXPECT_TRUE(isRed(first, 0));
+    // The half-way row falls on the first page at its share of the picture's height (the
+    // picture is kept as JPEG: colours blend within 16 rows of it).
+    const int middle = int(kHeight / 2 * scale), blend = int(16 * scale);
+    ASSERT_LT(middle + blend, first.GetHeight());
+    EXPECT_TRUE(isRed(first, middle - blend));
+    EXPECT_TRUE(isBlue(first, middle + blend));
+    EXPECT_TRUE(isBlue(first, first.GetHeight() - 1));
+    EXPECT_TRUE(isBlue(second, 0));
+    EXPECT_TRUE(isBlue(second, second.GetHeight() - 1));
 }
 
 } // namespace
