@@ -1,0 +1,78 @@
+#pragma once
+// The Datebook kind of the handheld tables: its desktop file (tags 0x44420100 and 0x44420101,
+// the latter with a sequence number after each record; 15 typed fields a record, the last the
+// repeat event), its archive form and record equality.
+
+#include "sync/CDKTable.h"
+
+class CCDKDateRecord : public CCDKRecord
+{
+    KV_DECLARE_SERIAL(CCDKDateRecord)
+public:
+    CCDKDateRecord();
+    explicit CCDKDateRecord(std::unique_ptr<CDateRecord> record);
+
+    void Serialize(CArchive& ar) override;
+    std::unique_ptr<CCDKRecord> Clone() const override;
+    uint32_t GetRecordId() const override;
+    void SetRecordId(uint32_t id) override;
+    uint32_t GetStatus() const override;
+    void SetStatus(uint32_t status) override;
+    uint32_t GetPosition() const override;
+    void SetPosition(uint32_t position) override;
+    bool IsSameAs(const CCDKRecord& other) const override;
+    // The sequence number is the record's task word.
+    int32_t GetSequenceNumber() const override;
+    void SetSequenceNumber(int32_t number) override;
+
+    // Null when the record wraps no date record.
+    CDateRecord* GetDateRecord();
+    const CDateRecord* GetDateRecord() const;
+    // The class kind the file's class tag announced (0 none, 1-6, 7 an unknown class).
+    int32_t GetClassKind() const { return m_nClassKind; }
+    void SetClassKind(int32_t kind) { m_nClassKind = kind; }
+
+private:
+    int32_t m_nClassKind = 0;
+};
+
+class CCDKDateTable : public CCDKTable
+{
+    KV_DECLARE_SERIAL(CCDKDateTable)
+public:
+    static constexpr int kFields = 15;
+    static constexpr size_t kTextSize = 512;
+
+    CCDKDateTable();
+
+    void Serialize(CArchive& ar) override;
+    int ReadFromFile(const std::string& path) override;
+    // A version above 0x44420101 is written as 0x44420101.
+    int WriteToFile(const std::string& path, uint32_t version) override;
+    int AddCustomRecord(std::unique_ptr<CPCustomRecord> record) override;
+    std::unique_ptr<CCDKTable> Clone() const override;
+    std::string GetKindName() const override { return "date"; }
+
+    const std::string& GetTableText() const { return m_strText; }
+    void SetTableText(std::string_view text);
+    const CSchema& GetSchema() const { return m_schema; }
+    int GetSkippedIdCount() const { return int(m_skippedIds.size()); }
+    uint32_t GetSkippedId(int index) const;
+    // Appends a copy of the date record; 0.
+    int AddDateRecordCopy(const CDateRecord& record);
+
+private:
+    int ReadRecordsBlock();
+    int ReadRecord(CDateRecord& record, int32_t& classKind, bool& failed);
+    int ReadIntField(int32_t& value);
+    int ReadStringField(CPString& text);
+    int ReadRepeatEvent(CDateRecord& record, int32_t& classKind, bool& failed);
+    int WriteRecordsBlock();
+    int WriteRecord(const CCDKDateRecord& record);
+    int WriteRepeatEvent(const CDateRecord& record);
+
+    std::string m_strText;
+    CSchema m_schema;
+    CSerializeRepeatInfo m_repeatInfo;
+    std::vector<uint32_t> m_skippedIds;
+};
