@@ -111,8 +111,8 @@ int FillAddress(CAddressRecord& address, CDatabaseData& database, CRecordData& r
     address.SetTitle(CellText(columns.title, cell));
     address.SetCompany(CellText(columns.company, cell));
     for (int n = 0; n < kPhones; ++n) {
-        address.SetPhoneLabel(n + 1, std::max(0, ListIndex(columns.phoneTypes[size_t(n)], cell)));
-        address.SetPhone(n + 1, CellText(columns.phones[size_t(n)], cell));
+        address.SetPhoneLabel(n, std::max(0, ListIndex(columns.phoneTypes[size_t(n)], cell)));
+        address.SetPhone(n, CellText(columns.phones[size_t(n)], cell));
     }
     address.SetAddress(CellText(columns.places[0], cell));
     address.SetCity(CellText(columns.places[1], cell));
@@ -121,7 +121,7 @@ int FillAddress(CAddressRecord& address, CDatabaseData& database, CRecordData& r
     address.SetCountry(CellText(columns.places[4], cell));
     address.SetNote(CellText(columns.places[5], cell));
     for (int n = 0; n < kCustoms; ++n)
-        address.SetCustom(n + 1, CellText(columns.customs[size_t(n)], cell));
+        address.SetCustom(n, CellText(columns.customs[size_t(n)], cell));
     address.SetPrivate(ListIndex(columns.privateFlag, cell) == 1);
     address.SetDisplayPhone(std::uint32_t(std::max(0, ListIndex(columns.displayPhone, cell)) + 1));
     int categoryIndex = 0;
@@ -178,8 +178,8 @@ void WriteAddresses(CDatabaseData& database, CAddressColumns& columns, const std
         fill(columns.company).Add(cell, a.GetCompany());
         for (int n = 0; n < kPhones; ++n) {
             CColumnData* labels = columns.phoneTypes[size_t(n)];
-            fill(labels).Add(cell, ListText(labels, a.GetPhoneLabel(n + 1)));
-            fill(columns.phones[size_t(n)]).Add(cell, a.GetPhone(n + 1));
+            fill(labels).Add(cell, ListText(labels, a.GetPhoneLabel(n)));
+            fill(columns.phones[size_t(n)]).Add(cell, a.GetPhone(n));
         }
         fill(columns.places[0]).Add(cell, a.GetAddress());
         fill(columns.places[1]).Add(cell, a.GetCity());
@@ -188,7 +188,7 @@ void WriteAddresses(CDatabaseData& database, CAddressColumns& columns, const std
         fill(columns.places[4]).Add(cell, a.GetCountry());
         fill(columns.places[5]).Add(cell, a.GetNote());
         for (int n = 0; n < kCustoms; ++n)
-            fill(columns.customs[size_t(n)]).Add(cell, a.GetCustom(n + 1));
+            fill(columns.customs[size_t(n)]).Add(cell, a.GetCustom(n));
         fill(columns.privateFlag).Add(cell, ListText(columns.privateFlag, a.IsPrivate() ? 1 : 0));
         fill(columns.displayPhone).Add(cell, ListText(columns.displayPhone, int(a.GetDisplayPhone()) - 1));
         const CPCategory* category = categories ? categories->GetByIndex(a.GetCategory()) : nullptr;
@@ -327,7 +327,7 @@ int CCDKAddrTable::ApplyToElement(CElementData* element)
     if (addresses.size() > size_t(kMaxDatabaseRecords))
         return -5;
 
-    database->DeleteAllRecords();
+    database->RemoveAllRecords(true);
     columns.category->GetDefaultProperty().SetListValues(CategoryNames(GetCategoryMgr()), true);
     if (!addresses.empty() && !database->AddRecords(int(addresses.size()), false))
         return -5;

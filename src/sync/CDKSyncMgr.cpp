@@ -56,6 +56,8 @@ std::string BackupPathOf(const std::string& path)
     return path + ".BAK";
 }
 
+CCDKSyncMgr::CCDKSyncMgr(std::uint8_t flag) : m_flag(flag) {}
+
 CCDKSyncMgr::~CCDKSyncMgr() = default;
 
 void CCDKSyncMgr::SetLocalTable(std::unique_ptr<CCDKTable> table) { m_localTable = std::move(table); }

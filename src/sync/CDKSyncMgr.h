@@ -24,7 +24,7 @@ std::string BackupPathOf(const std::string& path);
 
 class CCDKSyncMgr {
 public:
-    explicit CCDKSyncMgr(std::uint8_t flag) : m_flag(flag) {}
+    explicit CCDKSyncMgr(std::uint8_t flag);
     virtual ~CCDKSyncMgr();
     CCDKSyncMgr(const CCDKSyncMgr&) = delete;
     CCDKSyncMgr& operator=(const CCDKSyncMgr&) = delete;
