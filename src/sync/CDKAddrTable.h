@@ -4,6 +4,8 @@
 
 #include "sync/CDKTable.h"
 
+struct CAddrFieldRef;
+
 class CCDKAddrRecord : public CCDKRecord
 {
     KV_DECLARE_SERIAL(CCDKAddrRecord)
@@ -63,6 +65,7 @@ public:
     int AddAddressRecordCopy(const CAddressRecord& record);
 
 private:
+    static CAddrFieldRef FieldAt(CAddressRecord& record, int index);
     int ReadTableText();
     int ReadRecordsBlock();
     int ReadIntField(int index, int32_t& value);

@@ -75,12 +75,13 @@ public:
 
 private:
     int ReadRecordsBlock();
-    int ReadRecord(CDateRecord& record, int32_t& classKind, bool& failed);
+    // tolerated: the record fails alone and reading may go on with the next one.
+    int ReadRecord(CDateRecord& record, int fields, int32_t& classKind, bool& tolerated);
     int ReadIntField(int32_t& value);
-    int ReadStringField(CPString& text);
-    int ReadRepeatEvent(CDateRecord& record, int32_t& classKind, bool& failed);
+    int ReadStringField(int index, CPString& text, bool& tolerated);
+    int ReadRepeatEvent(CDateRecord& record, int32_t& classKind, bool& tolerated, bool& failsAtEnd);
     int WriteRecordsBlock();
-    int WriteRecord(const CCDKDateRecord& record);
+    int WriteRecord(const CDateRecord& record);
     int WriteRepeatEvent(const CDateRecord& record);
 
     std::string m_strText;

@@ -143,6 +143,12 @@ public:
     const std::string& GetFilePath() const { return m_strFilePath; }
     bool IsFileOpen() const { return m_file.IsOpen(); }
 
+    // The table map being read on this thread: every table read records it, so that a map can
+    // refuse a reference to a table that another owner read.
+    static const void* LoadingOwner();
+    static void SetLoadingOwner(const void* owner);
+    const void* GetLoadedBy() const { return m_pLoadedBy; }
+
 protected:
     // The table part of a copy: records, path, tag and categories.
     void CopyTableInto(CCDKTable& copy) const;
@@ -211,6 +217,7 @@ private:
     int FlushWriteBuffer();
 
     CFile m_file;
+    const void* m_pLoadedBy = nullptr;
     bool m_writing = false;
     int m_firstWriteError = 0;
     std::vector<uint8_t> m_buffer;

@@ -96,8 +96,7 @@ int CPCategoryMgr::GetCount() const
 
 // ---- CPCustomRecord -----------------------------------------------------------------------------
 
-size_t CPCustomRecord::AddCarriageReturnsLimited(std::string_view source, std::string& dest, size_t count,
-                                                 size_t limit) const
+size_t CopyAddingCarriageReturns(std::string_view source, std::string& dest, size_t count, size_t limit)
 {
     count = std::min(count, source.size());
     dest.clear();
@@ -106,30 +105,41 @@ size_t CPCustomRecord::AddCarriageReturnsLimited(std::string_view source, std::s
         return dest.size();
     }
     for (size_t i = 0; i < count; ++i) {
-        const char c = source[i];
-        if (c == '\n') {
-            if (dest.size() + 2 > limit) break;
-            dest += '\r';
-        } else if (dest.size() + 1 > limit) {
-            break;
-        }
-        dest += c;
+        const size_t need = source[i] == '\n' ? 2 : 1;
+        if (dest.size() + need > limit) break;
+        if (source[i] == '\n') dest += '\r';
+        dest += source[i];
     }
     return dest.size();
 }
 
+size_t CopyDroppingCarriageReturns(std::string& dest, std::string_view source, size_t count)
+{
+    count = std::min(count, source.size());
+    dest.clear();
+    if (source.substr(0, count).find('\n') == std::string_view::npos) {
+        dest.assign(source.substr(0, count));
+        return dest.size() + 1;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (source[i] != '\r') dest += source[i];
+    return dest.size() + 1;
+}
+
+size_t CPCustomRecord::AddCarriageReturnsLimited(std::string_view source, std::string& dest, size_t count,
+                                                 size_t limit) const
+{
+    return CopyAddingCarriageReturns(source, dest, count, limit);
+}
+
 size_t CPCustomRecord::AddCarriageReturns(std::string_view source, std::string& dest, size_t count) const
 {
-    return AddCarriageReturnsLimited(source, dest, count, SIZE_MAX);
+    return CopyAddingCarriageReturns(source, dest, count, SIZE_MAX);
 }
 
 size_t CPCustomRecord::RemoveCarriageReturns(std::string& dest, std::string_view source, size_t count) const
 {
-    count = std::min(count, source.size());
-    dest.clear();
-    for (size_t i = 0; i < count; ++i)
-        if (source[i] != '\r') dest += source[i];
-    return dest.size() + 1;
+    return CopyDroppingCarriageReturns(dest, source, count);
 }
 
 time_t CPCustomRecord::PackedDateToTime(uint16_t packed) const

@@ -13,6 +13,13 @@
 
 using CPString = std::string;
 
+// Copies at most count characters of source into dest with a CR before each LF, stopping before
+// limit characters would be passed; the characters written. The CR copy below drops each CR and
+// answers the length plus one. Both apply only when the source holds an LF (copied unchanged
+// otherwise).
+size_t CopyAddingCarriageReturns(std::string_view source, std::string& dest, size_t count, size_t limit);
+size_t CopyDroppingCarriageReturns(std::string& dest, std::string_view source, size_t count);
+
 class CPCategory
 {
 public:
@@ -90,12 +97,9 @@ public:
     virtual ~CPCustomRecord() = default;
     virtual void Reset() = 0;
 
-    // Copies at most count characters of source into dest, a CR before each LF, and stops before
-    // limit characters are written; the characters written. Without an LF the text is copied as
-    // it stands.
+    // CopyAddingCarriageReturns and CopyDroppingCarriageReturns.
     virtual size_t AddCarriageReturnsLimited(std::string_view source, std::string& dest, size_t count, size_t limit) const;
     virtual size_t AddCarriageReturns(std::string_view source, std::string& dest, size_t count) const;
-    // Copies count characters of source dropping every CR; the length plus one.
     virtual size_t RemoveCarriageReturns(std::string& dest, std::string_view source, size_t count) const;
     // The handheld's packed date (years since 1904 << 9 | month << 5 | day) and local midnight.
     virtual time_t PackedDateToTime(uint16_t packed) const;
@@ -188,6 +192,10 @@ public:
     bool GetStatusBit04() const { return (m_dwStatus & kStatusBit04) != 0; }
 
 private:
+    // The codec stores fields as they come, without the setters' checks and marks.
+    friend class CCDKAddrTable;
+    friend class CCDKAddrRecord;
+
     int SetText(CPString& field, std::string_view text);
     void SetStatusBit(uint32_t bit, bool on);
 
