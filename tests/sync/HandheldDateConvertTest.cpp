@@ -392,9 +392,11 @@ TEST_F(HandheldCalendarTest, ARefusedImportLeavesTheCalendarAsItWas)
 
 TEST_F(HandheldCalendarTest, AnIncompatibleCalendarIsNotExportedWithoutTheConversion)
 {
+    // Weekly on Mondays from a Friday.
     CTask* odd = NewTask("Odd", At(19, 6, 2026, 9), At(19, 6, 2026, 10));
-    odd->SetRecurrence(Rule(5, 1, 0));
-    calendar->AddTask(odd, false);
+    odd->SetRecurrence(Rule(RK_WEEKS, 1, 1u << 1));
+    // Tasks come in so from older files; the editing of the calendar refuses them.
+    ASSERT_TRUE(calendar->GetTaskList().InsertSorted(odd));
     CCDKDateTable table;
     EXPECT_EQ(table.FillFromElement(calendar, nullptr, false), -5);
     ASSERT_EQ(shown.size(), 1u);

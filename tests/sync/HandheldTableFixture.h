@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "calendar/CalData.h"
+#include "commands/TestCommandSelector.h"
 #include "calendar/CalDataTask.h"
 #include "sync/CDKAddrTable.h"
 #include "sync/CDKDateTable.h"
@@ -28,9 +29,11 @@ protected:
         g_pHandheldAddressBook = nullptr;
         g_pHandheldCalendar = nullptr;
         SetAutoConvertToPP(true);
+        m_selector = std::make_unique<CInstalledTestSelector>();
     }
     void TearDown() override
     {
+        m_selector.reset();
         g_pHandheldAddressBook = nullptr;
         g_pHandheldCalendar = nullptr;
         SetAutoConvertToPP(true);
@@ -115,6 +118,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<CInstalledTestSelector> m_selector;
     std::string m_tz;
     bool m_hadTz = false;
 };
