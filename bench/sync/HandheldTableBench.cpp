@@ -17,6 +17,7 @@
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
+#include "commands/CommandsHost.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseInstall.h"
@@ -34,6 +35,22 @@ namespace fs = std::filesystem;
 
 constexpr int kAddresses = 10000;
 constexpr int kTasks = 20000;
+
+// The main window's selector, which the insertion of a new item asks: no lines, no editing.
+class CBenchSelector final : public ICommandSelector
+{
+public:
+    std::vector<CElementData*> GetSelectedItems() override { return {}; }
+    bool IsEditingInPlace() override { return false; }
+    void EndEdit() override {}
+    void BeginEdit() override {}
+    void ClearSelection() override {}
+    void RemoveFromSelection(CElementData*) override {}
+    void DeleteSelection(int) override {}
+    bool CopySelection(int) override { return false; }
+    bool CutSelection(int) override { return false; }
+    void BeginCaptionEdit(CElementData*) override {}
+};
 
 std::string g_user = "Bench";
 std::string g_addrFile;
@@ -124,6 +141,8 @@ int main(int argc, char** argv)
     InstallDatabase();
     InstallSync();
     RegisterCalendars();
+    CBenchSelector selector;
+    CommandsHost().selector.Install(&selector);
     char pattern[] = "/tmp/kv-handheld-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 3;
     const std::string folder = pattern;
@@ -148,6 +167,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete root;
+    CommandsHost().selector.Install(nullptr);
     fs::remove_all(folder);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/InsertCommands.h"
@@ -16,6 +17,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "sync/CDKAddrTable.h"
+#include "sync/CDKRecordIndex.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -100,11 +102,9 @@ std::string ListText(const CColumnData* column, int index)
     return index >= 0 && index < format.GetListCount() ? format.GetListItem(index) : std::string();
 }
 
-int FillAddress(CAddressRecord& address, CDatabaseData& database, CRecordData& record, const CPCategoryMgr* categories)
+void FillAddress(CAddressRecord& address, const CAddressColumns& columns, CRecordData& record,
+                 const CPCategoryMgr* categories)
 {
-    CAddressColumns columns;
-    if (const int code = columns.Find(database, false))
-        return code;
     const int cell = record.GetCellIndex();
     address.SetLastName(CellText(columns.lastName, cell));
     address.SetFirstName(CellText(columns.firstName, cell));
@@ -133,7 +133,6 @@ int FillAddress(CAddressRecord& address, CDatabaseData& database, CRecordData& r
     address.SetID(record.GetHandheldValue1());
     address.SetStatus(0);
     address.SetPosition(kLastPosition);
-    return 0;
 }
 
 // The texts of one column's cells in a block store.
@@ -162,12 +161,15 @@ void WriteAddresses(CDatabaseData& database, CAddressColumns& columns, const std
                     const std::vector<const CAddressRecord*>& addresses, const CPCategoryMgr* categories)
 {
     std::vector<CColumnTexts> fills;
-    auto fill = [&fills](CColumnData* column) -> CColumnTexts& {
-        for (CColumnTexts& f : fills)
-            if (f.column == column)
-                return f;
-        fills.push_back({column, {}, {}});
-        return fills.back();
+    std::unordered_map<CColumnData*, std::size_t> fillOf;
+    auto fill = [&](CColumnData* column) -> CColumnTexts& {
+        const auto [at, added] = fillOf.emplace(column, fills.size());
+        if (added) {
+            fills.push_back({column, {}, {}});
+            fills.back().cells.reserve(cells.size());
+            fills.back().texts.reserve(cells.size());
+        }
+        return fills[at->second];
     };
     for (size_t k = 0; k < cells.size(); ++k) {
         const CAddressRecord& a = *addresses[k];
@@ -235,7 +237,11 @@ int CCDKAddrRecord::FromElementItem(CObject* item, CCDKTable* table)
     CDatabaseData* database = record ? record->GetDatabase() : nullptr;
     if (!database)
         return -2;
-    return FillAddress(*address, *database, *record, table ? table->GetCategoryMgr() : nullptr);
+    CAddressColumns columns;
+    if (const int code = columns.Find(*database, false))
+        return code;
+    FillAddress(*address, columns, *record, table ? table->GetCategoryMgr() : nullptr);
+    return 0;
 }
 
 int CCDKAddrRecord::ToElementItem(CObject* item, CCDKTable* table)
@@ -270,29 +276,36 @@ int CCDKAddrTable::FillFromElement(CElementData* element, const CCDKTable* previ
     if (!IsInTree(database))
         return -4;
     RemoveAllRecords();
-    const auto* before = dynamic_cast<const CCDKAddrTable*>(previous);
-    if (before) {
-        if (const CPCategoryMgr* categories = before->GetCategoryMgr())
+    const auto* previousAddresses = dynamic_cast<const CCDKAddrTable*>(previous);
+    if (previousAddresses) {
+        if (const CPCategoryMgr* categories = previousAddresses->GetCategoryMgr())
             SetCategoryMgr(std::make_unique<CPCategoryMgr>(*categories));
-        SetTableText(before->GetTableText());
+        SetTableText(previousAddresses->GetTableText());
     }
-    // A pending edit of the grid is stored first.
-    for (int i = 0; i < database->GetColumnCount(); ++i)
-        database->GetColumn(i)->CommitPendingEdit();
+    // A pending edit is stored first.
+    if (CElementData::CurrentElement)
+        CElementData::CurrentElement->CommitPendingEdit();
+    // A layout that lacks a column converts no record.
+    CAddressColumns columns;
+    if (columns.Find(*database, false) != 0)
+        return 0;
     const int count = database->GetRecordCount();
     m_records.reserve(size_t(count));
+    const CCDKRecordIndex previousRecords(previous);
     for (int i = 0; i < count; ++i) {
         CRecordData* row = database->GetRecord(i);
         if (!row)
             continue;
         std::unique_ptr<CCDKRecord> made;
-        if (previous)
-            if (const CCDKRecord* old = previous->FindRecordById(row->GetHandheldValue1()))
-                made = old->Clone();
-        if (!made || !dynamic_cast<CCDKAddrRecord*>(made.get()))
+        if (const CCDKRecord* old = previousRecords.Find(row->GetHandheldValue1()))
+            made = old->Clone();
+        auto* address = made ? dynamic_cast<CCDKAddrRecord*>(made.get()) : nullptr;
+        if (!address || !address->GetAddressRecord()) {
             made = std::make_unique<CCDKAddrRecord>();
-        if (made->FromElementItem(row, this) == 0)
-            AppendRecord(std::move(made));
+            address = static_cast<CCDKAddrRecord*>(made.get());
+        }
+        FillAddress(*address->GetAddressRecord(), columns, *row, GetCategoryMgr());
+        AppendRecord(std::move(made));
     }
     return 0;
 }

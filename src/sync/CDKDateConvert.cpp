@@ -17,6 +17,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "sync/CDKDateTable.h"
+#include "sync/CDKRecordIndex.h"
 #include "sync/LinearTree.h"
 #include "topics/CollData.h"
 
@@ -376,15 +377,15 @@ int CCDKDateTable::FillFromElement(CElementData* element, const CCDKTable* previ
     for (int i = 0; i < diary.GetSize(); ++i)
         visit.push_back(diary.GetAt(i)->GetTask());
     m_records.reserve(visit.size());
+    const CCDKRecordIndex previousRecords(previous);
     std::uint32_t sequence = 0;
     for (CTask* task : visit) {
         task->SetHandheldPosition(++sequence);
         if (task->IsEmpty())
             continue;
         std::unique_ptr<CCDKRecord> made;
-        if (previous)
-            if (const CCDKRecord* old = previous->FindRecordById(task->GetHandheldId()))
-                made = old->Clone();
+        if (const CCDKRecord* old = previousRecords.Find(task->GetHandheldId()))
+            made = old->Clone();
         if (!made || !dynamic_cast<CCDKDateRecord*>(made.get()))
             made = std::make_unique<CCDKDateRecord>();
         if (made->FromElementItem(task, this) == 0)

@@ -571,7 +571,7 @@ std::uint32_t RunConduitCommand(const CConduitRequest& request, bool runAllowed)
     case KVP_CMD_EXIT:
         TraceOut("KVP exit\n");
         return ConduitReply::Failed;
-    // The Address Book and Datebook exchanges are not built: their steps answer 4.
+    // The gates of the Address Book and Datebook are not built: their steps answer 4.
     case KVP_CMD_DATEBOOK_SYNC1:
     case KVP_CMD_DATEBOOK_SYNC2:
     case KVP_CMD_ADDRBOOK_SYNC2:
