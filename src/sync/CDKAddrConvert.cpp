@@ -323,9 +323,11 @@ int CCDKAddrTable::ApplyToElement(CElementData* element)
         return -3;
     // Everything that can fail is settled before the first record goes: the layout, the kind of
     // every record and the room for them.
+    CColumnData* category = ColumnOf(*database, "Category");
+    if (!category || category->GetKind() != FK_LIST)
+        return -4;
     CAddressColumns columns;
-    if (const int code = columns.Find(*database, true))
-        return code;
+    const bool layoutWhole = columns.Find(*database, true) == 0;
     std::vector<const CAddressRecord*> addresses;
     addresses.reserve(m_records.size());
     for (const auto& record : m_records) {
@@ -337,11 +339,13 @@ int CCDKAddrTable::ApplyToElement(CElementData* element)
             return -6;
         addresses.push_back(address);
     }
+    if (!addresses.empty() && !layoutWhole)
+        return -6;  // no record could be written
     if (addresses.size() > size_t(kMaxDatabaseRecords))
         return -5;
 
     database->RemoveAllRecords(true);
-    columns.category->GetDefaultProperty().SetListValues(CategoryNames(GetCategoryMgr()), true);
+    category->GetDefaultProperty().SetListValues(CategoryNames(GetCategoryMgr()), true);
     if (!addresses.empty() && !database->AddRecords(int(addresses.size()), false))
         return -5;
     std::vector<int> cells;

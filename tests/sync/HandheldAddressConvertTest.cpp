@@ -190,9 +190,13 @@ TEST_F(HandheldAddressTest, ARefusedImportLeavesTheDatabaseAsItWas)
     EXPECT_EQ(Cell(database, 0, "Last Name"), "Kept");
     EXPECT_EQ(database->GetRecord(0)->GetHandheldValue1(), 9u);
 
-    // A layout without its "Category" column.
+    // A layout without a column the records need, then without its "Category" column.
     CCDKAddrTable sound;
     ASSERT_EQ(sound.AddCustomRecord(Record(1, "New one")), 0);
+    database->RemoveChild(database->FindColumnByCaption("City"), true);
+    EXPECT_EQ(sound.ApplyToElement(database), -6);
+    ASSERT_EQ(database->GetRecordCount(), 1);
+    EXPECT_EQ(Cell(database, 0, "Last Name"), "Kept");
     database->RemoveChild(database->FindColumnByCaption("Category"), true);
     EXPECT_EQ(sound.ApplyToElement(database), -4);
     ASSERT_EQ(database->GetRecordCount(), 1);
