@@ -7,6 +7,7 @@
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
+#include "sync/CDKSyncInfo.h"
 #include "sync/ConduitCommands.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
@@ -46,6 +47,7 @@ void InstallSync()
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
     RegisterWorkgroupSyncBases();
     RegisterHandheldFiles();
+    RegisterHandheldTables();
     static CWorkgroupStarts starts;
     AppHost().workgroups.Install(&starts);
     static CWorkgroupTransfers transfers;
