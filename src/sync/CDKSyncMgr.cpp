@@ -219,10 +219,15 @@ std::uint32_t CCDKSyncMgr::Export(const std::string& kind, const std::string& us
         return kFailed;
     if (!FindElement(kind, false))
         return kDone;
-    ReadCurrentTable(*user);
+    // Without a desktop file or backup the records go as they are, all of them added; a file
+    // that is there but cannot be read whole fails the step: marks made against part of the
+    // backup would send records the handheld has as new ones.
+    if (ReadCurrentTable(*user) != 0 && CurrentFileExists(*user))
+        return kFailed;
     if (BuildLocalTable() != 0)
         return kFailed;
-    ReadBackupTable(*user);
+    if (ReadBackupTable(*user) != 0 && BackupFileExists(*user))
+        return kFailed;
     if (MarkChanges() != 0 || WriteLocalTable(*user) != 0)
         return kFailed;
     return kDone;

@@ -129,6 +129,25 @@ TEST_F(HandheldSyncTest, AnExportIsMarkedAgainstTheBackupFile)
     EXPECT_EQ(Bytes(BackupPathOf(m_addr)), backup);
 }
 
+TEST_F(HandheldSyncTest, ADamagedDesktopOrBackupFileFailsTheExport)
+{
+    CDatabaseData* database = AddressBook();
+    AddRow(database, {{"Last Name", "Adams"}}, 1);
+    AddRow(database, {{"Last Name", "Baker"}}, 2);
+    ASSERT_EQ(Export("addr"), 2u);
+    fs::copy_file(m_addr, BackupPathOf(m_addr));
+    fs::resize_file(BackupPathOf(m_addr), fs::file_size(m_addr) - 3);
+    const std::string written = Bytes(m_addr);
+    EXPECT_EQ(Export("addr"), 4u) << "a backup read in part";
+    EXPECT_EQ(Bytes(m_addr), written);
+
+    fs::remove(BackupPathOf(m_addr));
+    fs::resize_file(m_addr, fs::file_size(m_addr) - 3);
+    const std::string damaged = Bytes(m_addr);
+    EXPECT_EQ(Export("addr"), 4u) << "a desktop file read in part";
+    EXPECT_EQ(Bytes(m_addr), damaged);
+}
+
 TEST_F(HandheldSyncTest, ImportsOfAnUnknownUserOrAMissingFileFail)
 {
     CDatabaseData* database = AddressBook();
