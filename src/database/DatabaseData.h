@@ -415,6 +415,9 @@ public:
     // Pairs (on) or unpairs (off) the database with the handheld Address Book; false when the
     // user cancels or the layout does not fit.
     bool SetHandheldSyncTarget(bool on);
+    // Appends the handheld layout's columns in order, "Category" last (a list without values),
+    // and shows the database as a grid.
+    void AddHandheldLayoutColumns();
     bool IsHandheldSyncTarget() const override { return g_pHandheldAddressBook == this; }
     void ClearHandheldRecordIds();
 

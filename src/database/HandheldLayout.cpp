@@ -93,6 +93,23 @@ std::string CDatabaseData::ValidateStructure()
     return {};
 }
 
+void CDatabaseData::AddHandheldLayoutColumns()
+{
+    std::vector<CLayoutColumn> layout = HandheldLayoutColumns();
+    layout.push_back({"Category", FK_LIST, {}});
+    for (const CLayoutColumn& wanted : layout) {
+        CColumnData* column = AddColumn(wanted.kind, wanted.caption, false);
+        if (wanted.kind == FK_LIST) {
+            column->GetDefaultProperty().SetListSorted(false);
+            column->GetDefaultProperty().SetListValues(wanted.listValues, true);
+        }
+    }
+    if (!IsGrid()) {
+        SetGridFlag(true);
+        SetChanged(true, true);
+    }
+}
+
 bool CDatabaseData::SetHandheldSyncTarget(bool on)
 {
     if (g_pHandheldAddressBook &&

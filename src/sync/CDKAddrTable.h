@@ -24,6 +24,9 @@ public:
     bool IsSameAs(const CCDKRecord& other) const override;
     bool RefreshFromElement(CElementData* element) override;
     std::string CheckCompatibility() const override;
+    // The item is a record of the handheld address-book database (CDKAddrConvert.cpp).
+    int FromElementItem(CObject* item, CCDKTable* table) override;
+    int ToElementItem(CObject* item, CCDKTable* table) override;
 
     // Null when the record wraps no address record.
     CAddressRecord* GetAddressRecord();
@@ -46,6 +49,11 @@ public:
     int AddCustomRecord(std::unique_ptr<CPCustomRecord> record) override;
     std::unique_ptr<CCDKTable> Clone() const override;
     std::string GetKindName() const override { return "addr"; }
+    // The handheld address-book database (CDKAddrConvert.cpp).
+    int FillFromElement(CElementData* element, const CCDKTable* previous, bool skipCompatibility) override;
+    int ApplyToElement(CElementData* element) override;
+    CElementData* GetSyncElement(bool create) override;
+    CElementData* CreateSyncElement() override;
     std::string CheckRecords(CElementData*) override { return {}; }
     std::string CheckElement(CElementData*) override { return {}; }
 

@@ -24,6 +24,11 @@ public:
     // The sequence number is the record's task word.
     int32_t GetSequenceNumber() const override;
     void SetSequenceNumber(int32_t number) override;
+    // The item is a task of the handheld calendar (CDKDateConvert.cpp).
+    bool RefreshFromElement(CElementData* element) override;
+    std::string CheckCompatibility() const override;
+    int FromElementItem(CObject* item, CCDKTable* table) override;
+    int ToElementItem(CObject* item, CCDKTable* table) override;
 
     // Null when the record wraps no date record.
     CDateRecord* GetDateRecord();
@@ -52,6 +57,13 @@ public:
     int AddCustomRecord(std::unique_ptr<CPCustomRecord> record) override;
     std::unique_ptr<CCDKTable> Clone() const override;
     std::string GetKindName() const override { return "date"; }
+    // The handheld calendar (CDKDateConvert.cpp).
+    int FillFromElement(CElementData* element, const CCDKTable* previous, bool skipCompatibility) override;
+    int ApplyToElement(CElementData* element) override;
+    CElementData* GetSyncElement(bool create) override;
+    CElementData* CreateSyncElement() override;
+    std::string CheckRecords(CElementData* element) override;
+    std::string CheckElement(CElementData* element) override;
 
     const std::string& GetTableText() const { return m_strText; }
     void SetTableText(std::string_view text);

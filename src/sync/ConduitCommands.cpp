@@ -19,6 +19,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
+#include "sync/CDKSyncMgr.h"
 #include "sync/LinearTree.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncHost.h"
@@ -570,7 +571,7 @@ std::uint32_t RunConduitCommand(const CConduitRequest& request, bool runAllowed)
     case KVP_CMD_EXIT:
         TraceOut("KVP exit\n");
         return ConduitReply::Failed;
-    // The Address Book and Datebook exchanges are not built: their steps answer 4.
+    // The gates of the Address Book and Datebook are not built: their steps answer 4.
     case KVP_CMD_DATEBOOK_SYNC1:
     case KVP_CMD_DATEBOOK_SYNC2:
     case KVP_CMD_ADDRBOOK_SYNC2:
@@ -590,24 +591,27 @@ std::uint32_t RunConduitCommand(const CConduitRequest& request, bool runAllowed)
         return ConduitReply::Failed;
     case KVP_CMD_DATE_EXPORT:
         TraceOut("date exp\n");
-        return ConduitReply::Failed;
+        return CCDKSyncMgr(1).Export("date", text);
     case KVP_CMD_DATE_IMPORT:
         TraceOut("date imp\n");
-        return ConduitReply::Failed;
+        return CCDKSyncMgr(1).Import("date", text);
     case KVP_CMD_ADDR_EXPORT:
         TraceOut("addr exp\n");
-        return ConduitReply::Failed;
+        return CCDKSyncMgr(1).Export("addr", text);
     case KVP_CMD_ADDR_IMPORT:
         TraceOut("addr imp\n");
-        return ConduitReply::Failed;
-    case KVP_CMD_EXTENDED:
-        if (request.extendedCommand == 1)
-            TraceOut("ext date exp\n");
-        else if (request.extendedCommand == 2)
-            TraceOut("ext date imp\n");
-        else
+        return CCDKSyncMgr(1).Import("addr", text);
+    case KVP_CMD_EXTENDED: {
+        if (request.extendedCommand != 1 && request.extendedCommand != 2) {
             TraceOut("Unknown command from KVP: #%d", int(request.extendedCommand));
-        return ConduitReply::Failed;
+            return ConduitReply::Failed;
+        }
+        const bool exporting = request.extendedCommand == 1;
+        TraceOut(exporting ? "ext date exp\n" : "ext date imp\n");
+        CCDKSyncMgr manager(1);
+        manager.SetRequestedVersion(request.extendedVersion);
+        return exporting ? manager.Export("date", text) : manager.Import("date", text);
+    }
     default:
         TraceOut("Unknown command from KVP conduit or notifier: #%d", int(request.command));
         return ConduitReply::Failed;

@@ -160,3 +160,15 @@ TEST(UtilNumbersTest, FractionDigitsOfTheLocale)
 }
 
 } // namespace
+
+TEST(UtilNumbersTest, RandomNumbersArePositive31BitValues)
+{
+    bool highHalf = false;
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint32_t value = RandomNumber();
+        ASSERT_GE(value, 1u);
+        ASSERT_LE(value, 0x7FFFFFFFu);
+        highHalf = highHalf || value >= 0x40000000u;
+    }
+    EXPECT_TRUE(highHalf);  // the whole 31-bit range is used
+}

@@ -36,7 +36,8 @@ public:
 
     // Connects and writes one request; the connection is kept for Reply. False when no program
     // listens.
-    bool Start(std::uint32_t command, const std::string& text, std::uint32_t extendedCommand = 0)
+    bool Start(std::uint32_t command, const std::string& text, std::uint32_t extendedCommand = 0,
+               std::uint32_t extendedVersion = 0)
     {
         Close();
         const std::string path = FindSocket();
@@ -54,7 +55,7 @@ public:
         frame.resize(12);
         Put(frame, 4, 1);  // the conduit's request kind
         Put(frame, 8, std::uint32_t(kRecordSize));
-        frame += Record(command, text, 0, extendedCommand);
+        frame += Record(command, text, extendedVersion, extendedCommand);
         return send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
     }
 
@@ -81,10 +82,11 @@ public:
     }
 
     // One request and its reply; 0 when none came (0 is never a reply).
-    std::uint32_t Send(std::uint32_t command, const std::string& text, int timeoutMs = 30000)
+    std::uint32_t Send(std::uint32_t command, const std::string& text, int timeoutMs = 30000,
+                       std::uint32_t extendedCommand = 0, std::uint32_t extendedVersion = 0)
     {
         std::uint32_t reply = 0;
-        return Start(command, text) && Reply(reply, timeoutMs) ? reply : 0;
+        return Start(command, text, extendedCommand, extendedVersion) && Reply(reply, timeoutMs) ? reply : 0;
     }
 
     void Close()
