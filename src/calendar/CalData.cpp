@@ -237,7 +237,7 @@ bool CCalendarData::IsOperationAllowed(const COperationQuery& query, bool* answe
         return answer(false);
     case Op::ClearSync:
         return IsHandheldSyncTarget() ? answer(true) : topicAnswer;
-    case 31:
+    case Op::HandheldTarget:
         return answer(true);
     default:
         return topicAnswer;

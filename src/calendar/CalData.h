@@ -182,7 +182,7 @@ public:
     // questions (false when the user cancelled).
     std::string GetHandheldCompatibilityText() const;
     void ForgetHandheldIds();
-    bool EnsureHandheldSync(bool on);
+    bool SetHandheldSyncTarget(bool on) override;
 
     // Printing, conversion and splitting (CalDataPrint.cpp).
     int PrintItem(CPrintContext& context) override;

@@ -364,7 +364,7 @@ void CCalendarData::ForgetHandheldIds()
     }
 }
 
-bool CCalendarData::EnsureHandheldSync(bool on)
+bool CCalendarData::SetHandheldSyncTarget(bool on)
 {
     if (g_pHandheldCalendar &&
         SafeMessageBox("Are you sure you want to synchronize the current Calendar with the Palm Datebook?\n(You should "

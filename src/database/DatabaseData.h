@@ -414,7 +414,7 @@ public:
     std::string ValidateStructure();
     // Pairs (on) or unpairs (off) the database with the handheld Address Book; false when the
     // user cancels or the layout does not fit.
-    bool SetHandheldSyncTarget(bool on);
+    bool SetHandheldSyncTarget(bool on) override;
     // Appends the handheld layout's columns in order, "Category" last (a list without values),
     // and shows the database as a grid.
     void AddHandheldLayoutColumns();

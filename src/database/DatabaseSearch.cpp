@@ -223,7 +223,7 @@ bool CDatabaseData::IsOperationAllowed(const COperationQuery& query, bool* answe
     case Op::Export:
         return answer(GetColumnCount() > 0);
     case 14:
-    case 31:
+    case Op::HandheldTarget:
         return answer(true);
     case 24:
         return this == g_pHandheldAddressBook ? answer(false) : formAnswer;

@@ -192,6 +192,7 @@ constexpr int PasteCheckItem = 26;
 constexpr int Print = 27;
 constexpr int Replace = 29;
 constexpr int EditPosition = 30;
+constexpr int HandheldTarget = 31; // may become the handheld's database or calendar
 constexpr int Split = 32;
 constexpr int HandheldSync2 = 36;
 constexpr int SendAsLocalMail = 37;
@@ -322,6 +323,8 @@ public:
     // ---- Information, sync preferences, attached object and handheld tables ---------------
     virtual std::string GetInfoText();
     virtual bool IsHandheldSyncTarget() const { return false; }
+    // Makes the item the handheld's partner (or stops it being one), asking first; false when refused.
+    virtual bool SetHandheldSyncTarget(bool) { return false; }
     virtual CObject* EnsureSyncPrefs();
     virtual void SetSyncPrefs(CObject* prefs);
     virtual const CObject* GetSyncPrefs() const { return m_pSyncPrefs; }

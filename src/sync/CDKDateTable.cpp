@@ -500,7 +500,9 @@ int CCDKDateTable::WriteToFile(const std::string& path, uint32_t version)
     if (path.empty()) return kCdkEmptyPath;
     m_strFilePath = path;
     if (const int error = OpenFile(path, 3)) return error;
-    m_dwFileTag = std::min(version, kDateFileTagSequence);
+    // Only the two Datebook tags are written: a request below them (request 19 with version 0)
+    // would make a file that no reader takes.
+    m_dwFileTag = std::clamp(version, kDateFileTag, kDateFileTagSequence);
     int result = WriteLong(int32_t(m_dwFileTag));
     if (!result) result = WriteString(std::string_view(path).substr(0, kPathBuffer - 1));
     if (!result) result = WriteString(m_strText);

@@ -15,6 +15,7 @@
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
@@ -163,6 +164,35 @@ void RunClearSyncInfo(int)
     if (base->IsReadOnly(true)) return;
     base->SetExpanded(false);
     if (base->ClearSyncbase() == 1) base->CreateSyncBase();
+    RedrawSelector();
+}
+
+namespace {
+
+CElementData* HandheldMarkTarget()
+{
+    if (HasMultiSelection()) return nullptr;
+    CElementData* target = GetContextOrCurrentTarget();
+    return target && target->CanDo(Op::HandheldTarget) ? target : nullptr;
+}
+
+} // namespace
+
+bool CanMarkHandheldSync() { return HandheldMarkTarget() != nullptr; }
+
+bool IsMarkedHandheldSync()
+{
+    CElementData* target = GetContextOrCurrentTarget();
+    return target && target->IsHandheldSyncTarget();
+}
+
+void RunMarkHandheldSync(int)
+{
+    CElementData* target = HandheldMarkTarget();
+    if (!target) return;
+    LogUserAction(("Mark " + target->GetTypeName() + "\" as Synchronized with Palm").c_str());
+    if (CCollectionData* base = SyncbaseOf(target)) target = base;
+    target->SetHandheldSyncTarget(!target->IsHandheldSyncTarget());
     RedrawSelector();
 }
 

@@ -30,6 +30,7 @@ constexpr int CreateWorkgroup = 1249;
 constexpr int WorkgroupProperties = 1250;
 constexpr int LanSyncWizard = 1546;
 constexpr int RemoteSyncWizard = 61547;
+constexpr int MarkHandheld = 1404;
 } // namespace SyncCmd
 
 // The values of the Workgroup Syncbase dialog.
@@ -117,3 +118,8 @@ void RunNewSyncbase(int);
 // Enabled when the current item lies in a Syncbase.
 bool CanSynchronizeCurrent();
 bool CanClearSyncInfo();
+// Synchronized with Palm (1404): the context or current item becomes the handheld's database or
+// calendar, or stops being it.
+void RunMarkHandheldSync(int);
+bool CanMarkHandheldSync();
+bool IsMarkedHandheldSync();

@@ -228,10 +228,10 @@ TEST_F(CalendarSyncTest, HandheldIdsAreForgottenAndTheHandheldCalendarSwitches)
     EXPECT_EQ(kept->GetHandheldId(), 0u);
     EXPECT_EQ(kept->GetHandheldPosition(), 0u);
     // No handheld calendar yet and every task fits: no question.
-    EXPECT_TRUE(a->EnsureHandheldSync(true));
+    EXPECT_TRUE(a->SetHandheldSyncTarget(true));
     EXPECT_EQ(g_pHandheldCalendar, a);
     g_pHandheldCalendar = nullptr;
-    EXPECT_TRUE(b->EnsureHandheldSync(false));
+    EXPECT_TRUE(b->SetHandheldSyncTarget(false));
     EXPECT_EQ(g_pHandheldCalendar, nullptr);
 }
 

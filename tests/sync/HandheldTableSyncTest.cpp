@@ -270,6 +270,12 @@ TEST_F(HandheldSessionTest, TheDatebookGoesPlainOrWithSequenceNumbers)
     ASSERT_EQ(extended.GetRecordCount(), 2);
     EXPECT_EQ(extended.GetRecord(0)->GetSequenceNumber(), 1);
     EXPECT_EQ(extended.GetRecord(1)->GetSequenceNumber(), 2);
+    // A request without a version writes the plain tag, not a tag of 0 that no reader takes.
+    ASSERT_EQ(Send(KVP_CMD_EXTENDED, "Tester", 1, 0), 2u);
+    CCDKDateTable unversioned;
+    ASSERT_EQ(unversioned.ReadFromFile(m_date), 0);
+    EXPECT_EQ(unversioned.GetFileTag(), 0x44420100u);
+    ASSERT_EQ(Send(KVP_CMD_EXTENDED, "Tester", 1, 0x44420101), 2u);
 
     // The handheld renames the second event; the import keeps the tasks by their sequence numbers.
     calendar->GetTaskList().Tasks().back()->SetFolderText("kept");

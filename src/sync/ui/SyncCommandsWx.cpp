@@ -128,6 +128,11 @@ void InstallSyncCommands(CMainFrame& frame)
                             });
     frame.SetCommandHandler(SyncCmd::ClearSyncInfo, [] { RunClearSyncInfo(SyncCmd::ClearSyncInfo); },
                             [](wxUpdateUIEvent& e) { Enable(e, CanClearSyncInfo()); });
+    frame.SetCommandHandler(SyncCmd::MarkHandheld, [] { RunMarkHandheldSync(SyncCmd::MarkHandheld); },
+                            [](wxUpdateUIEvent& e) {
+                                Enable(e, CanMarkHandheldSync());
+                                e.Check(IsMarkedHandheldSync());
+                            });
     frame.SetCommandHandler(SyncCmd::ClearApproval, [] { RunClearApproval(SyncCmd::ClearApproval); },
                             [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });
     frame.SetCommandHandler(SyncCmd::ConvertForHandheld, [] { RunConvertForHandheld(); },
