@@ -17,6 +17,7 @@
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
+#include "foundation/WaitCursor.h"
 #include "sync/SyncHost.h"
 #include "sync/SyncLog.h"
 #include "sync/SyncManager.h"
@@ -101,6 +102,7 @@ void CWorkgroupSyncBase::StartSyncWithQuestion()
 
 bool CWorkgroupSyncBase::StartSync(bool interactive)
 {
+    COurWaitCursor wait;
     if (!interactive && m_bLastAttemptFailed)
         return false;
     if (!GetParent())
@@ -461,7 +463,10 @@ bool CWorkgroupSyncBase::ContinueArrivedDownload()
     m_bDownloadArrived = false;
     WorkgroupSyncUi().Collapse(this);
     // The run may put another item in this one's place; it goes on with the upload.
-    RunLocalSteps();
+    {
+        COurWaitCursor wait;
+        RunLocalSteps();
+    }
     mutex.Unlock();
     return true;
 }

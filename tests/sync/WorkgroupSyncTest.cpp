@@ -14,6 +14,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "document/DocData.h"
+#include "support/RecordingStatusBar.h"
 #include "sync/WorkgroupLock.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "topics/Undo.h"
@@ -202,6 +203,46 @@ TEST_F(WorkgroupSyncTest, MasterOpenElsewhereIsAskedEvenFromTheTimer)
         EXPECT_EQ(Bytes(master), before);
         EXPECT_EQ(item->GetChildCount(0), 0) << "nothing synchronised";
         EXPECT_FALSE(CMasterFileLock::IsHeld(master));
+    }
+}
+
+// An attempt runs under the wait cursor: its boxes and questions show with it, and it ends with
+// the attempt, also when the attempt stops early.
+TEST_F(WorkgroupSyncTest, AttemptsRunUnderTheWaitCursor)
+{
+    CRecordingBarScope status;
+    std::vector<int> hourglassAtBox;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        hourglassAtBox.push_back(status.bar.hourglass);
+        return Msg::IdCancel;
+    };
+    CWorkgroupSyncBase* item = MakeMember("member.kvb");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool interactive;
+        bool result;
+    } cases[] = {
+        {"master missing", [] {}, true, false},
+        {"Syncbase missing in the master", [this] { MakeMaster({"a"}, "Elsewhere"); }, true, false},
+        {"master open elsewhere", [this] {
+             auto* open = new CFileData;
+             open->SetPath(master);
+             ASSERT_EQ(open->LoadWithProgress(OF_NO_CREATE), 0);
+             root->AppendChild(open);
+         }, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        shown.clear();
+        hourglassAtBox.clear();
+        test.prepare();
+        item->SetLastAttemptFailed(false);
+        EXPECT_EQ(item->StartSync(test.interactive), test.result);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(hourglassAtBox, std::vector<int>{1}) << shown[0];
+        EXPECT_EQ(status.bar.hourglass, 0) << "the wait cursor ended with the attempt";
     }
 }
 
