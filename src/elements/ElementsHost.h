@@ -196,6 +196,9 @@ public:
     virtual void LockSelectorRedraw(bool /*lock*/) {}
     // MAY: redraws the Selector; by default nothing is drawn.
     virtual void RedrawSelector() {}
+    // MAY: ends what a press in the Selector began (a drag or a caption edit it may still
+    // become); by default there is no Selector.
+    virtual void CancelSelectorMouseMode() {}
     // MAY: builds the outline's lines anew; by default there are none.
     virtual void RefreshOutline() {}
     // MAY: the line of the folder with this name; by default none (-1).

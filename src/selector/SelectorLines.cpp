@@ -527,6 +527,11 @@ public:
         if (IsUiThread())
             m_lines->List().InvalidateAll();
     }
+    void CancelSelectorMouseMode() override
+    {
+        if (IsUiThread())
+            m_lines->List().CancelMouseMode();
+    }
     void RefreshOutline() override { m_lines->RequestRebuild(); }
     void ShowInSelector(CElementData* element) override
     {

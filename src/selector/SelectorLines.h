@@ -47,6 +47,9 @@ public:
     }
     // The width in pixels a line may fill; 300 where there is no window.
     virtual int GetLineWidth() const { return 300; }
+    // Forgets what the press in hand began (a drag or caption edit it may become); nothing
+    // where there is no window.
+    virtual void CancelMouseMode() {}
 };
 
 // The top line that shows the current line `current` on a page of `page` lines where it stood

@@ -222,6 +222,12 @@ bool ParseQueryText(const std::string& text, std::uint32_t& baseId, std::uint32_
     return fields.size() >= 7;
 }
 
+bool& ConfirmHandheldSyncStart()
+{
+    static bool confirm = true;
+    return confirm;
+}
+
 // ---- Handheld folders ---------------------------------------------------------------------------
 
 std::vector<std::string> GetHandheldFolders()

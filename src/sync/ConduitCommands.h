@@ -73,6 +73,10 @@ bool ParseVersionText(const std::string& text, std::uint32_t& protocol, std::uin
 bool ParseQueryText(const std::string& text, std::uint32_t& baseId, std::uint32_t& counterLimit,
                     std::uint32_t& generation, std::uint32_t& identitySum, std::string& caption);
 
+// Whether a synchronisation with the handheld is confirmed before it starts: on at every start of
+// the program, never stored in the settings file.
+bool& ConfirmHandheldSyncStart();
+
 // The folders where the conduit's files may lie: the setting HandheldFolders ("~" after each),
 // else $XDG_DATA_HOME/korvane/handheld. Paths come back with their links resolved; missing
 // folders are left out.

@@ -17,11 +17,13 @@
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
+#include "foundation/WaitCursor.h"
 #include "sync/SyncHost.h"
 #include "sync/SyncLog.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupLock.h"
 #include "sync/WorkgroupSyncBase.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -47,6 +49,18 @@ std::string FormatArgs(const char* pattern, std::initializer_list<std::string> a
 }
 
 void RepaintSelector() { ElementsHost().selector.Get().RedrawSelector(); }
+
+// The code a paste sets while it inserts its items.
+constexpr int kPasteOperation = 82;
+
+// Asks about the master open as a data file (also when the attempt is not interactive: the user
+// has to close that file); OK goes to the file unless a paste is inserting items meanwhile.
+void AskAboutOpenMaster(CFileData* open, const std::string& text)
+{
+    if (SafeMessageBox(text, Msg::OkCancel | Msg::IconExclamation) == Msg::IdOk && open->IsBelowRoot() &&
+        GetPendingUndoCode() != kPasteOperation)
+        open->MakeCurrent(false, false, 0);
+}
 
 // The identity of the item inside the Syncbase that was current when the last run began; -1
 // for none.
@@ -88,6 +102,7 @@ void CWorkgroupSyncBase::StartSyncWithQuestion()
 
 bool CWorkgroupSyncBase::StartSync(bool interactive)
 {
+    COurWaitCursor wait;
     if (!interactive && m_bLastAttemptFailed)
         return false;
     if (!GetParent())
@@ -168,9 +183,7 @@ bool CWorkgroupSyncBase::IsMasterFileOpenElsewhere()
     if (!open)
         return false;
     const std::string text = m_strWorkingPath + kOpenElsewhere;
-    // Asked also when the attempt is not interactive: the user has to close that file.
-    if (SafeMessageBox(text, Msg::OkCancel | Msg::IconExclamation) == Msg::IdOk && open->IsBelowRoot())
-        open->MakeCurrent(false, false, 0);
+    AskAboutOpenMaster(open, text);
     RecordFailure(text);
     return true;
 }
@@ -358,8 +371,7 @@ int CWorkgroupSyncBase::StartRemoteDownload()
     }
     if (CFileData* open = FindRemoteFileOpen(record->m_strURL)) {
         const std::string text = record->m_strURL + kOpenElsewhere;
-        if (SafeMessageBox(text, Msg::OkCancel | Msg::IconExclamation) == Msg::IdOk && open->IsBelowRoot())
-            open->MakeCurrent(false, false, 0);
+        AskAboutOpenMaster(open, text);
         RecordFailure(text);
         return -1;
     }
@@ -451,7 +463,10 @@ bool CWorkgroupSyncBase::ContinueArrivedDownload()
     m_bDownloadArrived = false;
     WorkgroupSyncUi().Collapse(this);
     // The run may put another item in this one's place; it goes on with the upload.
-    RunLocalSteps();
+    {
+        COurWaitCursor wait;
+        RunLocalSteps();
+    }
     mutex.Unlock();
     return true;
 }

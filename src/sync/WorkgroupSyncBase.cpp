@@ -320,6 +320,7 @@ void CWorkgroupSyncBase::AppendKindStatusIcons(std::string& line)
 bool CWorkgroupSyncBase::OnSelectorKey(int key)
 {
     if (key == '1' || key == '9' || key == 'F') {
+        ElementsHost().selector.Get().CancelSelectorMouseMode();
         ElementsHost().application.Get().PostCommand(kSynchronizeCommand);
         return true;
     }

@@ -1,12 +1,94 @@
-// The data files of the workgroup window test: a note put into a master Syncbase.
+// The data files of the workgroup window tests: master files, Workgroup Syncbases and their notes.
 #include "WorkgroupProgramFiles.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "ProgramFixtureFiles.h"
 #include "datafiles/FileData.h"
+#include "datafiles/RemoteFile.h"
 #include "document/DocData.h"
+#include "sync/WorkgroupSyncBase.h"
 #include "topics/CollData.h"
 
 namespace program_test {
+
+namespace {
+
+void PrepareWorkgroupModel()
+{
+    PrepareModel();
+    static const bool registered = [] {
+        RegisterWorkgroupSyncBases();
+        return true;
+    }();
+    (void)registered;
+}
+
+CDocData* NewNote(const std::string& caption)
+{
+    auto* note = new CDocData;
+    note->SetCaption(caption);
+    note->InsertTextAt(0, caption);
+    return note;
+}
+
+} // namespace
+
+bool AppendWorkgroupSyncbase(const std::string& path, const std::string& caption, const std::string& master,
+                             const std::string& note)
+{
+    PrepareWorkgroupModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    auto* item = new CWorkgroupSyncBase;
+    item->SetCaption(caption);
+    item->SetMasterPath(master);
+    item->SetSyncOnExit(true);
+    if (auto remote = CRemoteFile::FromUrl(master)) {
+        remote->m_bPassiveMode = 1;
+        item->SetRemoteDescription(std::move(remote));
+    }
+    bool added = file.AppendChild(item) >= 0;
+    if (!added)
+        delete item;
+    else if (!item->GetSyncItem())
+        added = item->CreateSyncBase() == 1;
+    if (added)
+        added = item->AppendChild(NewNote(note)) >= 0;
+    if (added) {
+        file.SetChanged(true, false);
+        added = file.Save(true) >= 0;
+    }
+    file.Close(false);
+    return added;
+}
+
+std::string ReadSyncbaseNotes(const std::string& path, const std::string& caption)
+{
+    PrepareWorkgroupModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return "<unreadable>";
+    std::vector<std::string> captions;
+    for (CElementData* child : file.GetChildArray()) {
+        CCollectionData* topic = child ? child->AsCollection() : nullptr;
+        if (!topic || !topic->IsSyncbase() || topic->GetCaption() != caption)
+            continue;
+        for (int i = 0; i < topic->GetChildCount(0); ++i)
+            captions.push_back(topic->GetChild(i, 0)->GetCaption());
+        break;
+    }
+    file.Close(false);
+    std::sort(captions.begin(), captions.end());
+    std::string out;
+    for (const std::string& caption : captions)
+        out += (out.empty() ? "" : ",") + caption;
+    return out;
+}
 
 bool AddNoteToSyncbase(const std::string& path, const std::string& syncbase, const std::string& caption,
                        const std::string& text)

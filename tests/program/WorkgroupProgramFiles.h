@@ -9,4 +9,12 @@ namespace program_test {
 bool AddNoteToSyncbase(const std::string& path, const std::string& syncbase, const std::string& caption,
                        const std::string& text);
 
+// Appends a Workgroup Syncbase (caption) that synchronises on closing with the master (a path,
+// or an FTP address, taken passive), holding one note, to the data file at path.
+bool AppendWorkgroupSyncbase(const std::string& path, const std::string& caption, const std::string& master,
+                             const std::string& note);
+// The captions of the notes inside the top-level Syncbase of the caption in the file (a Workgroup
+// Syncbase too), sorted and joined by ","; "<unreadable>" when the file cannot be read.
+std::string ReadSyncbaseNotes(const std::string& path, const std::string& caption);
+
 } // namespace program_test

@@ -1,8 +1,15 @@
 // Workgroup synchronisation set up from the running program's menu by real X input: Insert |
 // Syncbase | Data Sharing as the server makes the master Syncbase file, as the workstation a
 // Workgroup Syncbase (whose properties then open), and Synchronize with its confirmation brings
-// the master's note over and saves the master again.
+// the master's note over and saves the master again; closing with a master on a silent site
+// waits until Cancel.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +34,33 @@ void TypeFields(const std::string& path, const std::string& caption)
     EXPECT_TRUE(RunXDo("type --delay 20 '" + caption + "'"));
     WaitForQuiet();
 }
+
+// An FTP site on loopback that takes connections and never greets.
+class CSilentSite
+{
+public:
+    CSilentSite()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_fd, 8) == 0 && getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~CSilentSite()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 } // namespace
 
@@ -115,4 +149,48 @@ TEST(ProgramWorkgroup, DataSharingMakesTheMasterFileAndAWorkgroupSyncbaseThatSyn
     ASSERT_TRUE(ReadSyncbases(master, bases));
     ASSERT_EQ(1u, bases.size());
     EXPECT_EQ("plan=draft;", bases[0].second);
+}
+
+// Closing the program with a Workgroup Syncbase whose master lies on a site that never answers:
+// the close waits in "Workgroup Synchronization"; its Cancel says the master was not written
+// and the program ends.
+TEST(ProgramWorkgroup, ExitWaitsForARemoteMasterUntilCancel)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CSilentSite site;
+    ASSERT_GT(site.Port(), 0);
+    CProgramSession run("kv-workgroup-exit-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
+        << "[Misc]\r\nCurrentComplexityLevel=4\r\n[SYNC settings]\r\nAskForWorkgroupSyncStart=0\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    const std::string root = (run.folders.Data() / "Overview.kvb").string();
+    const std::string url = "ftp://127.0.0.1:" + std::to_string(site.Port()) + "/master.kvb";
+    ASSERT_TRUE(AppendWorkgroupSyncbase(root, "Team", url, "mine"));
+
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet(run.pid);
+    SendDeleteWindow(run.display, run.window);
+    const Window wait = run.WaitFor("Workgroup Synchronization", std::chrono::seconds(30));
+    ASSERT_NE(wait, 0u) << "the close did not wait for the transfer";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_WORKGROUP_EXIT_WAIT", wait);
+    int status = 0;
+    EXPECT_FALSE(WaitForExit(run.pid, status, std::chrono::seconds(2))) << "the program ended during the wait";
+    EXPECT_TRUE(RunXDo("key Escape")) << "Cancel";
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, wait, std::chrono::seconds(10)));
+    const Window told = WaitForMessageBox(run);
+    EXPECT_NE(told, 0u) << "no word that the master was not written";
+    if (told) {
+        WaitForQuiet(run.pid);
+        SaveWindowShot("KV_SHOT_WORKGROUP_EXIT_TOLD", told);
+        EXPECT_TRUE(RunXDo("key Return"));
+    }
+    const bool ended = WaitForExit(run.pid, status, std::chrono::seconds(60));
+    if (!ended)
+        KillProgram(run.pid);
+    run.pid = 0;
+    ASSERT_TRUE(ended) << "the program did not end after Cancel";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadSyncbaseNotes(root, "Team"), "mine") << "the member's own note is kept";
 }

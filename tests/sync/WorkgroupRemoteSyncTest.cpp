@@ -159,8 +159,9 @@ protected:
         remote->m_bPassiveMode = 1;
         item->SetRemoteDescription(std::move(remote));
         file->AppendChild(item);
-        if (!item->GetSyncItem())
+        if (!item->GetSyncItem()) {
             EXPECT_EQ(1, item->CreateSyncBase());
+        }
         return item->GetRootSyncBaseID();
     }
     static CWorkgroupSyncBase* Member(uint32_t id) { return FindWorkgroupBySyncBaseID(id); }

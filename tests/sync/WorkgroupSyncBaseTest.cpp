@@ -40,8 +40,9 @@ protected:
         auto* item = new CWorkgroupSyncBase;
         item->SetCaption(caption);
         parent->AppendChild(item);
-        if (!item->GetSyncItem())
+        if (!item->GetSyncItem()) {
             EXPECT_EQ(1, item->CreateSyncBase());
+        }
         EXPECT_NE(item->GetRootSyncBaseID(), 0u);
         return item;
     }

@@ -14,8 +14,10 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "document/DocData.h"
+#include "support/RecordingStatusBar.h"
 #include "sync/WorkgroupLock.h"
 #include "sync/WorkgroupSyncBase.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -64,8 +66,9 @@ protected:
         item->SetCaption("Team");
         item->SetMasterPath(master);
         file->AppendChild(item);
-        if (!item->GetSyncItem())
+        if (!item->GetSyncItem()) {
             EXPECT_EQ(1, item->CreateSyncBase());
+        }
         return item;
     }
     static CWorkgroupSyncBase* WorkgroupIn(CCollectionData* file)
@@ -172,6 +175,7 @@ TEST_F(WorkgroupSyncTest, UnreadableMasterIsRecordedAndRetriedLater)
     EXPECT_EQ(item->GetParent()->GetParent()->GetChildCount(0), 1);
 }
 
+// OK goes to the open master file, except while a paste (code 82) is inserting items.
 TEST_F(WorkgroupSyncTest, MasterOpenElsewhereIsAskedEvenFromTheTimer)
 {
     MakeMaster({"a"});
@@ -181,14 +185,65 @@ TEST_F(WorkgroupSyncTest, MasterOpenElsewhereIsAskedEvenFromTheTimer)
     ASSERT_EQ(open->LoadWithProgress(OF_NO_CREATE), 0);
     root->AppendChild(open);
     const std::vector<BYTE> before = Bytes(master);
-    EXPECT_FALSE(item->StartSync(false));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind(master + "\n\nThe KVB file containing a Master Syncbase is open elsewhere", 0), 0u);
-    EXPECT_EQ(CElementData::CurrentElement, open) << "OK went to the open file";
-    EXPECT_EQ(item->GetFailures().back()->m_strMessage, shown[0]);
-    EXPECT_EQ(Bytes(master), before);
-    EXPECT_EQ(item->GetChildCount(0), 0) << "nothing synchronised";
-    EXPECT_FALSE(CMasterFileLock::IsHeld(master));
+    const struct {
+        int operation;
+        bool goesToTheFile;
+    } cases[] = {{0, true}, {83, true}, {82, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE("operation " + std::to_string(test.operation));
+        shown.clear();
+        item->MakeCurrent(false, false, 0);
+        SetPendingUndoCode(test.operation);
+        EXPECT_FALSE(item->StartSync(false));
+        SetPendingUndoCode(0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(master + "\n\nThe KVB file containing a Master Syncbase is open elsewhere", 0), 0u);
+        EXPECT_EQ(CElementData::CurrentElement, test.goesToTheFile ? static_cast<CElementData*>(open) : item);
+        EXPECT_EQ(item->GetFailures().back()->m_strMessage, shown[0]);
+        EXPECT_EQ(Bytes(master), before);
+        EXPECT_EQ(item->GetChildCount(0), 0) << "nothing synchronised";
+        EXPECT_FALSE(CMasterFileLock::IsHeld(master));
+    }
+}
+
+// An attempt runs under the wait cursor: its boxes and questions show with it, and it ends with
+// the attempt, also when the attempt stops early.
+TEST_F(WorkgroupSyncTest, AttemptsRunUnderTheWaitCursor)
+{
+    CRecordingBarScope status;
+    std::vector<int> hourglassAtBox;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        hourglassAtBox.push_back(status.bar.hourglass);
+        return Msg::IdCancel;
+    };
+    CWorkgroupSyncBase* item = MakeMember("member.kvb");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool interactive;
+        bool result;
+    } cases[] = {
+        {"master missing", [] {}, true, false},
+        {"Syncbase missing in the master", [this] { MakeMaster({"a"}, "Elsewhere"); }, true, false},
+        {"master open elsewhere", [this] {
+             auto* open = new CFileData;
+             open->SetPath(master);
+             ASSERT_EQ(open->LoadWithProgress(OF_NO_CREATE), 0);
+             root->AppendChild(open);
+         }, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        shown.clear();
+        hourglassAtBox.clear();
+        test.prepare();
+        item->SetLastAttemptFailed(false);
+        EXPECT_EQ(item->StartSync(test.interactive), test.result);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(hourglassAtBox, std::vector<int>{1}) << shown[0];
+        EXPECT_EQ(status.bar.hourglass, 0) << "the wait cursor ended with the attempt";
+    }
 }
 
 TEST_F(WorkgroupSyncTest, LockHeldByAnotherMemberWaitsForALaterAttempt)
@@ -235,7 +290,7 @@ TEST_F(WorkgroupSyncTest, TimerAttemptWithNothingToDoOnlyAdvancesTheSchedule)
 // One member's life in a child process: its own settings folder and root data file, loaded,
 // edited and synchronised against the shared master a number of rounds; the file is closed
 // without a save of its own, so that only the attempts' saves reach it.
-[[noreturn]] void RunMember(const std::string& folder, const std::string& name, const std::string& master, int rounds,
+[[noreturn]] void RunMember(const std::string& folder, const std::string& name, const std::string& /*master*/, int rounds,
                             int seed)
 {
     ::setenv("XDG_CONFIG_HOME", (folder + name + "-settings").c_str(), 1);
@@ -310,8 +365,9 @@ protected:
         item->SetCaption("Team");
         item->SetMasterPath(master);
         file.AppendChild(item);
-        if (!item->GetSyncItem())
+        if (!item->GetSyncItem()) {
             ASSERT_EQ(1, item->CreateSyncBase());
+        }
         ASSERT_EQ(file.Save(true), 0);
         ASSERT_TRUE(file.Close(false));
     }

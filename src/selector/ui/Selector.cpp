@@ -608,7 +608,10 @@ void CSelector::HandleLeftDown(wxMouseEvent& event)
     if (CElementData* active = CElementData::CurrentElement)
         active->ExitEditMode();
 
+    const unsigned cancels = m_mouseModeCancels;
     XListBox::HandleLeftDown(event); // moves the line and the multi-selection (OnLineClicked)
+    if (m_mouseModeCancels != cancels)
+        return;
 
     const int line = LineFromPoint(event.GetPosition());
     CElementData* clicked = GetLineElement(line);
@@ -643,6 +646,16 @@ void CSelector::HandleLeftDown(wxMouseEvent& event)
     if (clicked == previous.Get() && line == previousLine && !wasEditing && !modifiers &&
         !MultiSelection().HasMultiSelection())
         ArmClickToEdit(clicked);
+}
+
+void CSelector::CancelMouseMode()
+{
+    ++m_mouseModeCancels;
+    m_pressLine = -1;
+    m_singleOnRelease = -1;
+    ArmClickToEdit(nullptr);
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 void CSelector::HandleLeftDouble(wxMouseEvent& event)

@@ -50,6 +50,7 @@ public:
         const int width = GetClientSize().GetWidth();
         return width > 0 ? width : ISelectorList::GetLineWidth();
     }
+    void CancelMouseMode() override;
 
     // ---- The engine's questions ----------------------------------------------------------------
     std::string GetDisplayLine(int line) override;
@@ -203,6 +204,8 @@ private:
     bool m_measuringCaption = false;
     // The line pressed that may start a drag, and where; the running drag's start line and time.
     int m_pressLine = -1;
+    // Counts the cancels of the mouse mode: a press whose icon click cancelled it ends there.
+    unsigned m_mouseModeCancels = 0;
     // The topic whose icon a press opened or closed last, when, and how it was before: the two
     // presses of a double click on the icon open or close it once.
     CCollectionData* m_iconToggled = nullptr;

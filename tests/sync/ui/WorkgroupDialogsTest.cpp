@@ -3,6 +3,7 @@
 // confirmation's box, the pages of the LAN sync wizard, and no dialog cutting a label.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -11,9 +12,13 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -25,6 +30,7 @@
 #include "platform/ui/WxText.h"
 #include "support/ClippedControls.h"
 #include "support/DialogSteps.h"
+#include "support/HeldInput.h"
 #include "support/LoopbackServer.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -77,6 +83,30 @@ DialogStep OnPage(int pageId, DialogStep step)
             return wizard && wizard->GetCurrentPage() && wizard->GetCurrentPage()->GetId() == pageId;
         },
         step.input);
+}
+
+// The middle of the accept button of the toolkit's file chooser with the title, on the screen,
+// once it takes clicks; none before.
+std::optional<wxPoint> ChooserAcceptPoint(const std::string& title)
+{
+    std::optional<wxPoint> point;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at && !point; at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+        if (!GTK_IS_FILE_CHOOSER_DIALOG(window) || !gtk_widget_get_mapped(window) || !shown || title != shown)
+            continue;
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+        if (!button || !gtk_widget_is_sensitive(button) || !gtk_widget_get_mapped(button))
+            continue;
+        GtkAllocation area;
+        gtk_widget_get_allocation(button, &area);
+        gint x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(button), &x, &y);
+        point = wxPoint(x + area.x + area.width / 2, y + area.y + area.height / 2);
+    }
+    g_list_free(windows);
+    return point;
 }
 
 class WorkgroupDialogs : public TopicTest
@@ -379,6 +409,76 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
     EXPECT_TRUE(wizard.SyncsOnClose());
     EXPECT_EQ(3, wizard.interval);
     EXPECT_EQ(2, wizard.intervalUnit);
+}
+
+// The browse buttons of the wizard's two path pages: the file chooser opens in the folder of the
+// path in the field (a bare name typed there lands in that folder), and the file chosen fills
+// the field.
+TEST_F(WorkgroupDialogs, LanSyncWizardBrowseStartsInTheFieldsFolderAndFillsTheField)
+{
+    using W = CWizardLANSync;
+    const std::string shared = m_folder + "shared/";
+    ASSERT_EQ(0, ::mkdir(shared.c_str(), 0700));
+    std::ofstream(shared + "master.kvb") << "x";
+    const struct {
+        int page;
+        const char* chooser;
+        std::string inField;
+        const char* typed;
+        std::string chosen;
+    } cases[] = {
+        {W::PageMasterFile, "Open", shared + "earlier.kvb", "master.kvb", shared + "master.kvb"},
+        {W::PageNewMasterFile, "Save As", shared + "earlier.kvb", "made.kvb", shared + "made.kvb"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.chooser);
+        CWizardLANSync wizard(m_anchor);
+        wizard.masterPath = test.inField;
+        wizard.newMasterPath = test.inField;
+        const auto field = [] { return static_cast<wxTextCtrl*>(InDialog(W::IDC_PATH)); };
+        const auto inChooser = [&test] { return FocusedWindowName() == test.chooser; };
+        const auto entryEndsWithTyped = [&test] {
+            const std::string text = FocusedEntryText(test.chooser), typed = test.typed;
+            return text.size() >= typed.size() && text.compare(text.size() - typed.size(), typed.size(), typed) == 0;
+        };
+        std::string fieldAtEnd;
+        // The toolkit's chooser is no dialog of wx: the steps wait for their states alone.
+        std::vector<DialogStep> steps = {
+            DialogStep([&] { return TopModalDialogTakesInput() && field() &&
+                                    WxToCodePage(field()->GetValue()) == test.inField; },
+                       [] { return ClickNow(W::IDC_BROWSE); }),
+            // The open chooser takes a name in its location entry; the save chooser offers the
+            // field's name with its base selected: all of it goes.
+            DialogStep(inChooser, std::string(test.page == W::PageNewMasterFile ? "key ctrl+a " : "key ctrl+l ") +
+                                      "type --delay 30 '" + test.typed + "'"),
+            // Its accept button, once the chooser takes the name (its completion settled).
+            DialogStep([&] { return inChooser() && entryEndsWithTyped() && ChooserAcceptPoint(test.chooser); },
+                       [&] { return PointerMoveTo(*ChooserAcceptPoint(test.chooser)) + " click 1"; }),
+            DialogStep([&] { return TopModalDialogTakesInput() && field() &&
+                                    WxToCodePage(field()->GetValue()) != test.inField; },
+                       [&] {
+                           fieldAtEnd = WxToCodePage(field()->GetValue());
+                           return ClickNow(wxID_CANCEL);
+                       }),
+        };
+        std::thread input;
+        wizard.CallAfter([&] {
+            input = std::thread([&] {
+                for (const DialogStep& step : steps) {
+                    if (!WaitForUiState(step.ready))
+                        return;
+                    const std::optional<std::string> arguments = AskUiThread<std::string>(step.input);
+                    if (!arguments)
+                        return;
+                    SendStepInput(*arguments);
+                }
+            });
+        });
+        wizard.RunWizard(wizard.GetPage(test.page));
+        if (input.joinable())
+            input.join();
+        EXPECT_EQ(test.chosen, fieldAtEnd);
+    }
 }
 
 // Every dialog and page of the workgroup synchronisation shows its labels whole.

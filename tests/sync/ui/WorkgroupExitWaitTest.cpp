@@ -189,7 +189,9 @@ protected:
         remote->m_bPassiveMode = 1;
         item->SetRemoteDescription(std::move(remote));
         file->AppendChild(item);
-        if (!item->GetSyncItem()) EXPECT_EQ(1, item->CreateSyncBase());
+        if (!item->GetSyncItem()) {
+            EXPECT_EQ(1, item->CreateSyncBase());
+        }
         item->AppendChild(NewNote("mine"));
         return item->GetRootSyncBaseID();
     }
