@@ -6,6 +6,7 @@
 #include "commands/CommandsHost.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemData.h"
+#include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/BusyMark.h"
@@ -260,16 +261,12 @@ public:
     }
 };
 
-void RunCloseSelectedFiles(int)
-{
-    LogUserAction("Close File");
-    CloseSelectedFiles(GetCommandScope());
-}
+void RunCloseFile(int) { RunCloseFileCommand(GetCommandScope()); }
 
-void UpdateCloseSelectedFiles(int, CItemCommandState& state) { state.enabled = HasMultiSelection(); }
+void UpdateCloseFile(int, CItemCommandState& state) { state.enabled = CanCloseFileCommand(GetCommandScope()); }
 
 const CMainCommand kSelectionCommands[] = {
-    {ID_FILE_CLOSE, &RunCloseSelectedFiles, &UpdateCloseSelectedFiles},
+    {ID_FILE_CLOSE, &RunCloseFile, &UpdateCloseFile},
 };
 
 } // namespace
@@ -439,7 +436,69 @@ void PromoteOrDemote(const CCommandScope& scope, int command)
     ReselectMoved(scope, moved, current.Get());
 }
 
-void CloseSelectedFiles(const CCommandScope& scope)
+namespace {
+
+// Closes a data file with saving (a file being saved only has its saving hurried) or releases an
+// item's bound file.
+void CloseFileOrBinding(CElementData* item, const std::function<void(CFileData*)>& beforeClose)
+{
+    if (CFileData* file = item->AsFile()) {
+        if (!file->GetParent() || !file->IsLoaded())
+            return;
+        if (beforeClose)
+            beforeClose(file);
+        if (file->IsBeingSaved())
+            ElementsHost().dataFiles.Get().RaiseSavingPriority(file);
+        else
+            file->Close(true);
+    } else if (!item->GetExternalFilePath().empty()) {
+        item->CloseForExternalFile();
+    }
+}
+
+bool IsOpenForClose(CElementData* item)
+{
+    if (CFileData* file = item->AsFile())
+        return file->IsLoaded() && !file->IsBeingSaved();
+    return item->HasState(State::ExternalInForce);
+}
+
+int CountOpenForClose(CElementData* item, void* count, int)
+{
+    if (IsOpenForClose(item))
+        ++*static_cast<int*>(count);
+    return 1;
+}
+
+int CollectOpenForClose(CElementData* item, void* found, int)
+{
+    if (IsOpenForClose(item))
+        static_cast<std::vector<CElementRef>*>(found)->emplace_back(item);
+    return 1;
+}
+
+int CountClosePermitted(CElementData* item, void* count, int)
+{
+    if (item->CanDo(Op::Close))
+        ++*static_cast<int*>(count);
+    return 1;
+}
+
+// The current item (as its parent shows it), or the right-clicked one.
+CElementData* CloseFileTarget(bool& fromContextMenu)
+{
+    fromContextMenu = false;
+    if (CElementData* context = GetContextMenuElement()) {
+        fromContextMenu = true;
+        return context;
+    }
+    CElementData* current = CElementData::CurrentElement;
+    return current && current->GetParent() ? ResolveGridChild(current) : current;
+}
+
+} // namespace
+
+void CloseSelectedFiles(const CCommandScope& scope, const std::function<void(CFileData*)>& beforeClose)
 {
     CRedrawLock freeze(scope.lines);
     for (const CElementRef& ref : SelectedRefs(scope)) {
@@ -448,16 +507,82 @@ void CloseSelectedFiles(const CCommandScope& scope)
             ASSERT(item != nullptr);
             continue;
         }
-        if (CFileData* file = item->AsFile()) {
-            if (file->IsBeingSaved())
-                ElementsHost().dataFiles.Get().RaiseSavingPriority(file);
-            else if (file->GetParent())
-                file->Close(true);
-        } else if (!item->GetExternalFilePath().empty()) {
-            item->CloseForExternalFile();
-        }
+        CloseFileOrBinding(item, beforeClose);
         RefreshLine(scope, item);
     }
+}
+
+void RunCloseFileCommand(const CCommandScope& scope, const std::function<void(CFileData*)>& beforeClose)
+{
+    LogUserAction("Close File");
+    if (HasMultiSelection()) {
+        CloseSelectedFiles(scope, beforeClose);
+        return;
+    }
+    bool fromContextMenu = false;
+    CElementData* target = CloseFileTarget(fromContextMenu);
+    if (!target)
+        return;
+    if (!fromContextMenu) {
+        CCollectionData* topic = target->AsCollection();
+        int open = 0;
+        if (topic && topic->IsExpandedInCurrentMode())
+            topic->ForEachChild(2, CountOpenForClose, &open, FEC_CHILDREN | FEC_RECURSIVE);
+        if (open > 0) {
+            uint32_t options = FEC_CHILDREN;
+            if (!topic->ApplyToChildrenConfirmed(2, "Close files?", FEC_CHILDREN | FEC_RECURSIVE, options,
+                                                 CountOpenForClose))
+                return;
+            std::vector<CElementRef> chosen;
+            topic->ForEachChild(2, CollectOpenForClose, &chosen, int(options & (FEC_CHILDREN | FEC_RECURSIVE)));
+            CRedrawLock freeze(scope.lines);
+            for (const CElementRef& ref : chosen)
+                if (CElementData* item = ref.Get()) {
+                    CloseFileOrBinding(item, beforeClose);
+                    RefreshLine(scope, item);
+                }
+            return;
+        }
+        while (target && !(target->AsFile() && target->AsFile()->IsLoaded()) &&
+               target->GetExternalFilePath().empty())
+            target = target->GetParent();
+        if (!target)
+            return;
+    }
+    if (!target->GetParent())
+        return;  // the root data file stays open
+    if (!target->AsFile() && target->GetExternalFilePath().empty())
+        return;
+    CloseFileOrBinding(target, beforeClose);
+    RefreshLine(scope, target);
+}
+
+bool CanCloseFileCommand(const CCommandScope&)
+{
+    if (HasMultiSelection())
+        return true;
+    bool fromContextMenu = false;
+    CElementData* target = CloseFileTarget(fromContextMenu);
+    if (!target)
+        return false;
+    if (!fromContextMenu && (target->GetTypeCode() == ET_TOPIC || !target->GetParent())) {
+        CCollectionData* topic = target->AsCollection();
+        int permitted = 0;
+        if (topic && topic->IsExpandedInCurrentMode())
+            topic->ForEachChild(2, CountClosePermitted, &permitted, FEC_CHILDREN | FEC_RECURSIVE);
+        if (permitted > 0)
+            return true;
+    }
+    // The item, its parent and that one's parent are asked until one answers.
+    bool allowed = false;
+    CElementData* asked = target;
+    for (int level = 0; level < 3 && asked; ++level, asked = asked->GetParent()) {
+        bool answered = false;
+        allowed = asked->IsOperationAllowed({Op::Close, nullptr, 0}, &answered);
+        if (answered)
+            break;
+    }
+    return allowed;
 }
 
 int PlaceItemIntoFilter(const CCommandScope& scope, CElementData* item, bool batch)

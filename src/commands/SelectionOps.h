@@ -4,11 +4,13 @@
 // redraw lock. Each answers whether it handled the command (false: no multi-selection, the
 // command goes on to its single-item handler).
 
+#include <functional>
 #include <span>
 #include <string>
 
 #include "commands/CommandSupport.h"
 
+class CFileData;
 class CTime;
 struct CMainCommand;
 
@@ -33,8 +35,14 @@ bool CanDemoteSelection(const CCommandScope& scope);
 void PromoteOrDemote(const CCommandScope& scope, int command);
 
 // Close File on the selection: data files not being saved are closed with saving, items bound
-// to an external file release it.
-void CloseSelectedFiles(const CCommandScope& scope);
+// to an external file release it. beforeClose, when given, runs for each loaded data file first.
+void CloseSelectedFiles(const CCommandScope& scope, const std::function<void(CFileData*)>& beforeClose = {});
+// Close File (57602): the selection's files; else, for an expanded topic holding loaded files or
+// bound items, those the user chooses ("Close files?"); else the data file or bound item the
+// current (or right-clicked) item lies in. The root data file is never closed, a file being saved
+// only has its saving hurried.
+void RunCloseFileCommand(const CCommandScope& scope, const std::function<void(CFileData*)>& beforeClose = {});
+bool CanCloseFileCommand(const CCommandScope& scope);
 
 // "-> Filter" (732) and "<- Filter" (733): the selected items, else the current item, put into
 // or taken out of the search filter.

@@ -130,15 +130,7 @@ void RunRemoteSyncWizard(CMainFrame& frame)
 }
 
 // File | Close: the Workgroup Syncbases of each closing file that synchronise on close go first.
-void RunCloseFiles()
-{
-    const CCommandScope scope = GetCommandScope();
-    for (CElementData* item : SelectedElements(scope))
-        if (CFileData* file = item->AsFile(); file && file->IsLoaded() && file->GetParent())
-            SyncWorkgroupsOnExit(file);
-    LogUserAction("Close File");
-    CloseSelectedFiles(scope);
-}
+void RunCloseFiles() { RunCloseFileCommand(GetCommandScope(), [](CFileData* file) { SyncWorkgroupsOnExit(file); }); }
 
 // The windows an attempt asks: the confirmation, the selector's collapse and caption edit, and the
 // run's Esc question and progress, as the Syncbase commands give them.
@@ -304,5 +296,6 @@ void InstallWorkgroupCommands(CMainFrame& frame)
     frame.SetCommandHandler(SyncCmd::LanSyncWizard, [&frame] { RunLANSyncWizard(frame); },
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::LanSyncWizard); });
     frame.SetCommandHandler(SyncCmd::RemoteSyncWizard, [&frame] { RunRemoteSyncWizard(frame); });
-    frame.SetCommandHandler(ID_FILE_CLOSE, &RunCloseFiles, [](wxUpdateUIEvent& e) { e.Enable(HasMultiSelection()); });
+    frame.SetCommandHandler(ID_FILE_CLOSE, &RunCloseFiles,
+                            [](wxUpdateUIEvent& e) { e.Enable(CanCloseFileCommand(GetCommandScope())); });
 }
