@@ -60,8 +60,10 @@ CalendarViewRects LayoutCalendarView(const CalendarViewMetrics& m, int state)
     r.slider = CRect(X0 + 6, Y0 + 32, X0 + 6 + SW, H - 6);
     r.headings = CRect(X0 + SW + 14, Y0 + 36, X0 + SW + 14 + m.headingsWidth, Y0 + 55);
     r.daily = CRect(X0 + SW + 12, Y0 + 55, W - 6, H - 6);
+    // The strip ends at the daily list's right edge: one button further right, the last would
+    // stand mostly past the window's edge.
     for (int k = 0; k < 10; ++k) {
-        r.buttons[size_t(k)] = CRect(W - 220 + 24 * k, Y0 + 32, W - 198 + 24 * k, Y0 + 53);
+        r.buttons[size_t(k)] = CRect(W - 244 + 24 * k, Y0 + 32, W - 222 + 24 * k, Y0 + 53);
         r.buttonShown[size_t(k)] = r.buttons[size_t(k)].left > r.headings.right;
     }
     r.bar = CRect(X0, 0, W, m.barInViewHeight);

@@ -68,15 +68,17 @@ TEST(CalendarLayoutTest, PaneRectangles)
     EXPECT_EQ(CRect(r.slider), CRect(6, 338, 30, 594));
     EXPECT_EQ(CRect(r.headings), CRect(38, 342, 338, 361));
     EXPECT_EQ(CRect(r.daily), CRect(36, 361, 794, 594));
-    EXPECT_EQ(CRect(r.buttons[0]), CRect(580, 338, 602, 359));
-    EXPECT_EQ(r.buttons[0].left, r.daily.right - 214);
-    EXPECT_EQ(r.buttons[9].right, m.width + 18) << "the strip reaches past the window";
+    EXPECT_EQ(CRect(r.buttons[0]), CRect(556, 338, 578, 359));
+    EXPECT_EQ(r.buttons[9].right, r.daily.right) << "the strip ends with the daily list, inside the window";
+    for (size_t k = 1; k < r.buttons.size(); ++k)
+        EXPECT_EQ(r.buttons[k].left, r.buttons[k - 1].left + 24) << k;
     EXPECT_TRUE(r.buttonShown[0]);
     // A narrow window hides the buttons that would cover the column headings.
     m.width = 500;
     r = LayoutCalendarView(m, kSplitBoth);
     EXPECT_FALSE(r.buttonShown[0]);
     EXPECT_TRUE(r.buttonShown[9]);
+    EXPECT_LE(r.buttons[9].right, m.width);
 
     // Side by side: S = 400, T = 4; in the daily-only state the handed-over bar tops the daily side.
     m.width = 800;

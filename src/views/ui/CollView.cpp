@@ -366,27 +366,56 @@ bool CCollectionView::OnChildPosChanged(CElementView*)
     return true;
 }
 
+wxSize CCollectionView::ComputeScrollNeeds() const
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic || !m_client)
+        return wxSize(0, 0);
+    const wxSize client = m_client->GetClientSize();
+    CRect content(0, 0, client.x + m_scroll.x, client.y + m_scroll.y);
+    for (CElementData* child : topic->GetChildArray())
+        // A maximised window is the client, which the content holds already; with the framed
+        // windows' margin it would get bars that scroll by the margin alone.
+        if (child && child->GetView() && !child->IsPinnedUp() && !child->IsMaximizedNow()) {
+            const RECT r = child->GetDisplayRect();
+            content.UnionRect(content, CRect(r.left, r.top, r.right + CElementData::LayoutOriginX,
+                                             r.bottom + CElementData::LayoutOriginY));
+        }
+    return wxSize(content.right > client.x ? content.right : 0, content.bottom > client.y ? content.bottom : 0);
+}
+
 void CCollectionView::RefreshScrollBars()
 {
     CCollectionData* topic = GetTopic();
     if (!topic || !m_client)
         return;
-    const wxSize client = m_client->GetClientSize();
-    CRect content(0, 0, client.x + m_scroll.x, client.y + m_scroll.y);
-    for (CElementData* child : topic->GetChildArray())
-        if (child && child->GetView() && !child->IsPinnedUp()) {
-            const RECT r = child->GetDisplayRect();
-            content.UnionRect(content, CRect(r.left, r.top, r.right + CElementData::LayoutOriginX,
-                                             r.bottom + CElementData::LayoutOriginY));
-        }
-    const bool horz = content.right > client.x;
-    const bool vert = content.bottom > client.y;
-    m_client->SetScrollbar(wxHORIZONTAL, m_scroll.x, client.x, horz ? content.right : 0);
-    m_client->SetScrollbar(wxVERTICAL, m_scroll.y, client.y, vert ? content.bottom : 0);
-    topic->SetHorzScrollBar(horz);
-    topic->SetVertScrollBar(vert);
-    if (!horz && !vert && (m_scroll.x != 0 || m_scroll.y != 0))
+    const wxSize needs = ComputeScrollNeeds();
+    topic->SetHorzScrollBar(needs.x > 0);
+    topic->SetVertScrollBar(needs.y > 0);
+    // The toolkit's bars are set once the events in hand are done. This often runs in a size
+    // event, inside GTK's layout of the window: a bar shown or hidden there leaves the area
+    // marked as waiting for a layout that never comes, and no later change below it is laid out
+    // (a child window made afterwards stays unplaced and draws nothing).
+    if (!m_barsPending) {
+        m_barsPending = true;
+        CallAfter(&CCollectionView::ApplyScrollBars);
+    }
+    if (needs.x == 0 && needs.y == 0 && (m_scroll.x != 0 || m_scroll.y != 0))
         ScrollBy(-m_scroll.x, -m_scroll.y);
+}
+
+void CCollectionView::ApplyScrollBars()
+{
+    m_barsPending = false;
+    CCollectionData* topic = GetTopic();
+    if (!topic || !m_client)
+        return;
+    const wxSize client = m_client->GetClientSize();
+    const wxSize needs = ComputeScrollNeeds();
+    m_client->SetScrollbar(wxHORIZONTAL, m_scroll.x, client.x, needs.x);
+    m_client->SetScrollbar(wxVERTICAL, m_scroll.y, client.y, needs.y);
+    topic->SetHorzScrollBar(needs.x > 0);
+    topic->SetVertScrollBar(needs.y > 0);
 }
 
 void CCollectionView::ScrollBy(int dx, int dy)

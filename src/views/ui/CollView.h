@@ -88,9 +88,15 @@ private:
     int DropEffectFor(int effect, std::optional<CDragInfo>& info) const;
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
+    // The scroll ranges the child windows need across and down; 0 where no bar is needed.
+    wxSize ComputeScrollNeeds() const;
+    // Sets the area's bars to what the child windows need now (RefreshScrollBars asks for it).
+    void ApplyScrollBars();
 
     POINT m_scroll{0, 0};
     bool m_layoutRunning = false;
+    // ApplyScrollBars is asked for and has not run yet.
+    bool m_barsPending = false;
     int m_openCount = 0;
     int64_t m_openArea = 0;
     // The outline of a dragged window, four strips above the child windows.

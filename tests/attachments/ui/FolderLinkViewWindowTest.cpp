@@ -1,7 +1,8 @@
 // The windows of file managers and file links in real windows under X, driven by real input:
 // browsing a file manager by double clicks and Backspace, files opened with the desktop's
 // program (a ".zip" too), Esc to the Selector, the view mode chosen in the right-click menu kept
-// by the file manager, and a file link's window opening its file.
+// by the file manager, a file manager's window made again drawing its folder, and a file link's
+// window opening its file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "support/DialogSteps.h"
 #include "support/HeldInput.h"
+#include "support/ScreenCapture.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
@@ -124,6 +126,30 @@ protected:
         return MovePointerTo(list, wxPoint(rect.x + 20, rect.y + rect.height / 2)) &&
                XDoTool("click --repeat 2 --delay 80 1");
     }
+    // The dark pixels of the list on the screen: its header's and rows' texts and icons.
+    static int DarkPixelsOnScreen(wxWindow* list)
+    {
+        const wxImage image = CaptureScreen(list->GetScreenRect());
+        int dark = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 90 && image.GetGreen(x, y) < 90 && image.GetBlue(x, y) < 90)
+                    ++dark;
+        return dark;
+    }
+    // Waits until the file manager's window shows its list drawn on the screen; the dark pixels
+    // counted then (0 when it never was).
+    int WaitUntilDrawn(int least)
+    {
+        int dark = 0;
+        RunEventsUntil([&] {
+            auto* view = dynamic_cast<CFolderLinkView*>(static_cast<CElementView*>(m_manager->GetView()));
+            CFolderListCtrl* list = view ? view->GetShellView() : nullptr;
+            dark = list && list->IsShownOnScreen() ? DarkPixelsOnScreen(list) : 0;
+            return dark > least;
+        });
+        return dark;
+    }
     std::string WaitForOpened(size_t lines)
     {
         std::string text;
@@ -183,6 +209,35 @@ TEST_F(FolderLinkViewWindow, AFileManagerIsBrowsedByDoubleClicksAndBackspace)
     ASSERT_TRUE(RunEventsUntil([&] { return m_host.focused > 0; }));
     ASSERT_FALSE(m_host.panes.empty());
     EXPECT_EQ(m_host.panes.back(), 1);
+}
+
+// The window is made again for the same file manager, straight away and by going to another
+// item and back: the new list is laid out and drawn as the first one was.
+TEST_F(FolderLinkViewWindow, AWindowMadeAgainForTheSameFileManagerDrawsItsFolder)
+{
+    ShowManager();
+    auto* other = new CCollectionData;
+    other->SetCaption("Other");
+    ASSERT_EQ(m_root->AppendChild(other), 0);
+    const int first = WaitUntilDrawn(40);
+    ASSERT_GT(first, 40) << "the first window draws its rows";
+
+    ElementsHost().views.Get().DestroyView(m_manager);
+    ASSERT_EQ(m_manager->GetView(), nullptr);
+    auto* view = dynamic_cast<CFolderLinkView*>(m_manager->CreateView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(view));
+    ASSERT_NE(view->GetShellView(), nullptr);
+    EXPECT_EQ(Rows(view->GetShellView()), (std::vector<std::string>{"Docs", "archive.zip", "letter.txt"}));
+    EXPECT_GT(WaitUntilDrawn(first / 2), first / 2) << "the window made again draws its rows";
+
+    other->MakeCurrent(false, false, 0);
+    UpdateWorkspaceViews();
+    ASSERT_TRUE(RunEventsUntil([&] { return !m_manager->GetView() && other->GetView(); }));
+    m_manager->MakeCurrent(false, false, 0);
+    UpdateWorkspaceViews();
+    ASSERT_TRUE(RunEventsUntil([&] { return m_manager->GetView() && !other->GetView(); }));
+    EXPECT_GT(WaitUntilDrawn(first / 2), first / 2) << "the window shown again after another item draws its rows";
 }
 
 TEST_F(FolderLinkViewWindow, TheViewModeChosenInTheMenuIsKeptByTheFileManager)

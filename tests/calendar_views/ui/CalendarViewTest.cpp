@@ -383,11 +383,19 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
                               [&] { return m_meeting->GetLinkId() == 0; }));
     EXPECT_EQ(daily->FindTaskLine(m_meeting) >= 0, true) << "the task stays";
     EXPECT_EQ(m_meeting->GetText(), "Meeting");
-    // Go To Link on the strip (the last button stands mostly past the window's edge) looks for the
-    // bracketed text in the captions: the topic and the task's own Selector item make two hits,
-    // which become the Selector's filter.
+    // Go To Link on the strip looks for the bracketed text in the captions: the topic and the
+    // task's own Selector item make two hits, which become the Selector's filter.
     ASSERT_TRUE(RunStepsUntil(ClickAtScreen(slab(270)),
                               [&] { return daily->GetCurrentTask(false) == m_lunch; }));
+    // The calendar fills the root's area, which needs no scroll bars beside it, and the whole
+    // strip lies inside the calendar's window.
+    EXPECT_TRUE(ViewOf(m_calendar)->IsMaximized());
+    EXPECT_FALSE(m_root->HasVertScrollBar());
+    EXPECT_FALSE(m_root->HasHorzScrollBar());
+    wxWindow* panes = view->GetChildArea();
+    const wxRect inside(panes->GetScreenPosition(), panes->GetClientSize());
+    for (int k = 0; k < kStripButtonCount; ++k)
+        EXPECT_TRUE(inside.Contains(view->GetStripButton(k)->GetScreenRect())) << "button " << k;
     // The strip's buttons follow the current task, and the view's scroll bars its size, once the
     // events in hand are done: the click waits until Go To Link is enabled and stays in place.
     CFlatButton* goTo = view->GetStripButton(9);
@@ -402,7 +410,7 @@ TEST_F(CalendarViewTest, TheDeleteQuestionRemovesALinkOnlyAndTheStripGoesToBrack
                    },
                    [goTo, at] {
                        const wxRect rect = goTo->GetScreenRect();
-                       *at = wxPoint(rect.x + 2, rect.y + rect.height / 2);
+                       *at = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
                        return PointerMoveTo(*at);
                    }),
         DialogStep([at] { return wxGetMousePosition() == *at; }, "click 1")};

@@ -447,7 +447,51 @@ TEST_F(TopicViewWindow, MaximisedWindowsFollowTheAreaThatHoldsThem)
         const wxWindow* editor = ViewOf(note)->GetClientWindow();
         ASSERT_NE(editor, nullptr);
         EXPECT_GT(editor->GetSize().x, size.x - 40) << "the note's text takes the width of the workspace";
+        // The maximised note is the whole client: no scroll bar beside it.
+        EXPECT_FALSE(m_file->HasHorzScrollBar()) << size.x;
+        EXPECT_FALSE(m_file->HasVertScrollBar()) << size.x;
+        wxWindow* area = root->GetChildArea();
+        for (const int bar : {wxHORIZONTAL, wxVERTICAL})
+            EXPECT_LE(area->GetScrollRange(bar), area->GetScrollThumb(bar)) << size.x;
     }
+}
+
+// The area's bars follow its child windows: a window larger than the area gets both, which go
+// again when it shrinks to fit.
+TEST_F(TopicViewWindow, TheScrollBarsFollowTheChildWindows)
+{
+    MakeRoot();
+    CDocData* note = Note("Wide", RECT{2, 2, 200, 80});
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    ASSERT_NE(note->GetView(), nullptr);
+    wxWindow* area = root->GetChildArea();
+    const auto barsShown = [area](bool shown) {
+        return [area, shown] {
+            for (const int bar : {wxHORIZONTAL, wxVERTICAL})
+                if ((area->GetScrollRange(bar) > area->GetScrollThumb(bar)) != shown)
+                    return false;
+            return true;
+        };
+    };
+    ASSERT_GT(ViewOf(note)->GetSize().x, area->GetClientSize().x);
+    ASSERT_GT(ViewOf(note)->GetSize().y, area->GetClientSize().y);
+    EXPECT_TRUE(RunEventsUntil(barsShown(true)));
+    EXPECT_TRUE(m_file->HasHorzScrollBar());
+    EXPECT_TRUE(m_file->HasVertScrollBar());
+    EXPECT_EQ(area->GetScrollRange(wxHORIZONTAL),
+              ViewOf(note)->GetRect().GetRight() + 1 + root->GetScrollOffset().x + CElementData::LayoutOriginX)
+        << "the range reaches past the window by the margin";
+
+    note->SetRectRaw(RECT{2, 2, 12, 6});
+    note->MoveWindowToRect(note->GetFrameRect());
+    root->RefreshScrollBars();
+    EXPECT_TRUE(RunEventsUntil(barsShown(false)));
+    EXPECT_FALSE(m_file->HasHorzScrollBar());
+    EXPECT_FALSE(m_file->HasVertScrollBar());
 }
 
 TEST_F(TopicViewWindow, AtTheWindowLimitTheWindowsFarFromTheCurrentChildMakeRoom)
