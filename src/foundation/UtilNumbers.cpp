@@ -44,9 +44,12 @@ std::uint32_t RandomNumber()
 {
     static std::once_flag seeded;
     std::call_once(seeded, [] { std::srand(TickCount()); });
-    std::uint32_t result = static_cast<std::uint32_t>(std::rand()) * 256u + TickCount() % 256u;
-    if (result == 0) ReportAssertFailure(__FILE__, __LINE__);
-    return result;
+    // 23 random bits above 8 bits of the clock: a positive 31-bit number, never 0.
+    for (;;) {
+        const std::uint32_t high = static_cast<std::uint32_t>(std::rand()) & 0x7FFFFFu;
+        const std::uint32_t result = high << 8 | TickCount() % 256u;
+        if (result != 0) return result;
+    }
 }
 
 char GetDecimalSeparator()

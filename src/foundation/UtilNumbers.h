@@ -10,6 +10,7 @@ constexpr double kNoNumber = 2.2250738585072014e-308;
 
 bool IsInRange(long value, long low, long high);
 double RoundToDecimals(double value, int decimals);
+// A positive 31-bit random number (1 to 0x7FFFFFFF).
 std::uint32_t RandomNumber();
 char GetDecimalSeparator();
 char SetDecimalSeparatorOverride(char separator);  // 0 for none; returns the previous one
