@@ -51,6 +51,7 @@ public:
     int GetSettingsType() const override { return ET_CALENDAR; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_CALENDAR; }
     bool IsHandheldSyncTarget() const override;
+    CPalmGate* GetPalmGate() override;
     virtual std::string GetKindTag() const { return "C"; }
     virtual std::string GetCalendarKindName() const { return "Calendar"; }
     void AppendKindStatusIcons(std::string& line) override;

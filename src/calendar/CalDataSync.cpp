@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
 #include "commands/InsertCommands.h"
 #include "elements/ElementModel.h"
@@ -405,4 +406,9 @@ CCalendarData* CreatePalmDatebook()
     calendar->SetCaption("Palm Datebook");
     g_pHandheldCalendar = calendar;
     return calendar;
+}
+
+CPalmGate* CCalendarData::GetPalmGate()
+{
+    return CalendarHost().handheld.Get().NewPalmGate();
 }

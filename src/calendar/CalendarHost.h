@@ -94,6 +94,17 @@ public:
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };
 
+class CPalmGate;
+
+// The handheld Datebook exchange, installed by the synchronisation folder.
+class ICalendarHandheld
+{
+public:
+    virtual ~ICalendarHandheld() = default;
+    // MUST: a new gate of the handheld Datebook exchange, owned by the caller.
+    virtual CPalmGate* NewPalmGate() = 0;
+};
+
 class IAlarmHost
 {
 public:
@@ -127,6 +138,7 @@ struct CCalendarHost {
     CHostSlot<ICalendarViews> views{"calendar: views"};
     CHostSlot<ICalendarDialogs> dialogs{"calendar: dialogs"};
     CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
+    CHostSlot<ICalendarHandheld> handheld{"calendar: handheld gate"};
 };
 CCalendarHost& CalendarHost();
 

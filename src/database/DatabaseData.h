@@ -416,6 +416,7 @@ public:
     // user cancels or the layout does not fit.
     bool SetHandheldSyncTarget(bool on);
     bool IsHandheldSyncTarget() const override { return g_pHandheldAddressBook == this; }
+    CPalmGate* GetPalmGate() override;
     void ClearHandheldRecordIds();
 
     // The program's list of databases.

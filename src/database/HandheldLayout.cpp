@@ -6,6 +6,7 @@
 #include "commands/InsertCommands.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "database/RecordData.h"
 #include "datafiles/SavingThreads.h"
 #include "elements/ElementModel.h"
@@ -182,4 +183,9 @@ CDatabaseData* GetPalmAddressBook(bool& created)
         created = g_pHandheldAddressBook != nullptr;
     }
     return g_pHandheldAddressBook;
+}
+
+CPalmGate* CDatabaseData::GetPalmGate()
+{
+    return DatabaseHost().handheld.Get().NewPalmGate();
 }

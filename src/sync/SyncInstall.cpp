@@ -2,12 +2,14 @@
 
 #include "app/AppHost.h"
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
 #include "sync/ConduitCommands.h"
+#include "sync/PalmGateSteps.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
@@ -44,6 +46,8 @@ void InstallSync()
     g_SyncTracking = true;
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
+    DatabaseHost().handheld.Install(&DatabaseGateAnswer());
+    CalendarHost().handheld.Install(&CalendarGateAnswer());
     RegisterWorkgroupSyncBases();
     RegisterHandheldFiles();
     static CWorkgroupStarts starts;
