@@ -494,8 +494,16 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
     if ((flags & kFileAddressBook) && !g_pAddressBookDatabase)
         g_pAddressBookDatabase = this;
     if ((flags & kFileHandheldTable) && (v <= 0 || v >= kVersionHandheldTable)) {
-        // The obsolete handheld table is an object record; it is read and dropped.
-        std::unique_ptr<CObject> table(ar.ReadNewObject(nullptr, KV_RUNTIME_CLASS(CElementData)));
+        // The obsolete handheld table image: a byte array (count, then the bytes of a desktop
+        // file), read and dropped.
+        const DWORD count = ar.ReadCount();
+        ar.EnsureAvailable(count);
+        BYTE skipped[512];
+        for (DWORD left = count; left > 0;) {
+            const UINT part = UINT(std::min<DWORD>(left, sizeof skipped));
+            ar.ReadExact(skipped, part);
+            left -= part;
+        }
     }
     if (flags & kFileRowHeader)
         ar >> m_nRowHeaderWidth;

@@ -73,6 +73,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "elements/AttachedObject.h"
 #include "elements/ElemData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
@@ -137,10 +138,13 @@ CObject* ReadTickler(CArchive& ar)
     return ar.ReadNewObject(cls, KV_RUNTIME_CLASS(CElementData));
 }
 
-// The attached object is an extra record of the item's kind, never an item.
+// The attached object is the handheld tables' map of a sync target, never an item; without
+// that class none can be read.
 std::unique_ptr<CObject> ReadAttachedObject(CArchive& ar)
 {
-    std::unique_ptr<CObject> attached(ar.ReadNewObject(nullptr, KV_RUNTIME_CLASS(CElementData)));
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CCDKSyncInfo");
+    if (!cls) ar.ThrowArchive(CArchiveException::badClass);
+    std::unique_ptr<CObject> attached(ar.ReadNewObject(cls, KV_RUNTIME_CLASS(CElementData)));
     ASSERT(attached);
     return attached;
 }
@@ -958,6 +962,9 @@ int32_t CElementData::GetRecordArchiveSize() const
     for (const CElementContext* context : m_Contexts)
         if (context) size += context->GetArchiveSize();
     if (m_nSelectorFileId != -1) size += ElementsHost().selectorFiles.Get().GetSelectorFileArchiveSize(m_nSelectorFileId);
+    if (IsHandheldSyncTarget())
+        if (const auto* attached = dynamic_cast<const CArchiveSizeEstimate*>(m_pAttachedObject))
+            size += attached->GetArchiveSize();
     return int32_t(std::min<int64_t>(size, INT32_MAX));
 }
 

@@ -370,6 +370,17 @@ int CCDKAddrTable::WriteRecordsBlock()
     return 0;
 }
 
+// The private field is a boolean and the others integers; a table read from a file keeps the
+// file's own schema, so that the file it writes reads back.
+int32_t CCDKAddrTable::IntegerFieldType(int index) const
+{
+    if (size_t(index) < m_schema.fieldTypes.size()) {
+        const int32_t type = m_schema.fieldTypes[size_t(index)];
+        if (type == kCdkFieldInt || type == kCdkFieldBool) return type;
+    }
+    return index == 23 ? kCdkFieldBool : kCdkFieldInt;
+}
+
 int CCDKAddrTable::WriteRecord(const CAddressRecord& record)
 {
     auto& r = const_cast<CAddressRecord&>(record); // the field map reads only
@@ -379,7 +390,7 @@ int CCDKAddrTable::WriteRecord(const CAddressRecord& record)
         int error = 0;
         if (IsTextField(i))
             error = WriteStringField(*field.text, 0);
-        else if (i == 23)
+        else if (IntegerFieldType(i) == kCdkFieldBool)
             error = WriteBoolField(field.Get());
         else
             error = WriteIntField(field.Get());

@@ -64,6 +64,7 @@ private:
     int ReadStringField(int index, CPString& text);
     int WriteRecordsBlock();
     int WriteRecord(const CAddressRecord& record);
+    int32_t IntegerFieldType(int index) const;
 
     std::string m_strText;
     CSchema m_schema;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/AppUtil.h"
+
+#include "sync/CDKAddrTable.h"
+#include "sync/CDKDateTable.h"
 #include "sync/CDKTable.h"
 
 KV_IMPLEMENT_SERIAL(CCDKSyncInfo, CObject, 0)
@@ -99,4 +103,12 @@ void CCDKSyncInfo::Serialize(CArchive& ar)
         }
         m_tables.emplace_back(key, table);
     }
+}
+
+void RegisterHandheldTables()
+{
+    static const CRuntimeClass* const classes[] = {KV_RUNTIME_CLASS(CCDKSyncInfo),   KV_RUNTIME_CLASS(CCDKAddrTable),
+                                                   KV_RUNTIME_CLASS(CCDKAddrRecord), KV_RUNTIME_CLASS(CCDKDateTable),
+                                                   KV_RUNTIME_CLASS(CCDKDateRecord)};
+    for (const CRuntimeClass* cls : classes) ASSERT(CRuntimeClass::FromName(cls->m_lpszClassName) == cls);
 }

@@ -38,3 +38,7 @@ private:
 
     std::vector<CEntry> m_tables; // in archive order; a key may hold no table
 };
+
+// Links the handheld table classes in, so that the element record and the tables' archives can
+// make them by name.
+void RegisterHandheldTables();

@@ -8,6 +8,7 @@
 #include "elements/ElementModel.h"
 #include "database/DatabaseHost.h"
 #include "elements/SyncItem.h"
+#include "sync/CDKSyncInfo.h"
 #include "sync/ConduitCommands.h"
 #include "sync/PalmGateSteps.h"
 #include "sync/PPFileData.h"
@@ -50,6 +51,7 @@ void InstallSync()
     CalendarHost().handheld.Install(&CalendarGateAnswer());
     RegisterWorkgroupSyncBases();
     RegisterHandheldFiles();
+    RegisterHandheldTables();
     static CWorkgroupStarts starts;
     AppHost().workgroups.Install(&starts);
     static CWorkgroupTransfers transfers;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,44 @@ TEST_P(DatabaseArchiveTest, DatabasePartMatchesTheFormatAndIsRewrittenByteForByt
     EXPECT_EQ(back.GetRecord(0)->GetParentElement(), &back);
     EXPECT_EQ(back.GetCurrentColumn(), back.GetColumn(1));
     EXPECT_EQ(WriteRecordBytes(back, version), first);
+}
+
+// Older files may hold the handheld address table's image after the current column: a byte
+// array (count, then the bytes of a desktop file), read and dropped.
+TEST_P(DatabaseArchiveTest, AStoredHandheldTableImageIsReadAndDropped)
+{
+    const int version = GetParam();
+    CDatabaseData* db = MakeDatabase();
+    const Bytes plain = WriteRecordBytes(*db, version);
+    // The flags DWORD (0x1A4 as written) and the place after the current column's index.
+    const Bytes flags = {0xA4, 0x01, 0x00, 0x00};
+    auto at = std::find_end(plain.begin(), plain.end(), flags.begin(), flags.end());
+    ASSERT_NE(at, plain.end());
+    for (const size_t imageSize : {size_t(5), size_t(70000)}) {
+        SCOPED_TRACE(imageSize);
+        Bytes withImage = plain;
+        withImage[size_t(at - plain.begin())] |= 0x10;
+        Bytes image;
+        if (imageSize < 0xFFFF) {
+            Append(image, {int(imageSize & 0xFF), int(imageSize >> 8)});
+        } else {
+            Append(image, {0xFF, 0xFF});
+            AppendDword(image, uint32_t(imageSize));
+        }
+        for (size_t i = 0; i < imageSize; ++i) image.push_back(BYTE(i == 0 ? 0x00 : i));
+        withImage.insert(withImage.end() - 8, image.begin(), image.end());
+
+        CDatabaseData back;
+        ReadRecordBytes(back, withImage, version);
+        EXPECT_EQ(ShownColumn(&back), (std::vector<std::string>{"x", "y", "z"}));
+        EXPECT_EQ(back.GetCurrentColumn(), back.GetColumn(1));
+        EXPECT_EQ(WriteRecordBytes(back, version), plain) << "saved again without it";
+
+        // A count beyond the record is a damaged record.
+        withImage.resize(withImage.size() - 9);
+        CDatabaseData damaged;
+        EXPECT_THROW(ReadRecordBytes(damaged, withImage, version), CArchiveException);
+    }
 }
 
 TEST_P(DatabaseArchiveTest, ElementEntryRoundTripsThroughTheTopicReader)
