@@ -290,10 +290,22 @@ bool CAddressRecord::Accepts(const CCDKRecord& row) const
     return Row() ? static_cast<CCDKAddrRecord*>(Row())->GetAddressRecord() : nullptr;
 }
 
-int CAddressRecord::SetText(int (::CAddressRecord::*setter)(std::string_view), std::string_view text)
+// The kit's setters mark the record modified; here the status is the caller's alone.
+template <class Set>
+int CAddressRecord::KeepingStatus(Set set)
 {
     ::CAddressRecord* kit = Kit();
-    return kit ? (kit->*setter)(text) : kNotBound;
+    if (!kit)
+        return kNotBound;
+    const uint32_t status = kit->GetStatus();
+    const int result = set(*kit);
+    kit->SetStatus(status);
+    return result;
+}
+
+int CAddressRecord::SetText(int (::CAddressRecord::*setter)(std::string_view), std::string_view text)
+{
+    return KeepingStatus([&](::CAddressRecord& kit) { return (kit.*setter)(text); });
 }
 
 namespace {
@@ -339,9 +351,9 @@ int32_t CAddressRecord::GetPhoneLabelID(int number) const
 
 int CAddressRecord::SetPhoneLabelID(int number, int32_t label)
 {
-    if (!Kit())
-        return kNotBound;
-    return PhoneNumberOk(number) ? Kit()->SetPhoneLabel(number - 1, label) : kBadNumber;
+    if (!PhoneNumberOk(number))
+        return Kit() ? kBadNumber : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetPhoneLabel(number - 1, label); });
 }
 
 std::string CAddressRecord::GetPhone(int number) const
@@ -351,9 +363,9 @@ std::string CAddressRecord::GetPhone(int number) const
 
 int CAddressRecord::SetPhone(int number, std::string_view text)
 {
-    if (!Kit())
-        return kNotBound;
-    return PhoneNumberOk(number) ? Kit()->SetPhone(number - 1, text) : kBadNumber;
+    if (!PhoneNumberOk(number))
+        return Kit() ? kBadNumber : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetPhone(number - 1, text); });
 }
 
 std::string CAddressRecord::GetCustom(int number) const
@@ -363,9 +375,9 @@ std::string CAddressRecord::GetCustom(int number) const
 
 int CAddressRecord::SetCustom(int number, std::string_view text)
 {
-    if (!Kit())
-        return kNotBound;
-    return CustomNumberOk(number) ? Kit()->SetCustom(number - 1, text) : kBadNumber;
+    if (!CustomNumberOk(number))
+        return Kit() ? kBadNumber : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetCustom(number - 1, text); });
 }
 
 bool CAddressRecord::IsPrivate() const
@@ -375,7 +387,7 @@ bool CAddressRecord::IsPrivate() const
 
 int CAddressRecord::SetPrivate(bool on)
 {
-    return Kit() ? Kit()->SetPrivate(on) : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetPrivate(on); });
 }
 
 uint32_t CAddressRecord::GetDisplayPhone() const
@@ -385,7 +397,7 @@ uint32_t CAddressRecord::GetDisplayPhone() const
 
 int CAddressRecord::SetDisplayPhone(uint32_t value)
 {
-    return Kit() ? Kit()->SetDisplayPhone(value) : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetDisplayPhone(value); });
 }
 
 int32_t CAddressRecord::GetCategoryId() const
@@ -395,7 +407,7 @@ int32_t CAddressRecord::GetCategoryId() const
 
 int CAddressRecord::SetCategoryId(int32_t index)
 {
-    return Kit() ? Kit()->SetCategory(index) : kNotBound;
+    return KeepingStatus([&](::CAddressRecord& kit) { return kit.SetCategory(index); });
 }
 
 // ---- Datebook ------------------------------------------------------------------------------------

@@ -246,6 +246,8 @@ protected:
 
 private:
     ::CAddressRecord* Kit() const;
+    template <class Set>
+    int KeepingStatus(Set set);
     int SetText(int (::CAddressRecord::*setter)(std::string_view), std::string_view text);
 };
 
