@@ -199,14 +199,24 @@ TEST_F(CalGateTest, RecordsComeBackAsTasks)
     standup.repeatEnd = Seconds(30, 6, 2026);
     standup.mask = 0x3E;
     standup.exceptions = {Seconds(4, 3, 2026), Seconds(1, 4, 2026)};
-    WriteDateFile(m_date, {meeting, trip, lastFriday, leap, standup});
+    CDesktopEventBytes daily = Event(6, "Walk", Seconds(4, 3, 2026, 7), Seconds(4, 3, 2026, 8));
+    daily.repeatKind = 1;
+    daily.interval = 2;
+    daily.repeatEnd = Seconds(1, 5, 2026);
+    daily.weekday = 3;
+    CDesktopEventBytes rent = Event(7, "Rent", Seconds(31, 3, 2026, 10), Seconds(31, 3, 2026, 11));
+    rent.repeatKind = 4;
+    rent.interval = 1;
+    rent.repeatEnd = CCalendarPPGate::kNoEnd;
+    rent.day = 35;
+    WriteDateFile(m_date, {meeting, trip, lastFriday, leap, standup, daily, rent});
 
     ASSERT_EQ(Step2(m_date), 2u);
     CCalendarData* calendar = g_pHandheldCalendar;
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->GetCaption(), "Palm Datebook");
     EXPECT_EQ(calendar->GetParent(), root);
-    ASSERT_EQ(calendar->GetTaskList().GetCount(), 5u);
+    ASSERT_EQ(calendar->GetTaskList().GetCount(), 7u);
 
     const CTask* t = TaskOf(calendar, 1);
     ASSERT_NE(t, nullptr);
@@ -246,6 +256,19 @@ TEST_F(CalGateTest, RecordsComeBackAsTasks)
     EXPECT_EQ(t->GetRecurrence()->Mask(), 0x3Eu);
     EXPECT_EQ(t->GetRecurrence()->Exceptions(), (std::vector<std::int32_t>{2, 30}));
 
+    t = TaskOf(calendar, 6);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->GetRecurrence(), nullptr);
+    EXPECT_EQ(t->GetRecurrence()->Kind(), RK_DAYS);
+    EXPECT_EQ(t->GetRecurrence()->Interval(), 2);
+    EXPECT_EQ(t->GetRecurrence()->Until(), Date(1, 5, 2026));
+
+    t = TaskOf(calendar, 7);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->GetRecurrence(), nullptr);
+    EXPECT_EQ(t->GetRecurrence()->Kind(), RK_MONTHS_ON_DAY);
+    EXPECT_EQ(t->GetRecurrence()->Mask(), 31u) << "days beyond 31 are cut";
+
     // Sent back unchanged against that file as the backup, only the merged note differs.
     calendar->SetSyncFlag(true);
     fs::copy_file(m_date, m_dateBak);
@@ -255,8 +278,8 @@ TEST_F(CalGateTest, RecordsComeBackAsTasks)
     std::map<std::uint32_t, std::uint32_t> statuses;
     for (int i = 0; i < file.GetRecordCount(); ++i)
         statuses[file.GetRecord(i)->GetRecordId()] = file.GetRecord(i)->GetStatus();
-    EXPECT_EQ(statuses, (std::map<std::uint32_t, std::uint32_t>{{1, 2}, {2, 0}, {3, 0}, {4, 0}, {5, 2}}))
-        << "1: the note joined the description; 5: the interval was cut";
+    EXPECT_EQ(statuses, (std::map<std::uint32_t, std::uint32_t>{{1, 2}, {2, 0}, {3, 0}, {4, 0}, {5, 2}, {6, 0}, {7, 2}}))
+        << "1: the note joined the description; 5: the interval was cut; 7: the day was cut";
     const CDateRecord* meetingBack = RecordOf(file, 1);
     ASSERT_NE(meetingBack, nullptr);
     EXPECT_EQ(meetingBack->GetDescription(), "Meeting Bring slides");
