@@ -101,8 +101,9 @@ class ICalendarHandheld
 {
 public:
     virtual ~ICalendarHandheld() = default;
-    // MUST: a new gate of the handheld Datebook exchange, owned by the caller.
-    virtual CPalmGate* NewPalmGate() = 0;
+    // MAY: a new gate of the handheld Datebook exchange, owned by the caller; by default none (no
+    // exchange without the synchronisation folder).
+    virtual CPalmGate* NewPalmGate() { return nullptr; }
 };
 
 class IAlarmHost

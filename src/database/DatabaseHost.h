@@ -26,8 +26,9 @@ class IDatabaseHandheld
 {
 public:
     virtual ~IDatabaseHandheld() = default;
-    // MUST: a new gate of the handheld Address Book exchange, owned by the caller.
-    virtual CPalmGate* NewPalmGate() = 0;
+    // MAY: a new gate of the handheld Address Book exchange, owned by the caller; by default none
+    // (no exchange without the synchronisation folder).
+    virtual CPalmGate* NewPalmGate() { return nullptr; }
 };
 
 // The dialogs of the database commands.

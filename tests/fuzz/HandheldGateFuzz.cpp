@@ -53,9 +53,10 @@ size_t ImageLength(const uint8_t* data, size_t size)
 
 void Image(bool datebook, const uint8_t* data, size_t size)
 {
-    // A marker after the bytes shows where the read stopped.
+    // A marker right after the image shows where the read stopped.
     constexpr uint32_t kMarker = 0x5A6B7C8D;
-    std::vector<uint8_t> bytes(data, data + size);
+    const bool whole = ImageLength(data, size) <= size;
+    std::vector<uint8_t> bytes(data, data + (whole ? ImageLength(data, size) : size));
     for (int i = 0; i < 4; ++i)
         bytes.push_back(uint8_t(kMarker >> (8 * i)));
     CMemFile file(bytes.data(), bytes.size());
@@ -66,7 +67,6 @@ void Image(bool datebook, const uint8_t* data, size_t size)
     else
         table = std::make_unique<TableLib::CAddressTable>();
     TableLib::CBaseTable* image = table.get();
-    const bool whole = ImageLength(data, size) <= size;
     try {
         const int result = ArchivePalmTable(&image, ar);
         fuzz::Check(result == 0 || result == 1);
