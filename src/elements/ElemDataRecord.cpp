@@ -25,7 +25,7 @@
 //   recycle information     where the item was deleted from     option RecycleInfo
 //   string, BYTE            external path, file type            record flag ExternalPath
 //   CSyncPrefs              handheld preferences                option SyncPrefs
-//   object                  attached object                     option AttachedObject
+//   object                  handheld tables (CCDKSyncInfo)      option AttachedObject
 //   GUID, GUID              clone group, clone member           record flag CloneMember
 //   contexts                element contexts                    option Contexts
 //   context ids             context ids                         option ContextIds
@@ -51,7 +51,7 @@
 //   string, BYTE            external path, file type            p 5 (from 80)
 //   from 83:  CSyncPrefs    handheld preferences                o 2
 //             DWORD         clipboard value
-//   object                  attached object                     o 4 (from 84)
+//   object                  handheld tables (CCDKSyncInfo)      o 4 (from 84)
 //   from 87:  DWORD         delete locks (rebuilt when read)
 //   from 88:  CTime         created
 //             GUID          clone group                         p 7

@@ -28,6 +28,9 @@
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
+#include "sync/CDKAddrTable.h"
+#include "sync/CDKDateTable.h"
+#include "sync/CDKSyncInfo.h"
 
 namespace {
 
@@ -110,9 +113,38 @@ CElementData* ReadRecord(int code, const uint8_t* data, size_t size, int version
     return element;
 }
 
+// The handheld tables a handheld address book keeps: an Address Book table with a category and
+// a record under two keys, a Datebook table with a repeating event.
+CCDKSyncInfo* HandheldTables()
+{
+    auto* tables = new CCDKSyncInfo;
+    auto* addresses = new CCDKAddrTable;
+    auto manager = std::make_unique<CPCategoryMgr>();
+    manager->AddUnfiled();
+    manager->Add(CPCategory(1, 129, "Business"));
+    addresses->SetCategoryMgr(std::move(manager));
+    CAddressRecord address;
+    address.SetID(7);
+    address.SetLastName("Lee");
+    address.SetPhone(0, "555");
+    addresses->AddAddressRecordCopy(address);
+    tables->SetAt(1, addresses);
+    tables->SetAt(2, addresses);
+    auto* dates = new CCDKDateTable;
+    CDateRecord event;
+    event.SetID(9);
+    event.SetDescription("Weekly");
+    event.SetRepeatType(CDateRecord::repeatWeekly);
+    event.SetWeekdayMask(0x2A);
+    event.SetExceptions({1700086400});
+    dates->AddDateRecordCopy(event);
+    tables->SetAt(3, dates);
+    return tables;
+}
+
 // What a seed item holds beside its caption: a note a formatted text and an attached file, a
-// form, report or database two fields with values, a database a chart too, a web page its
-// addresses and an offline copy.
+// form, report or database two fields with values, a database a chart and handheld tables too,
+// a web page its addresses and an offline copy.
 void Fill(CElementData* element)
 {
     if (CCollectionData* topic = element->AsCollection()) {
@@ -127,6 +159,11 @@ void Fill(CElementData* element)
                 chart->SetWindowRect(RECT{10, 10, 200, 120});
                 charts->AddChart(chart);
             }
+        // A database as the handheld address book, with the tables it keeps in its record.
+        if (CDatabaseData* database = dynamic_cast<CDatabaseData*>(element); database && !g_pHandheldAddressBook) {
+            g_pHandheldAddressBook = database;
+            database->SetAttachedObject(HandheldTables());
+        }
     } else if (auto* page = dynamic_cast<CHtmlData*>(element)) {
         const std::string address = "http://example.org/index.html";
         page->SetInitialURL(address);

@@ -324,6 +324,38 @@ TEST_F(HandheldDesktopFileTest, RepeatClassesAreNumberedAsTheFrameworkDoes)
         EXPECT_EQ(static_cast<const CDateRecord*>(back.GetCustomRecord(i))->GetRepeatType(), i < 3 ? 1 : 2);
 }
 
+// A class index from 0x7FFF on does not fit the short tag: it goes as 0x7FFF and a long, as the
+// framework writes large indexes.
+TEST_F(HandheldDesktopFileTest, LargeClassIndexesTakeTheLongForm)
+{
+    CCDKDateTable table;
+    CDateRecord record;
+    record.SetRepeatType(CDateRecord::repeatDaily);
+    for (int i = 0; i < 32768; ++i) {
+        record.SetID(uint32_t(i));
+        table.AddDateRecordCopy(record);
+    }
+    record.SetRepeatType(CDateRecord::repeatWeekly);
+    record.SetWeekdayMask(0x41);
+    for (uint32_t id : {90000u, 90001u}) {
+        record.SetID(id);
+        table.AddDateRecordCopy(record);
+    }
+    const std::string path = Path("large.dat");
+    ASSERT_EQ(table.WriteToFile(path, Desktop::kDateTag), 0);
+    const Bytes written = Get(path);
+    // The dailies take the indexes 0 to 32768, the first weekly 32769 and its class 0x8002.
+    const Bytes longForm = {0xFF, 0x7F, 0x02, 0x80, 0x00, 0x80};
+    EXPECT_NE(std::search(written.begin(), written.end(), longForm.begin(), longForm.end()), written.end());
+
+    CCDKDateTable back;
+    ASSERT_EQ(back.ReadFromFile(path), 0);
+    ASSERT_EQ(back.GetRecordCount(), 32770);
+    const auto* last = static_cast<const CCDKDateRecord*>(back.GetRecord(32769));
+    EXPECT_EQ(last->GetClassKind(), CDateRecord::repeatWeekly);
+    EXPECT_EQ(last->GetDateRecord()->GetWeekdayMask(), 0x41);
+}
+
 TEST_F(HandheldDesktopFileTest, EventsWithoutStartOrEndAreSkippedWithTheirIds)
 {
     std::vector<CDesktopEventBytes> events = Events();
@@ -603,6 +635,24 @@ TEST_F(HandheldDesktopFileTest, OpeningAndWritingFailures)
         EXPECT_EQ(table.WriteToFile(Path("full.dat")), kCdkWriteFailed);
     }
     EXPECT_FALSE(table.IsFileOpen());
+}
+
+// The table's own line-end copies: no destination is an error of its own.
+struct CLineEnds : CCDKAddrTable {
+    using CCDKTable::AddCarriageReturns;
+    using CCDKTable::AddCarriageReturnsLimited;
+    using CCDKTable::RemoveCarriageReturns;
+};
+
+TEST_F(HandheldDesktopFileTest, LineEndCopiesOfTheTable)
+{
+    std::string out;
+    EXPECT_EQ(CLineEnds::AddCarriageReturns("a\nb", nullptr, 3), kCdkNoDestination);
+    EXPECT_EQ(CLineEnds::AddCarriageReturns("a\nb", &out, 3), 0);
+    EXPECT_EQ(out, "a\r\nb");
+    EXPECT_EQ(CLineEnds::AddCarriageReturnsLimited("a\nb", out, 3, 2), 1u);
+    EXPECT_EQ(CLineEnds::RemoveCarriageReturns(out, "a\r\nb", 4), 4u);
+    EXPECT_EQ(out, "a\nb");
 }
 
 TEST_F(HandheldDesktopFileTest, CloneCopiesRecordsSchemaAndCategories)
