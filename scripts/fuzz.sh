@@ -30,6 +30,7 @@ table=(
     "syncrecord 1024 50000"
     "handheldstorage 4096 50000"
     "handhelddesktop 4096 20000"
+    "handheldgate 4096 20000"
     "conduitrequest 1024 50000"
     "updatepage 4096 50000"
     "newsid 4096 50000"

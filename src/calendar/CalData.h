@@ -51,6 +51,7 @@ public:
     int GetSettingsType() const override { return ET_CALENDAR; }
     int GetDefaultTemplateIndex() const override { return DEFTPL_CALENDAR; }
     bool IsHandheldSyncTarget() const override;
+    CPalmGate* GetPalmGate() override;
     virtual std::string GetKindTag() const { return "C"; }
     virtual std::string GetCalendarKindName() const { return "Calendar"; }
     void AppendKindStatusIcons(std::string& line) override;
@@ -247,6 +248,10 @@ private:
 extern std::vector<CCalendarData*> g_OpenCalendars;
 extern CCalendarData* g_pMainCalendar;
 extern CCalendarData* g_pHandheldCalendar;
+// A new handheld calendar captioned "Palm Datebook" at the current place of the root topic; it
+// becomes g_pHandheldCalendar. Null when the root topic is missing, being saved or read-only, or
+// the insertion was refused.
+CCalendarData* CreatePalmDatebook();
 // "When converting a Calendar into a Note use all data." (on at start, not stored).
 extern bool g_CalendarConvertUsesAllData;
 // The synchronisation bookkeeping switch (stamps follow edits while it is on); off until the

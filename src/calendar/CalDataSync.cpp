@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "calendar/Exec.h"
+#include "commands/InsertCommands.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
 #include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
 bool g_SyncBookkeepingOn = false;
@@ -384,4 +387,28 @@ bool CCalendarData::SetHandheldSyncTarget(bool on)
         g_pHandheldCalendar = nullptr;
     SetChanged(true, true);
     return true;
+}
+
+CCalendarData* CreatePalmDatebook()
+{
+    CElementData* root = CElementModel::GetRootFile();
+    CCollectionData* topic = root ? root->AsCollection() : nullptr;
+    if (!topic || ElementsHost().dataFiles.Get().RaiseSavingPriority(root) || root->IsReadOnly())
+        return nullptr;
+    CElementData* made = NewCalendarElement();
+    CCalendarData* calendar = made ? made->AsCalendar() : nullptr;
+    if (!calendar) {
+        delete made;
+        return nullptr;
+    }
+    if (InsertElementHere(calendar, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return nullptr;  // refused: the calendar is gone
+    calendar->SetCaption("Palm Datebook");
+    g_pHandheldCalendar = calendar;
+    return calendar;
+}
+
+CPalmGate* CCalendarData::GetPalmGate()
+{
+    return CalendarHost().handheld.Get().NewPalmGate();
 }

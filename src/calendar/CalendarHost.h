@@ -94,6 +94,18 @@ public:
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };
 
+class CPalmGate;
+
+// The handheld Datebook exchange, installed by the synchronisation folder.
+class ICalendarHandheld
+{
+public:
+    virtual ~ICalendarHandheld() = default;
+    // MAY: a new gate of the handheld Datebook exchange, owned by the caller; by default none (no
+    // exchange without the synchronisation folder).
+    virtual CPalmGate* NewPalmGate() { return nullptr; }
+};
+
 class IAlarmHost
 {
 public:
@@ -127,6 +139,7 @@ struct CCalendarHost {
     CHostSlot<ICalendarViews> views{"calendar: views"};
     CHostSlot<ICalendarDialogs> dialogs{"calendar: dialogs"};
     CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
+    CHostSlot<ICalendarHandheld> handheld{"calendar: handheld gate"};
 };
 CCalendarHost& CalendarHost();
 

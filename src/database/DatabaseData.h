@@ -419,6 +419,7 @@ public:
     // and shows the database as a grid.
     void AddHandheldLayoutColumns();
     bool IsHandheldSyncTarget() const override { return g_pHandheldAddressBook == this; }
+    CPalmGate* GetPalmGate() override;
     void ClearHandheldRecordIds();
 
     // The program's list of databases.
@@ -548,6 +549,15 @@ private:
 
 extern CDatabaseData* g_pHandheldAddressBook;
 extern CDatabaseData* g_pAddressBookDatabase;
+// The handheld Address Book's layout as its exchange needs it: the first problem text ("Incorrect
+// ... column.", "... column type.", "... column caption.", "... combobox list."), empty when it fits.
+std::string CheckAddressBookLayout(CDatabaseData& database);
+// A new handheld address book with the layout, captioned "Palm Address Book", at the current place
+// of the root topic; it becomes g_pHandheldAddressBook. Null when the root topic is missing, being
+// saved or read-only, or the insertion was refused.
+CDatabaseData* CreatePalmAddressBook();
+// g_pHandheldAddressBook, made first when there is none (created tells).
+CDatabaseData* GetPalmAddressBook(bool& created);
 // The marker of a cell outside a copied selection in the grid-cells clipboard format.
 extern const char* const kNullEmptyCell;
 

@@ -19,6 +19,17 @@ public:
 };
 
 class CDatabaseData;
+class CPalmGate;
+
+// The handheld Address Book exchange, installed by the synchronisation folder.
+class IDatabaseHandheld
+{
+public:
+    virtual ~IDatabaseHandheld() = default;
+    // MAY: a new gate of the handheld Address Book exchange, owned by the caller; by default none
+    // (no exchange without the synchronisation folder).
+    virtual CPalmGate* NewPalmGate() { return nullptr; }
+};
 
 // The dialogs of the database commands.
 class IDatabaseDialogs
@@ -119,6 +130,7 @@ struct CDatabaseHost {
     CHostSlot<IDelimitedFileReader> delimitedFiles{"database: delimited files"};
     CHostSlot<IBoundTableFiles> boundTables{"database: bound tables"};
     CHostSlot<IDatabaseSync> sync{"database: sync"};
+    CHostSlot<IDatabaseHandheld> handheld{"database: handheld gate"};
     CHostSlot<IDatabaseDialogs> dialogs{"database: dialogs"};
     CHostSlot<IGridTablePrinter> gridTables{"database: grid tables"};
     CHostSlot<IChartListOps> chartLists{"database: chart lists"};

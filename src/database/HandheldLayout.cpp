@@ -3,11 +3,17 @@
 #include <array>
 #include <vector>
 
+#include "commands/InsertCommands.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "database/RecordData.h"
+#include "datafiles/SavingThreads.h"
+#include "elements/ElementModel.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -138,4 +144,65 @@ void CDatabaseData::ClearHandheldRecordIds()
 {
     for (CRecordData* record : m_Records)
         record->SetHandheldValues(0, record->GetHandheldValue2());
+}
+
+std::string CheckAddressBookLayout(CDatabaseData& database)
+{
+    for (const CLayoutColumn& expected : HandheldLayoutColumns()) {
+        if (std::string problem = database.CheckColumn(expected.caption, expected.kind); !problem.empty())
+            return problem;
+        if (expected.kind == FK_LIST &&
+            !ListValuesAre(*FindColumnNoCase(database, expected.caption), expected.listValues))
+            return "Incorrect " + expected.caption + " combobox list.";
+    }
+    return {};
+}
+
+CDatabaseData* CreatePalmAddressBook()
+{
+    CElementData* root = CElementModel::GetRootFile();
+    CCollectionData* topic = root ? root->AsCollection() : nullptr;
+    if (!topic || RaiseSavingPriority(root) || root->IsReadOnly())
+        return nullptr;
+    CElementData* made = NewDatabaseElement();
+    CDatabaseData* database = made ? made->AsDatabase() : nullptr;
+    if (!database) {
+        delete made;
+        return nullptr;
+    }
+    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return nullptr;  // refused: the database is gone
+    std::vector<CLayoutColumn> layout = HandheldLayoutColumns();
+    layout.push_back({"Category", FK_LIST, {}});
+    for (const CLayoutColumn& wanted : layout) {
+        CColumnData* column = database->AddColumn(wanted.kind, wanted.caption, false);
+        if (column && wanted.kind == FK_LIST) {
+            column->GetDefaultProperty().SetListSorted(false);
+            column->GetDefaultProperty().SetListValues(wanted.listValues, true);
+        }
+    }
+    if (!database->IsGrid()) {
+        database->SetGridFlag(true);
+        database->SetChanged(true, true);
+    }
+    database->SetCollapsed(true);
+    database->SetCaption("Palm Address Book");
+    TraceOut("PSAB+\n");
+    g_pHandheldAddressBook = database;
+    return database;
+}
+
+CDatabaseData* GetPalmAddressBook(bool& created)
+{
+    created = false;
+    if (!g_pHandheldAddressBook) {
+        CreatePalmAddressBook();
+        created = g_pHandheldAddressBook != nullptr;
+    }
+    return g_pHandheldAddressBook;
+}
+
+CPalmGate* CDatabaseData::GetPalmGate()
+{
+    return DatabaseHost().handheld.Get().NewPalmGate();
 }

@@ -24,6 +24,7 @@ class CCollectionData;
 class CFileData;
 class CElementView;
 class CPrintContext;
+class CPalmGate;
 class IDrawContext;
 class CShortcutData;
 class CFormData;
@@ -333,7 +334,8 @@ public:
     virtual void SetSyncFlag(bool on);
     virtual void ClearSyncFlag() { SetSyncFlag(false); }
     virtual CElementData* GetSyncbase();
-    virtual void* GetPalmGate() { return nullptr; }
+    // A new gate of the handheld exchange of the item's kind, owned by the caller; none by default.
+    virtual CPalmGate* GetPalmGate() { return nullptr; }
     virtual std::string GetPalmAppName() const { return std::string(); }
     virtual void* GetPalmTable() { return nullptr; }
     virtual bool HasAttachedObject() const { return m_pAttachedObject != nullptr; }

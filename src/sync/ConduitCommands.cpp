@@ -21,6 +21,7 @@
 #include "foundation/WaitCursor.h"
 #include "sync/CDKSyncMgr.h"
 #include "sync/LinearTree.h"
+#include "sync/PalmGateSteps.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncHost.h"
 #include "sync/SyncLog.h"
@@ -577,21 +578,20 @@ std::uint32_t RunConduitCommand(const CConduitRequest& request, bool runAllowed)
     case KVP_CMD_EXIT:
         TraceOut("KVP exit\n");
         return ConduitReply::Failed;
-    // The gates of the Address Book and Datebook are not built: their steps answer 4.
+    // The Address Book and Datebook steps of a gate, on desktop files in the handheld folders.
     case KVP_CMD_DATEBOOK_SYNC1:
     case KVP_CMD_DATEBOOK_SYNC2:
     case KVP_CMD_ADDRBOOK_SYNC2:
-        if (runAllowed) {
+        if (!runAllowed)
+            return ConduitReply::Failed;
+        {
             static const char* const traces[] = {"Dbk sync1\n", "Dbk sync2\n", "", "Abk sync2\n"};
             TraceOut("%s", traces[request.command - KVP_CMD_DATEBOOK_SYNC1]);
-            CheckHandheldPath(text);
         }
-        return ConduitReply::Failed;
+        return CheckHandheldPath(text) ? RunPalmGateStep(request.command, text) : ConduitReply::Failed;
     case KVP_CMD_ADDRBOOK_SYNC1:
         TraceOut("Abk sync1\n");
-        if (runAllowed)
-            CheckHandheldPath(text);
-        return ConduitReply::Failed;
+        return runAllowed && CheckHandheldPath(text) ? RunPalmGateStep(request.command, text) : ConduitReply::Failed;
     case KVP_CMD_SS:
         TraceOut("KVP ss\n");
         return ConduitReply::Failed;

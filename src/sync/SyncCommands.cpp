@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
+#include "calendar/CalData.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
+#include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
@@ -19,6 +22,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
+#include "sync/PalmGate.h"
 #include "sync/SyncLog.h"
 #include "platform/AsciiText.h"
 #include "sync/SyncManager.h"
@@ -149,15 +153,31 @@ ICommandSyncViews& SyncViewsAnswer()
     return views;
 }
 
+namespace {
+
+// The handheld's address book or calendar, whose exchange the command starts anew.
+bool IsHandheldTarget(CElementData* item)
+{
+    return item && (item == g_pHandheldAddressBook || item == g_pHandheldCalendar);
+}
+
+} // namespace
+
 bool CanClearSyncInfo()
 {
     CElementData* current = CElementData::CurrentElement;
-    return current && current->CanDo(Op::ClearSync);
+    return current && (current->CanDo(Op::ClearSync) || IsHandheldTarget(current));
 }
 
 void RunClearSyncInfo(int)
 {
     CElementData* current = CElementData::CurrentElement;
+    if (IsHandheldTarget(current)) {
+        // The next exchange with the handheld is a first one.
+        if (std::unique_ptr<CPalmGate> gate{current->GetPalmGate()})
+            gate->ClearSyncFlag();
+        return;
+    }
     CCollectionData* base = SyncbaseOf(current);
     if (!base) return;
     TraceCommand("Clear Sync Info for ", current);

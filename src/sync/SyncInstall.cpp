@@ -2,6 +2,7 @@
 
 #include "app/AppHost.h"
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "elements/ElementModel.h"
@@ -9,6 +10,7 @@
 #include "elements/SyncItem.h"
 #include "sync/CDKSyncInfo.h"
 #include "sync/ConduitCommands.h"
+#include "sync/PalmGateSteps.h"
 #include "sync/PPFileData.h"
 #include "sync/SyncManager.h"
 #include "sync/WorkgroupSyncBase.h"
@@ -45,6 +47,8 @@ void InstallSync()
     g_SyncTracking = true;
     g_SyncBookkeepingOn = true;
     DatabaseHost().sync.Install(&SyncDatabaseAnswer());
+    DatabaseHost().handheld.Install(&DatabaseGateAnswer());
+    CalendarHost().handheld.Install(&CalendarGateAnswer());
     RegisterWorkgroupSyncBases();
     RegisterHandheldFiles();
     RegisterHandheldTables();

@@ -593,7 +593,7 @@ TEST_F(ConduitTest, ARequestWaitsBehindARunHoldingTheMutexAndUnbuiltCommandsAnsw
     TurnUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     EXPECT_EQ(answer.get(), 2u);
 
-    for (std::uint32_t command : {2u, 3u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 0u}) {
+    for (std::uint32_t command : {2u, 3u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 0u}) {
         shown.clear();
         EXPECT_EQ(Send(command, m_storage), 4u) << command;
         EXPECT_EQ(shown.size(), command == 2 || command == 3 ? 1u : 0u) << command;
