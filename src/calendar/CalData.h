@@ -250,8 +250,8 @@ extern CCalendarData* g_pMainCalendar;
 extern CCalendarData* g_pHandheldCalendar;
 // A new handheld calendar captioned "Palm Datebook" at the current place of the root topic; it
 // becomes g_pHandheldCalendar. Null when the root topic is missing, being saved or read-only, or
-// the insertion was refused.
-CCalendarData* CreatePalmDatebook();
+// the insertion was refused. The gate's form shows the read-only message.
+CCalendarData* CreatePalmDatebook(bool fromGate);
 // "When converting a Calendar into a Note use all data." (on at start, not stored).
 extern bool g_CalendarConvertUsesAllData;
 // The synchronisation bookkeeping switch (stamps follow edits while it is on); off until the

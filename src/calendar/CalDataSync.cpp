@@ -389,11 +389,11 @@ bool CCalendarData::SetHandheldSyncTarget(bool on)
     return true;
 }
 
-CCalendarData* CreatePalmDatebook()
+CCalendarData* CreatePalmDatebook(bool fromGate)
 {
     CElementData* root = CElementModel::GetRootFile();
     CCollectionData* topic = root ? root->AsCollection() : nullptr;
-    if (!topic || ElementsHost().dataFiles.Get().RaiseSavingPriority(root) || root->IsReadOnly())
+    if (!topic || ElementsHost().dataFiles.Get().RaiseSavingPriority(root) || root->IsReadOnly(fromGate))
         return nullptr;
     CElementData* made = NewCalendarElement();
     CCalendarData* calendar = made ? made->AsCalendar() : nullptr;

@@ -555,7 +555,9 @@ std::string CheckAddressBookLayout(CDatabaseData& database);
 // A new handheld address book with the layout, captioned "Palm Address Book", at the current place
 // of the root topic; it becomes g_pHandheldAddressBook. Null when the root topic is missing, being
 // saved or read-only, or the insertion was refused.
-CDatabaseData* CreatePalmAddressBook();
+// The handheld's address book made in the root topic with its layout (none when the root cannot
+// take it); the gate's form writes a trace line and shows the read-only message.
+CDatabaseData* CreatePalmAddressBook(bool fromGate);
 // g_pHandheldAddressBook, made first when there is none (created tells).
 CDatabaseData* GetPalmAddressBook(bool& created);
 // The marker of a cell outside a copied selection in the grid-cells clipboard format.

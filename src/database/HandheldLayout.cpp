@@ -105,7 +105,7 @@ void CDatabaseData::AddHandheldLayoutColumns()
     layout.push_back({"Category", FK_LIST, {}});
     for (const CLayoutColumn& wanted : layout) {
         CColumnData* column = AddColumn(wanted.kind, wanted.caption, false);
-        if (wanted.kind == FK_LIST) {
+        if (column && wanted.kind == FK_LIST) {
             column->GetDefaultProperty().SetListSorted(false);
             column->GetDefaultProperty().SetListValues(wanted.listValues, true);
         }
@@ -158,11 +158,11 @@ std::string CheckAddressBookLayout(CDatabaseData& database)
     return {};
 }
 
-CDatabaseData* CreatePalmAddressBook()
+CDatabaseData* CreatePalmAddressBook(bool fromGate)
 {
     CElementData* root = CElementModel::GetRootFile();
     CCollectionData* topic = root ? root->AsCollection() : nullptr;
-    if (!topic || RaiseSavingPriority(root) || root->IsReadOnly())
+    if (!topic || RaiseSavingPriority(root) || root->IsReadOnly(fromGate))
         return nullptr;
     CElementData* made = NewDatabaseElement();
     CDatabaseData* database = made ? made->AsDatabase() : nullptr;
@@ -172,22 +172,11 @@ CDatabaseData* CreatePalmAddressBook()
     }
     if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
         return nullptr;  // refused: the database is gone
-    std::vector<CLayoutColumn> layout = HandheldLayoutColumns();
-    layout.push_back({"Category", FK_LIST, {}});
-    for (const CLayoutColumn& wanted : layout) {
-        CColumnData* column = database->AddColumn(wanted.kind, wanted.caption, false);
-        if (column && wanted.kind == FK_LIST) {
-            column->GetDefaultProperty().SetListSorted(false);
-            column->GetDefaultProperty().SetListValues(wanted.listValues, true);
-        }
-    }
-    if (!database->IsGrid()) {
-        database->SetGridFlag(true);
-        database->SetChanged(true, true);
-    }
+    database->AddHandheldLayoutColumns();
     database->SetCollapsed(true);
     database->SetCaption("Palm Address Book");
-    TraceOut("PSAB+\n");
+    if (fromGate)
+        TraceOut("PSAB+\n");
     g_pHandheldAddressBook = database;
     return database;
 }
@@ -196,7 +185,7 @@ CDatabaseData* GetPalmAddressBook(bool& created)
 {
     created = false;
     if (!g_pHandheldAddressBook) {
-        CreatePalmAddressBook();
+        CreatePalmAddressBook(true);
         created = g_pHandheldAddressBook != nullptr;
     }
     return g_pHandheldAddressBook;

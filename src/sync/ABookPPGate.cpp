@@ -38,7 +38,7 @@ CDatabaseData* CABookPPGate::GetOrCreateTarget()
                            Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
             return nullptr;
         // The old database stays as it is, an ordinary database from now on.
-        database = CreatePalmAddressBook();
+        database = CreatePalmAddressBook(true);
         m_targetNew = true;
         if (!database || !CanWriteAddressBook(*database))
             return nullptr;

@@ -357,26 +357,7 @@ int CCDKAddrTable::ApplyToElement(CElementData* element)
     return 0;
 }
 
-CElementData* CCDKAddrTable::CreateSyncElement()
-{
-    CElementData* root = CElementModel::GetRootFile();
-    CCollectionData* topic = root ? root->AsCollection() : nullptr;
-    if (!topic || RaiseSavingPriority(root) || root->IsReadOnly(false))
-        return nullptr;
-    CElementData* made = NewDatabaseElement();
-    CDatabaseData* database = made ? made->AsDatabase() : nullptr;
-    if (!database) {
-        delete made;
-        return nullptr;
-    }
-    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return nullptr;  // refused: the database is gone
-    database->AddHandheldLayoutColumns();
-    database->SetCollapsed(true);
-    database->SetCaption("Palm Address Book");
-    g_pHandheldAddressBook = database;
-    return database;
-}
+CElementData* CCDKAddrTable::CreateSyncElement() { return CreatePalmAddressBook(false); }
 
 CElementData* CCDKAddrTable::GetSyncElement(bool create)
 {

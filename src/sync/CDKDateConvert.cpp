@@ -488,24 +488,7 @@ int CCDKDateTable::ApplyToElement(CElementData* element)
     return 0;
 }
 
-CElementData* CCDKDateTable::CreateSyncElement()
-{
-    CElementData* root = CElementModel::GetRootFile();
-    CCollectionData* topic = root ? root->AsCollection() : nullptr;
-    if (!topic || RaiseSavingPriority(root) || root->IsReadOnly(false))
-        return nullptr;
-    CElementData* made = NewCalendarElement();
-    CCalendarData* calendar = made ? made->AsCalendar() : nullptr;
-    if (!calendar) {
-        delete made;
-        return nullptr;
-    }
-    if (InsertElementHere(calendar, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return nullptr;  // refused: the calendar is gone
-    calendar->SetCaption("Palm Datebook");
-    g_pHandheldCalendar = calendar;
-    return calendar;
-}
+CElementData* CCDKDateTable::CreateSyncElement() { return CreatePalmDatebook(false); }
 
 CElementData* CCDKDateTable::GetSyncElement(bool create)
 {

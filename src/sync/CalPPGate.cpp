@@ -128,7 +128,7 @@ CCalendarData* CCalendarPPGate::GetOrCreateTarget()
 {
     if (g_pHandheldCalendar)
         return g_pHandheldCalendar;
-    CreatePalmDatebook();
+    CreatePalmDatebook(true);
     m_targetNew = true;
     return g_pHandheldCalendar;
 }
