@@ -101,7 +101,7 @@ protected:
     // The handheld address book as the gates make it, with a synchronised mark when asked.
     CDatabaseData* AddressBook(bool synced)
     {
-        CDatabaseData* database = CreatePalmAddressBook();
+        CDatabaseData* database = CreatePalmAddressBook(true);
         EXPECT_NE(database, nullptr);
         if (database && synced)
             database->SetSyncFlag(true);
@@ -143,7 +143,7 @@ protected:
 
     CCalendarData* Datebook(bool synced)
     {
-        CCalendarData* calendar = CreatePalmDatebook();
+        CCalendarData* calendar = CreatePalmDatebook(true);
         EXPECT_NE(calendar, nullptr);
         if (calendar && synced)
             calendar->SetSyncFlag(true);
