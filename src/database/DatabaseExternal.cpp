@@ -6,6 +6,7 @@
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "platform/SafeFile.h"
+#include "platform/UiBridge.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -70,8 +71,9 @@ bool CDatabaseData::SaveExternalFile()
     // Records that were never read from the file must not replace it.
     if (path.empty() || !IsTableType(type) || !HasState(State::ExternalOpen))
         return false;
-    // A field's text typed into the current record goes into its cell first.
-    if (CElementData* current = CElementData::CurrentElement; current && current->GetParent() == this)
+    // A field's text typed into the current record goes into its cell first; a saving thread finds
+    // it there already (the view it moves belongs to the user-interface thread).
+    if (CElementData* current = CElementData::CurrentElement; current && current->GetParent() == this && IsUiThread())
         current->CommitPendingEdit();
     if (type == kDbfTable) {
         std::string why;

@@ -171,6 +171,11 @@ bool CFileData::SaveInBackground(bool automatic)
         if (!due)
             return false;
     }
+    // A field's text typed into a record of a database bound to an outside file goes into its cell
+    // here: the saving thread writes that file and must not touch the field's view.
+    if (CElementData* current = CElementData::CurrentElement; current && IsUiThread())
+        if (CCollectionData* parent = current->GetParent(); parent && parent->HasState(State::ExternalOpen))
+            current->CommitPendingEdit();
     if (AdoptWorker(std::make_unique<ThSaveFile>(this, true)))
         return true;
     ISyncSaveAll(this, automatic, true, false);

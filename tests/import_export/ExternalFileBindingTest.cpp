@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OfficeReadBack.h"
@@ -27,6 +29,7 @@
 #include "grid/GridInstall.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/ImportExportInstall.h"
+#include "platform/UiBridge.h"
 #include "support/FileSizeLimit.h"
 #include "topics/CollData.h"
 
@@ -369,6 +372,54 @@ TEST_F(ExternalFileBindingTest, ABoundCsvSavedUnderTheFilterKeepsTheHiddenRecord
     database->FlushExternalFile(false);
     ElementsHost().application.Install(previous);
     EXPECT_EQ(ReadBytes(path), original);
+}
+
+// A save's thread writes a bound database's file but leaves the field being typed alone: its view
+// belongs to the user-interface thread, whose own write puts the typed text into the cell.
+TEST_F(ExternalFileBindingTest, ASavingThreadLeavesTheTypedFieldToTheUserInterfaceThread)
+{
+    const fs::path path = Write("towns.csv", "Name,City\r\nAnn,Oslo\r\nBob,Rome\r\n");
+    std::string reason;
+    auto* database = static_cast<CDatabaseData*>(Make(path, &reason));
+    ASSERT_NE(database, nullptr) << reason;
+    CColumnData* city = nullptr;
+    for (int c = 0; c < database->GetColumnCount(); ++c)
+        if (database->GetColumn(c)->GetCaption() == "City")
+            city = database->GetColumn(c);
+    ASSERT_NE(city, nullptr);
+    class CCaretThreads : public IDocViewLink
+    {
+    public:
+        void CaretMoved(CDocData*) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+        }
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    } caret;
+    IDocViewLink* previousLink = DocumentHost().viewLink.Install(&caret);
+    CTestUiLoop ui;
+    CElementData* previousCurrent = CElementData::CurrentElement;
+    CElementData::CurrentElement = city;
+    city->RefreshCurrentCellText(-1);
+    const std::string shown = city->GetCellText(city->GetCurrentCell());
+    city->SetText("Turin", false);
+
+    database->SetChanged(true, false);
+    std::thread saving([&] { database->FlushExternalFile(false); });
+    const std::thread::id worker = saving.get_id();
+    saving.join();
+    EXPECT_EQ(std::count(caret.threads.begin(), caret.threads.end(), worker), 0) << "the saving thread moved the caret";
+    EXPECT_EQ(ReadBytes(path).find("Turin"), std::string::npos);
+    EXPECT_EQ(city->GetCellText(city->GetCurrentCell()), shown);
+
+    database->SetChanged(true, false);
+    database->FlushExternalFile(false);
+    EXPECT_NE(ReadBytes(path).find("Turin"), std::string::npos) << ReadBytes(path);
+
+    CElementData::CurrentElement = previousCurrent;
+    DocumentHost().viewLink.Install(previousLink);
 }
 
 // A data file keeps a bound database's file, not its records: read back, the records come from the

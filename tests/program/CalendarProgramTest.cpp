@@ -33,8 +33,6 @@ TEST(ProgramCalendar, TaskItemsCutPastedAndDayTopicsDraggedAreSavedAndReadBack)
     EXPECT_TRUE(RunXDo(at(60, 81) + " click 1"));
     WaitForQuiet();
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "c"}));
-    WaitForQuiet();
-    Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Home"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();

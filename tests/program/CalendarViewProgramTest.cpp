@@ -67,10 +67,14 @@ TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorI
     }
     EXPECT_TRUE(RunXDo(at(110, 189) + " click 1"));
     WaitForQuiet();
+    // The second click after the double-click time (two clicks within it are a double click); the
+    // caption editor opens once that time has passed again, over Alpha's line.
     Pause(800);
+    const auto alphaLine = [&] { return WindowPixelSum(run.display, run.window, 60, 181, 150, 16); };
+    const std::size_t line = alphaLine();
     EXPECT_TRUE(RunXDo(at(110, 189) + " click 1"));
+    EXPECT_TRUE(WaitForState([&] { return alphaLine() != line; })) << "the caption editor did not open";
     WaitForQuiet();
-    Pause(1500);
     EXPECT_TRUE(RunXDo("key ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 40 Gamma"));
     EXPECT_TRUE(RunXDo("key Return"));

@@ -37,8 +37,6 @@ TEST(ProgramDatabase, FieldsAndRecordsAddedByMenuAreSavedAndReadBack)
     WaitForQuiet();
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
     EXPECT_TRUE(RunXDo("key d"));
-    WaitForQuiet();
-    Pause(500);
     EXPECT_TRUE(RunXDo("type --delay 40 Contacts"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();

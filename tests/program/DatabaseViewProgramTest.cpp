@@ -317,10 +317,13 @@ TEST(ProgramDatabaseView, AListColumnIsChosenFromInAListWindow)
     ASSERT_TRUE(AppendListDatabaseToFile(file, "Paint", "Colour", {"Red", "Green", "Blue"}, 2));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     WaitForQuiet();
-    // The first record's line, then Escape ends the caption editing the click starts.
+    // The first record's line, then Escape ends the caption editing the click starts (its editor
+    // opens over the line once the double-click time has passed).
+    const auto recordLine = [&] { return WindowPixelSum(run.display, run.window, 50, 109, 150, 16); };
+    const std::size_t line = recordLine();
     EXPECT_TRUE(RunXDo(At(run.window, 60, 117) + " click 1"));
+    EXPECT_TRUE(WaitForState([&] { return recordLine() != line; })) << "the caption editor did not open";
     WaitForQuiet();
-    Pause(800);
     EXPECT_TRUE(RunXDo("key Escape"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_DBLIST_RECORD", run.window);

@@ -46,9 +46,7 @@ TEST(ProgramForms, FourFieldsInsertedByMenuAreTypedTabbedSavedAndBackAfterAResta
     EXPECT_TRUE(RunXDo(at(70, 99) + " click 1"));
     EXPECT_TRUE(RunXDo(at(70, 117) + " click 1"));
     EXPECT_TRUE(RunXDo("key Return"));
-    Pause(300);
     EXPECT_TRUE(RunXDo("key Return"));
-    Pause(300);
     // Typed before the "0.00" a new currency field holds; Tab moves down to the date field.
     EXPECT_TRUE(RunXDo("type 12"));
     EXPECT_TRUE(RunXDo("key Tab"));

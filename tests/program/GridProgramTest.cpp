@@ -17,9 +17,6 @@ using namespace program_test;
 
 namespace {
 
-// A new item's caption editor opens on a timer of the double-click time (500 ms) and 30 ms.
-void WaitForCaptionEditor() { Pause(600); }
-
 constexpr unsigned long kSelectorBlue = 0x0000FF; // palette index 12, the settings' selector background
 
 // The settings of a new user, but for the selector painted blue to be measured.
@@ -69,7 +66,6 @@ TEST(ProgramGrid, InsertSpreadsheetShowsAGridWhoseFormulasComputeAndWhoseCellsCh
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "Up Return"}));
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "p"}));
-    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
     EXPECT_TRUE(RunXDo("key Return"));
     int top = 0;
@@ -130,7 +126,6 @@ TEST(ProgramGrid, ACalendarsWindowKeepsHalfTheWorkArea)
     EXPECT_GT(topic, 700) << "the root, a topic, has the long selector";
     // Insert | Calendar; its caption is edited in the selector.
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "c"}));
-    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Days"));
     EXPECT_TRUE(RunXDo("key Return"));
     const int calendar = SettledSelectorWidth(run, top);
@@ -152,7 +147,6 @@ TEST(ProgramGrid, TabInARecordFormGoesToTheNextField)
     const std::string w = std::to_string(run.window);
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     EXPECT_TRUE(MenuKeys(run, {"alt+i", "d", "d"}));
-    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 People"));
     EXPECT_TRUE(RunXDo("key Return"));
     // Two text fields (Ctrl+Shift+X), then a record (Ctrl+Shift+R) whose form takes the typing.
@@ -199,7 +193,6 @@ TEST(ProgramGrid, InsertSpreadsheetIsGreyedWhereNoGridCanGo)
     EXPECT_TRUE(RunXDo("key alt+i"));
     EXPECT_GT(spreadsheetText(), 20) << "enabled with the root current";
     EXPECT_TRUE(RunXDo("key p"));
-    WaitForCaptionEditor();
     EXPECT_TRUE(RunXDo("type --delay 40 Sheet"));
     EXPECT_TRUE(RunXDo("key Return"));
     int top = 0;

@@ -66,8 +66,10 @@ TEST(ProgramImportFiles, AdvancedFindsFilesByAMaskAndImportsTheChosenOnes)
     WaitForFocusIn(run.display, dialog, std::chrono::seconds(10));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_IMPORT_FILES_OPEN", dialog);
-    // The mask field is next after the tree; Return there is the Search button.
-    EXPECT_TRUE(RunXDo("key Tab ctrl+a"));
+    // The mask field is next after the tree; Return there is the Search button. A key in the tree
+    // starts the search again, which fills the mask list anew: its text is selected after that.
+    EXPECT_TRUE(RunXDo("key Tab"));
+    EXPECT_TRUE(RunXDo("key ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 30 '*.txt'"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);

@@ -742,15 +742,19 @@ inline bool RunXDo(const std::string& arguments)
 }
 
 // Keys through the program's menus: the first opens a menu of the menu bar, and each next one goes
-// in once the menu level before it shows; with showLast the level the last key opens is waited
-// for too. A level that never shows is given up after 10 s and the keys go on.
+// in once the menu level before it shows and the program has rested after it; with showLast the
+// level the last key opens is waited for too. A level that never shows is given up after 10 s and
+// the keys go on. (The toolkit's accessibility tracker reports a selected menu item from an idle
+// call; a program that gets a second level's key before that call ran aborts in the toolkit.)
 inline bool MenuKeys(CProgramSession& run, const std::vector<std::string>& keys, bool showLast = false)
 {
     bool ran = true;
     for (size_t level = 1; level <= keys.size(); ++level) {
         ran = XDo("key " + keys[level - 1]) && ran;
-        if (level < keys.size() || showLast)
+        if (level < keys.size() || showLast) {
             WaitForState([&] { return OpenPopups(run.display, run.pid).size() >= level; }, std::chrono::seconds(10));
+            WaitForQuiet(run.pid);
+        }
     }
     WaitForQuiet(run.pid);
     return ran;
@@ -891,20 +895,26 @@ inline Window WaitForMessageBox(CProgramSession& run)
     return 0;
 }
 
-// A checksum of a window's pixels as the X server shows them; 0 when they could not be read.
-inline std::size_t WindowPixelSum(Display* display, Window window)
+// A checksum of a window's pixels as the X server shows them, of the whole window or of the
+// rectangle given; 0 when they could not be read.
+inline std::size_t WindowPixelSum(Display* display, Window window, int x = 0, int y = 0, int width = -1,
+                                  int height = -1)
 {
     XWindowAttributes attributes{};
     XSync(display, False);
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return 0;
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    if (width < 0 || height < 0) {
+        x = y = 0;
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
         return 0;
     std::size_t sum = 1469598103934665603ull;
-    for (int row = 0; row < attributes.height; ++row)
-        for (int column = 0; column < attributes.width; ++column)
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
             sum = (sum ^ (XGetPixel(image, column, row) & 0xFFFFFF)) * 1099511628211ull;
     XDestroyImage(image);
     return sum ? sum : 1;
