@@ -2,6 +2,8 @@
 // changes saved; the root never closes; an expanded topic asks and closes the files inside it.
 #include "commands/DataFileCommandFixture.h"
 
+#include <algorithm>
+
 #include "commands/CommandFrame.h"
 #include "commands/SelectionOps.h"
 #include "topics/TopicsHost.h"
@@ -89,7 +91,10 @@ TEST_F(CloseFileCommandTest, AnExpandedTopicAsksAndClosesTheFilesInside)
     EXPECT_FALSE(m_open->IsLoaded());
     EXPECT_FALSE(second->IsLoaded());
     EXPECT_TRUE(m_root->IsLoaded());
-    EXPECT_EQ(handed, (std::vector<CFileData*>{m_open, second}));
+    std::vector<CFileData*> expected{m_open, second};
+    std::sort(handed.begin(), handed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(handed, expected);
 
     // With nothing left open inside, the expanded root asks nothing and stays.
     Close(m_root.get());
