@@ -4,6 +4,10 @@
 
 #include <dlfcn.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <wx/event.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -92,5 +96,35 @@ wxSize ScrollBarsLeastSize(wxWindow& window)
 #else
     (void)window;
     return wxSize(0, 0);
+#endif
+}
+
+#ifdef __WXGTK__
+namespace {
+
+using MaximizedChange = std::function<void(bool maximized)>;
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
+        (*static_cast<MaximizedChange*>(data))((event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0);
+    return FALSE;
+}
+
+void FreeMaximizedChange(gpointer data, GClosure*)
+{
+    delete static_cast<MaximizedChange*>(data);
+}
+
+} // namespace
+#endif
+
+void BindMaximizedChange(wxTopLevelWindow& window, std::function<void(bool maximized)> changed)
+{
+#ifdef __WXGTK__
+    if (!window.m_widget || !changed)
+        return;
+    g_signal_connect_data(window.m_widget, "window-state-event", G_CALLBACK(OnWindowState),
+                          new MaximizedChange(std::move(changed)), FreeMaximizedChange, G_CONNECT_AFTER);
 #endif
 }

@@ -3,6 +3,8 @@
 // a window in 2 by 1 pixels, and GTK would lay its menu bar and scroll bars out in them (and
 // complain). Giving the window its own size first avoids that.
 
+#include <functional>
+
 #include <wx/gdicmn.h>
 
 class wxEvent;
@@ -23,3 +25,6 @@ wxSize ScrollBarsLeastSize(wxWindow& window);
 // Asks the toolkit to lay out the window's top-level window at its next frame. GTK can leave
 // resizes queued under it waiting for a layout that nothing asks for (until, say, a menu opens).
 void QueueTopLevelLayout(wxWindow& window);
+// Calls back on every change of the window's maximised state as the desktop reports it. The
+// toolkit's own event tells only the way in, and a restore may come after the last size event.
+void BindMaximizedChange(wxTopLevelWindow& window, std::function<void(bool maximized)> changed);

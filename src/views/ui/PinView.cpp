@@ -6,6 +6,7 @@
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxFirstAllocation.h"
 #include "topics/CollData.h"
 #include "views/ItemFrame.h"
 #include "views/ui/ElemView.h"
@@ -33,6 +34,10 @@ CPinView::CPinView(wxWindow* owner, CElementView* view, const wxRect& rect, bool
     Bind(wxEVT_MAXIMIZE, &CPinView::OnMaximize, this);
     Bind(wxEVT_SIZE, &CPinView::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CPinView::OnActivate, this);
+    BindMaximizedChange(*this, [this](bool maximized) {
+        if (!maximized)
+            NoteRestored();
+    });
 }
 
 CPinView::~CPinView() = default;
@@ -160,15 +165,20 @@ void CPinView::OnMaximize(wxMaximizeEvent& event)
     event.Skip();
 }
 
-void CPinView::OnSize(wxSizeEvent& event)
+void CPinView::NoteRestored()
 {
-    // A restore from maximised: no size event tells it apart but the state itself.
     CElementData* item = m_view ? m_view->GetElement() : nullptr;
-    if (item && item->IsPinnedUp() && !IsMaximized() && !IsIconized() &&
+    if (item && item->IsPinnedUp() && !IsIconized() &&
         (item->GetLayoutFlags() & (LayoutFlag::PinnedMaximized | LayoutFlag::RolledUp)) && IsShown()) {
         item->SetLayoutFlagsRaw(item->GetLayoutFlags() & ~(LayoutFlag::PinnedMaximized | LayoutFlag::RolledUp));
         item->SetModified(true);
     }
+}
+
+void CPinView::OnSize(wxSizeEvent& event)
+{
+    if (!IsMaximized())
+        NoteRestored();
     if (m_toolbar && m_view) {
         CElementData* barItem = GetToolBarItem();
         if (barItem) {

@@ -69,6 +69,9 @@ protected:
 private:
     void OnIconize(wxIconizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
+    // A restore from maximised or minimised clears the item's flags for it: a restore can come
+    // after the last size event, and only the state itself tells it.
+    void NoteRestored();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
 
