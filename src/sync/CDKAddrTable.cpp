@@ -20,8 +20,6 @@ constexpr int16_t kFieldTypes[CCDKAddrTable::kFields] = {
     5, 5, 5, 5,       // custom fields 1-4
     1,                // display phone
 };
-constexpr size_t kPathBuffer = 256;
-
 } // namespace
 
 // One field of an address record by its index in the file: a number or a text.
@@ -72,46 +70,9 @@ std::unique_ptr<CCDKRecord> CCDKAddrRecord::Clone() const
     return std::make_unique<CCDKAddrRecord>(std::make_unique<CAddressRecord>(*record));
 }
 
-uint32_t CCDKAddrRecord::GetRecordId() const
+bool CCDKAddrRecord::HasKindRecord() const
 {
-    const CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    return record ? record->GetID() : 0;
-}
-
-void CCDKAddrRecord::SetRecordId(uint32_t id)
-{
-    CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    if (record) record->SetID(id);
-}
-
-uint32_t CCDKAddrRecord::GetStatus() const
-{
-    const CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    return record ? record->GetStatus() : 0;
-}
-
-void CCDKAddrRecord::SetStatus(uint32_t status)
-{
-    CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    if (record) record->SetStatus(status);
-}
-
-uint32_t CCDKAddrRecord::GetPosition() const
-{
-    const CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    return record ? record->GetPosition() : 0;
-}
-
-void CCDKAddrRecord::SetPosition(uint32_t position)
-{
-    CAddressRecord* record = GetAddressRecord();
-    ASSERT(record);
-    if (record) record->SetPosition(position);
+    return GetAddressRecord() != nullptr;
 }
 
 bool CCDKAddrRecord::IsSameAs(const CCDKRecord& other) const
@@ -144,11 +105,7 @@ std::string CCDKAddrRecord::CheckCompatibility() const
 void CCDKAddrRecord::Serialize(CArchive& ar)
 {
     CCDKRecord::Serialize(ar);
-    if (!GetAddressRecord()) {
-        ASSERT(!m_pRecord);
-        m_pRecord = std::make_unique<CAddressRecord>();
-    }
-    CAddressRecord& r = *GetAddressRecord();
+    CAddressRecord& r = EnsureKindRecord<CAddressRecord>();
     if (ar.IsStoring()) {
         ar << DWORD(0) << DWORD(r.m_dwRecordID) << DWORD(r.m_dwStatus) << DWORD(r.m_dwPosition);
         for (const CPString* text : {&r.m_strLastName, &r.m_strFirstName, &r.m_strTitle, &r.m_strCompany})
@@ -209,28 +166,11 @@ CAddrFieldRef CCDKAddrTable::FieldAt(CAddressRecord& r, int index)
     return {nullptr, nullptr, &r.m_customs[size_t(index - 25)]};
 }
 
-CCDKAddrTable::CCDKAddrTable()
-{
-    m_dwFileTag = kAddrFileTag;
-    m_schema.resourceId = 74;
-    m_schema.fieldsPerRecord = kFields;
-    m_schema.fieldTypes.assign(std::begin(kFieldTypes), std::end(kFieldTypes));
-}
-
-void CCDKAddrTable::SetTableText(std::string_view text)
-{
-    m_strText = text.substr(0, kTextSize - 1);
-}
+CCDKAddrTable::CCDKAddrTable() : CCDKTable(kAddrFileTag, 74, kFieldTypes) {}
 
 int CCDKAddrTable::AddCustomRecord(std::unique_ptr<CPCustomRecord> record)
 {
-    if (!dynamic_cast<CAddressRecord*>(record.get())) {
-        ASSERT_FAILED();
-        return -1;
-    }
-    m_records.push_back(std::make_unique<CCDKAddrRecord>(
-        std::unique_ptr<CAddressRecord>(static_cast<CAddressRecord*>(record.release()))));
-    return 0;
+    return AddKindRecord<CAddressRecord, CCDKAddrRecord>(std::move(record));
 }
 
 int CCDKAddrTable::AddAddressRecordCopy(const CAddressRecord& record)
@@ -240,47 +180,22 @@ int CCDKAddrTable::AddAddressRecordCopy(const CAddressRecord& record)
 
 std::unique_ptr<CCDKTable> CCDKAddrTable::Clone() const
 {
-    auto copy = std::make_unique<CCDKAddrTable>();
-    CopyTableInto(*copy);
-    copy->m_strText = m_strText;
-    copy->m_schema = m_schema;
-    return copy;
+    return CloneAs<CCDKAddrTable>();
 }
 
-int CCDKAddrTable::ReadFromFile(const std::string& path)
+int CCDKAddrTable::ReadFileHeader(uint32_t tag)
 {
-    if (path.empty()) return kCdkEmptyPath;
-    m_strFilePath = path;
-    if (const int error = OpenFile(path, 0)) return error;
-    int result = [this] {
-        int32_t tag = 0;
-        if (const int error = ReadLong(tag)) return error == kCdkEndOfFile ? 0 : int(kCdkNoFileTag);
-        if (uint32_t(tag) != kAddrFileTag) return int(kCdkWrongFileTag);
-        m_dwFileTag = uint32_t(tag);
-        std::string ignoredPath;
-        if (const int error = ReadStringSkipping(ignoredPath, kPathBuffer)) return error;
-        if (const int error = ReadTableText()) return error;
-        if (const int error = ReadCategoryBlock()) return error;
-        if (const int error = ReadSchemaBlock(m_schema, kFields)) return error;
-        return ReadRecordsBlock();
-    }();
-    const int closed = CloseFile();
-    return result ? result : closed;
+    if (tag != kAddrFileTag) return kCdkWrongFileTag;
+    m_dwFileTag = tag;
+    std::string ignoredPath;
+    if (const int error = ReadStringSkipping(ignoredPath, kPathSize)) return error;
+    return ReadTableText();
 }
 
 int CCDKAddrTable::ReadTableText()
 {
-    uint8_t first = 0;
-    if (const int error = ReadByte(first)) return error;
-    size_t length = first;
-    if (first == 255) {
-        int16_t wide = 0;
-        if (const int error = ReadShort(wide)) return error;
-        length = uint16_t(wide);
-    }
-    if (length > BytesLeft()) return kCdkShortRead;
-    std::string text(length, '\0');
-    if (const int error = ReadBytes(text.data(), length)) return error;
+    std::string text;
+    if (const int error = ReadStringInto(text)) return error;
     // The text keeps its first four lines and at most 511 characters.
     size_t kept = 0;
     for (int lines = 0; kept < text.size() && kept < kTextSize - 1 && lines < 4; ++kept)
@@ -312,15 +227,9 @@ int CCDKAddrTable::ReadStringField(int index, CPString& text)
 
 int CCDKAddrTable::ReadRecordsBlock()
 {
-    RemoveAllRecords();
-    int32_t total = 0;
-    if (const int error = ReadLong(total)) return error;
-    if (total < 0) return kCdkBadFormat;
-    const int fieldsRead = std::min<int>(m_schema.fieldsPerRecord, kFields);
-    const size_t count = size_t(total) / size_t(m_schema.fieldsPerRecord);
-    // Every field read takes at least eight bytes: a count beyond the file is not believed.
-    if (uint64_t(count) * uint64_t(fieldsRead) * 8 > BytesLeft()) return kCdkShortRead;
-    m_records.reserve(count);
+    size_t count = 0;
+    int fieldsRead = 0;
+    if (const int error = ReadRecordCount(count, fieldsRead, 0)) return error;
     CAddressRecord record;
     for (size_t n = 0; n < count; ++n) {
         record.Reset();
@@ -339,31 +248,15 @@ int CCDKAddrTable::ReadRecordsBlock()
     return 0;
 }
 
-int CCDKAddrTable::WriteToFile(const std::string& path, uint32_t)
+uint32_t CCDKAddrTable::TagForWriting(uint32_t)
 {
-    if (path.empty()) return kCdkEmptyPath;
-    m_strFilePath = path;
-    if (const int error = OpenFile(path, 3)) return error;
-    int result = WriteLong(int32_t(kAddrFileTag));
-    if (!result) result = WriteString(std::string_view(path).substr(0, kPathBuffer - 1));
-    if (!result) result = WriteString(m_strText);
-    if (!result) result = WriteCategoryBlock(false);
-    if (!result) result = WriteSchemaBlock(m_schema);
-    if (!result) result = WriteRecordsBlock();
-    const int closed = CloseFile();
-    return result ? result : closed;
+    return kAddrFileTag;
 }
 
 int CCDKAddrTable::WriteRecordsBlock()
 {
-    // Records without an address record are left out and not counted, so that the total
-    // matches the records that follow.
-    int64_t count = 0;
-    for (const auto& record : m_records)
-        if (static_cast<const CCDKAddrRecord&>(*record).GetAddressRecord()) ++count;
-    const int64_t total = count * m_schema.fieldsPerRecord;
-    if (total > INT32_MAX) return kCdkBadFormat;
-    if (const int error = WriteLong(int32_t(total))) return error;
+    size_t count = 0;
+    if (const int error = WriteRecordTotal(count)) return error;
     for (const auto& record : m_records)
         if (const CAddressRecord* address = static_cast<const CCDKAddrRecord&>(*record).GetAddressRecord())
             if (const int error = WriteRecord(*address)) return error;
@@ -372,11 +265,11 @@ int CCDKAddrTable::WriteRecordsBlock()
 
 // The private field is a boolean and the others integers; a table read from a file keeps the
 // file's own schema, so that the file it writes reads back.
-int32_t CCDKAddrTable::IntegerFieldType(int index) const
+CDKFieldType CCDKAddrTable::IntegerFieldType(int index) const
 {
     if (size_t(index) < m_schema.fieldTypes.size()) {
         const int32_t type = m_schema.fieldTypes[size_t(index)];
-        if (type == kCdkFieldInt || type == kCdkFieldBool) return type;
+        if (type == kCdkFieldInt || type == kCdkFieldBool) return CDKFieldType(type);
     }
     return index == 23 ? kCdkFieldBool : kCdkFieldInt;
 }
@@ -390,10 +283,8 @@ int CCDKAddrTable::WriteRecord(const CAddressRecord& record)
         int error = 0;
         if (IsTextField(i))
             error = WriteStringField(*field.text, 0);
-        else if (IntegerFieldType(i) == kCdkFieldBool)
-            error = WriteBoolField(field.Get());
         else
-            error = WriteIntField(field.Get());
+            error = WriteNumberField(IntegerFieldType(i), field.Get());
         if (error) return error;
     }
     return 0;
@@ -402,14 +293,5 @@ int CCDKAddrTable::WriteRecord(const CAddressRecord& record)
 void CCDKAddrTable::Serialize(CArchive& ar)
 {
     CCDKTable::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << DWORD(0);
-        ar.WriteString(m_strText);
-        SerializeSchema(ar, m_schema, kFields);
-        return;
-    }
-    DWORD reserved = 0;
-    ar >> reserved;
-    SetTableText(ar.ReadString());
-    SerializeSchema(ar, m_schema, kFields);
+    SerializeTextAndSchema(ar);
 }

@@ -12,7 +12,6 @@ namespace {
 
 // The type code of each field of a record in a new table's schema, as the fields are written.
 constexpr int16_t kFieldTypes[CCDKDateTable::kFields] = {1, 1, 1, 3, 1, 5, 1, 5, 6, 6, 1, 6, 1, 1, 8};
-constexpr size_t kPathBuffer = 256;
 constexpr int kDescriptionField = 5;
 constexpr int kNoteField = 7;
 constexpr int kRepeatField = 14;
@@ -57,46 +56,9 @@ std::unique_ptr<CCDKRecord> CCDKDateRecord::Clone() const
     return copy;
 }
 
-uint32_t CCDKDateRecord::GetRecordId() const
+bool CCDKDateRecord::HasKindRecord() const
 {
-    const CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    return record ? record->GetID() : 0;
-}
-
-void CCDKDateRecord::SetRecordId(uint32_t id)
-{
-    CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    if (record) record->SetID(id);
-}
-
-uint32_t CCDKDateRecord::GetStatus() const
-{
-    const CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    return record ? record->GetStatus() : 0;
-}
-
-void CCDKDateRecord::SetStatus(uint32_t status)
-{
-    CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    if (record) record->SetStatus(status);
-}
-
-uint32_t CCDKDateRecord::GetPosition() const
-{
-    const CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    return record ? record->GetPosition() : 0;
-}
-
-void CCDKDateRecord::SetPosition(uint32_t position)
-{
-    CDateRecord* record = GetDateRecord();
-    ASSERT(record);
-    if (record) record->SetPosition(position);
+    return GetDateRecord() != nullptr;
 }
 
 int32_t CCDKDateRecord::GetSequenceNumber() const
@@ -155,11 +117,7 @@ bool CCDKDateRecord::IsSameAs(const CCDKRecord& other) const
 void CCDKDateRecord::Serialize(CArchive& ar)
 {
     CCDKRecord::Serialize(ar);
-    if (!GetDateRecord()) {
-        ASSERT(!m_pRecord);
-        m_pRecord = std::make_unique<CDateRecord>();
-    }
-    CDateRecord& r = *GetDateRecord();
+    CDateRecord& r = EnsureKindRecord<CDateRecord>();
     if (ar.IsStoring()) {
         ar << DWORD(0) << DWORD(r.GetID()) << DWORD(r.GetStatus()) << DWORD(r.GetPosition())
            << DWORD(r.GetStartTime()) << DWORD(r.GetEndTime());
@@ -218,18 +176,7 @@ void CCDKDateRecord::Serialize(CArchive& ar)
 
 // ---- CCDKDateTable ------------------------------------------------------------------------------
 
-CCDKDateTable::CCDKDateTable()
-{
-    m_dwFileTag = kDateFileTag;
-    m_schema.resourceId = 54;
-    m_schema.fieldsPerRecord = kFields;
-    m_schema.fieldTypes.assign(std::begin(kFieldTypes), std::end(kFieldTypes));
-}
-
-void CCDKDateTable::SetTableText(std::string_view text)
-{
-    m_strText = text.substr(0, kTextSize - 1);
-}
+CCDKDateTable::CCDKDateTable() : CCDKTable(kDateFileTag, 54, kFieldTypes) {}
 
 uint32_t CCDKDateTable::GetSkippedId(int index) const
 {
@@ -238,13 +185,7 @@ uint32_t CCDKDateTable::GetSkippedId(int index) const
 
 int CCDKDateTable::AddCustomRecord(std::unique_ptr<CPCustomRecord> record)
 {
-    if (!dynamic_cast<CDateRecord*>(record.get())) {
-        ASSERT_FAILED();
-        return -1;
-    }
-    m_records.push_back(
-        std::make_unique<CCDKDateRecord>(std::unique_ptr<CDateRecord>(static_cast<CDateRecord*>(record.release()))));
-    return 0;
+    return AddKindRecord<CDateRecord, CCDKDateRecord>(std::move(record));
 }
 
 int CCDKDateTable::AddDateRecordCopy(const CDateRecord& record)
@@ -254,36 +195,20 @@ int CCDKDateTable::AddDateRecordCopy(const CDateRecord& record)
 
 std::unique_ptr<CCDKTable> CCDKDateTable::Clone() const
 {
-    auto copy = std::make_unique<CCDKDateTable>();
-    CopyTableInto(*copy);
-    copy->m_strText = m_strText;
-    copy->m_schema = m_schema;
-    return copy;
+    return CloneAs<CCDKDateTable>();
 }
 
-int CCDKDateTable::ReadFromFile(const std::string& path)
+int CCDKDateTable::ReadFileHeader(uint32_t tag)
 {
-    if (path.empty()) return kCdkEmptyPath;
-    m_strFilePath = path;
-    if (const int error = OpenFile(path, 0)) return error;
-    int result = [this] {
-        int32_t tag = 0;
-        if (const int error = ReadLong(tag)) return error == kCdkEndOfFile ? 0 : int(kCdkNoFileTag);
-        m_dwFileTag = uint32_t(tag);
-        if (m_dwFileTag > kDateFileTagSequence) return int(kCdkWrongFileTag);
-        char buffer[kTextSize];
-        size_t capacity = kPathBuffer;
-        if (const int error = ReadStringBuffer(buffer, capacity)) return error;
-        capacity = kTextSize;
-        if (const int error = ReadStringBuffer(buffer, capacity)) return error;
-        m_strText = buffer;
-        if (const int error = ReadCategoryBlock()) return error;
-        if (const int error = ReadSchemaBlock(m_schema, kFields)) return error;
-        return ReadRecordsBlock();
-    }();
-    m_repeatInfo.RemoveAll();
-    const int closed = CloseFile();
-    return result ? result : closed;
+    m_dwFileTag = tag;
+    if (m_dwFileTag > kDateFileTagSequence) return kCdkWrongFileTag;
+    char buffer[kTextSize];
+    size_t capacity = kPathSize;
+    if (const int error = ReadStringBuffer(buffer, capacity)) return error;
+    capacity = kTextSize;
+    if (const int error = ReadStringBuffer(buffer, capacity)) return error;
+    m_strText = buffer;
+    return 0;
 }
 
 int CCDKDateTable::ReadIntField(int32_t& value)
@@ -308,19 +233,20 @@ int CCDKDateTable::ReadStringField(int index, CPString& text, bool& tolerated)
 
 int CCDKDateTable::ReadRecordsBlock()
 {
-    RemoveAllRecords();
+    const int result = ReadRecords();
+    m_repeatInfo.RemoveAll();
+    return result;
+}
+
+int CCDKDateTable::ReadRecords()
+{
     m_skippedIds.clear();
-    int32_t total = 0;
-    if (const int error = ReadLong(total)) return error;
-    if (total < 0) return kCdkBadFormat;
-    const int fieldsRead = std::min<int>(m_schema.fieldsPerRecord, kFields);
     const bool withSequence = m_dwFileTag >= kDateFileTagSequence;
-    const size_t count = size_t(total) / size_t(m_schema.fieldsPerRecord);
-    // Every field read takes at least eight bytes: a count beyond the file is not believed.
-    if (uint64_t(count) * (uint64_t(fieldsRead) * 8 + (withSequence ? 4 : 0)) > BytesLeft()) return kCdkShortRead;
+    size_t count = 0;
+    int fieldsRead = 0;
+    if (const int error = ReadRecordCount(count, fieldsRead, withSequence ? 4 : 0)) return error;
     m_repeatInfo.Allocate(count);
     if (count > 0 && m_repeatInfo.GetCapacity() == 0) return kCdkOutOfMemory;
-    m_records.reserve(count);
 
     // A failing record is left out and reading goes on; the third ends the read. Either way the
     // read answers the failure, so that a table read in part is never taken as the file.
@@ -495,35 +421,20 @@ int CCDKDateTable::ReadRepeatEvent(CDateRecord& record, int32_t& classKind, bool
     return error;
 }
 
-int CCDKDateTable::WriteToFile(const std::string& path, uint32_t version)
+uint32_t CCDKDateTable::TagForWriting(uint32_t version)
 {
-    if (path.empty()) return kCdkEmptyPath;
-    m_strFilePath = path;
-    if (const int error = OpenFile(path, 3)) return error;
     // Only the two Datebook tags are written: a request below them (request 19 with version 0)
-    // would make a file that no reader takes.
+    // would make a file that no reader takes. The table takes the tag, so that the records are
+    // written for it.
     m_dwFileTag = std::clamp(version, kDateFileTag, kDateFileTagSequence);
-    int result = WriteLong(int32_t(m_dwFileTag));
-    if (!result) result = WriteString(std::string_view(path).substr(0, kPathBuffer - 1));
-    if (!result) result = WriteString(m_strText);
-    if (!result) result = WriteCategoryBlock(true);
-    if (!result) result = WriteSchemaBlock(m_schema);
-    if (!result) result = WriteRecordsBlock();
-    const int closed = CloseFile();
-    return result ? result : closed;
+    return m_dwFileTag;
 }
 
 int CCDKDateTable::WriteRecordsBlock()
 {
-    // Records without a date record are left out and not counted, so that the total matches
-    // the records that follow.
-    int64_t count = 0;
-    for (const auto& record : m_records)
-        if (static_cast<const CCDKDateRecord&>(*record).GetDateRecord()) ++count;
-    const int64_t total = count * m_schema.fieldsPerRecord;
-    if (total > INT32_MAX) return kCdkBadFormat;
-    if (const int error = WriteLong(int32_t(total))) return error;
-    m_repeatInfo.Allocate(size_t(count));
+    size_t count = 0;
+    if (const int error = WriteRecordTotal(count)) return error;
+    m_repeatInfo.Allocate(count);
     int result = 0;
     for (const auto& record : m_records) {
         const auto& date = static_cast<const CCDKDateRecord&>(*record);
@@ -539,20 +450,20 @@ int CCDKDateTable::WriteRecord(const CDateRecord& r)
     for (int i = 0; i < fields; ++i) {
         int error = 0;
         switch (i) {
-        case 0: error = WriteIntField(int32_t(r.GetID())); break;
-        case 1: error = WriteIntField(int32_t(r.GetStatus())); break;
-        case 2: error = WriteIntField(int32_t(r.GetPosition())); break;
-        case 3: error = WriteDateField(r.GetStartTime()); break;
-        case 4: error = WriteIntField(r.GetEndTime()); break;
+        case 0: error = WriteNumberField(kCdkFieldInt, int32_t(r.GetID())); break;
+        case 1: error = WriteNumberField(kCdkFieldInt, int32_t(r.GetStatus())); break;
+        case 2: error = WriteNumberField(kCdkFieldInt, int32_t(r.GetPosition())); break;
+        case 3: error = WriteNumberField(kCdkFieldDate, r.GetStartTime()); break;
+        case 4: error = WriteNumberField(kCdkFieldInt, r.GetEndTime()); break;
         case 5: error = WriteStringField(r.GetDescription(), 0); break;
-        case 6: error = WriteIntField(r.GetExtra1()); break;
+        case 6: error = WriteNumberField(kCdkFieldInt, r.GetExtra1()); break;
         case 7: error = WriteStringField(r.GetNote(), 0); break;
-        case 8: error = WriteBoolField(int32_t(r.GetUntimedValue())); break;
-        case 9: error = WriteBoolField(r.GetExtra2()); break;
-        case 10: error = WriteIntField(r.GetExtra3()); break;
-        case 11: error = WriteBoolField(int32_t(r.GetAlarmOnValue())); break;
-        case 12: error = WriteIntField(r.GetAlarmAdvance()); break;
-        case 13: error = WriteIntField(r.GetAlarmUnit()); break;
+        case 8: error = WriteNumberField(kCdkFieldBool, int32_t(r.GetUntimedValue())); break;
+        case 9: error = WriteNumberField(kCdkFieldBool, r.GetExtra2()); break;
+        case 10: error = WriteNumberField(kCdkFieldInt, r.GetExtra3()); break;
+        case 11: error = WriteNumberField(kCdkFieldBool, int32_t(r.GetAlarmOnValue())); break;
+        case 12: error = WriteNumberField(kCdkFieldInt, r.GetAlarmAdvance()); break;
+        case 13: error = WriteNumberField(kCdkFieldInt, r.GetAlarmUnit()); break;
         default: error = WriteRepeatEvent(r); break;
         }
         if (error) return error;
@@ -609,16 +520,11 @@ int CCDKDateTable::WriteRepeatEvent(const CDateRecord& r)
 void CCDKDateTable::Serialize(CArchive& ar)
 {
     CCDKTable::Serialize(ar);
+    SerializeTextAndSchema(ar);
     if (ar.IsStoring()) {
         ar << DWORD(0);
-        ar.WriteString(m_strText);
-        SerializeSchema(ar, m_schema, kFields);
-        ar << DWORD(0);
-        return;
+    } else {
+        DWORD reserved = 0;
+        ar >> reserved;
     }
-    DWORD reserved = 0;
-    ar >> reserved;
-    SetTableText(ar.ReadString());
-    SerializeSchema(ar, m_schema, kFields);
-    ar >> reserved;
 }

@@ -14,12 +14,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     std::unique_ptr<CCDKRecord> Clone() const override;
-    uint32_t GetRecordId() const override;
-    void SetRecordId(uint32_t id) override;
-    uint32_t GetStatus() const override;
-    void SetStatus(uint32_t status) override;
-    uint32_t GetPosition() const override;
-    void SetPosition(uint32_t position) override;
+    bool HasKindRecord() const override;
     bool IsSameAs(const CCDKRecord& other) const override;
     // The sequence number is the record's task word.
     int32_t GetSequenceNumber() const override;
@@ -46,14 +41,10 @@ class CCDKDateTable : public CCDKTable
     KV_DECLARE_SERIAL(CCDKDateTable)
 public:
     static constexpr int kFields = 15;
-    static constexpr size_t kTextSize = 512;
 
     CCDKDateTable();
 
     void Serialize(CArchive& ar) override;
-    int ReadFromFile(const std::string& path) override;
-    // A version above 0x44420101 is written as 0x44420101.
-    int WriteToFile(const std::string& path, uint32_t version) override;
     int AddCustomRecord(std::unique_ptr<CPCustomRecord> record) override;
     std::unique_ptr<CCDKTable> Clone() const override;
     std::string GetKindName() const override { return "date"; }
@@ -65,27 +56,28 @@ public:
     std::string CheckRecords(CElementData* element) override;
     std::string CheckElement(CElementData* element) override;
 
-    const std::string& GetTableText() const { return m_strText; }
-    void SetTableText(std::string_view text);
-    const CSchema& GetSchema() const { return m_schema; }
     int GetSkippedIdCount() const { return int(m_skippedIds.size()); }
     uint32_t GetSkippedId(int index) const;
     // Appends a copy of the date record; 0.
     int AddDateRecordCopy(const CDateRecord& record);
 
+protected:
+    int ReadFileHeader(uint32_t tag) override;
+    int ReadRecordsBlock() override;
+    uint32_t TagForWriting(uint32_t version) override;
+    int WriteRecordsBlock() override;
+    bool WritesCategoryChanges() const override { return true; }
+
 private:
-    int ReadRecordsBlock();
+    int ReadRecords();
     // tolerated: the record fails alone and reading may go on with the next one.
     int ReadRecord(CDateRecord& record, int fields, int32_t& classKind, bool& tolerated);
     int ReadIntField(int32_t& value);
     int ReadStringField(int index, CPString& text, bool& tolerated);
     int ReadRepeatEvent(CDateRecord& record, int32_t& classKind, bool& tolerated, bool& failsAtEnd);
-    int WriteRecordsBlock();
     int WriteRecord(const CDateRecord& record);
     int WriteRepeatEvent(const CDateRecord& record);
 
-    std::string m_strText;
-    CSchema m_schema;
     CSerializeRepeatInfo m_repeatInfo;
     std::vector<uint32_t> m_skippedIds;
 };

@@ -12,7 +12,7 @@ KV_IMPLEMENT_SERIAL(CCDKTable, CObject, 0)
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
-constexpr size_t kNameBuffer = 256; // category names and the file path
+constexpr size_t kNameBuffer = 256; // category names
 
 } // namespace
 
@@ -43,35 +43,44 @@ void CCDKRecord::SetCustomRecord(std::unique_ptr<CPCustomRecord> record)
 
 uint32_t CCDKRecord::GetRecordId() const
 {
-    ASSERT_FAILED();
-    return 0;
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    return held ? m_pRecord->GetID() : 0;
 }
 
-void CCDKRecord::SetRecordId(uint32_t)
+void CCDKRecord::SetRecordId(uint32_t id)
 {
-    ASSERT_FAILED();
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    if (held) m_pRecord->SetID(id);
 }
 
 uint32_t CCDKRecord::GetStatus() const
 {
-    ASSERT_FAILED();
-    return 0;
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    return held ? m_pRecord->GetStatus() : 0;
 }
 
-void CCDKRecord::SetStatus(uint32_t)
+void CCDKRecord::SetStatus(uint32_t status)
 {
-    ASSERT_FAILED();
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    if (held) m_pRecord->SetStatus(status);
 }
 
 uint32_t CCDKRecord::GetPosition() const
 {
-    ASSERT_FAILED();
-    return 0;
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    return held ? m_pRecord->GetPosition() : 0;
 }
 
-void CCDKRecord::SetPosition(uint32_t)
+void CCDKRecord::SetPosition(uint32_t position)
 {
-    ASSERT_FAILED();
+    const bool held = HasKindRecord();
+    ASSERT(held);
+    if (held) m_pRecord->SetPosition(position);
 }
 
 void CCDKRecord::ModifyStatus(uint32_t bits, bool set)
@@ -123,21 +132,22 @@ int CCDKRecord::ToElementItem(CObject*, CCDKTable*)
 
 // ---- CCDKTable: records and base operations -----------------------------------------------------
 
+CCDKTable::CCDKTable(uint32_t fileTag, int32_t resourceId, std::span<const int16_t> fieldTypes)
+    : m_dwFileTag(fileTag), m_kindFields(fieldTypes.size())
+{
+    m_schema.resourceId = resourceId;
+    m_schema.fieldsPerRecord = int32_t(fieldTypes.size());
+    m_schema.fieldTypes.assign(fieldTypes.begin(), fieldTypes.end());
+}
+
 CCDKTable::~CCDKTable()
 {
     m_file.Abort();
 }
 
-int CCDKTable::ReadFromFile(const std::string&)
+void CCDKTable::SetTableText(std::string_view text)
 {
-    ASSERT_FAILED();
-    return kCdkBadFormat;
-}
-
-int CCDKTable::WriteToFile(const std::string&, uint32_t)
-{
-    ASSERT_FAILED();
-    return kCdkBadFormat;
+    m_strText = text.substr(0, kTextSize - 1);
 }
 
 int CCDKTable::AddCustomRecord(std::unique_ptr<CPCustomRecord>)
@@ -259,6 +269,110 @@ void CCDKTable::CopyTableInto(CCDKTable& copy) const
     copy.m_dwFileTag = m_dwFileTag;
     copy.m_file.Abort();
     copy.m_pCategoryMgr = m_pCategoryMgr ? std::make_unique<CPCategoryMgr>(*m_pCategoryMgr) : nullptr;
+    copy.m_strText = m_strText;
+    copy.m_schema = m_schema;
+}
+
+// ---- The kinds' file frame ----------------------------------------------------------------------
+
+int CCDKTable::ReadFromFile(const std::string& path)
+{
+    if (m_kindFields == 0) {
+        ASSERT_FAILED(); // the base has no file
+        return kCdkBadFormat;
+    }
+    if (path.empty()) return kCdkEmptyPath;
+    m_strFilePath = path;
+    if (const int error = OpenFile(path, 0)) return error;
+    int result = [this] {
+        int32_t tag = 0;
+        if (const int error = ReadLong(tag)) return error == kCdkEndOfFile ? 0 : int(kCdkNoFileTag);
+        if (const int error = ReadFileHeader(uint32_t(tag))) return error;
+        if (const int error = ReadCategoryBlock()) return error;
+        if (const int error = ReadSchemaBlock(m_schema, m_kindFields)) return error;
+        return ReadRecordsBlock();
+    }();
+    const int closed = CloseFile();
+    return result ? result : closed;
+}
+
+int CCDKTable::WriteToFile(const std::string& path, uint32_t version)
+{
+    if (m_kindFields == 0) {
+        ASSERT_FAILED();
+        return kCdkBadFormat;
+    }
+    if (path.empty()) return kCdkEmptyPath;
+    m_strFilePath = path;
+    if (const int error = OpenFile(path, 3)) return error;
+    int result = WriteLong(int32_t(TagForWriting(version)));
+    if (!result) result = WriteString(std::string_view(path).substr(0, kPathSize - 1));
+    if (!result) result = WriteString(m_strText);
+    if (!result) result = WriteCategoryBlock(WritesCategoryChanges());
+    if (!result) result = WriteSchemaBlock(m_schema);
+    if (!result) result = WriteRecordsBlock();
+    const int closed = CloseFile();
+    return result ? result : closed;
+}
+
+int CCDKTable::ReadFileHeader(uint32_t)
+{
+    ASSERT_FAILED();
+    return kCdkBadFormat;
+}
+
+int CCDKTable::ReadRecordsBlock()
+{
+    ASSERT_FAILED();
+    return kCdkBadFormat;
+}
+
+uint32_t CCDKTable::TagForWriting(uint32_t)
+{
+    ASSERT_FAILED();
+    return m_dwFileTag;
+}
+
+int CCDKTable::WriteRecordsBlock()
+{
+    ASSERT_FAILED();
+    return kCdkBadFormat;
+}
+
+int CCDKTable::ReadRecordCount(size_t& count, int& fieldsRead, size_t extraBytes)
+{
+    RemoveAllRecords();
+    int32_t total = 0;
+    if (const int error = ReadLong(total)) return error;
+    if (total < 0) return kCdkBadFormat;
+    fieldsRead = std::min<int>(m_schema.fieldsPerRecord, int(m_kindFields));
+    count = size_t(total) / size_t(m_schema.fieldsPerRecord);
+    // Every field read takes at least eight bytes: a count beyond the file is not believed.
+    if (uint64_t(count) * (uint64_t(fieldsRead) * 8 + extraBytes) > BytesLeft()) return kCdkShortRead;
+    m_records.reserve(count);
+    return 0;
+}
+
+int CCDKTable::WriteRecordTotal(size_t& count)
+{
+    count = size_t(std::count_if(m_records.begin(), m_records.end(),
+                                 [](const auto& record) { return record->HasKindRecord(); }));
+    const int64_t total = int64_t(count) * m_schema.fieldsPerRecord;
+    if (total > INT32_MAX) return kCdkBadFormat;
+    return WriteLong(int32_t(total));
+}
+
+void CCDKTable::SerializeTextAndSchema(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << DWORD(0);
+        ar.WriteString(m_strText);
+    } else {
+        DWORD reserved = 0;
+        ar >> reserved;
+        SetTableText(ar.ReadString());
+    }
+    SerializeSchema(ar, m_schema, m_kindFields);
 }
 
 // ---- The desktop file ---------------------------------------------------------------------------
@@ -432,21 +546,9 @@ int CCDKTable::WriteStringField(std::string_view text, int32_t filler)
     return WriteString(text);
 }
 
-int CCDKTable::WriteBoolField(int32_t value)
+int CCDKTable::WriteNumberField(CDKFieldType type, int32_t value)
 {
-    if (const int error = WriteLong(kCdkFieldBool)) return error;
-    return WriteLong(value);
-}
-
-int CCDKTable::WriteIntField(int32_t value)
-{
-    if (const int error = WriteLong(kCdkFieldInt)) return error;
-    return WriteLong(value);
-}
-
-int CCDKTable::WriteDateField(int32_t value)
-{
-    if (const int error = WriteLong(kCdkFieldDate)) return error;
+    if (const int error = WriteLong(type)) return error;
     return WriteLong(value);
 }
 
@@ -471,16 +573,23 @@ int CCDKTable::ReadLong(int32_t& value)
     return 0;
 }
 
-int CCDKTable::ReadStringInto(CPString& text)
+int CCDKTable::ReadStringLength(size_t& length)
 {
     uint8_t first = 0;
     if (const int error = ReadByte(first)) return error;
-    size_t length = first;
+    length = first;
     if (first == 255) {
         int16_t wide = 0;
         if (const int error = ReadShort(wide)) return error;
         length = uint16_t(wide);
     }
+    return 0;
+}
+
+int CCDKTable::ReadStringInto(CPString& text)
+{
+    size_t length = 0;
+    if (const int error = ReadStringLength(length)) return error;
     // A length beyond the file is not allocated.
     if (length > BytesLeft()) return kCdkShortRead;
     text.resize(length);
@@ -490,14 +599,8 @@ int CCDKTable::ReadStringInto(CPString& text)
 int CCDKTable::ReadStringBuffer(char* buffer, size_t& capacity)
 {
     if (!buffer) return kCdkNoDestination;
-    uint8_t first = 0;
-    if (const int error = ReadByte(first)) return error;
-    size_t length = first;
-    if (first == 255) {
-        int16_t wide = 0;
-        if (const int error = ReadShort(wide)) return error;
-        length = uint16_t(wide);
-    }
+    size_t length = 0;
+    if (const int error = ReadStringLength(length)) return error;
     if (length + 1 > capacity) {
         capacity = length;
         return kCdkBufferTooSmall;
@@ -509,14 +612,8 @@ int CCDKTable::ReadStringBuffer(char* buffer, size_t& capacity)
 
 int CCDKTable::ReadStringSkipping(std::string& text, size_t capacity)
 {
-    uint8_t first = 0;
-    if (const int error = ReadByte(first)) return error;
-    size_t length = first;
-    if (first == 255) {
-        int16_t wide = 0;
-        if (const int error = ReadShort(wide)) return error;
-        length = uint16_t(wide);
-    }
+    size_t length = 0;
+    if (const int error = ReadStringLength(length)) return error;
     if (length + 1 > capacity) {
         if (const int error = SkipBytes(length)) return error;
         return kCdkBufferTooSmall;

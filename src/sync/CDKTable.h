@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/AppUtil.h"
 #include "platform/Archive.h"
 #include "sync/HandheldKit.h"
 
@@ -71,6 +73,7 @@ public:
     const CPCustomRecord* GetCustomRecord() const { return m_pRecord.get(); }
     // Replaces the wrapped record, deleting the previous one.
     virtual void SetCustomRecord(std::unique_ptr<CPCustomRecord> record);
+    // These six read and write the kind's record (see HasKindRecord).
     virtual uint32_t GetRecordId() const;
     virtual void SetRecordId(uint32_t id);
     virtual uint32_t GetStatus() const;
@@ -89,7 +92,21 @@ public:
     virtual int FromElementItem(CObject* item, CCDKTable* table);
     virtual int ToElementItem(CObject* item, CCDKTable* table);
 
+    // Whether the wrapped record is of the kind's record class; false in the base.
+    virtual bool HasKindRecord() const { return false; }
+
 protected:
+    // The wrapped record as the kind's class, one made first when there is none (archive reads).
+    template <class Record>
+    Record& EnsureKindRecord()
+    {
+        if (!dynamic_cast<Record*>(m_pRecord.get())) {
+            ASSERT(!m_pRecord);
+            m_pRecord = std::make_unique<Record>();
+        }
+        return static_cast<Record&>(*m_pRecord);
+    }
+
     std::unique_ptr<CPCustomRecord> m_pRecord;
 };
 
@@ -100,6 +117,18 @@ public:
     static constexpr uint32_t kAddrFileTag = 0x41420100;
     static constexpr uint32_t kDateFileTag = 0x44420100;
     static constexpr uint32_t kDateFileTagSequence = 0x44420101;
+    static constexpr size_t kTextSize = 512;
+
+    // The file's description of a record's fields.
+    struct CSchema {
+        int32_t resourceId = 0;
+        int32_t fieldsPerRecord = 0;
+        int32_t recordIdField = 0;
+        int32_t statusField = 1;
+        int32_t positionField = 2;
+        std::vector<int16_t> fieldTypes;
+        bool operator==(const CSchema&) const = default;
+    };
 
     CCDKTable() = default;
     CCDKTable(const CCDKTable&) = delete;
@@ -109,8 +138,11 @@ public:
     // The table part: category manager, file tag, path, categories and records.
     void Serialize(CArchive& ar) override;
 
+    // The desktop file of the kind: the tag, path and text, the categories, the schema and the
+    // records; the first error, else the close's. The version picks the Datebook's tag (one above
+    // 0x44420101 is written as 0x44420101); the Address Book has one.
     virtual int ReadFromFile(const std::string& path);
-    virtual int WriteToFile(const std::string& path, uint32_t version);
+    virtual int WriteToFile(const std::string& path, uint32_t version = 0);
     // Takes the kit record over; 0, or -1 when it is not of the table's kind.
     virtual int AddCustomRecord(std::unique_ptr<CPCustomRecord> record);
     int GetRecordCount() const { return int(m_records.size()); }
@@ -140,6 +172,10 @@ public:
     virtual std::string CheckElement(CElementData* element);
 
     uint32_t GetFileTag() const { return m_dwFileTag; }
+    const std::string& GetTableText() const { return m_strText; }
+    // At most 511 characters are kept.
+    void SetTableText(std::string_view text);
+    const CSchema& GetSchema() const { return m_schema; }
     const std::string& GetFilePath() const { return m_strFilePath; }
     bool IsFileOpen() const { return m_file.IsOpen(); }
 
@@ -150,8 +186,50 @@ public:
     const void* GetLoadedBy() const { return m_pLoadedBy; }
 
 protected:
-    // The table part of a copy: records, path, tag and categories.
+    static constexpr size_t kPathSize = 256; // the file's own path, as written and read
+
+    // A kind's table: its file tag and the schema of a new table.
+    CCDKTable(uint32_t fileTag, int32_t resourceId, std::span<const int16_t> fieldTypes);
+
+    // The table part of a copy: records, path, tag, categories, text and schema.
     void CopyTableInto(CCDKTable& copy) const;
+    template <class Table>
+    std::unique_ptr<CCDKTable> CloneAs() const
+    {
+        auto copy = std::make_unique<Table>();
+        CopyTableInto(*copy);
+        return copy;
+    }
+    // Takes the kit record over when it is a Record, wrapped in a Wrapper; 0, else -1.
+    template <class Record, class Wrapper>
+    int AddKindRecord(std::unique_ptr<CPCustomRecord> record)
+    {
+        if (!dynamic_cast<Record*>(record.get())) {
+            ASSERT_FAILED();
+            return -1;
+        }
+        m_records.push_back(std::make_unique<Wrapper>(std::unique_ptr<Record>(static_cast<Record*>(record.release()))));
+        return 0;
+    }
+
+    // The kinds' parts of the file, between the file's opening and closing. ReadFileHeader
+    // follows the tag (read whole) with the path and the text; TagForWriting answers the tag
+    // a write starts with, once the file is open.
+    virtual int ReadFileHeader(uint32_t tag);
+    virtual int ReadRecordsBlock();
+    virtual uint32_t TagForWriting(uint32_t version);
+    virtual int WriteRecordsBlock();
+    // The Datebook writes each category's changed bit, the Address Book 0.
+    virtual bool WritesCategoryChanges() const { return false; }
+    // The records block's head: the records cleared, the total of fields read and the count of
+    // records and the fields read of each worked out. extraBytes: what each record takes after
+    // its fields. A count the file cannot hold fails with kCdkShortRead.
+    int ReadRecordCount(size_t& count, int& fieldsRead, size_t extraBytes);
+    // The total of fields of the records that hold a kind record (the others are left out and
+    // not counted, so that the total matches the records that follow); count: those records.
+    int WriteRecordTotal(size_t& count);
+    // The text and schema of the archive form.
+    void SerializeTextAndSchema(CArchive& ar);
 
     // The desktop file. Modes: 0 read, 1 write (existing), 2 read and write (existing, else as 3),
     // 3 read and write, created or truncated. The file is locked against every other opener.
@@ -168,9 +246,8 @@ protected:
     int WriteString(const std::string* text);
     int WriteString(std::string_view text);
     int WriteStringField(std::string_view text, int32_t filler);
-    int WriteBoolField(int32_t value);
-    int WriteIntField(int32_t value);
-    int WriteDateField(int32_t value);
+    // A field of one of the 32-bit types (kCdkFieldInt, kCdkFieldBool, kCdkFieldDate).
+    int WriteNumberField(CDKFieldType type, int32_t value);
     int WriteBytes(const void* bytes, size_t count);
 
     int ReadStringInto(CPString& text);
@@ -189,19 +266,9 @@ protected:
     static int AddCarriageReturns(std::string_view source, std::string* dest, size_t count);
     static size_t RemoveCarriageReturns(std::string& dest, std::string_view source, size_t count);
 
-    // The blocks both kinds share. changedAsFlag: the Datebook writes each category's changed
-    // bit, the Address Book 0.
+    // The blocks both kinds share. changedAsFlag: see WritesCategoryChanges.
     int WriteCategoryBlock(bool changedAsFlag);
     int ReadCategoryBlock();
-    struct CSchema {
-        int32_t resourceId = 0;
-        int32_t fieldsPerRecord = 0;
-        int32_t recordIdField = 0;
-        int32_t statusField = 1;
-        int32_t positionField = 2;
-        std::vector<int16_t> fieldTypes;
-        bool operator==(const CSchema&) const = default;
-    };
     int WriteSchemaBlock(const CSchema& schema);
     // More than maxTypes field types or zero fields per record fail with kCdkBadFormat.
     int ReadSchemaBlock(CSchema& schema, size_t maxTypes);
@@ -211,8 +278,13 @@ protected:
     std::vector<std::unique_ptr<CCDKRecord>> m_records;
     std::string m_strFilePath;
     uint32_t m_dwFileTag = 0;
+    std::string m_strText;
+    CSchema m_schema;
+    size_t m_kindFields = 0; // the most fields a record of the kind has
 
 private:
+    // The length of a string that starts here: a byte, or 255 and a 16-bit length.
+    int ReadStringLength(size_t& length);
     int FillReadBuffer();
     int FlushWriteBuffer();
 
