@@ -7,18 +7,14 @@
 #include "database/RecordData.h"
 #include "database/RecordMap.h"
 #include "datafiles/SavingThreads.h"
+#include "sync/CDKAddrColumns.h"
 #include "sync/PalmGate.h"
 #include "topics/CollData.h"
 
 namespace {
 
-constexpr int kPhones = 5;
-constexpr int kCustoms = 4;
-
-std::string Numbered(const char* caption, int n)
-{
-    return caption + std::to_string(n);
-}
+constexpr int kPhones = CAddressColumns::kPhones;
+constexpr int kCustoms = CAddressColumns::kCustoms;
 
 CColumnData* ColumnOf(CDatabaseData& database, const std::string& caption, int kind)
 {
@@ -26,63 +22,16 @@ CColumnData* ColumnOf(CDatabaseData& database, const std::string& caption, int k
     return column && column->GetKind() == kind ? column : nullptr;
 }
 
-// The columns of the layout; all found, or found false.
-struct CAddressColumns {
-    CColumnData* lastName = nullptr;
-    CColumnData* firstName = nullptr;
-    CColumnData* title = nullptr;
-    CColumnData* company = nullptr;
-    std::array<CColumnData*, kPhones> phoneTypes{};
-    std::array<CColumnData*, kPhones> phones{};
-    std::array<CColumnData*, 6> places{}; // address, city, state, zip code, country, note
-    std::array<CColumnData*, kCustoms> customs{};
-    CColumnData* privateFlag = nullptr;
-    CColumnData* displayPhone = nullptr;
-    CColumnData* category = nullptr;
+// The layout's columns, each of its kind; false when one is missing.
+bool FindColumns(CAddressColumns& columns, CDatabaseData& database)
+{
     bool found = true;
-
-    explicit CAddressColumns(CDatabaseData& database)
-    {
-        auto take = [&](CColumnData*& slot, const std::string& caption, int kind) {
-            slot = ColumnOf(database, caption, kind);
-            found = found && slot;
-        };
-        take(lastName, "Last Name", FK_TEXT);
-        take(firstName, "First Name", FK_TEXT);
-        take(title, "Title", FK_TEXT);
-        take(company, "Company", FK_TEXT);
-        for (int n = 0; n < kPhones; ++n) {
-            take(phoneTypes[size_t(n)], Numbered("Phone type ", n + 1), FK_LIST);
-            take(phones[size_t(n)], Numbered("Phone ", n + 1), FK_TEXT);
-        }
-        static const char* const placeCaptions[] = {"Address", "City", "State", "ZipCode", "Country", "Note"};
-        for (size_t i = 0; i < places.size(); ++i)
-            take(places[i], placeCaptions[i], FK_TEXT);
-        for (int n = 0; n < kCustoms; ++n)
-            take(customs[size_t(n)], Numbered("Custom ", n + 1), FK_TEXT);
-        take(privateFlag, "Private", FK_LIST);
-        take(displayPhone, "Display phone", FK_LIST);
-        take(category, "Category", FK_LIST);
-    }
-};
-
-std::string CellText(const CColumnData* column, int cell)
-{
-    std::string text;
-    column->GetCellDisplayText(cell, text, 4);
-    return text;
-}
-
-int ListIndex(const CColumnData* column, int cell)
-{
-    return column->GetCellConst(cell).GetListIndex();
-}
-
-// The list value of the index; empty (no choice) outside the list.
-std::string ListText(const CColumnData* column, int index)
-{
-    const CCellProperty& format = column->GetDefaultProperty();
-    return index >= 0 && index < format.GetListCount() ? format.GetListItem(index) : std::string();
+    columns.FindEach([&](CColumnData*& slot, const std::string& caption, bool isList, int) {
+        slot = ColumnOf(database, caption, isList ? FK_LIST : FK_TEXT);
+        found = found && slot;
+        return 0;
+    });
+    return found;
 }
 
 void WriteRow(const CABookRecord& in, CAddressColumns& columns, CRecordData& record)
@@ -124,8 +73,8 @@ std::string CheckLayoutColumn(CDatabaseData& database, const std::string& captio
 
 int DatabaseRecordToABook(CDatabaseData& database, CRecordData& record, CABookRecord& out)
 {
-    CAddressColumns columns(database);
-    if (!columns.found)
+    CAddressColumns columns;
+    if (!FindColumns(columns, database))
         return 1;
     const int cell = record.GetCellIndex();
     out.lastName = CellText(columns.lastName, cell);
@@ -155,8 +104,8 @@ int DatabaseRecordToABook(CDatabaseData& database, CRecordData& record, CABookRe
 
 int ABookToDatabaseRecord(const CABookRecord& in, CDatabaseData& database, CRecordData& record)
 {
-    CAddressColumns columns(database);
-    if (!columns.found)
+    CAddressColumns columns;
+    if (!FindColumns(columns, database))
         return 1;
     WriteRow(in, columns, record);
     return 0;
@@ -182,13 +131,14 @@ std::unique_ptr<CABookArray> ReadAddressBookRecords(CDatabaseData& database)
 
 bool HasAddressBookColumns(CDatabaseData& database)
 {
-    return CAddressColumns(database).found;
+    CAddressColumns columns;
+    return FindColumns(columns, database);
 }
 
 int AppendAddressBookRecords(CDatabaseData& database, const CABookArray& records)
 {
-    CAddressColumns columns(database);
-    if (!columns.found)
+    CAddressColumns columns;
+    if (!FindColumns(columns, database))
         return 1;
     if (database.GetRecordCount() + records.size() > size_t(kMaxDatabaseRecords))
         return 1;

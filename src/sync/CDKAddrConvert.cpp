@@ -16,6 +16,7 @@
 #include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "sync/CDKAddrColumns.h"
 #include "sync/CDKAddrTable.h"
 #include "sync/CDKRecordIndex.h"
 #include "topics/CollData.h"
@@ -26,80 +27,15 @@ constexpr int kPhones = CAddressRecord::kPhones;
 constexpr int kCustoms = CAddressRecord::kCustoms;
 constexpr std::uint32_t kLastPosition = 2147483647u;
 
-std::string Numbered(const char* caption, int n) { return caption + std::to_string(n); }
-
-// The first column of the caption.
-CColumnData* ColumnOf(CDatabaseData& database, const std::string& caption)
+// The layout's columns; the first missing one's code: the codes of reading a record, or
+// (forWriting) -3 for a text column and -4 for a list column.
+int FindColumns(CAddressColumns& columns, CDatabaseData& database, bool forWriting)
 {
-    for (int i = 0; i < database.GetColumnCount(); ++i)
-        if (CColumnData* column = database.GetColumn(i); column->GetCaption() == caption)
-            return column;
-    return nullptr;
-}
-
-// The database's columns of the layout. Find answers the first missing one's code: the codes of
-// reading a record, or (forWriting) -3 for a text column and -4 for a list column.
-struct CAddressColumns {
-    CColumnData* lastName = nullptr;
-    CColumnData* firstName = nullptr;
-    CColumnData* title = nullptr;
-    CColumnData* company = nullptr;
-    std::array<CColumnData*, kPhones> phoneTypes{};
-    std::array<CColumnData*, kPhones> phones{};
-    std::array<CColumnData*, 6> places{}; // address, city, state, zip code, country, note
-    std::array<CColumnData*, kCustoms> customs{};
-    CColumnData* privateFlag = nullptr;
-    CColumnData* displayPhone = nullptr;
-    CColumnData* category = nullptr;
-
-    int Find(CDatabaseData& database, bool forWriting)
-    {
-        const int textMissing = -3;
-        const int listMissing = -4;
-        auto text = [&](CColumnData*& slot, const std::string& caption, int code) {
-            slot = ColumnOf(database, caption);
-            return slot ? 0 : (forWriting ? textMissing : code);
-        };
-        auto list = [&](CColumnData*& slot, const std::string& caption, int code) {
-            slot = ColumnOf(database, caption);
-            return slot && slot->GetKind() == FK_LIST ? 0 : (forWriting ? listMissing : code);
-        };
-        int code = 0;
-        if ((code = text(lastName, "Last Name", -3)) || (code = text(firstName, "First Name", -4)) ||
-            (code = text(title, "Title", -5)) || (code = text(company, "Company", -6)))
-            return code;
-        for (int n = 0; n < kPhones; ++n)
-            if ((code = list(phoneTypes[size_t(n)], Numbered("Phone type ", n + 1), -7)) ||
-                (code = text(phones[size_t(n)], Numbered("Phone ", n + 1), -8)))
-                return code;
-        static const char* const placeCaptions[] = {"Address", "City", "State", "ZipCode", "Country", "Note"};
-        for (int i = 0; i < 6; ++i)
-            if ((code = text(places[size_t(i)], placeCaptions[i], -9 - i)))
-                return code;
-        for (int n = 0; n < kCustoms; ++n)
-            if ((code = text(customs[size_t(n)], Numbered("Custom ", n + 1), -15)))
-                return code;
-        if ((code = list(privateFlag, "Private", -16)) || (code = list(displayPhone, "Display phone", -17)) ||
-            (code = list(category, "Category", -18)))
-            return code;
-        return 0;
-    }
-};
-
-std::string CellText(const CColumnData* column, int cell)
-{
-    std::string text;
-    column->GetCellDisplayText(cell, text, 4);
-    return text;
-}
-
-int ListIndex(const CColumnData* column, int cell) { return column->GetCellConst(cell).GetListIndex(); }
-
-// The list value shown for index; empty (no choice) outside the list.
-std::string ListText(const CColumnData* column, int index)
-{
-    const CCellProperty& format = column->GetDefaultProperty();
-    return index >= 0 && index < format.GetListCount() ? format.GetListItem(index) : std::string();
+    return columns.FindEach([&](CColumnData*& slot, const std::string& caption, bool isList, int readCode) {
+        slot = database.FindColumnByCaption(caption);
+        if (isList) return slot && slot->GetKind() == FK_LIST ? 0 : (forWriting ? -4 : readCode);
+        return slot ? 0 : (forWriting ? -3 : readCode);
+    });
 }
 
 void FillAddress(CAddressRecord& address, const CAddressColumns& columns, CRecordData& record,
@@ -222,7 +158,16 @@ CStringList CategoryNames(const CPCategoryMgr* categories)
     return names;
 }
 
-bool IsInTree(CElementData* element) { return element->IsBelowRoot() && !element->FindRecycleBinAncestor(); }
+// The item as a row of a database with the layout's columns; 0, -2 when the item is no database
+// row, else FindColumns's code.
+int FindRowColumns(CObject* item, bool forWriting, CRecordData*& record, CAddressColumns& columns)
+{
+    record = dynamic_cast<CRecordData*>(item);
+    CDatabaseData* database = record ? record->GetDatabase() : nullptr;
+    if (!database)
+        return -2;
+    return FindColumns(columns, *database, forWriting);
+}
 
 } // namespace
 
@@ -233,12 +178,9 @@ int CCDKAddrRecord::FromElementItem(CObject* item, CCDKTable* table)
     CAddressRecord* address = GetAddressRecord();
     if (!address)
         return -1;
-    auto* record = dynamic_cast<CRecordData*>(item);
-    CDatabaseData* database = record ? record->GetDatabase() : nullptr;
-    if (!database)
-        return -2;
+    CRecordData* record = nullptr;
     CAddressColumns columns;
-    if (const int code = columns.Find(*database, false))
+    if (const int code = FindRowColumns(item, false, record, columns))
         return code;
     FillAddress(*address, columns, *record, table ? table->GetCategoryMgr() : nullptr);
     return 0;
@@ -249,14 +191,11 @@ int CCDKAddrRecord::ToElementItem(CObject* item, CCDKTable* table)
     const CAddressRecord* address = GetAddressRecord();
     if (!address)
         return -1;
-    auto* record = dynamic_cast<CRecordData*>(item);
-    CDatabaseData* database = record ? record->GetDatabase() : nullptr;
-    if (!database)
-        return -2;
+    CRecordData* record = nullptr;
     CAddressColumns columns;
-    if (const int code = columns.Find(*database, true))
+    if (const int code = FindRowColumns(item, true, record, columns))
         return code;
-    WriteAddresses(*database, columns, {record->GetCellIndex()}, {address}, table ? table->GetCategoryMgr() : nullptr);
+    WriteAddresses(*record->GetDatabase(), columns, {record->GetCellIndex()}, {address}, table ? table->GetCategoryMgr() : nullptr);
     return 0;
 }
 
@@ -267,14 +206,8 @@ int CCDKAddrTable::FillFromElement(CElementData* element, const CCDKTable* previ
     CDatabaseData* database = element ? element->AsDatabase() : nullptr;
     if (!database)
         return -1;
-    if (!database->IsHandheldSyncTarget()) {
-        ASSERT_FAILED();
-        return -2;
-    }
-    if (RaiseSavingPriority(database))
-        return -3;
-    if (!IsInTree(database))
-        return -4;
+    if (const int code = CheckSyncTarget(*database, false))
+        return code;
     RemoveAllRecords();
     const auto* previousAddresses = dynamic_cast<const CCDKAddrTable*>(previous);
     if (previousAddresses) {
@@ -287,7 +220,7 @@ int CCDKAddrTable::FillFromElement(CElementData* element, const CCDKTable* previ
         CElementData::CurrentElement->CommitPendingEdit();
     // A layout that lacks a column converts no record.
     CAddressColumns columns;
-    if (columns.Find(*database, false) != 0)
+    if (FindColumns(columns, *database, false) != 0)
         return 0;
     const int count = database->GetRecordCount();
     m_records.reserve(size_t(count));
@@ -315,19 +248,15 @@ int CCDKAddrTable::ApplyToElement(CElementData* element)
     CDatabaseData* database = element ? element->AsDatabase() : nullptr;
     if (!database)
         return -1;
-    if (!database->IsHandheldSyncTarget()) {
-        ASSERT_FAILED();
-        return -2;
-    }
-    if (RaiseSavingPriority(database) || database->IsReadOnly(false) || !IsInTree(database))
-        return -3;
+    if (const int code = CheckSyncTarget(*database, true))
+        return code;
     // Everything that can fail is settled before the first record goes: the layout, the kind of
     // every record and the room for them.
-    CColumnData* category = ColumnOf(*database, "Category");
+    CColumnData* category = database->FindColumnByCaption("Category");
     if (!category || category->GetKind() != FK_LIST)
         return -4;
     CAddressColumns columns;
-    const bool layoutWhole = columns.Find(*database, true) == 0;
+    const bool layoutWhole = FindColumns(columns, *database, true) == 0;
     std::vector<const CAddressRecord*> addresses;
     addresses.reserve(m_records.size());
     for (const auto& record : m_records) {

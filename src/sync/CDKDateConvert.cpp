@@ -267,8 +267,6 @@ bool IsDiaryTask(const CTask& task)
            EqualsByUpperChar(std::string_view(task.GetText()).substr(0, marker.size()), marker);
 }
 
-bool IsInTree(CElementData* element) { return element->IsBelowRoot() && !element->FindRecycleBinAncestor(); }
-
 std::string RecordProblem(const CDateRecord& r)
 {
     const std::string head = "Palm Datebook Record \"" + r.GetDescription();
@@ -352,14 +350,8 @@ int CCDKDateTable::FillFromElement(CElementData* element, const CCDKTable* previ
     CCalendarData* calendar = element ? element->AsCalendar() : nullptr;
     if (!calendar)
         return -1;
-    if (!calendar->IsHandheldSyncTarget()) {
-        ASSERT_FAILED();
-        return -2;
-    }
-    if (RaiseSavingPriority(calendar))
-        return -3;
-    if (!IsInTree(calendar))
-        return -4;
+    if (const int code = CheckSyncTarget(*calendar, false))
+        return code;
     if (!skipCompatibility)
         if (const std::string problem = calendar->GetHandheldCompatibilityText(); !problem.empty()) {
             SafeMessageBox("KVW Calendar was not synchronized with Palm Datebook because:\n" + problem + "\n" +
@@ -418,12 +410,8 @@ int CCDKDateTable::ApplyToElement(CElementData* element)
     CCalendarData* calendar = element ? element->AsCalendar() : nullptr;
     if (!calendar)
         return -1;
-    if (!calendar->IsHandheldSyncTarget()) {
-        ASSERT_FAILED();
-        return -2;
-    }
-    if (RaiseSavingPriority(calendar) || calendar->IsReadOnly(false) || !IsInTree(calendar))
-        return -3;
+    if (const int code = CheckSyncTarget(*calendar, true))
+        return code;
     if (!IsAutoConvertToPP())
         if (const std::string problem = CheckRecords(calendar); !problem.empty()) {
             SafeMessageBox("Palm Datebook was not synchronized with Korvane Calendar because:\n" + problem + "\n" +

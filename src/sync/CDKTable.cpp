@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "datafiles/SavingThreads.h"
+#include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 
 KV_IMPLEMENT_SERIAL(CCDKRecord, CObject, 0)
@@ -373,6 +375,18 @@ void CCDKTable::SerializeTextAndSchema(CArchive& ar)
         SetTableText(ar.ReadString());
     }
     SerializeSchema(ar, m_schema, m_kindFields);
+}
+
+int CCDKTable::CheckSyncTarget(CElementData& element, bool forWriting)
+{
+    if (!element.IsHandheldSyncTarget()) {
+        ASSERT_FAILED();
+        return -2;
+    }
+    const auto inTree = [&element] { return element.IsBelowRoot() && !element.FindRecycleBinAncestor(); };
+    if (forWriting) return RaiseSavingPriority(&element) || element.IsReadOnly(false) || !inTree() ? -3 : 0;
+    if (RaiseSavingPriority(&element)) return -3;
+    return inTree() ? 0 : -4;
 }
 
 // ---- The desktop file ---------------------------------------------------------------------------

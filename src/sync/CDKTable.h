@@ -230,6 +230,10 @@ protected:
     int WriteRecordTotal(size_t& count);
     // The text and schema of the archive form.
     void SerializeTextAndSchema(CArchive& ar);
+    // The checks of a kind's element before it is read (forWriting false) or written: 0; -2 when
+    // it is not the handheld's sync target; -3 while it is being saved (written: also read-only
+    // or outside the tree); -4 read: outside the tree or in a recycle bin.
+    static int CheckSyncTarget(CElementData& element, bool forWriting);
 
     // The desktop file. Modes: 0 read, 1 write (existing), 2 read and write (existing, else as 3),
     // 3 read and write, created or truncated. The file is locked against every other opener.
