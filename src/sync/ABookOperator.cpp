@@ -1,7 +1,5 @@
 #include "sync/ABookOperator.h"
 
-#include <array>
-
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"

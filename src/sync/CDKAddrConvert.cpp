@@ -1,7 +1,6 @@
 // The Address Book table and the handheld address-book database: records built from the
 // database's rows and written back into them, and the database found or created.
 
-#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
