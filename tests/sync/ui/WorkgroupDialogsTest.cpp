@@ -521,9 +521,12 @@ TEST_F(WorkgroupDialogs, NoWizardPageCutsALabel)
         std::vector<std::string> clipped;
         wizard.CallAfter([&] {
             for (wxWizardPage* page : pages) {
-                if (page != wizard.GetCurrentPage())
-                    wizard.ShowPage(page);
-                RunEventsFor(100);
+                // Shown as Back shows a page: the check on Next of an unanswered page would keep it.
+                if (page != wizard.GetCurrentPage() && !wizard.ShowPage(page, false))
+                    clipped.push_back(std::to_string(page->GetId()) + ": refused");
+                // Measured once the page is on screen in the placed wizard and its events are served.
+                if (!RunEventsUntil([page] { return page->IsShownOnScreen(); }) || !WaitUntilPlaced(page))
+                    clipped.push_back(std::to_string(page->GetId()) + ": not shown");
                 for (const std::string& line : ClippedControls(&wizard))
                     clipped.push_back(std::to_string(page->GetId()) + ": " + line);
             }
@@ -553,7 +556,7 @@ TEST_F(WorkgroupDialogs, SynchronizationPageStoresItsBoxes)
     COptionsPage* page = options.GetPage(61);
     ASSERT_NE(nullptr, page);
     options.Show();
-    RunEventsFor(150);
+    ASSERT_TRUE(WaitUntilPlaced(page));
     const std::vector<std::string> clipped = ClippedControls(&options);
     EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
     theAppSettings.askForWorkgroupSyncStart = 1;
