@@ -879,6 +879,25 @@ set(kv_rerun_counted
   UpdateDialogs.NoDialogCutsALabel
   UpdateDialogs.TheAutoUpdateDialogKeepsTheDaysOnlyForTheCheck
   UpdateDialogs.TheDownloadedNoticeLetsCloseNowOnlyWithTheInstall
+  # The application's options pages over the main window that held twenty runs beside five other
+  # window tests.
+  DefaultsPageTest.DialogStatesAskEveryQuestionAgainAndTwiceChangesNothingMore
+  DefaultsPageTest.PrinterSettingsGoBackToTheBuiltInEnvironmentsAndPageHeader
+  MenuPageTest.ALevelZeroRowUncheckedIsCheckedAgainAndStaysInTheMenu
+  MenuPageTest.OkKeepsTheMenuAndTheSettingsDescribeIt
+  MenuPageTest.PrintUncheckedLeavesTheFileMenuAtOnceAndCancelBringsItBack
+  MenuPageTest.TheLevelMessageRestoresTheLevelsMenuAndCancelPutsBackAPageNeverShown
+  MinimizeAlertTest.TheNoticeShowsOnEachCloseUntilSwitchedOff
+  OptionsRefusalTest.ARefusalOnAnyPartsPageStoresNoPage
+  OptionsRefusalTest.WithoutARefusalEveryVisitedPageStores
+  ToolbarPagesTest.AToolbarSwitchedOffStaysOffUntilAButtonIsAdded
+  ToolbarPagesTest.CutAddedAndMovedUpReachesTheToolbarAndCancelRestoresIt
+  ToolbarPagesTest.EveryButtonRemovedHidesTheToolbarAndOkKeepsTheEmptyList
+  ToolbarPagesTest.PaletteAndClockFollowTheGeneralPageAndCancelPutsThemBack
+  ViewPagesTest.ANoteWithoutCaptionShowsItsFirstLineByTheLiteralCaptionsSwitch
+  ViewPagesTest.FilePathsLeaveTheSelectorLineAtOnceAndCancelBringsThemBack
+  ViewPagesTest.SelectorOptionsAreStoredAtOnceAndCancelPutsThemAndTheWidthChoiceBack
+  ViewPagesTest.TheTrayIconWaitsForOkAndTheScreenLabelsSwitchAtOnceUntilCancel
   # Window tests of the item views, dialogs and attachments that held twenty runs beside a load of
   # program tests.
   AttachmentOptionsPageTest.TheButtonsMoveAtOnceAndCancelKeepsTheMovesButNotTheCheck
