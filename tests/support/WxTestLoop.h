@@ -127,6 +127,15 @@ inline bool WaitUntilPlaced(wxWindow* window, int milliseconds = 5000)
     return WaitForUiQuiet(std::chrono::milliseconds(milliseconds));
 }
 
+// Whether keys typed now reach the window: it has the focus within its top-level window and that
+// window holds the X server's keyboard focus. HasFocus() alone answers true as soon as SetFocus()
+// was called, before the window manager has given the top-level window the focus.
+inline bool TakesKeys(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    return window->HasFocus() && top && HasKeyboardFocus(top->GetHandle());
+}
+
 // Moves the pointer to a point of a window (client co-ordinates) with real X input, once the
 // window is where the window manager placed it.
 inline bool MovePointerTo(wxWindow* window, const wxPoint& point)

@@ -87,7 +87,10 @@ CImportFilesDlg::CImportFilesDlg(wxWindow* parent, CImportDlgSettings& settings)
     m_subdirs->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { StartSearch(); });
     m_tree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& event) {
         event.Skip();
-        CallAfter([this] { StartSearch(); });
+        // Tab only leaves the tree: a search started by it would refill the mask field while the
+        // user types into it.
+        if (event.GetKeyCode() != WXK_TAB)
+            CallAfter([this] { StartSearch(); });
     });
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) {
         UpdateFoundCaption();

@@ -133,7 +133,7 @@ TEST_F(ImportFilesDlgTest, KeysMoveTheSearchAndSelectAllGivesFullPathsInListOrde
         }));
         // Real keys: into the tree, the folder's first child, then back up with Backspace.
         tree->SetFocus();
-        ASSERT_TRUE(RunEventsUntil([&] { return tree->HasFocus(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return TakesKeys(tree); }));
         ASSERT_TRUE(RunInputUntil("xdotool key Down", [] { return true; }));
         ASSERT_TRUE(RunEventsUntil([&] {
             return tree->GetItemPath(tree->GetSelection()) == m_root + "/in/.hidden" && SearchEnded(dialog) &&
@@ -171,6 +171,29 @@ TEST_F(ImportFilesDlgTest, KeysMoveTheSearchAndSelectAllGivesFullPathsInListOrde
         expected.push_back(m_root + "/in/" + line);
     EXPECT_EQ(dialog.GetResult(), expected);
     EXPECT_EQ(settings.dir, m_root + "/in/");
+}
+
+// Tab out of the tree only moves the focus on: what the mask field holds stays there, unsearched,
+// for the user to go on typing.
+TEST_F(ImportFilesDlgTest, TabOutOfTheTreeStartsNoSearchAndLeavesTheMaskField)
+{
+    settings.masks = {"*.txt"};
+    CImportFilesDlg dialog(nullptr, settings);
+    dialog.Show();
+    ASSERT_TRUE(WaitUntilPlaced(&dialog));
+    CTreeFileCtrl* tree = dialog.Tree();
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return tree->GetSelection().IsOk() && SearchEnded(dialog) && dialog.FoundList()->GetCount() == 4;
+    }));
+    tree->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return TakesKeys(tree); }));
+    dialog.MaskCombo()->ChangeValue("*.rtf");
+    ASSERT_TRUE(RunInputUntil("xdotool key Tab", [&] { return !tree->HasFocus(); }));
+    ASSERT_TRUE(WaitForUiQuiet());
+    EXPECT_EQ(dialog.MaskCombo()->GetValue(), "*.rtf");
+    EXPECT_EQ(settings.masks, std::vector<std::string>{"*.txt"});
+    EXPECT_TRUE(SearchEnded(dialog));
+    EXPECT_EQ(dialog.FoundList()->GetCount(), 4u);
 }
 
 TEST_F(ImportFilesDlgTest, OkWithNothingSelectedGivesAnEmptyListAndStoresTheSwitch)
@@ -226,11 +249,11 @@ TEST_F(ImportFilesDlgTest, HitsOfALongSearchAppearWhileItRunsAndSelectAllGivesTh
         ASSERT_TRUE(WaitUntilPlaced(&dialog));
         ASSERT_TRUE(RunEventsUntil([&] { return SearchEnded(dialog) && dialog.Tree()->GetSelection().IsOk(); }, 30000));
         dialog.Tree()->SetFocus();
-        ASSERT_TRUE(RunEventsUntil([&] { return dialog.Tree()->HasFocus(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return TakesKeys(dialog.Tree()); }));
         // From the tree to the mask field; Return there is the Search button.
         ASSERT_TRUE(RunInputUntil("xdotool key Tab ctrl+a type --delay 20 '*.LOG'", [&] {
             return dialog.MaskCombo()->GetValue() == "*.LOG";
-        }));
+        })) << "the mask field holds \"" << dialog.MaskCombo()->GetValue() << "\"";
         ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return !dialog.IsSearching() || dialog.FoundList()->GetCount() > 0; }));
         ASSERT_TRUE(RunEventsUntil(
             [&] {

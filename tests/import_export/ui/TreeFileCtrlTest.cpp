@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(WaitUntilPlaced(m_frame));
         ASSERT_TRUE(RunEventsUntil([&] { return m_tree->GetSelection().IsOk(); }));
         m_tree->SetFocus();
-        ASSERT_TRUE(RunEventsUntil([&] { return m_tree->HasFocus(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return TakesKeys(m_tree); }));
     }
     std::vector<std::string> Children(const wxTreeItemId& parent) const
     {
