@@ -990,6 +990,13 @@ set(kv_rerun_counted
   ProgramUnfinishedTaskSize.TheWindowShrinksToItsLeastSizeAndNoFurther
   ProgramWorkgroup.DataSharingMakesTheMasterFileAndAWorkgroupSyncbaseThatSynchronizes
   UpdateDownloadProgram.TheFoundUpdateIsDownloadedAndAForeignSignatureRefused
+  # File chooser, report and printing tests that held twenty runs beside a load of five other
+  # window tests.
+  ItemsToPdf.AnAttachmentsPictureTallerThanAPagePrintsItsRowsOverTwoPages
+  ProgramExternalCsv.ACsvFileOpenedIsADatabaseAndItsEditIsSavedToTheFile
+  ProgramReport.AnInsertedReportPreviewsAndPrintsEveryRecordOnItsOwnPage
+  ProgramWordImport.AWordDocumentChosenInTheFileDialogBecomesANote
+  ReportPdf.ThePrinterClosesTheParentsChildWindowsAndHoldsViewSyncUntilTheEnd
 )
 foreach(test IN LISTS kv_rerun_counted)
   # A parameterised test is discovered under its name and parameter: "Keys/Suite.Test/Case  # GetParam() = Case".
