@@ -997,6 +997,12 @@ set(kv_rerun_counted
   ProgramReport.AnInsertedReportPreviewsAndPrintsEveryRecordOnItsOwnPage
   ProgramWordImport.AWordDocumentChosenInTheFileDialogBecomesANote
   ReportPdf.ThePrinterClosesTheParentsChildWindowsAndHoldsViewSyncUntilTheEnd
+  # Program tests that held twenty runs beside other window tests on a loaded machine.
+  ProgramHandheldTables.TheConduitsImportsMakeTheItemsAndItsExportsWriteThemBack
+  ProgramPinnedNote.AMovedPinnedNoteOpensWhereItWasLeftAfterARestart
+  ProgramShell.TheMainWindowStartsWhereItWasLeft
+  ProgramTicklerManager.ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMainCalendar
+  ProgramWorkgroup.ExitWaitsForARemoteMasterUntilCancel
 )
 foreach(test IN LISTS kv_rerun_counted)
   # A parameterised test is discovered under its name and parameter: "Keys/Suite.Test/Case  # GetParam() = Case".

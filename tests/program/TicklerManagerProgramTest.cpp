@@ -21,20 +21,33 @@ using namespace program_test;
 
 namespace {
 
-// The date window's grid starts on the Sunday before the first of the month, always in the month
-// before; row 3, column 3 is then 24 days on.
-std::tm GridDay(int row, int column)
+// A day at noon, days after today.
+std::tm DaysFromToday(int days)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm first{};
-    localtime_r(&now, &first);
+    std::tm day{};
+    localtime_r(&now, &day);
+    day.tm_mday += days;
+    day.tm_hour = 12;
+    day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    std::mktime(&day);
+    return day;
+}
+
+// The date window shows the month of its date; its grid starts on the Sunday before the first
+// of that month, a week earlier when the first is a Sunday or a Monday. The day in the row and
+// column.
+std::tm GridDay(const std::tm& shown, int row, int column)
+{
+    std::tm first = shown;
     first.tm_mday = 1;
-    first.tm_hour = 12;
-    first.tm_min = first.tm_sec = 0;
+    first.tm_isdst = -1;
     std::mktime(&first);
-    const int back = first.tm_wday == 0 ? 7 : first.tm_wday;
+    const int back = first.tm_wday + (first.tm_wday < 2 ? 7 : 0);
     std::tm day = first;
     day.tm_mday = 1 - back + row * 7 + column;
+    day.tm_isdst = -1;
     std::mktime(&day);
     return day;
 }
@@ -79,8 +92,9 @@ TEST(ProgramTicklerManager, ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMain
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
     SaveWindowShot("KV_SHOT_TICKLER_START", run.window);
 
-    // The Selector's lines: Overview, Call Bob, Main. The note's menu, Tic&kler..., OK: a tickler
-    // for today without a time.
+    // The Selector's lines: Overview, Call Bob, Main. The note's menu, Tic&kler..., Down, OK: a
+    // tickler a week on without a time. (A tickler whose time has come is taken off by the alarm
+    // pass at the start of each minute, so every tickler set here lies ahead.)
     const int noteY = 99, captionX = 80;
     EXPECT_TRUE(RunXDo(at(captionX, noteY) + " click 1"));
     WaitForQuiet(run.pid);
@@ -91,6 +105,7 @@ TEST(ProgramTicklerManager, ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMain
     Window dialog = run.WaitFor("Tickler Manager");
     ASSERT_NE(dialog, 0u) << "Tic&kler... opened no manager";
     WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Down"));
     SaveWindowShot("KV_SHOT_TICKLER_FIRST", dialog);
     EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
@@ -105,11 +120,16 @@ TEST(ProgramTicklerManager, ATicklerIconOpensTheManagerAndTheTaskGoesIntoTheMain
     WaitForQuiet(run.pid);
     int x = 0, y = 0;
     DialogOrigin(run.display, dialog, x, y);
-    // Row 3, column 3 of the date window at the dialog's top left; the include box right of it.
-    const std::tm day = GridDay(3, 3);
+    // Row 3, column 3 of the date window at the dialog's top left, which shows the month of the
+    // tickler; Ctrl+Right goes a month on. The include box right of the date window.
+    std::tm day = GridDay(DaysFromToday(7), 3, 3);
+    day.tm_mon += 1;
+    day.tm_isdst = -1;
+    std::mktime(&day);
     const int cellX = 208, cellY = 140, includeX = 398, includeY = 118;
     EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + cellX) + " " + std::to_string(y + cellY) + " click 1"));
     WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key ctrl+Right"));
     // "&None" off, the time before it typed, "Include in main Calendar" on, OK.
     EXPECT_TRUE(RunXDo("key alt+n"));
     EXPECT_TRUE(RunXDo("key shift+Tab"));

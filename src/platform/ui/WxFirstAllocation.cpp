@@ -128,3 +128,13 @@ void BindMaximizedChange(wxTopLevelWindow& window, std::function<void(bool maxim
                           new MaximizedChange(std::move(changed)), FreeMaximizedChange, G_CONNECT_AFTER);
 #endif
 }
+
+void AskGivenPlaceAfterShow(wxTopLevelWindow& window)
+{
+#ifdef __WXGTK__
+    if (!window.m_widget)
+        return;
+    const wxPoint place = window.GetPosition();
+    gtk_window_move(GTK_WINDOW(window.m_widget), place.x, place.y);
+#endif
+}

@@ -28,3 +28,7 @@ void QueueTopLevelLayout(wxWindow& window);
 // Calls back on every change of the window's maximised state as the desktop reports it. The
 // toolkit's own event tells only the way in, and a restore may come after the last size event.
 void BindMaximizedChange(wxTopLevelWindow& window, std::function<void(bool maximized)> changed);
+// Asks the desktop once more for the place the window was given, right after its first show.
+// A first show that waits for the desktop's frame extents realizes the window before mapping it,
+// and GTK then maps it without that place: the window manager would put it where it likes.
+void AskGivenPlaceAfterShow(wxTopLevelWindow& window);

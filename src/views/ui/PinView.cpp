@@ -42,6 +42,17 @@ CPinView::CPinView(wxWindow* owner, CElementView* view, const wxRect& rect, bool
 
 CPinView::~CPinView() = default;
 
+bool CPinView::Show(bool show)
+{
+    const bool first = show && !m_shownOnce;
+    const bool changed = wxFrame::Show(show);
+    if (first && changed) {
+        m_shownOnce = true;
+        AskGivenPlaceAfterShow(*this);
+    }
+    return changed;
+}
+
 CElementData* CPinView::GetToolBarItem() const
 {
     CElementData* item = m_view ? m_view->GetElement() : nullptr;

@@ -62,6 +62,8 @@ public:
     int GetToolBarHeight() const { return m_toolbarHeight; }
     IPinToolbar* GetItemToolBar() const { return m_toolbar.get(); }
     void DetachView() { m_view = nullptr; }
+    // The first show keeps the place the frame was made at.
+    bool Show(bool show = true) override;
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -81,4 +83,5 @@ private:
     int m_toolbarWidth = 0;
     int m_shownType = 0;
     int m_shownParts = 0;
+    bool m_shownOnce = false;
 };
