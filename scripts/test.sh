@@ -101,12 +101,12 @@ set +e
 ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
 result=${PIPESTATUS[0]}
 # A window test that failed beside the others runs once more, alone, as a report: the run prints
-# each such test, and one that then passes still fails the run when its cause was mended (label
-# rerun_counted, tests/WindowTestExceptions.cmake). A failed model test stays failed.
+# each such test, and one that then passes still fails the run unless its cause is listed as open
+# (label rerun_cause_open, tests/WindowTestExceptions.cmake). A failed model test stays failed.
 failed_list="$dir/Testing/Temporary/LastTestsFailed.log"
 if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
     ui_names=$(ctest -N -L ui | sed -n 's/^ *Test *#[0-9]*: //p')
-    counted_names=$(ctest -N -L rerun_counted | sed -n 's/^ *Test *#[0-9]*: //p')
+    open_names=$(ctest -N -L rerun_cause_open | sed -n 's/^ *Test *#[0-9]*: //p')
     numbers=()
     names=()
     model_failed=0
@@ -126,17 +126,17 @@ if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
         for name in "${names[@]}"; do
             grep -qxF -- "$name" <<<"$failed_again" && continue
             passed_alone+=("$name")
-            grep -qxF -- "$name" <<<"$counted_names" && counted+=("$name")
+            grep -qxF -- "$name" <<<"$open_names" || counted+=("$name")
         done
         echo
         echo "Rerun report: ${#names[@]} window test(s) failed beside the others, ${#passed_alone[@]} passed alone:"
         for name in "${names[@]}"; do
             if ! printf '%s\n' "${passed_alone[@]}" | grep -qxF -- "$name"; then
                 echo "  failed again alone:           $name"
-            elif grep -qxF -- "$name" <<<"$counted_names"; then
-                echo "  passed alone, counted failed: $name"
-            else
+            elif grep -qxF -- "$name" <<<"$open_names"; then
                 echo "  passed alone (cause open):    $name"
+            else
+                echo "  passed alone, counted failed: $name"
             fi
         done
         if [ ${#passed_alone[@]} -eq ${#names[@]} ] && [ ${#counted[@]} -eq 0 ]; then

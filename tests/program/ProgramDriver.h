@@ -124,18 +124,26 @@ inline std::string WindowName(Display* display, Window window)
     return name;
 }
 
-inline Window FindWindow(Display* display, Window root, const std::string& caption, pid_t pid)
+// The first window below root with the caption and the program's pid; with viewableOnly, the
+// first of them that is mapped and on screen (a hidden window may share a shown one's caption).
+inline Window FindWindow(Display* display, Window root, const std::string& caption, pid_t pid,
+                         bool viewableOnly = false)
 {
     Window rootReturn, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
         return 0;
+    const auto viewable = [&](Window window) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+    };
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid)
+        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid &&
+            (!viewableOnly || viewable(children[i])))
             found = children[i];
         else
-            found = FindWindow(display, children[i], caption, pid);
+            found = FindWindow(display, children[i], caption, pid, viewableOnly);
     }
     if (children)
         XFree(children);

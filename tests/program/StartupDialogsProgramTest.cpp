@@ -25,11 +25,8 @@ Window FindShownWindow(Display* display, const std::string& caption, pid_t pid)
     Window found = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!found && std::chrono::steady_clock::now() < end) {
-        const Window window = FindWindow(display, DefaultRootWindow(display), caption, pid);
-        XWindowAttributes attributes{};
-        if (window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-            found = window;
-        else
+        found = FindWindow(display, DefaultRootWindow(display), caption, pid, true);
+        if (!found)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return found;
