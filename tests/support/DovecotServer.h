@@ -59,61 +59,14 @@ public:
             for (const char* sub : {"cur", "new", "tmp"}) std::filesystem::create_directories(Maildir(user.name) + "/" + sub);
         }
         std::ofstream(m_root + "/users") << userLines.str();
-        for (int i = 0; i < ListenerCount; ++i)
-            if (!(m_ports[i] = FreeLoopbackPort())) return Fail("no free port");
-        const CTestCertificates& certificates = CTestCertificates::Get();
-        std::ostringstream conf;
-        conf << "base_dir = " << m_root << "/run\n"
-             << "state_dir = " << m_root << "/state\n"
-             << "log_path = " << m_root << "/log\n"
-             << "protocols = imap pop3\n"
-             << "listen = 127.0.0.1\n"
-             << "ssl = yes\n"
-             << "ssl_cert = <" << certificates.CertFile(certificate) << "\n"
-             << "ssl_key = <" << certificates.KeyFile(certificate) << "\n"
-             << "disable_plaintext_auth = no\n"
-             << "auth_mechanisms = plain login cram-md5\n"
-             << "auth_username_chars =\n" // domain\user names too
-             << "first_valid_uid = 1\n"
-             << "auth_verbose = yes\nauth_failure_delay = 0\n"
-             << "auth_username_format = %u\n"
-             << "mail_location = maildir:~/Maildir\n"
-             << "pop3_uidl_format = %08Xu%08Xv\n"
-             << "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " << m_root << "/users\n}\n"
-             << "userdb {\n  driver = static\n  args = uid=" << m_uid << " gid=" << m_gid << " home=" << m_root
-             << "/home/%u\n}\n";
-        const char* names[ListenerCount] = {"pop3", "pop3s", "imap", "imaps"};
-        for (const char* service : {"pop3-login", "imap-login"}) {
-            conf << "service " << service << " {\n";
-            const int first = service[0] == 'p' ? Pop3 : Imap;
-            for (int i = first; i < first + 2; ++i)
-                conf << "  inet_listener " << names[i] << " {\n    port = " << m_ports[i] << "\n"
-                     << (i == first + 1 ? "    ssl = yes\n" : "") << "  }\n";
-            if (geteuid() != 0) conf << "  chroot =\n";
-            conf << "}\n";
-        }
-        if (geteuid() != 0) {
-            const passwd* me = getpwuid(geteuid());
-            const group* mine = getgrgid(getegid());
-            if (!me || !mine) return Fail("the test user has no name");
-            conf << "default_internal_user = " << me->pw_name << "\ndefault_login_user = " << me->pw_name
-                 << "\ndefault_internal_group = " << mine->gr_name << "\nservice anvil {\n  chroot =\n}\n";
-        }
-        std::ofstream(m_root + "/dovecot.conf") << conf.str();
         OwnMail();
-
-        const std::string config = m_root + "/dovecot.conf";
-        m_pid = fork();
-        if (m_pid == 0) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            execl(kDovecot, "dovecot", "-F", "-c", config.c_str(), (char*)nullptr);
-            _exit(127);
+        // A port taken between the choice and dovecot's bind ends it: other ports are tried.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (Launch(certificate)) return true;
+            if (m_error.find("Address already in use") == std::string::npos) return false;
+            std::filesystem::remove(m_root + "/log");
         }
-        if (m_pid < 0) return Fail("cannot start dovecot");
-        return WaitUntilReady();
+        return false;
     }
 
     ~CDovecotServer() { Stop(); }
@@ -180,6 +133,64 @@ public:
     }
 
 private:
+    bool Launch(CTestCertificates::Server certificate)
+    {
+        for (int i = 0; i < ListenerCount; ++i)
+            if (!(m_ports[i] = FreeLoopbackPort())) return Fail("no free port");
+        const CTestCertificates& certificates = CTestCertificates::Get();
+        std::ostringstream conf;
+        conf << "base_dir = " << m_root << "/run\n"
+             << "state_dir = " << m_root << "/state\n"
+             << "log_path = " << m_root << "/log\n"
+             << "protocols = imap pop3\n"
+             << "listen = 127.0.0.1\n"
+             << "ssl = yes\n"
+             << "ssl_cert = <" << certificates.CertFile(certificate) << "\n"
+             << "ssl_key = <" << certificates.KeyFile(certificate) << "\n"
+             << "disable_plaintext_auth = no\n"
+             << "auth_mechanisms = plain login cram-md5\n"
+             << "auth_username_chars =\n" // domain\user names too
+             << "first_valid_uid = 1\n"
+             << "auth_verbose = yes\nauth_failure_delay = 0\n"
+             << "auth_username_format = %u\n"
+             << "mail_location = maildir:~/Maildir\n"
+             << "pop3_uidl_format = %08Xu%08Xv\n"
+             << "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u " << m_root << "/users\n}\n"
+             << "userdb {\n  driver = static\n  args = uid=" << m_uid << " gid=" << m_gid << " home=" << m_root
+             << "/home/%u\n}\n";
+        const char* names[ListenerCount] = {"pop3", "pop3s", "imap", "imaps"};
+        for (const char* service : {"pop3-login", "imap-login"}) {
+            conf << "service " << service << " {\n";
+            const int first = service[0] == 'p' ? Pop3 : Imap;
+            for (int i = first; i < first + 2; ++i)
+                conf << "  inet_listener " << names[i] << " {\n    port = " << m_ports[i] << "\n"
+                     << (i == first + 1 ? "    ssl = yes\n" : "") << "  }\n";
+            if (geteuid() != 0) conf << "  chroot =\n";
+            conf << "}\n";
+        }
+        if (geteuid() != 0) {
+            const passwd* me = getpwuid(geteuid());
+            const group* mine = getgrgid(getegid());
+            if (!me || !mine) return Fail("the test user has no name");
+            conf << "default_internal_user = " << me->pw_name << "\ndefault_login_user = " << me->pw_name
+                 << "\ndefault_internal_group = " << mine->gr_name << "\nservice anvil {\n  chroot =\n}\n";
+        }
+        std::ofstream(m_root + "/dovecot.conf") << conf.str();
+
+        const std::string config = m_root + "/dovecot.conf";
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(kDovecot, "dovecot", "-F", "-c", config.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        if (m_pid < 0) return Fail("cannot start dovecot");
+        return WaitUntilReady();
+    }
+
     static constexpr const char* kDovecot = "/usr/sbin/dovecot";
 
     bool Fail(const std::string& error)

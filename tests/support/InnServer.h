@@ -154,17 +154,21 @@ public:
 private:
     uint16_t ListenOnce(Access access, bool tls)
     {
-        const uint16_t port = FreeLoopbackPort();
-        if (!port) return Fail("no free port"), 0;
-        const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
-        std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
-                                              "-p", std::to_string(port), "-c", readers[access]};
-        if (tls) arguments.push_back("-S");
-        const pid_t pid = Spawn(arguments, m_root + "/log/nnrpd-" + std::to_string(port) + ".out");
-        if (pid < 0) return Fail("cannot start nnrpd"), 0;
-        m_pids.push_back(pid);
-        if (!WaitUntilGreeting(pid, port, tls)) return 0;
-        return port;
+        // A port taken between the choice and nnrpd's bind ends it: another one is tried.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const uint16_t port = FreeLoopbackPort();
+            if (!port) return Fail("no free port"), 0;
+            const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
+            std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
+                                                  "-p", std::to_string(port), "-c", readers[access]};
+            if (tls) arguments.push_back("-S");
+            const pid_t pid = Spawn(arguments, m_root + "/log/nnrpd-" + std::to_string(port) + ".out");
+            if (pid < 0) return Fail("cannot start nnrpd"), 0;
+            m_pids.push_back(pid);
+            if (WaitUntilGreeting(pid, port, tls)) return port;
+            if (m_error.find("Address already in use") == std::string::npos) return 0;
+        }
+        return 0;
     }
 
     static constexpr const char* kNnrpd = "/usr/lib/news/bin/nnrpd";
