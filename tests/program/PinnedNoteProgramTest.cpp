@@ -3,11 +3,13 @@
 // frame stops at its least size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -143,6 +145,117 @@ TEST(ProgramPinnedNote, ItsToolbarRunsThroughTheMainWindowAndItStopsAtItsMinimum
     ASSERT_NE(font, std::string::npos) << "no font command before the typed word: " << text;
     const std::string command = text.substr(font, text.find('\x02', font) - font);
     EXPECT_NE(command.find('B'), std::string::npos) << "not bold: " << command;
+}
+
+struct CField
+{
+    int left, top, right, bottom;
+};
+
+// The white fields of the frame's top half (its item toolbar's boxes), in reading order; white
+// that reaches the half's lower edge is the note's page, not a field.
+std::vector<CField> ToolbarFields(Display* display, Window window)
+{
+    const XWindowAttributes a = Attributes(display, window);
+    const int rows = a.height / 2;
+    std::vector<CField> fields;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(rows), AllPlanes, ZPixmap);
+    if (!image)
+        return fields;
+    std::vector<CField> open;
+    for (int row = 0; row < rows; ++row) {
+        std::vector<CField> next;
+        for (int column = 0; column < a.width;) {
+            int end = column;
+            while (end < a.width && (XGetPixel(image, end, row) & 0xFFFFFF) == 0xFFFFFF)
+                ++end;
+            if (end - column >= 20) {
+                CField run{column, row, end, row};
+                for (const CField& above : open)
+                    if (above.left < end && column < above.right) {
+                        run = {std::min(above.left, column), above.top, std::max(above.right, end), row};
+                        break;
+                    }
+                next.push_back(run);
+            }
+            column = end + 1;
+        }
+        for (const CField& above : open) {
+            const bool continued = std::any_of(next.begin(), next.end(), [&](const CField& f) { return f.top == above.top && f.left <= above.left; });
+            if (!continued && above.bottom - above.top >= 10)
+                fields.push_back(above);
+        }
+        open = std::move(next);
+    }
+    XDestroyImage(image);
+    std::sort(fields.begin(), fields.end(), [](const CField& x, const CField& y) {
+        return x.bottom < y.top || (x.top < y.bottom && x.left < y.left);
+    });
+    return fields;
+}
+
+// Dark pixels inside a field: its text.
+int TextPixels(Display* display, Window window, const CField& field)
+{
+    int dark = 0;
+    XImage* image = XGetImage(display, window, field.left, field.top, unsigned(field.right - field.left),
+                              unsigned(field.bottom - field.top + 1), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    for (int y = 0; y <= field.bottom - field.top; ++y)
+        for (int x = 0; x < field.right - field.left; ++x)
+            if ((XGetPixel(image, x, y) & 0xFF) < 0x80)
+                ++dark;
+    XDestroyImage(image);
+    return dark;
+}
+
+// The pinned frame's own font boxes belong to its note: they show the font at the caret, and a
+// size entered in its size box sets the size of what is typed next.
+TEST(ProgramPinnedNote, ItsFontBoxesShowAndSetTheNotesFont)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-pinfont-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithNote(run, file)) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
+    const Window pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    ASSERT_NE(pinned, 0u) << "the pinned note has no window of its own";
+    WaitForQuiet(run.pid);
+    const XWindowAttributes opened = Attributes(run.display, pinned);
+    const std::string p = std::to_string(pinned);
+    EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(opened.width / 2) + " " +
+                       std::to_string(opened.height - 30) + " click 1"));
+    WaitForQuiet(run.pid);
+    std::vector<CField> fields;
+    EXPECT_TRUE(WaitForState([&] {
+        fields = ToolbarFields(run.display, pinned);
+        return fields.size() >= 2 && TextPixels(run.display, pinned, fields[0]) > 20 &&
+               TextPixels(run.display, pinned, fields[1]) > 10;
+    })) << "the name and size boxes show the font at the caret";
+    Shot("pinned-font-boxes", pinned);
+    ASSERT_GE(fields.size(), 2u) << "the font boxes of the pinned frame";
+
+    const CField& size = fields[1];
+    EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(size.left + 10) + " " +
+                       std::to_string((size.top + size.bottom) / 2) + " click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDo("key --delay 60 End BackSpace BackSpace BackSpace 2 0 Return"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(XDo("type --delay 40 ' eggs'"));
+    WaitForQuiet(run.pid);
+    Shot("pinned-font-size", pinned);
+    ASSERT_TRUE(run.Close(run.window));
+
+    const std::string text = ReadNoteText(file, "Shopping list");
+    const size_t eggs = text.find("eggs");
+    ASSERT_NE(eggs, std::string::npos) << text;
+    const size_t font = text.rfind("\x01" "F", eggs);
+    ASSERT_NE(font, std::string::npos) << "no font command before the typed word: " << text;
+    EXPECT_EQ(text.substr(font + 2, 2), "20") << "the size entered in the pinned frame: " << text;
 }
 
 // A pinned note moved by the window manager is saved where it was left: after a restart its

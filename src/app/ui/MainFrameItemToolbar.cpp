@@ -22,6 +22,12 @@ class CMainFrameFormatBoxes final : public IFormatBarBoxes
 public:
     wxWindow* FindBox(int id) override
     {
+        // A pin-up frame that holds the focus shows the active view's own bar.
+        wxWindow* focus = wxWindow::FindFocus();
+        if (auto* pinned = focus ? dynamic_cast<CPinView*>(wxGetTopLevelParent(focus)) : nullptr)
+            if (IPinToolbar* toolbar = pinned->GetItemToolBar())
+                if (wxWindow* box = toolbar->FindBox(id))
+                    return box;
         auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
         CItemToolBarMgr* manager = frame ? frame->GetItemToolBarMgr() : nullptr;
         if (!manager)

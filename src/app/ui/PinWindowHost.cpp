@@ -7,6 +7,7 @@
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
+#include "foundation/ui/FormatBarBoxes.h"
 #include "views/ui/PinView.h"
 
 namespace {
@@ -28,6 +29,12 @@ public:
         m_manager.Update(owner, left, top, right);
     }
     wxRect GetRect() const override { return m_manager.GetItemRebarRect(); }
+    wxWindow* FindBox(int id) const override
+    {
+        return id == kFontNameBoxId ? m_manager.GetFontNameBox()
+               : id == kFontSizeBoxId ? m_manager.GetFontSizeBox()
+                                      : nullptr;
+    }
 
 private:
     CElementData* m_item = nullptr;

@@ -24,6 +24,8 @@ public:
     virtual void Update(CElementData* item, wxWindow* owner, int left, int top, int right) = 0;
     // The toolbar's rectangle in its owner.
     virtual wxRect GetRect() const = 0;
+    // The font-name or font-size box (by control id) it shows, or null.
+    virtual wxWindow* FindBox(int id) const = 0;
 };
 
 // What the pin-up frames ask of the main window.

@@ -45,6 +45,7 @@ public:
         m_panel->SetSize(left, top, right - left, m_height);
     }
     wxRect GetRect() const override { return m_panel ? m_panel->GetRect() : wxRect(); }
+    wxWindow* FindBox(int) const override { return nullptr; }
 
 private:
     int& m_height;
