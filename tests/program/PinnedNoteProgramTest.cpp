@@ -211,7 +211,8 @@ int TextPixels(Display* display, Window window, const CField& field)
 }
 
 // The pinned frame's own font boxes belong to its note: they show the font at the caret, and a
-// size entered in its size box sets the size of what is typed next.
+// size entered in its size box (its old text selected with Ctrl+A) sets the size of what is
+// typed next.
 TEST(ProgramPinnedNote, ItsFontBoxesShowAndSetTheNotesFont)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -243,7 +244,8 @@ TEST(ProgramPinnedNote, ItsFontBoxesShowAndSetTheNotesFont)
     EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(size.left + 10) + " " +
                        std::to_string((size.top + size.bottom) / 2) + " click 1"));
     WaitForQuiet(run.pid);
-    EXPECT_TRUE(XDo("key --delay 60 End BackSpace BackSpace BackSpace 2 0 Return"));
+    // Select All there selects the box's text, not the note's.
+    EXPECT_TRUE(XDo("key --delay 60 ctrl+a 2 0 Return"));
     WaitForQuiet(run.pid);
     EXPECT_TRUE(XDo("type --delay 40 ' eggs'"));
     WaitForQuiet(run.pid);

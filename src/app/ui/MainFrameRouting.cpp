@@ -14,6 +14,7 @@
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
 #include "views/ui/ElemView.h"
+#include "views/ui/PinView.h"
 
 namespace {
 
@@ -113,8 +114,10 @@ RouteOutcome CMainFrame::RouteThroughChain(wxEvent& event)
     const bool execute = type == wxEVT_MENU;
 
     m_routing = true;
+    // A pin-up frame's keys reach this window's accelerators: the focus there is offered first too.
     wxWindow* focus = wxWindow::FindFocus();
-    if (focus == this || !focus || wxGetTopLevelParent(focus) != this)
+    wxWindow* focusFrame = focus ? wxGetTopLevelParent(focus) : nullptr;
+    if (focus == focusFrame || (focusFrame != this && !dynamic_cast<CPinView*>(focusFrame)))
         focus = nullptr;
     CElementData* current = CElementData::CurrentElement;
     CElementData* root = CElementModel::GetRootFile();
