@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/OptionsDlg.h"
+#include "support/HeldInput.h"
 #include "support/ScreenCapture.h"
 #include "support/WxTestLoop.h"
 
@@ -31,6 +32,12 @@ inline int RunOptionsDialog(wxWindow* parent, int page,
     dialog.CallAfter([&] {
         input = std::thread([&] {
             SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
+            // Keys typed before the window manager gives the dialog the keyboard would go elsewhere.
+            SettledScreenRect([&dialog]() -> std::optional<wxRect> {
+                if (!HasKeyboardFocus(dialog.GetHandle()))
+                    return std::nullopt;
+                return dialog.GetScreenRect();
+            });
             if (then >= 0 && AskUiThread<bool>([&] { return dialog.SelectPage(then); }).value_or(false))
                 SettledScreenRect([&dialog, then]() -> std::optional<wxRect> {
                     COptionsPage* shown = dialog.GetPage(then);
