@@ -79,17 +79,32 @@ bool StartWithNote(CProgramSession& run, const std::string& file)
     return true;
 }
 
+// Selects the note and presses "Pinup Item"; the pinned note's frame, 0 when none comes.
+Window PinTheNote(CProgramSession& run)
+{
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
+    return run.WaitFor("Shopping list", std::chrono::seconds(20));
+}
+
+// A click below the text of the pinned note puts the caret at its end.
+void ClickBelowTheText(CProgramSession& run, Window pinned)
+{
+    const XWindowAttributes a = Attributes(run.display, pinned);
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(pinned) + " " + std::to_string(a.width / 2) + " " +
+                       std::to_string(a.height - 30) + " click 1"));
+    WaitForQuiet(run.pid);
+}
+
 TEST(ProgramPinnedNote, ItsToolbarRunsThroughTheMainWindowAndItStopsAtItsMinimum)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-pinnote-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartWithNote(run, file)) << "the main window did not appear";
-    const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
-    const Window pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    const Window pinned = PinTheNote(run);
     ASSERT_NE(pinned, 0u) << "the pinned note has no window of its own";
     WaitForQuiet(run.pid);
     const auto area = [&] {
@@ -114,9 +129,7 @@ TEST(ProgramPinnedNote, ItsToolbarRunsThroughTheMainWindowAndItStopsAtItsMinimum
     // A click below the text (the caret goes to its end), then Bold from the frame's toolbar:
     // the command goes through the main window's routing to the note, and the typed word is bold.
     const std::string p = std::to_string(pinned);
-    const std::string below = std::to_string(opened.width / 2) + " " + std::to_string(opened.height - 30);
-    EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + below + " click 1"));
-    WaitForQuiet(run.pid);
+    ClickBelowTheText(run, pinned);
     int bx = 0, by = 0;
     ASSERT_TRUE(FindBoldButton(run.display, pinned, bx, by)) << "the Bold button";
     EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(bx) + " " + std::to_string(by) +
@@ -219,18 +232,11 @@ TEST(ProgramPinnedNote, ItsFontBoxesShowAndSetTheNotesFont)
     CProgramSession run("kv-pinfont-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartWithNote(run, file)) << "the main window did not appear";
-    const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
-    const Window pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    const Window pinned = PinTheNote(run);
     ASSERT_NE(pinned, 0u) << "the pinned note has no window of its own";
     WaitForQuiet(run.pid);
-    const XWindowAttributes opened = Attributes(run.display, pinned);
     const std::string p = std::to_string(pinned);
-    EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(opened.width / 2) + " " +
-                       std::to_string(opened.height - 30) + " click 1"));
-    WaitForQuiet(run.pid);
+    ClickBelowTheText(run, pinned);
     std::vector<CField> fields;
     EXPECT_TRUE(WaitForState([&] {
         fields = ToolbarFields(run.display, pinned);
@@ -268,11 +274,7 @@ TEST(ProgramPinnedNote, AMovedPinnedNoteOpensWhereItWasLeftAfterARestart)
     CProgramSession run("kv-pinmove-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartWithNote(run, file)) << "the main window did not appear";
-    const std::string w = std::to_string(run.window);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    WaitForQuiet(run.pid);
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 180 45 click 1"));
-    Window pinned = run.WaitFor("Shopping list", std::chrono::seconds(20));
+    Window pinned = PinTheNote(run);
     ASSERT_NE(pinned, 0u) << "the pinned note has no window of its own";
     WaitForQuiet(run.pid);
     const std::pair<int, int> opened = ScreenOrigin(run.display, pinned);
