@@ -49,7 +49,8 @@ void SendBarCommand(wxWindow* bar, int commandId)
 
 void SendBoxCommand(wxWindow* box) { SendBarCommand(box, box->GetId()); }
 
-// The names and sizes are filled when the box is first used.
+// The names are filled when the box is first used; the sizes at once as well, since GTK's
+// arrow of an empty box takes no click.
 void FillFontNames(wxWindow* box)
 {
     wxArrayString faces = wxFontEnumerator::GetFacenames();
@@ -283,6 +284,7 @@ void CItemToolBarMgr::BringFontSizeInLine()
         auto* box = new CAttributeCombo(m_rebar, kFontSizeBoxId, DialogUnits(m_rebar).x * 5);
         // GTK's box needs room for its button besides the digits.
         box->SetSize(std::max(box->GetSize().x, box->GetBestSize().x), -1);
+        FillFontSizes(box);
         return box;
     });
 }

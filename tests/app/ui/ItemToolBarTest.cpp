@@ -19,6 +19,7 @@
 #include "document/DocData.h"
 #include "foundation/ui/FormatBarBoxes.h"
 #include "support/AssertCounter.h"
+#include "support/HeldInput.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -124,6 +125,26 @@ TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
     ASSERT_NE(name, nullptr);
     typeInto(name, name, "Arial", "ctrl+a T i m Escape");
     EXPECT_EQ(received.back(), "name Arial") << "Escape restores the text and still sends the command";
+}
+
+// The size box's arrow opens its list at the first click, before the box ever had the focus, and
+// a size chosen there reaches the main window.
+TEST_F(ItemToolBarTest, TheSizeBoxsArrowOpensItsListAtOnce)
+{
+    std::vector<std::string> received;
+    m_frame->SetCommandHandler(kFontSizeBoxId, [&] { received.push_back(Text(GetFontSizeCombo())); });
+    MakeCurrent(&m_note);
+    wxWindow* size = GetFontSizeCombo();
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(size));
+    ASSERT_FALSE(size->HasFocus());
+    ASSERT_TRUE(MovePointerTo(size, wxPoint(size->GetSize().x - 10, size->GetSize().y / 2)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    ASSERT_TRUE(RunEventsUntil([] { return OwnPopupShown(); })) << "the list did not open";
+    ASSERT_TRUE(XDoTool("key --delay 60 Down Down Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !received.empty(); })) << "no size came from the list";
+    EXPECT_FALSE(received.back().empty());
+    EXPECT_GT(std::atoi(received.back().c_str()), 0) << received.back();
 }
 
 // Read back from the screen: the picture drawn where a button's clicks land is that button's.
