@@ -7,6 +7,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/Journal.h"
+#include "datafiles/SavingThreads.h"
 #include "elements/ElementsHost.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
@@ -16,6 +17,7 @@ class CDataFilesElementHost : public IElementDataFileHost
 public:
     void JournalChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
     bool IsBackupConfigured() override { return !GetSeriesBackupFolder().empty(); }
+    bool RaiseSavingPriority(CElementData* element) override { return ::RaiseSavingPriority(element); }
     void ClearBackedUpFlag(CElementData* file) override
     {
         if (CFileData* item = file ? file->AsFile() : nullptr)

@@ -3,12 +3,16 @@
 
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
+#include "datafiles/DataFileHosts.h"
 #include "elements/ElemOptions.h"
 #include "support/ScopedHost.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 
+#include <chrono>
 #include <ctime>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -133,17 +137,31 @@ TEST_F(InsertCommands, ARefusedInsertionLeavesTheTreeAndTheUndoListAsTheyWere)
     EXPECT_EQ(GetUndoRecordCount(), 0);
 }
 
+// The program's data-file host: while another thread (a save) holds the topic locked, an insert
+// into it only beeps; once it is let go the insert is made.
 TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
 {
-    struct CSavingHost : IElementDataFileHost {
-        bool RaiseSavingPriority(CElementData*) override { return true; }
-    } saving;
-    IElementDataFileHost* previous = ElementsHost().dataFiles.Install(&saving);
+    CDataFilesElementHost files;
+    CScopedHost<IElementDataFileHost> scope(ElementsHost().dataFiles, &files);
+    std::promise<void> locked, release;
+    std::thread saver([&] {
+        EXPECT_NE(topic->Lock(), nullptr);
+        locked.set_value();
+        // Let go after a while all the same: an insert that waits for the lock would hang.
+        release.get_future().wait_for(std::chrono::seconds(5));
+        topic->Unlock();
+    });
+    locked.get_future().wait();
     MakeCurrent(b);
     InsertNewNote(true);
-    ElementsHost().dataFiles.Install(previous);
+    release.set_value();
+    saver.join();
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(topic->GetChildCount(1), 3);
+
+    InsertNewNote(true);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(topic->GetChildCount(1), 4);
 }
 
 TEST_F(InsertCommands, TheSelectorGridDialogOpensForAWritableTopicOnly)
