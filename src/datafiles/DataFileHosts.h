@@ -17,7 +17,11 @@ class CDataFilesElementHost : public IElementDataFileHost
 public:
     void JournalChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
     bool IsBackupConfigured() override { return !GetSeriesBackupFolder().empty(); }
-    bool RaiseSavingPriority(CElementData* element) override { return ::RaiseSavingPriority(element); }
+    // A lock the asking thread holds itself is no save in the way.
+    bool RaiseSavingPriority(CElementData* element) override
+    {
+        return IsElementLockedElsewhere(element) && ::RaiseSavingPriority(element);
+    }
     void ClearBackedUpFlag(CElementData* file) override
     {
         if (CFileData* item = file ? file->AsFile() : nullptr)

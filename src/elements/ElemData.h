@@ -1648,6 +1648,9 @@ void RemoveLockExemption(const CElementData* element); // for the calling thread
 // Whether the calling thread holds any element lock (it must then not wait for another thread
 // that may need one).
 bool ThreadHoldsElementLock();
+// Whether another thread holds the element's lock (a lock of the calling thread's own does not
+// count: it would not wait for it).
+bool IsElementLockedElsewhere(const CElementData* element);
 
 // Element-lock diagnostics: the first wait of an unlimited lock and the slice of the waits after
 // it (3000 ms and 60000 ms; tests shorten them).

@@ -163,6 +163,16 @@ bool ThreadHoldsElementLock()
     return SlotHeldByThisThread() >= 0;
 }
 
+bool IsElementLockedElsewhere(const CElementData* element)
+{
+    std::lock_guard lock(g_poolMutex);
+    if (!element || !element->HasState(State::HoldsLockSlot)) return false;
+    const int index = SlotOf(element);
+    if (index >= g_slotsCreated) return false;
+    const PoolSlot& slot = *g_slots[index];
+    return slot.ownerDepth > 0 && slot.owner != std::this_thread::get_id();
+}
+
 void AddLockExemption(const CElementData* element)
 {
     LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);

@@ -138,7 +138,8 @@ TEST_F(InsertCommands, ARefusedInsertionLeavesTheTreeAndTheUndoListAsTheyWere)
 }
 
 // The program's data-file host: while another thread (a save) holds the topic locked, an insert
-// into it only beeps; once it is let go the insert is made.
+// into it only beeps; once it is let go, or when the lock is the inserting thread's own, the
+// insert is made.
 TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
 {
     CDataFilesElementHost files;
@@ -162,6 +163,13 @@ TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
     InsertNewNote(true);
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(topic->GetChildCount(1), 4);
+
+    // A lock of the user-interface thread's own is no save in the way.
+    ASSERT_NE(topic->Lock(), nullptr);
+    InsertNewNote(true);
+    topic->Unlock();
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(topic->GetChildCount(1), 5);
 }
 
 TEST_F(InsertCommands, TheSelectorGridDialogOpensForAWritableTopicOnly)
