@@ -256,14 +256,30 @@ TEST(ProgramPinnedNote, ItsFontBoxesShowAndSetTheNotesFont)
     EXPECT_TRUE(XDo("type --delay 40 ' eggs'"));
     WaitForQuiet(run.pid);
     Shot("pinned-font-size", pinned);
+
+    // Then 36 chosen from the box's list (its 19th of 21 equal rows), which has the focus while open.
+    EXPECT_TRUE(RunXDo("mousemove --window " + p + " " + std::to_string(size.right + 8) + " " +
+                       std::to_string((size.top + size.bottom) / 2) + " click 1"));
+    std::vector<Window> lists;
+    EXPECT_TRUE(WaitForState([&] { return !(lists = OpenPopups(run.display, run.pid)).empty(); })) << "no list";
+    if (!lists.empty()) {
+        const XWindowAttributes list = Attributes(run.display, lists.front());
+        EXPECT_TRUE(RunXDo("mousemove " + std::to_string(list.x + list.width / 2) + " " +
+                           std::to_string(list.y + list.height * 37 / 42) + " click 1"));
+        EXPECT_TRUE(XDo("type --delay 40 ' ham'"));
+        WaitForQuiet(run.pid);
+    }
+    Shot("pinned-font-list", pinned);
     ASSERT_TRUE(run.Close(run.window));
 
     const std::string text = ReadNoteText(file, "Shopping list");
-    const size_t eggs = text.find("eggs");
-    ASSERT_NE(eggs, std::string::npos) << text;
-    const size_t font = text.rfind("\x01" "F", eggs);
-    ASSERT_NE(font, std::string::npos) << "no font command before the typed word: " << text;
-    EXPECT_EQ(text.substr(font + 2, 2), "20") << "the size entered in the pinned frame: " << text;
+    const auto sizeBefore = [&](const char* word) {
+        const size_t at = text.find(word);
+        const size_t font = at == std::string::npos ? at : text.rfind("\x01" "F", at);
+        return font == std::string::npos ? std::string("none") : text.substr(font + 2, 2);
+    };
+    EXPECT_EQ(sizeBefore("eggs"), "20") << "the size entered in the pinned frame: " << text;
+    EXPECT_EQ(sizeBefore("ham"), "36") << "the size chosen from its list: " << text;
 }
 
 // A pinned note moved by the window manager is saved where it was left: after a restart its

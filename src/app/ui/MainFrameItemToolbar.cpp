@@ -22,17 +22,28 @@ class CMainFrameFormatBoxes final : public IFormatBarBoxes
 public:
     wxWindow* FindBox(int id) override
     {
-        // A pin-up frame that holds the focus shows the active view's own bar.
+        // The active view's own bar: that of the pin-up frame that holds the focus, else of the
+        // one that holds the current item's view (while a box's list is open the focus is in it).
         wxWindow* focus = wxWindow::FindFocus();
-        if (auto* pinned = focus ? dynamic_cast<CPinView*>(wxGetTopLevelParent(focus)) : nullptr)
-            if (IPinToolbar* toolbar = pinned->GetItemToolBar())
-                if (wxWindow* box = toolbar->FindBox(id))
-                    return box;
+        if (wxWindow* box = PinnedBox(focus ? wxGetTopLevelParent(focus) : nullptr, id))
+            return box;
+        CElementData* current = CElementData::CurrentElement;
+        CElementView* view = current ? current->GetView() : nullptr;
+        if (wxWindow* box = PinnedBox(view ? wxGetTopLevelParent(view) : nullptr, id))
+            return box;
         auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
         CItemToolBarMgr* manager = frame ? frame->GetItemToolBarMgr() : nullptr;
         if (!manager)
             return nullptr;
         return id == kFontNameBoxId ? manager->GetFontNameBox() : id == kFontSizeBoxId ? manager->GetFontSizeBox() : nullptr;
+    }
+
+private:
+    static wxWindow* PinnedBox(wxWindow* frame, int id)
+    {
+        auto* pinned = dynamic_cast<CPinView*>(frame);
+        IPinToolbar* toolbar = pinned ? pinned->GetItemToolBar() : nullptr;
+        return toolbar ? toolbar->FindBox(id) : nullptr;
     }
 };
 
