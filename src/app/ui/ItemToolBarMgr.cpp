@@ -76,6 +76,9 @@ void AttachAttributeEdit(wxWindow* box, wxTextEntry* entry, wxItemContainer* ite
             FillFontNames(box);
         else
             FillFontSizes(box);
+        // The whole text is selected, so that what is typed replaces it; after the click that
+        // brought the focus has placed the cursor.
+        box->CallAfter([entry] { entry->SelectAll(); });
     });
     box->Bind(wxEVT_CHAR_HOOK, [box, entry, items, remembered](wxKeyEvent& event) {
         const int key = event.GetKeyCode();

@@ -107,7 +107,7 @@ TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
     ASSERT_TRUE(XDoTool("click 1"));
     EXPECT_TRUE(RunEventsUntil([&] { return bolds == 1; }));
 
-    // A size typed and entered; then a name typed and taken back with Escape.
+    // Sizes typed and entered; then a name typed and taken back with Escape.
     auto typeInto = [&](wxWindow* box, wxTextEntry* entry, const char* start, const std::string& keys) {
         entry->ChangeValue(start);
         ASSERT_TRUE(MovePointerTo(box, wxPoint(10, box->GetSize().y / 2)));
@@ -121,6 +121,11 @@ TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
     ASSERT_NE(size, nullptr);
     typeInto(size, size, "10", "ctrl+a 1 4 Return");
     EXPECT_EQ(received.back(), "size 14");
+    // A click that brings the focus into the box selects its whole text: what is typed replaces it.
+    m_frame->GetWorkspace()->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return !size->HasFocus(); }));
+    typeInto(size, size, "10", "1 2 Return");
+    EXPECT_EQ(received.back(), "size 12");
     auto* name = dynamic_cast<wxOwnerDrawnComboBox*>(GetFontNameCombo());
     ASSERT_NE(name, nullptr);
     typeInto(name, name, "Arial", "ctrl+a T i m Escape");
