@@ -11,6 +11,7 @@
 
 #include "app/ItemToolbar.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/FormatBarBoxes.h"
 
 class CElementData;
 class CRebar;
@@ -76,6 +77,11 @@ public:
     XToolBar* GetToolbar() const { return m_toolbar; }
     wxWindow* GetFontNameBox() const { return m_fontName; }
     wxWindow* GetFontSizeBox() const { return m_fontSize; }
+    // The font-name or font-size box by its control id, null when not shown.
+    wxWindow* GetBox(int id) const
+    {
+        return id == kFontNameBoxId ? m_fontName : id == kFontSizeBoxId ? m_fontSize : nullptr;
+    }
     CColorPalette* GetPalette() const { return m_palette; }
     wxStaticText* GetInfoBar() const { return m_infoBar; }
 

@@ -33,9 +33,7 @@ public:
             return box;
         auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
         CItemToolBarMgr* manager = frame ? frame->GetItemToolBarMgr() : nullptr;
-        if (!manager)
-            return nullptr;
-        return id == kFontNameBoxId ? manager->GetFontNameBox() : id == kFontSizeBoxId ? manager->GetFontSizeBox() : nullptr;
+        return manager ? manager->GetBox(id) : nullptr;
     }
 
 private:

@@ -7,7 +7,6 @@
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
-#include "foundation/ui/FormatBarBoxes.h"
 #include "views/ui/PinView.h"
 
 namespace {
@@ -29,12 +28,7 @@ public:
         m_manager.Update(owner, left, top, right);
     }
     wxRect GetRect() const override { return m_manager.GetItemRebarRect(); }
-    wxWindow* FindBox(int id) const override
-    {
-        return id == kFontNameBoxId ? m_manager.GetFontNameBox()
-               : id == kFontSizeBoxId ? m_manager.GetFontSizeBox()
-                                      : nullptr;
-    }
+    wxWindow* FindBox(int id) const override { return m_manager.GetBox(id); }
 
 private:
     CElementData* m_item = nullptr;
