@@ -31,6 +31,7 @@ CMailAccountDialogData CopyAccountIntoDialog(const CMailAccount& account)
     data.autoCheck = account.m_nAutoCheck;
     data.autoCheckFreq = account.m_nAutoCheckFreq;
     data.connectIfNoInetConnection = account.m_nConnectIfNoInetConnection;
+    data.newAccount = account.m_strName.empty();
     data.leaveOnServer = account.m_nLeaveOnServer;
     data.removeFromServer = account.m_nRemoveFromServer;
     data.periodToKeepMessages = account.m_nPeriodToKeepMessages;
@@ -115,12 +116,15 @@ std::uint32_t DefaultIncomingPort(int protocol, bool secure)
     return secure ? 995 : 110;
 }
 
+int DefaultLeaveOnServer(int protocol) { return protocol == kProtocolImap ? 1 : 0; }
+
 void ApplyProtocolChoice(CMailAccountDialogData& data, int chosenProtocol)
 {
     const int protocol = chosenProtocol == kProtocolImap ? kProtocolImap : kProtocolPop3;
     if (protocol == data.protocol) return;
     data.protocol = protocol;
     data.pop3Port = DefaultIncomingPort(protocol, data.pop3UseSSL != 0);
+    if (data.newAccount) data.leaveOnServer = DefaultLeaveOnServer(protocol);
 }
 
 std::string WithTextInLastParentheses(const std::string& caption, const std::string& text)

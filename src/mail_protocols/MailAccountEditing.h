@@ -37,6 +37,8 @@ struct CMailAccountDialogData {
     int autoCheck = 1;
     int autoCheckFreq = 30;
     int connectIfNoInetConnection = 1;
+    // An account not saved yet (no name): its server-copy rule follows the protocol chosen.
+    bool newAccount = false;
     // The advanced dialog's.
     int leaveOnServer = 0, removeFromServer = 0, periodToKeepMessages = 7;
     int useSPA = 0, pop3UseSSL = 0, smtpUseSSL = 0;
@@ -59,8 +61,12 @@ void CopyDialogIntoAccount(const CMailAccountDialogData& data, CMailAccount& acc
 
 // The incoming port of a protocol: 110 or 143, 995 or 993 over a secure connection.
 std::uint32_t DefaultIncomingPort(int protocol, bool secure);
+// The server-copy rule of a new account: an IMAP server keeps its messages (other programs read
+// the same mailbox), a POP3 account takes them off the server.
+int DefaultLeaveOnServer(int protocol);
 // The protocol list read into the fields: a changed protocol brings its default port; the same
-// protocol keeps a typed one.
+// protocol keeps a typed one. A new account also takes the protocol's server-copy rule: IMAP
+// leaves the messages on the server, POP3 does not.
 void ApplyProtocolChoice(CMailAccountDialogData& data, int chosenProtocol);
 // The caption with the text between its last "(" and its last ")" replaced; unchanged without them.
 std::string WithTextInLastParentheses(const std::string& caption, const std::string& text);

@@ -194,7 +194,8 @@ std::unique_ptr<CMailAccount> ThunderbirdAccount(const CPrefs& prefs, const std:
     account->m_nPOP3Port = PortOf(Pref(prefs, serverKey + "port"),
                                   DefaultIncomingPort(account->m_nPOProtocol, account->m_nPOP3UseSSL != 0));
     // Mail the other program keeps on the server is not deleted by the first receive here.
-    account->m_nLeaveOnServer = type == "pop3" && Pref(prefs, serverKey + "leave_on_server") == "true";
+    account->m_nLeaveOnServer = type == "pop3" ? Pref(prefs, serverKey + "leave_on_server") == "true"
+                                               : DefaultLeaveOnServer(account->m_nPOProtocol);
     account->m_nSMTP3UseSSL = Pref(prefs, smtpKey + "socketType") == kSecureSocketType;
     account->m_nSMTPPort = PortOf(Pref(prefs, smtpKey + "port"), kDefaultSmtpPort);
     const std::string smtpUser = FromUtf8(Pref(prefs, smtpKey + "username"));

@@ -160,6 +160,36 @@ TEST(MailAccountDialogRules, ThePortFollowsAChangedProtocolAndTheSecureConnectio
     }
 }
 
+TEST(MailAccountDialogRules, ANewImapAccountKeepsTheServerCopy)
+{
+    struct Case {
+        const char* name; // the account's stored name; empty for one not saved yet
+        int leave;        // its stored rule
+        int chosen;
+        int wantLeave;
+    } cases[] = {
+        {"", 0, kProtocolImap, 1},     {"", 1, kProtocolPop3, 1} /* POP3 is the stored protocol: no change */,
+        {"Work", 0, kProtocolImap, 0}, {"Work", 1, kProtocolImap, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(c.chosen));
+        CMailAccount account;
+        account.m_strName = c.name;
+        account.m_nLeaveOnServer = c.leave;
+        CMailAccountDialogData data = CopyAccountIntoDialog(account);
+        ApplyProtocolChoice(data, c.chosen);
+        CopyDialogIntoAccount(data, account);
+        EXPECT_EQ(account.m_nLeaveOnServer, c.wantLeave);
+    }
+    // A new account that goes to IMAP and back to POP3 takes POP3's rule again.
+    CMailAccount account;
+    CMailAccountDialogData data = CopyAccountIntoDialog(account);
+    ApplyProtocolChoice(data, kProtocolImap);
+    ApplyProtocolChoice(data, kProtocolPop3);
+    EXPECT_EQ(data.leaveOnServer, 0);
+    EXPECT_EQ(CMailAccount().m_nLeaveOnServer, 0) << "the record's own default stays";
+}
+
 TEST(MailAccountDialogRules, ProtocolCaptions)
 {
     EXPECT_EQ(WithTextInLastParentheses(" &Incoming mail server (POP3) ", "IMAP"), " &Incoming mail server (IMAP) ");

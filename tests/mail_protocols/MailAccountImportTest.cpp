@@ -157,6 +157,7 @@ TEST(ThunderbirdPrefs, MailAccountsWithTheirIdentityAndSmtpServer)
     EXPECT_EQ(imap.m_strUserName, "Ann Lee");
     EXPECT_EQ(imap.m_strUserReplyTo, "replies@example.org");
     EXPECT_EQ(imap.m_nPOP3RememberPassword, 0);
+    EXPECT_EQ(imap.m_nLeaveOnServer, 1) << "the other program's IMAP mailbox is not emptied";
 
     const CMailAccount& pop = *accounts[1];
     EXPECT_EQ(pop.m_strName, "bob@example.com") << "without a name of its own: the address";
