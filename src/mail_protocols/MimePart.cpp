@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -302,7 +304,13 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
         if (found == std::string_view::npos) return parts;
         delimiterEnd = found + inside.size();
     }
-    size_t start = std::min(delimiterEnd + 2, text.size());
+    // Blanks may pad a delimiter line before its CR LF.
+    const auto paddingEnd = [&](size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        return at;
+    };
+    const size_t firstLineEnd = paddingEnd(delimiterEnd);
+    size_t start = text.substr(firstLineEnd, 2) == "\r\n" ? firstLineEnd + 2 : std::min(delimiterEnd + 2, text.size());
     size_t search = delimiterEnd;
     auto addPart = [&](size_t partStart, size_t length) {
         auto part = std::make_unique<CInternetMessagePart>(text.substr(partStart, length), this, depth + 1);
@@ -323,16 +331,16 @@ std::vector<std::unique_ptr<CInternetMessagePart>> CInternetMessagePart::SplitTo
             break;
         }
         const size_t end = found + inside.size();
-        const std::string_view next = text.substr(end, 2);
-        const bool separator = next == "\r\n", closing = next == "--";
+        const size_t lineEnd = paddingEnd(end);
+        const bool separator = text.substr(lineEnd, 2) == "\r\n", closing = text.substr(end, 2) == "--";
         if (!separator && !closing) {
             search = end;
             continue;
         }
         addPart(start, found > start ? found - start : 0);
         if (closing) break;
-        start = end + 2;
-        search = end + 2;
+        start = lineEnd + 2;
+        search = lineEnd + 2;
     }
     return parts;
 }
@@ -508,7 +516,100 @@ std::string ReadParameterValue(std::string_view header, size_t at) {
     return value;
 }
 
+// The parameters of a header value after its first ";": each attribute with its value, a quoted
+// value unquoted.
+std::vector<std::pair<std::string, std::string>> HeaderParameters(std::string_view header) {
+    std::vector<std::pair<std::string, std::string>> parameters;
+    size_t at = header.find(';');
+    while (at != std::string_view::npos && at < header.size()) {
+        ++at;
+        while (at < header.size() && IsBlankOrLineBreak(header[at])) ++at;
+        const size_t equals = header.find_first_of("=;", at);
+        if (equals == std::string_view::npos) break;
+        if (header[equals] == ';') {
+            at = equals;
+            continue;
+        }
+        std::string attribute(header.substr(at, equals - at));
+        while (!attribute.empty() && IsBlankOrLineBreak(attribute.back())) attribute.pop_back();
+        size_t v = equals + 1;
+        while (v < header.size() && IsBlankOrLineBreak(header[v])) ++v;
+        std::string value;
+        if (v < header.size() && header[v] == '"') {
+            for (++v; v < header.size() && header[v] != '"'; ++v) {
+                if (header[v] == '\\' && v + 1 < header.size()) ++v;
+                value += header[v];
+            }
+            at = header.find(';', v);
+        } else {
+            const size_t end = header.find(';', v);
+            value.assign(header.substr(v, end == std::string_view::npos ? std::string_view::npos : end - v));
+            while (!value.empty() && IsBlankOrLineBreak(value.back())) value.pop_back();
+            at = end;
+        }
+        parameters.emplace_back(LowerAscii(attribute), std::move(value));
+    }
+    return parameters;
+}
+
 }  // namespace
+
+bool ReadExtendedParameter(std::string_view header, std::string_view name, std::string& value) {
+    // Pieces beyond this are not read: a name of a thousand pieces is no name.
+    constexpr size_t kMaxPieces = 1000;
+    const std::string whole = LowerAscii(std::string(name)) + "*";
+    std::vector<std::optional<std::pair<bool, std::string>>> pieces;  // encoded?, text
+    std::optional<std::string> single;
+    for (auto& [attribute, text] : HeaderParameters(header)) {
+        if (attribute == whole) {
+            if (!single) single = text;
+            continue;
+        }
+        if (attribute.compare(0, whole.size(), whole) != 0) continue;
+        std::string_view number = std::string_view(attribute).substr(whole.size());
+        const bool encoded = !number.empty() && number.back() == '*';
+        if (encoded) number.remove_suffix(1);
+        if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string_view::npos ||
+            (number.size() > 1 && number[0] == '0'))
+            continue;
+        const size_t index = static_cast<size_t>(std::stoi(std::string(number)));
+        if (index >= kMaxPieces) continue;
+        if (pieces.size() <= index) pieces.resize(index + 1);
+        if (!pieces[index]) pieces[index] = std::make_pair(encoded, std::move(text));
+    }
+    std::string charset;
+    std::string bytes;
+    // An encoded text begins with its charset and language: charset'language'text.
+    const auto takeEncoded = [&](const std::string& text, bool first) {
+        std::string_view rest = text;
+        if (first) {
+            const size_t quote = rest.find('\'');
+            const size_t second = quote == std::string_view::npos ? quote : rest.find('\'', quote + 1);
+            if (second != std::string_view::npos) {
+                charset.assign(rest.substr(0, quote));
+                rest.remove_prefix(second + 1);
+            }
+        }
+        bytes += PercentDecoded(rest);
+    };
+    if (single) {
+        takeEncoded(*single, true);
+    } else {
+        if (pieces.empty() || !pieces[0]) return false;
+        for (size_t i = 0; i < pieces.size() && pieces[i]; ++i) {
+            if (pieces[i]->first)
+                takeEncoded(pieces[i]->second, i == 0);
+            else
+                bytes += pieces[i]->second;
+        }
+    }
+    if (!charset.empty()) {
+        const int codePage = CharsetToCodePage(charset);
+        if (codePage > 0) ConvertCodePageInPlace(bytes, 0, codePage);
+    }
+    value = std::move(bytes);
+    return true;
+}
 
 bool IsSafeBaseName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name.front() == '.') return false;
@@ -538,11 +639,13 @@ std::string CInternetMessagePart::GetAttachmentName(bool* isInline, bool* genera
     if (generated) *generated = false;
     const std::string disposition = GetHeader("Content-Disposition");
     std::string name;
-    bool found = false;
+    bool found = false, extended = false;
     if (!disposition.empty()) {
         if (isInline) *isInline = StartsWithNoCase(disposition, "inline");
         const size_t at = disposition.find("filename=");
-        if (at != std::string::npos) {
+        if (ReadExtendedParameter(disposition, "filename", name)) {
+            found = extended = true;
+        } else if (at != std::string::npos) {
             name = ReadParameterValue(disposition, at + 9);
             found = true;
         }
@@ -550,14 +653,17 @@ std::string CInternetMessagePart::GetAttachmentName(bool* isInline, bool* genera
     if (!found) {
         const std::string type = GetHeader("Content-Type");
         const size_t at = type.find("name=");
-        if (at != std::string::npos) {
+        if (ReadExtendedParameter(type, "name", name)) {
+            found = extended = true;
+        } else if (at != std::string::npos) {
             name = ReadParameterValue(type, at + 5);
             found = true;
         }
     }
     const std::string extension = GetTypeExtension();
     if (found) {
-        DecodeEncodedWords(name, GetCodePage());
+        // An extended value names its own charset and holds no encoded words.
+        if (!extended) DecodeEncodedWords(name, GetCodePage());
         const size_t dot = name.rfind('.');
         if ((dot == std::string::npos || dot + 1 == name.size()) && extension != "DAT") {
             if (dot == std::string::npos) name += '.';

@@ -113,6 +113,10 @@ int ParseTransferEncoding(std::string_view value);
 // most 255 bytes (also as the file system spells it), no separator, "..", leading dot, control
 // byte, and not blanks only. The rule for filename=, name= and every other received name.
 bool IsSafeBaseName(std::string_view name);
+// A parameter of a header value given in the forms of RFC 2231 (name*=charset'language'text, or
+// in numbered pieces name*0*=, name*1=, ...), converted from its charset into the system code
+// page; false when the header gives the parameter in none of these forms.
+bool ReadExtendedParameter(std::string_view header, std::string_view name, std::string& value);
 
 class CInternetMessagePart {
 public:

@@ -161,6 +161,9 @@ TEST(SplitToParts, Delimiters) {
         {"--abc\r\n\r\nunclosed\r\n--abc\r\n\r\nrest", {"unclosed", "rest"}, false},
         {"--abc\r\n\r\nonly the first delimiter", {"only the first delimiter"}, false},
         {"--abc\r\n", {}, false},
+        // Blanks may pad a delimiter line before its line end.
+        {"--abc  \r\n\r\none\r\n--abc \t\r\n\r\ntwo\r\n--abc-- \r\n", {"one", "two"}, true},
+        {"--abc\r\n\r\nA\r\n--abc x\r\nB\r\n--abc--", {"A\r\n--abc x\r\nB"}, true},  // text after is no padding
     };
     for (const auto& c : cases) {
         const std::string text = std::string("Content-Type: multipart/mixed; boundary=abc\r\n\r\n") + c.body;
@@ -361,6 +364,47 @@ TEST(AttachmentName, ReceivedNames) {
         EXPECT_EQ(PartWith(c.headers).GetAttachmentName(&isInline, &generated), c.name) << c.headers;
         EXPECT_EQ(isInline, c.isInline) << c.headers;
         EXPECT_FALSE(generated) << c.headers;
+    }
+}
+
+TEST(AttachmentName, ExtendedParameters) {
+    // RFC 2231: a charset and language, percent-encoded bytes, numbered pieces of either kind.
+    struct Case {
+        const char* headers;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"Content-Disposition: attachment; filename*=utf-8''caf%C3%A9%20menu.pdf", "caf\xe9 menu.pdf"},
+        {"Content-Disposition: attachment; filename*=UTF-8'en'%E2%82%AC.txt", "\x80.txt"},
+        {"Content-Disposition: attachment; filename*=iso-8859-1''%E9t%E9.doc", "\xe9t\xe9.doc"},
+        {"Content-Disposition: attachment;\r\n filename*0*=utf-8''%C3%BCber; filename*1=\" lang \";\r\n"
+         " filename*2*=%2Etxt",
+         "\xfc" "ber lang .txt"},
+        {"Content-Disposition: attachment; filename*1=\"b.txt\"; filename*0=\"a\"", "ab.txt"},  // in number order
+        {"Content-Disposition: attachment; filename*0=\"a\"; filename*2=\"c\"", "a"},  // the pieces stop at a gap
+        // The extended form comes before the plain one; the Content-Type's name* after the disposition.
+        {"Content-Disposition: attachment; filename=\"plain.txt\"; filename*=utf-8''ext.txt", "ext.txt"},
+        {"Content-Disposition: attachment\r\nContent-Type: application/pdf; name*=utf-8''r%C3%A9sum%C3%A9.pdf",
+         "r\xe9sum\xe9.pdf"},
+        // An unknown charset keeps the bytes.
+        {"Content-Disposition: attachment; filename*=x-unknown''abc.txt", "abc.txt"},
+    };
+    for (const Case& c : cases) {
+        bool generated = true;
+        const std::string headers = std::string(c.headers) + "\r\nContent-Type: application/octet-stream";
+        const std::string own = std::string(c.headers).find("Content-Type") != std::string::npos ? c.headers : headers;
+        EXPECT_EQ(PartWith(own).GetAttachmentName(nullptr, &generated), c.name) << c.headers;
+        EXPECT_FALSE(generated) << c.headers;
+    }
+    // Decoded bytes still meet the safe-name rules.
+    for (const char* unsafe : {"filename*=utf-8''..%2F..%2F.bashrc", "filename*=utf-8''a%00b.txt",
+                               "filename*=utf-8''%2Ehidden", "filename*0*=utf-8''a%2F; filename*1=b"}) {
+        bool generated = false;
+        const std::string made =
+            PartWith(std::string("Content-Disposition: attachment; ") + unsafe + "\r\nContent-Type: text/plain")
+                .GetAttachmentName(nullptr, &generated);
+        EXPECT_TRUE(generated) << unsafe;
+        EXPECT_EQ(made.substr(0, 3), "ATT") << unsafe;
     }
 }
 
