@@ -5,6 +5,7 @@
 #include "deliveries_news/FilterCondition.h"
 #include "email/MailRules.h"
 #include "document/DocData.h"
+#include "foundation/RtfString.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -33,14 +34,31 @@ enum PackedBit : uint16_t {
 
 bool HasWaitHours(int version) { return version == kVersionWaitOnly || version >= kVersionAction; }
 
-// The stored text of a field child: a text field's text, an HTML field's HTML.
+// Whether a document's text holds a character besides its commands and its end marker.
+bool HoldsCharacters(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kCmdStart) {
+            const int32_t length = CommandLength(std::string_view(text).substr(i));
+            i += length > 0 ? size_t(length) : 1;
+            continue;
+        }
+        if (text[i] != kEndMarker)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// The stored text of a field child: a text field's text, an HTML field's HTML. A field without
+// a character gives no text, so it adds nothing to the searched texts.
 std::string FieldText(CCollectionData* email, const char* caption)
 {
     CElementData* field = email->FindChildByCaption(caption, 0, 1, true);
     if (!field)
         return {};
     if (CDocData* document = field->AsDocument())
-        return document->GetTextRef();
+        return HoldsCharacters(document->GetTextRef()) ? document->GetTextRef() : std::string();
     if (auto* html = dynamic_cast<CHTMLField*>(field))
         return html->GetHtml();
     return {};

@@ -253,6 +253,32 @@ TEST_F(EMailFilterTest, MatchesOverTheChosenFieldsOfAnEMail)
     EXPECT_FALSE(other->Matches(daemon));
 }
 
+TEST_F(EMailFilterTest, AnEmptyFieldIsNoSearchedText)
+{
+    // "x < 1" is true for a text without x: an empty Subject holds no text, so it is never asked.
+    CEMailFilterData* filter = AddFilter("no x");
+    filter->m_nFields = CEMailFilterData::FieldSubject;
+    filter->m_strCondition = "x < 1";
+    CEMailData* empty = AddEMail(true);
+    CEMailData* formatted = AddEMail(true);
+    SetFieldTextOf(formatted, "Subject", std::string(kDefaultFontCommand) + "\x01" "F10-:-\x02");
+    CEMailData* plain = AddEMail(true, "hello");
+    EXPECT_FALSE(filter->Matches(empty));
+    EXPECT_FALSE(filter->Matches(formatted)) << "font commands alone are no text";
+    EXPECT_TRUE(filter->Matches(plain));
+    // Beside a field with text, the empty one still adds nothing: "x = 0" needs a text without x.
+    filter->m_nFields |= CEMailFilterData::FieldFrom;
+    filter->m_strCondition = "x = 0";
+    SetFieldTextOf(empty, "From", "xavier@example.org");
+    EXPECT_FALSE(filter->Matches(empty));
+    // "Doesn't contain" takes the message whose searched fields are all empty.
+    filter->m_nFields = CEMailFilterData::FieldSubject;
+    filter->m_strCondition = "x";
+    filter->m_nMatchMode = 1;
+    EXPECT_TRUE(filter->Matches(empty));
+    EXPECT_TRUE(filter->Matches(plain));
+}
+
 TEST_F(EMailFilterTest, HeaderTextsSearchTheFiveHeaderFieldsButNotTheMessage)
 {
     CEMailFilterData* filter = AddFilter("f");
