@@ -1,6 +1,7 @@
 #include "email/EMailData.h"
 #include "email/MailJournal.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -196,6 +197,34 @@ void CEMailData::ResetContents()
                 EF_REENCRYPT_ON_LEAVE | EF_SENDING_FAILED,
             false);
     SetFlag(EF_READ | EF_EDIT_PROTECTED, true);
+}
+
+std::string RawHeaderField(const std::string& header, std::string_view name)
+{
+    size_t at = 0;
+    while (at < header.size()) {
+        size_t end = header.find('\n', at);
+        if (end == std::string::npos)
+            end = header.size();
+        const std::string_view line(header.data() + at, end - at);
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            EqualsNoCaseAscii(line.substr(0, name.size()), name)) {
+            std::string value(line.substr(name.size() + 1));
+            for (size_t next = end + 1; next < header.size() && (header[next] == ' ' || header[next] == '\t');) {
+                size_t stop = header.find('\n', next);
+                if (stop == std::string::npos)
+                    stop = header.size();
+                value.append(header, next, stop - next);
+                next = stop + 1;
+            }
+            std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
+            std::replace(value.begin(), value.end(), '\t', ' ');
+            const size_t first = value.find_first_not_of(' ');
+            return first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(' ') - first + 1);
+        }
+        at = end + 1;
+    }
+    return {};
 }
 
 // ---- the record --------------------------------------------------------------------------------

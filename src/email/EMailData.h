@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "forms/FormData.h"
 #include "platform/Time.h"
@@ -241,6 +242,10 @@ private:
 
 // The e-mail that holds the server key, or null.
 CEMailData* FindEMailByMessageId(const std::string& id);
+
+// The value of the first header of the name in a raw header block (continuation lines joined,
+// trimmed); empty when there is none.
+std::string RawHeaderField(const std::string& header, std::string_view name);
 
 // The topic incoming mail is filed into: the InBox, created on a Yes when missing and asking is
 // allowed (a No is kept until the program ends), else the root topic. index, when given,

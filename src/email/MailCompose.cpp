@@ -1,4 +1,5 @@
 #include "email/MailCompose.h"
+#include "email/MailText.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -104,13 +105,7 @@ bool IsMultiByteCodePage(int codePage)
     return std::find(std::begin(kMultiByte), std::end(kMultiByte), codePage) != std::end(kMultiByte);
 }
 
-std::string CharsetNameOf(int codePage)
-{
-    std::string mimeName;
-    if (CodePageToCharset(codePage, nullptr, &mimeName) < 0 || mimeName.empty())
-        return {};
-    return mimeName;
-}
+std::string CharsetNameOf(int codePage) { return OutgoingCharsetName(codePage); }
 
 // The text converted into the code page and the charset that names it, as the content type's
 // parameter; empty when the text goes out as it is without one. An 8-bit text always names a
@@ -130,6 +125,25 @@ std::string ChooseCharset(std::string& text, int codePage)
     if (HasEightBitChars(text))
         return CharsetNameOf(static_cast<int>(GetSystemCodePage()));
     return {};
+}
+
+// Characters as bytes of the first of the sending code page, the system code page and UTF-8 that
+// holds them all, with the charset that names it (empty for ASCII text).
+std::string CharactersInCharset(const std::u16string& text, int sendingCodePage, std::string& charset)
+{
+    for (int codePage : {sendingCodePage, static_cast<int>(GetSystemCodePage())}) {
+        if (codePage == 0 || !IsCodePageValid(codePage) || OutgoingCharsetName(codePage).empty())
+            continue;
+        bool lossy = false;
+        std::string bytes = Utf16ToCodePage(text, static_cast<UINT>(codePage), &lossy);
+        if (!lossy) {
+            charset = HasEightBitChars(bytes) || IsMultiByteCodePage(codePage) ? OutgoingCharsetName(codePage) : "";
+            return bytes;
+        }
+    }
+    std::string bytes = Utf16ToCodePage(text, CP_UTF8);
+    charset = HasEightBitChars(bytes) ? "utf-8" : "";
+    return bytes;
 }
 
 bool StartsLineWithDot(const std::string& text) { return (!text.empty() && text[0] == '.') || text.find("\r\n.") != std::string::npos; }
@@ -204,12 +218,22 @@ bool BuildPlainTextBodyPart(CInternetMessagePart& part, CDocData& document, CCom
         encrypted = true;
     }
     SetSentEncrypted(c.email, encrypted);
+    std::string added;
     if (c.settings.addAttachNamesToText && !names.empty())
-        text += "\r\rAttachments: " + names;
+        added += "\r\rAttachments: " + names;
     if (!encrypted && c.settings.enableDefaultFooter)
-        text += std::string("\r\rPowered by the E-mail PIM - Korvane - ") + kMakerSite;
-    text = WithCrLfLineEnds(text);
-    const std::string charset = ChooseCharset(text, c.settings.sendingCodePage);
+        added += std::string("\r\rPowered by the E-mail PIM - Korvane - ") + kMakerSite;
+    text += added;
+    std::string charset;
+    if (!encrypting && HoldsCodePageRuns(document.GetTextRef())) {
+        // Runs of other scripts: the characters go out in the sending charset when it holds them
+        // all, else in the system code page's, else in UTF-8.
+        const std::u16string wide = DisplayCharacters(document.GetTextRef(), true) + CodePageToUtf16(added);
+        text = WithCrLfLineEnds(CharactersInCharset(wide, c.settings.sendingCodePage, charset));
+    } else {
+        text = WithCrLfLineEnds(text);
+        charset = ChooseCharset(text, c.settings.sendingCodePage);
+    }
     part.SetHeader("Content-Type", charset.empty() ? "text/plain" : "text/plain; charset=" + charset);
     SetTextBody(part, std::move(text), true, false, c.settings.enable8bit);
     return true;
@@ -518,9 +542,25 @@ void SetOutgoingHeaders(CInternetMessage& message, CEMailData& email, const CMai
         message.SetHeader("Cc", recipients.cc);
     if (!recipients.bcc.empty())
         message.SetHeader("Bcc", recipients.bcc);
+    // A reply names the message it answers (its raw header holds the lines, made with it).
+    if (!email.HasFlag(CEMailData::EF_RECEIVED))
+        for (const char* name : {"In-Reply-To", "References"}) {
+            std::string value = RawHeaderField(email.GetRawHeader(), name);
+            // One id a line keeps a long thread's line short.
+            for (size_t at = 0; (at = value.find("> <", at)) != std::string::npos; at += 4)
+                value.replace(at, 3, ">\r\n <");
+            if (!value.empty())
+                message.SetHeader(name, value);
+        }
     if (CElementData* field = FindHeaderField(email, "Subject", false)) {
-        std::string subject = field->AsDocument()->GetText(TF_WHOLE | TF_DISPLAY, -1);
-        EncodeHeaderWord(subject, false, codePage);
+        CDocData* document = field->AsDocument();
+        std::string subject;
+        if (HoldsCodePageRuns(document->GetTextRef())) {
+            subject = EncodeHeaderWord(DisplayCharacters(document->GetTextRef(), false), false, codePage);
+        } else {
+            subject = document->GetText(TF_WHOLE | TF_DISPLAY, -1);
+            EncodeHeaderWord(subject, false, codePage);
+        }
         message.SetHeader("Subject", subject);
     }
 }

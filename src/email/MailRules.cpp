@@ -13,6 +13,7 @@
 #include "mail_protocols/MailCharsets.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailDates.h"
+#include "platform/CodePage.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -55,6 +56,15 @@ CSender ReadSender(CEMailData& email)
     if (from.empty()) return sender;
     sender.address = ParseAddress(from, &sender.name, nullptr, true);
     DecodeEncodedWords(sender.name, 0);
+    // A name the system code page cannot spell whole would name a Delivery with "?": the
+    // address names it then.
+    const std::string raw = RawHeaderField(email.GetRawHeader(), "From");
+    std::string rawName;
+    if (!raw.empty() && !ParseAddress(raw, &rawName, nullptr, true).empty()) {
+        bool lossy = false;
+        Utf16ToCodePage(DecodeEncodedWordsWide(rawName, 0), CP_ACP, &lossy);
+        if (lossy) sender.name.clear();
+    }
     return sender;
 }
 

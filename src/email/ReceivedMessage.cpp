@@ -13,6 +13,7 @@
 #include "crypto/Smime.h"
 #include "datafiles/FileData.h"
 #include "email/EmbeddedData.h"
+#include "email/MailText.h"
 #include "email/Recipients.h"
 #include "email/Tnef.h"
 #include "forms/FieldData.h"
@@ -81,11 +82,43 @@ bool IsHtml(const CInternetMessagePart& part)
     return part.MainType() == MIME_MAIN_TEXT && part.Subtype() == MIME_SUB_HTML;
 }
 
-// As the attachment name is found: "filename=" in the Content-Disposition, "name=" in the Content-Type.
+// HTML of a code page in the system code page: a character the system code page lacks becomes
+// its numeric character reference, which the HTML field shows as that character.
+std::string HtmlInSystemCodePage(const std::string& bytes, int codePage)
+{
+    if (codePage == 0 || !IsCodePageValid(codePage)) return bytes;
+    const std::u16string wide = CodePageToUtf16(bytes, static_cast<UINT>(codePage));
+    bool lossy = false;
+    std::string html = Utf16ToCodePage(wide, CP_ACP, &lossy);
+    if (!lossy) return html;
+    html.clear();
+    for (size_t i = 0; i < wide.size();) {
+        const bool pair = wide[i] >= 0xD800 && wide[i] < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+                          wide[i + 1] < 0xE000;
+        const size_t length = pair ? 2 : 1;
+        bool missing = false;
+        const std::string one = Utf16ToCodePage(std::u16string_view(wide).substr(i, length), CP_ACP, &missing);
+        if (missing) {
+            const char32_t c = pair ? 0x10000 + ((char32_t(wide[i]) - 0xD800) << 10) + (char32_t(wide[i + 1]) - 0xDC00)
+                                    : char32_t(wide[i]);
+            html += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+        } else {
+            html += one;
+        }
+        i += length;
+    }
+    return html;
+}
+
+// As the attachment name is found: "filename=" in the Content-Disposition, "name=" in the
+// Content-Type, or either in the extended forms.
 bool HasFileName(const CInternetMessagePart& part)
 {
-    return part.GetHeader("Content-Disposition").find("filename=") != std::string::npos ||
-           part.GetHeader("Content-Type").find("name=") != std::string::npos;
+    const std::string disposition = part.GetHeader("Content-Disposition");
+    const std::string type = part.GetHeader("Content-Type");
+    std::string name;
+    return disposition.find("filename=") != std::string::npos || type.find("name=") != std::string::npos ||
+           ReadExtendedParameter(disposition, "filename", name) || ReadExtendedParameter(type, "name", name);
 }
 
 std::string StripAngles(std::string id)
@@ -260,12 +293,12 @@ private:
         if (part.Encoding() == MIME_ENC_BASE64 || part.Encoding() == MIME_ENC_QUOTED_PRINTABLE) {
             const std::string decoded = part.Encoding() == MIME_ENC_BASE64 ? DecodeBase64(part.Body())
                                                                           : DecodeQuotedPrintable(part.Body());
-            std::string text = ToSystem(decoded, codePage);
+            std::string text = DocumentTextOfBytes(decoded, codePage);
             if (m_decryption.DecryptDocumentText(text)) Decrypted();
             m_out.document.SetText(std::move(text));
             return true;
         }
-        std::string text = ToSystem(part.Body(), codePage);
+        std::string text = DocumentTextOfBytes(part.Body(), codePage);
         std::vector<size_t> blocks;
         std::string bytes, name;
         while (DecodeUuencodedBlock(text, bytes, &name)) {
@@ -289,11 +322,11 @@ private:
         const int codePage = part.GetCodePage();
         std::string html;
         if (part.Encoding() == MIME_ENC_BASE64)
-            html = ToSystem(DecodeBase64(part.Body()), codePage);
+            html = HtmlInSystemCodePage(DecodeBase64(part.Body()), codePage);
         else if (part.Encoding() == MIME_ENC_QUOTED_PRINTABLE)
-            html = ToSystem(DecodeQuotedPrintable(part.Body()), codePage);
+            html = HtmlInSystemCodePage(DecodeQuotedPrintable(part.Body()), codePage);
         else
-            html = ToSystem(part.Body(), codePage);
+            html = HtmlInSystemCodePage(part.Body(), codePage);
         if (m_decryption.DecryptHtml(html)) Decrypted();
         for (size_t at = 0; (at = html.find("\r\n", at)) != std::string::npos;) html.replace(at, 2, " ");
         CHtmlSanitiseOptions options;
@@ -542,9 +575,9 @@ public:
         out.hasReplyTo = !replyTo.empty();
         out.replyTo = ReadAddresses(replyTo, codePage);
         if (!ParseRfc822Date(message.GetHeader("Date"), out.time)) out.time = std::time(nullptr);
-        out.subject = message.GetHeader("Subject");
-        DecodeEncodedWords(out.subject, codePage);
-        std::erase_if(out.subject, [](char c) { return c >= 1 && c <= 31; });
+        std::u16string subject = DecodeEncodedWordsWide(message.GetHeader("Subject"), codePage);
+        std::erase_if(subject, [](char16_t c) { return c >= 1 && c <= 31; });
+        out.subject = DocumentTextOfCharacters(subject, codePage);
         out.receiptTo = message.GetHeader("Disposition-Notification-To");
         CMessageReader reader(settings, out);
         return reader.FillMessageBody(message);

@@ -212,6 +212,16 @@ std::string FormatRecipientList(const std::string& text)
         } else {
             address = token.substr(p);
             MakePlainText(address);
+            // A name typed before a bracketed address goes out as encoded words when it needs them.
+            const size_t open = address.rfind('<');
+            const std::string before = open == std::string::npos ? std::string() : Trimmed(address.substr(0, open));
+            if (std::any_of(before.begin(), before.end(), [](char c) { return (unsigned char)c >= 0x80; })) {
+                name = before;
+                if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                    name = name.substr(1, name.size() - 2);
+                EncodeDisplayName(name);
+                address.erase(0, open);
+            }
         }
         address = CleanAddress(address);
         if (address.empty())

@@ -1,6 +1,7 @@
 #include "email/Replies.h"
 
 #include <memory>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
@@ -9,6 +10,7 @@
 #include "email/EMailBodyParts.h"
 #include "email/EMailData.h"
 #include "email/MailCompose.h"
+#include "email/MailText.h"
 #include "email/NewEMail.h"
 #include "email/Recipients.h"
 #include "foundation/AppUtil.h"
@@ -37,6 +39,18 @@ std::string FieldText(CEMailData& email, const char* caption, uint32_t form)
     CElementData* field = FindEMailField(email, caption);
     CDocData* document = field ? field->AsDocument() : nullptr;
     return document ? document->GetText(form, -1) : std::string();
+}
+
+// A line field's text for another rich text: its display form, or its runs in the code pages of
+// other scripts as they stand (the display form would read their bytes in the system code page).
+std::string LineFieldText(CEMailData& email, const char* caption)
+{
+    CElementData* field = FindEMailField(email, caption);
+    CDocData* document = field ? field->AsDocument() : nullptr;
+    if (!document)
+        return {};
+    std::string raw = document->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
+    return HoldsCodePageRuns(raw) ? raw : document->GetText(TF_WHOLE | TF_DISPLAY, -1);
 }
 
 constexpr uint32_t kRecipientForm = TF_WHOLE | TF_DISPLAY | TF_TARGETS;
@@ -141,7 +155,46 @@ bool AttachForwardedFiles(CEMailData& forwarded, CDocData& document, std::string
     return any && all;
 }
 
+// The message ids of a header value in order ("<...>" each); text between them is dropped.
+std::vector<std::string> MessageIds(const std::string& value)
+{
+    std::vector<std::string> ids;
+    for (size_t at = value.find('<'); at != std::string::npos; at = value.find('<', at + 1)) {
+        const size_t end = value.find('>', at);
+        if (end == std::string::npos)
+            break;
+        const std::string id = value.substr(at, end - at + 1);
+        // An id holds no blank and no second "<".
+        if (id.find_first_of(" <", 1) == std::string::npos && id.find('@') != std::string::npos)
+            ids.push_back(id);
+        at = end;
+    }
+    return ids;
+}
+
 } // namespace
+
+std::string ReplyThreadHeaders(const CEMailData& answered)
+{
+    const std::vector<std::string> own = MessageIds(RawHeaderField(answered.GetRawHeader(), "Message-ID"));
+    if (own.empty())
+        return {};
+    std::vector<std::string> references = MessageIds(RawHeaderField(answered.GetRawHeader(), "References"));
+    if (references.empty()) {
+        const std::vector<std::string> parent = MessageIds(RawHeaderField(answered.GetRawHeader(), "In-Reply-To"));
+        if (parent.size() == 1)
+            references = parent;
+    }
+    references.push_back(own.front());
+    // A long thread keeps its first message and the newest ones.
+    constexpr size_t kMaxReferences = 20;
+    if (references.size() > kMaxReferences)
+        references.erase(references.begin() + 1, references.end() - (kMaxReferences - 1));
+    std::string lines = "In-Reply-To: " + own.front() + "\r\nReferences:";
+    for (const std::string& id : references)
+        lines += "\r\n " + id;
+    return lines + "\r\n";
+}
 
 CRepliesHost& RepliesHost()
 {
@@ -292,7 +345,7 @@ std::string QuoteOriginalText(CEMailData& quoted, const std::string& body, int s
         auto line = [&](const char* caption, const char* label, uint32_t form, bool onlyWhenSet) {
             if (!FindEMailField(quoted, caption))
                 return;
-            const std::string text = FieldText(quoted, caption, form);
+            const std::string text = form == kLineForm ? LineFieldText(quoted, caption) : FieldText(quoted, caption, form);
             if (onlyWhenSet && text.empty())
                 return;
             block += std::string("\r") + kBoldFont + label + kDefaultFont + "\t" + text;
@@ -495,7 +548,7 @@ bool ReplyToEMail(int command, CEMailData** made)
         SafeMessageBox(error, Msg::Ok | Msg::IconInformation);
         return false;
     }
-    const std::string subject = MakeReplySubject(FieldText(*answered, "Subject", kLineForm));
+    const std::string subject = MakeReplySubject(LineFieldText(*answered, "Subject"));
     CEMailData* chosen = answered;
     if (const std::vector<CEMailData*> attached = GetAttachedEMails(*answered); !attached.empty())
         if (!RepliesHost().wizard.Get().ChooseQuotedEMail(*answered, attached, chosen) || !chosen)
@@ -531,6 +584,7 @@ bool ReplyToEMail(int command, CEMailData** made)
         *made = email;
     if (!email)
         return false;
+    email->SetRawHeader(ReplyThreadHeaders(*answered));
     MarkAnswered(*answered);
     return true;
 }
@@ -574,7 +628,7 @@ bool ForwardEMail(CEMailData** made)
         source = target;
         options |= NEM_APPEND_SOURCE;
     }
-    const std::string subject = MakeForwardSubject(FieldText(*forwarded, "Subject", kLineForm));
+    const std::string subject = MakeForwardSubject(LineFieldText(*forwarded, "Subject"));
     CNewEMailRequest request{std::string(), std::string(), subject, accountText, source, options | kForwardOptions,
                              forwarded, false};
     CEMailData* email = nullptr;

@@ -79,6 +79,11 @@ struct CRepliesHost {
 };
 CRepliesHost& RepliesHost();
 
+// The threading headers of a reply to the e-mail, as header lines for its raw header block:
+// "In-Reply-To" its Message-ID and "References" its references (or its In-Reply-To) followed by
+// that id; empty when the e-mail has no Message-ID. Sending writes them into the message.
+std::string ReplyThreadHeaders(const CEMailData& answered);
+
 // The commands on the active e-mail: Reply, Reply All and Form Reply by id, and Forward. made,
 // when given, gets the new e-mail. False when nothing was made.
 bool ReplyToEMail(int command, CEMailData** made = nullptr);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -207,8 +209,9 @@ std::string EncodedWords(const std::u16string& text, int codePage, const std::st
     return out;
 }
 
-// Decodes the encoded word starting at "=?" at i; on success sets end past its "?=".
-bool DecodeWordAt(const std::string& text, size_t i, std::string& decoded, size_t& end) {
+// Decodes the encoded word starting at "=?" at i into its bytes and their code page; on success
+// sets end past its "?=".
+bool DecodeWordAt(const std::string& text, size_t i, std::string& decoded, int& wordCodePage, size_t& end) {
     const size_t nameStart = i + 2;
     const size_t nameEnd = text.find_first_of("*?", nameStart);
     if (nameEnd == std::string::npos) return false;
@@ -228,9 +231,58 @@ bool DecodeWordAt(const std::string& text, size_t i, std::string& decoded, size_
         std::replace(data.begin(), data.end(), '_', ' ');
         decoded = DecodeQuotedPrintable(data);
     }
-    ConvertCodePageInPlace(decoded, 0, codePage);
+    wordCodePage = codePage;
     end = close + 2;
     return true;
+}
+
+// The header text with its encoded words decoded, as characters; anyDecoded tells whether it held
+// one. Text outside the words is in the system code page. Adjacent words of one charset are joined
+// before decoding: senders split a character of a multi-byte charset between two words.
+std::u16string DecodeWords(const std::string& text, bool& anyDecoded) {
+    std::u16string out;
+    out.reserve(text.size());
+    anyDecoded = false;
+    std::string raw, word;
+    int wordCodePage = 0;
+    size_t pendingBlanks = std::string::npos;  // where blanks after a decoded word start in raw
+    const auto flushWord = [&] {
+        if (!word.empty()) out += CodePageToUtf16(word, ToUint(wordCodePage));
+        word.clear();
+    };
+    const auto flushRaw = [&] {
+        if (!raw.empty()) out += CodePageToUtf16(raw, CP_ACP);
+        raw.clear();
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        std::string decoded;
+        int codePage = 0;
+        size_t end = 0;
+        if (text.compare(i, 2, "=?") == 0 && DecodeWordAt(text, i, decoded, codePage, end)) {
+            // White space between two encoded words belongs to neither (RFC 2047).
+            if (pendingBlanks != std::string::npos) raw.resize(pendingBlanks);
+            if (!raw.empty() || codePage != wordCodePage) {
+                flushWord();
+                flushRaw();
+            }
+            word += decoded;
+            wordCodePage = codePage;
+            anyDecoded = true;
+            i = end;
+            pendingBlanks = 0;
+            while (i < text.size() && IsBlankOrLineBreak(text[i])) raw += text[i++];
+            continue;
+        }
+        if (pendingBlanks != std::string::npos) {
+            flushWord();
+            pendingBlanks = std::string::npos;
+        }
+        raw += text[i++];
+    }
+    flushWord();
+    flushRaw();
+    return out;
 }
 
 }  // namespace
@@ -241,6 +293,13 @@ int CodePageToCharset(int codePage, std::string* displayName, std::string* mimeN
     if (displayName) *displayName = row->displayName;
     if (mimeName) *mimeName = row->mimeName;
     return codePage;
+}
+
+std::string OutgoingCharsetName(int codePage) {
+    if (codePage == 1252) return "windows-1252";
+    std::string name;
+    if (CodePageToCharset(codePage, nullptr, &name) < 0) return {};
+    return name;
 }
 
 int CharsetToCodePage(std::string_view name) {
@@ -291,29 +350,9 @@ int GetCharsetCodePage(std::string_view contentType) {
     return std::max(CharsetToCodePage(value), 0);
 }
 
-bool EncodeHeaderWord(std::string& text, bool quoteSpecials, int sendingCodePage) {
-    if (text.empty()) return true;
-    const bool needsWord = std::any_of(text.begin(), text.end(), [](char c) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        return b >= 0x80 || b < 0x20 || b == 0x7F;
-    });
-    std::string result = text;
-    if (needsWord) {
-        int codePage = sendingCodePage == 0 ? SystemCodePage() : sendingCodePage;
-        std::string charset;
-        // A code page without a MIME name, or one the system cannot convert, is sent as UTF-8.
-        if (CodePageToCharset(codePage, nullptr, &charset) < 0 || !IsCodePageValid(codePage)) {
-            codePage = CP_UTF8;
-            charset = "utf-8";
-        }
-        if (!IsCodePageValid(SystemCodePage())) return false;
-        std::u16string wide = CodePageToUtf16(text, CP_ACP);
-        // Control characters have no place in a header: they travel as blanks.
-        for (char16_t& c : wide) {
-            if (c < 0x20 && c != '\t') c = ' ';
-        }
-        result = EncodedWords(wide, codePage, charset);
-    }
+namespace {
+
+std::string QuotedIfSpecial(std::string result, bool quoteSpecials) {
     if (quoteSpecials && std::any_of(result.begin(), result.end(), IsSpecial)) {
         std::string quoted = "\"";
         for (char c : result) {
@@ -322,36 +361,188 @@ bool EncodeHeaderWord(std::string& text, bool quoteSpecials, int sendingCodePage
         }
         result = quoted + "\"";
     }
-    text = std::move(result);
+    return result;
+}
+
+// The characters as encoded words of the sending charset (0: the system code page's), or of
+// UTF-8 when that charset has no name, cannot be converted or lacks one of the characters.
+std::string WordsOf(std::u16string wide, int sendingCodePage) {
+    int codePage = sendingCodePage == 0 ? SystemCodePage() : sendingCodePage;
+    std::string charset = OutgoingCharsetName(codePage);
+    // Control characters have no place in a header: they travel as blanks.
+    for (char16_t& c : wide) {
+        if (c < 0x20 && c != '\t') c = ' ';
+    }
+    bool lossy = false;
+    if (!charset.empty() && IsCodePageValid(codePage)) Utf16ToCodePage(wide, ToUint(codePage), &lossy);
+    if (charset.empty() || !IsCodePageValid(codePage) || lossy) {
+        codePage = CP_UTF8;
+        charset = "utf-8";
+    }
+    return EncodedWords(wide, codePage, charset);
+}
+
+}  // namespace
+
+bool EncodeHeaderWord(std::string& text, bool quoteSpecials, int sendingCodePage) {
+    if (text.empty()) return true;
+    const bool needsWord = std::any_of(text.begin(), text.end(), [](char c) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        return b >= 0x80 || b < 0x20 || b == 0x7F;
+    });
+    std::string result = text;
+    if (needsWord) {
+        if (!IsCodePageValid(SystemCodePage())) return false;
+        result = WordsOf(CodePageToUtf16(text, CP_ACP), sendingCodePage);
+    }
+    text = QuotedIfSpecial(std::move(result), quoteSpecials);
     return true;
+}
+
+std::string EncodeHeaderWord(const std::u16string& text, bool quoteSpecials, int sendingCodePage) {
+    const bool needsWord =
+        std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80 || c < 0x20 || c == 0x7F; });
+    if (!needsWord) return QuotedIfSpecial(std::string(text.begin(), text.end()), quoteSpecials);
+    return QuotedIfSpecial(WordsOf(text, sendingCodePage), quoteSpecials);
+}
+
+std::u16string DecodeEncodedWordsWide(const std::string& text, int codePage) {
+    bool anyDecoded = false;
+    std::u16string wide = DecodeWords(text, anyDecoded);
+    if (!anyDecoded && codePage != 0 && IsCodePageValid(codePage)) wide = CodePageToUtf16(text, ToUint(codePage));
+    for (char16_t& c : wide) {
+        if (c < 0x20 && c != '\t') c = ' ';
+    }
+    return wide;
 }
 
 void DecodeEncodedWords(std::string& text, int codePage) {
     if (text.empty()) return;
-    std::string out;
-    out.reserve(text.size());
     bool anyDecoded = false;
-    size_t pendingBlanks = std::string::npos;  // where blanks after a decoded word start in out
+    const std::u16string wide = DecodeWords(text, anyDecoded);
+    if (anyDecoded) {
+        text = Utf16ToCodePage(wide, CP_ACP);
+    } else if (codePage != 0) {
+        ConvertCodePageInPlace(text, 0, codePage);
+    }
+    BlankControls(text);
+}
+
+namespace {
+
+// Font character sets and the Windows code pages of their scripts.
+constexpr std::pair<int, int> kFontCharsets[] = {
+    {238, 1250}, {204, 1251}, {0, 1252},  {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256},
+    {186, 1257}, {163, 1258}, {222, 874}, {128, 932},  {134, 936},  {129, 949},  {136, 950},
+};
+
+// The Windows code page of the script of a charset's code page; 0 when it has none.
+int ScriptCodePage(int codePage) {
+    switch (codePage) {
+    case 1250: case 852: case 28592: case 10029: return 1250;
+    case 1251: case 866: case 855: case 20866: case 21866: case 28595: case 10007: return 1251;
+    case 1252: case 28591: case 28605: case 850: case 437: case 10000: return 1252;
+    case 1253: case 28597: case 737: case 869: case 10006: return 1253;
+    case 1254: case 28599: case 857: case 10081: return 1254;
+    case 1255: case 28598: case 38598: case 862: case 10005: return 1255;
+    case 1256: case 28596: case 708: case 720: case 10004: return 1256;
+    case 1257: case 28594: case 28603: case 775: return 1257;
+    case 1258: return 1258;
+    case 874: return 874;
+    case 932: case 50220: case 50221: case 50222: case 51932: case 20932: case 10001: return 932;
+    case 936: case 52936: case 51936: case 20936: case 54936: case 10008: return 936;
+    case 949: case 50225: case 51949: case 1361: case 10003: return 949;
+    case 950: case 20000: case 10002: return 950;
+    default: return 0;
+    }
+}
+
+// The code pages tried, in order, for a character the system code page and the text's own script
+// lack.
+constexpr int kScriptCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 1255, 1256, 1258, 874, 932, 936, 949, 950};
+
+}  // namespace
+
+int FontCharsetOfCodePage(int codePage) {
+    if (codePage == 0 || codePage == SystemCodePage()) return 1;
+    for (const auto& [charset, page] : kFontCharsets)
+        if (page == codePage) return charset;
+    return 1;
+}
+
+int CodePageOfFontCharset(int charset) {
+    for (const auto& [set, page] : kFontCharsets)
+        if (set == charset) return page == SystemCodePage() ? 0 : page;
+    return 0;
+}
+
+std::vector<CMailTextRun> SplitIntoCodePageRuns(const std::u16string& text, int preferredCodePage, bool* lost) {
+    if (lost) *lost = false;
+    std::vector<CMailTextRun> runs;
+    bool lossy = false;
+    std::string whole = Utf16ToCodePage(text, CP_ACP, &lossy);
+    if (!lossy) {
+        if (!whole.empty()) runs.push_back({0, std::move(whole)});
+        return runs;
+    }
+    const int system = SystemCodePage();
+    const int preferred = ScriptCodePage(preferredCodePage);
+    // The byte form of one character in a code page; empty when the page lacks it.
+    const auto bytesIn = [](std::u16string_view character, int codePage) {
+        if (codePage != 0 && !IsCodePageValid(codePage)) return std::string();
+        bool missing = false;
+        std::string bytes = Utf16ToCodePage(character, ToUint(codePage), &missing);
+        return missing ? std::string() : bytes;
+    };
+    std::unordered_map<char32_t, std::pair<int, std::string>> known;  // character: code page, bytes
     size_t i = 0;
     while (i < text.size()) {
-        std::string decoded;
-        size_t end = 0;
-        if (text.compare(i, 2, "=?") == 0 && DecodeWordAt(text, i, decoded, end)) {
-            // White space between two encoded words belongs to neither (RFC 2047).
-            if (pendingBlanks != std::string::npos) out.resize(pendingBlanks);
-            out += decoded;
-            anyDecoded = true;
-            i = end;
-            pendingBlanks = out.size();
-            while (i < text.size() && IsBlankOrLineBreak(text[i])) out += text[i++];
-            continue;
+        const size_t length = UnitsAt(text, i);
+        const std::u16string_view character = std::u16string_view(text).substr(i, length);
+        i += length;
+        const char32_t key = length == 2 ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
+                                         : character[0];
+        auto found = known.find(key);
+        if (found == known.end()) {
+            std::pair<int, std::string> choice{0, bytesIn(character, 0)};
+            if (choice.second.empty()) {
+                // The run in hand keeps the character when its page has it, so runs stay long.
+                std::vector<int> order;
+                if (!runs.empty() && runs.back().codePage != 0) order.push_back(runs.back().codePage);
+                if (preferred != 0) order.push_back(preferred);
+                order.insert(order.end(), std::begin(kScriptCodePages), std::end(kScriptCodePages));
+                for (int codePage : order) {
+                    if (codePage == system) continue;
+                    std::string bytes = bytesIn(character, codePage);
+                    if (!bytes.empty()) {
+                        choice = {codePage, std::move(bytes)};
+                        break;
+                    }
+                }
+            }
+            if (choice.second.empty()) {
+                choice = {0, "?"};
+                if (lost) *lost = true;
+            }
+            found = known.emplace(key, std::move(choice)).first;
         }
-        pendingBlanks = std::string::npos;
-        out += text[i++];
+        int codePage = found->second.first;
+        // ASCII stays in the run it stands in: a run of another script holds it as well.
+        if (codePage == 0 && key < 0x80 && !runs.empty()) codePage = runs.back().codePage;
+        if (runs.empty() || runs.back().codePage != codePage) runs.push_back({codePage, {}});
+        runs.back().bytes += codePage == found->second.first ? found->second.second : std::string(1, char(key));
     }
-    if (!anyDecoded && codePage != 0) ConvertCodePageInPlace(out, 0, codePage);
-    BlankControls(out);
-    text = std::move(out);
+    return runs;
+}
+
+std::vector<CMailTextRun> SplitIntoCodePageRuns(std::string_view bytes, int codePage, bool* lost) {
+    if (lost) *lost = false;
+    if (codePage == 0 || codePage == SystemCodePage() || !IsCodePageValid(codePage)) {
+        std::vector<CMailTextRun> runs;
+        if (!bytes.empty()) runs.push_back({0, std::string(bytes)});
+        return runs;
+    }
+    return SplitIntoCodePageRuns(CodePageToUtf16(bytes, ToUint(codePage)), codePage, lost);
 }
 
 std::vector<int> GetSendingCharsetCodePages() {

@@ -1,8 +1,11 @@
 #include "mail_protocols/MailSend.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <exception>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "datafiles/RemoteTransferSite.h"
@@ -20,6 +23,7 @@
 #include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "mail_protocols/SmtpConnection.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/UiBridge.h"
 
@@ -226,11 +230,34 @@ std::string GetLastSendError()
 
 // ---- Queuing ----
 
+std::string MakeMessageId(const std::string& from)
+{
+    // The right side is the sender's domain when it is a plain dot-atom, else a name of no host.
+    const std::string address = ParseAddress(from, nullptr, nullptr, true);
+    const size_t at = address.rfind('@');
+    std::string domain = at == std::string::npos ? std::string() : address.substr(at + 1);
+    const bool dotAtom = !domain.empty() && domain.front() != '.' && domain.back() != '.' &&
+                         domain.find("..") == std::string::npos &&
+                         std::all_of(domain.begin(), domain.end(), [](char c) {
+                             return IsAsciiDigit(c) || IsAsciiUpper(c) || IsAsciiLower(c) || c == '.' || c == '-' || c == '_';
+                         });
+    if (!dotAtom) domain = "korvane.invalid";
+    static std::atomic<uint32_t> counter{0};
+    std::random_device random;
+    char left[64];
+    std::snprintf(left, sizeof left, "%08x%08x.%llx.%u", random(), random(),
+                  static_cast<unsigned long long>(std::time(nullptr)), counter.fetch_add(1));
+    return "<" + std::string(left) + "@" + domain + ">";
+}
+
 bool CMailAccount::StartSendMessage(CInternetMessage* message, std::unique_ptr<ISendingQueueItem> item, bool bulk,
                                     bool ownsMessage, bool filterForward)
 {
     if (!message)
         return false;
+    // Every message leaves with an identity of its own; one sent on unchanged keeps its own.
+    if (message->GetHeader("Message-ID").empty())
+        message->SetHeader("Message-ID", MakeMessageId(message->GetHeader("From")));
     auto entry = std::make_unique<SendingQueueEntry>();
     entry->message = message;
     entry->item = std::move(item);
@@ -705,9 +732,9 @@ bool BuildPlainMessage(const std::string& recipient, const std::string& subject,
 
     std::string body = CrToCrLf(text);
     std::string contentType = "text/plain";
-    std::string mimeName;
-    if (codePage != 0 && IsCodePageValid(codePage) && CodePageToCharset(codePage, nullptr, &mimeName) >= 0 &&
-        !mimeName.empty() && (IsMultiByteCodePage(codePage) || HasEightBitChars(body))) {
+    const std::string mimeName = OutgoingCharsetName(codePage);
+    if (codePage != 0 && IsCodePageValid(codePage) && !mimeName.empty() &&
+        (IsMultiByteCodePage(codePage) || HasEightBitChars(body))) {
         std::string converted = body;
         if (ConvertCodePageInPlace(converted, codePage, 0)) {
             body = std::move(converted);

@@ -36,6 +36,11 @@ public:
     virtual void SetNotDelivered() = 0;
 };
 
+// A new Message-ID for a message from the From header's address: "<" unique text "@" the
+// address's domain (a domain that is no plain dot-atom gives "korvane.invalid") ">". Queuing
+// gives it to every message without one.
+std::string MakeMessageId(const std::string& from);
+
 // One queued message.
 struct SendingQueueEntry
 {

@@ -4,6 +4,7 @@
 
 #include "app/CloneRegistry.h"
 #include "deliveries_news/SortingFixture.h"
+#include "platform/CodePage.h"
 #include "topics/TopicStandIns.h"
 
 namespace {
@@ -199,6 +200,29 @@ TEST_F(MailSortingTest, AnUnknownSenderGetsANewDeliveryWhereTheSettingsSay)
     filed = Receive("To: me@example.net\r\nSubject: Nothing\r\n\r\nBody\r\n");
     EXPECT_EQ(filed.taker, nullptr);
     EXPECT_EQ(filed.email->GetParent(), inBox);
+}
+
+TEST_F(MailSortingTest, ASenderNameTheCodePageCannotSpellNamesTheDeliveryByTheAddress)
+{
+    struct Case {
+        const char* from;
+        const char* address;
+        std::string caption;
+    } cases[] = {
+        // Cyrillic and an emoji have no byte in code page 1252: no Delivery of question marks.
+        {"=?utf-8?B?0JjQstCw0L0g0J/QtdGC0YDQvtCy?= <ivan@example.ru>", "ivan@example.ru", "ivan@example.ru"},
+        {"=?utf-8?B?8J+YgCBKb3k=?= <joy@example.org>", "joy@example.org", "joy@example.org"},
+        // A name the code page holds keeps naming it.
+        {"=?utf-8?B?UmVuw6kgTGFjcm9peA==?= <rene@example.fr>", "rene@example.fr", Utf8ToCodePage("Ren\xC3\xA9 Lacroix")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Receive(MessageText(c.from, "Hello"));
+        CDeliveryData* made = FindDeliveryByAddress(c.address, false);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetCaption(), c.caption);
+        EXPECT_EQ(made->GetCaption().find('?'), std::string::npos);
+    }
 }
 
 TEST_F(MailSortingTest, TheRegistryKeepsPriorityOrderDeliveriesFirstNewestFirst)

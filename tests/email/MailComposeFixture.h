@@ -177,12 +177,7 @@ inline std::vector<std::string> HeaderNames(const std::string& text)
 }
 
 inline std::string SystemText(const char* utf8) { return Utf8ToCodePage(utf8); }
-inline std::string SystemCharset()
-{
-    std::string name;
-    CodePageToCharset(static_cast<int>(GetSystemCodePage()), nullptr, &name);
-    return name;
-}
+inline std::string SystemCharset() { return OutgoingCharsetName(static_cast<int>(GetSystemCodePage())); }
 
 class MailComposeTest : public EMailTest
 {

@@ -10,6 +10,14 @@
 #include "email/EmbeddedData.h"
 #include "app/AppSettings.h"
 #include "document/DocCmd.h"
+#include "email/Recipients.h"
+#include "email/MailText.h"
+#include "email/Replies.h"
+#include "mail_protocols/MailSend.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -133,6 +141,157 @@ TEST_F(MailComposeTest, ALongNonAsciiSubjectBecomesFoldedEncodedWords)
     EXPECT_NE(WireHeader(text, "Subject").find("=?"), std::string::npos);
     EXPECT_EQ(Utf8ToCodePage(ParseWithGmime(text).subject), subject);
     EXPECT_EQ(FieldText(ReadBack(text), "Subject"), subject);
+}
+
+// Received text keeps every character a note's code pages hold, through the reading, the data
+// file, the reply and its sending: bodies and encoded-word subjects and names in the charsets of
+// other scripts; what no code page holds (an emoji) is the one thing lost.
+TEST_F(MailComposeTest, CharsetsOfOtherScriptsSurviveReceiveStoreReloadAndReply)
+{
+    const auto wide = [](const std::string& utf8) { return CodePageToUtf16(utf8, CP_UTF8); };
+    struct Case {
+        const char* charset;
+        int codePage; // to encode the test's text
+        std::string text; // UTF-8
+        std::string kept; // UTF-8, what the program keeps
+    };
+    const std::string polish = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84";
+    const std::string greek = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80";
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88";
+    const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87\xE9\x82\xAE\xE4\xBB\xB6";
+    const std::string traditional = "\xE7\xB9\x81\xE9\xAB\x94\xE4\xB8\xAD\xE6\x96\x87";
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::vector<Case> cases = {
+        {"iso-8859-2", 28592, polish, polish},
+        {"iso-8859-7", 28597, greek, greek},
+        {"windows-1251", 1251, russian, russian},
+        {"koi8-r", 20866, russian, russian},
+        {"Shift_JIS", 932, japanese, japanese},
+        {"ISO-2022-JP", 50220, japanese, japanese},
+        {"GB2312", 936, chinese, chinese},
+        {"Big5", 950, traditional, traditional},
+        {"utf-8", 65001, "mixed " + russian + " " + greek + " " + japanese + " caf\xC3\xA9", "mixed " + russian + " " + greek + " " + japanese + " caf\xC3\xA9"},
+        {"utf-8", 65001, "smile " + emoji + " " + chinese, "smile ? " + chinese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + ": " + c.text);
+        const std::string bytes = ConvertCodePage(c.text, CP_UTF8, static_cast<UINT>(c.codePage));
+        const std::string word = "=?" + std::string(c.charset) + "?B?" + EncodeBase64(bytes, 0) + "?=";
+        const std::string wire = "From: " + word + " <sender@example.net>\r\nTo: me@example.org\r\nSubject: " + word +
+                                 "\r\nMessage-ID: <m1@example.net>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=" +
+                                 c.charset + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                                 EncodeBase64(bytes + "\r\nline two\r\n", 76) + "\r\n";
+        CEMailData* received = ReadBack(wire);
+        const auto shown = [&](CEMailData* mail, const char* caption) {
+            return DisplayCharacters(Child(mail, caption)->AsDocument()->GetTextRef(), false);
+        };
+        EXPECT_EQ(shown(received, "Subject"), wide(c.kept));
+        EXPECT_EQ(shown(received, "Message"), wide(c.kept + "\rline two\r"));
+
+        // The data file holds the runs: written and read back, the e-mail shows the same text.
+        std::unique_ptr<CElementData> reloaded(Read(Write(received, 93), 93));
+        ASSERT_NE(reloaded, nullptr);
+        CEMailData* back = reloaded->AsEMail();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(shown(back, "Subject"), wide(c.kept));
+        EXPECT_EQ(shown(back, "Message"), wide(c.kept + "\rline two\r"));
+
+        // The reply quotes the runs and sends every kept character.
+        CEMailData* reply = AddEMail(false);
+        SetFieldTextOf(reply, "Subject", MakeReplySubject(Child(back, "Subject")->AsDocument()->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1)));
+        SetFieldTextOf(reply, "Message",
+                       QuoteOriginalText(*back, Child(back, "Message")->AsDocument()->GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1), 4, false));
+        settings.sendingCodePage = 0;
+        const std::string sent = Compose(reply);
+        const CTheirMessage theirs = ParseWithGmime(sent);
+        EXPECT_EQ(theirs.subject, "Re: " + c.kept);
+        ASSERT_EQ(theirs.parts.size(), 1u);
+        const int sentCodePage = CharsetToCodePage(theirs.parts[0].charset);
+        ASSERT_GT(sentCodePage, 0) << theirs.parts[0].charset;
+        const std::string body = ConvertCodePage(theirs.parts[0].decoded, static_cast<UINT>(sentCodePage), CP_UTF8);
+        EXPECT_NE(body.find("> " + c.kept + "\r\n> line two"), std::string::npos) << body;
+    }
+}
+
+// Python's e-mail package (policy default) reads each sent message without a defect and sees
+// the same subject, names, charsets and threading headers.
+TEST_F(MailComposeTest, SentMessagesReadWithoutDefectsByPython)
+{
+    if (std::system("python3 -c 'import email.policy' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    const std::string script = m_folder + "read.py";
+    {
+        FILE* file = std::fopen(script.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const char* text = R"PY(
+import email, email.policy, sys
+m = email.message_from_binary_file(open(sys.argv[1], "rb"), policy=email.policy.default)
+defects = list(m.defects)
+for name, value in m.items():
+    defects += [(name, d) for d in getattr(value, "defects", ())]
+for part in m.walk():
+    defects += list(part.defects)
+out = [repr(defects)]
+for name in ("Subject", "To", "Cc", "Message-ID", "In-Reply-To", "References"):
+    out.append(name + "=" + " ".join(str(m.get(name, "")).split()))
+body = m.get_body(("plain",))
+out.append("charset=" + str(body.get_content_charset()))
+out.append("body=" + body.get_content().rstrip("\r\n"))
+open(sys.argv[2], "w", encoding="utf-8").write("\n".join(out) + "\n")
+)PY";
+        std::fwrite(text, 1, std::strlen(text), file);
+        std::fclose(file);
+    }
+    const auto python = [&](const std::string& message) {
+        const std::string in = m_folder + "sent.eml", out = m_folder + "read.txt";
+        FILE* file = std::fopen(in.c_str(), "wb");
+        std::fwrite(message.data(), 1, message.size(), file);
+        std::fclose(file);
+        EXPECT_EQ(std::system(("python3 '" + script + "' '" + in + "' '" + out + "'").c_str()), 0);
+        std::vector<std::string> lines;
+        std::ifstream read(out);
+        for (std::string line; std::getline(read, line);)
+            lines.push_back(line);
+        return lines;
+    };
+
+    // The e-mail answers a message of a thread.
+    CEMailData* answered = AddEMail(true, "Plan");
+    answered->SetRawHeader("Message-ID: <m2@example.net>\r\nReferences: <m0@example.net>\r\n <m1@example.net>\r\n");
+    const std::string subjectUtf8 = "Price 5 \xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x9Cquoted\xE2\x80\x9D";
+    const std::string bodyUtf8 = "Caf\xC3\xA9 \xE2\x80\x93 5 \xE2\x82\xAC";
+    struct Case {
+        int sendingCodePage;
+        const char* charset; // the body's
+    } cases[] = {{0, "windows-1252"}, {1252, "windows-1252"}, {65001, "utf-8"}, {1251, "windows-1252"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sendingCodePage);
+        settings.sendingCodePage = c.sendingCodePage;
+        CEMailData* mail = NewMail(SystemText(subjectUtf8.c_str()), SystemText(bodyUtf8.c_str()));
+        mail->SetRawHeader(ReplyThreadHeaders(*answered));
+        recipients.to = FormatRecipientList(SystemText("J\xC3\xBCrgen M\xC3\xBCller <j@example.org>; plain@example.org"));
+        recipients.cc = FormatRecipientList(BuildRecipientReference(SystemText("Ren\xC3\xA9"), "", "rene@example.org", nullptr));
+        CInternetMessage message;
+        SetOutgoingHeaders(message, *mail, &account, recipients, false, settings);
+        ASSERT_TRUE(BuildMessageBody(message, FindEMailBodyElement(*mail), mail, {}, false, settings));
+        message.SetHeader("Message-ID", MakeMessageId(message.GetHeader("From")));
+        std::string text;
+        message.GetAsText(text);
+        EXPECT_FALSE(HasEightBitChars(text.substr(0, text.find("\r\n\r\n")))) << "raw 8-bit bytes in the header";
+        const std::vector<std::string> read = python(text);
+        ASSERT_EQ(read.size(), 9u) << text;
+        EXPECT_EQ(read[0], "[]") << text;
+        EXPECT_EQ(read[1], "Subject=" + subjectUtf8);
+        EXPECT_EQ(read[2], "To=J\xC3\xBCrgen M\xC3\xBCller <j@example.org>, plain@example.org");
+        EXPECT_EQ(read[3], "Cc=Ren\xC3\xA9 <rene@example.org>");
+        EXPECT_EQ(read[4].rfind("Message-ID=<", 0), 0u) << read[4];
+        EXPECT_NE(read[4].find("@example.org>"), std::string::npos) << read[4];
+        EXPECT_EQ(read[5], "In-Reply-To=<m2@example.net>");
+        EXPECT_EQ(read[6], "References=<m0@example.net> <m1@example.net> <m2@example.net>");
+        EXPECT_EQ(read[7], std::string("charset=") + c.charset);
+        EXPECT_EQ(read[8], "body=" + bodyUtf8);
+    }
 }
 
 TEST_F(MailComposeTest, TheFooterGoesAfterThePlainTextOrBeforeTheEndOfTheHtmlBody)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KvTestPaths.h"
+#include "email/MailText.h"
 #include "email/ReceivedMessage.h"
 #include "email/Tnef.h"
 #include "mail_protocols/MimeCodecs.h"
@@ -166,10 +167,11 @@ TEST(ReceivedMessageTest, TextIsConvertedFromThePartsCharset)
 {
     EXPECT_EQ(Read(LoadMessage("evo_plain_latin1_qp")).document.Picture(),
               Sys("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln - sch\xc3\xb6ne Tage!\r\n"));
-    EXPECT_EQ(Read(LoadMessage("koi8r_plain")).document.Picture(),
-              Sys("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80! \xd0\x81\xd0\xbb\xd0\xba\xd0\xb0\r\n"));
-    EXPECT_EQ(Read(LoadMessage("sjis_base64")).document.Picture(),
-              Sys("\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\xe3\x80\x81\xe4\xb8\x96\xe7\x95\x8c\xe3\x80\x82\r\n"));
+    // Letters the system code page lacks are kept in runs of the code page of their script.
+    EXPECT_EQ(DisplayCharacters(Read(LoadMessage("koi8r_plain")).document.Picture(), false),
+              CodePageToUtf16("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, \xd0\xbc\xd0\xb8\xd1\x80! \xd0\x81\xd0\xbb\xd0\xba\xd0\xb0\r\n", CP_UTF8));
+    EXPECT_EQ(DisplayCharacters(Read(LoadMessage("sjis_base64")).document.Picture(), false),
+              CodePageToUtf16("\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\xe3\x80\x81\xe4\xb8\x96\xe7\x95\x8c\xe3\x80\x82\r\n", CP_UTF8));
     // An unknown charset leaves the bytes as they came.
     EXPECT_EQ(Read(LoadMessage("broken_unknown_charset")).document.Picture(), "Bytes \xe9\xe8 as they are\r\n");
 }

@@ -33,6 +33,9 @@ TEST(Charsets, SendingTableAndEncodingMenu) {
     EXPECT_EQ(CodePageToCharset(1252, &display, &mime), 1252);
     EXPECT_EQ(display, "Western European (ISO)");
     EXPECT_EQ(mime, "iso-8859-1");
+    EXPECT_EQ(OutgoingCharsetName(1252), "windows-1252") << "what outgoing text of 1252 is labelled";
+    EXPECT_EQ(OutgoingCharsetName(1251), "windows-1251");
+    EXPECT_EQ(OutgoingCharsetName(1200), "");
     EXPECT_EQ(CodePageToCharset(65001, nullptr, &mime), 65001);
     EXPECT_EQ(mime, "utf-8");
     EXPECT_EQ(CodePageToCharset(1200), -1);
@@ -115,11 +118,14 @@ TEST(HeaderWords, EveryValidSendingCharsetFoldsWholeCharacters) {
         const int codePage = GetEncodingMenuCodePage(row);
         if (codePage < 0 || !IsCodePageValid(codePage)) continue;
         ++tested;
-        std::string mime;
-        CodePageToCharset(codePage, nullptr, &mime);
+        // A charset that lacks a letter of the text gives way to UTF-8: no letter becomes "?".
+        bool lacks = false;
+        ConvertCodePage(text, CP_ACP, codePage, &lacks);
+        const int wordCodePage = lacks ? 65001 : codePage;
+        const std::string mime = OutgoingCharsetName(wordCodePage);
         std::string encoded = text;
         ASSERT_TRUE(EncodeHeaderWord(encoded, false, codePage)) << codePage;
-        const std::u16string expected = CodePageToUtf16(ConvertCodePage(text, CP_ACP, codePage), codePage);
+        const std::u16string expected = CodePageToUtf16(text, CP_ACP);
         std::u16string joined;
         for (const std::string& word : Words(encoded)) {
             ASSERT_LE(word.size(), 75u) << codePage;
@@ -128,7 +134,7 @@ TEST(HeaderWords, EveryValidSendingCharsetFoldsWholeCharacters) {
             ASSERT_EQ(word.substr(word.size() - 2), "?=") << word;
             // Each word converts alone: no character is cut between two words.
             const std::string bytes = DecodeBase64(word.substr(prefix.size(), word.size() - prefix.size() - 2));
-            const std::u16string part = CodePageToUtf16(bytes, codePage);
+            const std::u16string part = CodePageToUtf16(bytes, wordCodePage);
             ASSERT_EQ(part.find(u'\uFFFD'), std::u16string::npos) << codePage << " " << word;
             joined += part;
         }
@@ -141,8 +147,8 @@ TEST(HeaderWords, EveryValidSendingCharsetFoldsWholeCharacters) {
 }
 
 TEST(HeaderWords, EncodingAndQuoting) {
-    std::string systemMime;
-    ASSERT_GE(CodePageToCharset(SystemCharsetCodePage(), nullptr, &systemMime), 0);
+    const std::string systemMime = OutgoingCharsetName(SystemCharsetCodePage());
+    ASSERT_FALSE(systemMime.empty());
     const std::string accented = Ansi("R\xc3\xa9sum\xc3\xa9.txt");
     struct Case {
         std::string text;
@@ -157,9 +163,11 @@ TEST(HeaderWords, EncodingAndQuoting) {
         {"a\"b\\c", true, 0, "\"a\\\"b\\\\c\""},
         {"name.txt", true, 0, "\"name.txt\""},
         {"nothing_special", true, 0, "nothing_special"},
-        {"caf\xe9", false, 1252, "=?iso-8859-1?B?Y2Fm6Q==?="},
+        // Text of code page 1252 is labelled with its own name: its euro sign is no iso-8859-1 character.
+        {"caf\xe9", false, 1252, "=?windows-1252?B?Y2Fm6Q==?="},
+        {"5 \x80", false, 1252, "=?windows-1252?B?NSCA?="},
         {"caf\xe9", false, 65001, "=?utf-8?B?Y2Fmw6k=?="},
-        {"caf\xe9", true, 1252, "\"=?iso-8859-1?B?Y2Fm6Q==?=\""},
+        {"caf\xe9", true, 1252, "\"=?windows-1252?B?Y2Fm6Q==?=\""},
         // Control bytes force a word and travel as blanks.
         {"a\r\nb", false, 65001, "=?utf-8?B?YSAgYg==?="},
         // A code page without a MIME name is sent as UTF-8.

@@ -233,9 +233,27 @@ TEST_F(MailSend, APlainMessageIsSentOnceWithItsHeaders)
     EXPECT_NE(text.find("Subject: Read: hello\r\n"), std::string::npos);
     EXPECT_NE(text.find("Content-Transfer-Encoding: 7bit\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n\r\nfirst line\r\nsecond line"), std::string::npos) << text;
+    const size_t id = text.find("\r\nMessage-ID: <");
+    ASSERT_NE(id, std::string::npos) << text;
+    EXPECT_NE(text.substr(id, text.find("\r\n", id + 2) - id).find("@example.org>"), std::string::npos) << text;
     EXPECT_TRUE(AllSendingQueuesEmpty());
     EXPECT_FALSE(g_bSendingMail);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST(MessageId, UniqueIdsOnTheSendersDomain)
+{
+    const std::string a = MakeMessageId("\"Ann\" <ann@mail.example.org>");
+    const std::string b = MakeMessageId("\"Ann\" <ann@mail.example.org>");
+    EXPECT_NE(a, b);
+    for (const std::string& id : {a, b}) {
+        EXPECT_EQ(id.front(), '<');
+        EXPECT_EQ(id.substr(id.size() - 18), "@mail.example.org>") << id;
+        EXPECT_EQ(id.find_first_of(" \"()<>[]:;,\\", 1), id.size() - 1) << id;
+    }
+    // A domain that is no plain dot-atom is not copied into the id.
+    for (const char* from : {"<ann@[127.0.0.1]>", "no address", "<ann@exa mple.org>", "<ann@.org>"})
+        EXPECT_NE(MakeMessageId(from).find("@korvane.invalid>"), std::string::npos) << from;
 }
 
 TEST_F(MailSend, ATasksAlarmEMailGoesOutFromTheDefaultAccountOnceTheFolderIsInstalled)

@@ -203,9 +203,8 @@ TEST(GmimeCross, OurMessageReadsTheSameThere) {
         GPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
         GPtr<GMimeMessage> parsed(g_mime_parser_construct_message(parser.get(), nullptr));
         ASSERT_TRUE(parsed) << sending;
-        // As far as the sending charset holds the text.
-        const UINT charset = static_cast<UINT>(sending == 0 ? GetSystemCodePage() : sending);
-        const std::string expectedSubject = CodePageToUtf8(ConvertCodePage(subject, CP_ACP, charset), charset);
+        // Whole: a sending charset that lacks a letter gives way to UTF-8.
+        const std::string expectedSubject = CodePageToUtf8(subject, CP_ACP);
         EXPECT_EQ(g_mime_message_get_subject(parsed.get()), expectedSubject) << sending;
         GMimeObject* top = g_mime_message_get_mime_part(parsed.get());
         ASSERT_TRUE(GMIME_IS_MULTIPART(top));
