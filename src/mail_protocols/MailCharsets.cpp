@@ -408,8 +408,9 @@ std::string EncodeHeaderWord(const std::u16string& text, bool quoteSpecials, int
 
 std::u16string DecodeEncodedWordsWide(const std::string& text, int codePage) {
     bool anyDecoded = false;
-    std::u16string wide = DecodeWords(text, anyDecoded);
-    if (!anyDecoded && codePage != 0 && IsCodePageValid(codePage)) wide = CodePageToUtf16(text, ToUint(codePage));
+    std::u16string wide = text.find("=?") == std::string::npos ? std::u16string() : DecodeWords(text, anyDecoded);
+    if (!anyDecoded)
+        wide = CodePageToUtf16(text, codePage != 0 && IsCodePageValid(codePage) ? ToUint(codePage) : CP_ACP);
     for (char16_t& c : wide) {
         if (c < 0x20 && c != '\t') c = ' ';
     }
@@ -419,7 +420,7 @@ std::u16string DecodeEncodedWordsWide(const std::string& text, int codePage) {
 void DecodeEncodedWords(std::string& text, int codePage) {
     if (text.empty()) return;
     bool anyDecoded = false;
-    const std::u16string wide = DecodeWords(text, anyDecoded);
+    const std::u16string wide = text.find("=?") == std::string::npos ? std::u16string() : DecodeWords(text, anyDecoded);
     if (anyDecoded) {
         text = Utf16ToCodePage(wide, CP_ACP);
     } else if (codePage != 0) {
