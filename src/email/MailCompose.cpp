@@ -1,5 +1,4 @@
 #include "email/MailCompose.h"
-#include "email/MailText.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "email/EMailData.h"
+#include "email/MailText.h"
 #include "email/ReceivedDecryption.h"
 #include "email/ReceivedMessage.h"
 #include "email/Recipients.h"

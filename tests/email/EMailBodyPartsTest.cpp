@@ -7,6 +7,7 @@
 #include "email/EMailBodyConvert.h"
 #include "email/EMailBodyParts.h"
 #include "email/NewEMail.h"
+#include "email/MailText.h"
 #include "email/Replies.h"
 
 namespace compose_test {
@@ -263,6 +264,33 @@ TEST_F(EMailBodyPartsTest, AReplyQuotesTheEMailTheWizardChose)
     wizard.cancel = false;
     ASSERT_TRUE(ReplyToEMail(kReplyCommand, &made));
     EXPECT_EQ(wizard.asked, 3);
+}
+
+TEST_F(EMailBodyPartsTest, AReplyNamesTheAnsweredMessageAndKeepsTheRunsOfItsSubject)
+{
+    // Received: a Russian subject the system code page lacks, in a thread of two messages.
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    CEMailData* mail = ReadBack("From: Ann <ann@x.org>\r\nTo: me@example.org\r\nSubject: =?koi8-r?B?8NLJ18XU?=\r\n"
+                                "Message-ID: <two@x.org>\r\nIn-Reply-To: <one@x.org>\r\n\r\nbody\r\n");
+    CElementData::CurrentElement = mail;
+    CEMailData* made = nullptr;
+    ASSERT_TRUE(ReplyToEMail(kReplyCommand, &made));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(DisplayCharacters(Child(made, "Subject")->AsDocument()->GetTextRef(), false),
+              CodePageToUtf16("Re: " + russian, CP_UTF8));
+    const std::string text = Compose(made);
+    EXPECT_EQ(WireHeader(text, "In-Reply-To"), "<two@x.org>");
+    EXPECT_EQ(WireHeader(text, "References"), "<one@x.org> <two@x.org>");
+    EXPECT_EQ(ParseWithGmime(text).subject, "Re: " + russian);
+
+    // A message without a Message-ID gives no threading headers.
+    CEMailData* plain = AddEMail(true, "Plain");
+    SetFieldTextOf(plain, "From", "ann@x.org");
+    CElementData::CurrentElement = plain;
+    ASSERT_TRUE(ReplyToEMail(kReplyCommand, &made));
+    const std::string bare = Compose(made);
+    EXPECT_EQ(WireHeader(bare, "In-Reply-To"), "");
+    EXPECT_EQ(WireHeader(bare, "References"), "");
 }
 
 } // namespace

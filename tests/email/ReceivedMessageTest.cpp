@@ -176,6 +176,19 @@ TEST(ReceivedMessageTest, TextIsConvertedFromThePartsCharset)
     EXPECT_EQ(Read(LoadMessage("broken_unknown_charset")).document.Picture(), "Bytes \xe9\xe8 as they are\r\n");
 }
 
+TEST(ReceivedMessageTest, HtmlKeepsCharactersTheSystemCodePageLacksAsReferences)
+{
+    // Cyrillic and an emoji in UTF-8: each becomes its numeric character reference; text the
+    // system code page holds stays as it is.
+    const CReceivedMessage message =
+        Read("Content-Type: text/html; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+             "<html><body><p>caf\xC3\xA9 \xD0\x9C\xD0\xB8\xD1\x80 \xF0\x9F\x98\x80</p></body></html>\r\n");
+    ASSERT_TRUE(message.htmlBody);
+    EXPECT_NE(message.html.find(Sys("caf\xC3\xA9") + " &#1052;&#1080;&#1088; &#128512;"), std::string::npos)
+        << message.html;
+    EXPECT_EQ(message.html.find('?'), std::string::npos) << message.html;
+}
+
 TEST(ReceivedMessageTest, ReceivedHtmlIsCleaned)
 {
     const CReceivedMessage message = Read(LoadMessage("webmail_html_script"));
