@@ -217,6 +217,9 @@ TEST(HeaderWords, Decoding) {
         {"=?utf-8?B?YQ==?=\r\n =?utf-8?B?Yg==?=", 0, "ab"},  // folding between words goes
         {"=?utf-8?B?YQ==?=  =?utf-8?B?Yg==?= c", 0, "ab c"},
         {"x =?utf-8?Q?a?= y", 0, "x a y"},
+        // A character split between two words of one charset is joined before it is decoded.
+        {"=?utf-8?B?ww==?= =?utf-8?B?qQ==?=", 0, ConvertCodePage("\xc3\xa9", CP_UTF8, CP_ACP)},
+        {"=?utf-8?Q?=C3?= x =?utf-8?Q?=A9?=", 0, Utf16ToCodePage(u"\uFFFD x \uFFFD", CP_ACP)},
         {"=?utf-8?X?abc?=", 0, "=?utf-8?X?abc?="},
         {"=?utf-8?B?YWJj", 0, "=?utf-8?B?YWJj"},
         {"=?utf-8?B", 0, "=?utf-8?B"},
@@ -233,6 +236,34 @@ TEST(HeaderWords, Decoding) {
         DecodeEncodedWords(text, c.codePage);
         EXPECT_EQ(text, c.expected) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CodePageRuns, EachCharacterInTheCodePageOfItsScript) {
+    if (GetSystemCodePage() != 1252) GTEST_SKIP() << "the runs below are those of a 1252 system";
+    const auto runs = [](const std::string& utf8, int preferred) {
+        bool lost = true;
+        std::string shown;
+        for (const CMailTextRun& run : SplitIntoCodePageRuns(CodePageToUtf16(utf8, CP_UTF8), preferred, &lost))
+            shown += "[" + std::to_string(run.codePage) + ":" + CodePageToUtf8(run.bytes, static_cast<UINT>(run.codePage)) + "]";
+        return shown + (lost ? " lost" : "");
+    };
+    EXPECT_EQ(runs("caf\xC3\xA9", 0), "[0:caf\xC3\xA9]");
+    // Blanks and other ASCII stay in the run they stand in.
+    EXPECT_EQ(runs("a \xD0\x96 \xCE\xA9 b", 0), "[0:a ][1251:\xD0\x96 ][1253:\xCE\xA9 b]");
+    // A character the run in hand lacks starts a run of the code page of its own script.
+    EXPECT_EQ(runs("\xD0\x96\xE6\x97\xA5", 0), "[1251:\xD0\x96][932:\xE6\x97\xA5]");
+    // The charset's own script comes first: these Han characters are in 936 and 932 alike.
+    EXPECT_EQ(runs("\xE4\xB8\xAD", 936), "[936:\xE4\xB8\xAD]");
+    EXPECT_EQ(runs("\xE4\xB8\xAD", 932), "[932:\xE4\xB8\xAD]");
+    EXPECT_EQ(runs("x\xF0\x9F\x98\x80y", 0), "[0:x?y] lost");
+    EXPECT_EQ(FontCharsetOfCodePage(1251), 204);
+    EXPECT_EQ(CodePageOfFontCharset(204), 1251);
+    EXPECT_EQ(CodePageOfFontCharset(0), 0) << "the system's own";
+    EXPECT_EQ(FontCharsetOfCodePage(0), 1);
 }
 
 }  // namespace
