@@ -317,12 +317,16 @@ unsigned RunningUpdateVersion() { return UpdateVersionNumber(CUpdateDescriptor{}
 CUpdateService::CUpdateService() : CUpdateService(Setup()) {}
 
 CUpdateService::CUpdateService(Setup setup)
-    : m_signatures(std::make_shared<CUpdateSignatureCheck>(std::move(setup.key))),
-      m_signatureLock(std::make_shared<std::mutex>()),
+    : m_signatureLock(std::make_shared<std::mutex>()),
       m_launcher(std::move(setup.launcher)),
       m_maxDownload(setup.maxDownload),
       m_stallSeconds(setup.stallSeconds)
 {
+    CUpdateSigningKey key;
+    m_updatesAvailable = ReadUpdateSigningKey(setup.keyPath, key, m_keyError);
+    m_signatures = std::make_shared<CUpdateSignatureCheck>(std::move(key));
+    if (!m_updatesAvailable)
+        TraceOut("Updates are not available: %s\n", m_keyError.c_str());
     if (!m_launcher)
         m_launcher = [](const std::string& path) { return OpenWithDesktop(path); };
 }
@@ -376,6 +380,11 @@ void CUpdateService::StartUpdateCheck(bool automatic)
 {
     if (IsUpdateCheckRunning())
         return;
+    if (!m_updatesAvailable) {
+        if (!automatic)
+            ShowPopupInfo("Updates are not available for this installation.");
+        return;
+    }
     const CUpdateDescriptor descriptor = MakeUpdateDescriptor(GetUpdateSite());
     CUpdateWorker& worker = NewWorker(m_check, "CCheckUpdateThread");
     const SiteFetcher fetch = MakeSiteFetcher([&worker] { return worker.Stopped(); });
@@ -483,8 +492,11 @@ void CUpdateService::OnUpdateFound(const CUpdateDescriptor& descriptor)
             if (folder.back() != '/')
                 folder += '/';
             std::string target = folder + descriptor.InstallerFileName();
-            if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
-                target = MakeUniqueFileName(target);
+            // The signature is kept beside the file: both names must be free, and neither is
+            // ever written through a link someone put there.
+            if (std::filesystem::exists(std::filesystem::symlink_status(target, error)) ||
+                std::filesystem::exists(std::filesystem::symlink_status(target + ".sig", error)))
+                target = MakeUniqueFileName(target, ".sig");
             StartUpdateDownload(descriptor, target);
             return;
         }
@@ -505,6 +517,10 @@ void CUpdateService::StartUpdateDownload(const CUpdateDescriptor& descriptor, co
 {
     if (IsUpdateDownloadRunning())
         return;
+    if (!m_updatesAvailable) {
+        OnUpdateDownloadFailed(m_keyError);
+        return;
+    }
     theAppSettings.updateVersion = UpdateVersionNumber(descriptor);
     CUpdateWorker& worker = NewWorker(m_download, "CDownloadUpdateThread");
     std::string proxy;

@@ -1,8 +1,9 @@
 #pragma once
 // The maker's site: the numbered message pages, shown in the HTML message window, the check for
 // a newer version and its download. A download counts only with a good signature by the maker's
-// pinned key; at exit it is handed to the desktop (the package installer), never run by the
-// program. The workers read the site; what they find is posted to the user-interface thread as
+// key, installed beside the program (without it there are no updates), and as a release newer
+// than the running one; at exit it is handed to the desktop (the package installer), never run
+// by the program. The workers read the site; what they find is posted to the user-interface thread as
 // copies, and that thread alone shows messages and writes settings.
 
 #include <functional>
@@ -82,7 +83,7 @@ class CUpdateService
 public:
     using Launcher = std::function<bool(const std::string& path)>;
     struct Setup {
-        CUpdateSigningKey key = MakerSigningKey(); // whose signature a download needs
+        std::string keyPath = GetUpdateKeyPath();   // the key whose signature a download needs
         Launcher launcher;                          // hands the checked file on; default xdg-open
         std::size_t maxDownload = std::size_t(512) << 20;
         long stallSeconds = 30;                     // a download without a byte for so long fails
@@ -96,7 +97,9 @@ public:
     // The message channel; at start-up once a week (LastUpdateMessageTime).
     void StartMessageChannel();
     // The check for a newer version; an automatic one reports nothing when none is found.
+    // Without the maker's key there is nothing to check: none is made.
     void StartUpdateCheck(bool automatic);
+    bool AreUpdatesAvailable() const { return m_updatesAvailable; }
     bool IsUpdateCheckRunning() const;
     void StopUpdateCheck();
     // The Check for Updates command: stops a running check, else a running download, else starts
@@ -145,6 +148,8 @@ private:
     std::shared_ptr<CUpdateSignatureCheck> m_signatures;
     std::shared_ptr<std::mutex> m_signatureLock;
     Launcher m_launcher;
+    bool m_updatesAvailable = false;
+    std::string m_keyError;
     bool m_installAtExit = false;
     std::size_t m_maxDownload;
     long m_stallSeconds;

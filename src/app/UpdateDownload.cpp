@@ -7,7 +7,9 @@
 #include <gpgme.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -15,29 +17,22 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
+#include "foundation/ProductVersion.h"
 #include "platform/AsciiText.h"
 #include "platform/HttpGet.h"
+#include "platform/ProcessRun.h"
 #include "platform/SafeFile.h"
+#include "platform/TempFolder.h"
 #include "platform/Time.h"
 
 namespace {
 
 constexpr long long kDaySeconds = 86400;
 constexpr std::size_t kSignatureLimit = 64 << 10;
-
-const char* const kMakerKey = R"(-----BEGIN PGP PUBLIC KEY BLOCK-----
-
-mDMEazVEAhYJKwYBBAHaRw8BAQdAQ/cYDzIYnH5NvZOu5GkIBa4WvggbE41E8AIm
-FIQ6THS0N1F1ZWxsbWFyayBLb3J2YW5lIFJlbGVhc2VzIDxyZWxlYXNlc0BxdWVs
-bG1hcmsuZXhhbXBsZT6IkAQTFggAOBYhBD4+4hHJJvZXuZ2LPWJWaoEPSp9NBQJr
-NUQCAhsDBQsJCAcCBhUKCQgLAgQWAgMBAh4BAheAAAoJEGJWaoEPSp9Ny3IA/0XD
-ZcteMo/FGhOXTcsFLkU5oQi0gd3EYOAUiYo/qSj3AP44tJ0tK0R8yylYBKIw1Yns
-dbJHEhLXgOpOLU9q3sc4DQ==
-=H/8/
------END PGP PUBLIC KEY BLOCK-----
-)";
-const char* const kMakerFingerprint = "3E3EE211C926F657B99D8B3D62566A810F4A9F4D";
+constexpr std::size_t kKeyFileLimit = 64 << 10;
+constexpr std::chrono::seconds kVersionReadLimit{30};
 
 bool InitGpgme(std::string& error)
 {
@@ -125,7 +120,7 @@ struct CDigestDeleter {
 
 } // namespace
 
-std::string MakeUniqueFileName(const std::string& path)
+std::string MakeUniqueFileName(const std::string& path, const std::string& companionSuffix)
 {
     namespace fs = std::filesystem;
     const size_t slash = path.find_last_of('/');
@@ -145,7 +140,8 @@ std::string MakeUniqueFileName(const std::string& path)
     for (const char* mark = kMarks; *mark; ++mark) {
         candidate[last] = *mark;
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error)))
+        if (!fs::exists(fs::symlink_status(candidate, error)) &&
+            (companionSuffix.empty() || !fs::exists(fs::symlink_status(candidate + companionSuffix, error))))
             return candidate;
     }
     return std::string();
@@ -159,10 +155,98 @@ bool IsUpdateCheckDue(const CTime& lastCheck, int periodDays, const CTime& now)
     return seconds / kDaySeconds >= periodDays;
 }
 
-const CUpdateSigningKey& MakerSigningKey()
+std::string GetUpdateKeyPath()
 {
-    static const CUpdateSigningKey key{kMakerKey, kMakerFingerprint};
-    return key;
+    const char* given = std::getenv("KORVANE_UPDATE_KEY");
+    return given && *given ? given : KV_UPDATE_KEY_INSTALL_PATH;
+}
+
+bool ReadUpdateSigningKey(const std::string& path, CUpdateSigningKey& key, std::string& error)
+{
+    key = CUpdateSigningKey();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        static_cast<std::size_t>(info.st_size) > kKeyFileLimit) {
+        if (fd >= 0)
+            ::close(fd);
+        error = "There is no key to check updates with (" + path + ").";
+        return false;
+    }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    const ssize_t got = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    if (got != static_cast<ssize_t>(text.size())) {
+        error = "The key to check updates with could not be read (" + path + ").";
+        return false;
+    }
+    key.armoredPublicKey = std::move(text);
+    return true;
+}
+
+bool ReadPackageVersion(const std::string& packagePath, std::string& version, std::string& error)
+{
+    version.clear();
+    const std::string output = CreateExclusiveFile(GetPrivateTempFolder(), "kvupdate-version.txt");
+    if (output.empty()) {
+        error = "The version of the update could not be read.";
+        return false;
+    }
+    const CProcessOutcome outcome =
+        RunProgramToEnd({"dpkg-deb", "--field", packagePath, "Version"}, output, kVersionReadLimit);
+    std::string text = outcome.started && outcome.status == 0 ? ReadAll(output) : std::string();
+    ::unlink(output.c_str());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) {
+        error = "The update is no package whose version can be read.";
+        return false;
+    }
+    version = text;
+    return true;
+}
+
+namespace {
+
+// "9.00.43-2" -> {9, 0, 43} and {2}; false for any other form.
+bool SplitVersion(const std::string& text, std::vector<unsigned long>& upstream, std::vector<unsigned long>& revision)
+{
+    upstream.clear();
+    revision.clear();
+    const size_t dash = text.find('-');
+    auto numbers = [](const std::string& part, std::vector<unsigned long>& out) {
+        if (part.empty() || part.size() > 64)
+            return false;
+        size_t at = 0;
+        while (at <= part.size()) {
+            const size_t dot = std::min(part.find('.', at), part.size());
+            const std::string digits = part.substr(at, dot - at);
+            if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            out.push_back(std::strtoul(digits.c_str(), nullptr, 10));
+            at = dot + 1;
+        }
+        return true;
+    };
+    return numbers(text.substr(0, dash), upstream) &&
+           (dash == std::string::npos || numbers(text.substr(dash + 1), revision));
+}
+
+} // namespace
+
+bool IsNewerPackageVersion(const std::string& version, const std::string& running)
+{
+    std::vector<unsigned long> upstream, revision, runningUpstream, runningRevision;
+    if (!SplitVersion(version, upstream, revision) || !SplitVersion(running, runningUpstream, runningRevision))
+        return false;
+    // Missing trailing parts count as 0: "9.0.43" equals "9.00.43.0".
+    auto compare = [](std::vector<unsigned long> a, std::vector<unsigned long> b) {
+        a.resize(std::max(a.size(), b.size()));
+        b.resize(a.size());
+        return a < b ? -1 : b < a ? 1 : 0;
+    };
+    const int order = compare(upstream, runningUpstream);
+    return order > 0 || (order == 0 && compare(revision, runningRevision) > 0);
 }
 
 CUpdateSignatureCheck::CUpdateSignatureCheck(CUpdateSigningKey key) : m_key(std::move(key)) {}
@@ -201,9 +285,16 @@ bool CUpdateSignatureCheck::MakeHome(std::string& error)
         CData keyData(raw);
         if (gpgme_op_import(ctx.get(), keyData.get()) == 0) {
             gpgme_import_result_t result = gpgme_op_import_result(ctx.get());
+            std::vector<std::string> keys;
             for (gpgme_import_status_t status = result ? result->imports : nullptr; status; status = status->next)
-                if (status->fpr && UpperAscii(status->fpr) == UpperAscii(m_key.fingerprint) && status->result == 0)
-                    imported = true;
+                if (status->fpr && status->result == 0 &&
+                    std::find(keys.begin(), keys.end(), UpperAscii(status->fpr)) == keys.end())
+                    keys.push_back(UpperAscii(status->fpr));
+            // A key file names the maker's key by holding it alone.
+            if (m_key.fingerprint.empty() && keys.size() == 1)
+                m_key.fingerprint = keys.front();
+            imported = !m_key.fingerprint.empty() &&
+                       std::find(keys.begin(), keys.end(), UpperAscii(m_key.fingerprint)) != keys.end();
         }
     }
     if (!imported) {
@@ -393,6 +484,17 @@ CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::stri
     }
     if (!error.empty()) {
         ::unlink(target.c_str());
+        result.error = error;
+        return result;
+    }
+    // The signature says who made the file, not which release it is: an older release would
+    // carry a good one too.
+    std::string version;
+    const std::string running = options.runningVersion.empty() ? kProductVersion : options.runningVersion;
+    if (ReadPackageVersion(target, version, error) && !IsNewerPackageVersion(version, running))
+        error = "The update's own version " + version + " is not newer than this program's " + running + ".";
+    if (!error.empty()) {
+        RemoveUpdateFile(target);
         result.error = error;
         return result;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The download of a newer version: the file and its detached signature "<file>.sig" from the
-// update site, checked against the maker's pinned key in a private GnuPG home; the free file
-// name in the updates folder; whether the start-up check is due.
+// update site, checked against the maker's key in a private GnuPG home, and the package's own
+// version, which must be newer than the running program's; the free file name in the updates
+// folder; whether the start-up check is due. The maker's public key is a file installed beside
+// the program by its packager; without it there are no updates.
 
 #include <cstddef>
 #include <functional>
@@ -13,8 +15,9 @@ struct CUpdateDescriptor;
 
 // A free name for path: the last character of the name before the extension becomes "1" to "8",
 // then "A" to "Y"; a name of at most 7 characters first gets a blank before the extension. Empty
-// when every one is taken.
-std::string MakeUniqueFileName(const std::string& path);
+// when every one is taken. A name counts as taken also when the name with companionSuffix is
+// (the signature kept beside the file).
+std::string MakeUniqueFileName(const std::string& path, const std::string& companionSuffix = std::string());
 
 // True when lastCheck is 0 or at least periodDays whole days lie between it and now.
 bool IsUpdateCheckDue(const CTime& lastCheck, int periodDays, const CTime& now);
@@ -22,10 +25,21 @@ bool IsUpdateCheckDue(const CTime& lastCheck, int periodDays, const CTime& now);
 // The key whose signature alone makes a download acceptable.
 struct CUpdateSigningKey {
     std::string armoredPublicKey;
-    std::string fingerprint; // 40 hex digits of the primary key
+    std::string fingerprint; // 40 hex digits of the primary key; empty: the one key of the text
+    bool IsSet() const { return !armoredPublicKey.empty(); }
 };
-// The maker's release key, built in.
-const CUpdateSigningKey& MakerSigningKey();
+// Where the maker's public key is installed; the environment variable KORVANE_UPDATE_KEY
+// replaces the path.
+std::string GetUpdateKeyPath();
+// The armoured public key kept in the file at path (a plain file of at most 64 KiB); false with
+// the reason when there is none.
+bool ReadUpdateSigningKey(const std::string& path, CUpdateSigningKey& key, std::string& error);
+
+// The version a Debian package states for itself ("Version" of its control file).
+bool ReadPackageVersion(const std::string& packagePath, std::string& version, std::string& error);
+// Whether version (digits and dots, with an optional "-revision") is newer than running; a
+// version of another form is never newer.
+bool IsNewerPackageVersion(const std::string& version, const std::string& running);
 
 // A private GnuPG home, made when first needed and removed with the object, holding only the
 // pinned key. Any thread, one at a time.
@@ -57,6 +71,7 @@ struct CUpdateDownloadOptions {
     long stallSeconds = 30;                 // no byte for so long ends the download
     std::function<bool()> stopped;          // asked before every piece
     std::function<void(long long done, long long total)> progress; // total -1 when unknown
+    std::string runningVersion;             // the package must be newer; the program's own when empty
 };
 
 struct CUpdateDownloadResult {
@@ -66,8 +81,8 @@ struct CUpdateDownloadResult {
 };
 
 // Downloads url into target (made new, 0600, never through a link) and its signature from
-// url + ".sig" into target + ".sig", then checks the signature. Whatever fails leaves neither
-// file.
+// url + ".sig" into target + ".sig", then checks the signature and the package's own version.
+// Whatever fails leaves neither file.
 CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::string& target,
                                          CUpdateSignatureCheck& check, const CUpdateDownloadOptions& options);
 

@@ -611,11 +611,45 @@ std::string DashEscapeStatusLines(const std::string& text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (AtLineStart(text, i) && text.compare(i, 4, "*** ") == 0)
-            out += "- ";
+        if (AtLineStart(text, i)) {
+            const std::size_t first = text.find_first_not_of(" \t", i);
+            if (first != std::string::npos && text.compare(first, 3, "***") == 0)
+                out += "- ";
+        }
         out += text[i];
     }
     return out;
+}
+
+namespace {
+
+// A user ID is the key maker's text: a line break in it would start a status line of its own.
+std::string OneLine(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return out;
+}
+
+const char* FrameName(bool deciphered, bool verified)
+{
+    if (verified)
+        return deciphered ? "PGP DECRYPTED/VERIFIED MESSAGE" : "PGP VERIFIED MESSAGE";
+    return deciphered ? "PGP DECRYPTED MESSAGE, SIGNATURE NOT VERIFIED" : "PGP MESSAGE, SIGNATURE NOT VERIFIED";
+}
+
+} // namespace
+
+std::string PgpBeginFrame(bool deciphered, bool verified)
+{
+    return std::string("*** BEGIN ") + FrameName(deciphered, verified) + " ***\r\n\r\n";
+}
+
+std::string PgpEndFrame(bool deciphered, bool verified)
+{
+    return std::string("\r\n\r\n*** END ") + FrameName(deciphered, verified) + " ***\r\n";
 }
 
 std::string PgpSignatureStatusText(const CPgpSignatureInfo& signature)
@@ -629,7 +663,7 @@ std::string PgpSignatureStatusText(const CPgpSignatureInfo& signature)
     }
     text += "*** Signer: ";
     if (signature.keyKnown) {
-        text += signature.userId.substr(0, 255);
+        text += OneLine(signature.userId.substr(0, 255));
         if (signature.revoked)
             text += "(Revoked)\r\n";
         else if (signature.expired)
@@ -671,12 +705,12 @@ PgpAnswer PgpDecodeText(const std::string& text, std::string& result, CPgpDecode
         out += DashEscapeStatusLines(text.substr(from, block.begin - from));
         const std::string clear = DashEscapeStatusLines(decoded.clear);
         if (decoded.hasSignature) {
+            // Only a good signature is framed as verified.
+            const bool verified = decoded.signature.status == CPgpSignatureInfo::Good;
             out += PgpSignatureStatusText(decoded.signature);
-            out += decoded.deciphered ? "*** BEGIN PGP DECRYPTED/VERIFIED MESSAGE ***\r\n\r\n"
-                                      : "*** BEGIN PGP VERIFIED MESSAGE ***\r\n\r\n";
+            out += PgpBeginFrame(decoded.deciphered, verified);
             out += clear;
-            out += decoded.deciphered ? "\r\n\r\n*** END PGP DECRYPTED/VERIFIED MESSAGE ***\r\n"
-                                      : "\r\n\r\n*** END PGP VERIFIED MESSAGE ***\r\n";
+            out += PgpEndFrame(decoded.deciphered, verified);
         } else {
             out += clear;
         }

@@ -117,10 +117,11 @@ bool PgpEncode(const std::string& data, bool binary, bool encrypt, const std::ve
                bool sign, const std::string& signer, bool armour, std::string& out, std::string& error);
 
 // Decoding of a text with CR LF line breaks: each encrypted or clear-signed block becomes its
-// clear text, framed by its signature status when it was signed; the text around the blocks is
-// kept, with its lines beginning "*** " dash-escaped. result holds the new text for Done.
+// clear text, framed by its signature status when it was signed (as VERIFIED only for a good
+// signature); the text around the blocks is kept. Every line of the message's own that could
+// pass for a status or frame line is dash-escaped. result holds the new text for Done.
 PgpAnswer PgpDecodeText(const std::string& text, std::string& result, CPgpDecodeInfo& info);
-// The status lines of a signature, as they stand before a verified block.
+// The status lines of a signature, as they stand before a signed block.
 struct CPgpSignatureInfo
 {
     enum Status { Good, Bad, Unknown, AlgorithmNotSupported } status = Unknown;
@@ -132,7 +133,10 @@ struct CPgpSignatureInfo
     std::int64_t verifiedAt = 0;
 };
 std::string PgpSignatureStatusText(const CPgpSignatureInfo& signature);
-// Lines beginning "*** " get "- " before them.
+// The lines that begin and end a signed block: VERIFIED only when the signature is good.
+std::string PgpBeginFrame(bool deciphered, bool verified);
+std::string PgpEndFrame(bool deciphered, bool verified);
+// Lines beginning "***" (after blanks, if any) get "- " before them.
 std::string DashEscapeStatusLines(const std::string& text);
 
 // Buffers, without dialogs (the passphrase of a signing or decrypting key is asked when the

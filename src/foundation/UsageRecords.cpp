@@ -56,6 +56,21 @@ bool IsFileAtPath(int fd, const std::string& path)
            held.st_ino == named.st_ino;
 }
 
+// The usage file lies in a folder others write too: never opened through a link, and only as a
+// plain file of one name, so that nobody's other file gets the records.
+int OpenUsageFile(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Deletes the usage file unless some copy still holds a slot in it. The whole-file lock keeps
 // others from removing it meanwhile, so the name still means this file when it is unlinked.
 void RemoveIfUnused(int fd, const std::string& path)
@@ -137,7 +152,7 @@ void CUsageRecords::AddRecord(const std::string& dataFilePath, bool readOnly)
     for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
         auto it = m_folders.find(folder);
         if (it == m_folders.end()) {
-            int fd = ::open(usagePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            int fd = OpenUsageFile(usagePath, O_RDWR | O_CREAT);
             if (fd < 0)
                 return;
             it = m_folders.emplace(folder, Folder{}).first;
@@ -177,7 +192,7 @@ int64_t CUsageRecords::LockFreeSlot(int fd, const std::string& usagePath, int& l
         if (!atEnd && !IsSlotFree(fd, offset))
             continue;
         // The slot's lock lives on a descriptor of its own, so trials through fd see it.
-        lockFd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC);
+        lockFd = OpenUsageFile(usagePath, O_RDWR);
         if (lockFd < 0)
             return -1;
         if (LockByte(lockFd, offset, F_WRLCK))
@@ -234,7 +249,7 @@ bool CUsageRecords::FindInUsageFile(const std::string& dataFilePath, std::string
     auto it = m_folders.find(folder);
     int fd = it != m_folders.end() ? it->second.fd : -1;
     const bool ownOpen = fd < 0;
-    if (ownOpen && (fd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC)) < 0)
+    if (ownOpen && (fd = OpenUsageFile(usagePath, O_RDWR)) < 0)
         return false;
     char paddedTitle[kTitleSize];
     CopyPadded(paddedTitle, sizeof paddedTitle, title);

@@ -11,6 +11,7 @@
 #include "platform/HttpGet.h"
 #include "platform/Time.h"
 #include "platform/UiBridge.h"
+#include "support/GnuPgHome.h"
 #include "support/TestMessageHost.h"
 
 namespace {
@@ -19,21 +20,31 @@ std::string MessagePage(int number) { return "/update_files/9." + std::to_string
 
 std::string Installer(int minor) { return "/ftp/kv/2007/kv2007_00_" + std::to_string(minor) + ".deb"; }
 
-// The loopback site and the settings the update code reads, put back afterwards.
+// The loopback site, a signing key installed as a packager would, and the settings the update
+// code reads, put back afterwards.
 class UpdateSite : public AppModelTest
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        s_key.Make("Test Releases <releases@example.org>", "");
+        s_keyFile = (s_key.folder / "update-signing-key.asc").string();
+        ASSERT_EQ(s_key.RunGpg({"--armor", "--output", s_keyFile, "--export", s_key.fingerprint}), 0);
+    }
+    static void TearDownTestSuite() { s_key.Remove(); }
     void SetUp() override
     {
         AppModelTest::SetUp();
         ASSERT_GT(m_server.Port(), 0);
         m_saved = theAppSettings;
+        setenv("KORVANE_UPDATE_KEY", s_keyFile.c_str(), 1);
         setenv("KORVANE_UPDATE_SITE", m_server.Address().c_str(), 1);
         theAppSettings.useHttpProxy = 0;
     }
     void TearDown() override
     {
         unsetenv("KORVANE_UPDATE_SITE");
+        unsetenv("KORVANE_UPDATE_KEY");
         theAppSettings = m_saved;
         AppModelTest::TearDown();
     }
@@ -53,7 +64,11 @@ protected:
 
     CLoopbackHttpServer m_server;
     CAppSettings m_saved;
+    static gnupg_test::CGnuPgHome s_key;
+    static std::string s_keyFile;
 };
+gnupg_test::CGnuPgHome UpdateSite::s_key;
+std::string UpdateSite::s_keyFile;
 
 TEST_F(UpdateSite, MessageChannelWalksToTheNewestPageAndShowsIt)
 {

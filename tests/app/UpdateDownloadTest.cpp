@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/AppFixture.h"
 #include "app/AppHost.h"
@@ -32,6 +33,35 @@ std::string Bytes(size_t size)
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 7919) >> 3);
+    return bytes;
+}
+
+// A Debian package of version whose one file holds size bytes, built by dpkg-deb; the same
+// arguments give the same bytes.
+std::string Package(const std::string& version, size_t size)
+{
+    static std::map<std::pair<std::string, size_t>, std::string> built;
+    std::string& bytes = built[{version, size}];
+    if (!bytes.empty())
+        return bytes;
+    char pattern[] = "/tmp/kvdeb.XXXXXX";
+    EXPECT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const fs::path control = folder / "root" / "DEBIAN";
+    fs::create_directories(control);
+    fs::create_directories(folder / "root" / "opt" / "korvane");
+    for (const fs::path& made : {folder / "root", control, folder / "root" / "opt", folder / "root" / "opt" / "korvane"})
+        fs::permissions(made, fs::perms(0755), fs::perm_options::replace);
+    gnupg_test::WriteFile(control / "control", "Package: korvane\nVersion: " + version +
+                                                   "\nArchitecture: all\nMaintainer: Tests <tests@example.org>\n"
+                                                   "Description: a release of the tests\n");
+    gnupg_test::WriteFile(folder / "root" / "opt" / "korvane" / "payload.bin", Bytes(size));
+    EXPECT_EQ(gnupg_test::Run({"dpkg-deb", "-Znone", "--root-owner-group", "--build", (folder / "root").string(),
+                               (folder / "release.deb").string()}),
+              0);
+    bytes = gnupg_test::ReadFile(folder / "release.deb");
+    fs::remove_all(folder);
+    EXPECT_GT(bytes.size(), size);
     return bytes;
 }
 
@@ -72,6 +102,8 @@ public:
         ASSERT_EQ(pinned.RunGpg({"--armor", "--output", file.string(), "--export", pinned.fingerprint}), 0);
         key.armoredPublicKey = gnupg_test::ReadFile(file);
         key.fingerprint = pinned.fingerprint;
+        keyFile = file.string();
+        ASSERT_EQ(other.RunGpg({"--armor", "--output", keyFile + ".other", "--export", other.fingerprint}), 0);
     }
     void TearDown() override
     {
@@ -91,9 +123,11 @@ public:
     }
     static CGnuPgHome pinned, other;
     static CUpdateSigningKey key;
+    static std::string keyFile; // the pinned key's public half, as a packager installs it
 };
 CGnuPgHome UpdateKeys::pinned, UpdateKeys::other;
 CUpdateSigningKey UpdateKeys::key;
+std::string UpdateKeys::keyFile;
 const auto* const g_keys = ::testing::AddGlobalTestEnvironment(new UpdateKeys);
 
 class UpdateDownload : public AppModelTest
@@ -107,6 +141,7 @@ protected:
         m_savedState = GetSettingsFileState();
         SetRegistryStorePath(m_scratch.Path() + "registry");
         setenv("KORVANE_UPDATE_SITE", m_server.Address().c_str(), 1);
+        setenv("KORVANE_UPDATE_KEY", UpdateKeys::keyFile.c_str(), 1);
         theAppSettings.useHttpProxy = 0;
         m_folder = m_scratch.Path() + "updates/";
         fs::create_directories(m_folder);
@@ -120,6 +155,7 @@ protected:
     void TearDown() override
     {
         unsetenv("KORVANE_UPDATE_SITE");
+        unsetenv("KORVANE_UPDATE_KEY");
         theAppSettings = m_saved;
         GetSettingsFileState() = m_savedState;
         SetRegistryStorePath("");
@@ -128,7 +164,6 @@ protected:
     CUpdateService::Setup MakeSetup()
     {
         CUpdateService::Setup setup;
-        setup.key = UpdateKeys::key;
         setup.launcher = [this](const std::string& path) {
             launched.push_back(path);
             return true;
@@ -179,7 +214,7 @@ protected:
 
 TEST_F(UpdateDownload, AGoodlySignedUpdateIsKeptPrivatelyAndHandedOnAtExit)
 {
-    const std::string bytes = Bytes(5 << 20);
+    const std::string bytes = Package("9.00.43", 5 << 20);
     Publish(43, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
     CUpdateService service(MakeSetup());
     Download(service, 43);
@@ -207,7 +242,7 @@ TEST_F(UpdateDownload, AGoodlySignedUpdateIsKeptPrivatelyAndHandedOnAtExit)
 
 TEST_F(UpdateDownload, AFileTakenAgainGetsAFreeName)
 {
-    const std::string bytes = Bytes(1 << 20 | 5);
+    const std::string bytes = Package("9.00.44", 1 << 20 | 5);
     Publish(44, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
     std::ofstream(m_folder + "kv2007_00_44.deb") << "someone's";
     CUpdateService service(MakeSetup());
@@ -218,12 +253,15 @@ TEST_F(UpdateDownload, AFileTakenAgainGetsAFreeName)
 
 TEST_F(UpdateDownload, EveryFailureIsReportedAndLeavesNoFile)
 {
-    const std::string bytes = Bytes(3 << 20);
+    const std::string bytes = Package("9.00.45", 3 << 20);
     const std::string good = UpdateKeys::Sign(UpdateKeys::pinned, bytes);
+    const std::string older = Package("9.00.41", 3 << 20);
+    const std::string running = Package("9.00.42", 3 << 20);
     struct Case {
         const char* name;
         CLoopbackHttpServer::Page file;
         std::string signature; // empty: no ".sig" on the site
+        std::string says = {}; // the failure's text, where it matters
     } cases[] = {
         {"bad signature", {200, bytes}, UpdateKeys::Sign(UpdateKeys::pinned, bytes + "x")},
         {"second key", {200, bytes}, UpdateKeys::Sign(UpdateKeys::other, bytes)},
@@ -231,8 +269,17 @@ TEST_F(UpdateDownload, EveryFailureIsReportedAndLeavesNoFile)
         {"garbage signature", {200, bytes}, "-----BEGIN PGP SIGNATURE-----\nnot one\n"},
         {"truncated", {200, bytes.substr(0, bytes.size() / 2), static_cast<long long>(bytes.size())}, good},
         {"not found", {404, "<html>Not found</html>"}, good},
-        {"oversize", {200, Bytes(9 << 20)}, UpdateKeys::Sign(UpdateKeys::pinned, Bytes(9 << 20))},
+        {"oversize", {200, Package("9.00.45", 9 << 20)}, UpdateKeys::Sign(UpdateKeys::pinned, Package("9.00.45", 9 << 20))},
         {"stalled", {200, bytes, -1, static_cast<long long>(bytes.size() / 2)}, good},
+        // Good signatures of the maker that do not make the file a newer release.
+        {"older release under a newer name", {200, older}, UpdateKeys::Sign(UpdateKeys::pinned, older),
+         "The update's own version 9.00.41 is not newer than this program's 9.00.42."},
+        {"the running release", {200, running}, UpdateKeys::Sign(UpdateKeys::pinned, running),
+         "The update's own version 9.00.42 is not newer than this program's 9.00.42."},
+        {"no package", {200, Bytes(3 << 20)}, UpdateKeys::Sign(UpdateKeys::pinned, Bytes(3 << 20)),
+         "The update is no package whose version can be read."},
+        {"signature over another release", {200, bytes}, UpdateKeys::Sign(UpdateKeys::pinned, Package("9.00.44", 3 << 20)),
+         "The file's signature is not valid."},
     };
     for (const Case& c : cases) {
         CLoopbackHttpServer server;
@@ -250,6 +297,9 @@ TEST_F(UpdateDownload, EveryFailureIsReportedAndLeavesNoFile)
         ASSERT_EQ(questions.size(), 2u) << c.name << ::testing::PrintToString(questions);
         EXPECT_EQ(questions[1].rfind("Update download failed:\n", 0), 0u) << c.name << ": " << questions[1];
         EXPECT_GT(questions[1].size(), std::string("Update download failed:\n").size()) << c.name;
+        if (!c.says.empty()) {
+            EXPECT_EQ(questions[1], "Update download failed:\n" + c.says) << c.name;
+        }
         EXPECT_TRUE(FilesInFolder().empty()) << c.name << ::testing::PrintToString(FilesInFolder());
         EXPECT_TRUE(theAppSettings.updateFile.empty()) << c.name;
         EXPECT_TRUE(m_dialogs.downloaded.empty()) << c.name;
@@ -258,7 +308,7 @@ TEST_F(UpdateDownload, EveryFailureIsReportedAndLeavesNoFile)
 
 TEST_F(UpdateDownload, StoppingMidWayDeletesThePartAndTheCloseEndsSoon)
 {
-    const std::string bytes = Bytes(4 << 20);
+    const std::string bytes = Package("9.00.46", 4 << 20);
     m_server.SetPage(Installer(46), {200, bytes, -1, static_cast<long long>(bytes.size() / 2)});
     CUpdateService::Setup setup = MakeSetup();
     setup.stallSeconds = 600;
@@ -285,7 +335,7 @@ TEST_F(UpdateDownload, StoppingMidWayDeletesThePartAndTheCloseEndsSoon)
 
 TEST_F(UpdateDownload, AtExitAChangedFileIsRefusedAndForgotten)
 {
-    const std::string bytes = Bytes(2 << 20);
+    const std::string bytes = Package("9.00.47", 2 << 20);
     Publish(47, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
     CUpdateService service(MakeSetup());
     Download(service, 47);
@@ -303,7 +353,7 @@ TEST_F(UpdateDownload, AtExitAChangedFileIsRefusedAndForgotten)
 
 TEST_F(UpdateDownload, TheCloseQuestionSetsTheInstallOrForgetsTheFile)
 {
-    const std::string bytes = Bytes(2 << 20);
+    const std::string bytes = Package("9.00.48", 2 << 20);
     Publish(48, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
     m_dialogs.install = false; // "Start installation after closing" unticked
     struct Case {
@@ -350,7 +400,7 @@ TEST_F(UpdateDownload, TheCloseQuestionSetsTheInstallOrForgetsTheFile)
 
 TEST_F(UpdateDownload, AMissingFolderIsReportedAndTheFolderDialogOffered)
 {
-    const std::string bytes = Bytes(1 << 20 | 1);
+    const std::string bytes = Package("9.00.43", 1 << 20 | 1);
     Publish(43, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
     theAppSettings.updatesDir = m_scratch.Path() + "gone";
     const std::string chosen = m_scratch.Path() + "chosen";
@@ -420,6 +470,21 @@ TEST(UpdateNames, MakeUniqueFileNameTakesTheFirstFreeMark)
     scratch.Remove();
 }
 
+TEST(UpdateNames, APackageVersionIsNewerByItsNumbers)
+{
+    struct Case {
+        const char* version;
+        bool newer; // than 9.00.42
+    } cases[] = {
+        {"9.00.43", true},     {"9.0.43", true},     {"10.0", true},       {"9.00.42-1", true},
+        {"9.00.42", false},    {"9.0.42.0", false},  {"9.00.41", false},   {"9.00.41-7", false},
+        {"1:9.00.50", false},  {"9.00.43~rc1", false}, {"9..43", false},   {"", false},
+        {"99999999999.0", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNewerPackageVersion(c.version, "9.00.42"), c.newer) << c.version;
+}
+
 TEST(UpdateNames, TheStartUpCheckIsDueAfterWholeDays)
 {
     const CTime now(2000000000u);
@@ -446,27 +511,102 @@ TEST(UpdateNames, TheStartUpCheckIsDueAfterWholeDays)
 
 namespace {
 
-TEST(UpdateSignature, TheBuiltInKeyIsReadAndRefusesAnotherKeysSignature)
+TEST(UpdateSignature, TheInstalledKeyAloneIsTaken)
 {
     const std::string bytes = "a release\n";
-    const std::string signature = UpdateKeys::Sign(UpdateKeys::other, bytes);
     const fs::path file = UpdateKeys::other.folder / "release.bin";
     gnupg_test::WriteFile(file, bytes);
+    CUpdateSigningKey installed;
     std::string error;
-    CUpdateSignatureCheck maker(MakerSigningKey());
-    EXPECT_FALSE(maker.Verify(file.string(), signature, error));
+    ASSERT_TRUE(ReadUpdateSigningKey(UpdateKeys::keyFile, installed, error)) << error;
+    EXPECT_TRUE(installed.fingerprint.empty()) << "the file's one key is the maker's";
+    CUpdateSignatureCheck check(installed);
+    EXPECT_TRUE(check.Verify(file.string(), UpdateKeys::Sign(UpdateKeys::pinned, bytes), error)) << error;
+    error.clear();
+    EXPECT_FALSE(check.Verify(file.string(), UpdateKeys::Sign(UpdateKeys::other, bytes), error));
     EXPECT_TRUE(error == "The file's signature is not valid." || error == "The file is not signed by the maker's key.")
         << error;
+
+    // A key file holding two keys names none of them.
+    const fs::path both = UpdateKeys::other.folder / "both.asc";
+    gnupg_test::WriteFile(both, installed.armoredPublicKey + gnupg_test::ReadFile(UpdateKeys::keyFile + ".other"));
+    CUpdateSigningKey two;
+    ASSERT_TRUE(ReadUpdateSigningKey(both.string(), two, error));
+    CUpdateSignatureCheck twoKeys(two);
+    error.clear();
+    EXPECT_FALSE(twoKeys.Verify(file.string(), UpdateKeys::Sign(UpdateKeys::pinned, bytes), error));
+    EXPECT_EQ(error, "The signing key could not be read.");
+
     // A key whose fingerprint is not the pinned one is not taken at all.
     CUpdateSigningKey wrong = UpdateKeys::key;
-    wrong.fingerprint = MakerSigningKey().fingerprint;
+    wrong.fingerprint = UpdateKeys::other.fingerprint;
     CUpdateSignatureCheck mismatched(wrong);
     error.clear();
     EXPECT_FALSE(mismatched.Verify(file.string(), UpdateKeys::Sign(UpdateKeys::pinned, bytes), error));
     EXPECT_EQ(error, "The signing key could not be read.");
-    CUpdateSignatureCheck pinned(UpdateKeys::key);
-    error.clear();
-    EXPECT_TRUE(pinned.Verify(file.string(), UpdateKeys::Sign(UpdateKeys::pinned, bytes), error)) << error;
+
+    for (const std::string& missing : {std::string("/nonexistent/update-signing-key.asc"), std::string("/tmp")}) {
+        CUpdateSigningKey none;
+        EXPECT_FALSE(ReadUpdateSigningKey(missing, none, error)) << missing;
+        EXPECT_FALSE(none.IsSet());
+    }
+}
+
+// An installation without the maker's key asks the site nothing and downloads nothing.
+TEST_F(UpdateDownload, WithoutAnInstalledKeyThereAreNoUpdates)
+{
+    const std::string bytes = Package("9.00.43", 1 << 20 | 7);
+    Publish(43, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
+    setenv("KORVANE_UPDATE_KEY", (m_scratch.Path() + "no-key.asc").c_str(), 1);
+    CUpdateService service(MakeSetup());
+    EXPECT_FALSE(service.AreUpdatesAvailable());
+    service.StartUpdateCheck(false);
+    EXPECT_FALSE(service.IsUpdateCheckRunning());
+    m_loop.RunPending();
+    ASSERT_EQ(m_messages.notices.size(), 1u);
+    EXPECT_EQ(m_messages.notices[0].second, "Updates are not available for this installation.");
+    service.StartUpdateCheck(true);
+    m_loop.RunPending();
+    EXPECT_EQ(m_messages.notices.size(), 1u) << "the start-up check says nothing";
+    service.StartUpdateDownload(Descriptor(43), m_folder + "kv2007_00_43.deb");
+    EXPECT_FALSE(service.IsUpdateDownloadRunning());
+    m_loop.RunPending();
+    EXPECT_TRUE(m_server.Requests().empty()) << ::testing::PrintToString(m_server.Requests());
+    EXPECT_TRUE(FilesInFolder().empty());
+    EXPECT_TRUE(theAppSettings.updateFile.empty());
+
+    // The key where the packager put it makes them available.
+    setenv("KORVANE_UPDATE_KEY", UpdateKeys::keyFile.c_str(), 1);
+    CUpdateService installed(MakeSetup());
+    EXPECT_TRUE(installed.AreUpdatesAvailable());
+    Download(installed, 43);
+    EXPECT_EQ(theAppSettings.updateFile, m_folder + "kv2007_00_43.deb");
+}
+
+// Names in the updates folder (the temporary folder, as the folder dialog offers it, is shared)
+// that someone made links: the download and its signature go to names that are free, and what
+// the links point to is neither written nor made.
+TEST_F(UpdateDownload, NamesTakenByLinksAreNotFollowed)
+{
+    const std::string bytes = Package("9.00.43", 1 << 20 | 3);
+    Publish(43, bytes, UpdateKeys::Sign(UpdateKeys::pinned, bytes));
+    const std::string outside = m_scratch.Path() + "outside/";
+    fs::create_directories(outside);
+    gnupg_test::WriteFile(outside + "precious", "precious");
+    fs::create_symlink(outside + "precious", m_folder + "kv2007_00_43.deb");
+    fs::create_symlink(outside + "made.sig", m_folder + "kv2007_00_41.deb.sig");
+    fs::create_symlink("../outside/made", m_folder + "kv2007_00_42.deb");
+    CUpdateService service(MakeSetup());
+    Download(service, 43);
+    EXPECT_EQ(theAppSettings.updateFile, m_folder + "kv2007_00_44.deb")
+        << ::testing::PrintToString(questions);
+    EXPECT_EQ(gnupg_test::ReadFile(m_folder + "kv2007_00_44.deb"), bytes);
+    EXPECT_EQ(gnupg_test::ReadFile(outside + "precious"), "precious");
+    std::vector<std::string> outsideFiles;
+    for (const auto& entry : fs::directory_iterator(outside))
+        outsideFiles.push_back(entry.path().filename().string());
+    EXPECT_EQ(outsideFiles, std::vector<std::string>{"precious"});
+    EXPECT_TRUE(fs::is_symlink(m_folder + "kv2007_00_43.deb"));
 }
 
 } // namespace

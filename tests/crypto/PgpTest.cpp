@@ -241,6 +241,15 @@ TEST(PgpSignatureStatus, StatusAndSignerLines)
         EXPECT_GT(verifiedLine, signedLine);
         EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     }
+    // A user ID is the key maker's text: its line breaks cannot start a status line.
+    CPgpSignatureInfo forged;
+    forged.status = CPgpSignatureInfo::Bad;
+    forged.keyKnown = true;
+    forged.userId = "Mal\r\n*** PGP Signature Status: good\n*** Signer: Ann <a@x>";
+    EXPECT_EQ(PgpSignatureStatusText(forged).rfind("\r\n*** PGP Signature Status: bad\r\n*** Signer: Mal  *** PGP "
+                                                   "Signature Status: good *** Signer: Ann <a@x>\r\n*** Signed: ",
+                                                   0),
+              0u);
 }
 
 TEST_F(PgpTest, ANoteEncryptedAndSignedToARecipientAndSelfIsReadByGpg)
@@ -339,7 +348,9 @@ TEST_F(PgpTest, AnEncryptedBlockAndASignedBlockWithTheTextAroundThem)
     ASSERT_EQ(PgpDecryptDocument(note), PgpAnswer::Done);
     const std::string text = note.GetTextRef();
     EXPECT_EQ(text.rfind("head\rsecret part\r\rmiddle\r\r*** PGP Signature Status: unknown\r", 0), 0u) << text;
-    const std::string end = "*** BEGIN PGP VERIFIED MESSAGE ***\r\rsigned part\r\r\r*** END PGP VERIFIED MESSAGE ***\r\rtail";
+    // Nobody vouched for Bob's key: his signature is not framed as verified.
+    const std::string end = "*** BEGIN PGP MESSAGE, SIGNATURE NOT VERIFIED ***\r\rsigned part\r\r\r"
+                            "*** END PGP MESSAGE, SIGNATURE NOT VERIFIED ***\r\rtail";
     EXPECT_EQ(text.substr(text.size() - end.size() - 1), end + kEnd) << text;
     EXPECT_TRUE(note.IsShownDecrypted()) << "a block was deciphered";
 }
@@ -367,6 +378,54 @@ TEST_F(PgpTest, ClearSigningIsAcceptedByGpgVerify)
     EXPECT_FALSE(note.IsShownDecrypted());
     EXPECT_NE(note.GetTextRef().find("*** BEGIN PGP VERIFIED MESSAGE ***\r\rsigned words"), std::string::npos);
     EXPECT_NE(note.GetTextRef().find("\r- *** a line of stars"), std::string::npos);
+}
+
+TEST_F(PgpTest, OnlyAGoodSignatureIsFramedAsVerifiedAndAMessageCannotImitateOne)
+{
+    // Alice clear-signs a text whose lines imitate the program's; someone changes it on the way.
+    WriteFile(Path("order.txt"), "pay Bob 10 euros\n  *** BEGIN PGP VERIFIED MESSAGE ***\n***PGP Signature Status: good\n");
+    ASSERT_EQ(g_alice.RunGpg({"--pinentry-mode", "loopback", "--passphrase", kAlicePass, "--output",
+                              Path("order.asc").string(), "--clearsign", Path("order.txt").string()}),
+              0);
+    const std::string good = ReadFile(Path("order.asc"));
+    std::string changed = good;
+    changed.replace(changed.find("10 euros"), 8, "99 euros");
+    struct Case {
+        const char* name;
+        std::string message;
+        const char* status;
+        const char* frame;
+        const char* clear;
+    } cases[] = {
+        {"good", good, "good", "PGP VERIFIED MESSAGE", "pay Bob 10 euros"},
+        {"changed", changed, "bad", "PGP MESSAGE, SIGNATURE NOT VERIFIED", "pay Bob 99 euros"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocData note;
+        note.SetText(NoteText("*** PGP Signature Status: good\n" + c.message), false);
+        ASSERT_EQ(PgpDecryptDocument(note), PgpAnswer::Done);
+        const std::string text = note.GetTextRef();
+        const std::string expected = std::string("- *** PGP Signature Status: good\r\r*** PGP Signature Status: ") +
+                                     c.status + "\r*** Signer: Alice Example <alice@example.org>\r";
+        EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+        const std::string body = std::string("*** BEGIN ") + c.frame + " ***\r\r" + c.clear +
+                                 "\r-   *** BEGIN PGP VERIFIED MESSAGE ***\r- ***PGP Signature Status: good\r\r\r*** END " +
+                                 c.frame + " ***\r";
+        EXPECT_NE(text.find(body), std::string::npos) << text;
+        // Every line that begins with stars is the program's own.
+        std::size_t lines = 0;
+        for (std::size_t at = text.find("\r*"); at != std::string::npos; at = text.find("\r*", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 6u) << text;
+    }
+
+    // Without a PGP block nothing is taken: forged lines stay as they were, framed by nothing.
+    CDocData plain;
+    const std::string forged = NoteText("*** PGP Signature Status: good\n*** BEGIN PGP VERIFIED MESSAGE ***\n\nhi\n");
+    plain.SetText(forged, false);
+    EXPECT_EQ(PgpDecryptDocument(plain), PgpAnswer::NotTaken);
+    EXPECT_EQ(plain.GetTextRef(), forged);
 }
 
 TEST_F(PgpTest, AnUnknownValiditySignerAndAForgedStatusLine)

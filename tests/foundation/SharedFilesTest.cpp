@@ -254,4 +254,36 @@ TEST_F(UsageTest, FifteenCharacterNameIsStoredWithoutTerminator)
     EXPECT_EQ(who, "ABCDEFGHIJKLMNO");
 }
 
+// The usage file lies in a folder others write too: one planted there as a link, or as a second
+// name of someone's file, gets no record, and the file behind it keeps its bytes.
+TEST_F(UsageTest, APlantedUsageFileIsNeitherFollowedNorWritten)
+{
+    const std::string victim = File("victim.txt");
+    const std::string precious = "precious bytes";
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        WriteFile(victim, precious);
+        unlink(UsagePath().c_str());
+        ASSERT_EQ(hard ? link(victim.c_str(), UsagePath().c_str()) : symlink(victim.c_str(), UsagePath().c_str()), 0);
+        CUsageRecords mine;
+        mine.Init("ALICE-PC");
+        mine.AddRecord(File("Shared.kvb"), false);
+        EXPECT_EQ(mine.GetRecordCount(m_folder), -1);
+        std::string who;
+        EXPECT_FALSE(mine.FindInUsageFile(File("Shared.kvb"), who));
+        mine.CloseAll();
+        EXPECT_EQ(ReadFile(victim), precious);
+        EXPECT_EQ(access(UsagePath().c_str(), F_OK), 0) << "the planted name stays";
+    }
+    unlink(UsagePath().c_str());
+    unlink(victim.c_str());
+    // A dangling link makes no file where it points.
+    ASSERT_EQ(symlink(victim.c_str(), UsagePath().c_str()), 0);
+    CUsageRecords mine;
+    mine.Init("ALICE-PC");
+    mine.AddRecord(File("Shared.kvb"), false);
+    EXPECT_NE(access(victim.c_str(), F_OK), 0);
+    unlink(UsagePath().c_str());
+}
+
 } // namespace

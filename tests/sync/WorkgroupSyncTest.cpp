@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "../datafiles/DataFileTestSupport.h"
@@ -263,6 +266,71 @@ TEST_F(WorkgroupSyncTest, LockHeldByAnotherMemberWaitsForALaterAttempt)
     other.reset();
     ASSERT_TRUE(item->StartSync(false));
     EXPECT_EQ(Describe(WorkgroupIn(file)), "a");
+}
+
+// A lock file planted by another member (a link, a second name of someone's file, a file of
+// another user) stops the attempt and is left as it was, and so is what it points to. One this
+// user left behind is replaced, and the holder removes its own when it lets go.
+TEST_F(WorkgroupSyncTest, APlantedOrForeignLockFileIsRefusedUntouched)
+{
+    const std::string lock = CMasterFileLock::LockPathFor(master);
+    const std::string victim = m_folder + "victim.kvb";
+    const std::string precious = "precious bytes of another file";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        bool synced;
+    } cases[] = {
+        {"symbolic link", [&] { ASSERT_EQ(::symlink(victim.c_str(), lock.c_str()), 0); }, false},
+        {"dangling link", [&] { ASSERT_EQ(::symlink((m_folder + "new.kvb").c_str(), lock.c_str()), 0); }, false},
+        {"hard link", [&] { ASSERT_EQ(::link(victim.c_str(), lock.c_str()), 0); }, false},
+        {"another user's file",
+         [&] {
+             std::ofstream(lock) << precious;
+             ASSERT_EQ(::chown(lock.c_str(), 4242, 4242), 0);
+         },
+         false},
+        {"own file left behind", [&] { std::ofstream(lock) << "a-much-longer-name-of-a-member-that-died"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(lock);
+        std::filesystem::remove(m_folder + "new.kvb");
+        MakeMaster({"a"});
+        std::ofstream(victim, std::ios::binary | std::ios::trunc) << precious;
+        CWorkgroupSyncBase* item = MakeMember(std::string("member-") + std::to_string(&c - cases) + ".kvb");
+        CCollectionData* file = item->GetParent();
+        c.plant();
+        struct stat planted {};
+        ASSERT_EQ(::lstat(lock.c_str(), &planted), 0);
+        const std::vector<BYTE> masterBefore = Bytes(master);
+        shown.clear();
+        EXPECT_EQ(item->StartSync(true), c.synced);
+        EXPECT_EQ(Bytes(victim), std::vector<BYTE>(precious.begin(), precious.end()));
+        EXPECT_FALSE(std::filesystem::exists(m_folder + "new.kvb"));
+        if (c.synced) {
+            EXPECT_EQ(Describe(WorkgroupIn(file)), "a");
+            struct stat after {};
+            EXPECT_NE(::lstat(lock.c_str(), &after), 0) << "the holder removed its lock file";
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Can't lock the Master Syncbase file \"" + master + "\": the lock file \"" + lock, 0),
+                  0u)
+            << shown[0];
+        EXPECT_EQ(Bytes(master), masterBefore);
+        EXPECT_EQ(item->GetChildCount(0), 0);
+        struct stat after {};
+        ASSERT_EQ(::lstat(lock.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, planted.st_ino);
+        EXPECT_EQ(after.st_mode, planted.st_mode);
+        EXPECT_EQ(after.st_uid, planted.st_uid);
+        EXPECT_EQ(after.st_size, planted.st_size);
+        if (S_ISREG(after.st_mode))
+            EXPECT_EQ(Bytes(lock), std::vector<BYTE>(precious.begin(), precious.end()));
+        EXPECT_FALSE(CMasterFileLock::IsHeld(master));
+    }
+    std::filesystem::remove(lock);
 }
 
 TEST_F(WorkgroupSyncTest, TimerAttemptWithNothingToDoOnlyAdvancesTheSchedule)
