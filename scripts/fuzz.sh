@@ -7,7 +7,8 @@
 #                                and at most KV_FUZZ_SMOKE_SECONDS (60) each, from the seeds alone
 # The targets run side by side, as many at once as there are cores (KV_JOBS).
 # Both first run the kept inputs of earlier faults, tests/fuzz/regressions/TARGET/*. A crash or a
-# failed check ends the script with a failure; libFuzzer keeps the input in build-fuzz/artifacts.
+# failed check ends the script with a failure; libFuzzer keeps the input in build-fuzz/artifacts,
+# and the script names it with the command that replays it.
 # Example: bash scripts/fuzz.sh 3600 datafile
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -74,6 +75,8 @@ table=(
     "jpegpng 16384 20000"
     "bmpfile 8192 50000"
     "newsoverview 4096 3000"
+    "tnef 4096 50000"
+    "wordrtf 4096 3000 -dict=$root/tests/document/fuzz/Rtf.dict"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }
@@ -147,6 +150,22 @@ for name in "${chosen[@]}"; do
         names+=("$name")
     done
 done
+# Names the input a failed run kept and the command that runs it again alone.
+report_kept() {
+    local name=$1 kept options=()
+    kept=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$fuzzdir/logs/$name.log" | tail -1)
+    if [ -z "$kept" ]; then
+        echo "$name: no input was kept (see $fuzzdir/logs/$name.log)"
+        return
+    fi
+    for row in "${table[@]}"; do
+        read -r -a fields <<<"$row"
+        [ "${fields[0]}" = "$name" ] && options=(-max_len="${fields[1]}" "${fields[@]:3}")
+    done
+    echo "$name: the input is kept in $kept"
+    echo "replay: cd $fuzzdir && ASAN_OPTIONS='$ASAN_OPTIONS' UBSAN_OPTIONS='$UBSAN_OPTIONS' ./${name}_fuzz ${options[*]} $kept"
+}
+
 failed=()
 for i in "${!pids[@]}"; do
     name=${names[$i]}
@@ -154,6 +173,7 @@ for i in "${!pids[@]}"; do
         echo "$name: $(grep -ho 'Done [0-9]* runs in [0-9]* second(s)' "$fuzzdir/logs/$name.log" | tail -1)"
     else
         tail -60 "$fuzzdir/logs/$name.log" >&2
+        report_kept "$name" >&2
         failed+=("$name")
     fi
 done

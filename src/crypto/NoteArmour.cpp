@@ -15,6 +15,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/ProductVersion.h"
+#include "foundation/RtfString.h"
 
 const char kArmourBegin[] = "-----BEGIN KORVANE ENCRYPTED MESSAGE-----";
 const char kArmourEnd[] = "\r-----END KORVANE ENCRYPTED MESSAGE-----";
@@ -62,15 +63,47 @@ void PadPlaintext(const std::string& data, std::vector<std::uint8_t>& plain)
     std::memcpy(plain.data() + sizeof CipherCheckBlock, data.data(), data.size());
 }
 
-// The deciphered bytes of an armoured body, checked against the check block.
+bool IsPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+// A sealed text: one end byte, at its end, and every command whole (its kind known, closed before
+// the end, no other command inside it).
+bool IsWholeSealedText(std::string_view text)
+{
+    if (text.empty() || text.back() != kEndMarker)
+        return false;
+    text.remove_suffix(1);
+    if (text.find(kEndMarker) != std::string_view::npos)
+        return false;
+    for (std::size_t at = text.find(kCmdStart); at != std::string_view::npos; at = text.find(kCmdStart, at)) {
+        const std::int32_t length = CommandLength(text.substr(at));
+        if (length < 2 || text[at + std::size_t(length) - 1] != kCmdEnd ||
+            text.substr(at + 1, std::size_t(length) - 1).find(kCmdStart) != std::string_view::npos)
+            return false;
+        at += std::size_t(length);
+    }
+    return true;
+}
+
+// The deciphered bytes of an armoured body, checked as a whole: the check block, then a sealed
+// text, then the blanks that pad it to the smallest power of two. In this cipher's codebook
+// mode a damaged block spoils only itself, so every block is looked at, not just the first.
 bool DecipherBody(const std::string& body, const std::string& password, CWipedBytes& plain)
 {
     std::vector<std::uint8_t>& bytes = plain.Get();
-    if (!DecodeCipherText(body, bytes) || bytes.size() % 8 != 0 || bytes.size() < 8)
+    if (!DecodeCipherText(body, bytes) || bytes.size() < 8 || !IsPowerOfTwo(bytes.size()))
         return false;
     if (!DesDecryptBuffer(bytes.data(), bytes.data(), bytes.size(), password.c_str()))
         return false;
-    return std::memcmp(bytes.data(), CipherCheckBlock, sizeof CipherCheckBlock) == 0;
+    if (std::memcmp(bytes.data(), CipherCheckBlock, sizeof CipherCheckBlock) != 0)
+        return false;
+    std::size_t used = bytes.size();
+    while (used > sizeof CipherCheckBlock && bytes[used - 1] == ' ')
+        --used;
+    if (bytes.size() > 8 && used <= bytes.size() / 2)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()) + sizeof CipherCheckBlock,
+                                used - sizeof CipherCheckBlock);
+    return IsWholeSealedText(text);
 }
 
 // The text of deciphered bytes: after the check block, up to the last byte that is neither CR nor
@@ -192,6 +225,10 @@ bool DecodeCipherText(const std::string& text, std::vector<std::uint8_t>& bytes)
     for (std::size_t i = 0; i < letters.size(); i += 2) {
         const int high = static_cast<unsigned char>(letters[i]) - 65;
         const int low = static_cast<unsigned char>(letters[i + 1]) - 65;
+        if (high < 0 || high > 7 || low < 0 || low > 31) {
+            bytes.clear();
+            return false;
+        }
         bytes.push_back(static_cast<std::uint8_t>((high * 32 + low) & 0xFF));
     }
     return true;

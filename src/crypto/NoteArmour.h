@@ -16,14 +16,15 @@ extern const char kArmourVersion[]; // the version line with its leading CR and 
 
 // Two letters per byte, a CR after the pair of every byte whose index is a positive multiple of 30.
 bool EncodeCipherText(const std::uint8_t* bytes, std::size_t length, std::string& out);
-// CRs, blanks and TABs are skipped; false on an odd number of letters.
+// CRs, blanks and TABs are skipped; false on an odd number of letters or one outside the code.
 bool DecodeCipherText(const std::string& text, std::vector<std::uint8_t>& bytes);
 
 // The whole armoured block of text (which ends with the end byte 0x17) under password, taken
 // as it is; false when the cipher refuses the password.
 bool BuildArmour(const std::string& text, const std::string& password, std::string& armour);
 // The text inside a block from its begin marker to its end marker (body read as the reader of
-// DecryptArmourBlock does); false for a wrong password or a damaged body.
+// DecryptArmourBlock does); false for a wrong password or a damaged body: one whose bytes are no
+// check block, one text ending in its end byte with whole commands, and the padding blanks.
 bool OpenArmour(const std::string& block, const std::string& password, std::string& text);
 
 // The first block at or after from in a text without commands: start at its begin marker, end

@@ -48,12 +48,19 @@ void CDatabaseData::GuessColumnKinds()
         bool allDates = true, allNumbers = true, allEmpty = true;
         int voted = 0;
         std::string text;
+        // A kind is taken only when every cell converts to it unasked: a conversion that asks
+        // would leave the refused records in the filter.
+        const CCellProperty::CValueType dates = MakeValueTypeForKind(FK_DATE);
+        const CCellProperty::CValueType numbers = MakeValueTypeForKind(FK_NUMERIC);
         for (int k = m_nRecordCount - 1; k >= 0 && (allDates || allNumbers); --k) {
-            ReadShownText(*column, GetRecordCellIndex(k), text);
+            const int cell = GetRecordCellIndex(k);
+            ReadShownText(*column, cell, text);
             CCalDate date;
             // A blank text reads as the empty date, which is no date.
-            allDates = allDates && ParseDateText(text, date) && !date.IsEmpty();
-            allNumbers = allNumbers && (text.empty() || IsNumberText(text.c_str(), 5, 2));
+            allDates = allDates && ParseDateText(text, date) && !date.IsEmpty() &&
+                       column->GetCellConst(cell).IsValueTypeValid(dates);
+            allNumbers = allNumbers && (text.empty() || (IsNumberText(text.c_str(), 5, 2) &&
+                                                         column->GetCellConst(cell).IsValueTypeValid(numbers)));
             allEmpty = allEmpty && text.empty();
             ++voted;
         }

@@ -184,7 +184,8 @@ void CDocData::SetText(const std::string& source, bool convertLineEnds)
         } else if (c == kCmdEnd) {
             text += open == std::string::npos ? ' ' : c;
             open = std::string::npos;
-        } else if (c == kEndMarker && i + 1 < source.size()) {
+        } else if ((c == kEndMarker && i + 1 < source.size()) || c == '\0') {
+            // Received mail, imports and the handheld's records may hold NUL bytes: no note does.
             text += ' ';
         } else {
             text += c;

@@ -22,7 +22,13 @@
 #include <memory>
 #include <mutex>
 
+// A fuzz target defines the entry point libFuzzer calls. There libFuzzer handles the fatal signals
+// itself and keeps the input that raised one: a handler installed before it would take them over.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) __attribute__((weak));
+
 namespace {
+
+bool InFuzzTarget() { return LLVMFuzzerTestOneInput != nullptr; }
 
 // ---- Memory probes usable inside signal handlers ----
 
@@ -424,7 +430,11 @@ SymbolTable& Symbols()
 
 struct CrashFilterInstaller
 {
-    CrashFilterInstaller() { InstallCrashFilter(); }
+    CrashFilterInstaller()
+    {
+        if (!InFuzzTarget())
+            InstallCrashFilter();
+    }
     ~CrashFilterInstaller() { RemoveCrashFilter(); }
 } g_crashFilterInstaller;
 

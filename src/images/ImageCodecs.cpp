@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,10 @@ namespace {
 
 constexpr unsigned kStopIcon = 16;
 constexpr std::size_t kJpegBufferSize = 65536;
+// A Huffman-coded JPEG spends at least a bit on every 8 x 8 block of its first scan: 512 pixels a
+// byte of one component. A file that declares more pixels than twice that holds no picture of
+// that size, and decoding it would be work and memory out of proportion to its bytes.
+constexpr std::uint64_t kJpegPixelsPerByte = 1024;
 
 // ---- JPEG ----
 
@@ -249,7 +254,8 @@ bool RunJpegDecode(CJpegDecodeJob& job)
         jpeg_destroy_decompress(&info);
         return true;
     }
-    if (!IsAcceptableDibSize(info.image_width, info.image_height)) {
+    if (!IsAcceptableDibSize(info.image_width, info.image_height) ||
+        std::uint64_t(info.image_width) * info.image_height > kJpegPixelsPerByte * job.size) {
         jpeg_destroy_decompress(&info);
         return false;
     }

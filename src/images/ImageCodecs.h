@@ -14,8 +14,8 @@
 class CDIBitmap;
 
 // JPEG: the whole picture as a 24-bit bitmap. Grey pictures give three equal channels, CMYK and
-// YCCK pictures are turned into RGB; other component counts fail. The bitmap is left empty on
-// failure.
+// YCCK pictures are turned into RGB; other component counts fail, and so do pictures declaring
+// more than 1,024 pixels for each byte of the file. The bitmap is left empty on failure.
 bool DecompressJpeg(const BYTE* bytes, std::size_t size, CDIBitmap& bitmap);
 // The same at the smallest of libjpeg's scales 1/1, 1/2, 1/4 and 1/8 whose picture still fills
 // a box of boxWidth x boxHeight once fitted into it (for thumbnails).

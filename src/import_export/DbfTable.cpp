@@ -85,7 +85,7 @@ CDbfCell IntegerCell(std::string_view field)
     return cell;
 }
 
-CDbfCell NumberCell(std::string_view field)
+CDbfCell NumberCell(std::string_view field, unsigned oemCodePage)
 {
     CDbfCell cell;
     const std::string_view text = Trimmed(field);
@@ -100,9 +100,9 @@ CDbfCell NumberCell(std::string_view field)
         cell.kind = CDbfCell::Number;
         cell.number = number;
     } else {
-        // Not a number ("***" of an overflow): kept as the text it is.
+        // Not a number ("***" of an overflow): kept as a text field's text.
         cell.kind = CDbfCell::Text;
-        cell.text = std::string(text);
+        cell.text = DbfTextToModel(text, oemCodePage);
     }
     return cell;
 }
@@ -291,7 +291,7 @@ bool ParseDbfTable(std::string_view bytes, const std::string_view* memo, unsigne
             switch (field.type) {
             case 'D': cells.push_back(DateCell(data)); break;
             case 'I': cells.push_back(IntegerCell(data)); break;
-            case 'N': cells.push_back(NumberCell(data)); break;
+            case 'N': cells.push_back(NumberCell(data, oemCodePage)); break;
             case 'M': {
                 CDbfCell cell;
                 const std::string_view number = Trimmed(data);

@@ -416,6 +416,9 @@ void CInternetMessagePart::GetAsText(std::string& text) {
     AppendAsText(text);
 }
 
+// The text is what reads back to the same part: a part's body ends where the line end before the
+// next delimiter begins, the message's body at the end of the text. So a part's text ends with that
+// line end, and the message's body is written as it is.
 void CInternetMessagePart::AppendAsText(std::string& text) {
     for (const auto* entry : m_headers.InWireOrder()) {
         if (EqualNoCase(entry->name, "Bcc")) continue;
@@ -427,14 +430,15 @@ void CInternetMessagePart::AppendAsText(std::string& text) {
         if (boundary.empty()) return;
         text += "This is a multi-part message in MIME format.\r\n";
         for (const auto& part : m_parts) {
-            text.append("\r\n--").append(boundary).append("\r\n");
+            text.append("--").append(boundary).append("\r\n");
             part->AppendAsText(text);
         }
-        text.append("\r\n--").append(boundary).append("--\r\n");
+        text.append("--").append(boundary).append("--\r\n");
         return;
     }
     // A multipart part left unsplit (nested too deep) keeps its text as its body.
-    if (m_hasBody) text.append(m_body).append("\r\n");
+    text.append(m_body);
+    if (m_parent) text.append("\r\n");
 }
 
 bool CInternetMessagePart::WriteTo(IMailLineWriter* connection, IMailProgress* progress) {
@@ -449,14 +453,17 @@ bool CInternetMessagePart::WriteTo(IMailLineWriter* connection, IMailProgress* p
         if (boundary.empty()) return false;
         if (!connection->WriteString("This is a multi-part message in MIME format.")) return false;
         for (const auto& part : m_parts) {
-            if (!WriteLine(*connection, "\r\n--" + boundary) || !part->WriteTo(connection, progress)) return false;
+            if (!WriteLine(*connection, "--" + boundary) || !part->WriteTo(connection, progress)) return false;
         }
-        return WriteLine(*connection, "\r\n--" + boundary + "--");
+        return WriteLine(*connection, "--" + boundary + "--");
     }
     if (m_mainType == MIME_MAIN_MULTIPART && !m_hasBody) return false;
-    if (!m_hasBody) return true;
+    // The bytes of the text form (AppendAsText): the CR LF of the last call is the line end before
+    // the next delimiter, or, in the message, the body's own last one.
+    if (!m_parent && m_body.empty()) return true;
+    std::string_view body = m_body;
+    if (!m_parent && body.size() >= 2 && body.substr(body.size() - 2) == "\r\n") body.remove_suffix(2);
     // Pieces end after a line end, so that the CR LF of each call is the body's own.
-    const std::string_view body = m_body;
     size_t at = 0;
     while (body.size() - at > kWritePiece) {
         const size_t lineEnd = body.find("\r\n", at + kWritePiece - 1);
@@ -469,7 +476,7 @@ bool CInternetMessagePart::WriteTo(IMailLineWriter* connection, IMailProgress* p
         at = end;
     }
     if (!WriteLine(*connection, body.substr(at))) return false;
-    if (progress) progress->AddBytes(body.size() - at);
+    if (progress) progress->AddBytes(m_body.size() - at);
     return true;
 }
 

@@ -27,6 +27,13 @@ bool ReadTwoNumbers(std::string_view reply, long long& first, long long& second)
     return TakeBoundedNumber(reply, 0, INT_MAX, first) && TakeBoundedNumber(reply, 0, INT_MAX, second);
 }
 
+// A unique id or a size: visible characters of US-ASCII only (RFC 1939's 0x21 to 0x7E).
+bool IsListedValue(std::string_view value)
+{
+    return !value.empty() && value.size() <= kMaxUniqueIdBytes &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
 } // namespace
 
 bool IsPositivePop3Reply(std::string_view reply) { return reply.size() >= 3 && EqualsNoCase(reply.substr(0, 3), "+OK"); }
@@ -39,9 +46,23 @@ bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value)
         return false;
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     const std::string_view found = line.substr(0, line.find_first_of(" \t\r\n"));
-    if (found.empty() || found.size() > kMaxUniqueIdBytes) return false;
+    if (!IsListedValue(found)) return false;
     number = int(read);
     value = std::string(found);
+    return true;
+}
+
+bool ReadPop3UidReply(std::string_view reply, int asked, std::string& uid)
+{
+    if (!IsPositivePop3Reply(reply)) return false;
+    reply.remove_prefix(3);
+    long long number = 0;
+    if (!TakeBoundedNumber(reply, 1, INT_MAX, number) || number != asked) return false;
+    if (reply.empty() || (reply.front() != ' ' && reply.front() != '\t')) return false;
+    while (!reply.empty() && (reply.front() == ' ' || reply.front() == '\t')) reply.remove_prefix(1);
+    const std::string_view found = reply.substr(0, reply.find_first_of(" \t\r\n"));
+    if (!IsListedValue(found)) return false;
+    uid = std::string(found);
     return true;
 }
 
@@ -193,14 +214,8 @@ bool CPOP3Connection::GetUID(int n, std::string& key)
         return true;
     }
     if (!Command("UIDL " + std::to_string(n))) return CPOP3ConnectionBase::GetUID(n, key);
-    std::string_view rest(m_reply);
-    rest.remove_prefix(3);
-    long long number = 0;
-    if (!TakeBoundedNumber(rest, 1, INT_MAX, number)) return false;
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    const size_t end = rest.find_first_of(" \t");
-    const std::string_view uid = rest.substr(0, end);
-    if (uid.empty() || uid.size() > kMaxUniqueIdBytes) return false;
+    std::string uid;
+    if (!ReadPop3UidReply(m_reply, n, uid)) return false;
     key = MakeKey(uid);
     return true;
 }

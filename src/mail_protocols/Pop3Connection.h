@@ -11,8 +11,11 @@
 // A POP3 reply is positive when it begins with "+OK" in any case.
 bool IsPositivePop3Reply(std::string_view reply);
 // One line of a UIDL or LIST listing, "n value" (dot-stuffed or not): false for a line that
-// holds no message number in bounds or no value of at most 256 bytes.
+// holds no message number in bounds or no value of at most 256 printable characters.
 bool ReadPop3ListingLine(std::string_view line, int& number, std::string& value);
+// The reply to "UIDL asked", "+OK asked id": false unless it names the message asked for and an
+// id of at most 256 printable characters.
+bool ReadPop3UidReply(std::string_view reply, int asked, std::string& uid);
 
 class CPOP3Connection : public CPOP3ConnectionBase
 {

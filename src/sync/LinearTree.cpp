@@ -4,6 +4,7 @@
 #include "elements/ElemData.h"
 #include "elements/SyncItem.h"
 #include "foundation/Messages.h"
+#include "foundation/RtfString.h"
 #include "platform/Time.h"
 #include "sync/PPFileData.h"
 #include "topics/CollData.h"
@@ -134,7 +135,10 @@ bool CPPLinearTree::BuildNode(CCollectionData* parent, int& index)
     CElementData* item = nullptr;
     if (!record->GetText().empty()) {
         auto* note = new CDocData;
-        note->InsertTextAt(0, record->GetText());
+        // A record's text is plain: its control bytes of the note's own format are blanks.
+        std::string text = record->GetText();
+        BlankControlCharacters(text);
+        note->SetText(text, false);
         if (block && parentSynced) GiveSyncRecord(note, *record, false);
         item = note;
     } else {

@@ -10,6 +10,11 @@ namespace {
 
 // Days between 1 January 1970 and 30 December 1899.
 constexpr double kUnixEpochDays = 25569.0;
+// Dates further than this many days from 1899 (beyond the year 10000) are split into no parts:
+// their seconds overflow the integers.
+constexpr double kFarthestDays = 3.0e6;
+
+bool Splittable(double days) { return std::isfinite(days) && std::fabs(days) <= kFarthestDays; }
 
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 {
@@ -74,7 +79,7 @@ CParts Split(double dt)
 
 time_t COleDateTime::ToTime() const
 {
-    if (!IsValid())
+    if (!IsValid() || !Splittable(m_dt))
         return 0;
     const CParts p = Split(m_dt);
     struct tm local {};
@@ -90,7 +95,7 @@ time_t COleDateTime::ToTime() const
 
 std::string COleDateTime::Format(const char* pattern) const
 {
-    if (!pattern || !IsValid() || !std::isfinite(m_dt) || std::fabs(m_dt) > 3.0e6)
+    if (!pattern || !IsValid() || !Splittable(m_dt))
         return {};
     const CParts p = Split(m_dt);
     std::string out;

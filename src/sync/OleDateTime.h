@@ -22,7 +22,7 @@ public:
     Status GetStatus() const { return m_status; }
     bool IsValid() const { return m_status == valid; }
     double GetDays() const { return m_dt; }
-    // The local time as calendar seconds; 0 for a date that is not valid.
+    // The local time as calendar seconds; 0 for a date that is not valid or beyond the year 10000.
     time_t ToTime() const;
     // strftime's %m %d %Y %H %M %S and %%; other characters stand for themselves.
     std::string Format(const char* pattern) const;

@@ -146,6 +146,64 @@ TEST(ArmourReading, ToleratesRewrappingButNotDamage)
     EXPECT_EQ(Unarmoured(noVersion, "PW"), "<refused>") << "its first body line is taken for the version";
 }
 
+// The enciphered bytes of a block's body.
+std::vector<std::uint8_t> BodyBytes(const std::string& block)
+{
+    std::string body;
+    for (const std::string& line : BodyLines(block))
+        body += line;
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(DecodeCipherText(body, bytes));
+    return bytes;
+}
+
+std::string BlockOf(const std::vector<std::uint8_t>& bytes)
+{
+    std::string body;
+    EncodeCipherText(bytes.data(), bytes.size(), body);
+    return std::string(kArmourBegin) + kArmourVersion + body + kArmourEnd;
+}
+
+// The cipher works block by block: blocks of other armours under the same password, spliced in,
+// decipher to their own bytes. Each splice below passes the check block; the rest of the body
+// tells the damage.
+TEST(ArmourReading, EveryBlockOfTheBodyIsChecked)
+{
+    auto sealed = [](const std::string& text) {
+        std::string block;
+        EXPECT_TRUE(BuildArmour(text, "PW", block));
+        return BodyBytes(block);
+    };
+    const std::vector<std::uint8_t> whole = sealed("ABCDEFGHIJKLMNOPQRSTUVW" + std::string(1, kEnd));
+    ASSERT_EQ(whole.size(), 32u);
+    EXPECT_EQ(Unarmoured(BlockOf(whole), "PW"), "ABCDEFGHIJKLMNOPQRSTUVW");
+    auto withSecondBlockOf = [&](const std::vector<std::uint8_t>& other, size_t block) {
+        std::vector<std::uint8_t> bytes = whole;
+        std::copy_n(other.begin() + std::ptrdiff_t(8 * block), 8, bytes.begin() + 8);
+        return BlockOf(bytes);
+    };
+    // An end byte inside the text.
+    EXPECT_EQ(Unarmoured(withSecondBlockOf(sealed("12345678abcdefg" + std::string(1, kEnd)), 2), "PW"), "<refused>");
+    // A command that never closes.
+    EXPECT_EQ(Unarmoured(withSecondBlockOf(sealed("\x01" "F12345x" "12345678" + std::string(1, kEnd)), 1), "PW"),
+              "<refused>");
+    // Blanks past the smallest power of two: two blocks of padding appended.
+    std::vector<std::uint8_t> padded = sealed("1234567" + std::string(1, kEnd));
+    ASSERT_EQ(padded.size(), 16u);
+    const std::vector<std::uint8_t> blanks = sealed("12345678" + std::string(1, kEnd));
+    ASSERT_EQ(blanks.size(), 32u);
+    padded.insert(padded.end(), blanks.begin() + 24, blanks.end());
+    padded.insert(padded.end(), blanks.begin() + 24, blanks.end());
+    EXPECT_EQ(Unarmoured(BlockOf(padded), "PW"), "<refused>");
+    // Not a power of two: one block of padding appended.
+    padded.resize(24);
+    EXPECT_EQ(Unarmoured(BlockOf(padded), "PW"), "<refused>");
+    // A letter outside the code, in the third block.
+    std::string block = BlockOf(whole);
+    block[block.find("\r\r") + 2 + 40] = 'Z';
+    EXPECT_EQ(Unarmoured(block, "PW"), "<refused>");
+}
+
 TEST(ArmourFinding, TheBeginMarkerMustEndItsLine)
 {
     std::string block;

@@ -303,12 +303,21 @@ TEST_F(DatabaseTableTest, TextColumnsBecomeDatesOrNumbersOnlyWhenEveryCellAgrees
         {{"1/2/2020", "3/4/2021"}, FK_DATE},
         {{"1/2/2020", "x"}, FK_TEXT},
         {{}, FK_TEXT},
+        // A sign or a point alone reads as a short number but is no number of a cell.
+        {{"-"}, FK_TEXT},
+        {{"."}, FK_TEXT},
+        {{"+", "2"}, FK_TEXT},
     };
+    Answer(Msg::IdCancel);
     for (const Case& c : cases) {
         CDatabaseData* database = AddDatabase({"A"});
         Fill(database, c.cells);
         database->GuessColumnKinds();
-        EXPECT_EQ(database->GetColumn(0)->GetKind(), c.kind) << (c.cells.empty() ? "none" : c.cells.front());
+        const std::string what = c.cells.empty() ? "none" : c.cells.front();
+        EXPECT_EQ(database->GetColumn(0)->GetKind(), c.kind) << what;
+        // The guess asks nothing and puts no record into the filter.
+        EXPECT_TRUE(asked.empty()) << what << ": " << (asked.empty() ? "" : asked.front());
+        EXPECT_FALSE(database->IsFilterMarked()) << what;
     }
 }
 

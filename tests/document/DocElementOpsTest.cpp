@@ -63,6 +63,9 @@ TEST_F(NoteOps, SetTextRepairsStrayCommandBytesAndAddsTheEndMarker)
         doc.SetText(D(c.in), c.convert);
         EXPECT_EQ(doc.Text(), c.out) << c.in;
     }
+    // A NUL of received mail or an imported file is no byte of a note.
+    doc.SetText(std::string("A\0B\0", 4), false);
+    EXPECT_EQ(doc.Text(), "A B $");
     doc.SetText("ab", false);
     doc.AppendText("c\r\nd\ne");
     EXPECT_EQ(doc.Text(), "abc\rd\re$");

@@ -1,6 +1,7 @@
 // Random bytes as a dBASE table and its memo file: the first two bytes say where the memo file
 // starts (0: no memo file). A refused table names its reason and keeps no records; a read one
-// has a cell for every field of every record it kept, and no more records than its header gives.
+// has a cell for every field of every record it kept, and no more records than its header gives,
+// and no text with a NUL.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,8 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     fuzz::Check(table.records.size() <= table.recordCount);
     fuzz::Check(!table.fields.empty());
-    for (const auto& record : table.records)
+    for (const auto& record : table.records) {
         fuzz::Check(record.size() == table.fields.size());
+        // Every text is a cell's text: no NUL, whatever field it came from.
+        for (const CDbfCell& cell : record)
+            fuzz::Check(cell.text.find('\0') == std::string::npos);
+    }
     for (size_t k = 1; k < table.blockStarts.size(); ++k)
         fuzz::Check(table.blockStarts[k - 1] <= table.blockStarts[k]);
     return 0;

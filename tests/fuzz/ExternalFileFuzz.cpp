@@ -2,8 +2,8 @@
 // RTF note (.rtf), a comma-delimited database (.csv), a dBASE table (.dbf, its memo file after the
 // first two bytes' split when they give one) or a file of the user's delimiter (.txt, the
 // delimiter the next byte). Text or delimited bytes with a NUL are never shown, a made item is bound
-// and read, a refused one has a reason, and reading never changes the file. A table read is written
-// back and reads again as the same captions and texts.
+// and read, a refused one has a reason, and reading never changes the file nor puts records into
+// the filter. A table read is written back and reads again as the same captions and texts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "commands/ExternalFileItems.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "elements/ElemTypes.h"
 #include "import_export/DbfExport.h"
 #include "import_export/ImportExportHost.h"
@@ -209,6 +210,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t state = item->GetStateWord();
     fuzz::Check((state & State::ExternalInForce) != 0 && (state & State::ExternalOpen) != 0);
     fuzz::Check((state & (State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack)) == 0);
+    if (kind == kDbf || kind == kUserDelimited || kind == kCsv) {
+        // A read leaves no record in the filter (the filter mode stays off).
+        CDatabaseData* database = item->AsDatabase();
+        fuzz::Check(!database || !database->IsFilterMarked());
+        for (int r = 0; database && r < database->GetRecordCount(); ++r)
+            fuzz::Check(!database->GetRecord(r) || !database->GetRecord(r)->IsFilterMarked());
+    }
     if (kind == kDbf || kind == kUserDelimited) {
         const std::vector<std::vector<std::string>> shown = Shown(item.get(), kind == kUserDelimited);
         item->SetChanged(true, false);

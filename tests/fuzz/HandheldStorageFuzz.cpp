@@ -1,6 +1,7 @@
 // Random bytes as a handheld storage file. A file that reads writes back to bytes that read again
-// to the same records and write again to the same bytes; a damaged one ends in the archive's
-// exception and never reads past its end.
+// to the same records and write again to the same bytes, and each record's time converts (a time
+// beyond any calendar as none); a damaged one ends in the archive's exception and never reads past
+// its end.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CPPItem* a = storage.GetItem(i);
         const CPPItem* b = again.GetItem(i);
         fuzz::Check(a->GetCaption() == b->GetCaption() && a->GetText() == b->GetText());
+        fuzz::Check(a->GetModificationTime() == b->GetModificationTime());
         fuzz::Check(a->GetLevel() == b->GetLevel() && (a->GetSyncBlock() != nullptr) == (b->GetSyncBlock() != nullptr));
         fuzz::Check((a->GetHistory() ? a->GetHistory()->size() : 0) == (b->GetHistory() ? b->GetHistory()->size() : 0));
     }

@@ -1,5 +1,6 @@
 // Random bytes as a JPEG and as a PNG file: a decoded picture has the size its header states,
-// within the pixel limit; a refused one leaves the bitmap empty; what decodes encodes again.
+// within the pixel limit and at most 1,024 pixels a byte of a JPEG; a refused one leaves the bitmap
+// empty; what decodes encodes again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetThreadContext(&context);
     CDIBitmap jpeg;
     CheckDecoded(DecompressJpeg(data, size, jpeg), jpeg, GetJpegPixelSize(data, size));
+    // A decoded JPEG's pixels are bounded by its bytes (the work and memory with them).
+    fuzz::Check(jpeg.IsEmpty() || uint64_t(jpeg.GetDimensions().cx) * uint64_t(jpeg.GetDimensions().cy) <= 1024 * size);
     Reencode(jpeg);
     CDIBitmap thumbnail;
     if (DecompressJpegForBox(data, size, 64, 64, thumbnail)) {

@@ -1,6 +1,7 @@
 // Random bytes as the mail texts the codecs and header readers take: bodies in base64,
 // quoted-printable, BinHex and uuencoding, header words, dates, address lists and overview lines;
-// and as a server's response read into a whole message, in blocks of random sizes.
+// and as a server's response read into a whole message, in blocks of random sizes; and as a
+// message whose text form is a fixed point of read and write.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -118,10 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string receivedText;
     received.GetAsText(receivedText);
 
-    // As a message: what is parsed writes out, and its size estimate stays near the text.
+    // As a message: what is parsed writes out, and its size estimate stays near the text; what
+    // is written reads and writes back to the same bytes.
     CInternetMessagePart message(text, nullptr);
     std::string wire;
     message.GetAsText(wire);
     fuzz::Check(message.EstimateSize() <= wire.size() + size + 64);
+    CInternetMessagePart again(wire, nullptr);
+    std::string second;
+    again.GetAsText(second);
+    fuzz::Check(second == wire);
     return 0;
 }

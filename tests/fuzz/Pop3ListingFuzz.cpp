@@ -1,5 +1,6 @@
-// Random bytes as the lines of a POP3 server's UIDL or LIST listing: each line read gives a
-// message number in bounds and one value without blanks or line ends, at most 256 bytes.
+// Random bytes as the lines of a POP3 server's UIDL or LIST listing, and each line as the reply to
+// "UIDL 1": a line read gives a message number in bounds (the one asked for) and one value of
+// printable characters, at most 256.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,16 @@
 
 #include "FuzzCheck.h"
 #include "mail_protocols/Pop3Connection.h"
+
+namespace {
+
+bool Printable(const std::string& value)
+{
+    return !value.empty() && value.size() <= 256 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,8 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string value;
         if (ReadPop3ListingLine(text.substr(start, end - start), number, value)) {
             fuzz::Check(number >= 1);
-            fuzz::Check(!value.empty() && value.size() <= 256);
-            fuzz::Check(value.find_first_of(" \t\r\n") == std::string::npos);
+            fuzz::Check(Printable(value));
+        }
+        const std::string_view line = text.substr(start, end - start);
+        std::string uid;
+        if (ReadPop3UidReply(line, 1, uid)) {
+            fuzz::Check(Printable(uid));
+            std::string_view rest = line.substr(3);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && rest.front() == '0') rest.remove_prefix(1);
+            fuzz::Check(rest.size() > 1 && rest[0] == '1' && (rest[1] == ' ' || rest[1] == '\t'));
         }
         start = end + 1;
     }

@@ -152,6 +152,58 @@ TEST(JpegCodec, DamagedAndTruncatedFilesFailAndLeaveTheBitmapEmpty)
     EXPECT_EQ(GetJpegPixelSize(text.data(), text.size()).cx, 0);
 }
 
+// A header that declares far more pixels than the file's bytes can code: 11,016 x 10,178 CMYK
+// pixels in 277 bytes, its scan one-bit codes padded by the decoder. Refused at once, like any
+// picture of more than 1,024 pixels a byte; one just within that decodes.
+std::vector<BYTE> DeclaredJpeg(int width, int height, size_t total)
+{
+    auto segment = [](int marker, const std::vector<BYTE>& body) {
+        std::vector<BYTE> out = {0xFF, BYTE(marker), BYTE((body.size() + 2) >> 8), BYTE(body.size() + 2)};
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    std::vector<BYTE> file = {0xFF, 0xD8};
+    auto add = [&](const std::vector<BYTE>& bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); };
+    add(segment(0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 0}));
+    std::vector<BYTE> table(65, 1);
+    table[0] = 0;
+    add(segment(0xDB, table));
+    std::vector<BYTE> frame = {8, BYTE(height >> 8), BYTE(height), BYTE(width >> 8), BYTE(width), 4};
+    std::vector<BYTE> scan = {4};
+    for (BYTE c = 1; c <= 4; ++c) {
+        frame.insert(frame.end(), {c, 0x11, 0});
+        scan.insert(scan.end(), {c, 0});
+    }
+    scan.insert(scan.end(), {0, 63, 0});
+    add(segment(0xC0, frame));
+    std::vector<BYTE> code(18, 0);
+    code[1] = 1; // one symbol of a one-bit code
+    add(segment(0xC4, code));
+    code[0] = 0x10;
+    add(segment(0xC4, code));
+    add(segment(0xDA, scan));
+    file.resize(total - 2, 0);
+    add({0xFF, 0xD9});
+    return file;
+}
+
+TEST(JpegCodec, APictureItsBytesCannotFillIsRefusedAtOnce)
+{
+    const std::vector<BYTE> huge = DeclaredJpeg(11016, 10178, 277);
+    ASSERT_EQ(huge.size(), 277u);
+    EXPECT_EQ(GetJpegPixelSize(huge.data(), huge.size()).cx, 11016);
+    CDIBitmap back;
+    EXPECT_FALSE(DecompressJpeg(huge.data(), huge.size(), back));
+    EXPECT_FALSE(DecompressJpegForBox(huge.data(), huge.size(), 64, 64, back));
+    EXPECT_TRUE(back.IsEmpty());
+    // 283,648 pixels in 277 bytes, the most they may declare.
+    const std::vector<BYTE> within = DeclaredJpeg(1024, 277, 277);
+    ASSERT_TRUE(DecompressJpeg(within.data(), within.size(), back));
+    EXPECT_EQ(back.GetDimensions().cx, 1024);
+    const std::vector<BYTE> beyond = DeclaredJpeg(1025, 277, 277);
+    EXPECT_FALSE(DecompressJpeg(beyond.data(), beyond.size(), back));
+}
+
 TEST(PngCodec, WritesRgbWithTheResolutionAndReadsItBack)
 {
     CDIBitmap bitmap;

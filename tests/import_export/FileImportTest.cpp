@@ -284,6 +284,22 @@ TEST(DbfTableTest, BrokenTablesAreRefusedWithAReason)
     refused(MakeDbf(131, {{"M", 'M', 10}}, {" " + Padded("36028797018963968", 10)}), memo, "memo");
 }
 
+// A number field that holds no number is read as a text field's text: its code page converted, its
+// NUL and other low control bytes blanks.
+TEST(DbfTableTest, ANumberFieldThatIsNoNumberReadsAsText)
+{
+    CDbfTable table;
+    std::string error;
+    ASSERT_TRUE(ParseDbfTable(MakeDbf(3, {{"N", 'N', 8}}, {" ***     ", std::string(" 1\0\1x\x84   ", 9)}, 0x02),
+                              nullptr, 0, table, error))
+        << error;
+    ASSERT_EQ(table.records.size(), 2u);
+    EXPECT_EQ(table.records[0][0].kind, CDbfCell::Text);
+    EXPECT_EQ(table.records[0][0].text, "***");
+    EXPECT_EQ(table.records[1][0].kind, CDbfCell::Text);
+    EXPECT_EQ(table.records[1][0].text, "1  x" + ConvertCodePage("\x84", 850, CP_ACP));
+}
+
 TEST(DbfTableTest, AMemoWithoutItsEndByteRunsToTheEndOfTheFile)
 {
     std::string memo(512, '\0');

@@ -374,7 +374,8 @@ TEST_F(InternetMessageTest, WriteToEndsWithTheMarker) {
     } writer;
     writer.sent = &sent;
     ASSERT_TRUE(message.WriteTo(&writer));
-    EXPECT_EQ(sent, (std::vector<std::string>{"Subject: s", "", "..one\r\n", "."}));
+    // The body's last line end is the one of its last line: nothing is added before the marker.
+    EXPECT_EQ(sent, (std::vector<std::string>{"Subject: s", "", "..one", "."}));
     EXPECT_FALSE(message.WriteTo(nullptr));
 }
 

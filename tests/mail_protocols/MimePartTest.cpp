@@ -247,17 +247,17 @@ TEST(WriteTo, MultipartMessageBytes) {
         "To: b@example.com\r\n"
         "\r\n"
         "This is a multi-part message in MIME format.\r\n"
-        "\r\n--=_sep\r\n"
+        "--=_sep\r\n"
         "Content-Transfer-Encoding: 7bit\r\n"
         "Content-Type: text/plain; charset=us-ascii\r\n"
         "\r\n"
         "Hello\r\n.\r\n..two\r\n"
-        "\r\n--=_sep\r\n"
+        "--=_sep\r\n"
         "Content-Transfer-Encoding: base64\r\n"
         "Content-Type: application/octet-stream\r\n"
         "\r\n"
         "AAEC\r\n"
-        "\r\n--=_sep--\r\n";
+        "--=_sep--\r\n";
     std::string text;
     message.GetAsText(text);
     EXPECT_EQ(text, expectedText);
@@ -271,14 +271,17 @@ TEST(WriteTo, MultipartMessageBytes) {
     EXPECT_EQ(writer.calls[0], "Subject: Golden");
     EXPECT_EQ(writer.calls[5], "");
 
-    // Read back: the same headers, and each body with the line end the text form put after it.
+    // Read back: the same headers and bodies, and the same text again.
     CInternetMessagePart back(text, nullptr);
     ASSERT_EQ(back.Parts().size(), 2u);
     EXPECT_EQ(back.GetHeader("Bcc"), "");
     EXPECT_EQ(back.GetHeader("Subject"), "Golden");
-    EXPECT_EQ(back.Parts()[0]->Body(), "Hello\r\n.\r\n..two\r\n");
+    EXPECT_EQ(back.Parts()[0]->Body(), "Hello\r\n.\r\n..two");
     EXPECT_EQ(back.Parts()[1]->Encoding(), 4);
-    EXPECT_EQ(back.Parts()[1]->Body(), "AAEC\r\n");
+    EXPECT_EQ(back.Parts()[1]->Body(), "AAEC");
+    std::string again;
+    back.GetAsText(again);
+    EXPECT_EQ(again, text);
     EXPECT_EQ(back.Parts()[0]->GetCodePage(), 1252);
     EXPECT_EQ(back.Parts()[1]->GetCodePage(), 0);
 }
@@ -297,6 +300,32 @@ TEST(WriteTo, FailuresAndEmptyMultiparts) {
     RecordingWriter failing;
     failing.failAfter = 1;
     EXPECT_FALSE(plain.WriteTo(&failing));
+}
+
+// What was read is written byte for byte, by both writers, at every round.
+TEST(WriteTo, WritesWhatWasRead) {
+    const std::vector<std::string> messages = {
+        "Subject: s\r\n\r\nbody\r\n",
+        "Subject: s\r\n\r\nline\r\n\r\n\r\n",
+        "Subject: s\r\n\r\n",
+        "Content-Type: multipart/mixed; boundary=b\r\n\r\nThis is a multi-part message in MIME format.\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\none\r\n--b\r\nContent-Type: text/plain\r\n\r\ntwo\r\n\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b--\r\n",
+        "Content-Type: multipart/mixed; boundary=out\r\n\r\nThis is a multi-part message in MIME format.\r\n"
+        "--out\r\nContent-Type: multipart/alternative; boundary=in\r\n\r\nThis is a multi-part message in MIME "
+        "format.\r\n--in\r\nContent-Type: text/plain\r\n\r\n.dot\r\n--in--\r\n--out--\r\n",
+    };
+    for (const std::string& message : messages) {
+        CInternetMessagePart read(message, nullptr);
+        std::string text;
+        read.GetAsText(text);
+        EXPECT_EQ(text, message);
+        RecordingWriter writer;
+        ASSERT_TRUE(read.WriteTo(&writer)) << message;
+        std::string unstuffed = writer.wire;
+        for (size_t at = 0; (at = unstuffed.find("\r\n..", at)) != std::string::npos; at += 3) unstuffed.erase(at + 2, 1);
+        EXPECT_EQ(unstuffed, message);
+    }
 }
 
 TEST(WriteTo, LongBodyInPiecesWithProgress) {

@@ -145,6 +145,9 @@ TEST(Pop3, NumbersAndIdsOutOfBoundsFailTheCommand)
         {"missing size", "STAT", "+OK 3\r\n"},
         {"long unique id", "UIDL 1", "+OK 1 " + std::string(300, 'u') + "\r\n"},
         {"no unique id", "UIDL 1", "+OK 1\r\n"},
+        {"another message's id", "UIDL 1", std::string("+OK 2 \0\0\0+\r\n", 13)},
+        {"id of control bytes", "UIDL 1", std::string("+OK 1 \0\0\0+\r\n", 13)},
+        {"id of bytes beyond ASCII", "UIDL 1", "+OK 1 caf\xc3\xa9\r\n"},
         {"size beyond int", "LIST 1", "+OK 1 4294967296\r\n"},
     };
     for (const Case& c : cases) {

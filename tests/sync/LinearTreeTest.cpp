@@ -2,6 +2,8 @@
 
 #include "SyncFixture.h"
 
+#include <algorithm>
+
 #include "platform/Time.h"
 #include "sync/LinearTree.h"
 #include "sync/PPFileData.h"
@@ -154,6 +156,35 @@ TEST_F(LinearTreeTest, RebuildingRestoresOrderKindsAndIdentities)
     EXPECT_EQ(rebuiltDue.GetTime(), due.GetTime());
     EXPECT_EQ(Child(target, "C")->GetTypeCode(), ET_NOTE);
     EXPECT_EQ(rebuilt->GetModifiedTime().GetTime(), a->GetModifiedTime().GetTime());
+}
+
+// A record's text is plain text: NUL and the note's command bytes come in as blanks, so the
+// note is valid and flattens back to the same records.
+TEST_F(LinearTreeTest, ControlBytesOfARecordTextBecomeBlanks)
+{
+    CPPLinearTree list;
+    Fill(list, {{"Base", 0, ""}});
+    for (const std::string& text : {std::string("A\0B", 3), std::string("\x01" "F12:x\x02 y"), std::string("\x01"),
+                                    std::string("a\x17" "b\x02")}) {
+        CPPItem* r = list.AddNew();
+        r->SetCaption("N");
+        r->SetLevel(1);
+        r->SetText(text);
+    }
+    auto* target = Handheld("T");
+    ASSERT_TRUE(Build(list, target));
+    ASSERT_EQ(target->GetChildCount(), 4);
+    std::vector<std::string> texts;
+    for (int i = 0; i < target->GetChildCount(); ++i) {
+        CDocData* note = target->GetChildAt(i)->AsDocument();
+        ASSERT_NE(note, nullptr);
+        texts.push_back(note->GetTextRef());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{" \x17", " F12:x  y\x17", "A B\x17", "a b \x17"}));
+    CPPLinearTree again;
+    ASSERT_TRUE(again.Flatten(target));
+    EXPECT_EQ(List(again), "Base@0,N@1=A B,N@1= F12:x  y,N@1= ,N@1=a b");
 }
 
 TEST_F(LinearTreeTest, RebuildingListsAsATable)

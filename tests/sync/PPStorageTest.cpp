@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Archive.h"
 #include "support/AllocationCap.h"
 #include "support/HandheldStorageBytes.h"
@@ -197,6 +199,23 @@ TEST_F(PPStorageTest, ASyncBlockWithoutTheRootFlagCarriesNoHistory)
     std::copy(std::begin(words), std::end(words), expected.syncWords);
     EXPECT_EQ(Write(storage), HandheldStorageFile(4, {expected}));
     EXPECT_EQ(item->GetModificationTime(), 0);
+}
+
+// A time the file gives as no number or as one past any calendar reads as no time, and is written
+// back as it came.
+TEST_F(PPStorageTest, ATimeBeyondTheCalendarIsNoTime)
+{
+    for (const double days : {std::nan(""), 1e279, -1e279, 3.1e6, HUGE_VAL}) {
+        CHandheldRecordBytes record;
+        record.caption = "N";
+        record.days = days;
+        const Bytes file = HandheldStorageFile(4, {record});
+        CPPSBDataStorage storage;
+        Read(storage, file);
+        ASSERT_EQ(storage.GetCount(), 1);
+        EXPECT_EQ(storage.GetItem(0)->GetModificationTime(), 0) << days;
+        EXPECT_EQ(Write(storage), file) << days;
+    }
 }
 
 TEST_F(PPStorageTest, ANewerVersionIsRefusedAndReadsNothing)
