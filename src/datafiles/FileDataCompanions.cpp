@@ -17,6 +17,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -167,4 +168,15 @@ std::string CFileData::GetCompanionPathOf(const std::string& own, Companion kind
         given.insert(name);
     }
     return rule;
+}
+
+void CFileData::RemoveStaleTempSave() const
+{
+    const std::string own = ResolveFileLinks(GetFullPath());
+    const std::string temp = GetCompanionPathOf(own, Companion::TempSave);
+    // Only a file the program wrote as this file's temporary save, which no running save holds.
+    if (!IsRegularFileNotLink(temp) || IsForeignFile(temp, own, Companion::TempSave) || IsCompanionInUse(temp))
+        return;
+    if (!CFile::TryRemove(temp))
+        TraceOut("could not remove the stale %s\n", temp.c_str());
 }

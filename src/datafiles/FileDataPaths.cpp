@@ -1,8 +1,11 @@
 #include "datafiles/FileDataPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,7 +58,48 @@ bool IsUsable(const std::string& path)
     return FileExists(path) && GetFileSizeByName(path) > UsableCompanionBytes;
 }
 
+// The byte the holders lock, apart from the share-mode bytes of the file layer.
+constexpr off_t kInUseByte = static_cast<off_t>(LLONG_MAX - 128);
+
+struct flock InUseLock(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kInUseByte;
+    lock.l_len = 1;
+    return lock;
+}
+
 } // namespace
+
+CCompanionInUse::CCompanionInUse(const std::string& path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct flock lock = InUseLock(F_RDLCK);
+    if (m_fd >= 0 && fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+CCompanionInUse::~CCompanionInUse()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool IsCompanionInUse(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock lock = InUseLock(F_WRLCK);
+    // Where the file system keeps no such locks, nothing can tell: the file counts as in use.
+    const bool held = fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 bool IsFullDataPath(const std::string& path)
 {

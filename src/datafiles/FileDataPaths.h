@@ -35,3 +35,20 @@ bool SameDataPath(const std::string& a, const std::string& b);
 // Whether two paths name one file as the file system sees it: the same text once "." and ".."
 // are resolved, or one existing file (another letter case on a folder that ignores it, a link).
 bool IsSameFileOnDisk(const std::string& a, const std::string& b);
+
+// A companion file that a running program works in (a save writes it, a journal grows): the
+// program holds a lock on it that the kernel drops with the program, killed or not. A file
+// nobody holds is what a program that died left behind.
+class CCompanionInUse
+{
+public:
+    explicit CCompanionInUse(const std::string& path);
+    ~CCompanionInUse();
+    CCompanionInUse(const CCompanionInUse&) = delete;
+    CCompanionInUse& operator=(const CCompanionInUse&) = delete;
+
+private:
+    int m_fd = -1;
+};
+// Whether a running program (this one too) holds the file as a CCompanionInUse.
+bool IsCompanionInUse(const std::string& path);

@@ -21,6 +21,7 @@
 #include "datafiles/SavingThreads.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
+#include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -779,6 +780,13 @@ bool CImmediateBackupQueue::Restore()
     }
     const bool wasArchiving = m_pOwner->HasFileFlag(FDF_ARCHIVING);
     m_pOwner->SetFileFlag(FDF_ARCHIVING, true);
+    // The records hold the sync records as the edits left them: putting items back in place is
+    // no move or change of a Syncbase's members.
+    struct CSyncTrackingHold {
+        const bool tracking = g_SyncTracking;
+        CSyncTrackingHold() { g_SyncTracking = false; }
+        ~CSyncTrackingHold() { g_SyncTracking = tracking; }
+    } holdSyncTracking;
     CElementData* detached = nullptr;
     bool changed = false;
     uint64_t goodEnd = m_journal.GetPosition();
