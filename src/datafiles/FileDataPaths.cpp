@@ -8,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
@@ -71,22 +74,46 @@ struct flock InUseLock(short type)
     return lock;
 }
 
+// The files this program holds, by device and file number, with the count of their holders.
+std::mutex g_heldLock;
+std::map<std::pair<dev_t, ino_t>, int> g_held;
+
 } // namespace
 
 CCompanionInUse::CCompanionInUse(const std::string& path)
 {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct flock lock = InUseLock(F_RDLCK);
-    if (m_fd >= 0 && fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+    struct stat st {};
+    if (m_fd >= 0 && (fcntl(m_fd, F_OFD_SETLK, &lock) != 0 || fstat(m_fd, &st) != 0)) {
         ::close(m_fd);
         m_fd = -1;
     }
+    if (m_fd < 0)
+        return;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    std::lock_guard<std::mutex> held(g_heldLock);
+    ++g_held[{m_device, m_inode}];
 }
 
 CCompanionInUse::~CCompanionInUse()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    std::lock_guard<std::mutex> held(g_heldLock);
+    if (auto it = g_held.find({m_device, m_inode}); it != g_held.end() && --it->second <= 0)
+        g_held.erase(it);
+}
+
+bool IsCompanionHeldHere(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    std::lock_guard<std::mutex> held(g_heldLock);
+    return g_held.count({st.st_dev, st.st_ino}) != 0;
 }
 
 bool IsCompanionInUse(const std::string& path)

@@ -2,6 +2,8 @@
 // Paths of data files: the stored form relative to the data folder, the full path, and the
 // names of the companion files (backup, salvage copy, temporary save file).
 
+#include <sys/types.h>
+
 #include <string>
 
 // Open options of a data file.
@@ -49,6 +51,10 @@ public:
 
 private:
     int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 // Whether a running program (this one too) holds the file as a CCompanionInUse.
 bool IsCompanionInUse(const std::string& path);
+// Whether this program holds it.
+bool IsCompanionHeldHere(const std::string& path);

@@ -245,6 +245,7 @@ void CImmediateBackupFile::Close()
     if (m_pFile)
         m_pFile->Abort();
     m_pFile.reset();
+    m_inUse.reset();
     m_nRecordsWritten = 0;
 }
 
@@ -261,7 +262,9 @@ bool CImmediateBackupFile::Open()
             flags = (flags & ~UINT(CFile::modeWrite)) | CFile::modeReadWrite;
         if (!file->Open(m_strPath.c_str(), flags))
             return false;
+        std::unique_ptr<CCompanionInUse> inUse;
         if (m_nOpenMode & CFile::modeWrite) {
+            inUse = std::make_unique<CCompanionInUse>(m_strPath);
             if (m_nOpenMode & CFile::modeNoTruncate) {
                 file->SetLength(m_nAppendPosition);
                 file->Seek(LONGLONG(m_nAppendPosition), CFile::begin);
@@ -288,6 +291,7 @@ bool CImmediateBackupFile::Open()
                 return false;
         }
         m_pFile = std::move(file);
+        m_inUse = std::move(inUse);
         return true;
     } catch (const std::exception&) {
         TraceOut("catch in CImmediateBackupFile::Open\n");
@@ -415,8 +419,10 @@ bool CImmediateBackupQueue::Purge(bool removeFile)
     m_nSavedEntries = 0;
     m_nAccumulated = 0;
     if (m_journal.IsOpen() || removeFile) {
+        // The file open is the one to go, whatever name the rules would give now.
+        const std::string path = m_journal.IsOpen() ? m_journal.GetOpenedPath() : GetJournalPath(m_pOwner);
         m_journal.Close();
-        (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
+        (void)CFile::TryRemove(path); // there may be none
         m_journal.m_nOpenMode = kJournalNewMode;
         m_journal.m_nAppendPosition = 0;
     }
@@ -450,8 +456,9 @@ void CImmediateBackupQueue::EndSave(bool succeeded)
         return;
     // What the journal held and what was queued before the save is now in the file; changes made
     // while it ran may be missing from it and start the journal of the new save counter.
+    const std::string path = m_journal.IsOpen() ? m_journal.GetOpenedPath() : GetJournalPath(m_pOwner);
     m_journal.Close();
-    (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
+    (void)CFile::TryRemove(path); // there may be none
     m_journal.m_nOpenMode = kJournalNewMode;
     m_journal.m_nAppendPosition = 0;
     const size_t drop = std::min(m_nSavedEntries, m_entries.size());

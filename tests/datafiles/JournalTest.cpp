@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 
 #include <atomic>
 #include <functional>
@@ -22,8 +23,8 @@ using namespace journal_test;
 namespace {
 
 
-// A helper process that runs body, reports over a pipe and then waits to be killed, as a
-// program that dies.
+// A helper process that runs body, which reports over a pipe and then waits to be killed with
+// everything it made still in place (ReportAndWait), as a program that dies.
 struct CHelper {
     pid_t pid = -1;
     int report = -1;
@@ -39,8 +40,7 @@ CHelper StartHelper(Body body)
     if (helper.pid == 0) {
         close(fds[0]);
         body(fds[1]);
-        for (;;)
-            pause();
+        _exit(6); // a body that returns closes its files: not a program that dies
     }
     close(fds[1]);
     helper.report = fds[0];
@@ -52,6 +52,13 @@ void Report(int fd, const std::string& text)
     const std::string line = text + "\n";
     if (write(fd, line.data(), line.size()) != ssize_t(line.size()))
         _exit(5);
+}
+
+[[noreturn]] void ReportAndWait(int fd, const std::string& text)
+{
+    Report(fd, text);
+    for (;;)
+        pause();
 }
 
 // The helper's next line; empty when it ended without one.
@@ -607,11 +614,15 @@ TEST_F(JournalTest, EveryLoadAfterASecondCrashReplaysTheJournal)
             _exit(3);
         file->GetChildAt(0)->SetCaption("edited");
         JournalWriteAll();
-        Report(fd, captions(file.get()));
+        ReportAndWait(fd, captions(file.get()));
     });
     const std::string edited = ReadReport(first);
     ASSERT_NE(edited.find("edited"), std::string::npos) << edited;
     KillHelper(first);
+    // The journal as a file system without tags, or a copy of the folder, leaves it: untagged.
+    const fs::path journal = Path("r.wlg");
+    ASSERT_TRUE(fs::exists(journal));
+    removexattr(journal.c_str(), "user.korvane.written-as");
     std::string expected = edited;
     for (int round = 0; round < 12; ++round) {
         // Each program replays; every third adds a change of its own to the journal.
@@ -626,7 +637,7 @@ TEST_F(JournalTest, EveryLoadAfterASecondCrashReplaysTheJournal)
                 JournalWriteAll();
                 shown += ";" + captions(file.get());
             }
-            Report(fd, shown);
+            ReportAndWait(fd, shown);
         });
         const std::string shown = ReadReport(next);
         KillHelper(next);
@@ -635,7 +646,26 @@ TEST_F(JournalTest, EveryLoadAfterASecondCrashReplaysTheJournal)
         if (shown.find(';') != std::string::npos)
             expected = shown.substr(shown.find(';') + 1);
     }
+    // A running program that writes the journal holds it: another one does not take it for its own.
+    CHelper live = StartHelper([&](int fd) {
+        auto file = std::make_unique<CFileData>();
+        file->SetPath("r.kvb");
+        if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+            _exit(3);
+        file->GetChildAt(1)->SetCaption("live");
+        JournalWriteAll();
+        ReportAndWait(fd, captions(file.get()));
+    });
+    expected = ReadReport(live);
+    ASSERT_NE(expected.find("live"), std::string::npos) << expected;
+    {
+        CFileData other;
+        other.SetPath("r.kvb");
+        EXPECT_EQ(GetJournalPath(&other), Path("r 2.wlg").string());
+    }
+    KillHelper(live);
     auto file = Load("r.kvb");
+    EXPECT_EQ(GetJournalPath(file.get()), journal.string());
     EXPECT_EQ(captions(file.get()), expected);
     EXPECT_TRUE(file->HasFileFlag(FDF_CONTENT_CHANGED));
 }
@@ -662,7 +692,7 @@ TEST_F(JournalTest, TheTemporaryFileOfAKilledSaveGoesWithTheNextLoad)
             return false;
         };
         (void)file->Save(true);
-        Report(fd, "not stopped");
+        ReportAndWait(fd, "not stopped");
     });
     ASSERT_EQ(ReadReport(saving), "replacing");
     ASSERT_TRUE(fs::exists(temp));
