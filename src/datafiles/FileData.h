@@ -249,6 +249,9 @@ public:
     std::string GetCompanionPathOf(const std::string& own, Companion kind) const;
     // Tags a companion just written at path as this item's (or owner's, when given).
     void TagCompanion(Companion kind, const std::string& path, const std::string& owner = {}) const;
+    // Removes the temporary save file of a save that a program did not live to finish, once
+    // the data file was read whole; one that a running save holds stays.
+    void RemoveStaleTempSave() const;
     std::string GetTempSavePath() const { return GetCompanionPath(Companion::TempSave); }
     std::string GetBackupPath() const { return GetCompanionPath(Companion::Backup); }
     virtual bool IsRoot() const { return false; }

@@ -17,6 +17,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -107,10 +108,33 @@ std::string CompanionTag(const std::string& owner, CFileData::Companion kind)
     return std::string(1, kKinds[int(kind)]) + ":" + owner;
 }
 
+// A journal without its tag (a file system that keeps no tags, a copy of the folder) that is
+// this program's own or that a program which died left: a journal's header, and no other
+// running program holds it.
+bool IsOrphanedJournal(const std::string& name)
+{
+    if (!IsCompanionHeldHere(name) && IsCompanionInUse(name))
+        return false;
+    CFile file;
+    uint8_t header[JournalHeader::Size];
+    if (!file.Open(name.c_str(), CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    try {
+        if (file.Read(header, sizeof header) != sizeof header)
+            return false;
+    } catch (const CFileException&) {
+        return false;
+    }
+    const uint8_t* v = header + JournalHeader::Version.offset;
+    const int32_t version = int32_t(uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16 | uint32_t(v[3]) << 24);
+    return version >= 31 && version <= KvbCurrentVersion;
+}
+
 // A file at name that the program did not write as owner's companion of that kind. A save cut
 // short before it tagged its file leaves an empty file, or a backup that is a second name of the
-// data file itself: both are the program's own and hold nothing else.
-bool IsForeignFile(const std::string& name, const std::string& owner, CFileData::Companion kind)
+// data file itself: both are the program's own and hold nothing else. A journal without its tag
+// that no running program holds is taken as the owner's when no other data file shares its name.
+bool IsForeignFile(const std::string& name, const std::string& owner, CFileData::Companion kind, bool alone)
 {
     struct stat st {};
     if (lstat(name.c_str(), &st) != 0 || HasFileTag(name, CompanionTag(owner, kind)))
@@ -118,6 +142,8 @@ bool IsForeignFile(const std::string& name, const std::string& owner, CFileData:
     if (!S_ISREG(st.st_mode))
         return true;
     if (st.st_size == 0)
+        return false;
+    if (kind == CFileData::Companion::Journal && alone && IsOrphanedJournal(name))
         return false;
     struct stat own {};
     return !(kind == CFileData::Companion::Backup && stat(owner.c_str(), &own) == 0 && own.st_dev == st.st_dev &&
@@ -160,11 +186,24 @@ std::string CFileData::GetCompanionPathOf(const std::string& own, Companion kind
     std::set<std::string> given;
     for (const std::string& sharer : sharers) {
         std::string name = rule;
-        for (int n = 2; dataFiles.count(name) != 0 || given.count(name) != 0 || IsForeignFile(name, sharer, kind); ++n)
+        for (int n = 2; dataFiles.count(name) != 0 || given.count(name) != 0 ||
+                        IsForeignFile(name, sharer, kind, sharers.size() == 1);
+             ++n)
             name = Numbered(rule, n);
         if (sharer == own)
             return name;
         given.insert(name);
     }
     return rule;
+}
+
+void CFileData::RemoveStaleTempSave() const
+{
+    const std::string own = ResolveFileLinks(GetFullPath());
+    const std::string temp = GetCompanionPathOf(own, Companion::TempSave);
+    // Only a file the program wrote as this file's temporary save, which no running save holds.
+    if (!IsRegularFileNotLink(temp) || IsForeignFile(temp, own, Companion::TempSave, false) || IsCompanionInUse(temp))
+        return;
+    if (!CFile::TryRemove(temp))
+        TraceOut("could not remove the stale %s\n", temp.c_str());
 }

@@ -290,6 +290,7 @@ FileResult CFileData::LoadWithProgress(int options)
         if (code != FE_CREATED) {
             const FileState opened = GetState();
             code = ArchiveFile(false);
+            const bool readWhole = code >= 0 && !IsPartlyLoaded();
             if (code < 0 && !wasLoaded)
                 code = SalvageCorrupted(code);
             DropDamagedRest();
@@ -308,6 +309,8 @@ FileResult CFileData::LoadWithProgress(int options)
                 }
             } else {
                 m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+                if (readWhole && !wasLoaded && GetState() != FileState::Damaged)
+                    RemoveStaleTempSave();
                 if (FileExists(GetJournalPath(this)))
                     GetJournal()->Restore();
                 SeriesBackupAfterLoad(this);

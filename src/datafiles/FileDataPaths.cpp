@@ -1,10 +1,16 @@
 #include "datafiles/FileDataPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
@@ -55,7 +61,72 @@ bool IsUsable(const std::string& path)
     return FileExists(path) && GetFileSizeByName(path) > UsableCompanionBytes;
 }
 
+// The byte the holders lock, apart from the share-mode bytes of the file layer.
+constexpr off_t kInUseByte = static_cast<off_t>(LLONG_MAX - 128);
+
+struct flock InUseLock(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kInUseByte;
+    lock.l_len = 1;
+    return lock;
+}
+
+// The files this program holds, by device and file number, with the count of their holders.
+std::mutex g_heldLock;
+std::map<std::pair<dev_t, ino_t>, int> g_held;
+
 } // namespace
+
+CCompanionInUse::CCompanionInUse(const std::string& path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct flock lock = InUseLock(F_RDLCK);
+    struct stat st {};
+    if (m_fd >= 0 && (fcntl(m_fd, F_OFD_SETLK, &lock) != 0 || fstat(m_fd, &st) != 0)) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_fd < 0)
+        return;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    std::lock_guard<std::mutex> held(g_heldLock);
+    ++g_held[{m_device, m_inode}];
+}
+
+CCompanionInUse::~CCompanionInUse()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    std::lock_guard<std::mutex> held(g_heldLock);
+    if (auto it = g_held.find({m_device, m_inode}); it != g_held.end() && --it->second <= 0)
+        g_held.erase(it);
+}
+
+bool IsCompanionHeldHere(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    std::lock_guard<std::mutex> held(g_heldLock);
+    return g_held.count({st.st_dev, st.st_ino}) != 0;
+}
+
+bool IsCompanionInUse(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock lock = InUseLock(F_WRLCK);
+    // Where the file system keeps no such locks, nothing can tell: the file counts as in use.
+    const bool held = fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
 
 bool IsFullDataPath(const std::string& path)
 {

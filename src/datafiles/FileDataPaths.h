@@ -2,6 +2,8 @@
 // Paths of data files: the stored form relative to the data folder, the full path, and the
 // names of the companion files (backup, salvage copy, temporary save file).
 
+#include <sys/types.h>
+
 #include <string>
 
 // Open options of a data file.
@@ -35,3 +37,24 @@ bool SameDataPath(const std::string& a, const std::string& b);
 // Whether two paths name one file as the file system sees it: the same text once "." and ".."
 // are resolved, or one existing file (another letter case on a folder that ignores it, a link).
 bool IsSameFileOnDisk(const std::string& a, const std::string& b);
+
+// A companion file that a running program works in (a save writes it, a journal grows): the
+// program holds a lock on it that the kernel drops with the program, killed or not. A file
+// nobody holds is what a program that died left behind.
+class CCompanionInUse
+{
+public:
+    explicit CCompanionInUse(const std::string& path);
+    ~CCompanionInUse();
+    CCompanionInUse(const CCompanionInUse&) = delete;
+    CCompanionInUse& operator=(const CCompanionInUse&) = delete;
+
+private:
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+// Whether a running program (this one too) holds the file as a CCompanionInUse.
+bool IsCompanionInUse(const std::string& path);
+// Whether this program holds it.
+bool IsCompanionHeldHere(const std::string& path);

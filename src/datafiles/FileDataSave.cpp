@@ -361,6 +361,8 @@ FileResult CFileData::SaveThroughTempFile()
         TraceOut("fe=%lx opening plf\n", static_cast<unsigned long>(uint32_t(code)));
         return code | FE_STAGE_PLF | FE_WRITING;
     }
+    // Held until the save is over: a load meanwhile leaves it alone.
+    const CCompanionInUse holding(P);
     TagCompanion(Companion::TempSave, P, R);
     writer.File().Abort(); // the item writes it through a handle of its own
 

@@ -21,6 +21,7 @@
 #include "datafiles/SavingThreads.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
+#include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -244,6 +245,7 @@ void CImmediateBackupFile::Close()
     if (m_pFile)
         m_pFile->Abort();
     m_pFile.reset();
+    m_inUse.reset();
     m_nRecordsWritten = 0;
 }
 
@@ -260,7 +262,9 @@ bool CImmediateBackupFile::Open()
             flags = (flags & ~UINT(CFile::modeWrite)) | CFile::modeReadWrite;
         if (!file->Open(m_strPath.c_str(), flags))
             return false;
+        std::unique_ptr<CCompanionInUse> inUse;
         if (m_nOpenMode & CFile::modeWrite) {
+            inUse = std::make_unique<CCompanionInUse>(m_strPath);
             if (m_nOpenMode & CFile::modeNoTruncate) {
                 file->SetLength(m_nAppendPosition);
                 file->Seek(LONGLONG(m_nAppendPosition), CFile::begin);
@@ -287,6 +291,7 @@ bool CImmediateBackupFile::Open()
                 return false;
         }
         m_pFile = std::move(file);
+        m_inUse = std::move(inUse);
         return true;
     } catch (const std::exception&) {
         TraceOut("catch in CImmediateBackupFile::Open\n");
@@ -414,8 +419,10 @@ bool CImmediateBackupQueue::Purge(bool removeFile)
     m_nSavedEntries = 0;
     m_nAccumulated = 0;
     if (m_journal.IsOpen() || removeFile) {
+        // The file open is the one to go, whatever name the rules would give now.
+        const std::string path = m_journal.IsOpen() ? m_journal.GetOpenedPath() : GetJournalPath(m_pOwner);
         m_journal.Close();
-        (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
+        (void)CFile::TryRemove(path); // there may be none
         m_journal.m_nOpenMode = kJournalNewMode;
         m_journal.m_nAppendPosition = 0;
     }
@@ -449,8 +456,9 @@ void CImmediateBackupQueue::EndSave(bool succeeded)
         return;
     // What the journal held and what was queued before the save is now in the file; changes made
     // while it ran may be missing from it and start the journal of the new save counter.
+    const std::string path = m_journal.IsOpen() ? m_journal.GetOpenedPath() : GetJournalPath(m_pOwner);
     m_journal.Close();
-    (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
+    (void)CFile::TryRemove(path); // there may be none
     m_journal.m_nOpenMode = kJournalNewMode;
     m_journal.m_nAppendPosition = 0;
     const size_t drop = std::min(m_nSavedEntries, m_entries.size());
@@ -779,6 +787,13 @@ bool CImmediateBackupQueue::Restore()
     }
     const bool wasArchiving = m_pOwner->HasFileFlag(FDF_ARCHIVING);
     m_pOwner->SetFileFlag(FDF_ARCHIVING, true);
+    // The records hold the sync records as the edits left them: putting items back in place is
+    // no move or change of a Syncbase's members.
+    struct CSyncTrackingHold {
+        const bool tracking = g_SyncTracking;
+        CSyncTrackingHold() { g_SyncTracking = false; }
+        ~CSyncTrackingHold() { g_SyncTracking = tracking; }
+    } holdSyncTracking;
     CElementData* detached = nullptr;
     bool changed = false;
     uint64_t goodEnd = m_journal.GetPosition();

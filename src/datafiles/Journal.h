@@ -15,6 +15,7 @@
 #include "foundation/Threads.h"
 #include "platform/Guid.h"
 
+class CCompanionInUse;
 class CElementData;
 class CFile;
 class CFileData;
@@ -65,6 +66,8 @@ public:
     bool Open();
     void Close();
     bool IsOpen() const { return m_pFile != nullptr; }
+    // Where the file was opened last.
+    const std::string& GetOpenedPath() const { return m_strPath; }
     // record: the kind byte, the payload's size, the payload and 4 bytes that take its CRC here.
     bool WriteRecord(std::vector<uint8_t>& record);
     // False on a short read or a CRC mismatch.
@@ -79,6 +82,7 @@ public:
 private:
     CFileData* m_pOwner;
     std::unique_ptr<CFile> m_pFile;
+    std::unique_ptr<CCompanionInUse> m_inUse; // while open for writing: a live program's journal
     std::string m_strPath;
 };
 

@@ -3,12 +3,15 @@
 
 #include "datafiles/Crc32.h"
 #include "datafiles/FileFormat.h"
+#include "elements/SyncItem.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -18,6 +21,64 @@
 using namespace journal_test;
 
 namespace {
+
+
+// A helper process that runs body, which reports over a pipe and then waits to be killed with
+// everything it made still in place (ReportAndWait), as a program that dies.
+struct CHelper {
+    pid_t pid = -1;
+    int report = -1;
+};
+
+template <class Body>
+CHelper StartHelper(Body body)
+{
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    CHelper helper;
+    helper.pid = fork();
+    if (helper.pid == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(6); // a body that returns closes its files: not a program that dies
+    }
+    close(fds[1]);
+    helper.report = fds[0];
+    return helper;
+}
+
+void Report(int fd, const std::string& text)
+{
+    const std::string line = text + "\n";
+    if (write(fd, line.data(), line.size()) != ssize_t(line.size()))
+        _exit(5);
+}
+
+[[noreturn]] void ReportAndWait(int fd, const std::string& text)
+{
+    Report(fd, text);
+    for (;;)
+        pause();
+}
+
+// The helper's next line; empty when it ended without one.
+std::string ReadReport(const CHelper& helper)
+{
+    std::string line;
+    char c = 0;
+    while (read(helper.report, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
+void KillHelper(CHelper& helper)
+{
+    kill(helper.pid, SIGKILL);
+    int status = 0;
+    waitpid(helper.pid, &status, 0);
+    close(helper.report);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "helper ended with " << WEXITSTATUS(status);
+}
 
 class JournalTest : public DataFolderTest
 {
@@ -46,6 +107,48 @@ TEST_F(JournalTest, ReplayAfterCrashBringsBackChangesInsertionsRemovalsAndMoves)
     EXPECT_FALSE(fs::exists(GetJournalPath(reread.get())));
     reread.reset();
     EXPECT_EQ(Outline(Load("j.kvb").get()), expected);
+}
+
+// The replay puts items back as the edits left them: no member of a Syncbase counts as moved
+// or changed by it.
+TEST_F(JournalTest, ReplayOfASyncbaseEditLeavesItsSyncRecordsAsTheyWere)
+{
+    auto file = MakeFile("s.kvb");
+    CCollectionData* base = Topic("Base");
+    file->AppendChild(base);
+    ASSERT_EQ(base->CreateSyncBase(), 1);
+    CCollectionData* inner = Topic("Inner");
+    base->AppendChild(inner);
+    inner->AppendChild(Topic("Leaf"));
+    base->AppendChild(Topic("Other"));
+    ASSERT_EQ(file->Save(true), 0);
+    // Counters as a synchronisation leaves them: the members at 0, unchanged since.
+    const auto counters = [](CElementData* root) {
+        std::string out;
+        std::function<void(CElementData*)> walk = [&](CElementData* item) {
+            if (const CSyncItem* record = SyncRecordOf(item))
+                out += item->GetCaption() + ":" + std::to_string(record->modCounter) + "/" +
+                       std::to_string(record->moveCounter) + " ";
+            if (CCollectionData* topic = item->AsCollection())
+                for (int i = 0; i < topic->GetChildCount(); ++i)
+                    walk(topic->GetChildAt(i));
+        };
+        walk(root);
+        return out;
+    };
+    for (CElementData* item : {Find(file.get(), "Inner"), Find(file.get(), "Leaf"), Find(file.get(), "Other")})
+        SyncRecordOf(item)->LowerCounters(0);
+    ASSERT_EQ(file->Save(true), 0);
+    // The Syncbase's own edit is journalled as the topic; its children come back under it.
+    Find(file.get(), "Base")->SetCaption("Base renamed");
+    Find(file.get(), "Other")->SetCaption("Other renamed");
+    const std::string expected = counters(file.get());
+    ASSERT_NE(expected.find("Inner:0/0 Leaf:0/0"), std::string::npos) << expected;
+    Crash(file);
+
+    auto reread = Load("s.kvb");
+    ASSERT_NE(Find(reread.get(), "Base renamed"), nullptr);
+    EXPECT_EQ(counters(reread.get()), expected);
 }
 
 // Records that name items deleted earlier in the replay (here T1, gone with T) find nothing.
@@ -494,6 +597,124 @@ TEST_F(JournalTest, KilledSavingProcessLosesNothingSavedOrJournalled)
             ASSERT_EQ(file->Save(true), 0);
         }
     }
+}
+
+// A program replays the journal and dies before closing, again and again: every load after it
+// replays the journal of the same save generation, with what the replaying programs added.
+TEST_F(JournalTest, EveryLoadAfterASecondCrashReplaysTheJournal)
+{
+    MakeFile("r.kvb").reset();
+    const auto captions = [](CFileData* file) {
+        return file->GetChildAt(0)->GetCaption() + "," + file->GetChildAt(1)->GetCaption();
+    };
+    CHelper first = StartHelper([&](int fd) {
+        auto file = std::make_unique<CFileData>();
+        file->SetPath("r.kvb");
+        if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+            _exit(3);
+        file->GetChildAt(0)->SetCaption("edited");
+        JournalWriteAll();
+        ReportAndWait(fd, captions(file.get()));
+    });
+    const std::string edited = ReadReport(first);
+    ASSERT_NE(edited.find("edited"), std::string::npos) << edited;
+    KillHelper(first);
+    // The journal as a file system without tags, or a copy of the folder, leaves it: untagged.
+    const fs::path journal = Path("r.wlg");
+    ASSERT_TRUE(fs::exists(journal));
+    removexattr(journal.c_str(), "user.korvane.written-as");
+    std::string expected = edited;
+    for (int round = 0; round < 12; ++round) {
+        // Each program replays; every third adds a change of its own to the journal.
+        CHelper next = StartHelper([&](int fd) {
+            auto file = std::make_unique<CFileData>();
+            file->SetPath("r.kvb");
+            if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+                _exit(3);
+            std::string shown = captions(file.get());
+            if (round % 3 == 2) {
+                file->GetChildAt(1)->SetCaption("round " + std::to_string(round));
+                JournalWriteAll();
+                shown += ";" + captions(file.get());
+            }
+            ReportAndWait(fd, shown);
+        });
+        const std::string shown = ReadReport(next);
+        KillHelper(next);
+        const std::string before = shown.substr(0, shown.find(';'));
+        ASSERT_EQ(before, expected) << "round " << round;
+        if (shown.find(';') != std::string::npos)
+            expected = shown.substr(shown.find(';') + 1);
+    }
+    // A running program that writes the journal holds it: another one does not take it for its own.
+    CHelper live = StartHelper([&](int fd) {
+        auto file = std::make_unique<CFileData>();
+        file->SetPath("r.kvb");
+        if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+            _exit(3);
+        file->GetChildAt(1)->SetCaption("live");
+        JournalWriteAll();
+        ReportAndWait(fd, captions(file.get()));
+    });
+    expected = ReadReport(live);
+    ASSERT_NE(expected.find("live"), std::string::npos) << expected;
+    {
+        CFileData other;
+        other.SetPath("r.kvb");
+        EXPECT_EQ(GetJournalPath(&other), Path("r 2.wlg").string());
+    }
+    KillHelper(live);
+    auto file = Load("r.kvb");
+    EXPECT_EQ(GetJournalPath(file.get()), journal.string());
+    EXPECT_EQ(captions(file.get()), expected);
+    EXPECT_TRUE(file->HasFileFlag(FDF_CONTENT_CHANGED));
+}
+
+// A save killed before it put its temporary file in place leaves that file; the next load that
+// reads the data file whole removes it, but not while a running save holds it.
+TEST_F(JournalTest, TheTemporaryFileOfAKilledSaveGoesWithTheNextLoad)
+{
+    MakeFile("p.kvb").reset();
+    const fs::path temp = Path("p.plf");
+    CHelper saving = StartHelper([&](int fd) {
+        auto file = std::make_unique<CFileData>();
+        file->SetPath("p.kvb");
+        if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+            _exit(3);
+        file->GetChildAt(0)->SetCaption("saved in part");
+        JournalWriteAll();
+        m_dataFileHost.failSaveStep = [fd](SaveFaultStep step) {
+            if (step == SF_REPLACE_DATA_FILE) {
+                Report(fd, "replacing");
+                for (;;)
+                    pause();
+            }
+            return false;
+        };
+        (void)file->Save(true);
+        ReportAndWait(fd, "not stopped");
+    });
+    ASSERT_EQ(ReadReport(saving), "replacing");
+    ASSERT_TRUE(fs::exists(temp));
+    EXPECT_GT(fs::file_size(temp), fs::file_size(Path("p.kvb")) / 2);
+    {
+        CFileData other;
+        other.SetPath("p.kvb");
+        other.RemoveStaleTempSave();
+    }
+    EXPECT_TRUE(fs::exists(temp)) << "the running save's file went";
+    KillHelper(saving);
+    ASSERT_TRUE(fs::exists(temp));
+
+    auto file = Load("p.kvb");
+    EXPECT_FALSE(fs::exists(temp));
+    // The edit is back from the journal; the data file is the one saved before.
+    EXPECT_EQ(file->GetChildAt(0)->GetCaption(), "saved in part");
+    // A file the program did not write under that name stays.
+    file.reset();
+    WriteBytes(temp.string(), std::vector<char>(100, 'x'));
+    Load("p.kvb").reset();
+    EXPECT_TRUE(fs::exists(temp));
 }
 
 } // namespace
