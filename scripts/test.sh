@@ -29,6 +29,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 export GSETTINGS_BACKEND=memory # no session bus: the file choosers keep their settings in memory
+# The setup above installed every tool the tests use: a test that finds one missing fails and names it.
+export KV_REQUIRE_TOOLS=1
 
 # libFuzzer runs over the readers of outside data: a fixed seed and a bounded count and time each,
 # side by side, when clang is installed (scripts/fuzz.sh SECONDS TARGET runs one for longer).

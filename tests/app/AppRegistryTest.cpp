@@ -8,6 +8,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
 #include "support/ScratchDataFolder.h"
+#include "support/RequiredTool.h"
 
 class AppRegistryTest : public AppModelTest
 {
@@ -133,8 +134,8 @@ TEST_F(AppRegistryTest, TheAutostartEntryValidatesAndGivesBackThePaths)
     const std::string entry = CScratchDataFolder::ReadFile(GetAutostartPath());
     EXPECT_EQ(ExecArguments(entry), (std::vector<std::string>{program, "/O:" + root})) << entry;
 
-    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "desktop-file-validate is missing (Debian package desktop-file-utils)";
+    KV_REQUIRE_TOOL(std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0,
+                    "desktop-file-validate (desktop-file-utils)");
     const std::string output = m_scratch.Path() + "validate.txt";
     const std::string command = "desktop-file-validate '" + GetAutostartPath() + "' >'" + output + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << CScratchDataFolder::ReadFile(output);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "deliveries_news/DefaultNewsProgram.h"
+#include "support/PrivateDesktop.h"
 
 namespace fs = std::filesystem;
 
@@ -49,14 +51,7 @@ protected:
         std::string pattern = fs::temp_directory_path().string() + "/kvnewsXXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_base = pattern;
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
-            if (const char* old = std::getenv(name))
-                m_saved.emplace_back(name, old);
-        setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        unsetenv("DESKTOP_SESSION");
-        fs::create_directories(m_base / "config");
+        m_desktop.emplace(m_base, m_base / "config", fs::path(), m_base / "data");
         fs::create_directories(m_base / "bin");
         std::ofstream(m_base / "bin" / "korvane") << "#!/bin/sh\n";
         fs::permissions(m_base / "bin" / "korvane", fs::perms::owner_all);
@@ -67,10 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
-            unsetenv(name);
-        for (const auto& [name, value] : m_saved)
-            setenv(name.c_str(), value.c_str(), 1);
+        m_desktop.reset();
         std::error_code ignored;
         fs::remove_all(m_base, ignored);
     }
@@ -82,7 +74,7 @@ protected:
 
     fs::path m_base;
     CMailtoRegistration m_where;
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    std::optional<CPrivateDesktop> m_desktop;
 };
 
 TEST_F(DefaultNewsProgramTest, RegisteringMakesOurDesktopFileTheHandlerOfBothSchemes)

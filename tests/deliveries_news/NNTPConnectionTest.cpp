@@ -28,6 +28,7 @@
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -544,7 +545,7 @@ TEST_F(NntpTest, CommandsWithALineBreakAreNotSent)
 // then the mechanism and the tokens; the tokens are not logged.
 TEST_F(NntpTest, AuthInfoGenericRunsNtlm)
 {
-    if (!IsSecurityPackageAvailable("NTLM")) GTEST_SKIP() << "no NTLM in the SASL library";
+    KV_REQUIRE_TOOL(IsSecurityPackageAvailable("NTLM"), "the SASL library's NTLM (libsasl2-modules)");
     std::string negotiate, answer;
     CNewsScript server("200 hello\r\n", [&](const std::string& line) -> std::string {
         if (line == "MODE READER") return "480 logon first\r\n";
@@ -654,7 +655,7 @@ protected:
     void SetUp() override
     {
         NntpTest::SetUp();
-        if (!CInnServer::Available()) GTEST_SKIP() << "no inn2";
+        KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
         ASSERT_TRUE(g_inn && g_ports[Tls()][CInnServer::Login]) << (g_inn ? g_inn->Error() : "");
         CTestCertificates::Get().TrustInThisProcess();
         m_account.m_strNNTPServer = Tls() ? "localhost" : "127.0.0.1";

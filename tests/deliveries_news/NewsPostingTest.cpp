@@ -24,6 +24,7 @@
 #include "support/InnServer.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 #include "topics/CollData.h"
 #include "views/ItemCreation.h"
 
@@ -344,8 +345,7 @@ protected:
     void SetUp() override
     {
         NewsPostingTest::SetUp();
-        if (!CInnServer::Available())
-            GTEST_SKIP() << "no inn2";
+        KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
         ASSERT_TRUE(g_inn && g_innPort) << (g_inn ? g_inn->Error() : "");
         ASSERT_TRUE(m_folder.Create("kvnewspost"));
         NewsAbortRequested = false;

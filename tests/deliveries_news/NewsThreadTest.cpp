@@ -33,6 +33,7 @@
 #include "support/ScratchDataFolder.h"
 #include "support/ScriptServer.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -437,7 +438,7 @@ protected:
     void SetUp() override
     {
         NewsThreadTest::SetUp();
-        if (!CInnServer::Available()) GTEST_SKIP() << "no inn2";
+        KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
         ASSERT_TRUE(g_inn && g_innPorts[1]) << (g_inn ? g_inn->Error() : "");
     }
     int Greetings() const { return Count(NewsLog(), "[db] Connecting to "); }

@@ -9,6 +9,7 @@
 #include "document/DocReadable.h"
 #include "foundation/RtfString.h"
 #include "platform/File.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST_F(DocImportTest, RtfFilesReplaceTheTextAndOtherFilesAreRefused)
 // A document made in the test, converted to RTF by the word processor, then imported.
 TEST_F(DocImportTest, AnRtfFileWrittenByAWordProcessorKeepsFontsAndParagraphs)
 {
-    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    KV_REQUIRE_TOOL(std::system("command -v soffice > /dev/null 2>&1") == 0, "soffice (libreoffice-writer-nogui)");
     const std::string source = Write("doc.fodt", R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"

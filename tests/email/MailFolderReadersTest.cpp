@@ -15,6 +15,7 @@
 
 #include "DbxBuilder.h"
 #include "email/MailFolderReaders.h"
+#include "support/RequiredTool.h"
 
 namespace fs = std::filesystem;
 
@@ -198,8 +199,7 @@ TEST(MailboxFileTest, AMessageAboveTheLimitIsSkippedAndTheOthersRead)
 
 TEST(MailboxFileTest, MailboxesWrittenByPythonReadAsPythonReadsThem)
 {
-    if (std::system("python3 -c 'import mailbox' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not installed";
+    KV_REQUIRE_TOOL(std::system("python3 -c 'import mailbox' >/dev/null 2>&1") == 0, "python3");
     ScratchFolder folder;
     const std::string script = folder.Write("write.py", R"PY(
 import mailbox, sys, email.message

@@ -21,6 +21,7 @@
 #include "email/ReceivedMessage.h"
 #include "forms/HtmlField.h"
 #include "mail_protocols/InternetMessage.h"
+#include "support/RequiredTool.h"
 
 namespace fs = std::filesystem;
 
@@ -480,8 +481,7 @@ TEST_F(MailboxImportTest, LinksOutOfTheChosenFolderAreNotFollowed)
 TEST_F(MailboxImportTest, MailDeliveredByDovecotLdaImportsAsTheSameMessages)
 {
     const char* lda = "/usr/lib/dovecot/dovecot-lda";
-    if (access(lda, X_OK) != 0)
-        GTEST_SKIP() << "dovecot-lda is not installed";
+    KV_REQUIRE_TOOL(access(lda, X_OK) == 0, "dovecot-lda (dovecot-core)");
     const fs::path mail = folder / "lda";
     fs::create_directories(mail);
     fs::permissions(folder, fs::perms::all);

@@ -27,6 +27,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ class ReceivedFiling : public EMailTest
 protected:
     void SetUp() override
     {
-        if (!CDovecotServer::Available())
-            GTEST_SKIP() << "dovecot is not installed";
+        KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
         EMailTest::SetUp();
         RegisterDataFileKinds();
         m_loop = std::make_unique<CTestUiLoop>();

@@ -6,6 +6,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Holidays.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(DateUtilTest, ParseTableInTheCLocale)
 TEST_F(DateUtilTest, ParseTableInAGermanLocale)
 {
     ScopedLocale locale("de_DE.UTF-8");
-    if (!locale.available()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    KV_REQUIRE_TOOL(locale.available(), "the de_DE.UTF-8 locale (locales)");
     ResetMonthNames();
     UsePicture("m/d/yy", 0, "/");
     ExpectParseTable("M\xe4r");
@@ -143,7 +144,7 @@ TEST_F(DateUtilTest, TwoDigitYearsAreWrittenOnlyWhereTheyReadBack)
 TEST_F(DateUtilTest, GermanLocaleIsLoaded)
 {
     ScopedLocale locale("de_DE.UTF-8");
-    if (!locale.available()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    KV_REQUIRE_TOOL(locale.available(), "the de_DE.UTF-8 locale (locales)");
     LoadDateTimeFormats();
     auto s = GetDateTimeSettings();
     EXPECT_EQ(s->shortPicture, "dd.mm.yyyy");

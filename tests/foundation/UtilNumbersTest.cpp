@@ -2,6 +2,7 @@
 
 #include "HelperFixture.h"
 #include "platform/CodePage.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(UtilNumbersTest, ParsingTablesInTheCLocale)
 TEST(UtilNumbersTest, ParsingTablesInAGermanLocale)
 {
     ScopedLocale locale("de_DE.UTF-8");
-    if (!locale.available()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    KV_REQUIRE_TOOL(locale.available(), "the de_DE.UTF-8 locale (locales)");
     SetDecimalSeparatorOverride(0);
     EXPECT_EQ(GetDecimalSeparator(), ',');
     ExpectIntegerTable();
@@ -152,7 +153,7 @@ TEST(UtilNumbersTest, FractionDigitsOfTheLocale)
         EXPECT_EQ(GetFractionDigits(1), 2);        // the C locale has none: 2
     }
     ScopedLocale locale("de_DE.UTF-8");
-    if (!locale.available()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    KV_REQUIRE_TOOL(locale.available(), "the de_DE.UTF-8 locale (locales)");
     ResetNumberLocaleCache();
     EXPECT_EQ(GetFractionDigits(0), 2);
     EXPECT_EQ(GetFractionDigits(1), 2);

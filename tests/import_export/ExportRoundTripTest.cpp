@@ -19,6 +19,7 @@
 #include "import_export/FileExport.h"
 #include "platform/CodePage.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ for table in root.iter(T + 'table'):
 // values, empty cells, and a column caption that holds a comma as one column.
 TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheCsvCellByCell)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-calc-nogui)");
     CDatabaseData* database =
         MakeDatabase({{FK_TEXT, "Name"}, {FK_NUMERIC, "Price, net"}, {FK_DATE, "Due"}, {FK_TEXT, "Note"}}, 4);
     const char* names[] = {"a,b", "say \"hi\"", "caf\xE9 \xC4rger", "tab\there"};
@@ -156,8 +156,7 @@ TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheCsvCellByCell)
 // numbers with their decimals, dates (the empty one as no value) and a memo of two paragraphs.
 TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheDbaseTableCellByCell)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-calc-nogui)");
     CDatabaseData* database =
         MakeDatabase({{FK_TEXT, "Name"}, {FK_NUMERIC, "Price"}, {FK_DATE, "Due"}, {FK_TEXT, "Notes"}}, 3);
     const char* names[] = {"caf\xE9 \xC4rger", "plain", ""};

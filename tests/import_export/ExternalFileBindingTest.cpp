@@ -31,6 +31,7 @@
 #include "import_export/ImportExportInstall.h"
 #include "platform/UiBridge.h"
 #include "support/FileSizeLimit.h"
+#include "support/RequiredTool.h"
 #include "topics/CollData.h"
 
 namespace fs = std::filesystem;
@@ -808,8 +809,7 @@ protected:
     void SetUp() override
     {
         ExternalFileBindingTest::SetUp();
-        if (!office_read_back::COffice::Installed())
-            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+        KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-writer-nogui)");
     }
 };
 

@@ -36,6 +36,7 @@
 #include "import_export/NoteStack.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -330,8 +331,7 @@ TEST_F(FileExportTest, MemosGoToBlocksOfTheDbtFile)
     }
 
     // dbfread reads the same table: types, memos, the header's date.
-    if (std::system("/usr/bin/python3 -c 'import dbfread' > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3-dbfread is not installed";
+    KV_REQUIRE_TOOL(std::system("/usr/bin/python3 -c 'import dbfread' > /dev/null 2>&1") == 0, "python3-dbfread");
     const std::string script = PathOf("read.py");
     std::ofstream(script) << "import sys, dbfread\n"
                              "t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')\n"
@@ -487,8 +487,7 @@ TEST_F(ExportCommandFilesTest, TheFilterLineGivesTheFormatAndTheExtension)
 TEST_F(ExportCommandFilesTest, NumbersTakeThePointUnderAGermanLocale)
 {
     locale_t german = newlocale(LC_ALL_MASK, "de_DE.utf8", static_cast<locale_t>(0));
-    if (!german)
-        GTEST_SKIP() << "the de_DE.utf8 locale is not installed";
+    KV_REQUIRE_TOOL(german, "the de_DE.UTF-8 locale (locales)");
     freelocale(german);
     // The user's locale is the one the environment names.
     const auto saved = [](const char* name) {

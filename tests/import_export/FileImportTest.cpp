@@ -30,6 +30,7 @@
 #include "support/LoopbackServer.h"
 #include "support/RemoteTransferTestHost.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 #include "foundation/Threads.h"
 #include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
@@ -767,8 +768,7 @@ protected:
     void SetUp() override
     {
         FileImportTest::SetUp();
-        if (std::system("command -v soffice > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
+        KV_REQUIRE_TOOL(std::system("command -v soffice > /dev/null 2>&1") == 0, "soffice (libreoffice-calc-nogui)");
         Write("sheet.fods", std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"

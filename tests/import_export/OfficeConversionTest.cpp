@@ -31,6 +31,7 @@
 #include "platform/CodePage.h"
 #include "platform/TempFolder.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -177,8 +178,8 @@ TEST(FlatOdsSheets, NamesAndShownStateInWorkbookOrder)
 // row a record.
 TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui, libreoffice-calc-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(),
+                    "soffice (libreoffice-writer-nogui, libreoffice-calc-nogui)");
     const fs::path doc = SuiteWritten(
         "Report.html",
         "<html><body><p>Quarterly <b>bold words</b> here</p><table border=\"1\"><tr><td>cell A1</td><td>cell "
@@ -241,8 +242,8 @@ TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
 // writes nothing.
 TEST_F(OfficeConversionTest, ExportsAreReadBackByTheSuite)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui, libreoffice-calc-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(),
+                    "soffice (libreoffice-writer-nogui, libreoffice-calc-nogui)");
     CCollectionData* topic = AddTopic("Plans");
     for (const char* words : {"first note words", "second caf\xE9 note"}) {
         auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
@@ -370,8 +371,7 @@ TEST_F(OfficeConversionTest, FailuresShowTheTextAndLeaveNothing)
 // item stays.
 TEST_F(OfficeConversionTest, AWordAttachmentPreviewsAsItsNoteThroughTheConverter)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-writer-nogui)");
     const fs::path doc = SuiteWritten("Plan.html", "<html><body><p>Plan <i>in italics</i> today</p></body></html>",
                                       "doc:MS Word 97", "doc", "HTML (StarWriter)");
     ASSERT_FALSE(doc.empty());

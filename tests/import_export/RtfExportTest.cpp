@@ -30,6 +30,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/LoopbackServer.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 #include "views/ItemSummary.h"
@@ -305,8 +306,7 @@ protected:
     void SetUp() override
     {
         RtfExportTest::SetUp();
-        if (!office_read_back::COffice::Installed())
-            GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+        KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-writer-nogui)");
     }
 };
 

@@ -14,6 +14,7 @@
 #include "mail_protocols/InternetMessage.h"
 #include "support/DovecotServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override
     {
-        if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+        KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
         ASSERT_TRUE(s_server) << s_error;
     }
     static std::unique_ptr<CIMAPConnection> Connected(bool tls)
@@ -294,7 +295,7 @@ TEST_F(ImapDovecot, AnAbortWithFetchesAheadLeavesAPromptCleanGoodbye)
 
 TEST(ImapDovecotTls, BadCertificatesFailWithTheirReason)
 {
-    if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CTestCertificates::Get().TrustInThisProcess();
     for (const auto& [certificate, reason] : {std::pair{CTestCertificates::WrongName, "hostname mismatch"},
                                               std::pair{CTestCertificates::Expired, "expired"},

@@ -15,6 +15,7 @@
 #include "support/NtlmChallenge.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -437,7 +438,7 @@ TEST(Imap, AnAbortEndsAWaitForAFetchAheadWithinASecond)
 // AUTHENTICATE with the account's NTLM (offered beside CRAM-MD5), through the SASL client.
 TEST(Imap, SecureLoginAuthenticatesWithNtlm)
 {
-    if (!IsSecurityPackageAvailable("NTLM")) GTEST_SKIP() << "no NTLM in the SASL library";
+    KV_REQUIRE_TOOL(IsSecurityPackageAvailable("NTLM"), "the SASL library's NTLM (libsasl2-modules)");
     std::string answer;
     int step = 0;
     CDialogueServer server("* OK [CAPABILITY IMAP4rev1 AUTH=CRAM-MD5 AUTH=NTLM AUTH=PLAIN] ready\r\n",

@@ -21,6 +21,7 @@
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ class MailReceive : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+        KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
         ASSERT_TRUE(m_server.Start({{"alice", "secret"}, {"bob", "secret"}, {"carol", "secret"}})) << m_server.Error();
         CTestCertificates::Get().TrustInThisProcess(); // dovecot offers STLS
     }

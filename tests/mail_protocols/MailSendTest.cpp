@@ -27,6 +27,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
 #include "support/TestMessageHost.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -649,7 +650,7 @@ TEST_F(MailSend, AnAbortEndsTheRunWithinASecond)
 
 TEST_F(MailSend, Pop3BeforeSmtpLogsInOnceWithin180Seconds)
 {
-    if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CDovecotServer dovecot;
     ASSERT_TRUE(dovecot.Start({{"alice", "secret"}})) << dovecot.Error();
     CTestCertificates::Get().TrustInThisProcess(); // dovecot offers STLS

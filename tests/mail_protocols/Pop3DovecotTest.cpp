@@ -9,6 +9,7 @@
 #include "mail_protocols/Pop3Connection.h"
 #include "support/DovecotServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override
     {
-        if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+        KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
         ASSERT_TRUE(s_server) << s_error;
     }
 
@@ -171,7 +172,7 @@ TEST_F(Pop3Dovecot, DeletedMessagesLeaveTheMaildirAtQuit)
 // Failed logins slow later ones down (dovecot's penalty): a server of their own.
 TEST(Pop3DovecotRefusal, AWrongPasswordFailsEveryLogin)
 {
-    if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CTestCertificates::Get().TrustInThisProcess();
     CDovecotServer server;
     ASSERT_TRUE(server.Start({{"alice", "secret"}})) << server.Error();
@@ -185,7 +186,7 @@ TEST(Pop3DovecotRefusal, AWrongPasswordFailsEveryLogin)
 
 TEST(Pop3DovecotTls, BadCertificatesFailWithTheirReason)
 {
-    if (!CDovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CTestCertificates::Get().TrustInThisProcess();
     for (const auto& [certificate, reason] : {std::pair{CTestCertificates::WrongName, "hostname mismatch"},
                                               std::pair{CTestCertificates::Expired, "expired"},

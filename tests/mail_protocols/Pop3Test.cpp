@@ -17,6 +17,7 @@
 #include "support/NtlmChallenge.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ TEST(Pop3, AFailedStlsUpgradeSendsNoNameAndSaysWhy)
 // it offers; the user part of "CORP\\carol" travels in the NTLM answer, the password never.
 TEST(Pop3, SecureLoginRunsNtlmThroughTheSaslClient)
 {
-    if (!IsSecurityPackageAvailable("NTLM")) GTEST_SKIP() << "no NTLM in the SASL library";
+    KV_REQUIRE_TOOL(IsSecurityPackageAvailable("NTLM"), "the SASL library's NTLM (libsasl2-modules)");
     for (const bool listed : {true, false}) {
         std::string negotiate, answer;
         int step = 0;

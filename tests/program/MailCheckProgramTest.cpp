@@ -21,6 +21,7 @@
 #include "support/DovecotServer.h"
 #include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 using namespace program_test;
 
@@ -125,8 +126,7 @@ std::vector<std::string> SubjectsAt(const std::vector<CFiledEMail>& mails, const
 TEST(ProgramMailCheck, NewMailShowsBoldInTheSelectorUntilItIsRead)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CDovecotServer::Available())
-        GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CDovecotServer dovecot;
     ASSERT_TRUE(dovecot.Start({{"kvpop", "pop secret"}})) << dovecot.Log();
     dovecot.AddMessage("kvpop", Message("Bob <bob@example.org>", "kvpop@example.org", "Lunch plans"));
@@ -186,8 +186,7 @@ TEST(ProgramMailCheck, NewMailShowsBoldInTheSelectorUntilItIsRead)
 TEST(ProgramMailCheck, TheProgramChecksTheServerOnItsOwnAndFilesTheMail)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CDovecotServer::Available())
-        GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CDovecotServer dovecot;
     ASSERT_TRUE(dovecot.Start({{"kvauto", "auto secret"}})) << dovecot.Log();
     dovecot.AddMessage("kvauto", Message("Anne Lee <anne@example.org>", "kvauto@example.org", "While you waited"));
@@ -229,8 +228,7 @@ TEST(ProgramMailCheck, TheProgramChecksTheServerOnItsOwnAndFilesTheMail)
 TEST(ProgramMailCheck, TwoProgramsThatBothAcknowledgeExchangeOneAcknowledgment)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CDovecotServer::Available())
-        GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CDovecotServer dovecot;
     ASSERT_TRUE(dovecot.Start({{"kvann", "ann secret"}, {"kvbob", "bob secret"}})) << dovecot.Log();
     CSmtpServer smtp;

@@ -26,6 +26,7 @@
 #include "support/SmtpServer.h"
 #include "support/TestCertificates.h"
 #include "support/TrayPanel.h"
+#include "support/RequiredTool.h"
 
 
 using namespace program_test;
@@ -158,8 +159,7 @@ TEST(ProgramMailDelivered, AnEMailTypedAfterF12IsSentAsComposed)
 TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRead)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CDovecotServer::Available())
-        GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CTrayPanel panel;
     ASSERT_TRUE(panel.Start());
     CDovecotServer dovecot;

@@ -13,6 +13,7 @@
 #include "DeliveryProgramFiles.h"
 #include "NewEMailProgramFiles.h"
 #include "ProgramDriver.h"
+#include "support/PrivateDesktop.h"
 
 using namespace program_test;
 
@@ -25,35 +26,14 @@ const char* const kSettings =
     "UserAddress=me@home.org\r\nUserName=Me Myself\r\n[News]\r\nAskForDefaultNewsProgram=0\r\n";
 
 // The desktop's folders of the programs the test starts, and of xdg-utils run by the test.
-class CScopedDesktopFolders
+class CScopedDesktopFolders : public CPrivateDesktop
 {
 public:
-    explicit CScopedDesktopFolders(const CProgramFolders& folders) : m_data(folders.Base() / "xdg-data")
+    explicit CScopedDesktopFolders(const CProgramFolders& folders)
+        : CPrivateDesktop(folders.Base(), folders.Config(), folders.Runtime())
     {
-        for (const char* name : kNames)
-            if (const char* old = std::getenv(name))
-                m_saved.emplace_back(name, old);
-        setenv("XDG_DATA_HOME", m_data.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
-        // The generic desktop, whose mimeapps.list xdg-mime keeps itself.
-        unsetenv("XDG_CURRENT_DESKTOP");
-        unsetenv("DESKTOP_SESSION");
     }
-    ~CScopedDesktopFolders()
-    {
-        for (const char* name : kNames)
-            unsetenv(name);
-        for (const auto& [name, value] : m_saved)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::filesystem::path DesktopFile() const { return m_data / "applications" / "korvane-mailto.desktop"; }
-
-private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
-                                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
-    std::filesystem::path m_data;
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    std::filesystem::path DesktopFile() const { return Applications() / "korvane-mailto.desktop"; }
 };
 
 std::string Output(const std::string& command)

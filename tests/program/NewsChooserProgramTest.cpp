@@ -15,6 +15,7 @@
 #include "NewsProgramFiles.h"
 #include "ProgramDriver.h"
 #include "support/InnServer.h"
+#include "support/RequiredTool.h"
 
 using namespace program_test;
 
@@ -90,8 +91,7 @@ TEST(ProgramNewsChooser, NewNewsgroupSubscribesToGroupsFoundByTheirPrefix)
 TEST(ProgramNewsChooser, AMissingListIsDownloadedFromTheServerWhenTheUserAgrees)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CInnServer::Available())
-        GTEST_SKIP() << "inn2 is not installed";
+    KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
     CInnServer inn;
     ASSERT_TRUE(inn.Start({{"kv.list.alpha", 1, "The first group", true}, {"kv.list.beta", 1, "The second group", true},
                            {"kv.other", 1, "Another group", true}}))

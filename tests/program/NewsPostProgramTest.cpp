@@ -15,6 +15,8 @@
 #include "NewsProgramFiles.h"
 #include "ProgramDriver.h"
 #include "support/InnServer.h"
+#include "support/RequiredTool.h"
+#include "support/PrivateDesktop.h"
 
 using namespace program_test;
 
@@ -37,8 +39,7 @@ std::string SpooledHeader(const std::string& spooled, const std::string& name)
 TEST(ProgramNewsPost, ANewArticleWrittenFromTheKeysIsPostedAndFiled)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CInnServer::Available())
-        GTEST_SKIP() << "inn2 is not installed";
+    KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
     CInnServer inn;
     ASSERT_TRUE(inn.Start({{"kv.test.one", 2, "The first group", true}})) << inn.Error();
     const uint16_t port = inn.Listen(CInnServer::Open);
@@ -142,19 +143,9 @@ TEST(ProgramNewsPost, TheStartOffersToBecomeTheNewsReaderUntilToldNotTo)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-newsoffer-");
-    // The program's desktop data folder is the test's own (its config folder is already).
-    const std::filesystem::path data = run.folders.Base() / "xdg-data";
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string savedData = oldData ? oldData : "";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    struct CRestore {
-        std::string value;
-        bool had;
-        ~CRestore() { had ? (void)setenv("XDG_DATA_HOME", value.c_str(), 1) : (void)unsetenv("XDG_DATA_HOME"); }
-    } restore{savedData, oldData != nullptr};
-    const std::string query = "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME='" + data.string() +
-                              "' XDG_CONFIG_HOME='" + run.folders.Config().string() +
-                              "' xdg-mime query default x-scheme-handler/news 2>/dev/null";
+    // The desktop's folders are the test's own, and the machine's news programs are out of sight.
+    CPrivateDesktop desktop(run.folders.Base(), run.folders.Config(), run.folders.Runtime());
+    const std::string query = "xdg-mime query default x-scheme-handler/news 2>/dev/null";
     ASSERT_TRUE(run.Start() && run.Close());
     std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc) << kOfferSettings;
 

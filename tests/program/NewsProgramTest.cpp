@@ -18,6 +18,7 @@
 #include "ProgramDriver.h"
 #include "support/InnServer.h"
 #include "support/ScriptServer.h"
+#include "support/RequiredTool.h"
 
 using namespace program_test;
 
@@ -88,8 +89,7 @@ std::string NewsAccountSection(int index, const std::string& name, uint16_t port
 TEST(ProgramNews, GetAllFillsTwoNewsgroupsGetBodyFetchesOneBodyAndAbortStops)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CInnServer::Available())
-        GTEST_SKIP() << "inn2 is not installed";
+    KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
     CInnServer inn;
     ASSERT_TRUE(inn.Start({{"kv.test.one", 4, "The first group", true}, {"kv.test.two", 3, "The second group", true}}))
         << inn.Error();

@@ -15,6 +15,7 @@
 
 #include "NewsProgramFiles.h"
 #include "ProgramDriver.h"
+#include "support/PrivateDesktop.h"
 
 using namespace program_test;
 
@@ -22,34 +23,14 @@ namespace {
 
 const char* const kSettings = "[Misc]\r\nCurrentComplexityLevel=4\r\nShowBasics=0\r\nTOTD=0\r\nDontAskMeAgain=4294967292\r\n";
 
-class CScopedDesktopFolders
+class CScopedDesktopFolders : public CPrivateDesktop
 {
 public:
-    explicit CScopedDesktopFolders(const CProgramFolders& folders) : m_data(folders.Base() / "xdg-data")
+    explicit CScopedDesktopFolders(const CProgramFolders& folders)
+        : CPrivateDesktop(folders.Base(), folders.Config(), folders.Runtime())
     {
-        for (const char* name : kNames)
-            if (const char* old = std::getenv(name))
-                m_saved.emplace_back(name, old);
-        setenv("XDG_DATA_HOME", m_data.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        unsetenv("DESKTOP_SESSION");
     }
-    ~CScopedDesktopFolders()
-    {
-        for (const char* name : kNames)
-            unsetenv(name);
-        for (const auto& [name, value] : m_saved)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::filesystem::path DesktopFile() const { return m_data / "applications" / "korvane-news.desktop"; }
-
-private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
-                                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
-    std::filesystem::path m_data;
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    std::filesystem::path DesktopFile() const { return Applications() / "korvane-news.desktop"; }
 };
 
 std::string Output(const std::string& command)

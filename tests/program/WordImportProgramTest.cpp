@@ -17,6 +17,7 @@
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 #include "import_export/OfficeReadBack.h"
+#include "support/RequiredTool.h"
 
 using namespace program_test;
 
@@ -76,8 +77,7 @@ private:
 TEST(ProgramWordImport, AWordDocumentChosenInTheFileDialogBecomesANote)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-writer-nogui)");
     CProgramSession run("kv-wordimport-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     const std::filesystem::path in = run.folders.Base() / "in";

@@ -25,6 +25,7 @@
 #include "foundation/Threads.h"
 #include "support/LoopbackServer.h"
 #include "support/RemoteTransferTestHost.h"
+#include "support/RequiredTool.h"
 #include "support/VsftpdServer.h"
 #include "sync/SyncHost.h"
 #include "sync/WorkgroupSyncBase.h"
@@ -212,9 +213,7 @@ protected:
     std::string m_masterFile;
 };
 
-#define REQUIRE_VSFTPD()                                                                                             \
-    if (!CVsftpdServer::Available())                                                                                \
-    GTEST_SKIP() << "vsftpd is not installed"
+#define REQUIRE_VSFTPD() KV_REQUIRE_TOOL(CVsftpdServer::Available(), "vsftpd")
 
 TEST_F(WorkgroupRemoteSyncTest, TwoMembersConvergeThroughAMasterOnVsftpd)
 {

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the model tests of the folders whose code runs threads (the worker framework and locks,
+# saving and the journal, search, alarms, the mail engine, the news thread, sync) with
+# ThreadSanitizer (clang) in build-tsan and runs them. A reported race fails the run. Extra
+# arguments go to ctest (e.g. -R Journal).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build-tsan"
+jobs=${KV_JOBS:-$(nproc)}
+targets=(foundation_tests datafiles_tests search_tests calendar_tests mail_protocols_tests
+         deliveries_news_tests sync_tests)
+
+command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: the thread checks need clang" >&2; exit 1; }
+if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=thread -DKV_TESTS=ON >/dev/null
+fi
+cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$root/scripts/tsan.supp"
+# The tests of the other folders are not built here: ctest lists them as not built.
+cd "$dir"
+ctest --output-on-failure -j "$jobs" --timeout 600 -L model -E '_NOT_BUILT$' "$@"
