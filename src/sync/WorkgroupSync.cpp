@@ -159,6 +159,15 @@ bool CWorkgroupSyncBase::CheckMasterFileExists()
 
 bool CWorkgroupSyncBase::IsMasterFileInUse()
 {
+    // The master is saved where a link at its name points: one another member put there would
+    // have this member's run write over a file of its own.
+    struct stat named {};
+    if (::lstat(m_strWorkingPath.c_str(), &named) == 0 && S_ISLNK(named.st_mode) && named.st_uid != ::geteuid()) {
+        Report(FormatArgs("The Master Syncbase file \"%s\" is a link that another user made: it is not opened.",
+                          {m_strWorkingPath}),
+               true);
+        return true;
+    }
     std::string user;
     bool used = FindInUsageFile(m_strWorkingPath, user);
     if (!used && !m_lock) {

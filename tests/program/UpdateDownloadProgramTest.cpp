@@ -1,6 +1,6 @@
-// The start-up check of the running program finds an update on a loopback site; Yes, a folder
-// that is gone, the folder dialog and the download follow, and a file signed by any key but the
-// maker's is refused and removed.
+// The start-up check of the running program, with the maker's key installed as a packager does,
+// finds an update on a loopback site; Yes, a folder that is gone, the folder dialog and the
+// download follow, and a file signed by any key but the maker's is refused and removed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,10 @@ using namespace program_test;
 TEST(UpdateDownloadProgram, TheFoundUpdateIsDownloadedAndAForeignSignatureRefused)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    gnupg_test::CGnuPgHome stranger;
+    gnupg_test::CGnuPgHome maker, stranger;
+    maker.Make("The Maker <releases@example.org>", "");
+    const std::string makerKey = (maker.folder / "update-signing-key.asc").string();
+    ASSERT_EQ(maker.RunGpg({"--armor", "--output", makerKey, "--export", maker.fingerprint}), 0);
     stranger.Make("Not The Maker <stranger@example.org>", "");
     const std::string bytes(2 << 20, 'k');
     const fs::path file = stranger.folder / "kv2007_00_43.deb";
@@ -32,6 +35,7 @@ TEST(UpdateDownloadProgram, TheFoundUpdateIsDownloadedAndAForeignSignatureRefuse
     site.SetPage("/ftp/kv/2007/kv2007_00_43.deb", {200, bytes});
     site.SetPage("/ftp/kv/2007/kv2007_00_43.deb.sig", {200, gnupg_test::ReadFile(file.string() + ".sig")});
     setenv("KV_PROGRAM_UPDATE_SITE", site.Address().c_str(), 1);
+    setenv("KORVANE_UPDATE_KEY", makerKey.c_str(), 1);
 
     CProgramSession run("kv-update-");
     const fs::path chosen = run.folders.Base() / "chosen";
@@ -40,6 +44,7 @@ TEST(UpdateDownloadProgram, TheFoundUpdateIsDownloadedAndAForeignSignatureRefuse
         << "[Misc]\r\nCheckUpdatesOnStart=1\r\nUpdatesDir=" << (run.folders.Base() / "gone").string() << "\r\n";
     const bool started = run.Start();
     unsetenv("KV_PROGRAM_UPDATE_SITE");
+    unsetenv("KORVANE_UPDATE_KEY");
     ASSERT_TRUE(started) << "the main window did not appear";
 
     const Window found = run.WaitFor("New update found", std::chrono::seconds(30));
@@ -69,6 +74,7 @@ TEST(UpdateDownloadProgram, TheFoundUpdateIsDownloadedAndAForeignSignatureRefuse
     const std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_EQ(settings.find("UpdateFile=" + chosen.string()), std::string::npos);
     stranger.Remove();
+    maker.Remove();
 }
 
 } // namespace

@@ -326,11 +326,39 @@ TEST_F(WorkgroupSyncTest, APlantedOrForeignLockFileIsRefusedUntouched)
         EXPECT_EQ(after.st_mode, planted.st_mode);
         EXPECT_EQ(after.st_uid, planted.st_uid);
         EXPECT_EQ(after.st_size, planted.st_size);
-        if (S_ISREG(after.st_mode))
+        if (S_ISREG(after.st_mode)) {
             EXPECT_EQ(Bytes(lock), std::vector<BYTE>(precious.begin(), precious.end()));
+        }
         EXPECT_FALSE(CMasterFileLock::IsHeld(master));
     }
     std::filesystem::remove(lock);
+}
+
+// The master's name made a link by another user to a data file of this member's, one holding a
+// Syncbase of the same caption: nothing is opened, merged or saved there.
+TEST_F(WorkgroupSyncTest, AMasterThatAnotherUserMadeALinkIsNotOpened)
+{
+    MakeMaster({"theirs"});
+    const std::string mine = m_folder + "mine.kvb";
+    std::filesystem::rename(master, mine);
+    ASSERT_EQ(::symlink(mine.c_str(), master.c_str()), 0);
+    ASSERT_EQ(::lchown(master.c_str(), 4242, 4242), 0);
+    const std::vector<BYTE> before = Bytes(mine);
+    CWorkgroupSyncBase* item = MakeMember("member.kvb");
+    item->AppendChild(Note("pushed"));
+    shown.clear();
+    EXPECT_FALSE(item->StartSync(true));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The Master Syncbase file \"" + master + "\" is a link that another user made: it is not opened.");
+    EXPECT_EQ(Bytes(mine), before);
+    EXPECT_EQ(Describe(item), "pushed");
+    EXPECT_EQ(item->GetParent()->GetParent()->GetChildCount(0), 1) << "no master file was opened";
+
+    // The member's own link is followed as before.
+    ASSERT_EQ(::lchown(master.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_TRUE(item->StartSync(true)) << (shown.size() > 1 ? shown.back() : "");
+    EXPECT_NE(Bytes(mine), before);
+    std::filesystem::remove(master);
 }
 
 TEST_F(WorkgroupSyncTest, TimerAttemptWithNothingToDoOnlyAdvancesTheSchedule)
