@@ -13,7 +13,7 @@ targets=(foundation_tests datafiles_tests search_tests calendar_tests mail_proto
 command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: the thread checks need clang" >&2; exit 1; }
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=thread -DKV_TESTS=ON >/dev/null
+        -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=thread -DKV_TESTS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 

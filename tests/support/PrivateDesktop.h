@@ -31,7 +31,6 @@ public:
                                                          name.compare(name.size() - 13, 13, "mimeapps.list") == 0;
                                               });
         std::error_code ignored;
-        std::filesystem::create_directories(DataHome() / "applications", ignored);
         std::filesystem::create_directories(configHome.empty() ? m_base / "config" : configHome, ignored);
         setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (configHome.empty() ? m_base / "config" : configHome).c_str(), 1);
