@@ -76,6 +76,7 @@ std::string SmtpAnswers(const std::string& line)
     if (line.rfind("EHLO ", 0) == 0) return "250-mail.example\r\n250 AUTH CRAM-MD5 LOGIN\r\n";
     if (line == "AUTH CRAM-MD5") return "334 PDEyMzQ1LjY3ODlAbWFpbC5leGFtcGxlPg==\r\n";
     if (line == "AUTH LOGIN") return "334 VXNlcm5hbWU6\r\n";
+    if (line == EncodeAuthLine("u")) return "334 UGFzc3dvcmQ6\r\n"; // the password would come next
     if (line == "QUIT") return "221 bye\r\n<close>";
     return "535 authentication refused\r\n";
 }
