@@ -63,7 +63,7 @@ bool AskMailCertificate(CMailCertificateQuestion& question)
            }) == 1;
 }
 
-std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question)
+std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question, bool asking)
 {
     const CPeerCertificate& certificate = question.certificate;
     std::string text;
@@ -76,6 +76,8 @@ std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question)
     text += "Valid from: " + certificate.notBefore + "\n";
     text += "Valid until: " + certificate.notAfter + "\n";
     text += "SHA-256 fingerprint: " + certificate.sha256 + "\n\n";
+    if (!asking)
+        return text + "Receive or send this account's mail by hand to accept or refuse the certificate.";
     text += "Accept it for the account \"" + question.account +
             "\" only when you know it is the server's own (compare the fingerprint with the one your provider "
             "gives). Only this certificate is accepted from then on; another one is asked about again.";
@@ -226,7 +228,7 @@ ESecurityAnswer AnswerSecurityFailure(CMailAccount& account, CTCPConnection& con
         if (MailAbortRequested)
             return ESecurityAnswer::GaveUp;
         if (IsPostingThread()) {
-            ShowAccountError(account, DescribeRefusedCertificate(question));
+            ShowAccountError(account, DescribeRefusedCertificate(question, false));
             return ESecurityAnswer::GaveUp;
         }
         if (!AskMailCertificate(question) || MailAbortRequested)

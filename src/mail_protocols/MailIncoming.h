@@ -72,8 +72,9 @@ struct CMailCertificateQuestion
     bool changed = false; // another certificate was accepted for the server before
 };
 // The question's text: why the certificate is not trusted, its subject, issuer, dates and
-// SHA-256 fingerprint, and what accepting it means.
-std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question);
+// SHA-256 fingerprint, and what accepting it means; not asking (an automatic check, which asks
+// nothing), how the user gets to judge it.
+std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question, bool asking = true);
 // Asked as the other questions of a mail worker are; true when the user accepted the certificate.
 bool AskMailCertificate(CMailCertificateQuestion& question);
 

@@ -455,6 +455,41 @@ TEST_F(LoginSecurityEngine, ACertificateAcceptedOnceIsPinnedAndAChangedOneAsksAg
     EXPECT_EQ(m_prompts.asked.size(), 2u);
 }
 
+class CEndOfReceive : public IMailReceiveEvents
+{
+public:
+    void ReceiveEnded(bool) override { ended = true; }
+    std::atomic<bool> ended{false};
+};
+
+// An automatic check asks nothing: it says why the certificate is refused and how to judge it.
+TEST_F(LoginSecurityEngine, AnAutomaticCheckAsksNothingAboutACertificate)
+{
+    CTlsPop3Server server(CTestCertificates::UnknownCa);
+    auto account = std::make_unique<CMailAccount>(m_account);
+    account->m_nPOP3Port = server.Port();
+    account->m_nPOP3UseSSL = 1;
+    std::vector<std::unique_ptr<CMailAccount>> accounts;
+    accounts.push_back(std::move(account));
+    g_pMailAccounts.Replace(std::move(accounts), 0);
+    CEndOfReceive events;
+    CScopedHost<IMailReceiveEvents> eventsScope(MailProtocolsHost().receiveEvents, &events);
+    m_prompts.answers = {true};
+    StartReceiveMessages(kReceiveFirstAccount, true, false);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return events.ended.load(); }, 30000));
+    JoinReceiveThread();
+    m_loop.RunPending();
+    EXPECT_TRUE(m_prompts.asked.empty());
+    EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3AcceptedCertificate, "");
+    ASSERT_EQ(m_messages.notices.size(), 1u);
+    const std::string& notice = m_messages.notices[0].second;
+    EXPECT_NE(notice.find("not trusted"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(Fingerprint(CTestCertificates::Get().Cert(CTestCertificates::UnknownCa))), std::string::npos);
+    EXPECT_NE(notice.find("by hand"), std::string::npos) << notice;
+    EXPECT_TRUE(server.Lines().empty());
+    g_pMailAccounts.Clear();
+}
+
 // No TLS where the account requires it: the user is told why, no password is asked or sent.
 TEST_F(LoginSecurityEngine, AStrippedOfferEndsTheLoginWithItsReason)
 {
