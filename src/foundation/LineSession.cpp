@@ -71,6 +71,74 @@ std::string OpenSslErrorText()
     return text;
 }
 
+std::string BioText(BIO* bio)
+{
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string text(data && size > 0 ? data : "", size > 0 ? size_t(size) : 0);
+    BIO_free(bio);
+    return text;
+}
+
+std::string NameText(const X509_NAME* name)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    X509_NAME_print_ex(bio, name, 0, XN_FLAG_ONELINE); // bytes beyond ASCII escaped
+    return BioText(bio);
+}
+
+std::string TimeText(const ASN1_TIME* time)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (time) ASN1_TIME_print(bio, time);
+    return BioText(bio);
+}
+
+std::string Sha256Text(X509* certificate)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (X509_digest(certificate, EVP_sha256(), digest, &size) != 1) return {};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        if (i) text += ':';
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+// What the certificate check of one handshake sees: the certificate the user accepted, and where
+// the refused one goes.
+struct CVerifyState
+{
+    const std::string* accepted;
+    CPeerCertificate* refused;
+};
+
+// The usual verification, except that the server's own certificate passes whatever is wrong with
+// it when it is the one the user accepted. The first refused certificate is kept for the user.
+int VerifyWithAcceptedCertificate(int preverified, X509_STORE_CTX* store)
+{
+    SSL* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* state = ssl ? static_cast<CVerifyState*>(SSL_get_app_data(ssl)) : nullptr;
+    if (preverified || !state) return preverified;
+    X509* leaf = X509_STORE_CTX_get0_cert(store);
+    if (!leaf) return 0;
+    const std::string fingerprint = Sha256Text(leaf);
+    if (!fingerprint.empty() && fingerprint == *state->accepted) return 1;
+    if (state->refused->sha256.empty()) {
+        state->refused->subject = NameText(X509_get_subject_name(leaf));
+        state->refused->issuer = NameText(X509_get_issuer_name(leaf));
+        state->refused->notBefore = TimeText(X509_get0_notBefore(leaf));
+        state->refused->notAfter = TimeText(X509_get0_notAfter(leaf));
+        state->refused->sha256 = fingerprint;
+        state->refused->reason = X509_verify_cert_error_string(X509_STORE_CTX_get_error(store));
+    }
+    return 0;
+}
+
 bool IsAddressLiteral(const std::string& host)
 {
     unsigned char bytes[16];
@@ -238,6 +306,7 @@ bool CLineSession::Connect(const std::string& host, uint16_t port, const CLineSe
     m_options = options;
     m_broken = m_ended = m_timedOut = m_aborted = false;
     m_error.clear();
+    m_refused = {};
     m_inBegin = m_inEnd = 0;
     m_host = host;
 
@@ -310,7 +379,7 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
     m_tls->context = SSL_CTX_new(TLS_client_method());
     if (!m_tls->context) return Fail(OpenSslErrorText());
     SSL_CTX_set_min_proto_version(m_tls->context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(m_tls->context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_verify(m_tls->context, SSL_VERIFY_PEER, VerifyWithAcceptedCertificate);
     if (SSL_CTX_set_default_verify_paths(m_tls->context) != 1) ERR_clear_error();
     if (!options.trustFile.empty() &&
         SSL_CTX_load_verify_locations(m_tls->context, options.trustFile.c_str(), nullptr) != 1)
@@ -326,11 +395,22 @@ bool CLineSession::Handshake(const std::string& host, const CLineSessionOptions&
         if (SSL_set1_host(ssl, host.c_str()) != 1) return Fail(OpenSslErrorText());
     }
     SSL_set_fd(ssl, m_fd);
+    m_refused = {};
+    CVerifyState verifyState{&options.acceptedCertificate, &m_refused};
+    SSL_set_app_data(ssl, &verifyState);
+    struct CForget
+    {
+        SSL* ssl;
+        ~CForget() { SSL_set_app_data(ssl, nullptr); }
+    } forget{ssl};
     if (!BeginOperation()) return false;
     for (;;) {
         CHeldPipeSignal held;
         const int result = SSL_connect(ssl);
-        if (result == 1) return true;
+        if (result == 1) {
+            m_refused = {};
+            return true;
+        }
         const int error = SSL_get_error(ssl, result);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
             if (WaitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT) != Wait::Ready) return Fail(m_error);

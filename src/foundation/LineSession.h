@@ -25,11 +25,23 @@ private:
     std::atomic<bool> m_aborted{false};
 };
 
+// The certificate a server showed, for the user to judge; sha256 is empty when there is none.
+struct CPeerCertificate
+{
+    std::string subject, issuer;
+    std::string notBefore, notAfter; // as OpenSSL prints them ("Jan  1 00:00:00 2027 GMT")
+    std::string sha256;              // of the DER form, upper-case hex pairs joined by ":"
+    std::string reason;              // why it is not trusted
+};
+
 struct CLineSessionOptions
 {
     uint32_t timeoutMs = 60000; // one read or write may block this long, and so may the connect
     bool tls = false;           // TLS from the first byte, the server's name verified
     std::string trustFile;      // PEM certificates trusted besides the system's; empty: the system's only
+    // The SHA-256 fingerprint (as CPeerCertificate gives it) of a certificate taken although it is
+    // not trusted: the user accepted it for this server. Empty: none.
+    std::string acceptedCertificate;
     std::shared_ptr<CAbortGroup> abortGroup;
     // Asked when a read or write has blocked a whole time-out: true waits one more period.
     std::function<bool()> keepWaiting;
@@ -63,6 +75,8 @@ public:
     // verifying the name given to Connect. Bytes the server sent ahead of the handshake fail it.
     [[nodiscard]] bool StartTls();
     bool IsTls() const { return m_tls != nullptr; }
+    // The certificate that the last handshake refused (its sha256 empty when none was refused).
+    const CPeerCertificate& GetRefusedCertificate() const { return m_refused; }
     // For a closing command, also after an abort ended the last call: while the line is still
     // open the session leaves its group and takes calls again, each timed to timeoutMs without a
     // further period. False when the line is gone or failed otherwise.
@@ -106,4 +120,5 @@ private:
     bool m_timedOut = false;
     bool m_aborted = false;
     std::string m_error;
+    CPeerCertificate m_refused;
 };

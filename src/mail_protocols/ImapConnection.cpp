@@ -153,7 +153,7 @@ bool CIMAPConnection::Connect(const std::string& host, uint16_t port, uint32_t t
     m_loggedIn = greeting.code == IMAP_PREAUTH;
     (void)Capability();
     // A server that logged the user in already takes no STARTTLS (RFC 3501).
-    if (!IsSecure() && !m_loggedIn && !UpgradeByStartTls()) {
+    if ((!IsSecure() && !m_loggedIn && !UpgradeByStartTls()) || !SecureAsRequired()) {
         Close();
         return false;
     }
@@ -176,13 +176,19 @@ bool CIMAPConnection::Capability()
     return SendTagged("CAPABILITY") && ReplyLoop(&CIMAPConnection::OnCapabilityResponse);
 }
 
-bool CIMAPConnection::UpgradeByStartTls()
+bool CIMAPConnection::HasCapability(std::string_view name) const
 {
     const std::string words = " " + m_capabilities + " ";
-    bool offered = false;
-    for (size_t at = 0; (at = words.find(' ', at)) != std::string::npos; ++at)
-        if (StartsNoCase(std::string_view(words).substr(at + 1), "STARTTLS ")) offered = true;
-    if (!offered) return true;
+    for (size_t at = 0; (at = words.find(' ', at)) != std::string::npos; ++at) {
+        const std::string_view rest = std::string_view(words).substr(at + 1);
+        if (rest.size() > name.size() && rest[name.size()] == ' ' && StartsNoCase(rest, name)) return true;
+    }
+    return false;
+}
+
+bool CIMAPConnection::UpgradeByStartTls()
+{
+    if (!HasCapability("STARTTLS")) return true;
     if (!SendTagged("STARTTLS") || !ReplyLoop() || !StartTls()) return false;
     // What the server offered before the upgrade is not to be trusted (RFC 3501).
     return Capability();
@@ -197,6 +203,13 @@ bool CIMAPConnection::Login(const std::string& user, const std::string& password
 {
     if (!m_loggedIn) {
         CPOP3ConnectionBase::Login(user, password);
+        if (!MaySendSecret()) return false;
+        // The server refuses LOGIN on this line (RFC 3501): the password must not go out on it.
+        if (HasCapability("LOGINDISABLED")) {
+            m_reply = "The server accepts no password on this connection (LOGINDISABLED): no password was sent. "
+                      "Turn on the secure connection or the secure password authentication of the account.";
+            return false;
+        }
         if (!SendTagged("LOGIN {" + std::to_string(user.size()) + "}") || !Continuation() ||
             !WriteString(user + " {" + std::to_string(password.size()) + "}") || !Continuation() ||
             !WriteString(password) || !ReplyLoop())
@@ -214,6 +227,7 @@ bool CIMAPConnection::LoginSecure(const std::string& user, const std::string& pa
             return false;
         }
         CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
+        if (!MaySendSecret()) return false;
         std::vector<std::string> offered;
         size_t at = 0;
         while (at < m_capabilities.size()) {

@@ -78,6 +78,8 @@ public:
     // Reads one response line into the reply line; tag empty: untagged ones only.
     ResponseCode ReadResponse(const std::string& tag, bool byeAllowed);
     bool Capability();
+    // The last CAPABILITY response names this capability (letter case ignored).
+    bool HasCapability(std::string_view name) const;
     bool Select(const std::string& mailbox);
     bool CloseMailbox();
     // One untagged FETCH line (and the literals it announces) into its message's record.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "crypto/Des.h"
+#include "mail_protocols/MailConnection.h"
 #include "mail_protocols/MailProtocolsHost.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
@@ -114,6 +115,10 @@ void CMailAccount::CopyStoredFields(const CMailAccount& other)
     m_strSignatureEnd = other.m_strSignatureEnd;
     m_nKeepLastNMails = other.m_nKeepLastNMails;
     m_nLastNMails = other.m_nLastNMails;
+    m_nPOP3RequireTLS = other.m_nPOP3RequireTLS;
+    m_nSMTPRequireTLS = other.m_nSMTPRequireTLS;
+    m_strPOP3AcceptedCertificate = other.m_strPOP3AcceptedCertificate;
+    m_strSMTPAcceptedCertificate = other.m_strSMTPAcceptedCertificate;
 }
 
 // ---- Server-copy keys ----
@@ -192,6 +197,28 @@ bool CMailAccount::IsAutoCheckDue(CTime now) const
     if (!m_nAutoCheck) return false;
     if (m_tLastCheck.GetTime() == 0) return true;
     return (now - m_tLastCheck) / 60 >= m_nAutoCheckFreq;
+}
+
+// ---- Connection security ----
+
+void CMailAccount::PrepareConnectionSecurity(CTCPConnection& connection, bool incoming) const
+{
+    std::lock_guard<std::mutex> hold(m_settingsLock);
+    connection.SetRequireTls((incoming ? m_nPOP3RequireTLS : m_nSMTPRequireTLS) != 0);
+    connection.SetAcceptedCertificate(incoming ? m_strPOP3AcceptedCertificate : m_strSMTPAcceptedCertificate);
+}
+
+void CMailAccount::NoteConnectionSecurity(const CTCPConnection& connection, bool incoming)
+{
+    if (!connection.IsSecure() || connection.GetSSL()) return;
+    std::lock_guard<std::mutex> hold(m_settingsLock);
+    (incoming ? m_nPOP3RequireTLS : m_nSMTPRequireTLS) = 1;
+}
+
+void CMailAccount::AcceptCertificate(const std::string& sha256, bool incoming)
+{
+    std::lock_guard<std::mutex> hold(m_settingsLock);
+    (incoming ? m_strPOP3AcceptedCertificate : m_strSMTPAcceptedCertificate) = sha256;
 }
 
 // ---- Stored passwords ----
@@ -331,6 +358,11 @@ bool CMailAccount::ExchangeSettings(CSettingsIniFile& file, const char* nameWhen
     file.ExchangeInt("ReceivingFailed", m_nReceivingFailed, 0);
     file.ExchangeInt("KeepLastNMails", m_nKeepLastNMails, 0);
     file.ExchangeInt("LastNMails", m_nLastNMails, 0);
+    // Keys added with the TLS requirement and accepted certificates; older sections lack them.
+    file.ExchangeInt("POP3RequireTLS", m_nPOP3RequireTLS, 0);
+    file.ExchangeInt("SMTPRequireTLS", m_nSMTPRequireTLS, 0);
+    file.ExchangeString("POP3AcceptedCertificate", m_strPOP3AcceptedCertificate, "");
+    file.ExchangeString("SMTPAcceptedCertificate", m_strSMTPAcceptedCertificate, "");
     return true;
 }
 

@@ -16,6 +16,7 @@
 class CSettingsIniFile;
 class CPOP3ConnectionBase;
 class CSMTPConnection;
+class CTCPConnection;
 class CInternetMessage;
 class CEMailData;
 class ISendingQueueItem;
@@ -67,6 +68,15 @@ public:
     std::size_t GetUidCount() const;
 
     bool IsAutoCheckDue(CTime now = CTime::GetCurrentTime()) const;
+
+    // The account's demands on the security of a connection to its incoming (else outgoing)
+    // server: TLS required, the certificate the user accepted. Takes the settings lock.
+    void PrepareConnectionSecurity(CTCPConnection& connection, bool incoming) const;
+    // After a connection to that server succeeded: one that became TLS by STARTTLS makes TLS
+    // required for the server from now on. Takes the settings lock.
+    void NoteConnectionSecurity(const CTCPConnection& connection, bool incoming);
+    // Keeps the fingerprint of the certificate the user accepted for that server (empty: none).
+    void AcceptCertificate(const std::string& sha256, bool incoming);
 
     // Connects the incoming connection and logs in, asking the user as the failures need; false
     // (last check now, g_bReceiveError set) when it gives up. In MailIncoming.cpp.
@@ -134,6 +144,14 @@ public:
     int m_nReceivingFailed = 0;
     int m_nKeepLastNMails = 0;
     int m_nLastNMails = 0;
+    // TLS is required with the incoming (outgoing) server: the user asked for it, or STARTTLS
+    // once succeeded there. A plain line is then never used for a login.
+    int m_nPOP3RequireTLS = 0;
+    int m_nSMTPRequireTLS = 0;
+    // The SHA-256 fingerprint of the one certificate the user accepted for the incoming
+    // (outgoing) server although it is not trusted; empty: none.
+    std::string m_strPOP3AcceptedCertificate;
+    std::string m_strSMTPAcceptedCertificate;
     // Not stored: the messages waiting to be sent, oldest first; guarded by g_SendingQueueLock.
     std::deque<std::unique_ptr<SendingQueueEntry>> m_SendingQueue;
     // Not stored: the entry out of the queue while its message goes to the server; its item stays

@@ -38,6 +38,8 @@ CMailAccountDialogData CopyAccountIntoDialog(const CMailAccount& account)
     data.useSPA = account.m_nUseSPA;
     data.pop3UseSSL = account.m_nPOP3UseSSL;
     data.smtpUseSSL = account.m_nSMTP3UseSSL;
+    data.pop3RequireTLS = account.m_nPOP3RequireTLS;
+    data.smtpRequireTLS = account.m_nSMTPRequireTLS;
     data.smtpAuth = account.m_nSMTPAuth;
     if (account.m_nSMTPAuth == kSmtpAuthLoginWith) {
         data.smtpUser = account.m_strSMTPServerUser;
@@ -64,6 +66,8 @@ void CopyDialogIntoAccount(const CMailAccountDialogData& data, CMailAccount& acc
     account.m_strUserReplyTo = data.userReplyTo;
     account.m_strRASConnection = data.connection.empty() ? kNoDialUpConnection : data.connection;
     account.m_nWait4DialUpConnection = data.wait4DialUpConnection;
+    if (account.m_strPOP3Server != data.pop3Server) account.m_strPOP3AcceptedCertificate.clear();
+    if (account.m_strSMTPServer != data.smtpServer) account.m_strSMTPAcceptedCertificate.clear();
     account.m_strPOP3Server = data.pop3Server;
     account.m_strPOP3ServerUser = data.pop3User;
     WipeSecret(account.m_strPOP3ServerPassword);
@@ -79,6 +83,8 @@ void CopyDialogIntoAccount(const CMailAccountDialogData& data, CMailAccount& acc
     account.m_nUseSPA = data.useSPA;
     account.m_nPOP3UseSSL = data.pop3UseSSL;
     account.m_nSMTP3UseSSL = data.smtpUseSSL;
+    account.m_nPOP3RequireTLS = data.pop3RequireTLS;
+    account.m_nSMTPRequireTLS = data.smtpRequireTLS;
     account.m_nPOP3Port = static_cast<std::uint16_t>(data.pop3Port);
     account.m_nSMTPPort = static_cast<std::uint16_t>(data.smtpPort);
     account.m_nTimeout = data.timeout;

@@ -42,6 +42,8 @@ struct CMailAccountDialogData {
     // The advanced dialog's.
     int leaveOnServer = 0, removeFromServer = 0, periodToKeepMessages = 7;
     int useSPA = 0, pop3UseSSL = 0, smtpUseSSL = 0;
+    // TLS is required before a login (by STARTTLS when the connection is not TLS from the start).
+    int pop3RequireTLS = 0, smtpRequireTLS = 0;
     int smtpAuth = kSmtpAuthNone;
     std::string smtpUser, smtpPassword;
     int smtpRememberPassword = 1, smtpUseSPA = 0;
@@ -56,7 +58,8 @@ struct CMailAccountDialogData {
 // else an empty user and password, remembered, without SPA.
 CMailAccountDialogData CopyAccountIntoDialog(const CMailAccount& account);
 // OK of the account dialog: the fields back into the account, with the rules of the SMTP login,
-// "POP3 before SMTP" under IMAP and the removal from the server.
+// "POP3 before SMTP" under IMAP and the removal from the server. A server whose name changed
+// loses the certificate accepted for it.
 void CopyDialogIntoAccount(const CMailAccountDialogData& data, CMailAccount& account);
 
 // The incoming port of a protocol: 110 or 143, 995 or 993 over a secure connection.

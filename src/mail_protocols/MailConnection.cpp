@@ -71,12 +71,14 @@ bool CTCPConnection::Connect(const std::string& host, uint16_t port, uint32_t ti
     m_reply.clear();
     m_host = host;
     m_port = port;
+    m_tlsMissing = false;
     CLineSessionOptions options;
     options.timeoutMs = timeoutMs;
     options.tls = m_ssl;
     options.abortGroup = CurrentGroup(m_kind);
     options.keepWaiting = [this] { return KeepWaiting(); };
     options.maxLineBytes = kMaxLineBytes;
+    options.acceptedCertificate = m_acceptedCertificate;
     return m_session.Connect(host, port, options);
 }
 
@@ -89,6 +91,21 @@ size_t CTCPConnection::ReadAvailable(char* buffer, size_t size) { return m_sessi
 bool CTCPConnection::WriteString(std::string_view text) { return m_session.WriteLine(text.data(), text.size()); }
 
 bool CTCPConnection::StartTls() { return m_session.StartTls(); }
+
+bool CTCPConnection::SecureAsRequired()
+{
+    if (!RequiresTls() || IsSecure()) return true;
+    m_tlsMissing = true;
+    m_reply = kTlsMissingText;
+    return false;
+}
+
+bool CTCPConnection::MaySendSecret()
+{
+    if (!RequiresTls() || IsSecure()) return true;
+    m_reply = kTlsMissingText;
+    return false;
+}
 
 bool CTCPConnection::ResumeForGoodbye(uint32_t timeoutMs) { return m_session.ResumeAfterAbort(timeoutMs); }
 

@@ -14,6 +14,12 @@
 #include "foundation/LineSession.h"
 #include "mail_protocols/MimePart.h"
 
+// The reply line of a connection that the account wants secure when the server offered no TLS.
+constexpr const char* kTlsMissingText =
+    "The server offered no secure connection (TLS), which this account requires: no password was sent. Someone "
+    "between this computer and the server may have removed the offer. If the server really stopped offering TLS, "
+    "clear \"Require a secure connection (TLS)\" in the account's advanced options.";
+
 // Set by AbortMailConnections / AbortNewsConnections; the operations that start transfers clear them.
 extern std::atomic<bool> MailAbortRequested;
 extern std::atomic<bool> NewsAbortRequested;
@@ -68,6 +74,17 @@ public:
 
     void SetSSL(bool ssl) { m_ssl = ssl; }
     bool GetSSL() const { return m_ssl; }
+    // The account wants this line secure (TLS from the first byte or by STARTTLS): a connect that
+    // stays plain fails, and no password goes out on a plain line.
+    void SetRequireTls(bool require) { m_requireTls = require; }
+    bool RequiresTls() const { return m_requireTls || m_ssl; }
+    // The SHA-256 fingerprint (hex) of a certificate the user accepted for this server: that one
+    // certificate is taken although it is not trusted otherwise.
+    void SetAcceptedCertificate(const std::string& sha256) { m_acceptedCertificate = sha256; }
+    // The certificate the last connect or upgrade refused; its fingerprint is empty when none was.
+    const CPeerCertificate& GetRefusedCertificate() const { return m_session.GetRefusedCertificate(); }
+    // The last connect failed because the server offered no TLS that the account requires.
+    bool TlsWasMissing() const { return m_tlsMissing; }
     bool IsSecure() const { return m_session.IsTls(); }
     bool IsConnected() const { return m_session.IsConnected(); }
     bool TimedOut() const { return m_session.TimedOut(); }
@@ -82,12 +99,22 @@ public:
     static const std::string& LocalHostName() { return CLineSession::LocalHostName(); }
 
 protected:
+    // After the greeting (and any upgrade): false, with the reason in the reply line, when the
+    // account requires TLS and the line is plain.
+    bool SecureAsRequired();
+    // Before a password or a login goes out: false, with the reason in the reply line, when the
+    // line must be secure and is not.
+    bool MaySendSecret();
+
     // The last line read by the protocol clients.
     std::string m_reply;
 
 private:
     int m_kind;
     bool m_ssl = false;
+    bool m_requireTls = false;
+    bool m_tlsMissing = false;
+    std::string m_acceptedCertificate;
     std::string m_host;
     uint16_t m_port = 0;
     CLineSession m_session;

@@ -55,6 +55,35 @@ bool AskMailPassword(CMailPasswordQuestion& question)
     return AskOnUiThread(question.prompt, [&] { return MailProtocolsHost().prompts.Get().AskUserAndPassword(question) ? 1 : 0; }) == 1;
 }
 
+bool AskMailCertificate(CMailCertificateQuestion& question)
+{
+    CSaveLockGiveBack giveBack;
+    return AskOnUiThread("certificate of " + question.server, [&] {
+               return MailProtocolsHost().prompts.Get().AskAcceptCertificate(question) ? 1 : 2;
+           }) == 1;
+}
+
+std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question, bool asking)
+{
+    const CPeerCertificate& certificate = question.certificate;
+    std::string text;
+    if (question.changed)
+        text = "The certificate of " + question.server + " is not the one you accepted for it before.\n";
+    text += "The server's certificate is not trusted: " + certificate.reason + ".\n\n";
+    text += "Server: " + question.server + "\n";
+    text += "Subject: " + certificate.subject + "\n";
+    text += "Issuer: " + certificate.issuer + "\n";
+    text += "Valid from: " + certificate.notBefore + "\n";
+    text += "Valid until: " + certificate.notAfter + "\n";
+    text += "SHA-256 fingerprint: " + certificate.sha256 + "\n\n";
+    if (!asking)
+        return text + "Receive or send this account's mail by hand to accept or refuse the certificate.";
+    text += "Accept it for the account \"" + question.account +
+            "\" only when you know it is the server's own (compare the fingerprint with the one your provider "
+            "gives). Only this certificate is accepted from then on; another one is asked about again.";
+    return text;
+}
+
 bool AskMailServerError(CMailServerError& error)
 {
     CSaveLockGiveBack giveBack;
@@ -148,6 +177,9 @@ void ShowAccountError(const CMailAccount& account, const std::string& message)
 bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::string& host, uint16_t port)
 {
     WriteLogText("not connected\n");
+    const ESecurityAnswer security = AnswerSecurityFailure(account, connection, true, host, port);
+    if (security == ESecurityAnswer::Connected || security == ESecurityAnswer::GaveUp)
+        return security == ESecurityAnswer::Connected;
     if (!AddFailedServer(host))
         return false;
     const std::string cause = "Korvane was unable to connect to incoming mail server ";
@@ -167,6 +199,49 @@ bool RetryConnect(CMailAccount& account, CPOP3ConnectionBase& connection, std::s
 }
 
 } // namespace
+
+ESecurityAnswer AnswerSecurityFailure(CMailAccount& account, CTCPConnection& connection, bool incoming,
+                                      const std::string& host, uint16_t port)
+{
+    const std::string side = incoming ? "incoming" : "outgoing";
+    if (connection.TlsWasMissing()) {
+        WriteLogText("no secure connection offered\n");
+        ShowAccountError(account, "Korvane did not log in to " + side + " mail server " + host + ".\n" +
+                                      connection.GetReply());
+        return ESecurityAnswer::GaveUp;
+    }
+    if (connection.GetRefusedCertificate().sha256.empty())
+        return ESecurityAnswer::NotSecurity;
+    bool changed;
+    {
+        auto lock = account.LockSettings();
+        changed = !(incoming ? account.m_strPOP3AcceptedCertificate : account.m_strSMTPAcceptedCertificate).empty();
+    }
+    while (!connection.GetRefusedCertificate().sha256.empty()) {
+        CMailCertificateQuestion question;
+        question.account = account.m_strName;
+        question.server = host + ":" + std::to_string(port);
+        question.certificate = connection.GetRefusedCertificate();
+        question.changed = changed;
+        std::string logLine = "certificate not trusted: " + question.certificate.reason + "\n";
+        WriteLogText(logLine);
+        if (MailAbortRequested)
+            return ESecurityAnswer::GaveUp;
+        if (IsPostingThread()) {
+            ShowAccountError(account, DescribeRefusedCertificate(question, false));
+            return ESecurityAnswer::GaveUp;
+        }
+        if (!AskMailCertificate(question) || MailAbortRequested)
+            return ESecurityAnswer::GaveUp;
+        account.AcceptCertificate(question.certificate.sha256, incoming);
+        connection.SetAcceptedCertificate(question.certificate.sha256);
+        connection.Close();
+        if (connection.Connect(host, port, account.m_nTimeout))
+            return ESecurityAnswer::Connected;
+        changed = true;
+    }
+    return ESecurityAnswer::NotConnected;
+}
 
 bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtrl* progress)
 {
@@ -203,6 +278,7 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
         WipeSecret(question.password);
         return ok;
     };
+    PrepareConnectionSecurity(connection, true);
     bool firstRetry = true;
     for (;;) {
         if (progress)
@@ -210,19 +286,25 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
         if (!connection.Connect(host, port, m_nTimeout) && !RetryConnect(*this, connection, host, port))
             return giveUp();
 
-        if (!remember && !askLogin("Please enter user name and password to login to " + m_strName + "."))
+        // A password not remembered is asked once a run of the program: it then stays in memory.
+        if (!remember && password.empty() &&
+            !askLogin("Please enter user name and password to login to " + m_strName + "."))
             return giveUp();
         const bool loggedIn = secure ? connection.LoginSecure(user, password, "NTLM") : connection.Login(user, password);
         if (loggedIn) {
+            NoteConnectionSecurity(connection, true);
             auto lock = LockSettings();
             m_strPOP3ServerUser = user;
             m_nPOP3RememberPassword = remember ? 1 : 0;
-            if (remember) {
-                WipeSecret(m_strPOP3ServerPassword);
-                m_strPOP3ServerPassword = password;
-            }
+            WipeSecret(m_strPOP3ServerPassword);
+            m_strPOP3ServerPassword = password;
             WipeSecret(password);
             return true;
+        }
+        if (!remember) {
+            auto lock = LockSettings();
+            WipeSecret(m_strPOP3ServerPassword);
+            m_strPOP3ServerPassword.clear();
         }
         if (MailAbortRequested)
             return giveUp();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/LineSession.h"
+
 class CMailAccount;
 class CTCPConnection;
 
@@ -59,6 +61,31 @@ struct CMailServerError
 // meanwhile; false for Cancel (the error's choice is then Skip).
 bool AskMailPassword(CMailPasswordQuestion& question);
 bool AskMailServerError(CMailServerError& error);
+
+// A certificate the program refused, for the user to judge and perhaps accept for one server of
+// an account.
+struct CMailCertificateQuestion
+{
+    std::string account;
+    std::string server; // "host:port"
+    CPeerCertificate certificate;
+    bool changed = false; // another certificate was accepted for the server before
+};
+// The question's text: why the certificate is not trusted, its subject, issuer, dates and
+// SHA-256 fingerprint, and what accepting it means; not asking (an automatic check, which asks
+// nothing), how the user gets to judge it.
+std::string DescribeRefusedCertificate(const CMailCertificateQuestion& question, bool asking = true);
+// Asked as the other questions of a mail worker are; true when the user accepted the certificate.
+bool AskMailCertificate(CMailCertificateQuestion& question);
+
+// What a connect that failed on the line's security came to.
+enum class ESecurityAnswer { NotSecurity, GaveUp, Connected, NotConnected };
+// After a connect to the account's incoming (else outgoing) server failed: no TLS where the
+// account requires it is told to the user, and not retried (GaveUp). A refused certificate is put
+// to the user; an accepted one is kept with the account and the connect runs again (asking again
+// while the certificate changes). Any other failure: NotSecurity.
+ESecurityAnswer AnswerSecurityFailure(CMailAccount& account, CTCPConnection& connection, bool incoming,
+                                      const std::string& host, uint16_t port);
 
 // What asking about a failed connect came to.
 enum class EReconnect { Connected, NotConnected, GaveUp };

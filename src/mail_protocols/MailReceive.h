@@ -141,6 +141,9 @@ public:
     virtual ~IMailPrompts() = default;
     // MAY: the password dialog; true on OK. By default nobody answers: Cancel.
     virtual bool AskUserAndPassword(CMailPasswordQuestion& /*question*/) { return false; }
+    // MAY: the question about a certificate the program refused; true when the user accepts it for
+    // the account. By default nobody answers: refused.
+    virtual bool AskAcceptCertificate(CMailCertificateQuestion& /*question*/) { return false; }
     // MAY: the server-error dialog; true on OK. By default Cancel, which is the choice Skip.
     virtual bool RunEMailErrorDialog(CMailServerError& error)
     {

@@ -12,13 +12,14 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
 #include "mail_protocols/MailAccount.h"
+#include "platform/AsciiText.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 
 struct CMailPasswordStore::StoreLine {
     std::string account;
     std::string kind;
-    std::string cipher;
+    std::string password; // plain in memory; wiped by the code that read it
 };
 
 using StoreLine = CMailPasswordStore::StoreLine;
@@ -34,7 +35,10 @@ const SecretSchema kMailPasswordSchema = {
      {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-constexpr const char* kStoreFileHeader = "KVPW1";
+// The file keeps the passwords as they are (escaped): a key built into the program would hide
+// them from nobody. Files of the first form hold them enciphered under the store's key.
+constexpr const char* kStoreFileHeader = "KVPW2";
+constexpr const char* kEncipheredStoreFileHeader = "KVPW1";
 constexpr std::size_t kMaxStoreFile = 1 << 20;
 
 // One process-wide lock: the file is rewritten whole, and libsecret's default service is shared.
@@ -57,12 +61,33 @@ const char* KindName(EMailPasswordKind kind)
 // Mail and news accounts are named apart: each forgets only its own kinds.
 bool IsOfFamily(const std::string& kind, bool news) { return (kind == KindName(EMailPasswordKind::News)) == news; }
 
-// Lines "account TAB kind TAB cipher"; the account is what lies before the last two tabs.
-std::vector<StoreLine> ParseStoreFile(const std::string& text)
+// A password on one line of the file: "%", tab, CR and LF as "%" and two hex digits.
+std::string EscapePassword(const std::string& password)
 {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : password) {
+        if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
+            text += '%';
+            text += kHex[static_cast<unsigned char>(c) >> 4];
+            text += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Lines "account TAB kind TAB password"; the account is what lies before the last two tabs. A
+// file of the first form (header "KVPW1" or none) holds enciphered passwords: enciphered is set.
+std::vector<StoreLine> ParseStoreFile(const std::string& text, const std::string& key, bool& enciphered,
+                                      bool& undecipherable)
+{
+    undecipherable = false;
     std::vector<StoreLine> lines;
     std::size_t at = 0;
     bool first = true;
+    enciphered = true;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
@@ -71,15 +96,29 @@ std::vector<StoreLine> ParseStoreFile(const std::string& text)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (first) {
             first = false;
-            if (line == kStoreFileHeader) continue;
+            enciphered = line != kStoreFileHeader;
+            if (line == kStoreFileHeader || line == kEncipheredStoreFileHeader) {
+                WipeSecret(line);
+                continue;
+            }
         }
         const std::size_t lastTab = line.rfind('\t');
         if (lastTab == std::string::npos || lastTab == 0) continue;
         const std::size_t kindTab = line.rfind('\t', lastTab - 1);
         if (kindTab == std::string::npos) continue;
-        lines.push_back({line.substr(0, kindTab), line.substr(kindTab + 1, lastTab - kindTab - 1), line.substr(lastTab + 1)});
+        const std::string stored = line.substr(lastTab + 1);
+        std::string password = enciphered ? DecryptStoredPassword(stored, key.c_str()) : PercentDecoded(stored);
+        // Under another key it stays unreadable; the file then keeps its form until it changes.
+        if (enciphered && password.empty() && !stored.empty()) undecipherable = true;
+        lines.push_back({line.substr(0, kindTab), line.substr(kindTab + 1, lastTab - kindTab - 1), std::move(password)});
+        WipeSecret(line);
     }
     return lines;
+}
+
+void WipeLines(std::vector<StoreLine>& lines)
+{
+    for (StoreLine& line : lines) WipeSecret(line.password);
 }
 
 // Without a session bus GLib would launch one of its own (dbus-launch): a keyring there would
@@ -226,12 +265,17 @@ void CMailPasswordStore::ForgetAllBut(const std::set<std::string>& accounts, boo
     }
     std::string text;
     if (ReadRegularFile(m_filePath, text, kMaxStoreFile, false) != 0) return;
-    std::vector<StoreLine> lines = ParseStoreFile(text);
+    bool enciphered = false, undecipherable = false;
+    std::vector<StoreLine> lines = ParseStoreFile(text, m_key, enciphered, undecipherable);
     WipeSecret(text);
     const std::size_t before = lines.size();
-    std::erase_if(lines, [&](const StoreLine& line) { return IsOfFamily(line.kind, news) && !accounts.count(line.account); });
-    if (lines.size() != before) WriteStoreLines(lines);
-    for (StoreLine& line : lines) WipeSecret(line.cipher);
+    std::erase_if(lines, [&](StoreLine& line) {
+        if (!IsOfFamily(line.kind, news) || accounts.count(line.account)) return false;
+        WipeSecret(line.password);
+        return true;
+    });
+    if (lines.size() != before || (enciphered && !undecipherable && !lines.empty())) WriteStoreLines(lines);
+    WipeLines(lines);
 }
 
 // password null: the account's line of that kind leaves the file. The file is rewritten only
@@ -245,11 +289,14 @@ bool CMailPasswordStore::StoreInFile(const std::string& account, EMailPasswordKi
         TraceOut("Password store %s not readable (%d)\n", m_filePath.c_str(), readError);
         return false;
     }
-    std::vector<StoreLine> lines = ParseStoreFile(text);
+    bool enciphered = false, undecipherable = false;
+    std::vector<StoreLine> lines = ParseStoreFile(text, m_key, enciphered, undecipherable);
     WipeSecret(text);
-    bool changed = false;
+    // A file of the first form is rewritten in the plain form at the first change or lookup.
+    bool changed = enciphered && !undecipherable && !lines.empty();
     for (auto it = lines.begin(); it != lines.end();) {
         if (it->account == account && it->kind == KindName(kind)) {
+            WipeSecret(it->password);
             it = lines.erase(it);
             changed = true;
         } else {
@@ -257,11 +304,12 @@ bool CMailPasswordStore::StoreInFile(const std::string& account, EMailPasswordKi
         }
     }
     if (password) {
-        lines.push_back({account, KindName(kind), EncryptStoredPassword(*password, m_key.c_str())});
-        if (lines.back().cipher.empty()) return false;
+        lines.push_back({account, KindName(kind), *password});
         changed = true;
     }
-    return !changed || WriteStoreLines(lines);
+    const bool written = !changed || WriteStoreLines(lines);
+    WipeLines(lines);
+    return written;
 }
 
 // The file whole, or no file when no line is left.
@@ -269,7 +317,11 @@ bool CMailPasswordStore::WriteStoreLines(const std::vector<StoreLine>& lines)
 {
     if (lines.empty()) return std::remove(m_filePath.c_str()) == 0 || errno == ENOENT;
     std::string contents = std::string(kStoreFileHeader) + "\n";
-    for (const StoreLine& line : lines) contents += line.account + '\t' + line.kind + '\t' + line.cipher + '\n';
+    for (const StoreLine& line : lines) {
+        std::string escaped = EscapePassword(line.password);
+        contents += line.account + '\t' + line.kind + '\t' + escaped + '\n';
+        WipeSecret(escaped);
+    }
     const bool written = WritePrivateFile(m_filePath, contents);
     WipeSecret(contents);
     return written;
@@ -279,13 +331,26 @@ bool CMailPasswordStore::LookupInFile(const std::string& account, EMailPasswordK
 {
     std::string text;
     if (ReadRegularFile(m_filePath, text, kMaxStoreFile, false) != 0) return false;
+    bool enciphered = false, undecipherable = false;
+    std::vector<StoreLine> lines = ParseStoreFile(text, m_key, enciphered, undecipherable);
+    WipeSecret(text);
     bool found = false;
-    for (const StoreLine& line : ParseStoreFile(text)) {
+    for (const StoreLine& line : lines) {
         if (line.account == account && line.kind == KindName(kind)) {
-            password = DecryptStoredPassword(line.cipher, m_key.c_str());
+            WipeSecret(password);
+            password = line.password;
             found = !password.empty();
         }
     }
-    WipeSecret(text);
+    // The enciphered form pretends a protection it does not give: it goes now.
+    if (enciphered && !undecipherable && !lines.empty()) WriteStoreLines(lines);
+    WipeLines(lines);
     return found;
+}
+
+std::string CMailPasswordStore::RememberedPasswordNote()
+{
+    if (IsKeyringAvailable()) return {};
+    return std::string("No desktop keyring answers: a remembered password is kept in the file ") +
+           kMailPasswordFileName + " of the settings folder, readable only by you, but not encrypted.";
 }

@@ -1,6 +1,7 @@
 // Remembered passwords of the mail accounts: the desktop keyring (the Secret Service, through
 // libsecret) when one answers, else the program's own store, the file "MailPasswords.dat" of the
-// settings folder (mode 0600), each password enciphered there under the store's key. Keyring
+// settings folder (mode 0600), which holds them as they are: the dialogs say so. An older file
+// that kept them enciphered under the store's key is read and rewritten in that form. Keyring
 // entries name the settings folder too, so that two data folders keep their accounts apart.
 #pragma once
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 // The built-in key of stored passwords (seven decimal digits): the default of the store's key
-// setting, and the key of the passwords that older settings files keep.
+// setting, under which older settings files and store files keep their passwords.
 constexpr const char* kBuiltInStoredPasswordKey = "5308271";
 constexpr const char* kMailPasswordFileName = "MailPasswords.dat";
 
@@ -34,6 +35,9 @@ public:
 
     // Whether the desktop keyring answers in this process (asked once; the first call decides).
     static bool IsKeyringAvailable();
+    // What the password dialogs say about a remembered password: empty with a keyring, else that
+    // the file keeps it unencrypted.
+    static std::string RememberedPasswordNote();
 
     const std::string& GetFilePath() const { return m_filePath; }
 

@@ -170,6 +170,15 @@ CSendProgressLines ProgressLines(const CInternetMessage& message)
 bool RetryOutgoingConnect(CMailAccount& account, CSMTPConnection& connection, std::string& host, uint16_t port)
 {
     WriteLogText("not connected\n");
+    const ESecurityAnswer security = AnswerSecurityFailure(account, connection, false, host, port);
+    if (security == ESecurityAnswer::Connected)
+        return true;
+    if (security == ESecurityAnswer::GaveUp) {
+        std::lock_guard<std::mutex> hold(g_SendingQueueLock);
+        MarkTriedNotDelivered(account);
+        TakeOutTriedEntries(account);
+        return false;
+    }
     CMailServerError error;
     error.receiving = false;
     for (;;) {
@@ -418,6 +427,7 @@ bool CMailAccount::ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* p
         }
     }
     const bool logIn = method == 2 || method == 3;
+    PrepareConnectionSecurity(connection, false);
     bool firstAttempt = true;
     for (;;) {
         MailAbortRequested = false;
@@ -456,6 +466,7 @@ bool CMailAccount::ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* p
         }
         connection.Close();
     }
+    NoteConnectionSecurity(connection, false);
     if (logIn) {
         auto lock = LockSettings();
         std::string& storedUser = method == 2 ? m_strPOP3ServerUser : m_strSMTPServerUser;
@@ -463,10 +474,9 @@ bool CMailAccount::ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* p
         int& storedRemember = method == 2 ? m_nPOP3RememberPassword : m_nSMTPRememberPassword;
         storedUser = user;
         storedRemember = remember ? 1 : 0;
-        if (remember) {
-            WipeSecret(storedPassword);
-            storedPassword = password;
-        }
+        // Not remembered, it stays in memory for this run of the program only.
+        WipeSecret(storedPassword);
+        storedPassword = password;
     }
     WipeSecret(password);
     WriteLogText("k");

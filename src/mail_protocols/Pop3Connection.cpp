@@ -77,7 +77,8 @@ bool CPOP3Connection::Connect(const std::string& host, uint16_t port, uint32_t t
     m_loggedIn = false;
     ForgetListings();
     if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
-    if (!ReadLine(m_reply) || !IsPositivePop3Reply(m_reply) || (!IsSecure() && !UpgradeByStls())) {
+    if (!ReadLine(m_reply) || !IsPositivePop3Reply(m_reply) || (!IsSecure() && !UpgradeByStls()) ||
+        !SecureAsRequired()) {
         Close();
         return false;
     }
@@ -151,6 +152,7 @@ bool CPOP3Connection::Login(const std::string& user, const std::string& password
         m_reply = "The user name or the password holds a line end or a NUL";
         return m_loggedIn = false;
     }
+    if (!MaySendSecret()) return m_loggedIn = false;
     m_loggedIn = Command("USER " + user) && Command("PASS " + password) && ReadStat();
     return m_loggedIn;
 }
@@ -161,6 +163,7 @@ bool CPOP3Connection::LoginSecure(const std::string& user, const std::string& pa
 {
     CPOP3ConnectionBase::LoginSecure(user, password, mechanism);
     m_loggedIn = false;
+    if (!MaySendSecret()) return false;
     std::vector<std::string> offered;
     const bool listed = Command("AUTH");
     if (listed) {

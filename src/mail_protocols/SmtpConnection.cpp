@@ -140,7 +140,7 @@ bool CSMTPConnection::Connect(const std::string& host, uint16_t port, uint32_t t
         }
         m_extensions.clear();
         m_authText.clear();
-        if (Command("HELO " + LocalHostName()) != 250) {
+        if (Command("HELO " + LocalHostName()) != 250 || !SecureAsRequired()) {
             Close();
             return false;
         }
@@ -160,6 +160,10 @@ bool CSMTPConnection::Connect(const std::string& host, uint16_t port, uint32_t t
             Close();
             return false;
         }
+    }
+    if (!SecureAsRequired()) {
+        Close();
+        return false;
     }
     return true;
 }
@@ -183,6 +187,7 @@ bool CSMTPConnection::HasAuthMechanism(std::string_view name) const {
 
 bool CSMTPConnection::AuthLogin(const std::string& user, const std::string& password) {
     if (!HasAuthMechanism("LOGIN") && !HasExtension("AUTH=LOGIN")) return false;
+    if (!MaySendSecret()) return false;
     if (Command("AUTH LOGIN") != 334) return false;
     if (Command(EncodeAuthLine(user)) != 334) return false;
     std::string encoded = EncodeAuthLine(password);
@@ -193,6 +198,7 @@ bool CSMTPConnection::AuthLogin(const std::string& user, const std::string& pass
 
 bool CSMTPConnection::AuthCramMd5(const std::string& user, const std::string& password) {
     if (!HasAuthMechanism("CRAM-MD5")) return false;
+    if (!MaySendSecret()) return false;
     if (Command("AUTH CRAM-MD5") != 334) return false;
     const std::string challenge = DecodeBase64(m_reply.size() > 4 ? std::string_view(m_reply).substr(4) : "");
     return Command(EncodeAuthLine(CramMd5Answer(challenge, user, password))) == 235;
@@ -200,6 +206,8 @@ bool CSMTPConnection::AuthCramMd5(const std::string& user, const std::string& pa
 
 bool CSMTPConnection::Authenticate(const std::string& user, const std::string& password) {
     if (AuthCramMd5(user, password)) return true;
+    // On a plain line a refused CRAM-MD5 never turns into the password itself in base64.
+    if (HasAuthMechanism("CRAM-MD5") && !IsSecure()) return false;
     return IsConnected() && AuthLogin(user, password);
 }
 
@@ -226,6 +234,7 @@ bool CSMTPConnection::ReceiveSspiTokenSmtp(unsigned char* buffer, size_t capacit
 
 bool CSMTPConnection::AuthSspi(const std::string& user, const std::string& password, const std::string& mechanism) {
     if (!HasAuthMechanism(mechanism) || !IsSecurityPackageAvailable(mechanism)) return Authenticate(user, password);
+    if (!MaySendSecret()) return false;
     std::string domain, name;
     SplitDomainUser(user, domain, name);
     CSspiClient client(

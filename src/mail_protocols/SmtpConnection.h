@@ -27,7 +27,7 @@ public:
 
     bool Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) override;
 
-    // CRAM-MD5 when offered; when that is not offered or fails, AUTH LOGIN.
+    // CRAM-MD5 when offered; when that is not offered, or fails on a secure line, AUTH LOGIN.
     bool Authenticate(const std::string& user, const std::string& password);
     bool AuthLogin(const std::string& user, const std::string& password);
     bool AuthCramMd5(const std::string& user, const std::string& password);

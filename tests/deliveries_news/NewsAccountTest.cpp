@@ -286,8 +286,8 @@ TEST_F(NewsSettings, PasswordsGoToTheStoreAndNeverToTheSettingsFile)
     EXPECT_NE(text.find("RemPass=0"), std::string::npos) << text;
 
     const std::string stored = StoreText();
-    EXPECT_EQ(stored.find("news secret"), std::string::npos);
-    EXPECT_NE(stored.find("Kept\tnews\t" + EncryptStoredPassword("news secret")), std::string::npos) << stored;
+    // Without a keyring the private file keeps it as it is (the dialogs say it is not encrypted).
+    EXPECT_NE(stored.find("Kept\tnews\tnews secret\n"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("Forgetful"), std::string::npos) << stored;
 
     CNewsOptions read;

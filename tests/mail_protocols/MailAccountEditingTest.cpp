@@ -53,6 +53,8 @@ std::unique_ptr<CMailAccount> FullAccount()
     a.m_nLastNMails = 250;
     a.m_strSignatureBegin = "Hello,";
     a.m_strSignatureEnd = "-- Ann";
+    a.m_nPOP3RequireTLS = 1;
+    a.m_nSMTPRequireTLS = 1;
     return account;
 }
 
@@ -68,7 +70,7 @@ std::string Fields(const CMailAccount& a)
                   a.m_nAutoCheck, a.m_nAutoCheckFreq, a.m_nConnectIfNoInetConnection, a.m_nLeaveOnServer,
                   a.m_nRemoveFromServer, a.m_nPeriodToKeepMessages, a.m_nUseSPA, a.m_nPOP3UseSSL, a.m_nSMTP3UseSSL,
                   a.m_nSMTPAuth, a.m_nSMTPRememberPassword, a.m_nSMTPUseSPA, int(a.m_nPOP3Port), int(a.m_nSMTPPort),
-                  int(a.m_nTimeout), a.m_nKeepLastNMails, a.m_nLastNMails})
+                  int(a.m_nTimeout), a.m_nKeepLastNMails, a.m_nLastNMails, a.m_nPOP3RequireTLS, a.m_nSMTPRequireTLS})
         text += std::to_string(n) + "|";
     return text;
 }
@@ -79,6 +81,23 @@ TEST(MailAccountDialogCopy, EveryFieldGoesInAndComesBackUnchanged)
     CMailAccount target;
     CopyDialogIntoAccount(CopyAccountIntoDialog(*source), target);
     EXPECT_EQ(Fields(target), Fields(*source));
+}
+
+// A certificate accepted for a server stays with that server: the account's other side keeps its
+// own, and a server renamed in the dialog loses its one.
+TEST(MailAccountDialogCopy, AnAcceptedCertificateLeavesWithItsServerName)
+{
+    const auto source = FullAccount();
+    source->m_strPOP3AcceptedCertificate = "AA:BB";
+    source->m_strSMTPAcceptedCertificate = "CC:DD";
+    CMailAccountDialogData data = CopyAccountIntoDialog(*source);
+    CopyDialogIntoAccount(data, *source);
+    EXPECT_EQ(source->m_strPOP3AcceptedCertificate, "AA:BB");
+    EXPECT_EQ(source->m_strSMTPAcceptedCertificate, "CC:DD");
+    data.pop3Server = "imap.example.org";
+    CopyDialogIntoAccount(data, *source);
+    EXPECT_EQ(source->m_strPOP3AcceptedCertificate, "");
+    EXPECT_EQ(source->m_strSMTPAcceptedCertificate, "CC:DD");
 }
 
 TEST(MailAccountDialogCopy, TheSmtpLoginFieldsOnlyForLoginWith)

@@ -97,6 +97,7 @@ protected:
 TEST_F(KeyringChild, PasswordsLiveInTheKeyring)
 {
     ASSERT_TRUE(CMailPasswordStore::IsKeyringAvailable());
+    EXPECT_EQ(CMailPasswordStore::RememberedPasswordNote(), "") << "a keyring keeps them encrypted";
     Write();
     EXPECT_EQ(CScratchDataFolder::ReadFile(m_ini).find("ServerPassword"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(StorePath()));
@@ -139,7 +140,9 @@ TEST_F(KeyringChild, WithoutAKeyringServiceThePrivateStoreKeepsThem)
     struct stat info {};
     ASSERT_EQ(::stat(StorePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(CScratchDataFolder::ReadFile(StorePath()).find("secret"), std::string::npos);
+    // The file does not pretend to hide them: the dialogs say it is not encrypted.
+    EXPECT_NE(CScratchDataFolder::ReadFile(StorePath()).find("\tincoming\tincoming secret\n"), std::string::npos);
+    EXPECT_NE(CMailPasswordStore::RememberedPasswordNote().find("not encrypted"), std::string::npos);
     ReadAfresh();
     EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "incoming secret");
 }

@@ -81,6 +81,10 @@ std::vector<FieldCase> EveryStoredField()
         Field("ReceivingFailed", &A::m_nReceivingFailed, 1),
         Field("KeepLastNMails", &A::m_nKeepLastNMails, 1),
         Field("LastNMails", &A::m_nLastNMails, 250),
+        Field("POP3RequireTLS", &A::m_nPOP3RequireTLS, 1),
+        Field("SMTPRequireTLS", &A::m_nSMTPRequireTLS, 1),
+        Field("POP3AcceptedCertificate", &A::m_strPOP3AcceptedCertificate, std::string("AB:CD:01")),
+        Field("SMTPAcceptedCertificate", &A::m_strSMTPAcceptedCertificate, std::string("EF:23")),
     };
 }
 
@@ -336,15 +340,19 @@ TEST_F(MailAccountSettings, NoPasswordEverReachesTheSettingsFile)
     EXPECT_EQ(text.find("ServerPassword="), std::string::npos) << text;
     EXPECT_EQ(text.find(EncryptStoredPassword("incoming-pw")), std::string::npos);
 
-    // Without a keyring the program's own store keeps them: a private file, enciphered.
+    // Without a keyring the program's own store keeps them: a private file that does not pretend
+    // to encipher them (a key built into the program would hide them from nobody).
     const std::string storePath = m_folder.Path() + kMailPasswordFileName;
     struct stat info {};
     ASSERT_EQ(::stat(storePath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::string stored = CScratchDataFolder::ReadFile(storePath);
-    EXPECT_EQ(stored.find("incoming-pw"), std::string::npos);
-    EXPECT_NE(stored.find(EncryptStoredPassword("incoming-pw")), std::string::npos);
+    EXPECT_EQ(stored.rfind("KVPW2\n", 0), 0u) << stored;
+    EXPECT_NE(stored.find("Secret\tincoming\tincoming-pw\n"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find(EncryptStoredPassword("incoming-pw")), std::string::npos);
     EXPECT_EQ(stored.find("Forgetful"), std::string::npos);
+    EXPECT_EQ(stored.find("not-kept"), std::string::npos);
+    EXPECT_NE(CMailPasswordStore::RememberedPasswordNote().find("not encrypted"), std::string::npos);
 
     g_pMailAccounts.Clear();
     Read();
@@ -374,7 +382,7 @@ TEST_F(MailAccountSettings, AnAccountThatIsGoneLeavesNoPasswordInTheStore)
     Write();
     const std::string stored = CScratchDataFolder::ReadFile(storePath);
     EXPECT_EQ(stored.find("Goes"), std::string::npos) << stored;
-    EXPECT_NE(stored.find("Stays\tincoming\t" + EncryptStoredPassword("kept")), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Stays\tincoming\tkept\n"), std::string::npos) << stored;
 
     // The last one gone: no store file is left.
     g_pMailAccounts.Clear();
@@ -407,19 +415,42 @@ TEST_F(MailAccountSettings, TheStoreKeyIsASettingWithTheBuiltInDefault)
     Install(std::move(accounts));
     Write();
     EXPECT_EQ(IniText().find("StoredPasswordKey"), std::string::npos);
-    const std::string builtIn = CScratchDataFolder::ReadFile(m_folder.Path() + kMailPasswordFileName);
-    EXPECT_NE(builtIn.find(EncryptStoredPassword("pw", kBuiltInStoredPasswordKey)), std::string::npos);
-
     g_strStoredPasswordKey = "7654321";
     Write();
     EXPECT_NE(IniText().find("StoredPasswordKey=<7654321>"), std::string::npos);
-    const std::string own = CScratchDataFolder::ReadFile(m_folder.Path() + kMailPasswordFileName);
-    EXPECT_NE(own.find(EncryptStoredPassword("pw", "7654321")), std::string::npos);
     g_strStoredPasswordKey = kBuiltInStoredPasswordKey;
     g_pMailAccounts.Clear();
     Read();
     EXPECT_EQ(g_strStoredPasswordKey, "7654321");
     EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "pw");
+}
+
+// A store file of the first form (passwords enciphered under the store's key) is read, and at once
+// rewritten in the plain form, still private; passwords with the separators survive the file.
+TEST_F(MailAccountSettings, AnEncipheredStoreFileIsReadAndRewrittenPlain)
+{
+    const std::string storePath = m_folder.Path() + kMailPasswordFileName;
+    CScratchDataFolder::WriteFile(m_ini, "[MailAccounts]\r\nStoredPasswordKey=<7654321>\r\nAccount0=<Old>\r\n"
+                                         "[MailAccount_Old]\r\nPOP3Server=<pop.example>\r\n");
+    CScratchDataFolder::WriteFile(storePath, "KVPW1\nOld\tincoming\t" + EncryptStoredPassword("old pw", "7654321") +
+                                                 "\nOld\toutgoing\t" + EncryptStoredPassword("smtp pw", "7654321") + "\n");
+    ::chmod(storePath.c_str(), 0600);
+    Read();
+    ASSERT_EQ(g_nMailAccounts(), 1);
+    EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "old pw");
+    EXPECT_EQ(g_pMailAccounts[0]->m_strSMTPServerPassword, "smtp pw");
+    const std::string rewritten = CScratchDataFolder::ReadFile(storePath);
+    EXPECT_EQ(rewritten, "KVPW2\nOld\tincoming\told pw\nOld\toutgoing\tsmtp pw\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(storePath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    g_pMailAccounts[0]->m_strPOP3ServerPassword = "100%\ttab\r\nline";
+    Write();
+    EXPECT_NE(CScratchDataFolder::ReadFile(storePath).find("Old\tincoming\t100%25%09tab%0D%0Aline\n"), std::string::npos);
+    g_pMailAccounts.Clear();
+    Read();
+    EXPECT_EQ(g_pMailAccounts[0]->m_strPOP3ServerPassword, "100%\ttab\r\nline");
 }
 
 TEST(MailAccountPasswords, StoredTextsHaveWholeBlocksAndReadBack)

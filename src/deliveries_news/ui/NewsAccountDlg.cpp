@@ -18,6 +18,7 @@
 #include "foundation/ui/WindowUtilWx.h"
 #include "mail_protocols/DialUp.h"
 #include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailSecretStore.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
@@ -121,6 +122,11 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
                                   "messages.");
     note->Wrap(420);
     server->Add(note, 0, wxLEFT | wxTOP, kGap * 4);
+    if (const std::string storeNote = CMailPasswordStore::RememberedPasswordNote(); !storeNote.empty()) {
+        auto* store = new wxStaticText(this, wxID_ANY, CodePageToWx(storeNote));
+        store->Wrap(420);
+        server->Add(store, 0, wxLEFT | wxTOP, kGap * 4);
+    }
     m_spa = Check(this, IDC_SPA, "Use Secure Password Authentification", m_copy->m_nUseSPA != 0, true);
     server->Add(m_spa, 0, wxLEFT | wxTOP, kGap * 4);
     all->Add(server, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);

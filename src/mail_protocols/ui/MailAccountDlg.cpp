@@ -22,6 +22,7 @@
 #include "foundation/ui/WindowUtilWx.h"
 #include "mail_protocols/DialUp.h"
 #include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailSecretStore.h"
 #include "platform/AsciiText.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kGap = 6;
 constexpr int kHelpTopic = 210;
+constexpr const char* kRequireTlsText = "Require a secure connection (TLS)";
 
 void ShowAccountHelp()
 {
@@ -118,6 +120,12 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
                        false, IDC_PASSWORD_NOTE);
     note->Wrap(360);
     incoming->Add(note, 0, wxALL, kGap);
+    // Without a keyring a remembered password lies in a plain file: the user is told before ticking.
+    if (const std::string storeNote = CMailPasswordStore::RememberedPasswordNote(); !storeNote.empty()) {
+        auto* store = new wxStaticText(this, IDC_STORE_NOTE, CodePageToWx(storeNote));
+        store->Wrap(360);
+        incoming->Add(store, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+    }
     all->Add(incoming, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* outgoing = new wxFlexGridSizer(2, kGap, kGap);
@@ -318,6 +326,8 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     incoming->Add(m_spa, 0, wxALL, kGap / 2);
     m_incomingSsl = Check(this, IDC_INCOMING_SSL, "This server requires a secure connection (SSL)", data.pop3UseSSL);
     incoming->Add(m_incomingSsl, 0, wxALL, kGap / 2);
+    m_incomingRequireTls = Check(this, IDC_INCOMING_REQUIRE_TLS, kRequireTlsText, data.pop3RequireTLS);
+    incoming->Add(m_incomingRequireTls, 0, wxALL, kGap / 2);
     all->Add(incoming, 0, wxEXPAND | wxALL, kGap);
 
     auto* outgoing = new wxStaticBoxSizer(wxVERTICAL, this, " Outgoing mail server (SMTP) ");
@@ -340,11 +350,18 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     m_smtpRemember = Check(this, IDC_SMTP_REMEMBER, "Remember password", data.smtpRememberPassword);
     outgoing->AddSpacer(kGap / 2);
     outgoing->Add(m_smtpRemember, 0, wxLEFT, kGap * 4);
+    if (const std::string storeNote = CMailPasswordStore::RememberedPasswordNote(); !storeNote.empty()) {
+        auto* store = new wxStaticText(this, wxID_ANY, CodePageToWx(storeNote));
+        store->Wrap(360);
+        outgoing->Add(store, 0, wxLEFT, kGap * 4);
+    }
     outgoing->AddSpacer(kGap / 2);
     m_smtpSpa = Check(this, IDC_SMTP_SPA, "Use Secure Password Authentication (SPA)", data.smtpUseSPA);
     outgoing->Add(m_smtpSpa, 0, wxLEFT, kGap * 4);
     m_outgoingSsl = Check(this, IDC_OUTGOING_SSL, "This server requires a secure connection (SSL)", data.smtpUseSSL);
     outgoing->Add(m_outgoingSsl, 0, wxALL, kGap / 2);
+    m_outgoingRequireTls = Check(this, IDC_OUTGOING_REQUIRE_TLS, kRequireTlsText, data.smtpRequireTLS);
+    outgoing->Add(m_outgoingRequireTls, 0, wxALL, kGap / 2);
     all->Add(outgoing, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
 
     auto* ports = new wxFlexGridSizer(3, kGap, kGap);
@@ -436,6 +453,12 @@ void CEditMailAccountAdvancedDialog::SetupTips()
                            "your e-mail service provider for more details"},
         {IDC_OUTGOING_SSL, "Check this option if your outgoing e-mail server uses SSL (Secure Socket Layer) protocol. "
                            "Contact your e-mail service provider for more details"},
+        {IDC_INCOMING_REQUIRE_TLS, "Korvane then logs in only over a secure connection: when the server does not "
+                                   "offer one, no password is sent. It is checked once the server was reached "
+                                   "securely"},
+        {IDC_OUTGOING_REQUIRE_TLS, "Korvane then logs in and sends only over a secure connection: when the server "
+                                   "does not offer one, no password is sent. It is checked once the server was "
+                                   "reached securely"},
         {IDC_SMTP_REMEMBER, "Check this option to remember the e-mail password. Otherwise you will be prompted for "
                             "user name/password each time you send messages"},
         {IDC_SMTP_SPA, "Check this option if your outgoing e-mail server requires Secure Password Authentication."},
@@ -487,6 +510,8 @@ void CEditMailAccountAdvancedDialog::OnOk()
     m_data.smtpRememberPassword = m_smtpRemember->GetValue();
     m_data.smtpUseSPA = m_smtpSpa->GetValue();
     m_data.smtpUseSSL = m_outgoingSsl->GetValue();
+    m_data.pop3RequireTLS = m_incomingRequireTls->GetValue();
+    m_data.smtpRequireTLS = m_outgoingRequireTls->GetValue();
     m_data.pop3Port = std::uint32_t(incomingPort);
     m_data.smtpPort = std::uint32_t(outgoingPort);
     m_data.keepLastNMails = m_keep->GetValue();

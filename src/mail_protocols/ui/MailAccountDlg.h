@@ -28,6 +28,7 @@ public:
         IDC_CONNECTION = 1206, IDC_AUTO_CHECK = 1214, IDC_MINUTES = 1215, IDC_WAIT = 1236, IDC_NO_CONNECTION = 1315,
         IDC_PROTOCOL = 1334, IDC_ADVANCED = 1209, IDC_SIGNATURE = 1210, IDC_HELP = 9,
         IDC_INCOMING_GROUP = 1211, IDC_PASSWORD_LABEL = 1212, IDC_PASSWORD_NOTE = 1213, IDC_WAIT_NOTE = 1237,
+        IDC_STORE_NOTE = 1217,
     };
 
     CEditMailAccountDialog(wxWindow* parent, const CMailAccountDialogData& data,
@@ -65,7 +66,7 @@ public:
         IDC_LEAVE = 1244, IDC_REMOVE = 1548, IDC_DAYS = 1549, IDC_SPA = 1247, IDC_INCOMING_SSL = 1544,
         IDC_NO_AUTH = 1303, IDC_POP3_BEFORE = 1304, IDC_INCOMING_LOGIN = 1305, IDC_LOGIN_WITH = 1191,
         IDC_SMTP_USER = 1306, IDC_SMTP_PASSWORD = 1307, IDC_SMTP_REMEMBER = 1308, IDC_SMTP_SPA = 1248,
-        IDC_OUTGOING_SSL = 1545, IDC_INCOMING_PORT = 1238, IDC_OUTGOING_PORT = 1237, IDC_SET_DEFAULT = 1129,
+        IDC_OUTGOING_SSL = 1545, IDC_INCOMING_REQUIRE_TLS = 1546, IDC_OUTGOING_REQUIRE_TLS = 1547, IDC_INCOMING_PORT = 1238, IDC_OUTGOING_PORT = 1237, IDC_SET_DEFAULT = 1129,
         IDC_TIMEOUT = 1239, IDC_SECONDS = 1240, IDC_KEEP = 1716, IDC_KEEP_COUNT = 1717, IDC_HELP = 9,
         IDC_INCOMING_GROUP = 1241, IDC_INCOMING_PORT_LABEL = 1242,
     };
@@ -82,6 +83,7 @@ private:
 
     CMailAccountDialogData& m_data; // the account dialog's working copy
     wxCheckBox *m_leave, *m_remove, *m_spa, *m_incomingSsl, *m_smtpRemember, *m_smtpSpa, *m_outgoingSsl, *m_keep;
+    wxCheckBox *m_incomingRequireTls, *m_outgoingRequireTls;
     wxRadioButton* m_auth[4];
     wxTextCtrl *m_days, *m_smtpUser, *m_smtpPassword, *m_incomingPort, *m_outgoingPort, *m_keepCount;
     wxSlider* m_timeout;

@@ -14,6 +14,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "datafiles/RemoteTransferSite.h"
+#include "mail_protocols/MailSecretStore.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -47,6 +48,11 @@ void CdAskPOP3UserAndPassword::PrepareDialog()
     wxSizer* top = GetSizer();
     // Above the row of buttons.
     top->Insert(top->GetItemCount() - 1, m_rememberBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    if (const std::string storeNote = CMailPasswordStore::RememberedPasswordNote(); !storeNote.empty()) {
+        auto* note = new wxStaticText(this, wxID_ANY, CodePageToWx(storeNote));
+        note->Wrap(360);
+        top->Insert(top->GetItemCount() - 1, note, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    }
     top->SetSizeHints(this);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kMailHelpTopic);
@@ -201,4 +207,30 @@ bool RunEMailErrorDialog(CMailServerError& error, wxWindow* parent)
 {
     CEMailErrorDlg dialog(error, parent);
     return dialog.Run(error);
+}
+
+CCertificateDlg::CCertificateDlg(const CMailCertificateQuestion& question, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Certificate not trusted")
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* text = new wxTextCtrl(this, IDC_TEXT, CodePageToWx(DescribeRefusedCertificate(question)), wxDefaultPosition,
+                                FromDIP(wxSize(560, 260)), wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    top->Add(text, 1, wxEXPAND | wxALL, 8);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_OK, "&Accept certificate"), 0, wxALL, 4);
+    auto* refuse = new wxButton(this, wxID_CANCEL, "Do &not connect");
+    buttons->Add(refuse, 0, wxALL, 4);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+    SetSizerAndFit(top);
+    // Refusing is what Enter does: accepting takes a deliberate click.
+    refuse->SetDefault();
+    refuse->SetFocus();
+    CentreOnParent();
+}
+
+bool AskAcceptCertificate(const CMailCertificateQuestion& question, wxWindow* parent)
+{
+    CCertificateDlg dialog(question, parent);
+    dialog.CallAfter([&dialog] { dialog.Raise(); });
+    return dialog.ShowModal() == wxID_OK;
 }

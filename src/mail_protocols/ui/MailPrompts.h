@@ -1,7 +1,7 @@
 #pragma once
 // The questions of the mail threads, on the user-interface thread while the thread waits: the
-// user name and password of a server (dialog 1243) and what to do when a server cannot be
-// reached (dialog 1342).
+// user name and password of a server (dialog 1243), what to do when a server cannot be reached
+// (dialog 1342) and whether to accept a certificate the program refused.
 
 #include <wx/dialog.h>
 
@@ -67,3 +67,15 @@ struct CErrorChoiceBoxes
 CErrorChoiceBoxes EnabledBoxesOfChoice(EMailErrorChoice choice);
 
 bool RunEMailErrorDialog(CMailServerError& error, wxWindow* parent);
+
+// A certificate the program refused: why, its subject, issuer, dates and fingerprint; "&Accept
+// certificate" accepts it for the account, "Do &not connect" (Escape, the close box) refuses it.
+class CCertificateDlg : public wxDialog
+{
+public:
+    enum { IDC_TEXT = 1350 };
+    CCertificateDlg(const CMailCertificateQuestion& question, wxWindow* parent);
+};
+
+// True when the user accepted the certificate.
+bool AskAcceptCertificate(const CMailCertificateQuestion& question, wxWindow* parent);

@@ -29,6 +29,10 @@ class CMailPromptsUi final : public IMailPrompts
 public:
     bool AskUserAndPassword(CMailPasswordQuestion& question) override { return ::AskUserAndPassword(question, PromptParent()); }
     bool RunEMailErrorDialog(CMailServerError& error) override { return ::RunEMailErrorDialog(error, PromptParent()); }
+    bool AskAcceptCertificate(CMailCertificateQuestion& question) override
+    {
+        return ::AskAcceptCertificate(question, PromptParent());
+    }
     void ShowEMailList(const std::shared_ptr<CAskEMailListInfo>& info) override { ShowEMailMessagesList(info); }
 };
 

@@ -148,6 +148,30 @@ TEST_F(MailAccountDialogs, TheSecureBoxServesImapAndCancelWritesNothingBack)
     EXPECT_EQ(data.timeout, 30000u) << "one step of the slider";
 }
 
+// The advanced options show the TLS requirement an account learnt and let the user change it.
+TEST_F(MailAccountDialogs, TheRequireTlsBoxesShowAndChangeTheRequirement)
+{
+    using A = CEditMailAccountAdvancedDialog;
+    CMailAccountDialogData data;
+    data.pop3RequireTLS = 1;
+    bool incomingShown = false, outgoingShown = true;
+    A dialog(m_anchor, data);
+    const int result = RunDialogSteps(dialog, {
+        [&] {
+            incomingShown = Checked(A::IDC_INCOMING_REQUIRE_TLS);
+            outgoingShown = Checked(A::IDC_OUTGOING_REQUIRE_TLS);
+            return ClickButton(A::IDC_OUTGOING_REQUIRE_TLS);
+        },
+        DialogStep([] { return Checked(A::IDC_OUTGOING_REQUIRE_TLS); }, [] { return ClickButton(A::IDC_INCOMING_REQUIRE_TLS); }),
+        DialogStep([] { return !Checked(A::IDC_INCOMING_REQUIRE_TLS); }, [] { return ClickButton(wxID_OK); }),
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(incomingShown);
+    EXPECT_FALSE(outgoingShown);
+    EXPECT_EQ(data.pop3RequireTLS, 0);
+    EXPECT_EQ(data.smtpRequireTLS, 1);
+}
+
 class CMarkedItem : public ISendingQueueItem {
 public:
     explicit CMarkedItem(bool& notDelivered) : m_notDelivered(notDelivered) {}
