@@ -18,6 +18,7 @@ fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$root/scripts/tsan.supp"
-# The tests of the other folders are not built here: ctest lists them as not built.
+# The tests of the other folders are not built here: ctest lists them as not built. The stack
+# trace's line test reads GCC's line tables (clang gives the return address after a call no line).
 cd "$dir"
-ctest --output-on-failure -j "$jobs" --timeout 600 -L model -E '_NOT_BUILT$' "$@"
+ctest --output-on-failure -j "$jobs" --timeout 600 -L model -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$' "$@"

@@ -116,10 +116,10 @@ CKVEvent::CKVEvent(bool manualReset, bool signalled) : m_manualReset(manualReset
 
 void CKVEvent::Set()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_signalled = true;
-    }
+    // Notified under the lock: a waiter that owns the event (one on its stack) may return and
+    // destroy it as soon as it sees the flag, and must not do so before the notification is done.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_signalled = true;
     m_cond.notify_all();
 }
 
