@@ -42,6 +42,54 @@ constexpr CWarningChoice kWarningChoices[] = {
     {WU_DAYS, 4, 5760},    {WU_WEEKS, 1, 10080},
 };
 
+// Seconds since 1970 of a wall time, given as seconds counted from 1 January 1970 on the zone's
+// clock, in a zone whose UTC offset at an instant offsetAt answers. A time that a clock change
+// repeats is its first occurrence; one that a change skips takes the offset from before the
+// change, so that it lands as far after the change as it lies after its start (RFC 5545 3.3.5).
+template <class OffsetAt>
+std::int64_t WallToInstant(std::int64_t wall, const OffsetAt& offsetAt)
+{
+    // Two changes within a day of each other do not happen.
+    const std::int64_t before = offsetAt(wall - 86400), after = offsetAt(wall + 86400);
+    bool found = false;
+    std::int64_t first = 0;
+    for (const std::int64_t offset : {before, after}) {
+        const std::int64_t instant = wall - offset;
+        if (offsetAt(instant) == offset && (!found || instant < first))
+            first = instant, found = true;
+    }
+    return found ? first : wall - before;
+}
+
+std::int64_t WallSeconds(int year, int month, int day, int secondsOfDay)
+{
+    return (std::int64_t(DayNumber(year, month, day)) - DayNumber(1970, 1, 1)) * 86400 + secondsOfDay;
+}
+
+// A wall time of the local zone.
+std::int64_t LocalInstant(int year, int month, int day, int secondsOfDay)
+{
+    return WallToInstant(WallSeconds(year, month, day, secondsOfDay), [](std::int64_t instant) {
+        const std::time_t t = std::time_t(instant);
+        std::tm local{};
+        if (!localtime_r(&t, &local)) return std::int64_t(0);
+        return std::int64_t(local.tm_gmtoff);
+    });
+}
+
+// A wall time of a named zone of the file.
+std::int64_t ZonedInstant(const icaltimetype& time, const icaltimezone* zone)
+{
+    auto* z = const_cast<icaltimezone*>(zone);
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    return WallToInstant(WallSeconds(time.year, time.month, time.day, time.hour * 3600 + time.minute * 60 + time.second),
+                         [z, utc](std::int64_t instant) {
+                             icaltimetype at = icaltime_from_timet_with_zone(std::time_t(instant), 0, utc);
+                             int daylight = 0;
+                             return std::int64_t(icaltimezone_get_utc_offset_of_utc_time(z, &at, &daylight));
+                         });
+}
+
 // A time of the file as the local time it stands for: UTC and zoned times converted, floating
 // times taken as they stand in the local zone, dates at local midnight. False for a time the
 // task's 32-bit times cannot hold.
@@ -51,19 +99,10 @@ bool ToLocalTime(const icaltimetype& time, CTime& out)
     if (!time.is_date && icaltime_is_utc(time)) {
         seconds = std::int64_t(icaltime_as_timet(time));
     } else if (!time.is_date && time.zone) {
-        seconds = std::int64_t(icaltime_as_timet_with_zone(time, time.zone));
+        seconds = ZonedInstant(time, time.zone);
     } else {
-        std::tm local{};
-        local.tm_year = time.year - 1900;
-        local.tm_mon = time.month - 1;
-        local.tm_mday = time.day;
-        if (!time.is_date) {
-            local.tm_hour = time.hour;
-            local.tm_min = time.minute;
-            local.tm_sec = time.second;
-        }
-        local.tm_isdst = -1;
-        seconds = std::int64_t(std::mktime(&local));
+        seconds = LocalInstant(time.year, time.month, time.day,
+                               time.is_date ? 0 : time.hour * 3600 + time.minute * 60 + time.second);
     }
     if (seconds < 0 || seconds > 0x7FFFFFFF) return false;
     out = CTime(DWORD(seconds));
@@ -146,13 +185,9 @@ struct CEventZone {
             t.year = date.Year(), t.month = date.Month(), t.day = date.Day();
             t.hour = seconds / 3600, t.minute = seconds / 60 % 60, t.second = seconds % 60;
             t.zone = zone;
-            return std::int64_t(icaltime_as_timet_with_zone(t, zone));
+            return ZonedInstant(t, zone);
         }
-        std::tm local{};
-        local.tm_year = date.Year() - 1900, local.tm_mon = date.Month() - 1, local.tm_mday = date.Day();
-        local.tm_hour = seconds / 3600, local.tm_min = seconds / 60 % 60, local.tm_sec = seconds % 60;
-        local.tm_isdst = -1;
-        return std::int64_t(std::mktime(&local));
+        return LocalInstant(date.Year(), date.Month(), date.Day(), seconds);
     }
     // A time of the file as a wall time of this zone: date and seconds of the day.
     void WallOf(icaltimetype time, CCalDate& date, int& seconds) const

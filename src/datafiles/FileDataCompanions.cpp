@@ -14,6 +14,7 @@
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
+#include "datafiles/Salvage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
@@ -202,7 +203,8 @@ void CFileData::RemoveStaleTempSave() const
     const std::string own = ResolveFileLinks(GetFullPath());
     const std::string temp = GetCompanionPathOf(own, Companion::TempSave);
     // Only a file the program wrote as this file's temporary save, which no running save holds.
-    if (!IsRegularFileNotLink(temp) || IsForeignFile(temp, own, Companion::TempSave, false) || IsCompanionInUse(temp))
+    if (!IsRegularFileNotLink(temp) || IsForeignFile(temp, own, Companion::TempSave, false) || IsCompanionInUse(temp) ||
+        WasOfferedForRecovery(temp))
         return;
     if (!CFile::TryRemove(temp))
         TraceOut("could not remove the stale %s\n", temp.c_str());

@@ -88,6 +88,8 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "datafiles/Backup.h"
@@ -432,6 +434,19 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
     return 0;
 }
 
+namespace {
+
+std::mutex g_offeredLock;
+std::set<std::string> g_offered;
+
+} // namespace
+
+bool WasOfferedForRecovery(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_offeredLock);
+    return g_offered.count(path) != 0;
+}
+
 std::vector<CRecoverySource> GetRecoverySources(CFileData* item)
 {
     std::vector<CRecoverySource> sources;
@@ -440,6 +455,8 @@ std::vector<CRecoverySource> GetRecoverySources(CFileData* item)
         if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return false;
         sources.push_back({path, int64_t(st.st_mtime)});
+        std::lock_guard<std::mutex> lock(g_offeredLock);
+        g_offered.insert(path);
         return true;
     };
     const std::string F = item->GetFullPath();

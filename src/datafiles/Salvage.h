@@ -18,6 +18,9 @@ struct CRecoverySource {
 // The files that exist among the item's temporary save file, backup and put-aside damaged copy,
 // then its numbered series backups up to the first missing one.
 std::vector<CRecoverySource> GetRecoverySources(CFileData* item);
+// Whether the file was offered as such a source since the program started: the user may come
+// back to it, so no clean-up removes it.
+bool WasOfferedForRecovery(const std::string& path);
 
 // The root file could not be read at all: the user restores it from a companion file (copied,
 // the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file

@@ -11,6 +11,7 @@
 #include "foundation/RtfString.h"
 #include "platform/File.h"
 #include "platform/AsciiText.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -84,6 +85,12 @@ const CRTFImport::CEntry CRTFImport::kWords[] = {
     {"'", &CRTFImport::OnHex},
     {"lquote", &CRTFImport::OnQuote},
     {"rquote", &CRTFImport::OnQuote},
+    {"u", &CRTFImport::OnUnicode},
+    {"uc", &CRTFImport::OnUnicodeSkip},
+    {"emdash", &CRTFImport::OnSpecialChar},
+    {"endash", &CRTFImport::OnSpecialChar},
+    {"bullet", &CRTFImport::OnSpecialChar},
+    {"~", &CRTFImport::OnSpecialChar},
     {"objattph", &CRTFImport::OnPlaceholder},
     {"pict", &CRTFImport::OnPicture},
     {"object", &CRTFImport::OnPicture},
@@ -137,6 +144,9 @@ void CRTFImport::Reset()
     m_skipNextChar = false;
     m_optional = false;
     m_tabLeader = ' ';
+    m_unicodeSkip = 1;
+    m_fallbackLeft = 0;
+    m_highSurrogate = 0;
     m_started = true;
 }
 
@@ -242,6 +252,11 @@ bool CRTFImport::Dispatch(const CWord& word)
 {
     if (m_destination == D_SKIP)
         return true;
+    // A control word stands for one character of a \uN's fallback; "\'hh" counts as its character.
+    if (m_fallbackLeft > 0 && word.name != "'") {
+        --m_fallbackLeft;
+        return true;
+    }
     for (const CEntry& entry : kWords)
         if (word.name == entry.name) {
             m_optional = false;
@@ -262,7 +277,8 @@ void CRTFImport::Push()
         ++m_unsavedGroups;
         return;
     }
-    m_stack.push_back(CSaved{m_destination, m_layout, m_font});
+    m_fallbackLeft = 0;
+    m_stack.push_back(CSaved{m_destination, m_layout, m_font, m_unicodeSkip});
 }
 
 bool CRTFImport::Pop()
@@ -283,9 +299,11 @@ bool CRTFImport::Pop()
         written = EndPicture();
     if (!written)
         return false;
+    m_fallbackLeft = 0;
     m_destination = saved.destination;
     m_layout = saved.layout;
     m_font = saved.font;
+    m_unicodeSkip = saved.unicodeSkip;
     m_fontChanged = true;
     m_stack.pop_back();
     return true;
@@ -349,6 +367,10 @@ void CRTFImport::FlushDecodeBuffer()
 
 bool CRTFImport::HandleChar(char c)
 {
+    if (m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        return true;
+    }
     switch (m_destination) {
     case D_TEXT:
     case D_FIELD:
@@ -702,6 +724,77 @@ bool CRTFImport::OnQuote(const CWord& word)
     if (m_filter)
         m_filter(c);
     return WriteChar(c);
+}
+
+bool CRTFImport::WriteCodePoint(char32_t c, bool& written)
+{
+    written = false;
+    std::u16string unit;
+    if (c > 0xFFFF) {
+        const char32_t v = c - 0x10000;
+        unit = {char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))};
+    } else {
+        unit = {char16_t(c)};
+    }
+    bool lossy = false;
+    const std::string bytes = Utf16ToCodePage(unit, CP_ACP, &lossy);
+    if (lossy || bytes.empty())
+        return true;
+    // Each byte goes where a character of the group goes (text, a font name, a field's text).
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!HandleChar(bytes[i]))
+            return false;
+    written = true;
+    return true;
+}
+
+bool CRTFImport::OnUnicode(const CWord& word)
+{
+    if (!word.hasParameter)
+        return true;
+    // The parameter is a signed 16-bit value: code points above 32767 come negative.
+    const char16_t unit = char16_t(word.parameter < 0 ? word.parameter + 65536 : word.parameter);
+    char32_t c = unit;
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        // The first half of a pair: its fallback stands for the whole character, read with the second half.
+        m_highSurrogate = unit;
+        m_fallbackLeft = m_unicodeSkip;
+        return true;
+    }
+    if (unit >= 0xDC00 && unit < 0xE000) {
+        if (!m_highSurrogate)
+            return true;
+        c = 0x10000 + ((char32_t(m_highSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    // A character the code page lacks becomes its '?', as in every conversion to it: the writer's
+    // fallback is in a code page of its own choice (LibreOffice gives double-byte ones).
+    bool written = false;
+    if (!WriteCodePoint(c, written) || (!written && !HandleChar('?')))
+        return false;
+    m_highSurrogate = 0;
+    m_fallbackLeft = m_unicodeSkip;
+    return true;
+}
+
+bool CRTFImport::OnUnicodeSkip(const CWord& word)
+{
+    m_unicodeSkip = word.hasParameter ? std::clamp<int32_t>(word.parameter, 0, 16) : 1;
+    return true;
+}
+
+bool CRTFImport::OnSpecialChar(const CWord& word)
+{
+    static const struct { const char* name; char32_t code; char fallback; } kChars[] = {
+        {"emdash", 0x2014, '-'}, {"endash", 0x2013, '-'}, {"bullet", 0x2022, '*'}, {"~", 0x00A0, ' '}};
+    for (const auto& k : kChars) {
+        if (word.name != k.name)
+            continue;
+        bool written = false;
+        if (!WriteCodePoint(k.code, written))
+            return false;
+        return written || HandleChar(k.fallback);
+    }
+    return true;
 }
 
 bool CRTFImport::OnPlaceholder(const CWord&)

@@ -72,6 +72,7 @@ private:
         Destination destination;
         std::string layout;
         std::string font;
+        int unicodeSkip;
     };
     struct CFontEntry
     {
@@ -142,6 +143,12 @@ private:
     bool OnOptional(const CWord&);
     bool OnHex(const CWord&);
     bool OnQuote(const CWord&);
+    bool OnUnicode(const CWord&);
+    bool OnUnicodeSkip(const CWord&);
+    bool OnSpecialChar(const CWord&);
+    // A character given by its code point, as its bytes in the system code page; written is
+    // false when the code page has none for it. False when the output is full.
+    bool WriteCodePoint(char32_t c, bool& written);
     bool OnPlaceholder(const CWord&);
     bool OnPicture(const CWord&);
     bool OnBlip(const CWord&);
@@ -171,6 +178,9 @@ private:
     int64_t m_unsavedGroups = 0; // groups opened beyond the stack's limit
     int m_placeholders = 0;
     bool m_skipNextChar = false;
+    int m_unicodeSkip = 1;     // \ucN: characters of the fallback that follow a \uN
+    int m_fallbackLeft = 0;    // fallback characters still to pass over
+    char16_t m_highSurrogate = 0;
     bool m_optional = false;
     std::vector<CFontEntry> m_fonts;
     int m_definedFont = -1;

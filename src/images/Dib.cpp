@@ -73,7 +73,7 @@ bool CheckPackedDib(const void* memory, uint64_t length, DibLayout* layout)
     const uint64_t headerSize = HeaderSizeOf(h);
     if (headerSize > length) return false;
     if (MasksPresentIn(h)) {
-        const BYTE* masks = static_cast<const BYTE*>(memory) + h.biSize;
+        const BYTE* masks = static_cast<const BYTE*>(memory) + MaskOffsetOf(h);
         const DWORD red = ReadDword(masks), green = ReadDword(masks + 4), blue = ReadDword(masks + 8);
         for (DWORD mask : {red, green, blue})
             if (!IsUsableMask(mask, h.biBitCount)) return false;
@@ -323,13 +323,13 @@ DWORD CDIBitmap::GetColorCount() const
 DWORD* CDIBitmap::GetColorMasks() const
 {
     if (!HasColorMasks()) return nullptr;
-    return reinterpret_cast<DWORD*>(m_header.Data() + GetHeader()->biSize);
+    return reinterpret_cast<DWORD*>(m_header.Data() + MaskOffsetOf(*GetHeader()));
 }
 
 RGBQUAD* CDIBitmap::GetColorTable() const
 {
     if (IsEmpty() || GetColorCount() == 0) return nullptr;
-    return reinterpret_cast<RGBQUAD*>(m_header.Data() + GetHeader()->biSize + (HasColorMasks() ? 12 : 0));
+    return reinterpret_cast<RGBQUAD*>(m_header.Data() + GetHeader()->biSize + MaskBytesAfterHeader(*GetHeader()));
 }
 
 BYTE* CDIBitmap::GetRow(LONG row) const

@@ -23,9 +23,22 @@ inline bool MasksPresentIn(const BITMAPINFOHEADER& h)
     return h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32);
 }
 
+// Headers of 52 bytes and more (up to the V4 and V5 ones) hold the masks at byte 40; the
+// 40-byte header is followed by them.
+constexpr DWORD kMasksInsideHeader = 52;
+inline uint64_t MaskOffsetOf(const BITMAPINFOHEADER& h)
+{
+    return h.biSize >= kMasksInsideHeader ? 40 : h.biSize;
+}
+
+inline uint64_t MaskBytesAfterHeader(const BITMAPINFOHEADER& h)
+{
+    return MasksPresentIn(h) && h.biSize < kMasksInsideHeader ? 12 : 0;
+}
+
 inline uint64_t HeaderSizeOf(const BITMAPINFOHEADER& h)
 {
-    return uint64_t{h.biSize} + (MasksPresentIn(h) ? 12 : 0) + 4 * ColorCountOf(h);
+    return uint64_t{h.biSize} + MaskBytesAfterHeader(h) + 4 * ColorCountOf(h);
 }
 
 inline uint64_t StrideOf(uint64_t depth, int64_t width)

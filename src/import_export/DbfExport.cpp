@@ -134,8 +134,15 @@ bool PlanDbfTable(CDatabaseData& database, std::vector<int> cells, unsigned oem,
     return true;
 }
 
-CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos)
+CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos, int* changed)
 {
+    if (changed)
+        *changed = 0;
+    bool lossy = false;
+    const auto count = [&] {
+        if (changed && lossy)
+            ++*changed;
+    };
     std::vector<CDbfOutField> fields;
     for (const CDbfColumn& entry : plan.columns)
         fields.push_back(entry.field);
@@ -150,14 +157,26 @@ CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos)
                     date = CCalDate();
                 texts[f] = DbfDateText(date);
             } else if (entry.field.type == 'M') {
-                texts[f] = memos ? ModelTextToDbf(entry.column->GetCellText(cell), oem, true) : std::string();
+                texts[f] = memos ? ModelTextToDbf(entry.column->GetCellText(cell), oem, true, &lossy) : std::string();
+                if (memos)
+                    count();
             } else {
-                texts[f] = ModelTextToDbf(CellDisplayText(*entry.column, cell), oem, false);
+                texts[f] = ModelTextToDbf(CellDisplayText(*entry.column, cell), oem, false, &lossy);
+                count();
             }
         }
         writer.AddRecord(texts);
     }
     return writer;
+}
+
+std::string DescribeChangedDbfValues(int changed, unsigned oem)
+{
+    if (changed <= 0)
+        return std::string();
+    return (changed == 1 ? std::string("1 value holds") : std::to_string(changed) + " values hold") +
+           " characters that the table's code page " + std::to_string(oem) +
+           " does not have; they were written as \"?\".";
 }
 
 std::string DbtPathOf(const std::string& path)

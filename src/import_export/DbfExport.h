@@ -57,7 +57,10 @@ std::vector<int> ExportedCells(CDatabaseData& database, bool all);
 // The descriptors in grid order (the highest storage index first); false when the choice cancelled.
 bool PlanDbfTable(CDatabaseData& database, std::vector<int> cells, unsigned oem, const MemoChoice& choose,
                   CDbfPlan& plan);
-CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos);
+// changed, when given, counts the values that held characters the OEM code page lacks.
+CDbfWriter WriteDbfRecords(const CDbfPlan& plan, unsigned oem, bool memos, int* changed = nullptr);
+// What the export says after writing values so changed; empty for none.
+std::string DescribeChangedDbfValues(int changed, unsigned oem);
 // The memo file beside the table: ".DBT", or ".dbt" beside a table whose extension is in lower
 // case, as readers on a case-sensitive file system look for it.
 std::string DbtPathOf(const std::string& path);

@@ -49,12 +49,15 @@ bool ExportDatabaseAsDbf(CDatabaseData& database, const std::string& path)
             memos = false;
         }
     }
-    const CDbfWriter writer = WriteDbfRecords(plan, oem, memos);
+    int changed = 0;
+    const CDbfWriter writer = WriteDbfRecords(plan, oem, memos, &changed);
     CFileException failure;
     if (!WriteDbfFiles(writer, path, memoPath, memos, failure)) {
         ShowFileError(path, FileErrorFromException(failure, FE_WRITING), "Error: The table could not be written.\n    ");
         return false;
     }
+    if (changed > 0)
+        SafeMessageBox(path + "\n\n" + DescribeChangedDbfValues(changed, oem), Msg::IconExclamation);
     return true;
 }
 

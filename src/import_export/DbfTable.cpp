@@ -360,8 +360,10 @@ std::uint8_t DbfLanguageDriverOf(unsigned oemCodePage)
     }
 }
 
-std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo)
+std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo, bool* lossy)
 {
+    if (lossy)
+        *lossy = false;
     std::string plain;
     plain.reserve(text.size());
     bool ascii = true;
@@ -386,13 +388,13 @@ std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool mem
     }
     if (ascii || !IsCodePageSupported(oemCodePage))
         return plain;
-    return ConvertCodePage(plain, CP_ACP, oemCodePage);
+    return ConvertCodePage(plain, CP_ACP, oemCodePage, lossy);
 }
 
 std::string DbfDateText(const CCalDate& date)
 {
     if (!date.IsValid())
-        return "00000000";
+        return std::string(8, ' '); // as dBASE writes an empty date
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d%02d%02d", date.Year() % 10000, date.Month(), date.Day());
     return std::string(digits, 8);

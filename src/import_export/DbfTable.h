@@ -75,7 +75,8 @@ std::string DbfTextToModel(std::string_view oem, unsigned oemCodePage);
 // The language-driver byte of an OEM code page; 0 for one without.
 std::uint8_t DbfLanguageDriverOf(unsigned oemCodePage);
 // Model text in the OEM code page: embedded commands dropped; CR made CR LF for a memo, else a blank.
-std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo);
+// lossy, when given, tells whether a character had no byte there (it became '?').
+std::string ModelTextToDbf(std::string_view text, unsigned oemCodePage, bool memo, bool* lossy = nullptr);
 
 struct CDbfOutField {
     std::string name; // at most 10 bytes, OEM

@@ -7,6 +7,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
+#include "import_export/DelimitedText.h"
 #include "import_export/FileImport.h"
 #include "import_export/OfficeConverter.h"
 #include "platform/CodePage.h"
@@ -71,7 +72,9 @@ CCollectionData* ReadExcelFile(const std::string& path, bool report)
     if (const size_t dot = caption.rfind('.'); dot != std::string::npos && dot > 0)
         caption.erase(dot);
     topic->SetCaption(caption);
-    const bool question = SetDelimitedHeaderQuestion(false);
+    // As for a delimited file, the user tells whether the first row names the fields: once for
+    // the workbook, at its first sheet with several columns.
+    bool asked = false, header = false;
     for (const COfficeSheet& sheet : sheets) {
         if (!sheet.visible)
             continue;
@@ -85,9 +88,10 @@ CCollectionData* ReadExcelFile(const std::string& path, bool report)
         if (ReadRegularFile(csv, text, std::size_t(1) << 31, false) != 0 ||
             text.find_first_not_of(",\r\n") == std::string::npos)
             continue;
-        bool header = false;
         char delimiter = ',';
-        CDatabaseData* database = ReadDelimitedFile(csv, false, header, false, delimiter, false);
+        const bool ask = !asked && HasDelimitedFields(ImportedText(text), delimiter);
+        asked = asked || ask;
+        CDatabaseData* database = ReadDelimitedFile(csv, ask, header, false, delimiter, false);
         if (!database)
             continue;
         database->SetCaption(Utf8ToCodePage(sheet.name));
@@ -97,6 +101,5 @@ CCollectionData* ReadExcelFile(const std::string& path, bool report)
         }
         topic->InsertChildWithClones(0, database, false, 1, 1);
     }
-    SetDelimitedHeaderQuestion(question);
     return topic;
 }

@@ -40,6 +40,8 @@ constexpr uint8_t C_OVERSTUFF = 1u << 1;
 constexpr uint8_t C_GRID_HEADER = 1u << 2;
 constexpr uint8_t C_TRANSPORTED = 1u << 4;
 constexpr uint8_t C_GRID = 1u << 5;
+// Desktop publishing: a bit that readers of the format ignore, so that a copied file keeps it.
+constexpr uint8_t C_DESKTOP_PUBLISHING = 1u << 6;
 
 // The smallest record a stored child can have: its creation code and the fixed element block.
 constexpr ULONGLONG kMinChildBytes = 1;
@@ -188,8 +190,11 @@ void CCollectionData::Serialize(CArchive& ar)
             c |= C_TRANSPORTED;
         if (m_dwTopicFlags & TF_GRID)
             c |= C_GRID;
-        // Bit 6 stays 0: the flag lives in the program's store, in step with what is written.
+        // Also in the program's store, in step with what is written, for records without byte C
+        // and those written before the record held it.
         const bool desktopPublishing = (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0;
+        if (desktopPublishing)
+            c |= C_DESKTOP_PUBLISHING;
         if (desktopPublishing != IsDesktopPublishingId(GetGuidRaw()))
             SetDesktopPublishingId(GetUuid(), desktopPublishing);
         if (v >= 70) {
@@ -255,7 +260,7 @@ void CCollectionData::Serialize(CArchive& ar)
     m_nDisplayValue4 = b & B_VALUE_MASK;
     m_dwTopicFlags = (m_dwTopicFlags & ~TF_SORT_KEY_MASK) | (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << TF_SORT_KEY_SHIFT);
     SetTopicFlag(TF_DESCENDING, b & B_DESCENDING);
-    SetTopicFlag(TF_DESKTOP_PUBLISHING, IsDesktopPublishingId(GetGuidRaw()));
+    SetTopicFlag(TF_DESKTOP_PUBLISHING, (c & C_DESKTOP_PUBLISHING) || IsDesktopPublishingId(GetGuidRaw()));
 
     ArchiveChildren(ar, v);
 }

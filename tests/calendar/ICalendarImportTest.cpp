@@ -332,6 +332,58 @@ TEST_F(ICalendarImportTest, OccurrencesInTheCalendarAreTheFileRulesOccurrences)
     }
 }
 
+// A daily event across the spring and autumn changes of three zones, seen from its own zone and
+// from another: a time the change skips takes the offset from before the change (it lands an
+// hour later on the clock), a time the change repeats is its first occurrence (RFC 5545 3.3.5).
+TEST_F(ICalendarImportTest, DailyEventsAcrossClockChangesFollowTheRulesOfTheStandard)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* seenFrom; // the local zone
+        const char* start;    // the first of three days
+        CCalDate from;
+        Lines expected;
+    } const cases[] = {
+        {"Berlin spring, in Berlin", "Europe/Berlin", "TZID=Europe/Berlin:20260328T023000", CCalDate(27, 3, 2026),
+         {"Sat 28.03.2026 02:30", "Sun 29.03.2026 03:30", "Mon 30.03.2026 02:30"}},
+        {"Berlin spring, from New York", "America/New_York", "TZID=Europe/Berlin:20260328T023000", CCalDate(26, 3, 2026),
+         {"Fri 27.03.2026 21:30", "Sat 28.03.2026 21:30", "Sun 29.03.2026 20:30"}},
+        {"Berlin autumn, from UTC", "UTC", "TZID=Europe/Berlin:20261024T023000", CCalDate(23, 10, 2026),
+         {"Sat 24.10.2026 00:30", "Sun 25.10.2026 00:30", "Mon 26.10.2026 01:30"}},
+        {"Berlin autumn, in Berlin", "Europe/Berlin", "TZID=Europe/Berlin:20261024T023000", CCalDate(23, 10, 2026),
+         {"Sat 24.10.2026 02:30", "Sun 25.10.2026 02:30", "Mon 26.10.2026 02:30"}},
+        {"New York spring, from UTC", "UTC", "TZID=America/New_York:20260307T023000", CCalDate(6, 3, 2026),
+         {"Sat 07.03.2026 07:30", "Sun 08.03.2026 07:30", "Mon 09.03.2026 06:30"}},
+        {"New York spring, in New York", "America/New_York", "TZID=America/New_York:20260307T023000",
+         CCalDate(6, 3, 2026), {"Sat 07.03.2026 02:30", "Sun 08.03.2026 03:30", "Mon 09.03.2026 02:30"}},
+        {"New York autumn, from UTC", "UTC", "TZID=America/New_York:20261031T013000", CCalDate(30, 10, 2026),
+         {"Sat 31.10.2026 05:30", "Sun 01.11.2026 05:30", "Mon 02.11.2026 06:30"}},
+        {"Sydney spring, from UTC", "UTC", "TZID=Australia/Sydney:20261003T023000", CCalDate(1, 10, 2026),
+         {"Fri 02.10.2026 16:30", "Sat 03.10.2026 16:30", "Sun 04.10.2026 15:30"}},
+        {"Sydney autumn, from UTC", "UTC", "TZID=Australia/Sydney:20260404T023000", CCalDate(2, 4, 2026),
+         {"Fri 03.04.2026 15:30", "Sat 04.04.2026 15:30", "Sun 05.04.2026 16:30"}},
+        {"Sydney spring, from Berlin", "Europe/Berlin", "TZID=Australia/Sydney:20261003T023000", CCalDate(1, 10, 2026),
+         {"Fri 02.10.2026 18:30", "Sat 03.10.2026 18:30", "Sun 04.10.2026 17:30"}},
+        {"floating times in the local zone's spring", "Europe/Berlin", "20260328T023000", CCalDate(27, 3, 2026),
+         {"Sat 28.03.2026 02:30", "Sun 29.03.2026 03:30", "Mon 30.03.2026 02:30"}},
+    };
+    for (const Case& c : cases) {
+        setenv("TZ", c.seenFrom, 1);
+        tzset();
+        m_list.RemoveAllTasks(true);
+        const CICalendarImport result = CImportICalendar(m_today.today).ImportText(
+            Calendar(Event(std::string("DTSTART;") + c.start + "\r\nRRULE:FREQ=DAILY;COUNT=3\r\n")), m_list);
+        EXPECT_EQ(result.error, "") << c.name;
+        Lines occurrences;
+        for (CCalDate day = c.from; day <= c.from + 5; ++day)
+            for (const CTask* task : m_list.Tasks())
+                if (task->OccursOn(day))
+                    occurrences.push_back(day.Format("%a ") + LocalText(task->GetStartTimeOn(day)));
+        EXPECT_EQ(occurrences, c.expected) << c.name;
+    }
+}
+
 TEST_F(ICalendarImportTest, IntervalsAboveThirtyOneComeWithoutRecurrenceAndAreCounted)
 {
     const std::string events = Event("DTSTART:20260301T090000\r\nRRULE:FREQ=DAILY;INTERVAL=31\r\n") +

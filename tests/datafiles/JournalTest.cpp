@@ -3,6 +3,7 @@
 
 #include "datafiles/Crc32.h"
 #include "datafiles/FileFormat.h"
+#include "datafiles/Salvage.h"
 #include "elements/SyncItem.h"
 
 #include <signal.h>
@@ -713,6 +714,15 @@ TEST_F(JournalTest, TheTemporaryFileOfAKilledSaveGoesWithTheNextLoad)
     // A file the program did not write under that name stays.
     file.reset();
     WriteBytes(temp.string(), std::vector<char>(100, 'x'));
+    Load("p.kvb").reset();
+    EXPECT_TRUE(fs::exists(temp));
+    // So does one that was offered for a recovery: the user may still want it.
+    fs::remove(temp);
+    file = Load("p.kvb");
+    WriteBytes(temp.string(), std::vector<char>(100, 'y'));
+    file->TagCompanion(CFileData::Companion::TempSave, temp.string());
+    ASSERT_FALSE(GetRecoverySources(file.get()).empty());
+    file.reset();
     Load("p.kvb").reset();
     EXPECT_TRUE(fs::exists(temp));
 }

@@ -29,10 +29,32 @@ TEST(RtfReaderTest, FormattingBecomesFontAndLayoutCommands)
         {R"({\rtf1{\colortbl;\red255\green0\blue0;}\cf1 r\cf0 d})", "{F--J:-}r{F---:-}d"},
         {R"({\rtf1 {\*\unknown text}x})", "x"},
         {R"({\rtf1 {\unknown text}x})", "textx"},
-        {R"({\rtf1 \{\}\\ \'e9\'00 \u8364?})", "{}\\ \xE9 ?"},
+        {R"({\rtf1 \{\}\\ \'e9\'00 \u8364?})", "{}\\ \xE9 \x80"},
         {R"({\rtf1 a\tab b\line c})", "a\tb\nc"},
         {R"({\rtf1 \lquote q\rquote})", "\x91q\x92"},
         {R"({\rtf1 x}trailing)", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(c.rtf), R(D(c.text))) << c.rtf;
+}
+
+// \uN in the system code page (1252 here) with its \ucN fallback passed over: plain characters,
+// "\'hh" and control words count, a group ends the fallback; characters the code page lacks are
+// '?'; a surrogate pair is one character; \emdash, \endash, \bullet and \~ as the code page has them.
+TEST(RtfReaderTest, UnicodeCharactersAndTheirFallbacks)
+{
+    const struct { const char* rtf; const char* text; } cases[] = {
+        {R"({\rtf1 Caf\u233\'3f na\u239?ve})", "Caf\xE9 na\xEFve"},
+        {R"({\rtf1 \uc2 \u8212\'81\'5c dash})", "\x97 dash"},
+        {R"({\rtf1 \uc2 a\u945\'83\'bf\u946\'83\'c0 b})", "a?? b"},
+        {R"({\rtf1 \uc0 \u8364 x})", "\x80x"},
+        {R"({\rtf1 \u-3?x})", "?x"},
+        {R"({\rtf1 \uc1 {\uc3 \u8364 abcd}\u8364 ef})", "\x80" "d\x80" "f"},
+        {R"({\rtf1 \u8364\par x})", "\x80x"},
+        {R"({\rtf1 {\u8364}x})", "\x80x"},
+        {R"({\rtf1 \u-10179?\u-8704? end})", "? end"},
+        {R"({\rtf1 a\emdash b\endash c\bullet d\~e})", "a\x97" "b\x96" "c\x95" "d\xA0" "e"},
+        {R"({\rtf1{\fonttbl{\f0 Caf\u233?;}}\f0 x})", "{F---:Caf\xE9}x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.rtf), R(D(c.text))) << c.rtf;

@@ -1,6 +1,7 @@
 // BMP files and packed bitmaps: the bytes written, what is read back, and what is refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "images/BmpFile.h"
@@ -165,6 +166,68 @@ TEST_F(BmpFile, TheClipboardCarriesTheWholeBitmapOrTheRectangle)
     CDIBitmap none;
     EXPECT_FALSE(PasteBitmapFromClipboard(none));
     EXPECT_TRUE(none.IsEmpty());
+}
+
+
+// 16- and 32-bit bit-field files as ImageMagick writes them (a 124-byte header holding the masks),
+// and the same cut to a 108-byte header: every pixel reads back as the picture it was made from,
+// to the precision of its channels.
+TEST_F(BmpFile, BitFieldFilesWithTheMasksInsideALongHeaderRead)
+{
+    const std::string source = testing::TempDir() + "bitfields-source.png";
+    ASSERT_EQ(std::system(("convert -size 7x5 gradient:'#102030-#f0e0d0' -fill '#ff0000' -draw 'point 1,1' "
+                           "-fill '#00ff00' -draw 'point 5,3' '" + source + "' 2>/dev/null").c_str()),
+              0);
+    const std::vector<BYTE> rgb = Convert("'" + source + "' -depth 8", "bitfields-source.rgb");
+    ASSERT_EQ(rgb.size(), 7u * 5 * 3);
+    struct Variant {
+        const char* options;
+        WORD depth;
+        int tolerance; // a step of the narrowest channel and rounding; two steps where convert dithers
+        bool asV4;
+    };
+    const Variant variants[] = {
+        {"-type TrueColor -define bmp:subtype=RGB565", 16, 9, false},
+        {"-type TrueColor -define bmp:subtype=RGB555", 16, 9, false},
+        {"-type TrueColorAlpha -define bmp:subtype=ARGB4444", 16, 33, false},
+        {"-type TrueColorAlpha", 32, 0, false},
+        {"-type TrueColor -define bmp:subtype=RGB565", 16, 9, true},
+        {"-type TrueColorAlpha", 32, 0, true},
+    };
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(std::string(variant.options) + (variant.asV4 ? " as V4" : ""));
+        std::vector<BYTE> bytes = Convert("'" + source + "' " + variant.options, "bitfields.bmp");
+        ASSERT_GT(bytes.size(), 14u + 124);
+        ASSERT_EQ(Dword(bytes, 14), 124u);
+        ASSERT_EQ(Dword(bytes, 14 + 16), DWORD(BI_BITFIELDS));
+        if (variant.asV4) {
+            bytes.erase(bytes.begin() + 14 + 108, bytes.begin() + 14 + 124);
+            PutDword(bytes, 2, DWORD(bytes.size()));
+            PutDword(bytes, 10, Dword(bytes, 10) - 16);
+            PutDword(bytes, 14, 108);
+        }
+        CDIBitmap read;
+        ASSERT_TRUE(Load(bytes, read));
+        EXPECT_EQ(read.GetDepth(), variant.depth);
+        EXPECT_EQ(read.GetHeaderSize(), variant.asV4 ? 108u : 124u);
+        for (LONG y = 0; y < 5; ++y)
+            for (LONG x = 0; x < 7; ++x) {
+                const BYTE* want = rgb.data() + 3 * (y * 7 + x);
+                const DWORD got = read.GetPixelRGB(x, 4 - y); // rows stored bottom-up
+                const int channels[3] = {int(got >> 16 & 0xFF), int(got >> 8 & 0xFF), int(got & 0xFF)};
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_LE(std::abs(channels[c] - int(want[c])), variant.tolerance)
+                        << "pixel " << x << "," << y << " channel " << c;
+            }
+        // Written and read again, the bitmap keeps its header and masks.
+        CDIBitmap again;
+        CMemFile file;
+        ASSERT_TRUE(WriteBitmapFile(read, file, true));
+        const std::vector<BYTE> written = file.Detach();
+        ASSERT_TRUE(Load(written, again));
+        EXPECT_EQ(again.GetPixelRGB(1, 3), read.GetPixelRGB(1, 3));
+        EXPECT_EQ(again.GetPixelRGB(5, 1), read.GetPixelRGB(5, 1));
+    }
 }
 
 } // namespace

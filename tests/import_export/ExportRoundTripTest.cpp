@@ -185,10 +185,10 @@ TEST_F(ExportRoundTripTest, TheOfficeSuiteReadsTheDbaseTableCellByCell)
     int status = 0;
     const std::string cells = office_read_back::RunPython(m_dir, kCellsScript, {sheets[0].string()}, status);
     ASSERT_EQ(status, 0) << cells;
-    // The empty date, written as eight zeros, the suite shows as a day before year 1.
+    // The empty date, written as blanks, the suite shows as an empty cell.
     EXPECT_EQ(cells, "string:Name,C,10 | string:Price,N,4,2 | string:Due,D | string:Notes,M\n"
                      "string:caf\xC3\xA9 \xC3\x84rger | float:2.25 | date:1961-03-09 | string:first/second\n"
-                     "string:plain | float:-7.5 | date:-0001-01-01 | string:one line\n"
+                     "string:plain | float:-7.5 | : | string:one line\n"
                      ": | float:1250 | date:2000-02-29\n");
 }
 

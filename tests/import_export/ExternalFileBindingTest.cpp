@@ -681,7 +681,7 @@ TEST_F(BoundTableTest, ADbfTableIsADatabaseWrittenBackWithItsMemos)
     EXPECT_EQ(Python(kDbfReader, {table.string(), memo.string()}),
               "131 2 NAME:M BORN:D SCORE:N NOTES:M\n"
               "' ' ['J\xC3\xBCrgen\\r\\nLee', '19800315', 12.5, 'first note']\n"
-              "' ' ['Bob', '00000000', 7.0, 'short']\n");
+              "' ' ['Bob', '', 7.0, 'short']\n");
 
     CElementData* again = Make(table, &reason);
     ASSERT_NE(again, nullptr) << reason;

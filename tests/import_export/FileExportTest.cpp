@@ -31,6 +31,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/CalDate.h"
 #include "import_export/DbfTable.h"
+#include "platform/CodePage.h"
 #include "import_export/ExportCommand.h"
 #include "import_export/ImportExportHost.h"
 #include "import_export/NoteStack.h"
@@ -220,7 +221,7 @@ TEST_F(FileExportTest, DelimitedTextQuotesAndBlanksItsFields)
 std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Name (text) and Born (date): the header and record lengths, the year since 1900, the language
-// driver, an empty date as zeros, and both records read back.
+// driver, an empty date as blanks, and both records read back.
 TEST_F(FileExportTest, ADbaseTableHasTheHeaderAndFieldsReadersExpect)
 {
     auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
@@ -253,7 +254,7 @@ TEST_F(FileExportTest, ADbaseTableHasTheHeaderAndFieldsReadersExpect)
     EXPECT_EQ(bytes[75], 'D');
     EXPECT_EQ(bytes[80], 8);
     EXPECT_EQ(bytes[96], '\r');
-    EXPECT_EQ(bytes.substr(97), " Ann        19610309 Bartholomew00000000");
+    EXPECT_EQ(bytes.substr(97), " Ann        19610309 Bartholomew        ");
 
     CDbfTable table;
     std::string error;
@@ -263,6 +264,39 @@ TEST_F(FileExportTest, ADbaseTableHasTheHeaderAndFieldsReadersExpect)
     EXPECT_EQ(table.records[0][1].date, (CCalDate{9, 3, 1961}));
     EXPECT_EQ(table.records[1][1].kind, CDbfCell::Date);
     EXPECT_FALSE(table.records[1][1].date.IsValid());
+}
+
+// Characters the table's code page lacks become "?", and the export says in how many values.
+TEST_F(FileExportTest, ADbaseExportCountsTheValuesItCouldNotWriteWhole)
+{
+    auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+    ASSERT_GE(root->AppendChild(database), 0);
+    ASSERT_NE(database->AddColumn(FK_TEXT, "Name", false), nullptr);
+    ASSERT_NE(database->AddColumn(FK_TEXT, "Note", false), nullptr);
+    ASSERT_TRUE(database->AddRecords(3, false));
+    const unsigned oem = GetOemCodePage();
+    // Characters of the program's code page that the OEM one has, and one it has not.
+    const std::string kept = Utf8ToCodePage("K\xC3\xB6ln"), lost = Utf8ToCodePage("5 \xE2\x82\xAC");
+    bool lossy = false;
+    ASSERT_EQ(ModelTextToDbf(kept, oem, false, &lossy).size(), 4u);
+    ASSERT_FALSE(lossy);
+    (void)ModelTextToDbf(lost, oem, false, &lossy);
+    ASSERT_TRUE(lossy) << "code page " << oem << " has the euro sign";
+    Fill(database, {kept, lost, "plain"}, 1);
+    Fill(database, {lost, lost, kept}, 2);
+    const std::string path = PathOf("lossy.dbf");
+    ASSERT_TRUE(ExportDatabaseAsDbf(*database, path));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], path + "\n\n" + DescribeChangedDbfValues(3, oem));
+    EXPECT_EQ(DescribeChangedDbfValues(3, oem).rfind("3 values hold characters", 0), 0u) << shown[0];
+    EXPECT_NE(ReadAll(path).find("5 ?"), std::string::npos);
+
+    shown.clear();
+    Fill(database, {kept, "x", "y"}, 1);
+    Fill(database, {"a", "b", "c"}, 2);
+    ASSERT_TRUE(ExportDatabaseAsDbf(*database, path));
+    ASSERT_EQ(shown.size(), 1u); // the overwrite question alone
+    EXPECT_NE(shown[0].find("already exists"), std::string::npos) << shown[0];
 }
 
 TEST(DbfFieldNamesTest, BlanksGoRepeatsGetANumberEmptyOnesTheirIndex)

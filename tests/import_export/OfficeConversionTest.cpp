@@ -211,8 +211,17 @@ TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
     EXPECT_EQ(converted.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(converted.find("bold words"), std::string::npos);
 
+    // The first row is asked about once for the workbook, as for a delimited file; No keeps it a record.
+    const std::string headerQuestion = "Would you like to use the first line for the field names?";
+    int answer = Msg::IdNo;
+    std::vector<std::string> asked;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        (text == headerQuestion ? asked : shown).push_back(text);
+        return text == headerQuestion ? answer : Msg::IdYes;
+    };
     CElementData* book = ImportFileAsType(target, xls.string(), FT_EXCEL, true);
     ASSERT_NE(book, nullptr) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(asked, std::vector<std::string>{headerQuestion});
     EXPECT_EQ(book->GetCaption(), "Book");
     CCollectionData* sheets = book->AsCollection();
     ASSERT_NE(sheets, nullptr);
@@ -231,11 +240,44 @@ TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
     EXPECT_EQ(CellText(last, 1, 1), "only");
     EXPECT_TRUE(first->IsGrid());
     EXPECT_TRUE(shown.empty()) << shown.front();
+    // Yes: the first row names the fields of every sheet.
+    answer = Msg::IdYes;
+    asked.clear();
+    CElementData* named = ImportFileAsType(target, xls.string(), FT_EXCEL, true);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    CDatabaseData* prices = named->AsCollection()->GetChild(1, 1)->AsDatabase();
+    ASSERT_NE(prices, nullptr);
+    EXPECT_EQ(prices->GetRecordCount(), 2);
+    EXPECT_EQ(prices->GetColumn(prices->ColumnIndexFromGridColumn(1))->GetCaption(), "Item");
+    EXPECT_EQ(prices->GetColumn(prices->ColumnIndexFromGridColumn(2))->GetCaption(), "Price");
+    EXPECT_EQ(CellText(prices, 1, 1), "Pen");
     // The private profile keeps macros off after the suite has written its settings back.
     const std::string settings = ReadFile(fs::path(OfficeProfileFolder()) / "user" / "registrymodifications.xcu");
     EXPECT_NE(settings.find("DisableMacrosExecution\" oor:op=\"fuse\"><value>true"), std::string::npos) << settings;
     EXPECT_EQ(OfficeProfileFolder().rfind(s_cache.string(), 0), 0u);
     EXPECT_TRUE(LeftFolders().empty()) << LeftFolders().front();
+}
+
+// A document whose text lies outside ASCII comes in with the characters the note's code page
+// has (the suite writes them as \uN with fallbacks of its own, \~ for the no-break space) and
+// '?' for the others.
+TEST_F(OfficeConversionTest, WordImportKeepsTheCharactersOfTheDocument)
+{
+    if (!office_read_back::COffice::Installed())
+        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    const std::string words = "Caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 dash \xE2\x80\x93 bullet \xE2\x80\xA2 euro "
+                              "\xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D nb\xC2\xA0sp \xCE\xB1\xCE\xB2 \xD0\xB6 end";
+    const fs::path doc = SuiteWritten(
+        "Accents.html", "<html><head><meta charset=\"utf-8\"></head><body><p>" + words + "</p></body></html>",
+        "doc:MS Word 97", "doc", "HTML (StarWriter)");
+    ASSERT_FALSE(doc.empty());
+    CElementData* note = ImportFileAsType(AddTopic("In"), doc.string(), FT_WORD, true);
+    ASSERT_NE(note, nullptr) << (shown.empty() ? "" : shown.front());
+    std::string text;
+    ASSERT_TRUE(note->ExportAsText(text, 0));
+    const std::string expected = Utf8ToCodePage(words);
+    EXPECT_NE(text.find(expected), std::string::npos) << CodePageToUtf8(text) << "\nexpected " << CodePageToUtf8(expected);
 }
 
 // A topic goes to Word as its summary; a database to Excel cell for cell; a note to Excel

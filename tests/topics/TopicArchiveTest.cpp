@@ -108,10 +108,11 @@ TEST_F(TopicArchiveTest, DesktopPublishingAndTheEMailGridAreStoredApart)
     }
 }
 
-// Desktop publishing has no field in the topic record: byte C (the byte that the grid flag's
-// bit 5 changes) keeps bit 6 as 0, and the flag comes back from the program's store by the
-// topic's id, also after a restart; another user's store does not know it.
-TEST_F(TopicArchiveTest, DesktopPublishingIsKeptOutsideTheRecordAndSurvivesARestart)
+// Desktop publishing is byte C bit 6 (the byte that the grid flag's bit 5 changes), which the
+// format's readers ignore: a copied file keeps it where another user's store does not know the
+// topic, and a record of the flag switched off reads as off. Records from before the bit (only
+// the program's store knew it) keep their layout.
+TEST_F(TopicArchiveTest, DesktopPublishingTravelsWithTheRecord)
 {
     std::unique_ptr<CCollectionData> topic(NewTopic("page"));
     const std::vector<BYTE> plain = Write(topic.get(), 93);
@@ -129,27 +130,28 @@ TEST_F(TopicArchiveTest, DesktopPublishingIsKeptOutsideTheRecordAndSurvivesARest
             byteC = i;
         }
     ASSERT_LT(byteC, plain.size());
-    EXPECT_EQ(published[byteC] & 0x40, 0);
-    EXPECT_EQ(published, plain) << "desktop publishing changed the record";
+    std::vector<BYTE> expected = plain;
+    expected[byteC] |= 0x40;
+    EXPECT_EQ(published, expected) << "desktop publishing is bit 6 of byte C alone";
 
-    // A restart: the program's store read anew from its file.
+    // Another user's store, as on another computer: the record brings the flag.
     const std::string store = m_folder + "registry";
     SetRegistryStorePath(m_folder + "other-user");
     std::unique_ptr<CElementData> elsewhere(Read(published, 93));
     ASSERT_NE(elsewhere, nullptr);
-    EXPECT_FALSE(elsewhere->AsCollection()->IsDesktopPublishing());
+    EXPECT_TRUE(elsewhere->AsCollection()->IsDesktopPublishing());
+    std::unique_ptr<CElementData> plainElsewhere(Read(plain, 93));
+    EXPECT_FALSE(plainElsewhere->AsCollection()->IsDesktopPublishing());
+    // Here the store still knows a topic whose record was written before the bit.
     SetRegistryStorePath(store);
-    std::unique_ptr<CElementData> back(Read(published, 93));
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->AsCollection()->IsDesktopPublishing());
+    std::unique_ptr<CElementData> older(Read(plain, 93));
+    ASSERT_NE(older, nullptr);
+    EXPECT_TRUE(older->AsCollection()->IsDesktopPublishing());
 
-    // Switched off, it stays off across a restart, and a record with bit 6 set means nothing.
+    // Switched off, the record and the store say so.
     topic->SetDesktopPublishing(false);
-    SetRegistryStorePath(m_folder + "other-user");
-    SetRegistryStorePath(store);
-    std::vector<BYTE> marked = published;
-    marked[byteC] |= 0x40;
-    std::unique_ptr<CElementData> off(Read(marked, 93));
+    EXPECT_EQ(Write(topic.get(), 93), plain);
+    std::unique_ptr<CElementData> off(Read(plain, 93));
     ASSERT_NE(off, nullptr);
     EXPECT_FALSE(off->AsCollection()->IsDesktopPublishing());
 }
