@@ -17,7 +17,7 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$root/scripts/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:history_size=4:suppressions=$root/scripts/tsan.supp"
 # The tests of the other folders are not built here: ctest lists them as not built. The stack
 # trace's line test reads GCC's line tables (clang gives the return address after a call no line).
 cd "$dir"

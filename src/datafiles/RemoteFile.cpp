@@ -269,17 +269,20 @@ bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, 
         request->m_timeRemote = m_timeRemote.GetTime();
         m_nTransferState = RFS_DOWNLOADING;
         const bool ok = request->StartDownload(background);
+        if (background && ok) {
+            // The worker fills the request's time and size now: the end of the transfer takes them.
+            m_bInSync = 1;
+            m_timeLastRefresh = CTime::GetCurrentTime();
+            m_pRequest = request.release();
+            return true;
+        }
         if (ok) {
             m_timeRemote = CTime(DWORD(request->m_timeRemote));
             m_bInSync = 1;
             m_timeLastRefresh = CTime::GetCurrentTime();
         }
         m_nDownloadSize = int32_t(request->m_nBytes);
-        if (background && ok) {
-            m_pRequest = request.release();
-        } else {
-            m_nTransferState = RFS_IDLE;
-        }
+        m_nTransferState = RFS_IDLE;
         return ok;
     }
     return false;

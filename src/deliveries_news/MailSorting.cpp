@@ -145,27 +145,33 @@ CRuleIndex& RuleIndex()
     return index;
 }
 
-// Under the index's lock.
-void RefreshRuleIndex(CRuleIndex& index)
+// Called under the index's lock, which it lets go while it walks the rule list: a walk of the
+// list may itself look up an address (a group delivery's recipients), and the list's lock must
+// never be taken while the index's is held.
+void RefreshRuleIndex(CRuleIndex& index, std::unique_lock<std::mutex>& hold)
 {
     const uint64_t rules = GetMailRuleGeneration(), addresses = GetDeliveryAddressGeneration();
     if (rules == index.rules && addresses == index.addresses) return;
-    index.deliveries.clear();
-    index.filters.clear();
+    std::unordered_map<std::string, std::vector<CDeliveryData*>> deliveries;
+    std::vector<CEMailFilterData*> filters;
+    hold.unlock();
     ForEachMailRule([&](const CMailRule& rule) {
         if (!rule.delivery) {
-            if (CEMailFilterData* filter = rule.item->AsEMailFilter()) index.filters.push_back(filter);
+            if (CEMailFilterData* filter = rule.item->AsEMailFilter()) filters.push_back(filter);
             return true;
         }
         if (rule.item->GetTypeCode() != ET_DELIVERY) return true;
         CDeliveryData* delivery = rule.item->AsDelivery();
         if (const std::vector<std::string>* list = delivery->GetAddresses())
             for (const std::string& entry : *list) {
-                std::vector<CDeliveryData*>& holders = index.deliveries[UpperCaseText(entry)];
+                std::vector<CDeliveryData*>& holders = deliveries[UpperCaseText(entry)];
                 if (holders.empty() || holders.back() != delivery) holders.push_back(delivery);
             }
         return true;
     });
+    hold.lock();
+    index.deliveries.swap(deliveries);
+    index.filters.swap(filters);
     index.rules = rules;
     index.addresses = addresses;
 }
@@ -173,8 +179,8 @@ void RefreshRuleIndex(CRuleIndex& index)
 std::vector<CDeliveryData*> DeliveriesOfAddress(const std::string& address)
 {
     CRuleIndex& index = RuleIndex();
-    std::lock_guard<std::mutex> hold(index.lock);
-    RefreshRuleIndex(index);
+    std::unique_lock<std::mutex> hold(index.lock);
+    RefreshRuleIndex(index, hold);
     const auto found = index.deliveries.find(UpperCaseText(address));
     return found == index.deliveries.end() ? std::vector<CDeliveryData*>() : found->second;
 }
@@ -182,8 +188,8 @@ std::vector<CDeliveryData*> DeliveriesOfAddress(const std::string& address)
 std::vector<CEMailFilterData*> FiltersInOrder()
 {
     CRuleIndex& index = RuleIndex();
-    std::lock_guard<std::mutex> hold(index.lock);
-    RefreshRuleIndex(index);
+    std::unique_lock<std::mutex> hold(index.lock);
+    RefreshRuleIndex(index, hold);
     return index.filters;
 }
 

@@ -3,6 +3,7 @@
 // CCollectionData: the topic, an element that holds the ordered children of the tree. The child
 // at the highest index is shown first; walks go from the highest index down.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -675,7 +676,9 @@ protected:
     bool IsRemovalOffUiThread() const;
 
     uint32_t m_dwDisplayState = 0;
-    uint32_t m_dwTopicFlags = 0;
+    // Read by the saving threads of other data files while the user-interface thread changes a
+    // bit (the oversized-file mark of a parent topic): each change is one atomic step.
+    std::atomic<uint32_t> m_dwTopicFlags{0};
     int32_t m_nVisibleCount = 0;
     int32_t m_nCurrentChild = -2;
     int32_t m_nSubtreeCount = 1;

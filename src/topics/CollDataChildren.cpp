@@ -235,7 +235,10 @@ std::string CCollectionData::GetTypeName() const
 
 void CCollectionData::SetTopicFlag(uint32_t bit, bool on)
 {
-    m_dwTopicFlags = on ? (m_dwTopicFlags | bit) : (m_dwTopicFlags & ~bit);
+    if (on)
+        m_dwTopicFlags.fetch_or(bit);
+    else
+        m_dwTopicFlags.fetch_and(~bit);
 }
 
 void CCollectionData::SetExpanded(bool on)

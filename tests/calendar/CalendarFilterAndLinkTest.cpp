@@ -168,8 +168,10 @@ TEST_F(CalendarFilterAndLinkTest, TheLinkCursorWalksTheLinkedTasksInDateAndListO
     CCalendarData* calendar = NewCalendar();
     const char* texts[] = {"first", "second", "other", "third", "later"};
     const int days[] = {9, 9, 9, 9, 12};
+    // Tasks of one time are ordered by their objects' addresses: each of one day has its own hour.
+    const int hours[] = {8, 9, 10, 11, 10};
     for (int i = 0; i < 5; ++i) {
-        CTask* task = Task(texts[i], days[i], 6, 2026, 10);
+        CTask* task = Task(texts[i], days[i], 6, 2026, hours[i]);
         task->SetLinkIdValue(i == 2 ? 8u : 5u);
         calendar->AddTask(task, false);
     }

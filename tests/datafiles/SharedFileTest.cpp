@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -101,7 +102,8 @@ TEST_F(SharedFileTest, WorkerHoldingAnItemLockDoesNotWaitForTheUiThread)
 {
     CFileData* item = MakeSharedClosed("s.kvb");
     LoadReadOnly(item);
-    int32_t withLock = 1, without = 1;
+    int32_t withLock = 1;
+    std::atomic<int32_t> without{1}; // read by the waiting test thread
     std::thread worker([&] {
         {
             CElementLocker lock(item->GetChildAt(0));
