@@ -265,6 +265,7 @@ bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, 
         }
         request->m_nSyncTag = m_nSyncTag;
         request->m_bQuiet = m_bQuiet;
+        request->m_nMaxBytes = m_nMaxDownloadBytes;
         request->m_bShared = shared;
         request->m_timeRemote = m_timeRemote.GetTime();
         m_nTransferState = RFS_DOWNLOADING;

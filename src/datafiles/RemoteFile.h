@@ -95,6 +95,7 @@ public:
     bool m_bRefreshRunning = false;           // a lock refresh runs for this record
     int32_t m_nSyncTag = 0;
     uint8_t m_bQuiet = 0; // transfers keep their failures' texts instead of showing them (not copied)
+    int64_t m_nMaxDownloadBytes = 0; // a download larger than this fails; 0: no limit (not copied)
 
 private:
     class CForgetPassword;

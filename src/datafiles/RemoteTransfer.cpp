@@ -319,7 +319,7 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
         XProgressCtrl* progress;
         int64_t& bytes;
         CDownloadTarget target;
-        bool opened = false, openFailed = false, written = true;
+        bool opened = false, openFailed = false, written = true, tooLarge = false;
         int64_t expectedEnd = -1;
 
         Sink(CRemoteFileRequest& r, const Request& f, XProgressCtrl* p, int64_t& b)
@@ -345,6 +345,10 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
         }
         bool Take(const char* data, size_t count) override
         {
+            if (request.m_nMaxBytes > 0 && bytes + int64_t(count) > request.m_nMaxBytes) {
+                tooLarge = true;
+                return false;
+            }
             for (size_t at = 0; at < count; at += kBlock) {
                 const size_t n = std::min(kBlock, count - at);
                 if (!opened || !target.Write(data + at, n)) {
@@ -361,6 +365,10 @@ bool CRemoteFileRequest::Download(CRemoteFetchOps& ops, const CRemoteLogin& logi
 
     const CProtocolReply retrieved = ops.retrieve(path, sink);
     if (IsCancelled()) return false;
+    if (sink.tooLarge) {
+        Report("The file is larger than " + std::to_string(m_nMaxBytes) + " bytes and was not downloaded.");
+        return false;
+    }
     if (sink.openFailed) {
         ReportFileError("Error opening file ...\n", file.m_strLocalPath.c_str(), kFileAccessDenied);
         return false;

@@ -108,6 +108,8 @@ public:
     int32_t m_nSyncTag = 0;
     // Quiet: a failure's text is kept in m_strError and not shown (the caller reports it).
     uint8_t m_bQuiet = 0;
+    // A download that would pass this many bytes stops and fails, its old copy kept; 0: no limit.
+    int64_t m_nMaxBytes = 0;
     std::string m_strError;     // the text of the last failure reported
     std::string m_strLockOwner; // who holds the lock that refused a shared download
     std::atomic<bool> m_bCancel{false};

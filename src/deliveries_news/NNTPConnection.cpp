@@ -21,6 +21,7 @@ namespace {
 constexpr int kLogonHelpTopic = 228;
 constexpr std::string_view kPassCommand = "AUTHINFO PASS ";
 constexpr std::string_view kGenericCommand = "AUTHINFO GENERIC ";
+constexpr uint64_t kArticleSlackBytes = 1 << 20;
 
 // Reads one unsigned decimal number after blanks; false when there is none or it overflows.
 bool ReadNumber(std::string_view text, size_t& at, uint32_t& value)
@@ -259,9 +260,17 @@ std::unique_ptr<CInternetMessage> CNNTPConnection::RetrieveArticle(uint32_t numb
         ReportServerError();
         return nullptr;
     }
+    // An article larger than a message may be is not read to its end: the connection closes.
+    LimitResponseBytes(CInternetMessage::kMaxMessageSize + kArticleSlackBytes);
     auto message = std::make_unique<CInternetMessage>();
-    if (!message->ReadFrom(this, false, -1))
+    if (!message->ReadFrom(this, false, -1)) {
+        // The reason stays for the caller: the connection's, else the reader's.
+        m_failure = GetError().empty() ? message->GetErrorText() : GetError();
+        Log("[db] ", m_failure);
+        // Where the next reply would begin is not known.
+        Close();
         return nullptr;
+    }
     return message;
 }
 

@@ -80,6 +80,8 @@ public:
     bool SkipToEndOfData();
 
     int GetReplyCode() const { return m_replyCode; }
+    // Why the connection failed: its own reason, else why the last article could not be read.
+    const std::string& GetFailure() const { return GetError().empty() ? m_failure : GetError(); }
     bool IsPostingAllowed() const { return m_postingAllowed != 0; }
     const std::string& GetCurrentGroup() const { return m_currentGroup; }
     CNewsAccount& GetAccount() const { return *m_account; }
@@ -99,6 +101,7 @@ private:
     int32_t m_postingAllowed = 0;
     NewsLogRef* m_log;
     bool m_draining = false; // SkipToEndOfData: a slow server is not waited for
+    std::string m_failure;
 };
 
 // Makes the account's connection and opens it; null when the open fails.

@@ -24,6 +24,7 @@
 #include "mail_protocols/DialUp.h"
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailConnection.h"
+#include "mail_protocols/MailIncoming.h"
 #include "platform/UiBridge.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr const char* kAbortedByUser = "[DB] Aborted by user";
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr uint32_t kUiWaitSliceMs = 50;
 constexpr unsigned long kLinesPerYield = 64;
+constexpr unsigned long kExtraOverviewLines = 100;
 
 std::string Format(const char* pattern, const std::string& text)
 {
@@ -301,8 +303,12 @@ bool CNewsThread::RunRequest()
     if (m_connection && !m_connection->IsConnected() && !m_aborted && !m_droppedInStep) {
         if (CheckAbort())
             return ok;
-        ShowMessage(Format("Connection with NNTP server %s was broken", account->m_strNNTPServer),
-                    Msg::IconExclamation);
+        // What broke it, when the connection or the last reply says.
+        std::string text = Format("Connection with NNTP server %s was broken", account->m_strNNTPServer);
+        const std::string& reason = m_connection->GetFailure();
+        if (!reason.empty())
+            text += "\n" + ShortenServerText(reason);
+        ShowMessage(text, Msg::IconExclamation);
     }
     return ok;
 }
@@ -431,6 +437,8 @@ bool CNewsThread::GetHeaders()
         return false;
     }
     ShowProgress("Receiving headers from " + group + "...", 0, last - start + 1);
+    // One overview line an article asked for: a server that sends more is not followed further.
+    const unsigned long maxLines = (unsigned long)(last - start) + 1 + kExtraOverviewLines;
 
     m_batch.clear();
     m_batchStart = std::chrono::steady_clock::now();
@@ -452,8 +460,18 @@ bool CNewsThread::GetHeaders()
             inStep = true;
             break;
         }
+        if (++lines > maxLines) {
+            ShowMessage(Format("NNTP server %s sent more overview lines than there are articles; the headers "
+                               "received so far are kept.",
+                               m_current->GetAccount()->m_strNNTPServer),
+                        Msg::IconExclamation);
+            m_connection->Close();
+            m_droppedInStep = true;
+            inStep = true;
+            break;
+        }
         // A yield now and then, not for every line: each one is a system call.
-        if (++lines % kLinesPerYield == 0)
+        if (lines % kLinesPerYield == 0)
             std::this_thread::yield();
         if (!IsNewOverviewLine(line))
             continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <set>
 #include <strings.h>
 
 #include "mail_protocols/InternetMessage.h"
@@ -277,16 +278,18 @@ bool CIMAPConnection::Select(const std::string& mailbox)
     m_messageCount = m_selected ? m_existsCount : 0;
     m_totalSize = 0;
     if (!m_selected || m_messageCount == 0) return m_selected;
-    m_messages.assign(size_t(m_messageCount), CIMAPMessageData());
-    const bool fetched = SendTagged(m_imap4 ? "FETCH 1:* (FLAGS RFC822.SIZE UID)" : "FETCH 1:* (FLAGS RFC822.SIZE)") &&
-                         ReplyLoop(&CIMAPConnection::OnFetchResponse);
+    m_messages.clear();
+    const bool sent = SendTagged(m_imap4 ? "FETCH 1:* (FLAGS RFC822.SIZE UID)" : "FETCH 1:* (FLAGS RFC822.SIZE)");
+    // A line a message may come; the count the server claimed moves no deadline.
+    if (sent) LimitResponseBytes(kResponseBytes + uint64_t(m_messageCount) * kFetchLineBytes);
+    const bool fetched = sent && ReplyLoop(&CIMAPConnection::OnFetchResponse);
     if (!fetched) {
         m_messages.clear();
         m_selected = false;
         return false;
     }
     long long total = 0;
-    for (const CIMAPMessageData& message : m_messages) total += message.size > 0 ? message.size : 0;
+    for (const auto& [n, message] : m_messages) total += message.size > 0 ? message.size : 0;
     m_totalSize = int(std::min<long long>(total, INT_MAX));
     return true;
 }
@@ -295,12 +298,17 @@ bool CIMAPConnection::OnFetchResponse(int code) { return code != IMAP_FETCH || P
 
 CIMAPMessageData* CIMAPConnection::Record(int n)
 {
-    return n >= 1 && size_t(n) <= m_messages.size() ? &m_messages[size_t(n - 1)] : nullptr;
+    if (n < 1 || n > m_messageCount || !m_selected) return nullptr;
+    return &m_messages[n];
 }
 
 const CIMAPMessageData* CIMAPConnection::GetMessageData(int n) const
 {
-    return n >= 1 && size_t(n) <= m_messages.size() ? &m_messages[size_t(n - 1)] : nullptr;
+    // A message the server has said nothing of yet: size unknown, no UID.
+    static const CIMAPMessageData unknown;
+    if (n < 1 || n > m_messageCount || !m_selected) return nullptr;
+    const auto found = m_messages.find(n);
+    return found == m_messages.end() ? &unknown : &found->second;
 }
 
 // "{n}" at the end of the line: n bytes follow, 0 up to the cap; then the rest of the response.
@@ -313,18 +321,49 @@ bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
     if (!TakeBoundedNumber(rest, 0, kMaxLiteralBytes, size) || rest != "}") {
         // The bytes it would send cannot be told from the responses behind them.
         Close();
+        m_literalFailed = true;
         m_reply = "The server announced a literal outside 0 to " + std::to_string(kMaxLiteralBytes) + " bytes";
         return false;
     }
-    into.assign(size_t(size), '\0');
-    if (ReadBytes(into.data(), into.size()) != into.size()) {
-        Close();
+    // The announced size sets the deadline; the bytes are kept as they arrive, not before.
+    ExpectResponseBytes(uint64_t(size));
+    constexpr size_t kChunk = 64 << 10;
+    into.clear();
+    while (into.size() < size_t(size)) {
+        const size_t at = into.size();
+        const size_t want = std::min(kChunk, size_t(size) - at);
+        into.resize(at + want);
+        const size_t got = ReadBytes(into.data() + at, want);
+        if (got < want) {
+            into = std::string();
+            m_literalFailed = true;
+            m_reply = "The server sent " + std::to_string(at + got) + " of the " + std::to_string(size) +
+                      " bytes it announced for the message";
+            Close();
+            return false;
+        }
+    }
+    if (!ReadLine(m_reply)) {
+        m_literalFailed = true;
         return false;
     }
-    return ReadLine(m_reply);
+    return true;
 }
 
 bool CIMAPConnection::ParseFetch(const std::string& line)
+{
+    m_literalFailed = false;
+    if (ParseFetchLine(line)) return true;
+    // A literal that failed said why; a line that cannot be read is named as such.
+    if (!m_literalFailed) {
+        constexpr size_t kShown = 200;
+        const std::string shown = line.size() > kShown ? line.substr(0, kShown) + "..." : line;
+        m_reply = "The server's FETCH response cannot be read: " + shown;
+    }
+    return false;
+}
+
+bool CIMAPConnection::ParseFetchLine(const std::string& line)
 {
     std::string_view rest = std::string_view(line).substr(2);
     long long n = 0;
@@ -400,14 +439,11 @@ bool CIMAPConnection::FetchItem(int n, const char* item)
 void CIMAPConnection::PlanRetrieves(const std::vector<int>& numbers)
 {
     m_planned.clear();
-    std::vector<bool> planned(m_messages.size() + 1, false);
+    std::set<int> planned;
     for (const CAheadFetch& fetch : m_ahead)
-        for (const int n : fetch.numbers) planned[size_t(n)] = true;
+        for (const int n : fetch.numbers) planned.insert(n);
     for (const int n : numbers)
-        if (Record(n) && !planned[size_t(n)]) {
-            planned[size_t(n)] = true;
-            m_planned.push_back(n);
-        }
+        if (GetMessageData(n) && planned.insert(n).second) m_planned.push_back(n);
 }
 
 namespace {
@@ -528,6 +564,8 @@ void CIMAPConnection::ForgetBody(int n)
 
 bool CIMAPConnection::AwaitAhead(int n)
 {
+    // The wait for the message is held to a deadline from now, not from when it was asked for.
+    BeginResponse();
     for (;;) {
         size_t command = 0, at = 0;
         if (!FindAhead(n, command, at)) return false;
@@ -626,7 +664,7 @@ std::unique_ptr<CInternetMessage> CIMAPConnection::RetrieveTop(int n, unsigned)
 
 bool CIMAPConnection::GetUID(int n, std::string& key)
 {
-    const CIMAPMessageData* record = Record(n);
+    const CIMAPMessageData* record = GetMessageData(n);
     if (!record) return false;
     if (record->uid.empty()) return CPOP3ConnectionBase::GetUID(n, key);
     key = MakeKey(record->uid + ":" + m_uidValidity);
@@ -635,7 +673,7 @@ bool CIMAPConnection::GetUID(int n, std::string& key)
 
 int CIMAPConnection::GetSize(int n)
 {
-    const CIMAPMessageData* record = Record(n);
+    const CIMAPMessageData* record = GetMessageData(n);
     return record ? record->size : -1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ public:
         Response kind = Response::Neither;
         int code = IMAP_OTHER;
     };
+    // About the length of the FETCH response of one message without its literals.
+    static constexpr uint64_t kFetchLineBytes = 128;
+
     // Reads one response line into the reply line; tag empty: untagged ones only.
     ResponseCode ReadResponse(const std::string& tag, bool byeAllowed);
     bool Capability();
@@ -110,6 +114,7 @@ private:
     bool OnFetchResponse(int code);
     bool UpgradeByStartTls();
     bool ReadLiteral(std::string_view& rest, std::string& into);
+    bool ParseFetchLine(const std::string& line);
     bool Continuation();
 
     // One FETCH of planned messages that went out ahead of their Retrieve calls.
@@ -153,9 +158,12 @@ private:
     bool m_selected = false;
     std::string m_capabilities;
     bool m_imap4 = false;
-    std::vector<CIMAPMessageData> m_messages;
+    // The records of the messages the server told of, made as its responses arrive (a count
+    // reported by EXISTS allocates nothing).
+    std::map<int, CIMAPMessageData> m_messages;
     std::deque<int> m_planned;            // planned messages not sent yet
     std::vector<CAheadFetch> m_ahead;     // sent, in the order sent, until their messages are taken
     std::string m_uidValidity;
     int m_existsCount = 0;
+    bool m_literalFailed = false; // the last ParseFetch failed in a literal, the reason in the reply line
 };

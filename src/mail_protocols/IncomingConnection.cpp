@@ -42,7 +42,11 @@ bool CPOP3ConnectionBase::GetUID(int n, std::string& key)
     std::string id;
     for (const char* name : {"X-UIDL", "Message-Id"})
         if (id = top->GetHeader(name); !id.empty()) break;
-    if (id.empty()) return false;
+    if (id.empty()) {
+        m_reply = "The server gave message " + std::to_string(n) +
+                  " no unique id, and the message has no X-UIDL or Message-Id header";
+        return false;
+    }
     key = MakeKey(id);
     return true;
 }

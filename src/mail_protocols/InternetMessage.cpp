@@ -108,14 +108,21 @@ bool CInternetMessage::ReadResponse(IMailLineReader& reader, IMailLineWriter* wr
     };
     append(std::string_view(block.data(), count));
     if (progress && !headersOnly) progress->AddBytes(count);
+    uint64_t arrived = count;
     while (!EndsWithMarker(text)) {
         count = reader.ReadAvailable(block.data(), kReadBlock);
         if (reader.AbortRequested()) return Fail("The transfer was cancelled.");
         if (count == 0) break;
+        arrived += count;
         if (progress && !headersOnly) progress->AddBytes(count);
         append(std::string_view(block.data(), count));
     }
-    if (EndsWithMarker(text) && messageNumber >= 0) {
+    // Only the end line makes a message whole: a response cut short is no message.
+    if (!EndsWithMarker(text)) {
+        return Fail("The server stopped sending after " + std::to_string(arrived) +
+                    " bytes of the message, before its end line; the message was not received.");
+    }
+    if (messageNumber >= 0) {
         // Lines still on their way belong to the message; the LIST reply ends them.
         if (!writer || !writer->WriteString("LIST " + std::to_string(messageNumber))) {
             ASSERT_FAILED();

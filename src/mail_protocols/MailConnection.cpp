@@ -1,5 +1,6 @@
 #include "mail_protocols/MailConnection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -69,26 +70,99 @@ CTCPConnection::~CTCPConnection() { Close(); }
 bool CTCPConnection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
 {
     m_reply.clear();
+    m_responseError.clear();
     m_host = host;
     m_port = port;
     m_tlsMissing = false;
+    m_timeoutMs = timeoutMs;
     CLineSessionOptions options;
     options.timeoutMs = timeoutMs;
     options.tls = m_ssl;
     options.abortGroup = CurrentGroup(m_kind);
-    options.keepWaiting = [this] { return KeepWaiting(); };
+    options.keepWaiting = [this] {
+        // The user's word to wait one more period holds for the whole response too.
+        const bool more = KeepWaiting();
+        if (more) m_responseStart += std::chrono::milliseconds(m_timeoutMs);
+        return more;
+    };
     options.maxLineBytes = kMaxLineBytes;
     options.acceptedCertificate = m_acceptedCertificate;
-    return m_session.Connect(host, port, options);
+    if (!m_session.Connect(host, port, options)) return false;
+    BeginResponse();
+    return true;
 }
 
-bool CTCPConnection::ReadLine(std::string& line) { return m_session.ReadLine(line); }
+void CTCPConnection::BeginResponse()
+{
+    m_responseStart = std::chrono::steady_clock::now();
+    m_responseExpected = m_responseReceived = 0;
+    m_responseLimit = m_kind == NNTP ? 0 : kResponseBytes;
+}
 
-size_t CTCPConnection::ReadBytes(char* buffer, size_t size) { return m_session.ReadBytes(buffer, size); }
+void CTCPConnection::ExpectResponseBytes(uint64_t bytes)
+{
+    m_responseExpected += bytes;
+    if (m_responseLimit) m_responseLimit += 2 * bytes;
+}
 
-size_t CTCPConnection::ReadAvailable(char* buffer, size_t size) { return m_session.ReadAvailable(buffer, size); }
+bool CTCPConnection::ResponseInBounds()
+{
+    if (!m_responseError.empty()) return false;
+    const uint64_t basis = std::max(m_responseExpected, m_responseReceived);
+    const uint64_t allowedMs = uint64_t(m_timeoutMs) * (kResponseTimeouts + basis / kResponseBytesPerTimeout);
+    if (std::chrono::steady_clock::now() - m_responseStart <= std::chrono::milliseconds(allowedMs)) return true;
+    // The rest of a response cut off here cannot be told from what follows it.
+    std::string seconds = std::to_string(allowedMs / 1000);
+    if (allowedMs % 1000) seconds += "." + std::to_string(allowedMs % 1000 / 100);
+    m_responseError = "The server's answer did not end within " + seconds + " seconds";
+    Close();
+    return false;
+}
 
-bool CTCPConnection::WriteString(std::string_view text) { return m_session.WriteLine(text.data(), text.size()); }
+bool CTCPConnection::CountResponseBytes(size_t bytes)
+{
+    m_responseReceived += bytes;
+    if (m_responseLimit == 0 || m_responseReceived <= m_responseLimit) return true;
+    m_responseError = "The server's answer is larger than " + std::to_string(m_responseLimit) + " bytes";
+    Close();
+    return false;
+}
+
+bool CTCPConnection::ReadLine(std::string& line)
+{
+    if (!ResponseInBounds()) {
+        line.clear();
+        return false;
+    }
+    return m_session.ReadLine(line) && CountResponseBytes(line.size() + 2);
+}
+
+size_t CTCPConnection::ReadBytes(char* buffer, size_t size)
+{
+    // Slice by slice, so that a literal dripped in is held to its deadline.
+    constexpr size_t kSlice = 1000;
+    size_t done = 0;
+    while (done < size && ResponseInBounds()) {
+        const size_t slice = std::min(kSlice, size - done);
+        const size_t got = m_session.ReadBytes(buffer + done, slice);
+        done += got;
+        if (!CountResponseBytes(got) || got < slice) break;
+    }
+    return done;
+}
+
+size_t CTCPConnection::ReadAvailable(char* buffer, size_t size)
+{
+    if (!ResponseInBounds()) return 0;
+    const size_t got = m_session.ReadAvailable(buffer, size);
+    return CountResponseBytes(got) ? got : 0;
+}
+
+bool CTCPConnection::WriteString(std::string_view text)
+{
+    BeginResponse();
+    return m_session.WriteLine(text.data(), text.size());
+}
 
 bool CTCPConnection::StartTls() { return m_session.StartTls(); }
 

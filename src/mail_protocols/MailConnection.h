@@ -5,6 +5,7 @@
 // a second. The protocol clients derive from it and keep the server's last line in the reply line.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,15 @@ public:
     enum Kind { POP3 = 0, SMTP = 1, NNTP = 2, IMAP = 3 };
     // The longest line a server may send; a longer one fails the read clearly.
     static constexpr size_t kMaxLineBytes = 1 << 20;
+    // Every response (what the server sends after a command, or the greeting) has an overall
+    // deadline besides the time-out of each read: kResponseTimeouts time-outs, and one more for
+    // each kResponseBytesPerTimeout bytes expected or received, whichever is more. A server that
+    // drips its answer slower than that fails.
+    static constexpr uint32_t kResponseTimeouts = 4;
+    static constexpr uint64_t kResponseBytesPerTimeout = 64 << 10;
+    // What one response may hold unless its command expects more (POP3, SMTP, IMAP; news
+    // responses are bounded by their readers).
+    static constexpr uint64_t kResponseBytes = 16 << 20;
 
     explicit CTCPConnection(int kind);
     ~CTCPConnection() override;
@@ -62,6 +72,15 @@ public:
     bool WriteString(std::string_view text) override;
     bool WriteString(const char* text) { return WriteString(std::string_view(text)); }
     bool WriteString(const std::string& text) { return WriteString(std::string_view(text)); }
+
+    // A new response begins (WriteString and Connect begin one): its deadline and byte count start
+    // from now.
+    void BeginResponse();
+    // The response under way is expected to hold about bytes more: its deadline moves by them and
+    // it may hold twice as many more.
+    void ExpectResponseBytes(uint64_t bytes);
+    // The response under way may hold at most bytes in all (0: no limit).
+    void LimitResponseBytes(uint64_t bytes) { m_responseLimit = bytes; }
 
     // Upgrades a connected plain connection to TLS after the server agreed to STARTTLS or STLS;
     // false with the reason (the certificate's, when it is the reason) in GetError().
@@ -91,7 +110,7 @@ public:
     bool WasAborted() const { return m_session.WasAborted(); }
     int GetKind() const { return m_kind; }
     // Why the last connect, read or write failed.
-    const std::string& GetError() const { return m_session.GetError(); }
+    const std::string& GetError() const { return m_responseError.empty() ? m_session.GetError() : m_responseError; }
     const std::string& GetReply() const { return m_reply; }
     const std::string& GetHost() const { return m_host; }
     uint16_t GetPort() const { return m_port; }
@@ -110,11 +129,22 @@ protected:
     std::string m_reply;
 
 private:
+    // False, with the connection closed, once the response under way ran past its deadline or
+    // its size; else true.
+    bool ResponseInBounds();
+    bool CountResponseBytes(size_t bytes);
+
     int m_kind;
     bool m_ssl = false;
     bool m_requireTls = false;
     bool m_tlsMissing = false;
     std::string m_acceptedCertificate;
+    uint32_t m_timeoutMs = 60000;
+    std::chrono::steady_clock::time_point m_responseStart{};
+    uint64_t m_responseExpected = 0;
+    uint64_t m_responseReceived = 0;
+    uint64_t m_responseLimit = 0;
+    std::string m_responseError;
     std::string m_host;
     uint16_t m_port = 0;
     CLineSession m_session;

@@ -133,14 +133,31 @@ std::string AccountErrorText(const CMailAccount& account, const std::string& mes
     return "Account \"" + account.m_strName + "\". " + message;
 }
 
+std::string ShortenServerText(const std::string& text)
+{
+    constexpr size_t kShown = 300;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
 std::string FormatServerError(const CTCPConnection& connection, const std::string& serverName)
 {
-    std::string text = connection.GetReply();
+    std::string text = ShortenServerText(connection.GetReply());
     if (text.size() >= 4 && strncasecmp(text.c_str(), "-ERR", 4) == 0)
         text = serverName + " provides the following error description: " + text.substr(4);
+    // Why the line failed (a time-out, a reply without end), when the server's line does not say.
+    const std::string& error = connection.GetError();
+    if (!error.empty() && text.find(error) == std::string::npos)
+        text += text.empty() ? error : "\r\n" + error;
     if (!text.empty())
         text += "\r\n";
     return text + kServerErrorAdvice;
+}
+
+std::string LoginRefusalText(const CPOP3ConnectionBase& connection, const std::string& host)
+{
+    if (!connection.IsConnected())
+        return "The connection with " + host + " failed during the login: " + ShortenServerText(connection.GetFailure());
+    return host + " refused the user name or password: " + ShortenServerText(connection.GetFailure());
 }
 
 bool LogInBeforeSmtp(CMailAccount& account)
@@ -313,7 +330,7 @@ bool CMailAccount::ConnectIncoming(CPOP3ConnectionBase& connection, XProgressCtr
             ShowAccountError(*this, failure + "\n" + FormatServerError(connection, host));
             return giveUp();
         }
-        const std::string prompt = firstRetry ? std::string("Please enter user name and password.")
+        const std::string prompt = firstRetry ? "Please enter user name and password.\n" + LoginRefusalText(connection, host)
                                               : failure + ".\n" + FormatServerError(connection, host);
         firstRetry = false;
         if (!askLogin(prompt))

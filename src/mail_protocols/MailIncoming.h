@@ -10,6 +10,7 @@
 #include "foundation/LineSession.h"
 
 class CMailAccount;
+class CPOP3ConnectionBase;
 class CTCPConnection;
 
 // The receive state of the process.
@@ -33,6 +34,10 @@ std::string AccountErrorText(const CMailAccount& account, const std::string& mes
 // The connection's reply line ("-ERR" replies named as the server's description), a line break
 // when there is one, and the advice on time-outs and firewalls.
 std::string FormatServerError(const CTCPConnection& connection, const std::string& serverName);
+// A server's text as a message shows it: at most a few hundred characters.
+std::string ShortenServerText(const std::string& text);
+// Why a login failed: the server's refusal with its reply, or the connection's failure.
+std::string LoginRefusalText(const CPOP3ConnectionBase& connection, const std::string& host);
 
 // The user name and password question of a mail server.
 struct CMailPasswordQuestion

@@ -72,14 +72,26 @@ public:
     int Run();
 
 private:
-    [[noreturn]] void Broken(const char* ending) const
+    // The text names what failed: the message in hand, when there is one, and the cause.
+    [[noreturn]] void Broken(const char* ending, const EMailMessageInfo* message = nullptr) const
     {
-        throw CReceiveFailure{"Connection with incoming mail server " + m_account.m_strPOP3Server + ending};
+        std::string text = "Connection with incoming mail server " + m_account.m_strPOP3Server + ending;
+        if (message)
+            text += "\n" + Describe(*message);
+        text += "\n" + ShortenServerText(m_connection.GetFailure());
+        throw CReceiveFailure{text};
     }
-    void DeleteOnServer(int number, const char* ending)
+    static std::string Describe(const EMailMessageInfo& info)
+    {
+        std::string text = "Message " + std::to_string(info.number) + " on the server";
+        if (info.topRead)
+            text += ", from " + info.sender + ", subject \"" + info.subject + "\"";
+        return text + ":";
+    }
+    void DeleteOnServer(int number, const char* ending, const EMailMessageInfo* message = nullptr)
     {
         if (!m_connection.Delete(number))
-            Broken(ending);
+            Broken(ending, message);
     }
     void ListServerMessages();
     void GetMessageTopInfo(EMailMessageInfo& info);
@@ -129,8 +141,10 @@ void CAccountReceive::ListServerMessages()
     const int count = m_connection.GetMessageCount();
     for (int i = 1; i <= count; ++i) {
         std::string key;
+        EMailMessageInfo listed;
+        listed.number = i;
         if (!m_connection.GetUID(i, key))
-            Broken(" was broken.\nCan't get unique ID for message.");
+            Broken(" was broken.\nCan't get unique ID for message.", &listed);
         if (!m_skipKey.empty() && key == m_skipKey) {
             DeleteOnServer(i, " was broken.\nCan't delete message.");
             continue;
@@ -161,7 +175,7 @@ void CAccountReceive::ListServerMessages()
         if (m_leave || choiceList) {
             const int size = m_connection.GetSize(i);
             if (size < 0)
-                Broken(" was broken.\nCan't get size of message.");
+                Broken(" was broken.\nCan't get size of message.", &listed);
             info.size = static_cast<uint32_t>(size);
             m_total += info.size;
             m_largest = std::max(m_largest, info.size);
@@ -271,7 +285,10 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     std::unique_ptr<CInternetMessage> message = m_connection.Retrieve(info.number);
     if (MailAbortRequested || !message) {
         RecordCrash({}, {}, {});
-        Broken(MailAbortRequested ? " was broken.\nAbort." : " was broken.\nCan't receive message.");
+        if (MailAbortRequested)
+            throw CReceiveFailure{"Connection with incoming mail server " + m_account.m_strPOP3Server +
+                                  " was broken.\nAbort."};
+        Broken(" was broken.\nCan't receive message.", &info);
     }
     const CTime now = Now();
     const CReceivedMailFiling filing = m_store.FileReceivedMessage(m_account, info.key, now, *message);
@@ -281,7 +298,7 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     if (filing.deleteRequested) {
         m_newMap[info.key] = TimeCopy(now);
         if (!m_leave)
-            DeleteOnServer(info.number, " was broken.\nCan't delete message from server.");
+            DeleteOnServer(info.number, " was broken.\nCan't delete message from server.", &info);
         return true;
     }
     if (!filing.received)
@@ -292,7 +309,7 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     if (m_leave || filing.intoUnloadedFile)
         m_newMap[info.key] = TimeCopy(now);
     if (!m_leave && !filing.intoUnloadedFile)
-        DeleteOnServer(info.number, " was broken.\nCan't delete message from server.");
+        DeleteOnServer(info.number, " was broken.\nCan't delete message from server.", &info);
     return true;
 }
 
@@ -357,7 +374,7 @@ int CAccountReceive::Run()
             if (!m_leave) {
                 const int size = m_connection.GetSize(info.number);
                 if (size < 0)
-                    Broken(" was broken.\nCan't get message size.");
+                    Broken(" was broken.\nCan't get message size.", &info);
                 info.size = static_cast<uint32_t>(size);
             }
             if (!info.topRead)

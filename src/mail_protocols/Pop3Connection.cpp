@@ -13,6 +13,10 @@ namespace {
 constexpr int kMaxListLines = 10000;
 // RFC 1939 allows 70 characters; a little more is tolerated.
 constexpr size_t kMaxUniqueIdBytes = 256;
+// A message may come this much larger than twice its listed size.
+constexpr uint64_t kRetrieveSlackBytes = 1 << 20;
+// About the length of one line of a UIDL or LIST listing.
+constexpr uint64_t kListingLineBytes = 80;
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -121,6 +125,7 @@ bool CPOP3Connection::ReadListing(const char* command, CListing& listing)
 {
     listing.state = CListing::Refused;
     if (!Command(command)) return IsConnected();
+    ExpectResponseBytes(uint64_t(m_messageCount) * kListingLineBytes);
     // One line a message and the end line; a longer answer is no POP3 listing.
     const long long limit = std::max<long long>(kMaxListLines, m_messageCount) + 1;
     std::string line;
@@ -199,7 +204,12 @@ std::unique_ptr<CInternetMessage> CPOP3Connection::ReadMessage(bool headersOnly,
 
 std::unique_ptr<CInternetMessage> CPOP3Connection::Retrieve(int n)
 {
-    if (GetSize(n) < 0 || !Command("RETR " + std::to_string(n))) return nullptr;
+    const int size = GetSize(n);
+    if (size < 0 || !Command("RETR " + std::to_string(n))) return nullptr;
+    // The listed size sets the response's deadline and bounds it (stuffing and line ends may
+    // add to it, an endless response may not).
+    ExpectResponseBytes(uint64_t(size));
+    LimitResponseBytes(2 * uint64_t(size) + kRetrieveSlackBytes);
     return ReadMessage(false, n);
 }
 

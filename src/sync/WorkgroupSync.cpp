@@ -52,6 +52,8 @@ void RepaintSelector() { ElementsHost().selector.Get().RedrawSelector(); }
 
 // The code a paste sets while it inserts its items.
 constexpr int kPasteOperation = 82;
+// The largest master file downloaded from a site (a data file's sizes are 32-bit).
+constexpr int64_t kMaxMasterFileBytes = int64_t(1) << 30;
 
 // Asks about the master open as a data file (also when the attempt is not interactive: the user
 // has to close that file); OK goes to the file unless a paste is inserting items meanwhile.
@@ -390,6 +392,8 @@ int CWorkgroupSyncBase::StartRemoteDownload()
     m_bTransferPending = true;
     record->SetSyncTag(int32_t(GetRootSyncBaseID()));
     record->m_bQuiet = 1;
+    // A site that sends without end fills no disk: no master file is larger than this.
+    record->m_nMaxDownloadBytes = kMaxMasterFileBytes;
     // A fresh copy every time: one left from an earlier attempt could pass for the site's.
     std::string local = GetLocalCopyPath();
     std::error_code ec;

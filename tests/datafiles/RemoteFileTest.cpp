@@ -331,6 +331,24 @@ TEST_F(RemoteFileTest, AFailedUploadIsNotASaveAndTheNextSaveRetries)
     item->Close(false);
 }
 
+TEST_F(RemoteFileTest, ADownloadPastItsLimitStopsAndKeepsNothingOfIt)
+{
+    ASSERT_TRUE(m_server.Start("http"));
+    m_server.Write("/big.kvb", std::string(100000, 'b'));
+    auto record = CRemoteFile::FromUrl(m_server.Url("http", "/big.kvb"));
+    record->m_nPort = uint16_t(m_server.Port());
+    record->m_nMaxDownloadBytes = 10000;
+    std::string local;
+    EXPECT_FALSE(record->Connect(local, false, false, true));
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(m_shown[0], "The file is larger than 10000 bytes and was not downloaded.");
+    EXPECT_EQ(fs::exists(local) ? fs::file_size(local) : 0u, 0u) << "no part of the download is kept";
+
+    record->m_nMaxDownloadBytes = 100000;
+    ASSERT_TRUE(record->Connect(local, false, false, true));
+    EXPECT_EQ(fs::file_size(local), 100000u);
+}
+
 TEST_F(RemoteFileTest, BackgroundOpenLoadsTheFileAndAnOpenAddressIsNotFetchedTwice)
 {
     ASSERT_TRUE(m_server.Start("ftp"));

@@ -523,6 +523,51 @@ TEST_F(NntpTest, EarlyXoverEndAndADropMidXover)
     dropping.Finish();
 }
 
+TEST_F(NntpTest, AnArticleCutShortOrDrippedIsNoArticle)
+{
+    const std::string head = "220 5 <5@x> article\r\nSubject: cut\r\n\r\n";
+    const struct
+    {
+        const char* what;
+        std::function<void(int fd)> article;
+        std::string failure;
+    } cases[] = {
+        {"the connection closes inside the body",
+         [&](int fd) { CScriptServer::SendText(fd, head + "half a li"); },
+         "The server stopped sending after 25 bytes of the message, before its end line; the message was not "
+         "received."},
+        {"the body drips in a byte at a time",
+         [&](int fd) {
+             CScriptServer::SendText(fd, head);
+             while (CScriptServer::SendText(fd, "d")) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         },
+         "The server's answer did not end within 1.2 seconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptServer server([&](int fd) {
+            CScriptServer::SendText(fd, "200 hello\r\n");
+            for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+                if (line == "ARTICLE 5") {
+                    c.article(fd);
+                    return;
+                }
+                CScriptServer::SendText(fd, "200 ok\r\n");
+            }
+        });
+        m_account.m_nPort = server.Port();
+        m_account.m_nTimeout = 300;
+        auto connection = CreateNNTPConnection(m_account, &m_log);
+        ASSERT_TRUE(connection);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(connection->RetrieveArticle(5), nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(connection->GetFailure(), c.failure);
+        EXPECT_FALSE(connection->IsConnected());
+        EXPECT_TRUE(m_shown.empty());
+    }
+}
+
 TEST_F(NntpTest, CommandsWithALineBreakAreNotSent)
 {
     CNewsScript server("200 hello\r\n", [&](const std::string& line) -> std::string {

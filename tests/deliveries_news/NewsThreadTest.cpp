@@ -317,6 +317,22 @@ TEST_F(NewsThreadTest, AbortAmidHeadersEndsWithinASecondAndDropsTheQueue)
     EXPECT_TRUE(IsNewsQueueAccepting());
 }
 
+TEST_F(NewsThreadTest, AnOverviewThatNeverEndsStopsPastTheArticlesAskedFor)
+{
+    // The group holds articles 1 to 100; its XOVER goes on for ever.
+    CXoverServer server(100, 0, true);
+    AddAccount("Kv", "127.0.0.1", server.Port());
+    CNewsgroupData* group = AddNewsgroup("Kv", "kv.endless");
+    ASSERT_TRUE(QueueNewsgroupRequest(*group, NRQ_GET_HEADERS, false));
+    ASSERT_TRUE(EndThread(10000)) << NewsLog();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "NNTP server 127.0.0.1 sent more overview lines than there are articles; the headers "
+                        "received so far are kept.");
+    const size_t kept = Articles(group).size();
+    EXPECT_GE(kept, 100u);
+    EXPECT_LE(kept, 200u);
+}
+
 // The user-interface thread beats every 10 ms; each beat takes the news locks in their order (the
 // live newsgroups, then the queue) and runs what the news thread handed it. No beat may take more
 // than 100 ms while 100,000 headers arrive. The time between beats, the time this thread waited

@@ -112,10 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     UseScratchFolders();
     CInternetMessage received;
-    BlockReader reader(text);
+    // A response is a message only up to its end line: one cut short is refused, one ended is read.
+    BlockReader cut(text);
+    if (!text.ends_with("\r\n.\r\n")) fuzz::Check(!received.ReadFrom(&cut, false, -1) || text.find("\r\n.\r\n") != std::string_view::npos || text.starts_with(".\r\n"));
+    const std::string ended = std::string(text) + "\r\n.\r\n";
+    BlockReader reader(ended);
     const bool read = received.ReadFrom(&reader, size % 3 == 0, size % 2 ? 1 : -1);
-    fuzz::Check(read == (size > 0));
-    fuzz::Check(received.GetHeaderText().size() <= size + 2 && received.Body().size() <= size);
+    fuzz::Check(read);
+    fuzz::Check(received.GetHeaderText().size() <= size + 4 && received.Body().size() <= size + 2);
     std::string receivedText;
     received.GetAsText(receivedText);
 

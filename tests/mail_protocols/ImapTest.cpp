@@ -12,6 +12,7 @@
 #include "mail_protocols/InternetMessage.h"
 #include "mail_protocols/MailAuth.h"
 #include "mail_protocols/MimeCodecs.h"
+#include "support/AllocationCap.h"
 #include "support/NtlmChallenge.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
@@ -370,7 +371,8 @@ TEST(Imap, AFailureInThePipelineFailsItsMessageOrTheConversation)
         {"an untagged BAD", one + "* BAD what\r\n" + three, false, "* BAD what"},
         {"another tag's completion", one + "Z123 OK what\r\n" + three, false, "Z123 OK what"},
         {"BYE in the middle", one + "* BYE going\r\n<close>", false, ""},
-        {"drop inside the literal", one + "* 2 FETCH (RFC822 {100}\r\nSubject: 2<close>", false, ""},
+        {"drop inside the literal", one + "* 2 FETCH (RFC822 {100}\r\nSubject: 2<close>", false,
+         "The server sent 10 of the 100 bytes it announced for the message"},
     };
     for (const Case& c : cases) {
         CImapScript::Table table = ThreeMessages();
@@ -392,6 +394,58 @@ TEST(Imap, AFailureInThePipelineFailsItsMessageOrTheConversation)
         }
         EXPECT_EQ(imap.IsConnected(), c.goesOn) << c.what;
         EXPECT_EQ(imap.Delete(3), c.goesOn) << c.what;
+        imap.Close();
+    }
+}
+
+TEST(Imap, AHostileServerCostsOnlyWhatItSendsAndSaysWhatWasWrong)
+{
+    // A count of 16,777,215 messages allocates nothing by itself: records come with the responses.
+    CImapScript::Table table = Mailbox();
+    table["SELECT INBOX"] = "* 16777215 EXISTS\r\n* OK [UIDVALIDITY 42] ok\r\n";
+    table["FETCH 1:*"] = "* 1 FETCH (RFC822.SIZE 20 UID 1)\r\n";
+    {
+        CImapScript server(kGreeting, table);
+        CIMAPConnection imap;
+        ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000));
+        CAllocationCap cap(16 << 20);
+        ASSERT_TRUE(imap.Login("u", "p")) << imap.GetFailure();
+        EXPECT_EQ(imap.GetMessageCount(), 16777215);
+        EXPECT_EQ(imap.GetTotalSize(), 20);
+        EXPECT_EQ(imap.GetSize(16777215), -1);
+        std::string key;
+        ASSERT_TRUE(imap.GetUID(1, key));
+        EXPECT_EQ(key.rfind("1:42|", 0), 0u);
+        imap.PlanRetrieves({1, 2, 16777215});
+        EXPECT_EQ(cap.Refused(), 0u);
+        EXPECT_LT(cap.Largest(), size_t(1) << 20);
+    }
+
+    // A literal cut short, and a FETCH line that cannot be read: no message, and the reason.
+    const std::string shortText = "Subject: short\r\n\r\nbody";
+    const struct
+    {
+        const char* what;
+        std::string fetch;
+        std::string failure;
+        bool connected;
+    } cases[] = {
+        {"a literal shorter than announced", "* 1 FETCH (RFC822 {200}\r\n" + shortText + "<close>",
+         "The server sent " + std::to_string(shortText.size()) + " of the 200 bytes it announced for the message",
+         false},
+        {"a FETCH line that cannot be read", "* 1 FETCH (RFC822.SIZE x)\r\n",
+         "The server's FETCH response cannot be read: * 1 FETCH (RFC822.SIZE x)", true},
+    };
+    for (const auto& c : cases) {
+        CImapScript::Table mailbox = Mailbox();
+        mailbox["FETCH 1 (RFC822)"] = c.fetch;
+        CImapScript server(kGreeting, mailbox);
+        CIMAPConnection imap;
+        ASSERT_TRUE(imap.Connect("127.0.0.1", server.Port(), 5000)) << c.what;
+        ASSERT_TRUE(imap.Login("u", "p")) << c.what;
+        EXPECT_EQ(imap.Retrieve(1), nullptr) << c.what;
+        EXPECT_EQ(imap.GetFailure(), c.failure) << c.what;
+        EXPECT_EQ(imap.IsConnected(), c.connected) << c.what;
         imap.Close();
     }
 }

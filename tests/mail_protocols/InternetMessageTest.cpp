@@ -257,12 +257,20 @@ TEST_F(InternetMessageTest, FailuresKeepTheServerCopy) {
     EXPECT_FALSE(message.ReadFrom(&cutByAbort, false, 1));
     EXPECT_EQ(message.GetErrorText(), "The transfer was cancelled.");
 
-    // A connection that closes in the middle: what arrived is the message.
-    ScriptedConnection dropped;
-    dropped.blocks = {"Subject: cut\r\n\r\nhalf a li"};
-    ASSERT_TRUE(message.ReadFrom(&dropped, false, 2));
-    EXPECT_EQ(message.Body(), "half a li");
-    EXPECT_TRUE(dropped.sent.empty());
+    // A connection that closes in the middle, or whose last line never ends: only the end line
+    // makes a message, so nothing is received and no LIST goes out.
+    for (const std::string& cut : {std::string("Subject: cut\r\n\r\nhalf a li"),
+                                   std::string("Subject: cut\r\n\r\nwhole line\r\n"),
+                                   std::string("Subject: cut\r\n\r\nline\r\n.")}) {
+        ScriptedConnection dropped;
+        dropped.blocks = {cut};
+        EXPECT_FALSE(message.ReadFrom(&dropped, false, 2)) << cut;
+        EXPECT_EQ(message.GetErrorText(), "The server stopped sending after " + std::to_string(cut.size()) +
+                                              " bytes of the message, before its end line; the message was not "
+                                              "received.");
+        EXPECT_FALSE(message.HasBody());
+        EXPECT_TRUE(dropped.sent.empty());
+    }
 }
 
 TEST_F(InternetMessageTest, AStreamPastTheLimitIsReadToItsEndAndRefused) {

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "mail_protocols/MailConnection.h"
+#include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/SmtpConnection.h"
 #include "support/ScriptServer.h"
 #include "support/TestCertificates.h"
 
@@ -111,6 +113,95 @@ TEST(MailConnection, ALineOverAMegabyteFailsClearly)
     EXPECT_LE(line.size(), CTCPConnection::kMaxLineBytes + 4096);
     EXPECT_FALSE(connection.IsConnected());
     connection.Close();
+}
+
+// Sends one block every pauseMs until the client goes away.
+void Drip(int fd, const std::string& block, int pauseMs)
+{
+    while (CScriptServer::SendText(fd, block)) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+}
+
+TEST(MailConnection, EachResponseHasAnOverallDeadlineAndSize)
+{
+    // Every read comes well within the time-out, but the answer never ends: four time-outs, and
+    // one more for each 64 KB the command expects.
+    const struct
+    {
+        uint64_t expected;
+        long long deadlineMs;
+        const char* error;
+    } drips[] = {
+        {0, 800, "The server's answer did not end within 0.8 seconds"},
+        {2 * CTCPConnection::kResponseBytesPerTimeout, 1200, "The server's answer did not end within 1.2 seconds"},
+    };
+    for (const auto& d : drips) {
+        CScriptServer server([](int fd) { Drip(fd, "d", 10); });
+        CTCPConnection connection(CTCPConnection::POP3);
+        ASSERT_TRUE(connection.Connect("127.0.0.1", server.Port(), 200));
+        ASSERT_TRUE(connection.WriteString("RETR 1"));
+        connection.ExpectResponseBytes(d.expected);
+        const auto start = Clock::now();
+        char buffer[100];
+        size_t total = 0;
+        for (size_t got; (got = connection.ReadAvailable(buffer, sizeof buffer)) > 0;) total += got;
+        const long long took = MsSince(start);
+        EXPECT_GE(took, d.deadlineMs - 50) << d.expected;
+        EXPECT_LT(took, d.deadlineMs + 400) << d.expected;
+        EXPECT_GT(total, 0u);
+        EXPECT_EQ(connection.GetError(), d.error);
+        EXPECT_FALSE(connection.IsConnected());
+    }
+
+    // An answer that comes fast but never ends stops at its size, read by lines or in runs.
+    for (const bool byLines : {true, false}) {
+        CScriptServer server([byLines](int fd) { Drip(fd, byLines ? "250-more\r\n" : std::string(4096, 'x'), 0); });
+        CTCPConnection connection(CTCPConnection::IMAP);
+        ASSERT_TRUE(connection.Connect("127.0.0.1", server.Port(), 5000));
+        ASSERT_TRUE(connection.WriteString("A001 SELECT INBOX"));
+        connection.LimitResponseBytes(100000);
+        size_t total = 0;
+        std::string line;
+        char buffer[1000];
+        for (;;) {
+            const size_t got = byLines ? (connection.ReadLine(line) ? line.size() + 2 : 0)
+                                       : connection.ReadAvailable(buffer, sizeof buffer);
+            if (got == 0) break;
+            total += got;
+        }
+        EXPECT_LE(total, 100000u) << byLines;
+        EXPECT_GE(total, 90000u) << byLines;
+        EXPECT_EQ(connection.GetError(), "The server's answer is larger than 100000 bytes") << byLines;
+        EXPECT_FALSE(connection.IsConnected());
+    }
+
+    // Each command starts its answer's clock anew: a slow conversation of quick answers goes on.
+    CDialogueServer quick("+OK hi\r\n", [](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return std::string("+OK\r\n");
+    });
+    CTCPConnection connection(CTCPConnection::POP3);
+    ASSERT_TRUE(connection.Connect("127.0.0.1", quick.Port(), 200));
+    std::string line;
+    ASSERT_TRUE(connection.ReadLine(line));
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(connection.WriteString("NOOP"));
+        ASSERT_TRUE(connection.ReadLine(line)) << i << " " << connection.GetError();
+    }
+}
+
+TEST(MailConnection, AnEhloThatNeverEndsFailsInTimeAndSaysWhy)
+{
+    CScriptServer server([](int fd) {
+        CScriptServer::SendText(fd, "220 hi\r\n");
+        CScriptServer::ReceiveLine(fd);
+        Drip(fd, "250-AUTH LOGIN\r\n", 20);
+    });
+    CSMTPConnection smtp;
+    const auto start = Clock::now();
+    EXPECT_FALSE(smtp.Connect("127.0.0.1", server.Port(), 300));
+    EXPECT_LT(MsSince(start), 3000);
+    const std::string text = FormatServerError(smtp, "h");
+    EXPECT_EQ(text.rfind("The server's answer did not end within 1.2 seconds\r\nIf this error", 0), 0u) << text;
 }
 
 TEST(MailConnection, AMailAbortEndsABlockedReadAndSparesNews)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datafiles/SavingThreads.h"
@@ -652,6 +654,292 @@ TEST_F(MailReceive, ASecondReceiveDuringAQuestionIsRefusedWithoutADeadlock)
     Receive(kReceiveFirstAccount, false);
     EXPECT_TRUE(secondEnded);
     EXPECT_EQ(Subjects(), std::vector<std::string>{"once"});
+}
+
+// A POP3 server of one listed message of 180 bytes, for two sessions: in the first its RETR (or
+// its PASS) behaves as the case says, the second serves the message whole. The lines it received
+// are kept by session.
+class CHostilePop3
+{
+public:
+    using Retr = std::function<void(int fd)>;
+    CHostilePop3(Retr retr, std::string passReply)
+        : m_retr(std::move(retr)), m_passReply(std::move(passReply)),
+          m_server([this](int fd) { Serve(fd); }, 2)
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    int Count(int session, const std::string& prefix)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        int count = 0;
+        for (const auto& [at, line] : m_received) count += at == session && line.rfind(prefix, 0) == 0;
+        return count;
+    }
+    static const std::string kHead;
+
+private:
+    void Serve(int fd)
+    {
+        const int session = m_session++;
+        CScriptServer::SendText(fd, "+OK ready\r\n");
+        for (;;) {
+            const std::string line = CScriptServer::ReceiveLine(fd);
+            if (line.empty()) return;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_received.emplace_back(session, line);
+            }
+            std::string reply = "-ERR unknown\r\n";
+            if (line == "CAPA") reply = "+OK\r\nUSER\r\nUIDL\r\n.\r\n";
+            if (line.rfind("USER ", 0) == 0 || line == "NOOP" || line.rfind("DELE ", 0) == 0) reply = "+OK\r\n";
+            if (line.rfind("PASS ", 0) == 0) reply = session == 0 ? m_passReply : "+OK\r\n";
+            if (line == "STAT") reply = "+OK 1 180\r\n";
+            if (line == "UIDL") reply = "+OK\r\n1 hostile-1\r\n.\r\n";
+            if (line == "LIST") reply = "+OK\r\n1 180\r\n.\r\n";
+            if (line == "LIST 1") reply = "+OK 1 180\r\n";
+            if (line.rfind("TOP 1 ", 0) == 0) reply = "+OK\r\n" + kHead + "\r\n.\r\n";
+            if (line == "RETR 1") {
+                if (session == 0) {
+                    m_retr(fd);
+                    return;
+                }
+                reply = "+OK\r\n" + kHead + "\r\n" + std::string(180 - kHead.size() - 2 - 2, 'b') + "\r\n.\r\n";
+            }
+            if (!CScriptServer::SendText(fd, reply) || line == "QUIT") return;
+        }
+    }
+    Retr m_retr;
+    std::string m_passReply;
+    std::atomic<int> m_session{0};
+    std::mutex m_lock;
+    std::vector<std::pair<int, std::string>> m_received;
+    CScriptServer m_server;
+};
+const std::string CHostilePop3::kHead = "From: s@example.org\r\nSubject: hostile\r\n";
+
+// Sends blocks made by next until the client goes away.
+void SendUntilClosed(int fd, const std::function<std::string()>& next)
+{
+    while (CScriptServer::SendText(fd, next())) {
+    }
+}
+
+TEST_F(MailReceive, AHostileServerLeavesItsCopyFilesNothingAndSaysWhatFailed)
+{
+    const std::string ok = "+OK\r\n";
+    const std::string receiving = "Connection with incoming mail server 127.0.0.1 was broken.\nCan't receive "
+                                  "message.\nMessage 1 on the server, from s@example.org, subject \"hostile\":\n";
+    struct Case
+    {
+        const char* what;
+        CHostilePop3::Retr retr;
+        std::string passReply = "+OK\r\n";
+        std::string shown; // the start of the one message box
+        std::string prompt; // the password question, when there is one
+    };
+    const Case cases[] = {
+        {"the connection closes inside the message",
+         [&](int fd) { CScriptServer::SendText(fd, ok + CHostilePop3::kHead + "\r\n" + std::string(52, 'b')); },
+         "+OK\r\n", receiving + "The server stopped sending after 93 bytes of the message, before its end line"},
+        {"the last line never ends",
+         [&](int fd) {
+             CScriptServer::SendText(fd, ok + CHostilePop3::kHead + "\r\n");
+             SendUntilClosed(fd, [] { return std::string(65536, 'x'); });
+         },
+         "+OK\r\n", receiving + "The server's answer is larger than "},
+        {"the message never ends",
+         [&](int fd) {
+             CScriptServer::SendText(fd, ok + CHostilePop3::kHead + "\r\n");
+             SendUntilClosed(fd, [] { return std::string("more of the same line\r\n"); });
+         },
+         "+OK\r\n", receiving + "The server's answer is larger than "},
+        {"the message drips in a byte at a time",
+         [&](int fd) {
+             CScriptServer::SendText(fd, ok + CHostilePop3::kHead + "\r\n");
+             SendUntilClosed(fd, [] {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                 return std::string("d");
+             });
+         },
+         "+OK\r\n", receiving + "The server's answer did not end within 2 seconds"},
+        {"the password is refused", nullptr, "-ERR [AUTH] Authentication failed.\r\n", "",
+         "Please enter user name and password.\n127.0.0.1 refused the user name or password: -ERR [AUTH] "
+         "Authentication failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHostilePop3 server(c.retr, c.passReply);
+        auto account = Account("Hostile", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server.Port();
+        account->m_nTimeout = 500;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        m_shown.clear();
+        m_prompts.passwordPrompts.clear();
+        m_prompts.passwords.clear();
+        const size_t filedBefore = m_store.Filings().size();
+
+        const auto start = std::chrono::steady_clock::now();
+        Receive(kReceiveFirstAccount, false);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(8));
+        EXPECT_TRUE(m_events.endedWithError);
+        EXPECT_EQ(m_store.Filings().size(), filedBefore) << "nothing is filed from a message cut short";
+        EXPECT_EQ(server.Count(0, "DELE"), 0) << "the server copy stays";
+        EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 0u) << "the message is not known as received";
+        if (!c.shown.empty()) {
+            ASSERT_EQ(m_shown.size(), 1u);
+            EXPECT_EQ(m_shown[0].rfind("Account \"Hostile\". " + c.shown, 0), 0u) << m_shown[0];
+        }
+        if (!c.prompt.empty()) {
+            ASSERT_EQ(m_prompts.passwordPrompts.size(), 1u);
+            EXPECT_EQ(m_prompts.passwordPrompts[0], c.prompt);
+        }
+
+        // The next receive fetches the message again, whole, and then deletes the server copy.
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
+        ASSERT_EQ(m_store.Filings().size(), filedBefore + 1);
+        EXPECT_EQ(m_store.Filings().back().subject, "hostile");
+        EXPECT_EQ(server.Count(1, "RETR 1"), 1);
+        EXPECT_EQ(server.Count(1, "DELE 1"), 1);
+    }
+}
+
+// An IMAP server of one message for two sessions: in the first, the mailbox count or the fetch of
+// the message behaves as the case says; the second serves it whole. The commands are kept by session.
+class CHostileImap
+{
+public:
+    using Fetch = std::function<void(int fd, const std::string& tag)>;
+    CHostileImap(std::string exists, Fetch fetch)
+        : m_exists(std::move(exists)), m_fetch(std::move(fetch)), m_server([this](int fd) { Serve(fd); }, 2)
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    int Count(int session, const std::string& command)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        int count = 0;
+        for (const auto& [at, line] : m_received) count += at == session && line.find(command) != std::string::npos;
+        return count;
+    }
+    static const std::string kMessage;
+
+private:
+    void Serve(int fd)
+    {
+        const int session = m_session++;
+        CScriptServer::SendText(fd, "* OK [CAPABILITY IMAP4rev1] ready\r\n");
+        std::string tag;
+        for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_received.emplace_back(session, line);
+            }
+            const bool continued = !tag.empty();
+            if (!continued) tag = line.substr(0, line.find(' '));
+            if (line.back() == '}') { // a literal follows
+                CScriptServer::SendText(fd, "+ go\r\n");
+                continue;
+            }
+            const std::string command = continued ? std::string("LOGIN") : line.substr(tag.size() + 1);
+            std::string reply;
+            if (command == "CAPABILITY") reply = "* CAPABILITY IMAP4rev1\r\n";
+            if (command == "SELECT INBOX")
+                reply = (session == 0 ? m_exists : "* 1 EXISTS\r\n") + "* OK [UIDVALIDITY 42] ok\r\n";
+            if (command.rfind("FETCH 1:*", 0) == 0)
+                reply = "* 1 FETCH (RFC822.SIZE " + std::to_string(kMessage.size()) + " UID 7)\r\n";
+            if (command == "FETCH 1 (RFC822)") {
+                if (session == 0) {
+                    m_fetch(fd, tag);
+                    return;
+                }
+                reply = "* 1 FETCH (RFC822 {" + std::to_string(kMessage.size()) + "}\r\n" + kMessage + ")\r\n";
+            }
+            if (command == "LOGOUT") reply = "* BYE bye\r\n";
+            if (!CScriptServer::SendText(fd, reply + tag + " OK done\r\n") || command == "LOGOUT") return;
+            tag.clear();
+        }
+    }
+    std::string m_exists;
+    Fetch m_fetch;
+    std::atomic<int> m_session{0};
+    std::mutex m_lock;
+    std::vector<std::pair<int, std::string>> m_received;
+    CScriptServer m_server;
+};
+const std::string CHostileImap::kMessage = "From: s@example.org\r\nSubject: hostile\r\n\r\nbody\r\n";
+
+TEST_F(MailReceive, AHostileImapServerLeavesItsCopyFilesNothingAndSaysWhatFailed)
+{
+    const std::string one = "* 1 EXISTS\r\n";
+    const std::string literal = "* 1 FETCH (RFC822 {200}\r\n";
+    const std::string receiving = "was broken.\nCan't receive message.\nMessage 1 on the server";
+    const struct
+    {
+        const char* what;
+        std::string exists;
+        CHostileImap::Fetch fetch;
+        std::string shown; // in the one message box: what failed, then why
+        std::string reason;
+    } cases[] = {
+        {"a literal shorter than announced", one,
+         [&](int fd, const std::string&) { CScriptServer::SendText(fd, literal + std::string(50, 'b')); },
+         receiving, "The server sent 50 of the 200 bytes it announced for the message"},
+        {"a literal that drips in", one,
+         [&](int fd, const std::string&) {
+             CScriptServer::SendText(fd, literal);
+             SendUntilClosed(fd, [] {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                 return std::string("d");
+             });
+         },
+         // Each slice of 1000 bytes of a literal must come within the time-out.
+         receiving, "Timeout expired"},
+        {"a FETCH line that cannot be read", one,
+         [&](int fd, const std::string& tag) {
+             CScriptServer::SendText(fd, "* 1 FETCH (RFC822.SIZE x)\r\n" + tag + " OK done\r\n");
+             CScriptServer::ReceiveAll(fd);
+         },
+         receiving, "The server's FETCH response cannot be read: * 1 FETCH (RFC822.SIZE x)"},
+        {"a mailbox of 16,777,215 messages that holds one", "* 16777215 EXISTS\r\n", nullptr,
+         "was broken.\nCan't get unique ID for message.\nMessage 2 on the server:",
+         "The server gave message 2 no unique id, and the message has no X-UIDL or Message-Id header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CHostileImap server(c.exists, c.fetch);
+        auto account = Account("Hostile", "u", 3);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server.Port();
+        account->m_nTimeout = 500;
+        account->m_nLeaveOnServer = 0;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        m_shown.clear();
+        const size_t filedBefore = m_store.Filings().size();
+
+        const auto start = std::chrono::steady_clock::now();
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+        EXPECT_TRUE(m_events.endedWithError);
+        EXPECT_EQ(m_store.Filings().size(), filedBefore);
+        EXPECT_EQ(server.Count(0, "STORE"), 0) << "the server copy stays";
+        ASSERT_EQ(m_shown.size(), 1u);
+        EXPECT_NE(m_shown[0].find(c.shown), std::string::npos) << m_shown[0];
+        EXPECT_NE(m_shown[0].find(c.reason), std::string::npos) << m_shown[0];
+
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
+        ASSERT_EQ(m_store.Filings().size(), filedBefore + 1);
+        EXPECT_EQ(m_store.Filings().back().subject, "hostile");
+        EXPECT_EQ(server.Count(1, "STORE 1 +FLAGS (\\Deleted)"), 1);
+    }
 }
 
 class CRepliedConnection : public CTCPConnection

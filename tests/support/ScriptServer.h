@@ -19,7 +19,8 @@ class CScriptServer
 {
 public:
     using Script = std::function<void(int fd)>;
-    explicit CScriptServer(Script script)
+    // Runs the script on each of the first sessions connections, one after the other.
+    explicit CScriptServer(Script script, int sessions = 1)
     {
         m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = {};
@@ -30,15 +31,15 @@ public:
         socklen_t length = sizeof address;
         getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, script] {
-            while (!m_stop) {
+        m_thread = std::thread([this, script, sessions] {
+            for (int served = 0; !m_stop && served < sessions;) {
                 pollfd entry = {m_listen, POLLIN, 0};
                 if (poll(&entry, 1, 50) <= 0) continue;
                 const int fd = accept(m_listen, nullptr, nullptr);
                 if (fd < 0) continue;
                 script(fd);
                 close(fd);
-                break;
+                ++served;
             }
         });
     }
