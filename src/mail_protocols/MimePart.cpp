@@ -100,6 +100,7 @@ std::string DotStuffed(std::string_view text) {
 
 // Trimmed of blanks, tabs and line ends. A line break or NUL inside would end the header on the
 // wire and becomes a blank; only a fold (CR LF and a blank or tab) stays.
+// The blanks made are trimmed too, so that a cleaned value cleans to itself.
 std::string CleanHeaderValue(std::string_view value) {
     while (!value.empty() && IsBlankOrLineBreak(value.front())) value.remove_prefix(1);
     while (!value.empty() && IsBlankOrLineBreak(value.back())) value.remove_suffix(1);
@@ -111,7 +112,9 @@ std::string CleanHeaderValue(std::string_view value) {
         }
         if (static_cast<unsigned char>(clean[i]) < 0x20 && clean[i] != '\t') clean[i] = ' ';
     }
-    return clean;
+    const size_t first = clean.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    return clean.substr(first, clean.find_last_not_of(" \t\r\n") + 1 - first);
 }
 
 bool WriteLine(IMailLineWriter& connection, std::string_view text) { return connection.WriteString(DotStuffed(text)); }

@@ -7,13 +7,23 @@
 
 #include "FuzzCheck.h"
 #include "cells/CellProperty.h"
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CalDate.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "support/NoColumnLookups.h"
 
 namespace {
+
+// A calendar that stays on one day: dates without a year take this one's, so an input reads the
+// same on any day it runs (and a run across midnight compares like with like).
+struct CStillToday : IAppServicesHost
+{
+    CCalDate GetToday() override { return CCalDate(1, 1, 2026); }
+};
 
 struct CCellFuzzProcess
 {
@@ -22,9 +32,11 @@ struct CCellFuzzProcess
         AssertEnabled = false; // damaged input reaches the reporting branches on purpose
         SetThreadContext(&context);
         CellsHost().lookups.Install(&lookups);
+        FoundationHost().appServices.Install(&today);
     }
     CGlobalData context;
     CNoColumnLookups lookups;
+    CStillToday today;
 };
 
 std::vector<BYTE> Write(CCellProperty& cell, int version)

@@ -326,6 +326,14 @@ TEST(WriteTo, WritesWhatWasRead) {
         for (size_t at = 0; (at = unstuffed.find("\r\n..", at)) != std::string::npos; at += 3) unstuffed.erase(at + 2, 1);
         EXPECT_EQ(unstuffed, message);
     }
+    // A header value's control bytes become blanks, trimmed like the others: the cleaned text
+    // reads back to itself.
+    CInternetMessagePart cleaned("Content-Type: \x1bultipart/mixed\x01\r\nSubject:\x02\r\n\r\nbody", nullptr);
+    EXPECT_EQ(cleaned.GetHeader("Content-Type"), "ultipart/mixed");
+    std::string once, twice;
+    cleaned.GetAsText(once);
+    CInternetMessagePart(once, nullptr).GetAsText(twice);
+    EXPECT_EQ(twice, once);
 }
 
 TEST(WriteTo, LongBodyInPiecesWithProgress) {

@@ -211,8 +211,8 @@ TEST(GmimeCross, OurMessageReadsTheSameThere) {
         ASSERT_EQ(g_mime_multipart_get_count(GMIME_MULTIPART(top)), 2);
         GMimeObject* first = g_mime_multipart_get_part(GMIME_MULTIPART(top), 0);
         ASSERT_TRUE(GMIME_IS_PART(first));
-        // The text form puts a line end after every body, before the delimiter's own.
-        EXPECT_EQ(DecodedContent(GMIME_PART(first)), plain + "\r\n");
+        // The body as it was set: the line end before the delimiter is the delimiter's own.
+        EXPECT_EQ(DecodedContent(GMIME_PART(first)), plain);
         GMimeObject* inner = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
         ASSERT_TRUE(GMIME_IS_MULTIPART(inner));
         ASSERT_EQ(g_mime_multipart_get_count(GMIME_MULTIPART(inner)), 1);
