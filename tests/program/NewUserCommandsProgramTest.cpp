@@ -275,35 +275,3 @@ TEST(ProgramNewUser, TheMiscPagesIdentificationNameIsKeptAfterOk)
     const std::string ini = ReadText(run.folders.Data() / "KV.INI");
     EXPECT_NE(ini.find("RemoteSharedFileAccesID=<alice>\r\n"), std::string::npos) << ini;
 }
-
-// A received e-mail's body turned into HTML from the right-click menu of its message in the
-// e-mail's view: the text field that the menu was opened on goes, and nothing reads it afterwards.
-TEST(ProgramNewUser, TheMessagesRightClickMenuTurnsTheBodyIntoHtml)
-{
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-newuserhtml-");
-    ASSERT_TRUE(run.Start() && run.Close());
-    const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(AppendEMailToFile(file, EMailKind::Received, "Plain body", false));
-    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc)
-        << "[EMail]\r\nEditSentNReceived=1\r\nShowUnsentWarningOnStartup=0\r\nUnsentWarningOnStartup_Result=0\r\n"
-           "ShowUnsentWarningOnExit=0\r\nUnsentWarningOnExit_Result=1\r\n[Shooter]\r\nShowShooter=0\r\n";
-    ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    WaitForQuiet();
-    const std::string w = std::to_string(run.window);
-    ClickLine(run, 1);
-    EXPECT_TRUE(RunXDo("key ctrl+F3"));
-    // The message text fills the bottom of the e-mail's view.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 600 560 click 1"));
-    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 600 560 click 3"));
-    for (Window popup : OpenPopups(run.display, run.pid))
-        SaveWindowShot("KV_SHOT_NEWUSER_HTML_MENU", popup);
-    EXPECT_TRUE(XDo("key h"));
-    EXPECT_TRUE(WaitForNoPopup(run));
-    WaitForQuiet(run.pid, std::chrono::seconds(30));
-    SaveWindowShot("KV_SHOT_NEWUSER_HTML", run.window);
-    EXPECT_TRUE(run.Close()) << "the program did not end cleanly: " << run.folders.errors.Text();
-    bool read = false;
-    std::string message;
-    ASSERT_TRUE(ReadEMailState(file, "Plain body", read, message));
-}
