@@ -8,6 +8,7 @@
 
 #include "app/CloneRegistry.h"
 #include "app/Closing.h"
+#include "app/CommandRouting.h"
 #include "app/ExternalRequests.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
@@ -31,6 +32,7 @@
 #include "topics/TopicMenu.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -152,6 +154,14 @@ std::string CAppDataFileHost::GetSharedFolders() { return theAppSettings.sharedD
 
 
 void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(item); }
+
+void CAppElementHost::ForgetElement(CElementData* item)
+{
+    if (ContextMenuItem == item)
+        ContextMenuItem = nullptr;
+    if (GetContextElement() == item)
+        SetContextElement(nullptr);
+}
 
 int CAppDiskFiles::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
 

@@ -39,6 +39,9 @@ class CAppElementHost : public IElementHost
 {
 public:
     void MirrorClonesOf(CElementData* item) override;
+    // The item of an open right-click menu and the context item of the commands forget an item
+    // that goes while they name it.
+    void ForgetElement(CElementData* item) override;
     // Filter mode: the program-wide flag, switched off through the topics' LeaveFilterMode.
     bool IsFilterModeOn() override { return m_filterMode; }
     void SetFilterModeFlag(bool on) override { m_filterMode = on; }

@@ -243,7 +243,8 @@ struct CAppSettings
     int whereToIncludeEmbeddedData = 0;
     int includeAttachmentAsText = 0;
     int alwaysSendAndStay = 0;
-    int enableDefaultFooter = 1;
+    // Off: a footer the editor does not show is not added to the user's messages unasked.
+    int enableDefaultFooter = 0;
     int sendInVersion = 9;
     int processHtmlAsAttachment = 0;
     int showVirusWarning = 1;

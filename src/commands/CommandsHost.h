@@ -108,6 +108,10 @@ public:
     {
         return false;
     }
+    // MAY: the "New File" dialog, a path to save at with the data-file kinds and the other kinds
+    // an item can be bound to; true with the path and the chosen filter's file type (FT_UNKNOWN
+    // for "All files"). By default cancelled (false).
+    virtual bool ChooseNewFile(std::string& /*path*/, int& /*fileType*/) { return false; }
     // MAY: the "Send to File" dialog; false when cancelled or nothing was chosen. By default
     // cancelled (false).
     virtual bool ChooseRecipients(CSendToFileRequest& /*request*/) { return false; }

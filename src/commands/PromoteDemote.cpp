@@ -382,6 +382,9 @@ void OnDemote(const CCommandScope& scope)
         CCollectionData* into = MoveItemDownLevel(item);
         if (into) {
             CreateUndoRecord(item, parent, index, kUndoDemote, false, RecycleBinOf(into));
+            // The topic opens in the selector with the moved item's line.
+            if (!into->IsExpandedInCurrentMode())
+                ElementsHost().selector.Get().ShowInSelector(item);
             if (!into->IsExpanded())
                 into->SetExpanded(true);
         }

@@ -255,8 +255,16 @@ std::string CColumnData::GetBodyText()
 bool CColumnData::EnterEditMode()
 {
     CDatabaseData* database = GetDatabase();
-    if (database && database->IsGrid())
-        return database->EnterEditMode();
+    // A grid's columns have no edit of their own (the database's edit mode passes to its focus
+    // column): the grid view takes the keys.
+    if (database && database->IsGrid()) {
+        if (!database->GetView())
+            return false;
+        IElementHost& host = ElementsHost().application.Get();
+        host.SetActivePane(2);
+        host.FocusActivePane();
+        return true;
+    }
     if (!ConfirmEditExternalFile())
         return false;
     if (database && GetCellCount() == 0)

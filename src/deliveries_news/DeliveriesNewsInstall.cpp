@@ -22,6 +22,10 @@
 #include "email/Recipients.h"
 #include "email/EMailData.h"
 #include "email/ReceivedMessage.h"
+#include "deliveries_news/NewsArticleData.h"
+#include "deliveries_news/NewsgroupData.h"
+#include "foundation/ColorUtil.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -216,6 +220,31 @@ public:
     }
 };
 
+// The delivery and the news article that an empty topic changes into.
+class CTopicMailKinds final : public ITopicMailKinds
+{
+public:
+    CElementData* MakeDeliveryOfTopic(CCollectionData& topic) override
+    {
+        const std::string caption = topic.GetCaption();
+        const bool address = IsEmailAddressSyntax(caption);
+        auto* delivery = new CDeliveryData(address ? "" : caption.c_str(), address ? caption.c_str() : "", false);
+        delivery->CopyAttributes(&topic);
+        return delivery;
+    }
+    CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override
+    {
+        CNewsgroupData* group = FindNewsgroupAncestor(&topic);
+        CNewsArticleData* article =
+            NewNewsArticle(group ? group->m_accountName : std::string(), group ? group->m_groupName : std::string(), 2);
+        if (!article)
+            return nullptr;
+        article->CopyAttributes(&topic);
+        article->SetSubject(topic.GetCaption());
+        return article;
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
@@ -238,6 +267,8 @@ void InstallDeliveriesNews()
     InstallRecipientMenu();
     InstallNewsCloseQuestions();
     InstallNewsPostFiling();
+    static CTopicMailKinds mailKinds;
+    TopicsHost().mailKinds.Install(&mailKinds);
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

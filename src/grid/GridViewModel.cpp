@@ -1,8 +1,10 @@
 #include "grid/GridViewModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
+#include "cells/CellText.h"
 #include "database/CellLink.h"
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
@@ -536,10 +538,58 @@ bool CGridViewModel::CommitTypedText(int row, int column, const std::string& tex
     std::string converted;
     if (IsFormulaText(plain) && ConvertFormulaText(row, column, plain, converted))
         cell.SetTextValue(ReplaceFontCommands(converted, GetFirstFontCommand(text, false)));
-    else
+    else if (!StoreTypedNumber(cell, plain, text))
         cell.SetTextValue(text);
     m_kit.RefreshGrid();
     return true;
+}
+
+namespace {
+
+// A number as typed into a spreadsheet: digits with at most one decimal separator and a leading
+// minus, no leading zero that the number would lose ("007" and "0049 30" stay texts).
+bool IsPlainNumberText(const std::string& text)
+{
+    size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
+        return false;
+    if (text[i] == '0' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+        return false;
+    int separators = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' || c == ',')
+            ++separators;
+        else if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return separators <= 1 && std::isdigit(static_cast<unsigned char>(text.back()));
+}
+
+} // namespace
+
+bool CGridViewModel::StoreTypedNumber(CCellLocator& cell, const std::string& plain, const std::string& text)
+{
+    // The text and untyped columns of a grid take a typed number as a number, so that formulas
+    // count it; a text typed later into such a cell is a text of the column's type again.
+    if (!m_database || !m_database->IsGrid() || !cell.GetColumn())
+        return false;
+    const int columnType = cell.GetColumn()->GetDefaultProperty().GetValueType();
+    if (columnType != CVT_TEXT && columnType != CVT_NONE)
+        return false;
+    const CCellProperty& property = cell.GetPropertyConst();
+    std::string trimmed = plain;
+    TrimBlanks(trimmed);
+    double number = 0;
+    const bool isNumber = IsPlainNumberText(trimmed) && ParseNumberText(trimmed, number, property);
+    if (!isNumber && property.GetValueType() != CVT_NUMBER)
+        return false;
+    CCellProperty copy(property);
+    copy.SetValueType(isNumber ? CVT_NUMBER : columnType, false);
+    copy.SetText(text, false);
+    if (isNumber && !copy.HasValueResolved())
+        return false;
+    return cell.SetProperty(copy, MERGE_ASSIGN);
 }
 
 bool CGridViewModel::BeginGroupOperation()

@@ -181,6 +181,9 @@ public:
     bool recordInsertGuard = false;
 
 private:
+    // A plain number typed into a text or untyped grid cell stored as a number; false when the
+    // text is none and the caller stores it as typed.
+    bool StoreTypedNumber(CCellLocator& cell, const std::string& plain, const std::string& text);
     // The database (or its record or column standing for it) in edit mode.
     void EnterGridEditMode();
     void MakeRecordCurrent(int recordIndex);

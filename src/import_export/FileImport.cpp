@@ -481,6 +481,26 @@ private:
     std::string m_folder;
 };
 
+// Whether a filter entry's patterns ("Description|*.txt;*.csv|") take the file's name.
+bool FilterTakesFile(const std::string& entry, const std::string& path)
+{
+    const size_t bar = entry.find('|');
+    if (bar == std::string::npos)
+        return false;
+    const std::string extension = LowerAscii(GetExtension(path));
+    std::string patterns = entry.substr(bar + 1);
+    for (size_t start = 0; start < patterns.size();) {
+        size_t end = patterns.find_first_of(";|", start);
+        if (end == std::string::npos)
+            end = patterns.size();
+        const std::string pattern = LowerAscii(patterns.substr(start, end - start));
+        if (pattern == "*.*" || pattern == "*" || (pattern.rfind("*.", 0) == 0 && pattern.substr(2) == extension))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 int ImportWithFileDialog(CCollectionData* target, int kind)
@@ -501,6 +521,14 @@ int ImportWithFileDialog(CCollectionData* target, int kind)
     int type = filters.GetFileType(line);
     if (type == FT_ALL_FILES)
         type = FT_UNKNOWN;
+    // A file the chosen line's patterns do not take is read by the type its extension names: an
+    // RTF file chosen under "General Text" is no note of its raw bytes.
+    if (type != FT_UNKNOWN && !paths.empty() && line >= 1 && line <= int(filters.Entries().size()) &&
+        !FilterTakesFile(filters.Entries()[size_t(line - 1)].text, paths.front())) {
+        const int own = GetFileTypeFromExtension(paths.front());
+        if (own != FT_UNKNOWN)
+            type = own;
+    }
     if (type == FT_UNKNOWN && !paths.empty())
         type = GetImportFileType(paths.front());
     if (type == FT_UNKNOWN)

@@ -60,7 +60,7 @@ uint32_t BuildReplaceOptions(const CReplaceRequest& request, std::string& replac
 
 std::string ReplaceResultMessage(int total, uint32_t options)
 {
-    std::string text = std::to_string(total) + " occurrences were replaced.";
+    std::string text = std::to_string(total) + (total == 1 ? " occurrence was replaced." : " occurrences were replaced.");
     if (options & FRF_READ_ONLY_MET)
         text += "\n\nSome items were read-only and so they were not processed.";
     if (options & FRF_TYPED_VALUE_MET)

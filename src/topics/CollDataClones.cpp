@@ -7,6 +7,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicsHost.h"
@@ -314,8 +315,12 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
     }
     if (answer != INSERT_OK)
         return answer;
-    if (CCollectionData* newParent = element->GetParent())
+    if (CCollectionData* newParent = element->GetParent()) {
+        // A collapsed topic opens in the selector with the new item's line among its children.
+        if (!newParent->IsExpandedInCurrentMode())
+            ElementsHost().selector.Get().ShowInSelector(element);
         newParent->SetExpanded(true);
+    }
     if (open)
         TopicsHost().settings.Get().AfterItemCreated(element, keepKind);
     return 0;

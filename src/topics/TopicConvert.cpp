@@ -19,6 +19,8 @@ constexpr int kChangeIntoDatabaseUndo = 12;
 constexpr int kChangeIntoGridUndo = 10;
 constexpr int kChangeIntoWebPageUndo = 25;
 constexpr int kChangeIntoRecycleBinUndo = 26;
+constexpr int kChangeIntoDeliveryUndo = 27;
+constexpr int kChangeIntoNewsArticleUndo = 23;
 constexpr int kKeptBesideUndo = 90;
 constexpr int kChangeIntoTopicUndo = 8;
 constexpr int kChangeIntoSyncbaseUndo = 29;
@@ -67,6 +69,18 @@ int ReplaceTopicBy(CCollectionData& topic, CElementData* made, int undoCode, boo
     return 1;
 }
 
+// An empty topic replaced by a delivery, or (a plain topic) by a news article, made current.
+int ChangeIntoMailKind(CCollectionData& topic, bool delivery)
+{
+    // Only an empty topic: its children would have no place in the new item.
+    if (!topic.GetParent() || topic.IsReadOnly(true) || topic.AsFile() || !topic.IsEmpty()) return 1;
+    if (!delivery && topic.GetTypeCode() != ET_TOPIC) return 1;
+    ITopicMailKinds& kinds = TopicsHost().mailKinds.Get();
+    CElementData* made = delivery ? kinds.MakeDeliveryOfTopic(topic) : kinds.MakeNewsArticleOfTopic(topic);
+    if (!made) return 0;
+    return ReplaceTopicBy(topic, made, delivery ? kChangeIntoDeliveryUndo : kChangeIntoNewsArticleUndo, true);
+}
+
 // One undo step for the records made while it lives, unless a step is open already.
 class CUndoStepUnlessOpen
 {
@@ -111,6 +125,8 @@ int CCollectionData::ConvertInto(int typeCode, int arg)
     case ET_GRID: return ChangeIntoDatabase(true);
     case ET_WEB_PAGE: return ChangeIntoWebPage();
     case ET_RECYCLE_BIN: return ChangeIntoRecycleBin();
+    case ET_DELIVERY: return ChangeIntoMailKind(*this, true);
+    case ET_NEWS_ARTICLE: return ChangeIntoMailKind(*this, false);
     case kSyncbaseTarget: return ChangeIntoSyncbase();
     case ET_TOPIC: return ChangeIntoTopic();
     default: return CElementData::ConvertInto(typeCode, arg);

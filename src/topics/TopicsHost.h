@@ -191,6 +191,19 @@ public:
     virtual CCollectionData* BuildPrintSummary(CCollectionData& /*topic*/) { return nullptr; }
 };
 
+// The mail kinds an empty topic changes into, answered by the deliveries and news folder.
+class ITopicMailKinds
+{
+public:
+    virtual ~ITopicMailKinds() = default;
+    // MAY: a new delivery for the topic: its caption the address when it is one, else the
+    // delivery's name; by default none (null), and the topic stays.
+    virtual CElementData* MakeDeliveryOfTopic(CCollectionData& /*topic*/) { return nullptr; }
+    // MAY: a new outgoing news article whose subject is the topic's caption, addressed to the
+    // topic's enclosing newsgroup; by default none (null), and the topic stays.
+    virtual CElementData* MakeNewsArticleOfTopic(CCollectionData& /*topic*/) { return nullptr; }
+};
+
 // Tables pasted or dropped into a topic become databases.
 class ITopicTables
 {
@@ -363,6 +376,7 @@ struct CTopicsHost {
     CHostSlot<ITopicNotes> notes{"topics: notes"};
     CHostSlot<ITopicNoteMaking> noteMaking{"topics: note making"};
     CHostSlot<ITopicTables> tables{"topics: tables"};
+    CHostSlot<ITopicMailKinds> mailKinds{"topics: mail kinds"};
     CHostSlot<ITopicSettings> settings{"topics: settings"};
     CHostSlot<ITopicDialogs> dialogs{"topics: dialogs"};
     CHostSlot<ITopicSelector> selector{"topics: selector"};

@@ -102,7 +102,7 @@ CAppSettings OffDefaults()
     s.createNewDeliveries = 0; s.createNewDeliveriesInFilter = 1; s.textBeforeReply = "before";
     s.textAfterReply = "after"; s.useReplyTextInDeliveries = 0; s.sendDroppedIntoDelivery = 1;
     s.whereToIncludeEmbeddedData = 1; s.includeAttachmentAsText = 1; s.alwaysSendAndStay = 1;
-    s.enableDefaultFooter = 0; s.sendInVersion = 8; s.processHtmlAsAttachment = 1; s.showVirusWarning = 0;
+    s.enableDefaultFooter = 1; s.sendInVersion = 8; s.processHtmlAsAttachment = 1; s.showVirusWarning = 0;
     s.extensionsForVirusWarning = "exe;"; s.showNewMailIconForIncomingMail = 0; s.showNewMailIconForOutgoingMail = 0;
     s.sortIntoFilterDeliveries = 0; s.showHeaderBeforeDownloading = 1; s.showHeaderForBigMessages = 1;
     s.messageSizeToShowTitle = 2000; s.addAttachNameToMessageText = 1; s.showAbForNewMessages = 0;

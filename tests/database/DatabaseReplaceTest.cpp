@@ -253,7 +253,7 @@ TEST_F(DatabaseReplaceTest, ACellThatWouldHoldNoValidValueIsKeptAndReported)
     EXPECT_EQ(Texts("When"), (std::vector<std::string>{"1/12/2020", "3/4/2021", "1/1/2012"}));
     EXPECT_EQ(Texts("Name"), (std::vector<std::string>{"1x red apples", "green apple", "pear"}));
     EXPECT_NE(options & FRF_TYPED_VALUE_MET, 0u);
-    EXPECT_EQ(ReplaceResultMessage(1, options), "1 occurrences were replaced.\n\nSome cells would not hold a valid "
+    EXPECT_EQ(ReplaceResultMessage(1, options), "1 occurrence was replaced.\n\nSome cells would not hold a valid "
                                                 "value and so they were left unchanged.");
 }
 

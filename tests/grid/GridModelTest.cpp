@@ -212,6 +212,36 @@ TEST_F(GridTest, TypedTextIsOneStepAndALeadingSignStaysTextInATextCell)
     EXPECT_FALSE(model->CommitTypedText(2, 1, "x"));
 }
 
+// A plain number typed into a text cell of a spreadsheet becomes a number cell, which formulas
+// count; texts that a number would change stay texts.
+TEST_F(GridTest, APlainNumberTypedIntoASpreadsheetsTextCellIsANumber)
+{
+    MakeGrid({"A", "B"}, {{"", ""}});
+    database->SetGridFlag(true);
+    struct Case {
+        const char* typed;
+        bool number;
+    } cases[] = {
+        {"100", true},     {"-5", true},     {"3.75", true},  {"0", true},
+        {"007", false},    {"12 abc", false}, {"1.2.3", false}, {"+49 30 1234", false},
+        {"abc", false},    {"0049", false},  {"250", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(model->CommitTypedText(1, 1, c.typed));
+        CCellLocator cell;
+        ASSERT_TRUE(model->BindCell(cell, 1, 1));
+        EXPECT_EQ(cell.GetPropertyConst().GetValueType() == CVT_NUMBER, c.number);
+        EXPECT_EQ(model->GetCellValueText(1, 1), c.typed);
+    }
+    // In a database not shown as a grid a typed number stays a text of its text column.
+    database->SetGridFlag(false);
+    ASSERT_TRUE(model->CommitTypedText(1, 2, "250"));
+    CCellLocator cell;
+    ASSERT_TRUE(model->BindCell(cell, 1, 2));
+    EXPECT_NE(cell.GetPropertyConst().GetValueType(), CVT_NUMBER);
+}
+
 TEST_F(GridTest, ValueTextDropsTheApostropheOfALookAlikeFormula)
 {
     MakeGrid({"A"}, {{"'=1+2"}, {"'"}});

@@ -742,6 +742,29 @@ TEST_F(FileImportTest, KeywordNamesAreImportedLastFirstInThePlaceholdersPlace)
     FoundationHost().appServices.Install(previous);
 }
 
+// A file that the chosen line's patterns do not take is read by the type of its extension; one
+// they take keeps the line's type ("Comma Delimited" reads a .txt file as a table).
+TEST_F(FileImportTest, TheExtensionPicksTheTypeOfAFileTheChosenLineDoesNotTake)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        int line; // 1 General Text, 5 Comma Delimited
+        int type;
+    } cases[] = {
+        {"letter.rtf", "{\\rtf1 Dear}", 1, FT_RTF},
+        {"prices.csv", "Item,Cost\r\nPen,2\r\n", 1, FT_CSV},
+        {"plain.txt", "words", 1, FT_TEXT},
+        {"table.txt", "a,b\r\n1,2\r\n", 5, FT_CSV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.chosen = {Write(c.name, c.bytes)};
+        dialogs.chosenLine = c.line;
+        EXPECT_EQ(ImportWithFileDialog(root, 0), c.type);
+    }
+}
+
 TEST_F(FileImportTest, UnknownExtensionsAreAskedAndACancelImportsNothing)
 {
     const std::string path = Write("data.xyz", "x,y");

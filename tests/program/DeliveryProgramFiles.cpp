@@ -140,6 +140,21 @@ bool ReadTopLevelCaptions(const std::string& path, std::string& captions)
     return true;
 }
 
+bool ReadTopLevelKinds(const std::string& path, std::string& kinds)
+{
+    PrepareDeliveryModel();
+    kinds.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray())
+        if (child)
+            kinds += child->GetTypeName() + ";";
+    file.Close(false);
+    return true;
+}
+
 bool ReadTopicDeliveries(const std::string& path, const std::string& caption, std::string& deliveries)
 {
     PrepareDeliveryModel();

@@ -30,6 +30,8 @@ bool ReadDeliverySentItems(const std::string& path, const std::string& caption, 
 // The captions of the top-level items, each followed by ";"; false when the file cannot be read.
 bool ReadTopLevelCaptions(const std::string& path, std::string& captions);
 
+// The type names of the top-level items, each followed by ";"; false when the file cannot be read.
+bool ReadTopLevelKinds(const std::string& path, std::string& kinds);
 // The caption and default address of each delivery of the first top-level topic with the caption,
 // as "caption <address>;" in order, and whether each is in the address book ("+" before it);
 // other children as "[caption];"; false when the file holds no such topic.

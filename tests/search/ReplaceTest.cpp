@@ -254,7 +254,7 @@ TEST_F(ReplaceRunTest, ReadOnlyItemsAreSkippedAndReported)
     EXPECT_EQ(locked->GetCaption(), "apple locked");
     EXPECT_EQ(open->GetCaption(), "pear open");
     EXPECT_EQ(ReplaceResultMessage(1, options),
-              "1 occurrences were replaced.\n\nSome items were read-only and so they were not processed.");
+              "1 occurrence was replaced.\n\nSome items were read-only and so they were not processed.");
 }
 
 TEST_F(ReplaceRunTest, OneUndoRestoresTheWholeSelectionAndRedoRepeatsIt)

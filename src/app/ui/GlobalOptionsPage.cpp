@@ -14,6 +14,7 @@
 #include "app/OptionsPages.h"
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/OptionsDlg.h"
+#include "datafiles/RemoteLock.h"
 #include "elements/ElemTickler.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
@@ -69,7 +70,7 @@ public:
                                  theAppSettings.editCaptionBySingleClick != 0);
         m_openHere = AddBoldCheck(sizer, IDC_OPEN_HERE, "&Open *.kvb files in this instance of Korvane",
                               app && app->GetOpenFileInSecondInstance());
-        m_startAutomatically = AddBoldCheck(sizer, IDC_START_AUTOMATICALLY, "Start Korvane automatically on windows startup",
+        m_startAutomatically = AddBoldCheck(sizer, IDC_START_AUTOMATICALLY, "Start Korvane automatically when I log in",
                                         app && app->IsStartWithWindows());
         m_startAutomatically->Enable(app != nullptr);
         auto* limitRow = new wxBoxSizer(wxHORIZONTAL);
@@ -134,6 +135,8 @@ public:
         theAppSettings.editCaptionBySingleClick = m_singleClick->GetValue() ? 1 : 0;
         theAppSettings.callBrowserOnWebPage = m_externalBrowser->GetValue();
         theAppSettings.remoteSharedFileAccessId = WxToCodePage(m_identification->GetValue());
+        // The shared files' locks read the name from there, and the settings are saved from it.
+        SetRemoteIdentificationName(theAppSettings.remoteSharedFileAccessId);
         theAppSettings.overstuffingThreshold = std::max(2ul, std::min(limit, 0x7FFFFFFFul));
         SetOverstuffingThreshold(static_cast<int>(theAppSettings.overstuffingThreshold));
         if (CApp* app = GetApp()) {

@@ -31,10 +31,15 @@ CPositionInput PositionOf(CElementData* current, const std::vector<CElementData*
     }
     if (!topic)
         return input;
+    const int count = topic->GetChildCount(1);
+    const int index = topic->IndexOf(current, 1);
+    // An item that is no line of its parent's children (a database's record) has no position.
+    if (index < 0 || index >= count)
+        return input;
     input.inTopic = true;
-    input.count = topic->GetChildCount(1);
+    input.count = count;
     // Index 0 is the topic's bottom line.
-    input.position = input.count - topic->IndexOf(current, 1);
+    input.position = count - index;
     return input;
 }
 

@@ -45,6 +45,20 @@ public:
         choice.readOnly = false; // the platform's dialog has no read-only box
         return !choice.paths.empty();
     }
+    bool ChooseNewFile(std::string& path, int& fileType) override
+    {
+        CFileChooser chooser("New File", true, wxFD_OVERWRITE_PROMPT, 1);
+        CaFileFilter filters;
+        for (int code : {FT_KVB, FT_TEXT, FT_RTF, FT_DBF, FT_CSV, FT_TAB_DELIMITED, FT_DELIMITED, FT_JPEG, FT_PNG})
+            filters.Add(code);
+        chooser.SetFilter(filters.GetFilterString());
+        chooser.m_defaultExtension = "kvb";
+        const int index = chooser.DoModal();
+        if (index == 0 || !chooser.GetNextPathName(path) || path.empty())
+            return false;
+        fileType = filters.GetFileType(index);
+        return true;
+    }
     bool ChooseRemoteFile(const char* title, const char* extension, CRemoteFile& record) override
     {
         return ChooseRemoteFileInDialog(title, extension, record);

@@ -106,6 +106,7 @@ public:
         if (selector.GetCurLine() != line)
             selector.SetCurLineQuiet(line);
         selector.BeginEdit();
+        selector.SelectWholeEdit();
     }
 
 private:

@@ -109,7 +109,10 @@ public:
     // ---- Caption editing ---------------------------------------------------------------------
     void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false) override;
     void EndEdit() override;
+    void CancelEdit() override;
     bool EndEditSplit(std::string& rest) override;
+    // Selects the whole text of the edit, so that typing replaces the caption.
+    void SelectWholeEdit();
     // Pastes the clipboard's text into the caption edit; Tabs in the result, which would make
     // columns, are offered to be replaced with spaces.
     void PasteIntoEdit();

@@ -329,6 +329,29 @@ void CSelector::EndEdit()
     AfterEditEnded(item, changed);
 }
 
+void CSelector::CancelEdit()
+{
+    if (!IsEditing() || !GetEdit())
+        return;
+    CElementData* item = GetLineElement(GetEditedLine());
+    XListBox::CancelEdit();
+    m_columnMode = false;
+    AfterEditEnded(item, false);
+}
+
+void CSelector::SelectWholeEdit()
+{
+    XEdit* edit = GetEdit();
+    if (!IsEditing() || !edit)
+        return;
+    // A new edit takes its caret once it is shown: the text is selected again after that.
+    edit->SelectAll();
+    edit->CallAfter([weak = wxWeakRef<XEdit>(edit), text = edit->GetValue()] {
+        if (XEdit* e = weak.get(); e && e->GetValue() == text && !e->IsModified())
+            e->SelectAll();
+    });
+}
+
 bool CSelector::EndEditSplit(std::string& rest)
 {
     if (!IsEditing()) {
@@ -581,7 +604,7 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
         return false;
     }
     case WXK_ESCAPE:
-        CallAfter([this] { EndEdit(); }); // a changed text is stored
+        CallAfter([this] { CancelEdit(); });
         return false;
     case WXK_TAB:
         if (ctrl)

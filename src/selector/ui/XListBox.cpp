@@ -460,6 +460,14 @@ void XListBox::EndEdit()
     SetFocus();
 }
 
+void XListBox::CancelEdit()
+{
+    if (!m_editing || !m_edit)
+        return;
+    CloseEdit();
+    SetFocus();
+}
+
 bool XListBox::EndEditSplit(std::string& rest)
 {
     rest.clear();

@@ -84,6 +84,8 @@ public:
     virtual void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false);
     // Ends the edit; a changed text is stored with SetLineText.
     virtual void EndEdit();
+    // Ends the edit leaving the line's text as it was.
+    virtual void CancelEdit();
     // Ends the edit storing the text before the selection; rest receives the text after it.
     virtual bool EndEditSplit(std::string& rest);
     void UpdateEditPosition();

@@ -220,7 +220,7 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     auto* kind = new CLANPage(this, PageKind, 23101);
     kind->Header("Please choose the type of Syncbase to setup",
                  "In order to establish synchronization, you  need to setup a single Server Syncbase and  a separate "
-                 "Workstation Synbase for each computer participating in synchronization");
+                 "Workstation Syncbase for each computer participating in synchronization");
     auto* server = kind->Add(new wxRadioButton(kind, IDC_SERVER, "Setup the &Server", wxDefaultPosition,
                                                wxDefaultSize, wxRB_GROUP));
     auto* workstation = kind->Add(new wxRadioButton(kind, IDC_WORKSTATION, "Setup the &Workstation"));
