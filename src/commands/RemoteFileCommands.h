@@ -7,10 +7,6 @@
 
 #include "foundation/CommandIds.h"
 
-constexpr int ID_INSERT_FILE = 774;
-constexpr int ID_FILE_NEW_DATA_FILE = 1245;
-constexpr int ID_INSERT_SHARED_FILE = 1281;
-
 class CRemoteFile;
 struct CItemCommandState;
 struct CMainCommand;

@@ -383,7 +383,10 @@ constexpr int ID_REVEAL_CODES = 837;
 constexpr int ID_ATTACHMENTS_TO_DISK = 1507;
 constexpr int ID_ATTACHMENTS_INTO_FILE = 1508;
 
-// Data files on web sites and the transfers.
+// New data files, and data files on web sites and the transfers.
+constexpr int ID_INSERT_FILE = 774;
+constexpr int ID_FILE_NEW_DATA_FILE = 1245;
+constexpr int ID_INSERT_SHARED_FILE = 1281;
 constexpr int ID_INSERT_FILE_ON_WEB = 1405;
 constexpr int ID_INSERT_SHARED_FILE_ON_WEB = 1445;
 constexpr int ID_CANCEL_REMOTE_TRANSFER = 1505;
