@@ -1496,4 +1496,15 @@ TEST_F(NoteWindow, RunsOfOtherCodePagesAreMeasuredAsTheirCharacters)
     EXPECT_NEAR(width(japanese, japanese + 6), WxTextWidth(NoteFontOfCharset(128), kJapanese), 2);
     const int one = WxTextWidth(NoteFontOfCharset(128), wxString(wchar_t(0x65E5)));
     EXPECT_NEAR(width(japanese, japanese + 2), one, 1);
+
+    // A click on a character's right half puts the caret after the whole character.
+    const int side = CDocLayout::SideMargin();
+    const int y = m_view->LineTop(0) + m_view->m_lines[0].height / 2;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int left = side + m_view->PositionToX(0, japanese + 2 * k);
+        const int right = side + m_view->PositionToX(0, japanese + 2 * k + 2);
+        EXPECT_EQ(m_view->PointToPosition(left + (right - left) / 4, y, 0, nullptr), japanese + 2 * k);
+        EXPECT_EQ(m_view->PointToPosition(right - (right - left) / 4, y, 0, nullptr), japanese + 2 * k + 2);
+    }
 }
