@@ -72,10 +72,10 @@ int TabbedTextExtent(IMeasureContext& dc, const char* text, int length, const Ta
 enum { FIT_ANYWHERE = 0, FIT_WORDS_ELSE_CHARS = 1, FIT_WHOLE_WORDS = 2 };
 
 // How many leading bytes of text (length -1: up to its zero) fit into width, never ending inside
-// a two-byte character; their width in
-// used (may be null). Anywhere mode gives the most that fit; the word modes settle on a word end
-// (words-else-chars falls back to characters when no word end fits, whole-words gives 0). An
-// average character width of 0 or less is read from the context's metrics.
+// a two-byte character; their width in used (may be null). Anywhere mode gives the most that
+// fit; the word modes settle on a word end (words-else-chars falls back to characters when no
+// word end fits, whole-words gives 0). An average character width of 0 or less is read from the
+// context's metrics.
 int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length, const TabStops* tabStops,
                    int* used, int mode, int averageCharWidth = 0);
 
