@@ -7,13 +7,21 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/UtilText.h"
+#include "platform/CodePage.h"
 
 int IMeasureContext::TextExtent(const char* text, int length)
 {
     const int* widths = CharWidths();
+    const UINT doubleByte = DoubleByteCodePage();
     int sum = 0;
-    for (int i = 0; i < length; ++i)
-        sum += widths[static_cast<unsigned char>(text[i])];
+    for (int i = 0; i < length; ++i) {
+        if (doubleByte && i + 1 < length && IsLeadByte(text[i], doubleByte)) {
+            sum += DoubleByteWidth(text + i);
+            ++i;
+        } else {
+            sum += widths[static_cast<unsigned char>(text[i])];
+        }
+    }
     return sum;
 }
 
@@ -32,15 +40,38 @@ int NextTabStop(int x, const TabStops* tabStops, int averageCharWidth, int blank
     return x + blankWidth;
 }
 
-// Width of text[from, to) drawn from x.
+// Width of text[from, to) drawn from x. A two-byte character whose lead byte is the last of the
+// range counts whole when its second byte is before limit (the text's length).
 int ExtentFrom(IMeasureContext& dc, const char* text, int from, int to, int x, const TabStops* tabStops,
-               int averageCharWidth)
+               int averageCharWidth, int limit = -1)
 {
     const int* widths = dc.CharWidths();
-    for (int i = from; i < to; ++i)
+    const UINT doubleByte = dc.DoubleByteCodePage();
+    if (limit < to)
+        limit = to;
+    for (int i = from; i < to; ++i) {
+        if (doubleByte && i + 1 < limit && IsLeadByte(text[i], doubleByte)) {
+            x += dc.DoubleByteWidth(text + i);
+            ++i;
+            continue;
+        }
         x = text[i] == '\t' ? NextTabStop(x, tabStops, averageCharWidth, widths[' '])
                             : x + widths[static_cast<unsigned char>(text[i])];
+    }
     return x;
+}
+
+// The end of the character that holds byte count - 1 of text (count itself, but for the lead
+// byte of a two-byte character).
+int CharacterEnd(IMeasureContext& dc, const char* text, int length, int count)
+{
+    const UINT doubleByte = dc.DoubleByteCodePage();
+    if (!doubleByte)
+        return count;
+    int i = 0;
+    while (i < count)
+        i += i + 1 < length && IsLeadByte(text[i], doubleByte) ? 2 : 1;
+    return i;
 }
 
 int AverageWidth(IMeasureContext& dc, int given)
@@ -118,9 +149,10 @@ private:
 
     int Extent(int index)
     {
-        if (m_found && m_lo < index)
+        // Byte lo + 1 may be the second of a character: two-byte text is measured from its start.
+        if (m_found && m_lo < index && !m_dc.DoubleByteCodePage())
             return ExtentFrom(m_dc, m_text, m_lo + 1, index + 1, m_loExtent, m_tabs, m_average);
-        return ExtentFrom(m_dc, m_text, 0, index + 1, 0, m_tabs, m_average);
+        return ExtentFrom(m_dc, m_text, 0, index + 1, 0, m_tabs, m_average, m_length);
     }
 
     // The end of the first run of non-blanks at or after c, searched below hi; -1 when none.
@@ -229,7 +261,9 @@ int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length,
     if (length == 0)
         return 0;
     const int average = AverageWidth(dc, averageCharWidth);
-    const int count = CFitSearch(dc, width, text, length, tabStops, mode, average).Run();
+    // The search measures a lead byte with the byte after it, so a count that ends inside a
+    // character has found the whole character to fit.
+    const int count = CharacterEnd(dc, text, length, CFitSearch(dc, width, text, length, tabStops, mode, average).Run());
     if (used && count > 0)
         *used = ExtentFrom(dc, text, 0, count, 0, tabStops, average);
     return count;

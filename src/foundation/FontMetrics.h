@@ -40,6 +40,14 @@ public:
     virtual TEXTMETRIC ReadTextMetrics() = 0;
     // Advance widths of the 256 bytes in the selected font.
     virtual const int* CharWidths() = 0;
+    // The code page of the selected font's character set when a character may take two bytes
+    // (a lead byte and the next), else 0; such a character is measured whole.
+    virtual UINT DoubleByteCodePage() { return 0; }
+    // Advance width of the two-byte character at text in the selected font.
+    virtual int DoubleByteWidth(const char* text)
+    {
+        return CharWidths()[static_cast<unsigned char>(text[0])] + CharWidths()[static_cast<unsigned char>(text[1])];
+    }
     virtual int PixelsPerInchX() const = 0;
     virtual int PixelsPerInchY() const = 0;
     virtual bool IsPrinter() const { return false; }
@@ -63,10 +71,11 @@ int TabbedTextExtent(IMeasureContext& dc, const char* text, int length, const Ta
 // Fitting modes of FitTextToWidth.
 enum { FIT_ANYWHERE = 0, FIT_WORDS_ELSE_CHARS = 1, FIT_WHOLE_WORDS = 2 };
 
-// How many leading characters of text (length -1: up to its zero) fit into width; their width in
-// used (may be null). Anywhere mode gives the most that fit; the word modes settle on a word end
-// (words-else-chars falls back to characters when no word end fits, whole-words gives 0). An
-// average character width of 0 or less is read from the context's metrics.
+// How many leading bytes of text (length -1: up to its zero) fit into width, never ending inside
+// a two-byte character; their width in used (may be null). Anywhere mode gives the most that
+// fit; the word modes settle on a word end (words-else-chars falls back to characters when no
+// word end fits, whole-words gives 0). An average character width of 0 or less is read from the
+// context's metrics.
 int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length, const TabStops* tabStops,
                    int* used, int mode, int averageCharWidth = 0);
 

@@ -431,12 +431,6 @@ void DecodeEncodedWords(std::string& text, int codePage) {
 
 namespace {
 
-// Font character sets and the Windows code pages of their scripts.
-constexpr std::pair<int, int> kFontCharsets[] = {
-    {238, 1250}, {204, 1251}, {0, 1252},  {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256},
-    {186, 1257}, {163, 1258}, {222, 874}, {128, 932},  {134, 936},  {129, 949},  {136, 950},
-};
-
 // The Windows code page of the script of a charset's code page; 0 when it has none.
 int ScriptCodePage(int codePage) {
     switch (codePage) {
@@ -463,19 +457,6 @@ int ScriptCodePage(int codePage) {
 constexpr int kScriptCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257, 1255, 1256, 1258, 874, 932, 936, 949, 950};
 
 }  // namespace
-
-int FontCharsetOfCodePage(int codePage) {
-    if (codePage == 0 || codePage == SystemCodePage()) return 1;
-    for (const auto& [charset, page] : kFontCharsets)
-        if (page == codePage) return charset;
-    return 1;
-}
-
-int CodePageOfFontCharset(int charset) {
-    for (const auto& [set, page] : kFontCharsets)
-        if (set == charset) return page == SystemCodePage() ? 0 : page;
-    return 0;
-}
 
 std::vector<CMailTextRun> SplitIntoCodePageRuns(const std::u16string& text, int preferredCodePage, bool* lost) {
     if (lost) *lost = false;

@@ -2,6 +2,8 @@
 // Program text is held in the system code page (0).
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,12 +48,6 @@ void DecodeEncodedWords(std::string& text, int codePage);
 // The characters of a header text: its encoded words decoded, the rest of the system code page
 // (from codePage when no word is decoded and it is not 0). Bytes below 0x20 but tab become blanks.
 std::u16string DecodeEncodedWordsWide(const std::string& text, int codePage);
-
-// The font character set of the script of a Windows code page, as note fonts carry it (1, the
-// default set, for one without its own set), and the code page of a font character set (0, the
-// system code page, for the default set and a set without one).
-int FontCharsetOfCodePage(int codePage);
-int CodePageOfFontCharset(int charset);
 
 // Text in runs of one code page each (0: the system code page). A character the system code page
 // lacks goes into a run of the code page of its script; one that no code page of the note fonts

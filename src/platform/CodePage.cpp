@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -349,6 +350,44 @@ UINT GetSystemCodePage() {
         return 1252u;
     }();
     return codePage;
+}
+
+namespace {
+
+// Font character sets and the Windows code pages of their scripts.
+constexpr std::pair<int, int> kFontCharsets[] = {
+    {238, 1250}, {204, 1251}, {0, 1252},  {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256},
+    {186, 1257}, {163, 1258}, {222, 874}, {128, 932},  {134, 936},  {129, 949},  {136, 950},
+};
+
+}  // namespace
+
+int FontCharsetOfCodePage(int codePage) {
+    if (codePage == 0 || codePage == static_cast<int>(GetSystemCodePage())) return 1;
+    for (const auto& [charset, page] : kFontCharsets)
+        if (page == codePage) return charset;
+    return 1;
+}
+
+int CodePageOfFontCharset(int charset) {
+    for (const auto& [set, page] : kFontCharsets)
+        if (set == charset) return page == static_cast<int>(GetSystemCodePage()) ? 0 : page;
+    return 0;
+}
+
+bool IsDoubleByteCodePage(UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetSystemCodePage();
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+bool IsLeadByte(char c, UINT codePage) {
+    if (codePage == CP_ACP) codePage = GetSystemCodePage();
+    const auto b = static_cast<unsigned char>(c);
+    switch (codePage) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936: case 949: case 950: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
 }
 
 std::string CodePageToUtf8(std::string_view text, UINT codePage) {

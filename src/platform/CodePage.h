@@ -29,6 +29,16 @@ std::u16string CodePageToUtf16(std::string_view text, UINT codePage = CP_ACP);
 std::string Utf16ToCodePage(std::u16string_view text, UINT codePage = CP_ACP, bool* lossy = nullptr);
 std::string ConvertCodePage(std::string_view text, UINT fromCodePage, UINT toCodePage, bool* lossy = nullptr);
 
+// The font character set of the script of a Windows code page, as note fonts carry it (1, the
+// default set, for one without its own set), and the code page of a font character set (0, the
+// system code page, for the default set, the symbol set and a set without one).
+int FontCharsetOfCodePage(int codePage);
+int CodePageOfFontCharset(int charset);
+// Code pages whose characters take one or two bytes (932, 936, 949, 950), and whether a byte
+// opens a character of two bytes in one of them.
+bool IsDoubleByteCodePage(UINT codePage);
+bool IsLeadByte(char c, UINT codePage);
+
 // Case and letters by the code page's own table (code pages 1250 to 1258; any other has the ASCII
 // letters only), never by the C library's locale. A letter whose counterpart the code page lacks
 // keeps its case (the sharp s of 1252).

@@ -8,6 +8,7 @@
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
+#include "platform/CodePage.h"
 #include "views/DocLayout.h"
 
 namespace {
@@ -151,9 +152,12 @@ int CDocLayout::PositionAtX(int line)
                     result = lastPos;
                     break;
                 }
+                // The character after k: one byte, or two when k is the lead byte of one.
+                const UINT doubleByte = dc->DoubleByteCodePage();
+                const int next = doubleByte && k + 1 < runLength && IsLeadByte(run[k], doubleByte) ? 2 : 1;
                 const int w1 = dc->TextExtent(run, k);
-                const int w2 = dc->TextExtent(run, k + 1);
-                result = column >= x + (w1 + w2) / 2 ? candidate + 1 : candidate;
+                const int w2 = dc->TextExtent(run, k + next);
+                result = column >= x + (w1 + w2) / 2 ? std::min(candidate + next, lastPos) : candidate;
                 break;
             }
             x += width;

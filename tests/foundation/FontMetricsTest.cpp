@@ -196,3 +196,45 @@ TEST(FontHelpers, InstalledFamiliesDecidePitchAndTrueType)
 }
 
 } // namespace
+
+namespace {
+
+// Shift_JIS text: bytes of 5 pixels, each two-byte character 12, its bytes 5 when measured apart.
+class CDoubleByteContext : public CTableContext
+{
+public:
+    UINT DoubleByteCodePage() override { return 932; }
+    int DoubleByteWidth(const char*) override { return 12; }
+};
+
+} // namespace
+
+// A two-byte character is measured whole and a fit never ends between its bytes, whatever the
+// mode; the second byte of one (here "a", "b" and 0x96) is no character of its own.
+TEST(FontMetrics, TwoByteCharactersAreMeasuredAndFittedWhole)
+{
+    CDoubleByteContext dc;
+    // "x", U+65E5 (0x93 0xFA), U+672C (0x96 0x7B), " ", U+8A9E (0x8C 0xEA), "a" as a trail: 0x82 0x61.
+    const std::string text = "x\x93\xFA\x96\x7B \x8C\xEA\x82\x61";
+    EXPECT_EQ(dc.TextExtent(text), 5 + 12 + 12 + 3 + 12 + 12);
+    EXPECT_EQ(dc.TextExtent(text.data(), 2), 5 + 5) << "a lead byte alone is one byte";
+    struct Case
+    {
+        int width, mode, count, used;
+    };
+    const Case cases[] = {
+        {4, FIT_ANYWHERE, 0, 0},         {16, FIT_ANYWHERE, 1, 5},       {17, FIT_ANYWHERE, 3, 17},
+        {28, FIT_ANYWHERE, 3, 17},       {29, FIT_ANYWHERE, 5, 29},      {40, FIT_ANYWHERE, 6, 32},
+        {44, FIT_ANYWHERE, 8, 44},       {55, FIT_ANYWHERE, 8, 44},      {56, FIT_ANYWHERE, 10, 56},
+        {40, FIT_WORDS_ELSE_CHARS, 5, 29}, {20, FIT_WORDS_ELSE_CHARS, 3, 17}, {20, FIT_WHOLE_WORDS, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " mode " << c.mode);
+        int used = -1;
+        EXPECT_EQ(FitTextToWidth(dc, c.width, text.data(), int(text.size()), nullptr, &used, c.mode), c.count);
+        EXPECT_EQ(used, c.used);
+    }
+    std::string wrapped = "\x93\xFA\x96\x7B\x8C\xEA";
+    EXPECT_EQ(WrapTextToWidth(wrapped, 26, dc, nullptr), 2);
+    EXPECT_EQ(wrapped, "\x93\xFA\x96\x7B\r\x8C\xEA");
+}

@@ -128,3 +128,34 @@ TEST(CodePageTest, LettersIncludeTheCodePagesOwn) {
     EXPECT_TRUE(IsLetterByte(Utf8ToCodePage("\xCC\x81", 1258)[0], 1258));  // a combining acute stays in its word
     EXPECT_FALSE(IsLetterByte('\xE9', 28591));
 }
+
+// Lead bytes by the code pages' ranges: the first byte of each two-byte character, never an
+// ASCII byte or a single-byte character (the half-width katakana of 932).
+TEST(CodePageTest, LeadBytesAreThoseThatOpenTwoByteCharacters) {
+    struct Case {
+        UINT codePage;
+        const char* text;  // two-byte characters, then single bytes
+        std::u16string characters;
+    };
+    const Case cases[] = {
+        {932, "\x93\xFA\xE4\xAA\xB1" "A", u"\u65E5\u8317\uFF71A"},
+        {936, "\xD6\xD0\xB0\xA1" "A", u"\u4E2D\u554AA"},
+        {949, "\xC7\xD1\x81\x41" "A", u"\uD55C\uAC02A"},
+        {950, "\xA4\xA4\xF9\xD5" "A", u"\u4E2D\u9F98A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        EXPECT_TRUE(IsDoubleByteCodePage(c.codePage));
+        const std::string text = c.text;
+        ASSERT_EQ(CodePageToUtf16(text, c.codePage), c.characters);
+        // Walking by lead bytes meets each character once.
+        size_t count = 0;
+        for (size_t i = 0; i < text.size(); ++count)
+            i += IsLeadByte(text[i], c.codePage) && i + 1 < text.size() ? 2 : 1;
+        EXPECT_EQ(count, c.characters.size());
+        for (int b = 0; b < 0x80; ++b)
+            EXPECT_FALSE(IsLeadByte(static_cast<char>(b), c.codePage)) << b;
+    }
+    EXPECT_FALSE(IsDoubleByteCodePage(1251));
+    EXPECT_FALSE(IsLeadByte('\xCF', 1251));
+}

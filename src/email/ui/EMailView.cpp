@@ -5,13 +5,17 @@
 
 #include <wx/dcscreen.h>
 
+#include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
+#include "email/MailText.h"
 #include "email/ui/EMailViewLayout.h"
 #include "forms/ui/CellFieldViews.h"
+#include "mail_protocols/MailCharsets.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -29,6 +33,31 @@ CElementView* LiveViewOf(CElementData* item)
 {
     CElementView* view = item ? static_cast<CElementView*>(item->GetView()) : nullptr;
     return view && CElementView::IsLiveView(view) ? view : nullptr;
+}
+
+// The raw header of a field that the reader fills from one, else null.
+const char* RawHeaderName(const std::string& caption)
+{
+    for (const char* name : {"From", "To", "Cc", "Subject"})
+        if (caption == name)
+            return name;
+    return caption == "Reply To" ? "Reply-To" : nullptr;
+}
+
+// The note text of a raw header value when the field's text lacks a character of it that a note
+// can hold, else empty (the field shows its own text).
+std::string TrueHeaderText(const std::string& fieldText, const std::string& value, int codePage)
+{
+    if (value.empty())
+        return {};
+    const std::u16string characters = DecodeEncodedWordsWide(value, codePage);
+    const std::u16string held = DisplayCharacters(fieldText, false);
+    const std::string text = DocumentTextOfCharacters(characters, codePage);
+    const std::u16string shown = DisplayCharacters(text, false);
+    for (const char16_t c : characters)
+        if (c > 0x7F && held.find(c) == std::u16string::npos && shown.find(c) != std::u16string::npos)
+            return text;
+    return {};
 }
 
 int CaptionTextHeight()
@@ -100,6 +129,7 @@ void CEMailView::OnUpdateView(int flags)
     if (HasUncollectedWindow())
         ArrangeHeaderFields();
     UpdateCaptionCommands();
+    ShowTrueHeaderTexts();
 }
 
 bool CEMailView::OnChildPosChanging(CElementView*, CWindowPos&)
@@ -144,6 +174,31 @@ void CEMailView::ArrangeHeaderFields()
         if (slots.child[k] >= 0)
             m_fields[k] = LiveViewOf(mail->GetChild(slots.child[k], 0));
     PlaceFieldWindows();
+    ShowTrueHeaderTexts();
+}
+
+void CEMailView::ShowTrueHeaderTexts()
+{
+    CCollectionData* topic = GetTopic();
+    CEMailData* mail = topic ? topic->AsEMail() : nullptr;
+    if (!mail)
+        return;
+    const std::string& raw = mail->GetRawHeader();
+    const std::string& charset = mail->GetCharsetName();
+    const int codePage = charset.empty() ? 0 : std::max(0, CharsetToCodePage(charset));
+    // Once the user chose to change the message, its fields show what they hold.
+    const bool asReceived = mail->IsReceived() && mail->HasFlag(CEMailData::EF_EDIT_PROTECTED) && !raw.empty();
+    for (int i = 0; i < mail->GetChildCount(0); ++i) {
+        CElementData* child = mail->GetChild(i, 0);
+        auto* window = dynamic_cast<CDocElementView*>(LiveViewOf(child));
+        if (!window || !child->AsDocument())
+            continue;
+        std::string shown;
+        if (asReceived)
+            if (const char* name = RawHeaderName(child->GetCaption()))
+                shown = TrueHeaderText(child->AsDocument()->GetTextRef(), RawHeaderField(raw, name), codePage);
+        window->ShowTextInPlace(shown);
+    }
 }
 
 bool CEMailView::HasUncollectedWindow()

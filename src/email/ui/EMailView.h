@@ -39,6 +39,9 @@ protected:
 private:
     // The caption commands of the recipient captions follow whether the e-mail may change.
     void UpdateCaptionCommands();
+    // A received message's header field whose text lost characters that the raw header has
+    // (names in address fields keep the system code page) shows the raw header's text.
+    void ShowTrueHeaderTexts();
     // A field window that moves or sizes by itself is put back; one that goes is forgotten.
     void WatchFieldWindow(CElementView* window);
     void OnFieldWindowMoved(wxEvent& event);

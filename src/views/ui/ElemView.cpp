@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 
+#include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -1326,6 +1327,35 @@ void CElementView::SetPinFrameInTaskbar(bool inTaskbar)
 
 // ---- Note views -----------------------------------------------------------------------------------
 
+CDocElementView::CDocElementView() = default;
+
+CDocElementView::~CDocElementView()
+{
+    // The note window outlives this part of the view: it goes back to the item's note.
+    ShowTextInPlace(std::string());
+}
+
+void CDocElementView::ShowTextInPlace(const std::string& text)
+{
+    if (!m_docView)
+        return;
+    if (text.empty() || m_docView->InEditMode()) {
+        if (m_inPlace) {
+            m_docView->AttachNote(m_element ? m_element->AsDocument() : nullptr);
+            m_inPlace.reset();
+        }
+        return;
+    }
+    std::string note = text;
+    note += kEndMarker;
+    if (m_inPlace && m_inPlace->GetTextRef() == note)
+        return;
+    auto shown = std::make_unique<CDocData>();
+    shown->SetText(note, false);
+    m_docView->AttachNote(shown.get());
+    m_inPlace = std::move(shown);
+}
+
 void CDocElementView::DrawClientContent(wxDC& dc)
 {
     if (m_docView)
@@ -1362,6 +1392,7 @@ void CDocElementView::OnUpdateView(int) { if (m_docView) m_docView->OnUpdateView
 void CDocElementView::OnEnterEdit()
 {
     CElementView::OnEnterEdit();
+    ShowTextInPlace(std::string()); // the item's own note is edited
     if (m_docView) {
         m_docView->SetEditMode(true);
         m_docView->SetActiveEditor(true);

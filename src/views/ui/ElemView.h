@@ -4,6 +4,7 @@
 // size loops snapped to the parent's grid, stores the rectangle back into the item, and keeps
 // the live-view set, the pin-up chain and the active mark.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "views/ItemFrame.h"
 #include "views/ui/Dnd.h"
 
+class CDocData;
 class CElementData;
 class wxDC;
 class wxFrame;
@@ -230,7 +232,14 @@ class CDocView;
 class CDocElementView : public CElementView
 {
 public:
+    CDocElementView();
+    ~CDocElementView() override;
     CDocView* GetDocView() const { return m_docView; }
+    // Shows a note text (no end marker) in place of the note's own until the note is edited or
+    // the text is taken back (empty); the note itself is left as it is.
+    void ShowTextInPlace(const std::string& text);
+    // The note shown in place of the item's own, or null.
+    const CDocData* GetTextInPlace() const { return m_inPlace.get(); }
     void OnUpdateView(int flags) override;
     void OnEnterEdit() override;
     void OnExitEdit() override;
@@ -244,6 +253,7 @@ private:
     void OnEditorClick(wxMouseEvent& event);
 
     CDocView* m_docView = nullptr;
+    std::unique_ptr<CDocData> m_inPlace;
 };
 
 // The workspace follows the tree: the root item's view made when missing, the topic views laid

@@ -15,6 +15,8 @@ public:
     void SelectFont(const LOGFONT& font) override { m_measure.SelectFont(font); }
     TEXTMETRIC ReadTextMetrics() override { return m_measure.ReadTextMetrics(); }
     const int* CharWidths() override { return m_measure.CharWidths(); }
+    UINT DoubleByteCodePage() override { return m_measure.DoubleByteCodePage(); }
+    int DoubleByteWidth(const char* text) override { return m_measure.DoubleByteWidth(text); }
     int PixelsPerInchX() const override { return m_measure.PixelsPerInchX(); }
     int PixelsPerInchY() const override { return m_measure.PixelsPerInchY(); }
     bool IsPrinter() const override { return m_measure.IsPrinter(); }

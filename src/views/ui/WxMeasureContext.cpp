@@ -1,6 +1,7 @@
 #include "views/ui/WxMeasureContext.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,14 +15,16 @@
 #include <wx/graphics.h>
 
 #include "foundation/FontUtil.h"
+#include "platform/CodePage.h"
 #include "platform/ui/WxText.h"
 #include "views/DCPool.h"
 #include "views/DocLayout.h"
 
-wxString TextForFace(const char* text, int length, const char* face)
+wxString TextForFace(const char* text, int length, const char* face, int charset)
 {
     if (!IsSymbolFace(face))
-        return CodePageToWx(std::string_view(text, static_cast<size_t>(length)));
+        return CodePageToWx(std::string_view(text, static_cast<size_t>(length)),
+                            static_cast<UINT>(CodePageOfFontCharset(charset)));
     wxString out;
     for (int i = 0; i < length; ++i)
         out += wxUniChar(static_cast<wxUint32>(SymbolFaceGlyph(face, static_cast<unsigned char>(text[i]))));
@@ -63,6 +66,8 @@ struct CWxMeasureContext::FontEntry
     wxFont font;
     TEXTMETRIC metrics;
     std::array<int, 256> widths{};
+    UINT doubleByte = 0;                         // the code page of two-byte characters
+    std::unordered_map<uint16_t, int> pairWidths; // two-byte characters measured so far
 };
 
 namespace {
@@ -90,9 +95,14 @@ void CWxMeasureContext::SelectFont(const LOGFONT& font)
         m_entry = entry.get();
         m_fontSet = true;
         entry->metrics = MeasureMetrics();
+        const UINT codePage = static_cast<UINT>(CodePageOfFontCharset(font.lfCharSet));
+        if (!IsSymbolFace(font.lfFaceName) && IsDoubleByteCodePage(codePage))
+            entry->doubleByte = codePage ? codePage : GetSystemCodePage();
         for (int i = 0; i < 256; ++i) {
             const char byte = static_cast<char>(i < 32 ? ' ' : i);
-            wxString one = TextForFace(&byte, 1, m_font.lfFaceName);
+            wxString one = entry->doubleByte && IsLeadByte(byte, entry->doubleByte)
+                               ? wxString(wxUniChar(0x3000)) // a lead byte alone: a wide blank
+                               : TextForFace(&byte, 1, m_font.lfFaceName, font.lfCharSet);
             if (one.empty())
                 one = " ";
             entry->widths[static_cast<size_t>(i)] = m_dc->GetTextExtent(one).x;
@@ -148,7 +158,7 @@ public:
         int baseline = 0; // Pango units below the run's top
     };
 
-    Shaped Find(const void* font, const wxFont& wxfont, const char* face, const char* text, int length)
+    Shaped Find(const void* font, const wxFont& wxfont, const char* face, int charset, const char* text, int length)
     {
         m_probe.assign(reinterpret_cast<const char*>(&font), sizeof font);
         m_probe.append(text, static_cast<size_t>(length));
@@ -157,7 +167,7 @@ public:
             if (m_entries.size() >= kMaxEntries)
                 DropUnused();
             // The buffer points into the string, which must outlive it.
-            const wxString shown = TextForFace(text, length, face);
+            const wxString shown = TextForFace(text, length, face, charset);
             const wxScopedCharBuffer utf8 = shown.utf8_str();
             Entry entry;
             if (!ShapeAlone(font, wxfont, shown, utf8, entry)) {
@@ -316,7 +326,7 @@ void CWxMeasureContext::DrawText(const char* text, int length, int x, int y, con
         ApplyFont();
         m_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         m_dc->SetTextForeground(colour);
-        m_dc->DrawText(TextForFace(text, length, m_font.lfFaceName), x, y);
+        m_dc->DrawText(TextForFace(text, length, m_font.lfFaceName, m_font.lfCharSet), x, y);
         return;
     }
     CShapedTextCache& cache = ShapedTexts();
@@ -324,7 +334,7 @@ void CWxMeasureContext::DrawText(const char* text, int length, int x, int y, con
         cache.BeginPaint(cr);
         m_drawing = true;
     }
-    const CShapedTextCache::Shaped shaped = cache.Find(m_entry, m_entry->font, m_font.lfFaceName, text, length);
+    const CShapedTextCache::Shaped shaped = cache.Find(m_entry, m_entry->font, m_font.lfFaceName, m_font.lfCharSet, text, length);
     cairo_save(cr);
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
@@ -348,6 +358,24 @@ const int* CWxMeasureContext::CharWidths()
         SelectFont(font);
     }
     return m_entry->widths.data();
+}
+
+UINT CWxMeasureContext::DoubleByteCodePage() { return m_entry ? m_entry->doubleByte : 0; }
+
+int CWxMeasureContext::DoubleByteWidth(const char* text)
+{
+    if (!m_entry || !m_entry->doubleByte)
+        return IMeasureContext::DoubleByteWidth(text);
+    const auto key = static_cast<uint16_t>(static_cast<unsigned char>(text[0]) << 8 | static_cast<unsigned char>(text[1]));
+    auto it = m_entry->pairWidths.find(key);
+    if (it == m_entry->pairWidths.end()) {
+        ApplyFont();
+        wxString shown = TextForFace(text, 2, m_font.lfFaceName, m_font.lfCharSet);
+        if (shown.empty())
+            shown = " ";
+        it = m_entry->pairWidths.emplace(key, m_dc->GetTextExtent(shown).x).first;
+    }
+    return it->second;
 }
 
 TEXTMETRIC CWxMeasureContext::MeasureMetrics()

@@ -13,8 +13,9 @@
 #include "foundation/FontMetrics.h"
 #include "foundation/ui/FontDialog.h"
 
-// The text of code-page bytes for drawing in a face (symbol faces map to their glyphs).
-wxString TextForFace(const char* text, int length, const char* face);
+// The text of bytes for drawing in a face of a character set: bytes of the set's code page
+// (the system code page for the default set); symbol faces map to their glyphs.
+wxString TextForFace(const char* text, int length, const char* face, int charset = DEFAULT_CHARSET);
 
 class CWxMeasureContext : public IMeasureContext
 {
@@ -30,6 +31,8 @@ public:
     void SelectFont(const LOGFONT& font) override;
     TEXTMETRIC ReadTextMetrics() override;
     const int* CharWidths() override;
+    UINT DoubleByteCodePage() override;
+    int DoubleByteWidth(const char* text) override;
     int PixelsPerInchX() const override { return m_ppi.x; }
     int PixelsPerInchY() const override { return m_ppi.y; }
     bool IsPrinter() const override { return m_printer; }

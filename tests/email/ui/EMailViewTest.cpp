@@ -11,9 +11,11 @@
 #include "email/EMailData.h"
 #include "email/EMailInstall.h"
 #include "email/HeaderVisibility.h"
+#include "email/MailText.h"
 #include "email/ui/EMailView.h"
 #include "forms/FieldData.h"
 #include "forms/FormsInstall.h"
+#include "views/ui/ElemView.h"
 #include "views/ui/ItemViewTestSupport.h"
 
 namespace {
@@ -139,6 +141,57 @@ TEST_F(EMailViewTest, RecipientCaptionsLinkOnlyWhileTheEMailMayChange)
     view->OnUpdateView(0);
     EXPECT_EQ(command("To"), 0) << "a sent e-mail's captions are plain again";
     EXPECT_EQ(command("Bcc"), 0);
+}
+
+// A received message whose field lost the characters of a name or subject (stored as "?") shows
+// them from the raw header; the field keeps its text, a field that holds them shows its own,
+// and a message the user chose to change shows what its fields hold.
+TEST_F(EMailViewTest, AReceivedFieldThatLostCharactersShowsTheRawHeader)
+{
+    struct Case
+    {
+        const char* header;
+        const char* field;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"From: =?UTF-8?B?zpPOuc+Oz4HOs86/z4IgzqDOsc+AzqzPgg==?= <g@example.gr>", "??????? ????? <g@example.gr>",
+         u"\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2 \u03A0\u03B1\u03C0\u03AC\u03C2"},
+        {"From: =?ISO-2022-JP?B?GyRCOzNFREJATzobKEI=?= <taro@example.jp>", "???? <taro@example.jp>", u"\u5C71\u7530\u592A\u90CE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        auto* received = new CEMailData;
+        ASSERT_GE(m_root->AppendChild(received), 0);
+        received->CreateStandardFields(true);
+        received->SetFlag(CEMailData::EF_RECEIVED | CEMailData::EF_EDIT_PROTECTED, true);
+        received->SetRawHeader(std::string(c.header) + "\r\nSubject: Plans\r\n");
+        SetFieldTextByCaption(received, "From", c.field);
+        SetFieldTextByCaption(received, "Subject", "Plans");
+        received->MakeCurrent(false, false, 0);
+        auto* mailView = dynamic_cast<CEMailView*>(received->CreateView());
+        ASSERT_NE(mailView, nullptr);
+        CElementData* from = received->FindChildByCaption("From", 0, 1, true);
+        CElementData* subject = received->FindChildByCaption("Subject", 0, 1, true);
+        ASSERT_TRUE(from && subject);
+        const auto windowOf = [](CElementData* field) { return dynamic_cast<CDocElementView*>(field->GetView()); };
+        ASSERT_TRUE(RunEventsUntil([&] {
+            mailView->OnUpdateView(0);
+            return windowOf(from) && windowOf(from)->GetTextInPlace();
+        })) << "the From field shows its own text";
+        const std::u16string shown = DisplayCharacters(windowOf(from)->GetTextInPlace()->GetTextRef(), false);
+        EXPECT_NE(shown.find(c.name), std::u16string::npos);
+        EXPECT_NE(shown.find(u"<"), std::u16string::npos) << "the address stays";
+        EXPECT_EQ(from->AsDocument()->GetTextRef(), std::string(c.field) + '\x17') << "the field keeps its text";
+        ASSERT_NE(windowOf(subject), nullptr);
+        EXPECT_EQ(windowOf(subject)->GetTextInPlace(), nullptr) << "a field that holds its text shows it";
+
+        received->SetFlag(CEMailData::EF_EDIT_PROTECTED, false);
+        mailView->OnUpdateView(0);
+        EXPECT_EQ(windowOf(from)->GetTextInPlace(), nullptr) << "a message being changed shows its fields";
+        received->CloseView(0);
+        RunEventsFor(50);
+    }
 }
 
 } // namespace

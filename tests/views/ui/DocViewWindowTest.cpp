@@ -1416,3 +1416,95 @@ TEST_F(NoteWindow, ADoubleClickOnAHyperlinkOpensItsAddress)
     setenv("PATH", oldPath.c_str(), 1);
     DeleteFolderTree(folder);
 }
+
+namespace {
+
+// "Привет" in code page 1251 and "日東京" in Shift_JIS, with their font character sets.
+constexpr const char* kCyrillicBytes = "\xCF\xF0\xE8\xE2\xE5\xF2";
+constexpr const wchar_t* kCyrillic = L"\u041F\u0440\u0438\u0432\u0435\u0442";
+constexpr const char* kJapaneseBytes = "\x93\xFA\x93\x8C\x8B\x9E";
+constexpr const wchar_t* kJapanese = L"\u65E5\u6771\u4EAC";
+
+LOGFONT NoteFontOfCharset(int charset)
+{
+    LOGFONT font = DocumentDefaultFonts().note;
+    font.lfCharSet = static_cast<BYTE>(charset);
+    return font;
+}
+
+int WxTextWidth(const LOGFONT& font, const wxString& text)
+{
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(FontFromLogFont(font, dc.GetPPI().y));
+    return dc.GetTextExtent(text).x;
+}
+
+} // namespace
+
+// Runs of other scripts are drawn as the characters of their fonts' code pages, and look exactly
+// as wx draws those characters.
+TEST_F(NoteWindow, RunsOfOtherCodePagesAreDrawnAsTheirCharacters)
+{
+    struct Case
+    {
+        int charset;
+        const char* bytes;
+        const wchar_t* shown;
+    };
+    for (const Case& c : {Case{204, kCyrillicBytes, kCyrillic}, Case{128, kJapaneseBytes, kJapanese}}) {
+        SCOPED_TRACE(c.charset);
+        const LOGFONT font = NoteFontOfCharset(c.charset);
+        const auto paint = [&](bool bytes) {
+            wxBitmap bitmap(160, 30, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                CWxMeasureContext ctx(&dc);
+                ctx.SelectFont(font);
+                if (bytes) {
+                    ctx.DrawText(c.bytes, static_cast<int>(std::strlen(c.bytes)), 4, 4, *wxBLACK);
+                } else {
+                    dc.SetFont(FontFromLogFont(font, dc.GetPPI().y));
+                    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                    dc.SetTextForeground(*wxBLACK);
+                    dc.DrawText(wxString(c.shown), 4, 4);
+                }
+            }
+            return bitmap.ConvertToImage();
+        };
+        const wxImage drawn = paint(true), expected = paint(false);
+        ASSERT_GT(InkInRect(expected, wxRect(0, 0, 160, 30)), 20);
+        EXPECT_TRUE(std::equal(drawn.GetData(), drawn.GetData() + drawn.GetWidth() * drawn.GetHeight() * 3,
+                               expected.GetData()));
+    }
+}
+
+// A note holding a 1251 run and a Shift_JIS run measures each as its characters: the runs' widths
+// are those of the characters, and a two-byte character is measured whole.
+TEST_F(NoteWindow, RunsOfOtherCodePagesAreMeasuredAsTheirCharacters)
+{
+    Attach(std::string("ab {F---\xCA:-}") + kCyrillicBytes + "{F---:-} {F---\xCB:-}" + kJapaneseBytes + "{F---:-}$");
+    const std::string& text = m_note.GetTextRef();
+    const int cyrillic = static_cast<int>(text.find(kCyrillicBytes));
+    const int japanese = static_cast<int>(text.find(kJapaneseBytes));
+    ASSERT_GT(cyrillic, 0);
+    ASSERT_GT(japanese, 0);
+    const auto width = [&](int from, int to) { return m_view->PositionToX(0, to) - m_view->PositionToX(0, from); };
+    EXPECT_NEAR(width(cyrillic, cyrillic + 6), WxTextWidth(NoteFontOfCharset(204), kCyrillic), 2);
+    EXPECT_NEAR(width(japanese, japanese + 6), WxTextWidth(NoteFontOfCharset(128), kJapanese), 2);
+    const int one = WxTextWidth(NoteFontOfCharset(128), wxString(wchar_t(0x65E5)));
+    EXPECT_NEAR(width(japanese, japanese + 2), one, 1);
+
+    // A click on a character's right half puts the caret after the whole character.
+    const int side = CDocLayout::SideMargin();
+    const int y = m_view->LineTop(0) + m_view->m_lines[0].height / 2;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int left = side + m_view->PositionToX(0, japanese + 2 * k);
+        const int right = side + m_view->PositionToX(0, japanese + 2 * k + 2);
+        EXPECT_EQ(m_view->PointToPosition(left + (right - left) / 4, y, 0, nullptr), japanese + 2 * k);
+        EXPECT_EQ(m_view->PointToPosition(right - (right - left) / 4, y, 0, nullptr), japanese + 2 * k + 2);
+    }
+}
