@@ -12,6 +12,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/AddressBookCommands.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
+#include "deliveries_news/ui/InsertMailItemCommands.h"
 #include "deliveries_news/ui/NewsCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -63,6 +64,7 @@ public:
         InstallNewEMailCommands(frame);
         InstallLocalMailCommand(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallInsertMailItemCommands(frame);
         InstallAddressBookCommands(frame);
         InstallNewsCommands(frame);
         InstallEMailAttachmentCommands(frame);
