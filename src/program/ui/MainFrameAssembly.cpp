@@ -8,6 +8,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "attachments/ui/AttachmentPgpCommands.h"
 #include "attachments/ui/EMailAttachmentCommands.h"
+#include "attachments/ui/InsertAttachmentCommand.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/AddressBookCommands.h"
@@ -68,6 +69,7 @@ public:
         InstallAddressBookCommands(frame);
         InstallNewsCommands(frame);
         InstallEMailAttachmentCommands(frame);
+        InstallInsertAttachmentCommand(frame);
         InstallAttachmentPgpCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
