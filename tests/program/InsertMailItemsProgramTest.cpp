@@ -48,6 +48,27 @@ size_t MessagesOnServer(const CDovecotServer& dovecot, const std::string& user)
     return count;
 }
 
+// The longest stretch of white pixels on a line of the window, as the X server shows it.
+int LongestWhiteRun(Display* display, Window window, int y)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return -1;
+    XImage* image = XGetImage(display, window, 0, y, unsigned(attributes.width), 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int longest = 0, run = 0;
+    for (int x = 0; x < attributes.width; ++x) {
+        run = (XGetPixel(image, x, 0) & 0xFFFFFF) == 0xFFFFFF ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    XDestroyImage(image);
+    return longest;
+}
+
+// A message the user can read and write in: at least this wide.
+constexpr int kUsableWidth = 400;
+
 // The root's line in the selector made current, then the menu's keys; the new item's caption is
 // typed where the selector edits it.
 void InsertFromMenu(CProgramSession& run, const std::string& key, const std::string& caption)
@@ -84,6 +105,36 @@ TEST(ProgramInsertMailItems, ADeliveryAndAGroupDeliveryAreMadeFromTheInsertMenu)
     ASSERT_TRUE(ReadTopLevelMailItems(file, items));
     EXPECT_NE(std::find(items.begin(), items.end(), "Delivery:Ann Lee[]"), items.end()) << ::testing::PrintToString(items);
     EXPECT_NE(std::find(items.begin(), items.end(), "Group Delivery:Team[]"), items.end()) << ::testing::PrintToString(items);
+}
+
+// A message written to a delivery from the menus stands beside the delivery's form with a usable
+// width: its white text area spans most of a line of the window, not a strip of a hundred pixels.
+TEST(ProgramInsertMailItems, AMessageWrittenInADeliveryGetsAUsableWidth)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-deliverymail-");
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
+    WriteSettings(run.folders.Data(), 9);
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    InsertFromMenu(run, "d", "Ann Lee");
+    XWindowAttributes window{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &window));
+    const int line = window.height * 3 / 4;
+
+    // The message's text area: the longest white stretch of a line low in the window.
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "e", "m"}));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_DELIVERY_MESSAGE", run.display, run.window);
+    const int white = LongestWhiteRun(run.display, run.window, line);
+    EXPECT_GE(white, kUsableWidth) << "the message's text area is " << white << " pixels wide in a window of "
+                                   << window.width;
+
+    // Back on the delivery, its form has the room again.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 99 click 1"));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_DELIVERY_AGAIN", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
 
 TEST(ProgramInsertMailItems, AFilterMadeFromTheInsertMenuTakesTheNextReceivedMessage)
