@@ -121,22 +121,23 @@ void CApp::ShowStartupDialogs()
     // earlier data aside.
     if (m_state.suppliedTopicsTaken)
         m_ui.ApplyUserLevel(1);
+    // The update check reaches a web site: it stays off until the user turns it on.
     if (m_state.settingsFileMissing) {
         if (m_state.safeModeChosen)
             m_ui.ApplyUserLevel(4);
-        else {
+        else
             m_ui.ShowStartOptions();
-            GetUpdateService().EnableStartupUpdateCheck();
-        }
     }
+    // The questions come one after the other before the Startup Guide, which stays open beside
+    // the work, so that none of them opens under it.
+    OfferDefaultMailProgram();
+    OfferDefaultNewsProgram();
+    OfferNewFeatures();
+    RemindBackup();
     if (theAppSettings.showBasics)
         m_ui.ShowStartupGuide();
     if (theAppSettings.tipOfTheDay)
         ShowTipOfTheDay();
-    RemindBackup();
-    OfferNewFeatures();
-    OfferDefaultMailProgram();
-    OfferDefaultNewsProgram();
 }
 
 void CApp::OfferDefaultNewsProgram()
@@ -149,12 +150,13 @@ void CApp::OfferDefaultNewsProgram()
     }
     if (!ask)
         return;
+    // Asked once: a No is kept as the answer (the Defaults page asks again).
     bool dontAsk = false;
     if (news.AskToBecomeDefault(dontAsk)) {
         news.RegisterAsNewsClient();
         ask = 1;
     } else {
-        ask = dontAsk ? 0 : 1;
+        ask = 0;
     }
 }
 
@@ -168,12 +170,13 @@ void CApp::OfferDefaultMailProgram()
     }
     if (!ask)
         return;
+    // Asked once: a No is kept as the answer (the Defaults page asks again).
     bool dontAsk = false;
     if (mail.AskToBecomeDefault(dontAsk)) {
         mail.RegisterAsMailClient(true);
         ask = 1;
     } else {
-        ask = dontAsk ? 0 : 1;
+        ask = 0;
     }
 }
 
@@ -185,7 +188,8 @@ void CApp::OfferNewFeatures()
                                Msg::YesNo | Msg::IconQuestion)
                                .Key("DontAskMeAgain"));
     unsigned& bits = theAppSettings.dontAskMeAgain;
-    bits = answer == Msg::IdYes ? bits | 2u : bits & ~2u;
+    // Asked once, whether or not the box was ticked.
+    bits = (answer == Msg::IdYes ? bits | 2u : bits & ~2u) & ~1u;
     if (bits & 2u)
         ElementsHost().application.Get().PostCommand(ID_HELP_WHATS_NEW);
 }

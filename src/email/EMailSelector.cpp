@@ -288,6 +288,13 @@ bool CEMailData::EnterEditMode()
     if (!target)
         return false;
     MarkRead();
+    // A new e-mail's field windows are made by its own window at the next view update: the field
+    // becomes current now and enters its edit mode then.
+    if (!target->GetView() && !target->CreateView()) {
+        target->MakeCurrent(false, false, 0);
+        RequestEnterEditMode(false);
+        return true;
+    }
     return target->EnterEditMode();
 }
 

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "email/EMailData.h"
 #include "email/ReceivedMessage.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
 #include "mail_protocols/InternetMessage.h"
@@ -63,6 +65,21 @@ CCollectionData* PlainTopic()
 {
     auto* topic = new CCollectionData;
     return topic;
+}
+
+// A mailbox file without a summary: a regular file that starts with a "From " line, or an empty
+// one without an extension (a folder that holds no message yet).
+bool IsMailboxFile(const fs::path& path)
+{
+    std::error_code error;
+    const std::string name = path.filename().string();
+    if (name.empty() || name[0] == '.' || fs::symlink_status(path, error).type() != fs::file_type::regular)
+        return false;
+    if (fs::file_size(path, error) == 0)
+        return !error && name.find('.') == std::string::npos;
+    char start[5] = {};
+    std::ifstream file(path, std::ios::binary);
+    return file.read(start, sizeof start) && std::string_view(start, sizeof start) == "From ";
 }
 
 // A message file's name must name a file in the store folder itself.
@@ -282,6 +299,9 @@ bool CEMailImporterNS::ScanFolder(const std::string& folder, NetscapeFolderNode&
         for (const char* extension : {".snm", ".msf"})
             if (name.size() > 4 && name.ends_with(extension) && !it->is_directory(error))
                 titles.insert(name.substr(0, name.size() - 4));
+        // A mailbox whose summary was never made (or was deleted) is known by its contents.
+        if (IsMailboxFile(it->path()))
+            titles.insert(name);
     }
     if (titles.empty())
         return false;
@@ -410,9 +430,13 @@ CCollectionData* ImportNetscapeMail(CCollectionData& target, const std::string& 
 {
     CEMailImporterNS importer(excluded);
     std::string folder = mailFolder;
-    while (!importer.Scan(folder))
+    while (!importer.Scan(folder)) {
+        // The picker is offered again only after saying why this folder gave nothing.
+        if (!folder.empty())
+            SafeMessageBox(kNoMailboxesMessage + folder, Msg::Ok | Msg::IconExclamation);
         if (!pickFolder(folder))
             return nullptr;
+    }
     if (!choose(importer))
         return nullptr;
     COurWaitCursor wait("Importing e-mail messages...");
@@ -484,4 +508,225 @@ std::string FindThunderbirdLocalFolders(const std::string& home)
     std::error_code error;
     const std::string folder = folderOf(*chosen);
     return fs::is_directory(folder, error) ? folder : std::string();
+}
+
+// Maildir: a folder of cur/, new/ and tmp/ with one file a message; its sub-folders are either
+// Maildir++ folders beside them (".Sent", ".Lists.kernel" one level down from ".Lists") or plain
+// sub-directories that are maildirs themselves.
+
+bool IsMaildir(const std::string& folder)
+{
+    std::error_code error;
+    return fs::is_directory(fs::path(folder) / "cur", error) && fs::is_directory(fs::path(folder) / "new", error);
+}
+
+bool CEMailImporterMaildir::Scan(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    m_root.reset();
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(path, error) || !IsMaildir(path))
+        return false;
+    m_chosen = fs::canonical(path, error).string();
+    if (error)
+        return false;
+    // The root holds no messages itself: the inbox and the folders are its children.
+    auto root = std::make_unique<NetscapeFolderNode>();
+    root->name = root->caption = "Maildir";
+    auto inbox = std::make_unique<NetscapeFolderNode>();
+    inbox->folder = m_chosen + "/";
+    inbox->name = inbox->caption = "Inbox";
+    root->children.push_back(std::move(inbox));
+    ScanFolder(*root, m_chosen + "/", 0);
+    m_root = std::move(root);
+    return true;
+}
+
+void CEMailImporterMaildir::ScanFolder(NetscapeFolderNode& node, const std::string& folder, int depth)
+{
+    if (depth >= kMaxFolderDepth)
+        return;
+    std::map<std::string, std::string> below; // caption, folder
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == "cur" || name == "new" || name == "tmp" || it->is_symlink(error) || !it->is_directory(error))
+            continue;
+        if (depth == 0 && name.size() > 1 && name[0] == '.')
+            continue; // Maildir++ folders are gathered below
+        if (IsMaildir(it->path().string()))
+            below[Utf8ToCodePage(name)] = it->path().string() + "/";
+    }
+    for (const auto& [caption, path] : below) {
+        auto child = std::make_unique<NetscapeFolderNode>();
+        child->folder = path;
+        child->name = child->caption = caption;
+        ScanFolder(*child, path, depth + 1);
+        node.children.push_back(std::move(child));
+    }
+    if (depth == 0)
+        ScanMaildirPlusPlus(node, folder);
+}
+
+// ".A", ".A.B": B below A; a level whose folder is missing is made as an empty node.
+void CEMailImporterMaildir::ScanMaildirPlusPlus(NetscapeFolderNode& root, const std::string& base)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 1 && name[0] == '.' && name != ".." && !it->is_symlink(error) &&
+            IsMaildir(it->path().string()))
+            names.insert(name.substr(1));
+    }
+    for (const std::string& name : names) {
+        NetscapeFolderNode* parent = &root;
+        size_t from = 0;
+        for (;;) {
+            const size_t dot = name.find('.', from);
+            const std::string caption = Utf8ToCodePage(name.substr(from, dot == std::string::npos ? dot : dot - from));
+            NetscapeFolderNode* found = nullptr;
+            for (auto& child : parent->children)
+                if (child->caption == caption)
+                    found = child.get();
+            if (!found) {
+                auto child = std::make_unique<NetscapeFolderNode>();
+                child->name = child->caption = caption;
+                found = child.get();
+                parent->children.push_back(std::move(child));
+            }
+            if (dot == std::string::npos) {
+                found->folder = base + "." + name + "/";
+                break;
+            }
+            parent = found;
+            from = dot + 1;
+        }
+    }
+}
+
+void CEMailImporterMaildir::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node,
+                                 const std::string& path)
+{
+    const IMailboxTree::Item item = tree.InsertItem(parentItem, node.caption, &node);
+    const std::string itemPath = ChildPath(path, node.caption);
+    for (auto& child : node.children)
+        Fill(tree, item, *child, itemPath);
+    tree.SetCheck(item, !IsExcluded(itemPath));
+}
+
+void CEMailImporterMaildir::FillMailboxTree(IMailboxTree& tree)
+{
+    if (m_root)
+        Fill(tree, 0, *m_root, std::string());
+}
+
+void CEMailImporterMaildir::StoreCheck(void* data, bool checked)
+{
+    if (data)
+        static_cast<NetscapeFolderNode*>(data)->checked = checked;
+}
+
+namespace {
+
+// A maildir file's name starts with the second of delivery, mostly followed by ".M" and the
+// microsecond ("1700000000.M123456P42.host:2,S"): numbers compared as numbers, then the name.
+std::tuple<unsigned long long, unsigned long long, std::string> MaildirDeliveryKey(const std::string& name)
+{
+    auto number = [&name](size_t at) {
+        unsigned long long value = 0;
+        for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && value < (1ull << 56); ++at)
+            value = value * 10 + unsigned(name[at] - '0');
+        return value;
+    };
+    const size_t micro = name.find(".M");
+    return {number(0), micro == std::string::npos ? 0 : number(micro + 2), name};
+}
+
+} // namespace
+
+int ImportMaildirMessages(const std::string& folder, CCollectionData& topic)
+{
+    // Delivery order, by the time the names start with.
+    std::vector<fs::path> files;
+    for (const char* part : {"cur", "new"}) {
+        std::error_code error;
+        for (fs::directory_iterator it(fs::path(folder) / part, error), end; !error && it != end; it.increment(error))
+            if (!it->is_symlink(error) && it->is_regular_file(error) && it->path().filename().string()[0] != '.')
+                files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return MaildirDeliveryKey(a.filename().string()) < MaildirDeliveryKey(b.filename().string());
+    });
+    int made = 0;
+    for (const fs::path& file : files) {
+        std::error_code error;
+        if (fs::file_size(file, error) > CNetscapeFile::kMaxMessage || error) {
+            std::string refused = "\nThe message " + file.string() + " is too large or cannot be read; it is not imported";
+            WriteLogText(refused);
+            continue;
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            continue;
+        if (ImportMessageInto(topic, text))
+            ++made;
+    }
+    return made;
+}
+
+CCollectionData* CEMailImporterMaildir::BuildNode(NetscapeFolderNode& node)
+{
+    CCollectionData* topic = PlainTopic();
+    if (node.checked && !node.folder.empty())
+        ImportMaildirMessages(node.folder, *topic);
+    bool childKept = false;
+    for (auto& child : node.children)
+        if (CCollectionData* below = BuildNode(*child)) {
+            topic->AppendChildWithClones(below);
+            if (below->GetParentElement() == topic)
+                childKept = true;
+            else
+                Discard(below);
+        }
+    if (!node.checked && !childKept) {
+        Discard(topic);
+        return nullptr;
+    }
+    topic->SetCaption(node.caption);
+    return topic;
+}
+
+CCollectionData* CEMailImporterMaildir::BuildTopics()
+{
+    return m_root ? BuildNode(*m_root) : nullptr;
+}
+
+CCollectionData* ImportMaildir(CCollectionData& target, const std::string& mailFolder,
+                               std::vector<std::string>& excluded, const PickMailFolder& pickFolder,
+                               const ChooseMailboxes& choose)
+{
+    CEMailImporterMaildir importer(excluded);
+    std::string folder = mailFolder;
+    while (!importer.Scan(folder)) {
+        if (!folder.empty())
+            SafeMessageBox(kNoMaildirMessage + folder, Msg::Ok | Msg::IconExclamation);
+        if (!pickFolder(folder))
+            return nullptr;
+    }
+    if (!choose(importer))
+        return nullptr;
+    COurWaitCursor wait("Importing e-mail messages...");
+    CCollectionData* outer = importer.BuildTopics();
+    if (!outer)
+        return nullptr;
+    target.AppendChildWithClones(outer);
+    if (outer->GetParentElement() != &target) {
+        Discard(outer);
+        return nullptr;
+    }
+    return outer;
 }

@@ -134,13 +134,55 @@ int ImportMailboxFile(const std::string& path, CCollectionData& topic);
 // empty when there is none.
 std::string FindThunderbirdLocalFolders(const std::string& home);
 
-// The two own sources, run with the dialogs of the caller. choose runs the folder dialog (false:
+// Maildir folders (cur/, new/, tmp/): a "Maildir" topic with the chosen maildir as "Inbox" beside
+// its Maildir++ folders (".Sent", ".A.B" below ".A") and its plain sub-maildirs.
+class CEMailImporterMaildir : public CMailboxesImport
+{
+public:
+    using CMailboxesImport::CMailboxesImport;
+    // False when folder is no maildir.
+    bool Scan(const std::string& folder);
+    void FillMailboxTree(IMailboxTree& tree) override;
+    // The "Maildir" topic with a topic for each folder checked or above one; null when nothing
+    // was checked.
+    CCollectionData* BuildTopics();
+    const NetscapeFolderNode* Root() const { return m_root.get(); }
+
+protected:
+    void StoreCheck(void* data, bool checked) override;
+
+private:
+    void ScanFolder(NetscapeFolderNode& node, const std::string& folder, int depth);
+    void ScanMaildirPlusPlus(NetscapeFolderNode& root, const std::string& base);
+    void Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node, const std::string& path);
+    CCollectionData* BuildNode(NetscapeFolderNode& node);
+
+    std::string m_chosen;
+    std::unique_ptr<NetscapeFolderNode> m_root;
+};
+
+// Whether folder holds cur/ and new/.
+bool IsMaildir(const std::string& folder);
+// The messages of a maildir's cur/ and new/, in the order of their file names, appended to topic;
+// the count made.
+int ImportMaildirMessages(const std::string& folder, CCollectionData& topic);
+
+inline constexpr const char* kNoMailboxesMessage =
+    "No mail boxes were found in this folder. A mail box is a file of messages that starts with a "
+    "\"From \" line,\nor a file with a \".msf\" summary beside it:\n";
+inline constexpr const char* kNoMaildirMessage =
+    "This folder is no Maildir folder: it has no \"cur\" and \"new\" folders inside:\n";
+
+// The own sources, run with the dialogs of the caller. choose runs the folder dialog (false:
 // cancelled); pickFolder offers the folder picker at folder (false: cancelled). The result is
 // the inserted topic, or null when nothing was inserted.
 using ChooseMailboxes = std::function<bool(CMailboxesImport&)>;
 using PickMailFolder = std::function<bool(std::string& folder)>;
 CCollectionData* ImportOutlookExpress(CCollectionData& target, const std::string& storeFolder,
                                       std::vector<std::string>& excluded, const ChooseMailboxes& choose);
+CCollectionData* ImportMaildir(CCollectionData& target, const std::string& mailFolder,
+                               std::vector<std::string>& excluded, const PickMailFolder& pickFolder,
+                               const ChooseMailboxes& choose);
 CCollectionData* ImportNetscapeMail(CCollectionData& target, const std::string& mailFolder,
                                     std::vector<std::string>& excluded, const PickMailFolder& pickFolder,
                                     const ChooseMailboxes& choose);

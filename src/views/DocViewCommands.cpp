@@ -19,6 +19,7 @@
 #include "document/DocViewIface.h"
 #include "elements/BrowseHistory.h"
 #include "elements/ElemTypes.h"
+#include "topics/CollData.h"
 #include "platform/PlatformHost.h"
 #include "views/DocLayout.h"
 #include "views/DocViewHosts.h"
@@ -209,10 +210,29 @@ bool MayHoldLists(CDocData* doc)
 
 } // namespace
 
+// An e-mail's "Message" field takes its attachments; null when doc is no field of an e-mail or
+// the e-mail has no such field.
+static CDocData* EMailMessageField(CDocData* doc)
+{
+    CElementData* parent = doc->GetParentElement();
+    CCollectionData* mail = parent && parent->AsEMail() ? parent->AsCollection() : nullptr;
+    CElementData* message = mail ? mail->FindChildByCaption("Message", 0, 1, true) : nullptr;
+    return message ? message->AsDocument() : nullptr;
+}
+
 bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state)
 {
     if (!doc)
         return false;
+    // A header field of an e-mail answers as its message does.
+    if (command == ID_INSERT_ATTACHMENT && inEditMode && doc->GetParentElement() &&
+        doc->GetParentElement()->AsEMail()) {
+        CDocData* message = EMailMessageField(doc);
+        if (!message)
+            return false;
+        if (message != doc)
+            return UpdateEditorCommand(message, true, command, state);
+    }
     state = CItemCommandState();
     if (ViewsHost().fieldMenu.Get().UpdateFieldCommand(*doc, command, state.enabled, state.checked))
         return true;
@@ -246,7 +266,8 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kAttachable) && !MayTakeAttachments(doc))
         enabled = false;
-    if ((needs & kNotInForm) && doc->GetParentElement() && doc->GetParentElement()->AsForm())
+    if ((needs & kNotInForm) && doc->GetParentElement() && doc->GetParentElement()->AsForm() &&
+        !doc->GetParentElement()->AsEMail())
         enabled = false;
     if ((needs & kAttachments) && !(doc->GetAttachments() && doc->GetAttachments()->GetCount() > 0))
         enabled = false;
@@ -290,6 +311,18 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
             RelayoutAllNotes();
         }
         return true;
+    }
+    // Insert Attachment in a header field of an e-mail attaches to its message.
+    if (doc && inEditMode && command == ID_INSERT_ATTACHMENT && doc->GetParentElement() &&
+        doc->GetParentElement()->AsEMail()) {
+        CDocData* message = EMailMessageField(doc);
+        if (!message)
+            return false;
+        if (message != doc) {
+            message->MakeCurrent(false, false, 0);
+            message->EnterEditMode();
+            return RunEditorCommand(message, true, command);
+        }
     }
     if (doc && ViewsHost().fieldMenu.Get().RunFieldCommand(*doc, command))
         return true;

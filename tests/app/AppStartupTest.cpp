@@ -619,7 +619,7 @@ TEST_F(AppStartupTest, TheStartupOfferFollowsItsSettingAndTheAnswer)
         {"already the default", true, 0, false, false, false, false, 1},
         {"OK registers", false, 1, true, false, true, true, 1},
         {"OK with the box ticked still asks later", false, 1, true, true, true, true, 1},
-        {"Cancel asks again", false, 1, false, false, true, false, 1},
+        {"Cancel is the answer: asked once", false, 1, false, false, true, false, 0},
         {"Cancel with the box ticked", false, 1, false, true, true, false, 0},
         {"not asked when turned off", false, 0, true, false, false, false, 0},
     };

@@ -59,9 +59,9 @@ TEST_F(StartupQuestions, TheTwoBitsDecideTheQuestionAndWhatsNew)
 {
     struct Case { unsigned bits; bool yes, askAgain; bool asked; unsigned after; bool whatsNew; };
     const Case cases[] = {
-        {0xFFFFFFFFu, true, true, true, 0xFFFFFFFFu, true},  // a first run: asked, Yes shows the page
-        {0xFFFFFFFFu, false, true, true, 0xFFFFFFFDu, false},
-        {0xFFFFFFFFu, false, false, true, 0xFFFFFFFCu, false}, // "don't ask" with No still stops it
+        {0xFFFFFFFFu, true, true, true, 0xFFFFFFFEu, true},  // a first run: asked once, Yes shows the page
+        {0xFFFFFFFFu, false, true, true, 0xFFFFFFFCu, false},
+        {0xFFFFFFFFu, false, false, true, 0xFFFFFFFCu, false}, // "don't ask" with No stops it too
         {0x1u, true, false, true, 0x2u, true},
         {0x2u, true, true, false, 0x0u, false},                // not asked: nothing shown
     };
@@ -81,7 +81,7 @@ TEST_F(StartupQuestions, TheTwoBitsDecideTheQuestionAndWhatsNew)
 
 TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
 {
-    CScriptMessageHost script({{kNewFeatures, Msg::IdNo}, {kNewFeatures, Msg::IdNo}});
+    CScriptMessageHost script({{kNewFeatures, Msg::IdNo}});
     {
         CApp app(ui, registry);
         app.ShowStartupDialogs();
@@ -101,12 +101,12 @@ TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
         app.ShowStartupDialogs();
     }
     EXPECT_EQ(ui.guides, 1) << "no splash, no start-up dialogs";
-    EXPECT_EQ(script.asked.size(), 2u);
+    EXPECT_EQ(script.asked.size(), 1u) << "the question is asked once";
 }
 
 // A first start sets the skill level: Easy with the supplied topics; without a settings file the
-// level is asked for and the start-up update check switched on and offered, or Advanced when
-// safe mode put the data aside.
+// level is asked for, or Advanced when safe mode put the data aside. The update check, which
+// reaches a web site, stays off.
 TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
 {
     struct Case { bool supplied, missing, safeMode; std::vector<int> levels; int asked; };
@@ -125,7 +125,7 @@ TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
         app.ShowStartupDialogs();
         EXPECT_EQ(ui.levels, c.levels) << c.supplied << c.missing << c.safeMode;
         EXPECT_EQ(ui.startOptions, c.asked) << c.supplied << c.missing << c.safeMode;
-        EXPECT_EQ(theAppSettings.checkUpdatesOnStart, c.asked) << "the start-up update check is offered with the level";
+        EXPECT_EQ(theAppSettings.checkUpdatesOnStart, 0) << "the update check stays off until the user turns it on";
     }
     theAppSettings.checkUpdatesOnStart = 0;
 }

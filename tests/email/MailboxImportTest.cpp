@@ -22,6 +22,7 @@
 #include "forms/HtmlField.h"
 #include "mail_protocols/InternetMessage.h"
 #include "support/RequiredTool.h"
+#include "support/TestMessageHost.h"
 
 namespace fs = std::filesystem;
 
@@ -393,7 +394,12 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
     Write("Local Folders/Trash.msf", "");  // its mailbox is missing: an empty topic
     Write("Local Folders/Archive", box({"a1"}));
     Write("Local Folders/Archive.msf", "");
-    Write("Local Folders/NoSummary", box({"never"}));
+    // A mailbox whose summary is missing is known by its "From " line; other files are no mailboxes.
+    Write("Local Folders/NoSummary", box({"found"}));
+    Write("Local Folders/msgFilterRules.dat", "version=\"9\"\nlogging=\"no\"\n");
+    Write("Local Folders/filterlog.html", "");
+    Write("Local Folders/.hidden", box({"hidden"}));
+    Write("Local Folders/Unsent Messages", "");
     // File names are UTF-8; captions and remembered paths are in the system code page.
     Write("Local Folders/Entw\xc3\xbcrfe", box({"e1"}));
     Write("Local Folders/Entw\xc3\xbcrfe.msf", "");
@@ -406,11 +412,11 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
     CCollectionData* made = ImportNetscapeMail(*root, (folder / "Local Folders").string(), excluded, noPicker,
                                                Choose(&seen, {{"Local Mail|Inbox|Work", false}}));
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[Work[Deep;];];Trash;];");
+    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[Work[Deep;];];NoSummary;Trash;Unsent Messages;];");
     EXPECT_EQ(excluded, std::vector<std::string>{"Local Mail|Inbox|Work"});
     EXPECT_EQ(root->GetChildAt(root->GetChildCount() - 1), made);
-    EXPECT_EQ(Picture(made),
-              "Netscape Messenger[Local Mail[Archive[@a1],Entw\xfcrfe[@e1],Inbox[@one,@two,@three,Work[Deep[@d1]]],Trash]]");
+    EXPECT_EQ(Picture(made), "Netscape Messenger[Local Mail[Archive[@a1],Entw\xfcrfe[@e1],Inbox[@one,@two,@three,"
+                             "Work[Deep[@d1]]],NoSummary[@found],Trash,Unsent Messages]]");
     CEMailData* first = Topic(Topic(made, "Local Mail"), "Inbox")->GetChildAt(0)->AsEMail();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(TextOf(Child(first, "Message")).find(">From - Mon Jan 01"), std::string::npos);
@@ -420,9 +426,10 @@ TEST_F(MailboxImportTest, AThunderbirdFolderWithNestedSubFoldersKeepsTheSourceOr
                               Choose(&seen, {{"Local Mail", false}, {"Local Mail|Inbox", false},
                                              {"Local Mail|Inbox|Work", false}, {"Local Mail|Trash", false},
                                              {"Local Mail|Archive", false}, {"Local Mail|Entw\xfcrfe", false}}));
-    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[-Work[Deep;];];Trash;];");
+    EXPECT_EQ(seen, "Local Mail[Archive;Entw\xfcrfe;Inbox[-Work[Deep;];];NoSummary;Trash;Unsent Messages;];");
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Picture(made), "Netscape Messenger[Local Mail[Inbox[Work[Deep[@d1]]]]]");
+    EXPECT_EQ(Picture(made),
+              "Netscape Messenger[Local Mail[Inbox[Work[Deep[@d1]]],NoSummary[@found],Unsent Messages]]");
     EXPECT_EQ(excluded.size(), 6u);
     EXPECT_NE(std::find(excluded.begin(), excluded.end(), "Local Mail|Entw\xfcrfe"), excluded.end());
 }
@@ -449,6 +456,124 @@ TEST_F(MailboxImportTest, ANetscapeFolderWithoutSummariesOffersTheFolderPickerUn
                                  Choose(nullptr)),
               nullptr);
     EXPECT_EQ(root->GetChildCount(), before);
+}
+
+TEST_F(MailboxImportTest, AMailFolderWithoutSummariesIsReadByItsMailboxFiles)
+{
+    // Thunderbird's folder as another program or a copy left it: the ".msf" files gone.
+    const std::string sep = "From - Thu Aug 02 14:10:26 2001\n";
+    Write("Local Folders/Inbox", sep + "Subject: one\n\nx\n" + sep + "Subject: two\n\ny\n");
+    Write("Local Folders/Inbox.sbd/Work", sep + "Subject: w1\n\nz\n");
+    Write("Local Folders/popstate.dat", "# POP3 State File\n");
+    auto noPicker = [](std::string&) {
+        ADD_FAILURE() << "the folder picker ran";
+        return false;
+    };
+    CCollectionData* made =
+        ImportNetscapeMail(*root, (folder / "Local Folders").string(), excluded, noPicker, Choose(nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Picture(made), "Netscape Messenger[Local Mail[Inbox[@one,@two,Work[@w1]]]]");
+
+    // A folder without mailboxes says so before the picker comes back.
+    fs::create_directories(folder / "empty");
+    Write("empty/notes.txt", "no mail here\n");
+    CTestMessageHost host;
+    std::vector<std::string> shown;
+    host.showMessage = [&](const std::string& text, unsigned) { return shown.push_back(text), Msg::IdOk; };
+    int offered = 0;
+    EXPECT_EQ(ImportNetscapeMail(*root, (folder / "empty").string(), excluded,
+                                 [&](std::string&) { return ++offered, false; }, Choose(nullptr)),
+              nullptr);
+    EXPECT_EQ(offered, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("No mail boxes were found"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find((folder / "empty").string()), std::string::npos) << shown[0];
+}
+
+TEST_F(MailboxImportTest, AMaildirWithItsFoldersImportsEveryMessageInDeliveryOrder)
+{
+    auto message = [](const std::string& subject) {
+        return "From: a@example.org\nSubject: " + subject + "\nDate: Thu, 02 Aug 2001 14:10:26 +0000\n\nbody\n";
+    };
+    // The inbox: delivered (new/) and seen (cur/, with flags) messages; tmp/ is mail being delivered.
+    Write("Maildir/cur/1000000002.M1P1.host:2,S", message("second"));
+    Write("Maildir/new/1000000001.M1P1.host", message("first"));
+    Write("Maildir/new/1000000003.M99999P1.host", message("third"));
+    Write("Maildir/new/1000000003.M123456P1.host", message("fourth"));
+    Write("Maildir/tmp/1000000004.M1P1.host", message("being delivered"));
+    Write("Maildir/dovecot-uidlist", "3 V1 N4\n");
+    Write("Maildir/subscriptions", "Sent\n");
+    // Maildir++ folders, one below another, and one whose parent level has no folder of its own.
+    Write("Maildir/.Sent/cur/1000000010.M1P1.host:2,S", message("sent"));
+    fs::create_directories(folder / "Maildir/.Sent/new");
+    Write("Maildir/.Lists/new/1000000020.M1P1.host", message("list"));
+    fs::create_directories(folder / "Maildir/.Lists/cur");
+    Write("Maildir/.Lists.kernel/new/1000000021.M1P1.host", message("patch"));
+    fs::create_directories(folder / "Maildir/.Lists.kernel/cur");
+    Write("Maildir/.Old.2019/cur/1000000030.M1P1.host:2,S", message("old"));
+    fs::create_directories(folder / "Maildir/.Old.2019/new");
+    // A folder that is no maildir and a link out of the chosen folder are not read.
+    Write("Maildir/.Junk/readme", "x");
+    Write("outside/cur/1000000040.M1P1.host", message("outside"));
+    fs::create_directories(folder / "outside/new");
+    fs::create_symlink(folder / "outside", folder / "Maildir" / ".Linked");
+
+    std::string seen;
+    CCollectionData* made = ImportMaildir(*root, (folder / "Maildir").string(), excluded,
+                                          [](std::string&) { return false; }, Choose(&seen));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(seen, "Maildir[Inbox;Lists[kernel;];Old[2019;];Sent;];");
+    EXPECT_EQ(Picture(made), "Maildir[Inbox[@first,@second,@third,@fourth],Lists[@list,kernel[@patch]],Old[2019[@old]],"
+                             "Sent[@sent]]");
+
+    // Unchecked folders are left out and remembered.
+    made = ImportMaildir(*root, (folder / "Maildir").string(), excluded, [](std::string&) { return false; },
+                         Choose(&seen, {{"Maildir|Inbox", false}, {"Maildir|Lists", false}}));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Picture(made), "Maildir[Lists[kernel[@patch]],Old[2019[@old]],Sent[@sent]]");
+    EXPECT_EQ(excluded, (std::vector<std::string>{"Maildir|Inbox", "Maildir|Lists"}));
+
+    // A folder that is no maildir: said, then the picker.
+    CTestMessageHost host;
+    std::vector<std::string> shown;
+    host.showMessage = [&](const std::string& text, unsigned) { return shown.push_back(text), Msg::IdOk; };
+    std::vector<std::string> offered;
+    EXPECT_EQ(ImportMaildir(*root, (folder / "outside" / "new").string(), excluded,
+                            [&](std::string& chosen) { return offered.push_back(chosen), false; }, Choose(nullptr)),
+              nullptr);
+    EXPECT_EQ(offered.size(), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("no Maildir folder"), std::string::npos) << shown[0];
+}
+
+TEST_F(MailboxImportTest, MailDeliveredByDovecotLdaIntoAMaildirImportsAsTheSameMessages)
+{
+    const char* lda = "/usr/lib/dovecot/dovecot-lda";
+    if (access(lda, X_OK) != 0)
+        GTEST_SKIP() << "dovecot-lda is not installed";
+    const fs::path mail = folder / "Maildir";
+    fs::create_directories(mail);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(mail, fs::perms::all);
+    const std::string config = Write("dovecot.conf", "mail_location = maildir:" + mail.string() + "\nlog_path = " +
+                                                         (folder / "lda.log").string() + "\n");
+    const std::vector<std::string> corpus = kCorpus;
+    for (const std::string& name : corpus) {
+        const std::string file = (std::string(KV_FIXTURES) + "/email/messages/" + name + ".eml");
+        const std::string user = geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups env USER=nobody "
+                                                : "env USER=\"$(id -un)\" ";
+        const std::string command = user + "HOME='" + folder.string() + "' " + lda + " -c '" + config +
+                                    "' -f sender@example.org < '" + file + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+    }
+    CCollectionData* made =
+        ImportMaildir(*root, mail.string(), excluded, [](std::string&) { return false; }, Choose(nullptr));
+    ASSERT_NE(made, nullptr);
+    CCollectionData* inbox = Topic(made, "Inbox");
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(inbox->GetChildCount(), int(corpus.size()));
+    for (size_t i = 0; i < corpus.size(); ++i)
+        EXPECT_EQ(Fields(inbox->GetChildAt(int(i)), false), DirectFields(LoadMessage(corpus[i]), false)) << corpus[i];
 }
 
 TEST_F(MailboxImportTest, LinksOutOfTheChosenFolderAreNotFollowed)

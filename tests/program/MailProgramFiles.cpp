@@ -104,3 +104,33 @@ bool AppendInBoxToFile(const std::string& path)
 }
 
 }  // namespace program_test
+
+namespace program_test {
+
+bool ReadTopLevelMailItems(const std::string& path, std::vector<std::string>& items)
+{
+    PrepareMailModel();
+    items.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray()) {
+        if (!child)
+            continue;
+        std::string item = child->GetTypeName() + ":" + child->GetCaption();
+        if (CCollectionData* topic = child->AsCollection(); topic && !child->AsEMail()) {
+            std::vector<std::string> subjects;
+            CollectSubjects(*topic, subjects);
+            item += "[";
+            for (size_t i = 0; i < subjects.size(); ++i)
+                item += (i ? "," : "") + subjects[i];
+            item += "]";
+        }
+        items.push_back(item);
+    }
+    file.Close(false);
+    return true;
+}
+
+}  // namespace program_test

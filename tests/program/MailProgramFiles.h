@@ -16,6 +16,11 @@ bool ReadInBoxSubjects(const std::string& path, std::vector<std::string>& subjec
 bool ReadInBoxTopics(const std::string& path, const std::string& caption,
                      std::vector<std::vector<std::string>>& topics);
 
+// The items directly inside the root of the data file at path, each as its type name, ":", its
+// caption and, for a topic, the subjects of the e-mails inside it in brackets ("EMail
+// Filter:Bills[Invoice 7]"); false when the file cannot be read.
+bool ReadTopLevelMailItems(const std::string& path, std::vector<std::string>& items);
+
 // Appends the topic "InBox", marked as the InBox, to the data file at path.
 bool AppendInBoxToFile(const std::string& path);
 

@@ -181,3 +181,79 @@ TEST(ProgramMailboxImport, AnOutlookExpressStorePickedInTheFolderPickerBecomesTo
     EXPECT_EQ(picture, "Outlook Express[Inbox[@Inbox 1,@Inbox 2]]");
     EXPECT_NE(ReadFile(run.folders.Data() / "KV.INI").find("Messages from OE5=Sent~"), std::string::npos);
 }
+
+TEST(ProgramMailboxImport, ThunderbirdFoldersWithoutSummariesAreReadByTheirMailboxFiles)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-mbox-nomsf-");
+    const std::filesystem::path home = run.folders.Base() / "home";
+    const std::filesystem::path local = home / ".thunderbird" / "x1.default-release" / "Mail" / "Local Folders";
+    WriteFile(home / ".thunderbird" / "profiles.ini",
+              "[Profile0]\nName=default-release\nIsRelative=1\nPath=x1.default-release\nDefault=1\n");
+    // The mailboxes as another program or a copy leaves them: no ".msf" summaries.
+    WriteFile(local / "Inbox", Mailbox({"first", "second", "third"}));
+    WriteFile(local / "Inbox.sbd" / "Work", Mailbox({"work"}));
+    WriteFile(local / "Sent", Mailbox({"sent"}));
+    WriteFile(local / "msgFilterRules.dat", "version=\"9\"\nlogging=\"no\"\n");
+    const CScopedHome scopedHome(home);
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    ImportWithKeys(run, {}, "KV_SHOT_MBOX_NOMSF_TREE");
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::string picture;
+    ASSERT_TRUE(ReadTopicPicture(file, "Netscape Messenger", picture)) << "no imported topic";
+    EXPECT_EQ(picture, "Netscape Messenger[Local Mail[Inbox[@first,@second,@third,Work[@work]],Sent[@sent]]]");
+}
+
+TEST(ProgramMailboxImport, AMaildirWithItsFoldersBecomesTopicsOfReadMail)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-maildir-");
+    const std::filesystem::path home = run.folders.Base() / "home";
+    const std::filesystem::path maildir = home / "Maildir";
+    auto message = [](const std::string& subject) {
+        return "From: Ann Lee <ann@example.org>\nSubject: " + subject +
+               "\nDate: Tue, 29 Dec 2026 10:15:00 +0100\n\nHello\n";
+    };
+    WriteFile(maildir / "cur" / "1767000001.M1P7.host:2,S", message("one"));
+    WriteFile(maildir / "new" / "1767000002.M1P7.host", message("two"));
+    std::filesystem::create_directories(maildir / "tmp");
+    WriteFile(maildir / ".Sent" / "cur" / "1767000003.M1P7.host:2,S", message("sent"));
+    std::filesystem::create_directories(maildir / ".Sent" / "new");
+    WriteFile(maildir / ".Lists.kernel" / "new" / "1767000004.M1P7.host", message("patch"));
+    std::filesystem::create_directories(maildir / ".Lists.kernel" / "cur");
+    const CScopedHome scopedHome(home);
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 80 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(MenuKeys(run, {"alt+f", "i", "m"}));
+    const Window source = run.WaitFor("Import e-mail messages");
+    ASSERT_NE(source, 0u) << "no source dialog";
+    WaitForQuiet(run.pid);
+    // The Maildir choice, then OK: ~/Maildir is taken without the picker.
+    EXPECT_TRUE(RunXDo("key alt+d"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_MAILDIR_SOURCE", source);
+    EXPECT_TRUE(RunXDo("key Return"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, source, std::chrono::seconds(10)));
+    const Window tree = run.WaitFor("Import e-mail messages");
+    ASSERT_NE(tree, 0u) << "no tree of mail boxes";
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_MAILDIR_TREE", tree);
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    ASSERT_TRUE(WaitForWindowDestroyed(run.display, tree, std::chrono::seconds(30)));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::string picture;
+    ASSERT_TRUE(ReadTopicPicture(file, "Maildir", picture)) << "no imported topic";
+    EXPECT_EQ(picture, "Maildir[Inbox[@one,@two],Lists[kernel[@patch]],Sent[@sent]]");
+}

@@ -2,6 +2,7 @@
 // does in it is in KV.INI after the program ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -197,12 +198,12 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
     // The question shares the main window's caption: it is the one that is a dialog. Its box
     // stops the question, Return answers Yes.
     const std::filesystem::path record = opener->Record();
-    bool guideSeen = false;
+    bool guideSeen = true;
     const auto answer = [&](Display* display, pid_t pid) {
         const Window question = WaitForKorvaneDialog(display, pid);
         if (!question)
             return;
-        guideSeen = FindShownWindow(display, "Startup Guide", pid) != 0;
+        guideSeen = FindWindow(display, DefaultRootWindow(display), "Startup Guide", pid, true) != 0;
         EXPECT_TRUE(XDo("windowfocus --sync " + std::to_string(question)));
         EXPECT_TRUE(WaitForFocusIn(display, question, std::chrono::seconds(10))) << "the question has no keys";
         EXPECT_TRUE(XDoUntilRedrawn(display, question, "key alt+d")) << "the box is ticked";
@@ -213,7 +214,7 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
     const std::string opened = opener->Opened();
     opener.reset();
     ASSERT_TRUE(ran);
-    EXPECT_TRUE(guideSeen) << "the guide stood beside the question";
+    EXPECT_FALSE(guideSeen) << "the question comes before the guide, which would stand over it";
     const std::string ini = ReadText(folders.Data() / "KV.INI");
     EXPECT_EQ(IniValue(ini, "DontAskMeAgain"), "4294967294") << "not asked again, shown this time";
     EXPECT_NE(opened.find("/help/02"), std::string::npos) << opened;
@@ -307,4 +308,136 @@ TEST(StartupDialogs, ThirtyStartsWithTheSplashEachReachTheMainWindowAndRest)
         run.window = main;
         ASSERT_TRUE(run.Close()) << "the program did not end with 0 by its window";
     }
+}
+
+namespace {
+
+// The program's named window that holds the keyboard focus (the focus may sit on a window inside
+// it), or 0.
+Window FocusedProgramWindow(Display* display, pid_t pid)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window root = DefaultRootWindow(display);
+    while (focus && focus != root && focus != PointerRoot) {
+        if (!WindowName(display, focus).empty() && WindowPid(display, focus) == pid)
+            return focus;
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, focus, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    return 0;
+}
+
+// Whether the window is the topmost of the window manager's stacking list.
+bool IsTopmost(Display* display, Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool top = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
+                           0, 1024, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+        top = count > 0 && reinterpret_cast<const Window*>(data)[count - 1] == window;
+        XFree(data);
+    }
+    return top;
+}
+
+struct CStartWindow {
+    std::string caption;
+    bool onTop = false;
+};
+
+// One start with the splash: every window that takes the keys other than the main window is
+// noted and answered with Return (the skill level) or Escape (all others), until none has come for
+// a while; then the program is closed.
+bool AnswerStartWindows(CProgramSession& run, std::vector<CStartWindow>& seen)
+{
+    run.pid = StartProgram(run.folders, run.folders.Data(), {}, true);
+    if (run.pid <= 0)
+        return false;
+    g_drivenProgram = run.pid;
+    Window main = 0;
+    std::vector<Window> standing; // the Startup Guide stays beside the work
+    for (;;) {
+        Window dialog = 0;
+        const bool came = WaitForState(
+            [&] {
+                XSync(run.display, False);
+                const Window focused = FocusedProgramWindow(run.display, run.pid);
+                // The main window, the splash and the dialogs may all be captioned "Korvane".
+                if (!focused || !WindowHasAtom(run.display, focused, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG")) {
+                    if (focused && WindowHasAtom(run.display, focused, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"))
+                        main = focused;
+                    return false;
+                }
+                dialog = focused;
+                return std::find(standing.begin(), standing.end(), focused) == standing.end();
+            },
+            std::chrono::seconds(main ? 8 : 60));
+        if (!came)
+            break;
+        WaitForQuiet(run.pid);
+        const std::string caption = WindowName(run.display, dialog);
+        seen.push_back({caption, IsTopmost(run.display, FrameOf(run.display, dialog)) || IsTopmost(run.display, dialog)});
+        SaveWindowShot("KV_SHOT_FIRST_START", DefaultRootWindow(run.display));
+        if (caption == "Startup Guide") {
+            standing.push_back(dialog);
+            continue;
+        }
+        RunXDo(caption == "Please choose a skill level" ? "key Return" : "key Escape");
+        if (!WaitForWindowGone(run.display, dialog)) {
+            ADD_FAILURE() << "\"" << caption << "\" stayed after its key";
+            break;
+        }
+        if (seen.size() > 12)
+            break;
+    }
+    if (!main)
+        main = FindShownWindow(run.display, "Korvane", run.pid);
+    run.window = main;
+    return main && run.Close();
+}
+
+// The captions of the windows that asked something (the Startup Guide only shows the way).
+std::string Captions(const std::vector<CStartWindow>& seen)
+{
+    std::string text;
+    for (const CStartWindow& window : seen)
+        if (window.caption != "Startup Guide")
+            text += (text.empty() ? "" : "; ") + window.caption;
+    return text;
+}
+
+} // namespace
+
+// A new user's first start in an empty folder, answered with Return and Escape alone: each
+// question comes once, on top of the others, the update check stays off, and the next start asks
+// none of them again.
+TEST(StartupDialogs, AFirstStartAsksEachQuestionOnceOnTopAndTheNextStartAsksNone)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-firststart-");
+    std::vector<CStartWindow> first;
+    ASSERT_TRUE(AnswerStartWindows(run, first)) << Captions(first);
+    EXPECT_EQ(Captions(first), "Please choose a skill level; Set Korvane as default e-mail program; "
+                               "Set Korvane as default News reader; Korvane; Tip of the day");
+    for (const CStartWindow& window : first)
+        EXPECT_TRUE(window.onTop) << "\"" << window.caption << "\" opened under another window";
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
+    EXPECT_NE(IniValue(ini, "CheckUpdatesOnStart"), "1") << "the update check reaches a web site: off until asked for";
+    EXPECT_EQ(IniValue(ini, "AskForDefaultMailProgram"), "0");
+    EXPECT_EQ(IniValue(ini, "AskForDefaultNewsProgram"), "0");
+
+    std::vector<CStartWindow> second;
+    ASSERT_TRUE(AnswerStartWindows(run, second)) << Captions(second);
+    // The tip (and the guide) have boxes of their own that stop them.
+    EXPECT_EQ(Captions(second), "Tip of the day");
 }

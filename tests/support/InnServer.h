@@ -19,11 +19,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,6 +47,9 @@ public:
     };
 
     static bool Available() { return access(kNnrpd, X_OK) == 0 && access(kMakeHistory, X_OK) == 0; }
+
+    // Set before Listen: the server listens on a port above 32767 (a client's port box must take it).
+    bool highPorts = false;
 
     // Builds the spool and its databases. False with Error() set when inn2 cannot be made ready.
     bool Start(const std::vector<Group>& groups, std::string user = "kvuser", std::string password = "kv pass")
@@ -156,7 +161,7 @@ private:
     {
         // A port taken between the choice and nnrpd's bind ends it: another one is tried.
         for (int attempt = 0; attempt < 5; ++attempt) {
-            const uint16_t port = FreeLoopbackPort();
+            const uint16_t port = highPorts ? FreeHighLoopbackPort() : FreeLoopbackPort();
             if (!port) return Fail("no free port"), 0;
             const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
             std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
@@ -168,6 +173,21 @@ private:
             if (WaitUntilGreeting(pid, port, tls)) return port;
             if (m_error.find("Address already in use") == std::string::npos) return 0;
         }
+        return 0;
+    }
+
+    // A free port above 32767, above the range the kernel hands to outgoing connections when
+    // there is room there; 0 when none is found.
+    static uint16_t FreeHighLoopbackPort()
+    {
+        int firstEphemeral = 32768, lastEphemeral = 60999;
+        std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> firstEphemeral >> lastEphemeral;
+        const int lowest = lastEphemeral < 65000 ? std::max(lastEphemeral + 1, 32768) : 32768;
+        static thread_local std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<int> pick(lowest, 65535);
+        for (int attempt = 0; attempt < 200; ++attempt)
+            if (const auto port = static_cast<uint16_t>(pick(random)); LoopbackPortIsFree(port))
+                return port;
         return 0;
     }
 

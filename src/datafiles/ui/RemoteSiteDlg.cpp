@@ -460,6 +460,7 @@ bool CFileFromRemoteSiteDlg::OnOk()
     if (m_strServer.empty()) return refuse("Please, specify server name");
     if (m_strFileName.empty()) return refuse("Please, specify file name");
     if (!m_bAnonymousLogin && m_strUserID.empty()) return refuse("Please specify User ID");
+    if (m_nPort < 1 || m_nPort > 65535) return refuse("Please specify a port from 1 to 65535");
     if (!m_pRemoteFile) return false;
     CRemoteFile& record = *m_pRemoteFile;
     record.m_strURL =

@@ -103,14 +103,46 @@ wxWindow* CHeaderTopicView::CreateClientWindow()
     return area;
 }
 
+int CHeaderTopicView::HeaderWidthFor(int total) const
+{
+    const int wanted = m_header->GetSizer() ? m_header->GetSizer()->GetMinSize().x + 20 : 300;
+    int width = std::min(wanted, std::max(total - 40, 0));
+    // An item inside (a message read or written) gets a usable width: where the two do not fit
+    // side by side, the header steps aside while the item is current (its controls would overlap
+    // at any narrower width).
+    if (HoldsCurrentItem() && total - width < kLeastChildWidth)
+        width = 0;
+    return width;
+}
+
+bool CHeaderTopicView::HoldsCurrentItem() const
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current || current == m_element)
+        return false;
+    for (CElementData* item = current->GetParentElement(); item; item = item->GetParentElement())
+        if (item == m_element)
+            return true;
+    return false;
+}
+
+void CHeaderTopicView::OnUpdateView(int flags)
+{
+    CCollectionView::OnUpdateView(flags);
+    if (!m_header || !m_client)
+        return;
+    const int shown = m_header->IsShown() ? m_header->GetSize().x : 0;
+    if (HeaderWidthFor(shown + m_client->GetSize().x) != shown)
+        LayoutClient();
+}
+
 void CHeaderTopicView::LayoutClient()
 {
     CCollectionView::LayoutClient();
     if (!m_header || !m_client)
         return;
     const wxRect client = m_client->GetRect();
-    const int wanted = m_header->GetSizer() ? m_header->GetSizer()->GetMinSize().x + 20 : 300;
-    const int width = std::min(wanted, std::max(client.width - 40, 0));
+    const int width = HeaderWidthFor(client.width);
     m_header->SetSize(client.x, client.y, width, client.height);
     m_header->Show(m_client->IsShown() && width > 0);
     m_client->SetSize(client.x + width, client.y, std::max(client.width - width, 1), client.height);

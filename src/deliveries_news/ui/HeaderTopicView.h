@@ -47,12 +47,22 @@ public:
     // The header shows the item's data again (a change made elsewhere).
     virtual void RefreshHeader() {}
 
+    // The header's width follows whether an item inside is current.
+    void OnUpdateView(int flags) override;
+
+    // The width an item inside gets at least while it is current.
+    static constexpr int kLeastChildWidth = 400;
+
 protected:
     wxWindow* CreateClientWindow() override;
     void LayoutClient() override;
     virtual CItemHeaderPanel* MakeHeader() = 0;
 
 private:
+    // The header's share of the view's total client width.
+    int HeaderWidthFor(int total) const;
+    bool HoldsCurrentItem() const;
+
     CItemHeaderPanel* m_header = nullptr;
     int m_lastHeaderControl = 0;
 };

@@ -274,7 +274,7 @@ void CNewsAccountAdvancedDlg::SetupTips()
 void CNewsAccountAdvancedDlg::OnOk()
 {
     int port = 0;
-    if (!ReadIntegerField(m_portField, 0, 32767, port))
+    if (!ReadIntegerField(m_portField, 1, 65535, port))
         return;
     m_port = port;
     EndModal(wxID_OK);

@@ -60,6 +60,18 @@ void OnImportEMailMessages(CMainFrame& frame)
             return BrowseForFolder(folder, "Select the folder of the mail boxes", &frame);
         };
         ImportNetscapeMail(*target, netscapeFolder, theAppSettings.messagesFromNetscape, pick, choose);
+    } else if (source == CImportDialog::SourceMaildir) {
+        static std::string maildir;
+        if (maildir.empty())
+            maildir = IsMaildir(HomeFolder() + "/Maildir") ? HomeFolder() + "/Maildir" : HomeFolder();
+        auto pick = [&frame](std::string& folder) {
+            return BrowseForFolder(folder, "Select the Maildir folder", &frame);
+        };
+        // The folders left unchecked are kept for this run only.
+        static std::vector<std::string> excluded;
+        if (!IsMaildir(maildir) && !pick(maildir))
+            return;
+        ImportMaildir(*target, maildir, excluded, pick, choose);
     }
 }
 

@@ -69,13 +69,15 @@ CImportDialog::CImportDialog(wxWindow* parent, const std::string& netscapeFolder
     m_eudora = new wxRadioButton(frame, IDC_EUDORA, "&Eudora");
     m_messaging = new wxRadioButton(frame, IDC_MESSAGING, "Windows &Messaging && Microsoft Outlook");
     m_profiles = new wxChoice(frame, IDC_PROFILES);
+    m_maildir = new wxRadioButton(frame, IDC_MAILDIR, "Mail&dir folders (Linux mail programs)");
     for (wxWindow* control : {static_cast<wxWindow*>(m_outlookExpress), static_cast<wxWindow*>(m_netscape),
                               static_cast<wxWindow*>(m_eudora), static_cast<wxWindow*>(m_messaging)})
         box->Add(control, 0, wxLEFT | wxRIGHT | wxTOP, 6);
     box->Add(m_profiles, 0, wxALL | wxEXPAND, 6);
+    box->Add(m_maildir, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     column->Add(box, 0, wxALL | wxEXPAND, 12);
     column->Add(OkCancelHelp(this, kSourceHelpTopic), 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, 12);
-    for (int id : {int(IDC_OUTLOOK_EXPRESS), int(IDC_MESSAGING), int(IDC_NETSCAPE), int(IDC_EUDORA)})
+    for (int id : {int(IDC_OUTLOOK_EXPRESS), int(IDC_MESSAGING), int(IDC_NETSCAPE), int(IDC_EUDORA), int(IDC_MAILDIR)})
         Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateProfiles(); }, id);
     Bind(
         wxEVT_BUTTON,
@@ -89,6 +91,8 @@ CImportDialog::CImportDialog(wxWindow* parent, const std::string& netscapeFolder
                 m_source = SourceNetscape;
             else if (m_eudora->IsEnabled() && m_eudora->GetValue())
                 m_source = SourceEudora;
+            else if (m_maildir->GetValue())
+                m_source = SourceMaildir;
             EndModal(wxID_OK);
         },
         wxID_OK);

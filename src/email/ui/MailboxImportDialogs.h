@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the mailbox import: the source (dialog 1282: the ".dbx" store of a folder
-// picked in the folder picker, or Thunderbird's local folders; the messaging and Eudora sources
+// picked in the folder picker, Thunderbird's local folders, or a Maildir; the messaging and Eudora sources
 // have no counterpart here and stay disabled) and the check-box tree of the folders to import
 // (dialog 1322).
 
@@ -25,8 +25,16 @@ public:
         IDC_EUDORA = 1553,
         IDC_MESSAGING = 1217,
         IDC_PROFILES = 1218,
+        IDC_MAILDIR = 1219,
     };
-    enum Source { SourceNone = -1, SourceOutlookExpress = 0, SourceOutlook = 1, SourceEudora = 2, SourceNetscape = 3 };
+    enum Source {
+        SourceNone = -1,
+        SourceOutlookExpress = 0,
+        SourceOutlook = 1,
+        SourceEudora = 2,
+        SourceNetscape = 3,
+        SourceMaildir = 4,
+    };
 
     // netscapeFolder: Thunderbird's local folders, empty when there are none.
     CImportDialog(wxWindow* parent, const std::string& netscapeFolder);
@@ -41,6 +49,7 @@ private:
     wxRadioButton* m_netscape = nullptr;
     wxRadioButton* m_eudora = nullptr;
     wxRadioButton* m_messaging = nullptr;
+    wxRadioButton* m_maildir = nullptr;
     wxChoice* m_profiles = nullptr;
     std::string m_netscapeFolder;
     Source m_source = SourceNone;

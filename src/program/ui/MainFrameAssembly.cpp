@@ -8,10 +8,12 @@
 #include "app/ui/ToolBarMgr.h"
 #include "attachments/ui/AttachmentPgpCommands.h"
 #include "attachments/ui/EMailAttachmentCommands.h"
+#include "attachments/ui/InsertAttachmentCommand.h"
 #include "calendar_views/ui/TicklerBar.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "deliveries_news/ui/AddressBookCommands.h"
 #include "deliveries_news/ui/GroupDeliveryCommands.h"
+#include "deliveries_news/ui/InsertMailItemCommands.h"
 #include "deliveries_news/ui/NewsCommandsWx.h"
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
@@ -63,9 +65,11 @@ public:
         InstallNewEMailCommands(frame);
         InstallLocalMailCommand(frame);
         InstallGroupDeliveryCommands(frame);
+        InstallInsertMailItemCommands(frame);
         InstallAddressBookCommands(frame);
         InstallNewsCommands(frame);
         InstallEMailAttachmentCommands(frame);
+        InstallInsertAttachmentCommand(frame);
         InstallAttachmentPgpCommands(frame);
         InstallEMailCharsetCommands(frame);
         InstallEMailMainCommands(frame);
