@@ -14,6 +14,7 @@
 #include "email/MailText.h"
 #include "email/Replies.h"
 #include "mail_protocols/MailSend.h"
+#include "support/RequiredTool.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -218,8 +219,7 @@ TEST_F(MailComposeTest, CharsetsOfOtherScriptsSurviveReceiveStoreReloadAndReply)
 // the same subject, names, charsets and threading headers.
 TEST_F(MailComposeTest, SentMessagesReadWithoutDefectsByPython)
 {
-    if (std::system("python3 -c 'import email.policy' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not installed";
+    KV_REQUIRE_TOOL(std::system("python3 -c 'import email.policy' >/dev/null 2>&1") == 0, "python3");
     const std::string script = m_folder + "read.py";
     {
         FILE* file = std::fopen(script.c_str(), "wb");

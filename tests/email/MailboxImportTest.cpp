@@ -549,8 +549,7 @@ TEST_F(MailboxImportTest, AMaildirWithItsFoldersImportsEveryMessageInDeliveryOrd
 TEST_F(MailboxImportTest, MailDeliveredByDovecotLdaIntoAMaildirImportsAsTheSameMessages)
 {
     const char* lda = "/usr/lib/dovecot/dovecot-lda";
-    if (access(lda, X_OK) != 0)
-        GTEST_SKIP() << "dovecot-lda is not installed";
+    KV_REQUIRE_TOOL(access(lda, X_OK) == 0, "dovecot-lda (dovecot-core)");
     const fs::path mail = folder / "Maildir";
     fs::create_directories(mail);
     fs::permissions(folder, fs::perms::all);

@@ -264,8 +264,7 @@ TEST_F(OfficeConversionTest, WordAndExcelFilesImportThroughTheConverter)
 // '?' for the others.
 TEST_F(OfficeConversionTest, WordImportKeepsTheCharactersOfTheDocument)
 {
-    if (!office_read_back::COffice::Installed())
-        GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    KV_REQUIRE_TOOL(office_read_back::COffice::Installed(), "soffice (libreoffice-writer-nogui)");
     const std::string words = "Caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x94 dash \xE2\x80\x93 bullet \xE2\x80\xA2 euro "
                               "\xE2\x82\xAC \xE2\x80\x9Cquoted\xE2\x80\x9D nb\xC2\xA0sp \xCE\xB1\xCE\xB2 \xD0\xB6 end";
     const fs::path doc = SuiteWritten(

@@ -15,6 +15,7 @@
 #include "ProgramDriver.h"
 #include "support/DovecotServer.h"
 #include "support/TestCertificates.h"
+#include "support/RequiredTool.h"
 
 using namespace program_test;
 
@@ -140,8 +141,7 @@ TEST(ProgramInsertMailItems, AMessageWrittenInADeliveryGetsAUsableWidth)
 TEST(ProgramInsertMailItems, AFilterMadeFromTheInsertMenuTakesTheNextReceivedMessage)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CDovecotServer::Available())
-        GTEST_SKIP() << "dovecot is not installed";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
     CDovecotServer dovecot;
     ASSERT_TRUE(dovecot.Start({{"kvuser", "open sesame"}})) << dovecot.Log();
     for (const char* subject : {"Invoice 4711", "Lunch on Friday"})

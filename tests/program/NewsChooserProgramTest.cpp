@@ -146,8 +146,7 @@ TEST(ProgramNewsChooser, AMissingListIsDownloadedFromTheServerWhenTheUserAgrees)
 TEST(ProgramNewsChooser, ANewsAccountOnAPortAbove32767IsMadeFromTheMenusAndItsServerAnswers)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    if (!CInnServer::Available())
-        GTEST_SKIP() << "inn2 is not installed";
+    KV_REQUIRE_TOOL(CInnServer::Available(), "inn2");
     CInnServer inn;
     inn.highPorts = true;
     ASSERT_TRUE(inn.Start({{"kv.high.alpha", 1, "On a high port", true}, {"kv.other", 1, "Another group", true}}))
