@@ -37,8 +37,9 @@ public:
 
     // MAY: the news part's own questions; false refuses the close. By default true.
     virtual bool ConfirmNewsExit() { return true; }
-    // MAY: the countdown of the hourly delivery; by default nothing.
-    virtual void HourlyDeliveryCountdown() {}
+    // MAY: the hourly walk over the Deliveries and e-mail filters that wait before they mark
+    // their unread mail; forced, every one marks at once. By default nothing.
+    virtual void HourlyDeliveryCountdown(bool /*force*/) {}
 };
 
 // What closing asks of the main window and of subsystems above the application
