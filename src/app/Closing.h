@@ -18,6 +18,8 @@ public:
     // MAY: a running mail transfer, and stopping it; by default none runs.
     virtual bool IsMailTransferRunning() { return false; }
     virtual void StopMailTransfer() {}
+    // MAY: a transfer runs whose progress window can be shown; by default none.
+    virtual bool CanShowMailProgress() { return false; }
     // MAY: whether every outgoing message was sent; by default it was.
     virtual bool AllOutgoingMailSent() { return true; }
     // MAY: unsent mail, and the question about it (false refuses the close); by default there
