@@ -125,7 +125,7 @@ bool IsReadyForClose()
 
     host.EndCaptionEdit();
     host.CommitPendingEdits();
-    news.HourlyDeliveryCountdown();
+    news.HourlyDeliveryCountdown(true);
     host.SyncWorkgroupsAtExit();
 
     if (mail.HasUnsentMail() && !mail.AskUnsentMailAtExit())

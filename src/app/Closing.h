@@ -18,6 +18,8 @@ public:
     // MAY: a running mail transfer, and stopping it; by default none runs.
     virtual bool IsMailTransferRunning() { return false; }
     virtual void StopMailTransfer() {}
+    // MAY: a transfer runs whose progress window can be shown; by default none.
+    virtual bool CanShowMailProgress() { return false; }
     // MAY: whether every outgoing message was sent; by default it was.
     virtual bool AllOutgoingMailSent() { return true; }
     // MAY: unsent mail, and the question about it (false refuses the close); by default there
@@ -37,8 +39,9 @@ public:
 
     // MAY: the news part's own questions; false refuses the close. By default true.
     virtual bool ConfirmNewsExit() { return true; }
-    // MAY: the countdown of the hourly delivery; by default nothing.
-    virtual void HourlyDeliveryCountdown() {}
+    // MAY: the hourly walk over the Deliveries and e-mail filters that wait before they mark
+    // their unread mail; forced, every one marks at once. By default nothing.
+    virtual void HourlyDeliveryCountdown(bool /*force*/) {}
 };
 
 // What closing asks of the main window and of subsystems above the application

@@ -49,6 +49,8 @@ bool IHousekeepingHost::UpkeepCurrentNote()
 
 void IHousekeepingHost::SyncDueWorkgroups() { AppHost().workgroups.Get().SyncDue(); }
 
+void IHousekeepingHost::HourlyDeliveryCountdown() { AppHost().newsAtExit.Get().HourlyDeliveryCountdown(false); }
+
 void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 
 void IHousekeepingHost::PurgeExpiredRecycledItems() { ElementsHost().recycleBin.Get().PurgeExpiredRecycleBinItems(); }
@@ -160,6 +162,10 @@ bool CHousekeeping::Tick(const CTickInput& input)
         m_host.PostExitCommand();
     }
     m_host.ShowDuePopupWarnings();
+    if (m_lastHourlyCountdown == 0 || now - m_lastHourlyCountdown >= 3600 || now < m_lastHourlyCountdown) {
+        m_lastHourlyCountdown = now;
+        m_host.HourlyDeliveryCountdown();
+    }
 
     m_inTick = false;
     return true;

@@ -56,6 +56,8 @@ public:
     // The handheld conduit's state that lapses with time (its read-only marks).
     virtual void CheckConduitRequests(time_t /*now*/) {}
     virtual void ShowDuePopupWarnings() {}
+    // Once an hour: the Deliveries and filters count their wait down (AppHost().newsAtExit).
+    virtual void HourlyDeliveryCountdown();
 };
 
 // One reading of the clock and the input state, taken at the start of a tick.
@@ -134,6 +136,7 @@ private:
     time_t m_lastAutoSave = 0;
     time_t m_lastSecondaryBackup = 0;
     time_t m_lastCapture = 0;
+    time_t m_lastHourlyCountdown = 0;  // the first tick runs it
     CLastRun m_upkeep, m_autoSave, m_localMail, m_alarms, m_clock, m_memory, m_tempFiles, m_remoteLocks, m_autoClose;
     CLowMemoryWarning m_lowMemory;
 };

@@ -18,6 +18,7 @@ int KindOfFileType(int type)
     case FT_TEXT: case FT_RTF: return ET_NOTE;
     case FT_DBF: case FT_CSV: case FT_TAB_DELIMITED: case FT_DELIMITED: return ET_DATABASE;
     case FT_HTML: return ET_HTML_FIELD;
+    case FT_JPEG: case FT_PNG: case FT_IMAGE: return ET_IMAGE;
     default: return 0;
     }
 }

@@ -299,6 +299,18 @@ void CDeliveryData::CountDownWait(bool force)
             if (!email->IsRead()) email->SetTodo(true);
 }
 
+void CountDownDeliveryWaits(bool force)
+{
+    // Taken first: marking an e-mail may move the list on.
+    for (const CMailRule& rule : GetMailRules()) {
+        if (SkipRule(rule.item, true)) continue;
+        if (CDeliveryData* delivery = rule.item->AsDelivery())
+            delivery->CountDownWait(force);
+        else if (CEMailFilterData* filter = rule.item->AsEMailFilter())
+            filter->HourlyCheck(force);
+    }
+}
+
 CEMailFilterData* FindMatchingEMailFilter(CEMailData& email)
 {
     CEMailFilterData* found = nullptr;

@@ -43,6 +43,10 @@ bool GetAutomaticEncryption(const std::string& address, CAutoEncryptionSettings&
 // Files the e-mail into the Delivery by its rules; handled when the Delivery deleted or joined it.
 void FileEMailIntoDelivery(CDeliveryData& delivery, CEMailData& email, bool& handled);
 
+// The hourly walk: every Delivery and e-mail filter of the tree counts its wait down once (a clone
+// group once); forced, those that wait mark their unread mail at once.
+void CountDownDeliveryWaits(bool force);
+
 // The filter of highest priority that takes the e-mail (among equals the one registered last).
 CEMailFilterData* FindMatchingEMailFilter(CEMailData& email);
 // The same over the header texts of a message still on the server; filters that search the

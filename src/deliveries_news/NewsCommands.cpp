@@ -8,6 +8,7 @@
 #include "app/AppHost.h"
 #include "app/Closing.h"
 #include "app/MenuMgr.h"
+#include "deliveries_news/MailSorting.h"
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsOptions.h"
@@ -212,6 +213,7 @@ void InstallNewsCloseQuestions()
     {
     public:
         bool ConfirmNewsExit() override { return IsNewsReadyForClose(); }
+        void HourlyDeliveryCountdown(bool force) override { CountDownDeliveryWaits(force); }
     };
     static CNewsCloseQuestions questions;
     AppHost().newsAtExit.Install(&questions);

@@ -4,6 +4,7 @@
 
 #include "email/EMailData.h"
 #include "app/App.h"
+#include "app/AppHost.h"
 
 #include <algorithm>
 #include <iterator>
@@ -541,6 +542,7 @@ CEMailMenuState CurrentEMailMenuState()
     state.transferRunning = IsMailTransferRunning();
     CElementData* current = CElementData::CurrentElement;
     state.currentQueued = IsQueuedEMail(current) || (current && IsQueuedEMail(current->GetParent()));
+    state.progressAvailable = AppHost().mailAtExit.Get().CanShowMailProgress();
     state.noDefaultAccount = !g_pDefaultMailAccount();
     return state;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppHost.h"
 #include "app/CloneRegistry.h"
+#include "app/Housekeeping.h"
 #include "deliveries_news/SortingFixture.h"
 #include "platform/CodePage.h"
 #include "topics/TopicStandIns.h"
@@ -322,6 +324,89 @@ TEST_F(MailSortingTest, FilingIntoADeliveryFollowsItsRules)
     later->SetFlag(CEMailData::EF_READ, true);
     anne->CountDownWait(true);
     EXPECT_TRUE(later->IsNotTodo(nullptr));
+}
+
+// The housekeeping tick with its other tasks quiet: only the hourly walk does anything.
+class CHourlyWalkHost : public IHousekeepingHost
+{
+public:
+    bool UpkeepCurrentNote() override { return false; }
+    bool IsAutoSaveActive() override { return false; }
+    bool HasSeriesBackupPath() override { return false; }
+    bool AutoCloseInactiveFiles(time_t) override { return false; }
+    int GetFreeMemoryPercent() override { return 100; }
+    void CheckTemporaryFiles() override {}
+    void SyncDueWorkgroups() override {}
+    bool RefreshRemoteLocks() override { return false; }
+};
+
+// The main window's tick, under a clock the test moves, reaches the waiting Deliveries and filters
+// once an hour; closing forces the marks.
+TEST_F(MailSortingTest, TheHourlyWalkOfTheTickMarksWaitingMail)
+{
+    CDeliveryData* anne = AddDelivery(root, "Anne", "anne@example.org", 5, 1);
+    anne->m_waitHours = 2;
+    CEMailFilterData* invoices = AddFilter(root, "Invoices", "invoice", 5, 1);
+    invoices->m_nWaitHours = 3;
+    invoices->m_nHoursLeft = 3;  // as read from its record
+    // A filter that lies in no tree (cut, or held by an undo step) takes no part.
+    CEMailFilterData loose;
+    loose.m_nNewMessageAction = 1;
+    RegisterMailRule(&loose);
+    auto unread = [](CCollectionData* topic, const char* subject) {
+        CEMailData* email = ReadEMail(CInternetMessage(MessageText(kAnne, subject)));
+        email->SetTodo(false);
+        EXPECT_GE(topic->AppendChild(email), 0);
+        return email;
+    };
+    CEMailData* fromAnne = unread(anne, "Later");
+    CEMailData* invoice = unread(invoices, "Invoice");
+    CEMailData* old = unread(&loose, "Old");
+
+    CHourlyWalkHost host;
+    CHousekeeping keeper(host);
+    CTickInput input;
+    input.now = 1'800'000'000;
+    const time_t start = input.now;
+    // Ticks every second up to `until` seconds after the start; answers the walks that marked.
+    auto runTo = [&](time_t until) {
+        for (; input.now <= start + until; ++input.now, input.tickCount += 1000) keeper.Tick(input);
+    };
+    struct Step {
+        time_t until;
+        bool anneMarked, invoiceMarked;
+    };
+    // Walks at 0 s, 3600 s, 7200 s, 10800 s...: Anne's at every second, the filter's at every third.
+    const Step steps[] = {
+        {0, false, false},     {3599, false, false}, {3600, true, false}, {7199, false, false},
+        {7200, false, true},   {10800, true, false}, {14399, false, false}, {14400, false, false},
+        {18000, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.until);
+        runTo(step.until);
+        EXPECT_EQ(!fromAnne->IsNotTodo(nullptr), step.anneMarked);
+        EXPECT_EQ(!invoice->IsNotTodo(nullptr), step.invoiceMarked);
+        EXPECT_TRUE(old->IsNotTodo(nullptr));
+        fromAnne->SetTodo(false);
+        invoice->SetTodo(false);
+    }
+    // A clock set back runs the walk at once and counts the hour from there.
+    input.now = start;
+    keeper.Tick(input);
+    input.now = start + 3599;
+    keeper.Tick(input);
+    EXPECT_TRUE(fromAnne->IsNotTodo(nullptr));
+    input.now = start + 3600;
+    keeper.Tick(input);
+    EXPECT_FALSE(fromAnne->IsNotTodo(nullptr));
+    fromAnne->SetTodo(false);
+    // A read e-mail is never marked; the close forces the marks of the rest.
+    invoice->SetFlag(CEMailData::EF_READ, true);
+    AppHost().newsAtExit.Get().HourlyDeliveryCountdown(true);
+    EXPECT_FALSE(fromAnne->IsNotTodo(nullptr));
+    EXPECT_TRUE(invoice->IsNotTodo(nullptr));
+    EXPECT_TRUE(old->IsNotTodo(nullptr));
 }
 
 TEST_F(MailSortingTest, AutomaticEncryptionComesFromTheSendersDelivery)

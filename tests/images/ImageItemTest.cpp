@@ -2,6 +2,10 @@
 // bound file, writing it to a file, its information text.
 #include "images/ImageItemFixture.h"
 
+#include <memory>
+
+#include "commands/ExternalFileItems.h"
+
 #include <cstring>
 
 #include "foundation/Threads.h"
@@ -102,6 +106,30 @@ TEST_F(ImageItemTest, APngBelowTheKindByteVersionIsWrittenAsJpeg)
     EXPECT_EQ(back.GetCompressedImage().GetKind(), CCompressedImage::CI_JPEG);
     EXPECT_EQ(back.GetCompressedImage().GetPixelSize().cx, 5);
     EXPECT_EQ(back.GetCompressedImage().GetPixelSize().cy, 4);
+}
+
+// An image file opened from disk becomes an image item bound to it, its picture read at once;
+// one that cannot be read makes no item and says why.
+TEST_F(ImageItemTest, AnImageFileOpenedFromDiskIsABoundImageItem)
+{
+    const std::string path = m_folder + "Opened.png";
+    WriteBytes(path, PngBytes(7, 3, 0x00FF00));
+    std::string reason;
+    std::unique_ptr<CElementData> item(MakeItemForExternalFile(path, -2, true, &reason));
+    ASSERT_NE(item, nullptr) << reason;
+    ASSERT_EQ(item->GetTypeCode(), ET_IMAGE);
+    auto* image = static_cast<CImageData*>(item.get());
+    EXPECT_EQ(item->GetCaption(), "Opened.png");
+    EXPECT_EQ(item->GetExternalFileName(), path);
+    EXPECT_TRUE(item->IsExternalAttached());
+    EXPECT_EQ(image->GetCompressedImage().GetPixelSize().cx, 7);
+    EXPECT_EQ(image->GetCompressedImage().GetPixelSize().cy, 3);
+
+    const std::string broken = m_folder + "Broken.jpg";
+    WriteBytes(broken, std::vector<BYTE>{0xFF, 0xD8, 0xFF});
+    reason.clear();
+    EXPECT_EQ(MakeItemForExternalFile(broken, -2, true, &reason), nullptr);
+    EXPECT_FALSE(reason.empty());
 }
 
 TEST_F(ImageItemTest, ABoundItemKeepsItsPictureInItsFileFromVersionP)

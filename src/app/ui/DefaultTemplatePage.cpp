@@ -10,7 +10,11 @@
 #include "app/ui/OptionsDlg.h"
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 
 namespace {
 
@@ -53,7 +57,44 @@ public:
     }
 
 private:
-    static CElementData* Item() { return CElementData::CurrentElement; }
+    // A field of an e-mail stands for its message.
+    static CElementData* Item()
+    {
+        CElementData* item = CElementData::CurrentElement;
+        CElementData* parent = item ? item->GetParentElement() : nullptr;
+        return parent && parent->GetTypeCode() == ET_EMAIL ? parent : item;
+    }
+    // An e-mail model without a "From" field: the user may have one added after "To". False when
+    // the user cancelled.
+    static bool OfferFromField(CElementData& email)
+    {
+        CCollectionData* topic = email.AsCollection();
+        if (!topic || topic->FindChildByCaption("From", 2, 1, true))
+            return true;
+        const int answer = FoundationHost().messages.Get().AskWithButtons(
+            "This e-mail does not contain a \"From\" field.\n\nWithout a \"From\" field, you would not be able "
+            "to reply to\nincoming e-mail.\n\nWould you like to add a \"From\" field?",
+            {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}, {"&Cancel", Msg::IdCancel}, {"&Help", 0, false, 211}},
+            CMessageOptions{});
+        if (answer == Msg::IdCancel)
+            return false;
+        if (answer != Msg::IdYes)
+            return true;
+        CElementData* from = CreateElementOfType(ET_TEXT_FIELD);
+        if (!from)
+            return true;
+        from->SetCaption("From");
+        int to = -1;
+        for (int i = 0; i < topic->GetChildCount(2); ++i)
+            if (CElementData* child = topic->GetChild(i, 2); child && child->AsField() && child->GetCaption() == "To") {
+                to = i;
+                break;
+            }
+        const int placed = to >= 0 ? topic->InsertChildWithClones(to + 1, from) : topic->AppendChildWithClones(from);
+        if (placed < 0)
+            delete from;
+        return true;
+    }
 
     void UpdateButton()
     {
@@ -72,6 +113,8 @@ private:
             item->SetDefaultTemplateFlag(false);
             ElementsHost().selector.Get().RefreshSelectorLine(item);
         } else {
+            if (item->GetTypeCode() == ET_EMAIL && !OfferFromField(*item))
+                return;
             item->MakeDefaultTemplate();
         }
         UpdateButton();

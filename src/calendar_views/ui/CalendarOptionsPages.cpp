@@ -29,9 +29,11 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/TipBox.h"
+#include "foundation/UtilText.h"
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxColour.h"
+#include "platform/ui/WxText.h"
 #include "selector/SelectorHost.h"
 #include "selector/SelectorLines.h"
 #include "selector/ui/ColorSet.h"
@@ -453,6 +455,85 @@ private:
     wxCheckBox *m_done, *m_ticklers, *m_diary, *m_graphic;
 };
 
+// ---- E-mail Task ------------------------------------------------------------------------------
+
+class CdEMailTaskOptions : public COptionsPage
+{
+public:
+    enum {
+        IDD = 23050, IDC_SEND = 1315, IDC_ADDRESS = 239, IDC_SUBJECT = 1002, IDC_BODY = 1003, IDC_RESET = 1129,
+        IDC_ADDRESS_LABEL = 1625, IDC_SUBJECT_LABEL = 1624, IDC_BODY_LABEL = 1627, IDC_EXPLAIN = 1628, IDC_TIP = 1052
+    };
+    static constexpr const char* kDefaultSubject = "Korvane Calendar Notification";
+    static constexpr const char* kDefaultBody = "@Task\r\n@Time";
+
+    explicit CdEMailTaskOptions(wxWindow* parent)
+        : COptionsPage(parent, IDD, "E-mail Task options"), m_tipBox(this, IDC_TIP)
+    {
+        const CCalendarSettings& s = CalendarSettings();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_send = AddBoldCheck(sizer, IDC_SEND, "&When an alarm occurs send Task info to", s.eMailTask);
+        const auto addEdit = [&](int labelId, const char* label, int id, const std::string& value, long style) {
+            AddBoldText(this, sizer, labelId, label);
+            auto* edit = new wxTextCtrl(this, id, CodePageToWx(value), wxDefaultPosition,
+                                        style ? ConvertDialogToPixels(wxSize(200, 40)) : wxDefaultSize, style);
+            sizer->Add(edit, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+            return edit;
+        };
+        m_address = addEdit(IDC_ADDRESS_LABEL, "E-mail &address", IDC_ADDRESS, s.eMailTaskAddress, 0);
+        m_subject = addEdit(IDC_SUBJECT_LABEL, "&Subject", IDC_SUBJECT, s.eMailTaskSubject, 0);
+        m_body = addEdit(IDC_BODY_LABEL, "&Message body", IDC_BODY, s.eMailTaskMessageBody, wxTE_MULTILINE);
+        AddBoldText(this, sizer, IDC_EXPLAIN,
+                    "Use \"@TASK\" to include the text of the task and \"@TIME\" to include the alarm time.")
+            ->Wrap(ConvertDialogToPixels(wxSize(220, 0)).x);
+        auto* reset = new wxButton(this, IDC_RESET, "&Reset the Default Settings");
+        sizer->Add(reset, 0, wxALL, kGap);
+        AddTipText(this, sizer, IDC_TIP);
+        SetSizerAndFit(sizer);
+
+        m_send->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEdits(); });
+        reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_send->SetValue(false);
+            m_address->ChangeValue(wxString());
+            m_subject->ChangeValue(kDefaultSubject);
+            m_body->ChangeValue(CodePageToWx(kDefaultBody));
+            UpdateEdits();
+        });
+        UpdateEdits();
+        m_tipBox.SetTip(IDC_SEND, "Check to send an e-mail message with the task's text when its alarm occurs");
+        m_tipBox.SetTip(IDC_ADDRESS, "The address the alarm messages go to");
+        m_tipBox.SetTip(IDC_SUBJECT, "The subject of the alarm messages");
+        m_tipBox.SetTip(IDC_BODY, "The text of the alarm messages: @TASK stands for the task, @TIME for the alarm time");
+        m_tipBox.Attach();
+    }
+
+    bool OnOK() override
+    {
+        CCalendarSettings& s = CalendarSettings();
+        s.eMailTask = m_send->GetValue();
+        s.eMailTaskAddress = WxToCodePage(m_address->GetValue());
+        s.eMailTaskSubject = WxToCodePage(m_subject->GetValue());
+        // Stored with CR LF line ends, whichever the edit gives back.
+        std::string body = WxToCodePage(m_body->GetValue());
+        std::erase(body, '\r');
+        ToCRLF(body);
+        s.eMailTaskMessageBody = body;
+        return true;
+    }
+
+private:
+    void UpdateEdits()
+    {
+        const bool on = m_send->GetValue();
+        for (wxTextCtrl* edit : {m_address, m_subject, m_body})
+            edit->Enable(on);
+    }
+
+    CTipBoxHelper m_tipBox;
+    wxCheckBox* m_send;
+    wxTextCtrl *m_address, *m_subject, *m_body;
+};
+
 } // namespace
 
 // ---- The time chooser -------------------------------------------------------------------------
@@ -568,6 +649,7 @@ void RegisterCalendarOptionsPages()
 {
     RegisterOptionsPage(49, [](wxWindow* parent) { return new CCalendarGeneralPage(parent); });
     RegisterOptionsPage(50, [](wxWindow* parent) { return new CCalendarOptionsPage(parent); });
+    RegisterOptionsPage(51, [](wxWindow* parent) { return new CdEMailTaskOptions(parent); });
     RegisterOptionsPage(52, [](wxWindow* parent) { return new CCalPrintOptionsPage(parent); });
     RegisterOptionsPage(53, [](wxWindow* parent) { return new CCalAlrmOptionsPage(parent); });
 }

@@ -9,6 +9,8 @@
 #include "elements/ElemData.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
+#include "sync/WorkgroupSyncBase.h"
+#include "sync/ui/Dlg_WorkgroupSBProperties.h"
 #include "views/ui/ElemView.h"
 
 CdElementProps::CdElementProps(CElementData* item, wxWindow* parent)
@@ -19,9 +21,14 @@ CdElementProps::CdElementProps(CElementData* item, wxWindow* parent)
                             wxTE_MULTILINE | wxTE_READONLY);
     m_ok = new wxButton(this, wxID_OK, "&OK");
     m_help = new wxButton(this, IDC_HELP, "&Help");
-    // Collisions belong to workgroup Syncbases, which this program does not keep.
+    // Only a workgroup Syncbase keeps collisions.
+    m_syncBase = item && item->GetTypeCode() == ET_WORKGROUP_SYNCBASE ? dynamic_cast<CWorkgroupSyncBase*>(item) : nullptr;
     m_collisions = new wxButton(this, IDC_COLLISIONS, "&Collisions");
-    m_collisions->Hide();
+    m_collisions->Show(m_syncBase != nullptr);
+    m_collisions->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        CDlg_SyncNetCollisions collisions(this, m_syncBase);
+        collisions.ShowModal();
+    });
     m_ok->SetDefault();
     SetEscapeId(wxID_OK);
     SetClientSize(ConvertDialogToPixels(wxSize(220, 140)));

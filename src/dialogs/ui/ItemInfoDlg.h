@@ -4,6 +4,7 @@
 #include "foundation/ui/FixPosDialog.h"
 
 class CElementData;
+class CWorkgroupSyncBase;
 class wxButton;
 class wxTextCtrl;
 
@@ -25,6 +26,7 @@ private:
     void LayOut();
 
     CElementData* m_item;
+    CWorkgroupSyncBase* m_syncBase;
     bool m_laidOut = false;
     wxTextCtrl* m_info;
     wxButton* m_ok;

@@ -113,6 +113,7 @@ public:
             m_next->WaitMailConnectionFree();
     }
     bool IsMailTransferRunning() override { return g_bReceivingMail || IsSendingMail(); }
+    bool CanShowMailProgress() override { return g_bReceivingMail || (IsSendingMail() && g_pSendProgress); }
     void StopMailTransfer() override { AbortMailTransfers(); }
     bool AllOutgoingMailSent() override { return AllSendingQueuesEmpty() && (!m_next || m_next->AllOutgoingMailSent()); }
     bool HasUnsentMail() override { return m_next && m_next->HasUnsentMail(); }

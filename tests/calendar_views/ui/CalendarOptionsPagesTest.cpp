@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kGeneralPage = 49, kViewsPage = 50, kPrintPage = 52, kAlarmPage = 53;
+constexpr int kGeneralPage = 49, kViewsPage = 50, kEMailTaskPage = 51, kPrintPage = 52, kAlarmPage = 53;
 
 class CalendarOptionsPagesTest : public CalendarWindowTest
 {
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int page : {kGeneralPage, kViewsPage, kPrintPage, kAlarmPage})
+        for (int page : {kGeneralPage, kViewsPage, kEMailTaskPage, kPrintPage, kAlarmPage})
             RegisterOptionsPage(page, {});
         CloseItemWindow();
         RestoreCalendars();
@@ -166,13 +166,65 @@ TEST_F(CalendarOptionsPagesTest, TheDayHoursDraggedAndOkShowThemInTheOpenCalenda
     SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 920, 800)), "KV_SHOT_CALVIEW_HOURS");
 }
 
+// E-mail Task: the box enables the three edits, Reset gives the defaults back, OK stores what the
+// user clicked and typed.
+TEST_F(CalendarOptionsPagesTest, EMailTaskBoxResetAndOkByRealInput)
+{
+    CCalendarSettings& s = CalendarSettings();
+    s.eMailTask = false;
+    s.eMailTaskAddress = "old@example.org";
+    s.eMailTaskSubject = "Old";
+    s.eMailTaskMessageBody = "Old body";
+    CGlobalOptionsDialog dialog(nullptr, kEMailTaskPage);
+    COptionsPage* page = dialog.GetPage(kEMailTaskPage);
+    ASSERT_NE(page, nullptr);
+    const auto control = [page](int id) { return page->FindWindow(id); };
+    const auto text = [page](int id) { return static_cast<wxTextCtrl*>(page->FindWindow(id))->GetValue().utf8_string(); };
+    ASSERT_TRUE(control(1315) && control(239) && control(1002) && control(1003) && control(1129));
+    EXPECT_EQ(text(239), "old@example.org");
+    EXPECT_FALSE(control(239)->IsEnabled());
+    bool enabledByClick = false, defaultsBack = false;
+    std::string resetBody;
+    const std::vector<DialogStep> steps = {
+        DialogStep([&] { return control(1315)->IsShownOnScreen(); }, [&] { return ClickCentreOf(control(1315)); }),
+        DialogStep([&] { return control(1003)->IsEnabled(); },
+                   [&] {
+                       enabledByClick = control(239)->IsEnabled() && control(1002)->IsEnabled();
+                       return ClickCentreOf(control(1129));
+                   }),
+        DialogStep([&] { return !control(239)->IsEnabled(); },
+                   [&] {
+                       resetBody = text(1003);
+                       std::erase(resetBody, '\r');
+                       defaultsBack = text(239).empty() && text(1002) == "Korvane Calendar Notification" &&
+                                      !static_cast<wxCheckBox*>(control(1315))->GetValue();
+                       return ClickCentreOf(control(1315));
+                   }),
+        DialogStep([&] { return control(239)->IsEnabled(); }, [&] { return ClickCentreOf(control(239)); }),
+        DialogStep([&] { return control(239)->HasFocus(); }, "type --delay 20 anne@example.org"),
+        DialogStep([&] { return text(239) == "anne@example.org"; },
+                   [&] {
+                       wxWindow* ok = FindButton(&dialog, "OK");
+                       return ok ? ClickCentreOf(ok) : std::string();
+                   }),
+    };
+    ASSERT_EQ(RunDialogSteps(dialog, steps), wxID_OK);
+    EXPECT_TRUE(enabledByClick);
+    EXPECT_TRUE(defaultsBack);
+    EXPECT_EQ(resetBody, "@Task\n@Time");
+    EXPECT_TRUE(s.eMailTask);
+    EXPECT_EQ(s.eMailTaskAddress, "anne@example.org");
+    EXPECT_EQ(s.eMailTaskSubject, "Korvane Calendar Notification");
+    EXPECT_EQ(s.eMailTaskMessageBody, "@Task\r\n@Time");
+}
+
 TEST_F(CalendarOptionsPagesTest, NoLabelOfTheCalendarPagesIsCut)
 {
     CGlobalOptionsDialog dialog(nullptr, kGeneralPage);
     dialog.GetTree()->ExpandAll();
     dialog.Show();
     ASSERT_TRUE(WaitUntilPlaced(&dialog));
-    for (int number : {kGeneralPage, kViewsPage, kPrintPage, kAlarmPage}) {
+    for (int number : {kGeneralPage, kViewsPage, kEMailTaskPage, kPrintPage, kAlarmPage}) {
         ASSERT_NE(dialog.GetPage(number), nullptr) << number;
         ASSERT_TRUE(dialog.SelectPage(number)) << number;
         RunEventsFor(100);

@@ -24,6 +24,8 @@
 #include "dialogs/ui/ItemInfoDlg.h"
 #include "dialogs/ui/RevertFileDlg.h"
 #include "support/DialogSteps.h"
+#include "sync/WorkgroupSyncBase.h"
+#include "sync/ui/Dlg_WorkgroupSBProperties.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -200,6 +202,49 @@ TEST_F(DialerDlgTest, ItemInfoShowsTheTextAndStopsAtItsLeastSize)
     const wxRect ok = dialog.FindWindow(wxID_OK)->GetRect();
     EXPECT_LE(ok.GetBottom(), client.y) << "the buttons stay on the bottom line";
     EXPECT_LE(dialog.GetInfoEdit()->GetRect().GetBottom(), ok.y);
+}
+
+// A workgroup Syncbase's Item Info offers its collisions: the button opens their list.
+TEST_F(DialerDlgTest, ItemInfoOfAWorkgroupSyncbaseOpensItsCollisions)
+{
+    CWorkgroupSyncBase syncBase;
+    syncBase.SetCaption("Team");
+    syncBase.RecordFailure("OFFICE-PC");
+    syncBase.RecordFailure("LAPTOP");
+    const auto dialogWithId = [](int id) {
+        wxDialog* top = TopModalDialog();
+        return top && top->GetId() == id ? top : nullptr;
+    };
+    long rows = -1;
+    std::string firstComputer;
+    bool collisionsShown = false;
+    RunWithInputSteps(
+        *m_frame, [&] { ShowItemInfoDialog(&syncBase); return 0; },
+        {DialogStep([&] { return dialogWithId(CdElementProps::IDD) != nullptr; },
+                    [&] {
+                        wxWindow* button = dialogWithId(CdElementProps::IDD)->FindWindow(CdElementProps::IDC_COLLISIONS);
+                        collisionsShown = button && button->IsShown();
+                        return collisionsShown ? ClickCentreOf(button) : std::string("key Escape");
+                    }),
+         DialogStep([&] { return !collisionsShown || dialogWithId(CDlg_SyncNetCollisions::IDD) != nullptr; },
+                    [&] {
+                        if (!collisionsShown)
+                            return std::string();
+                        auto* list = static_cast<wxListCtrl*>(
+                            dialogWithId(CDlg_SyncNetCollisions::IDD)->FindWindow(CDlg_SyncNetCollisions::IDC_LIST));
+                        rows = list->GetItemCount();
+                        firstComputer = list->GetItemText(0, 1).utf8_string();
+                        return ClickCentreOf(dialogWithId(CDlg_SyncNetCollisions::IDD)->FindWindow(wxID_OK));
+                    }),
+         DialogStep([&] { return !collisionsShown || dialogWithId(CdElementProps::IDD) != nullptr; },
+                    [&] {
+                        return collisionsShown
+                                   ? ClickCentreOf(dialogWithId(CdElementProps::IDD)->FindWindow(wxID_OK))
+                                   : std::string();
+                    })});
+    ASSERT_TRUE(collisionsShown);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(firstComputer, "OFFICE-PC");
 }
 
 // The Options dialog makes every page when it opens: an empty format list asks for a format
