@@ -156,7 +156,7 @@ void ReadDelimitedLine(std::string_view text, std::size_t& pos, char delimiter, 
     SkipLineEnd(text, pos);
 }
 
-CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header)
+CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header, std::size_t maxRows)
 {
     CDelimitedTable table;
     std::size_t pos = 0;
@@ -164,6 +164,10 @@ CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool h
     std::vector<std::string> fields;
     while (pos < text.size()) {
         ReadDelimitedLine(text, pos, delimiter, fields);
+        if (table.rows.size() >= maxRows) {
+            ++table.leftOut;
+            continue;
+        }
         table.width = std::max(table.width, fields.size());
         table.rows.push_back(fields);
     }
