@@ -5,9 +5,6 @@
 //   DISPLAY=:N ./html_export_bench [pairs]
 // Without cherrytree or a display only the export is timed.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +17,11 @@
 #include <vector>
 
 #include "PinToOneCore.h"
+#include "TimedCommand.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "html/HtmlExport.h"
 #include "topics/CollData.h"
-
-extern char** environ;
 
 namespace {
 
@@ -97,31 +93,13 @@ void WriteCherryTreeDocument(const fs::path& path)
 bool HaveCherryTree()
 {
     const char* display = std::getenv("DISPLAY");
-    return display && *display && std::system("command -v cherrytree >/dev/null 2>&1") == 0;
+    return display && *display && HaveCommand("cherrytree");
 }
 
 // Seconds of one CherryTree export of the document into out; negative when it failed.
 double RunCherryTree(const fs::path& document, const fs::path& out)
 {
-    std::vector<std::string> args = {"cherrytree", document.string(), "-x", out.string(), "-w"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "cherrytree", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return TimedCommand({"cherrytree", document.string(), "-x", out.string(), "-w"});
 }
 
 double Median(std::vector<double> values)
