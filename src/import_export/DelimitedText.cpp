@@ -163,13 +163,15 @@ CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool h
     table.width = std::size_t(ParseDelimitedHeader(text, pos, table.names, header, delimiter));
     std::vector<std::string> fields;
     while (pos < text.size()) {
-        ReadDelimitedLine(text, pos, delimiter, fields);
         if (table.rows.size() >= maxRows) {
+            ReadDelimitedLine(text, pos, delimiter, fields);
             ++table.leftOut;
             continue;
         }
-        table.width = std::max(table.width, fields.size());
-        table.rows.push_back(fields);
+        std::vector<std::string>& row = table.rows.emplace_back();
+        row.reserve(table.width);
+        ReadDelimitedLine(text, pos, delimiter, row);
+        table.width = std::max(table.width, row.size());
     }
     return table;
 }
