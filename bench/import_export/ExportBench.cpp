@@ -20,6 +20,7 @@
 #include "document/DocData.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
+#include "import_export/DbfExport.h"
 #include "import_export/FileExport.h"
 #include "import_export/SourceExport.h"
 #include "topics/CollData.h"

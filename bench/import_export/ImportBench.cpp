@@ -1,5 +1,7 @@
 // Imports of large files on one core: a 4 MB comma-delimited file of 50,000 lines and 8 fields
-// into a database (target under 1.5 s), a dBASE table of 50,000 records with a memo file into a
+// into a database (target under 1.5 s), the same kind of file of 65,535 lines (a database's
+// most) beside sqlite3's .import of it into a new database file, pairs in turn (target: at most
+// sqlite3's time, the median of the pairs' ratios), a dBASE table of 50,000 records with a memo file into a
 // topic of 7 databases (under 1.5 s), and 25 MB of text into notes (under 400 ms). Exits
 // non-zero when one is missed.
 #include <benchmark/benchmark.h>
@@ -7,16 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "BestOfRuns.h"
 #include "PinToOneCore.h"
+#include "TimedCommand.h"
 #include "database/DatabaseData.h"
 #include "import_export/DbfTable.h"
 #include "import_export/DelimitedText.h"
@@ -39,18 +44,35 @@ fs::path Folder()
     return folder;
 }
 
+constexpr int kCapLines = 65535;
+
+std::string CsvText(int lines)
+{
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        text += "\"Name " + std::to_string(line) + "\",Company " + std::to_string(line % 97) + "," +
+                std::to_string(line * 7 % 1000) + ",3/" + std::to_string(line % 28 + 1) + "/2007,";
+        text += "\"Street " + std::to_string(line % 500) + ", Town\",City " + std::to_string(line % 31) + "," +
+                std::to_string(line % 13) + ".5,Note " + std::to_string(line) + "\r\n";
+    }
+    return text;
+}
+
+std::string CapCsvFile()
+{
+    static const std::string path = [] {
+        const std::string made = (Folder() / "cap.csv").string();
+        std::ofstream(made, std::ios::binary) << CsvText(kCapLines);
+        return made;
+    }();
+    return path;
+}
+
 std::string CsvFile()
 {
     static const std::string path = [] {
-        std::string text;
-        for (int line = 0; line < kLines; ++line) {
-            text += "\"Name " + std::to_string(line) + "\",Company " + std::to_string(line % 97) + "," +
-                    std::to_string(line * 7 % 1000) + ",3/" + std::to_string(line % 28 + 1) + "/2007,";
-            text += "\"Street " + std::to_string(line % 500) + ", Town\",City " + std::to_string(line % 31) + "," +
-                    std::to_string(line % 13) + ".5,Note " + std::to_string(line) + "\r\n";
-        }
         const std::string made = (Folder() / "bench.csv").string();
-        std::ofstream(made, std::ios::binary) << text;
+        std::ofstream(made, std::ios::binary) << CsvText(kLines);
         return made;
     }();
     return path;
@@ -126,6 +148,31 @@ bool ImportCsv()
     return database && database->GetRecordCount() == kLines && database->GetColumnCount() == 8;
 }
 
+double ImportCapCsv()
+{
+    bool header = false;
+    char delimiter = ',';
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<CDatabaseData> database(ReadDelimitedFile(CapCsvFile(), false, header, false, delimiter, false));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return database && database->GetRecordCount() == kCapLines ? seconds : -1;
+}
+
+double SqliteImport()
+{
+    const fs::path db = Folder() / "anchor.db";
+    fs::remove(db);
+    const double seconds = TimedCommand({"sqlite3", db.string(), "-cmd", ".mode csv", ".import " + CapCsvFile() + " t"});
+    fs::remove(db);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 bool ImportDbf()
 {
     std::unique_ptr<CElementData> item(ReadDbfFile(DbfFile(), false));
@@ -169,14 +216,51 @@ int main(int argc, char** argv)
     if (!PinToOneCore(-1))
         std::printf("could not pin to one core\n");
     CBenchModel model;
+    // --sqlite-only: the pairs beside sqlite3 alone.
+    const bool sqliteOnly = argc > 1 && std::strcmp(argv[argc - 1], "--sqlite-only") == 0;
+    if (sqliteOnly)
+        --argc;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (!sqliteOnly)
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     int status = 0;
-    const double csv = BestOfRuns(3, ImportCsv);
-    std::printf("CSV of %d lines and 8 fields (%ju bytes) into a database in %.0f ms (target < 1500 ms)\n", kLines,
-                std::uintmax_t(fs::file_size(CsvFile())), csv);
+    const double csv = sqliteOnly ? 0 : BestOfRuns(3, ImportCsv);
+    if (!sqliteOnly)
+        std::printf("CSV of %d lines and 8 fields (%ju bytes) into a database in %.0f ms (target < 1500 ms)\n", kLines,
+                    std::uintmax_t(fs::file_size(CsvFile())), csv);
     status |= csv >= 1500;
+    if (HaveCommand("sqlite3")) {
+        std::vector<double> ours, theirs, ratios;
+        for (int pair = 0; pair < 6; ++pair) { // the first warms up
+            const double anchor = SqliteImport();
+            const double own = ImportCapCsv();
+            if (anchor <= 0 || own < 0) {
+                std::printf("the CSV import or sqlite3's .import failed\n");
+                status |= 1;
+                break;
+            }
+            if (pair == 0)
+                continue;
+            ours.push_back(own);
+            theirs.push_back(anchor);
+            ratios.push_back(own / anchor);
+        }
+        if (!ratios.empty()) {
+            const double ratio = Median(ratios);
+            std::printf("CSV of %d lines (%ju bytes): import %.0f ms, sqlite3 .import %.0f ms (medians of %zu pairs), "
+                        "ratio %.2f (target at most 1.00): %s\n",
+                        kCapLines, std::uintmax_t(fs::file_size(CapCsvFile())), Median(ours) * 1000,
+                        Median(theirs) * 1000, ratios.size(), ratio, ratio <= 1.0 ? "met" : "MISSED");
+            status |= ratio > 1.0;
+        }
+    } else {
+        std::printf("no sqlite3: the 65,535-line CSV is not measured\n");
+    }
+    if (sqliteOnly) {
+        fs::remove_all(Folder());
+        return status;
+    }
     const double dbf = BestOfRuns(3, ImportDbf);
     std::printf("dBASE table of %d records with memos into 7 databases in %.0f ms (target < 1500 ms)\n", kLines, dbf);
     status |= dbf >= 1500;

@@ -111,21 +111,26 @@ double RunMbsync(const CDovecotServer& server, const std::string& folder)
 int main(int argc, char** argv)
 {
     CTestCertificates::Get().TrustInThisProcess();
-    CDovecotServer server;
-    if (!server.Start({{"alice", "secret"}})) {
-        fprintf(stderr, "dovecot: %s\n", server.Error().c_str());
-        return 2;
+    // The plain run has a server of its own that offers no STARTTLS, so that it stays plain.
+    CDovecotServer server, plainServer;
+    plainServer.SetTls(false);
+    for (CDovecotServer* one : {&server, &plainServer}) {
+        if (!one->Start({{"alice", "secret"}})) {
+            fprintf(stderr, "dovecot: %s\n", one->Error().c_str());
+            return 2;
+        }
+        for (int n = 0; n < kMessages; ++n) one->AddMessage("alice", Message(n));
     }
-    for (int n = 0; n < kMessages; ++n) server.AddMessage("alice", Message(n));
     if (!PinToOneCore(argc > 1 ? atoi(argv[1]) : -1)) return 2;
     double seconds = 0, cpu = 0;
     size_t bytes = 0;
-    if (!FetchAll(server, false, seconds, cpu, bytes)) return 2; // dovecot builds its index once
+    // Each dovecot builds its index once.
+    if (!FetchAll(plainServer, false, seconds, cpu, bytes) || !FetchAll(server, true, seconds, cpu, bytes)) return 2;
     double plain = 0, tls = 0, plainCpu = 0, tlsCpu = 0;
-    if (!FetchAll(server, false, plain, plainCpu, bytes) || !FetchAll(server, true, tls, tlsCpu, bytes)) return 2;
+    if (!FetchAll(plainServer, false, plain, plainCpu, bytes) || !FetchAll(server, true, tls, tlsCpu, bytes)) return 2;
     std::string folder = (std::filesystem::temp_directory_path() / "kvmbsyncXXXXXX").string();
     if (!mkdtemp(folder.data())) return 2;
-    const double mbsync = RunMbsync(server, folder);
+    const double mbsync = RunMbsync(plainServer, folder);
     std::filesystem::remove_all(folder);
 
     printf("IMAP fetch and parse of %d messages (%zu body bytes): plain %.3f s (client processor %.3f s), "

@@ -1,7 +1,11 @@
 #include "html/HtmlExport.h"
 
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -493,7 +497,7 @@ int CHTMLExport::WriteImage(const CRgbBitmap& bitmap, const char* fileName, std:
     const int number = m_imageCounter++;
     const std::string name = fileName ? std::string(fileName) : FormatPageText("img%d.png", number);
     const std::string path = folder + name;
-    if (WriteWholeFile(path, png))
+    if (WriteFolderFile(path, png))
         PublishFile(path);
     if (fullPath)
         *fullPath = path;
@@ -520,13 +524,34 @@ bool CHTMLExport::WriteExportFile(const std::string& name, const std::string& by
 {
     const std::string path = m_targetPath + "/" + name;
     const std::string written = ExportFileBytes(name, bytes);
-    if (!WriteWholeFile(path, written)) {
+    if (!WriteFolderFile(path, written)) {
         if (report)
             ReportFileError("Error writing file:\n    ", path.c_str(), kFileGeneric);
         return false;
     }
     PublishFile(path);
     return true;
+}
+
+bool CHTMLExport::WriteFolderFile(const std::string& path, const std::string& bytes)
+{
+    if (m_finalPath.empty())
+        return WriteWholeFile(path, bytes);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    return ::close(fd) == 0;
 }
 
 void CHTMLExport::PublishFile(const std::string& fullPath)
@@ -541,13 +566,17 @@ void CHTMLExport::PublishFile(const std::string& fullPath)
         return;
     const std::string base = pageAddress.substr(0, slash + 1);
     std::string relative;
+    std::string local = fullPath;
     const std::string folder = m_targetPath + "/";
-    if (!m_targetPath.empty() && fullPath.compare(0, folder.size(), folder) == 0)
+    if (!m_targetPath.empty() && fullPath.compare(0, folder.size(), folder) == 0) {
         relative = m_folderName + "/" + fullPath.substr(folder.size());
-    else
+        if (!m_finalPath.empty()) // uploaded from where the folder ends up
+            local = m_finalPath + "/" + fullPath.substr(folder.size());
+    } else {
         relative = fs::path(fullPath).filename().string();
+    }
     if (base + relative == pageAddress)
         return; // the page itself is queued already
     const CRemoteFileRequest::Request& page = m_remote->GetFile(0);
-    m_remote->AddRequest(base + relative, fullPath, page.m_nPort, page.m_bPassive != 0, true, false, false);
+    m_remote->AddRequest(base + relative, local, page.m_nPort, page.m_bPassive != 0, true, false, false);
 }

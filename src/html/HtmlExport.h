@@ -46,6 +46,9 @@ public:
     int GetIconImage(int icon);
     // Writes bytes as name in the export folder and publishes it; false (reported) on failure.
     bool WriteExportFile(const std::string& name, const std::string& bytes, bool report = true);
+    // Writes a file of the folder being built: plainly, as the whole folder is flushed once and
+    // put in place at the end; elsewhere (text mode's pictures) through the safe-file writer.
+    bool WriteFolderFile(const std::string& path, const std::string& bytes);
     void PublishFile(const std::string& fullPath);
 
     // Whether attachment markers of notes are written.
@@ -58,11 +61,16 @@ public:
 private:
     bool WriteFixedFiles();
     void WriteCalendarImages();
+    bool WriteFolder();
+    // The new folder flushed to the disk and put in the place of the export folder.
+    bool CommitFolder();
 
     CElementData* m_root;
     std::string m_targetPath;
     std::string m_pagePath;
     std::string m_folderName;
+    // While the folder is built: the export folder, with m_targetPath the new folder beside it.
+    std::string m_finalPath;
     CRemoteFileRequest* m_remote;
     std::map<int, int> m_iconImages;
     int m_imageCounter = 0;

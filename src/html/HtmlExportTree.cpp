@@ -1,7 +1,16 @@
 // The folder export of a topic tree: frameset page, fixed scripts and bar pages, pictures, style
 // sheet, the selector page and the item pages.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "document/DocAttachments.h"
@@ -31,6 +40,66 @@ bool WriteWhole(const std::string& path, const std::string& text)
         return false;
     }
     return true;
+}
+
+// A new empty folder beside path, named after it and hidden, with the mode of the folder at
+// path when there is one; empty when none could be made (or path is no folder).
+std::string MakeSiblingFolder(const std::string& path)
+{
+    std::error_code error;
+    const fs::path target(path);
+    if (fs::exists(target, error) && !fs::is_directory(target, error))
+        return std::string();
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = (target.parent_path() / ("." + target.filename().string() + "." +
+                                  std::to_string(getpid()) + "-" + std::to_string(counter++) + ".new")).string();
+        if (::mkdir(name.c_str(), 0777) == 0) {
+            if (replacing)
+                ::chmod(name.c_str(), old.st_mode & 07777);
+            return name;
+        }
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
+}
+
+// Every file and folder of the tree at root flushed to the disk, on a few threads at once so
+// that the disk sees the flushes together; false when one failed.
+bool FlushTree(const std::string& root)
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) || it->is_directory(error))
+            paths.push_back(it->path().string());
+    if (error)
+        return false;
+    paths.push_back(root);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto flush = [&] {
+        for (size_t i = next++; i < paths.size() && !failed; i = next++) {
+            const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                failed = true;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    const size_t threads = std::min<size_t>(8, paths.size() / 64 + 1);
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(flush);
+    flush();
+    for (std::thread& worker : workers)
+        worker.join();
+    return !failed;
 }
 
 // The two strips of the calendar pages: task marks of 11 by 11 pixels and day-list buttons of
@@ -95,12 +164,9 @@ void CHTMLExport::WriteCalendarImages()
 
 bool CHTMLExport::WriteFixedFiles()
 {
-    for (const CHtmlFixedFile& file : HtmlFixedFiles()) {
-        const std::string path = m_targetPath + "/" + file.name;
-        if (!WriteWhole(path, file.text))
+    for (const CHtmlFixedFile& file : HtmlFixedFiles())
+        if (!WriteExportFile(file.name, file.text))
             return false;
-        PublishFile(path);
-    }
     return true;
 }
 
@@ -124,13 +190,24 @@ bool CHTMLExport::ExportToFile()
     while (!page.empty() && (page.back() == '/' || page.back() == '\\'))
         page.pop_back();
     m_folderName = HtmlExportFolderName(page);
-    m_targetPath = (fs::path(page).parent_path() / m_folderName).string();
-    std::error_code error;
-    fs::create_directories(m_targetPath, error);
-    if (!fs::is_directory(m_targetPath)) {
-        ReportFileError("Error creating folder:\n    ", m_targetPath.c_str(), kFileBadPath);
+    const std::string finalPath = (fs::path(page).parent_path() / m_folderName).string();
+    // The folder is built beside the export folder and replaces it whole once complete.
+    m_targetPath = MakeSiblingFolder(finalPath);
+    if (m_targetPath.empty()) {
+        m_targetPath = finalPath;
+        ReportFileError("Error creating folder:\n    ", finalPath.c_str(), kFileBadPath);
         return false;
     }
+    m_finalPath = finalPath;
+    const bool written = WriteFolder() && CommitFolder();
+    if (!written) {
+        std::error_code error;
+        fs::remove_all(m_targetPath, error);
+    }
+    m_targetPath = m_finalPath;
+    m_finalPath.clear();
+    if (!written)
+        return false;
 
     const std::string frameset =
         m_root->AsCollection()
@@ -142,6 +219,44 @@ bool CHTMLExport::ExportToFile()
     if (!WriteWhole(page, frameset))
         return false;
     PublishFile(page);
+    return true;
+}
+
+bool CHTMLExport::CommitFolder()
+{
+    if (!FlushTree(m_targetPath)) {
+        ReportFileError("Error writing file:\n    ", m_finalPath.c_str(), kFileGeneric);
+        return false;
+    }
+    std::error_code error;
+    if (!fs::exists(m_finalPath, error)) {
+        if (::rename(m_targetPath.c_str(), m_finalPath.c_str()) != 0) {
+            ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
+            return false;
+        }
+    } else if (::renameat2(AT_FDCWD, m_targetPath.c_str(), AT_FDCWD, m_finalPath.c_str(), RENAME_EXCHANGE) != 0) {
+        // No exchange on this file system: the old folder is moved aside first.
+        const std::string aside = m_targetPath + ".old";
+        if (::rename(m_finalPath.c_str(), aside.c_str()) != 0) {
+            ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
+            return false;
+        }
+        if (::rename(m_targetPath.c_str(), m_finalPath.c_str()) != 0) {
+            if (::rename(aside.c_str(), m_finalPath.c_str()) != 0)
+                ::rename(aside.c_str(), m_targetPath.c_str());
+            ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
+            return false;
+        }
+        ::rename(aside.c_str(), m_targetPath.c_str());
+    }
+    (void)FlushFolderOf(m_finalPath);
+    // What was the export folder now sits at the new folder's name.
+    fs::remove_all(m_targetPath, error);
+    return true;
+}
+
+bool CHTMLExport::WriteFolder()
+{
     if (!WriteFixedFiles())
         return false;
     WriteCalendarImages();

@@ -156,16 +156,22 @@ void ReadDelimitedLine(std::string_view text, std::size_t& pos, char delimiter, 
     SkipLineEnd(text, pos);
 }
 
-CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header)
+CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header, std::size_t maxRows)
 {
     CDelimitedTable table;
     std::size_t pos = 0;
     table.width = std::size_t(ParseDelimitedHeader(text, pos, table.names, header, delimiter));
     std::vector<std::string> fields;
     while (pos < text.size()) {
-        ReadDelimitedLine(text, pos, delimiter, fields);
-        table.width = std::max(table.width, fields.size());
-        table.rows.push_back(fields);
+        if (table.rows.size() >= maxRows) {
+            ReadDelimitedLine(text, pos, delimiter, fields);
+            ++table.leftOut;
+            continue;
+        }
+        std::vector<std::string>& row = table.rows.emplace_back();
+        row.reserve(table.width);
+        ReadDelimitedLine(text, pos, delimiter, row);
+        table.width = std::max(table.width, row.size());
     }
     return table;
 }

@@ -28,6 +28,7 @@ struct CDelimitedTable {
     std::vector<std::string> names;             // the column names (empty without a header row)
     std::vector<std::vector<std::string>> rows; // one a line; a line without fields is empty
     std::size_t width = 0;                      // the most fields of any line, the header's included
+    std::size_t leftOut = 0;                    // the lines past maxRows, read but not kept
 };
 
 // The header line at pos: the number of fields of the line, their texts in names when header
@@ -37,8 +38,10 @@ int ParseDelimitedHeader(std::string_view text, std::size_t& pos, std::vector<st
                          char delimiter);
 // The fields of the line at pos; pos moves past its CR.
 void ReadDelimitedLine(std::string_view text, std::size_t& pos, char delimiter, std::vector<std::string>& fields);
-// The whole text as a table; header: the first line names the fields.
-CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header);
+// The whole text as a table; header: the first line names the fields. Lines after the first
+// maxRows are only counted (leftOut).
+CDelimitedTable ParseDelimitedText(std::string_view text, char delimiter, bool header,
+                                   std::size_t maxRows = std::size_t(-1));
 
 // Whether the text has a first line with at least one field (the header question is then asked).
 bool HasDelimitedFields(std::string_view text, char delimiter);

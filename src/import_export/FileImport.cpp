@@ -10,6 +10,7 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/RecordMap.h"
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "document/DocData.h"
@@ -268,7 +269,8 @@ CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& 
         header = SafeMessageBox("Would you like to use the first line for the field names?",
                                 Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
     COurWaitCursor wait("Importing " + path + " ...");
-    const CDelimitedTable table = ParseDelimitedText(text, delimiter, header);
+    // A database holds kMaxDatabaseRecords: the lines after them are left out, and said so.
+    const CDelimitedTable table = ParseDelimitedText(text, delimiter, header, std::size_t(kMaxDatabaseRecords));
     std::string error;
     std::unique_ptr<CDatabaseData> database = BuildDelimitedDatabase(table, GetFileNamePart(path), error);
     if (!database) {
@@ -277,6 +279,12 @@ CDatabaseData* ReadDelimitedFile(const std::string& path, bool askHeader, bool& 
             SafeMessageBox(path + "\n\n" + error, Msg::IconStop);
         return nullptr;
     }
+    if (table.leftOut > 0 && report)
+        SafeMessageBox(path + "\n\nA database holds at most " + std::to_string(kMaxDatabaseRecords) +
+                           " records: the first " + std::to_string(kMaxDatabaseRecords) + " lines were imported and " +
+                           std::to_string(table.leftOut) + (table.leftOut == 1 ? " line was" : " lines were") +
+                           " left out.",
+                       Msg::IconInformation);
     return database.release();
 }
 

@@ -5,13 +5,15 @@
 #include "foundation/UtilText.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MimeCodecs.h"
-#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -45,27 +47,43 @@ std::string WithCrLf(std::string_view text) {
     return out;
 }
 
-// The last-message file, made anew (0600) in the private folder; a link in its place is removed,
-// never followed.
+// The last-message file (0600) in the private folder, kept open and rewritten in place for
+// every message: it is read after a crash of the program, never as the store of a message. A
+// link in its place is removed, never followed; a file no longer at the path is opened anew.
 bool WriteLastMessageFile(const std::string& text) {
+    static std::mutex lock;
+    static int fd = -1;
+    static std::string openPath;
     const std::string path = GetLastMessageFilePath();
     if (path.empty()) return false;
+    const std::lock_guard<std::mutex> hold(lock);
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && unlink(path.c_str()) != 0) return false;
-    CSafeFile file(path);
-    file.SetMode(0600);
-    // Kept for a crash report after a failure of the program, rewritten for every message.
-    file.SetDurable(false);
-    if (!file.Create()) return false;
-    try {
-        for (size_t at = 0; at < text.size(); at += CInternetMessage::kReadBlock) {
-            const size_t count = std::min(text.size() - at, CInternetMessage::kReadBlock);
-            file.File().Write(text.data() + at, static_cast<UINT>(count));
+    const bool present = lstat(path.c_str(), &st) == 0;
+    if (fd >= 0) {
+        struct stat open {};
+        if (path != openPath || !present || fstat(fd, &open) != 0 || open.st_ino != st.st_ino || open.st_dev != st.st_dev) {
+            ::close(fd);
+            fd = -1;
         }
-    } catch (const CFileException&) {
-        return false;
     }
-    return file.Commit();
+    if (fd < 0) {
+        if (present && !S_ISREG(st.st_mode) && unlink(path.c_str()) != 0) return false;
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        if (fchmod(fd, 0600) != 0) {
+            ::close(fd);
+            fd = -1;
+            return false;
+        }
+        openPath = path;
+    }
+    for (size_t at = 0; at < text.size();) {
+        const ssize_t n = pwrite(fd, text.data() + at, text.size() - at, off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += size_t(n);
+    }
+    return ftruncate(fd, off_t(text.size())) == 0;
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <tidy/tidybuffio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "attachments/Attachment.h"
 #include "calendar/CalData.h"
@@ -344,6 +347,114 @@ TEST_F(HtmlExportTest, EscStopsTheExport)
     EXPECT_FALSE(exporter.ExportToFile());
     HtmlHost().exportHost.Uninstall();
     EXPECT_FALSE(fs::exists(m_folder / "c_htm_files" / "Selector.htm"));
+}
+
+// A tree of topics and formatted notes for the export's bytes.
+void FillTree(CCollectionData& root)
+{
+    root.SetCaption("Notes & <b>things</b>");
+    for (int t = 0; t < 3; ++t) {
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic " + std::to_string(t));
+        for (int n = 0; n < 4; ++n) {
+            auto* note = new CDocData;
+            note->SetCaption("Note " + std::to_string(t * 4 + n) + " <of the tree>");
+            note->SetText("\x01" "F12-B:Arial\x02" "Heading " + std::to_string(n) + "\r\x01" "F---:-\x02" +
+                              "Some text with a link \x01" "CH:site\x03" "example.org\x02 and \x01" "LC000000\x02" +
+                              "centred words \xe9\xe8 " + std::string(size_t(40 * n), 'x'),
+                          false);
+            topic->AppendChild(note);
+        }
+        if (t == 1)
+            topic->AppendChild(new CCollectionData); // an empty topic inside
+        root.AppendChild(topic);
+    }
+}
+
+// Every file of the export (the page and its folder, sorted by path) with its bytes, as one
+// 64-bit FNV-1a digest; files holds the relative paths.
+uint64_t TreeDigest(const fs::path& page, const fs::path& folder, std::vector<std::string>& files)
+{
+    files.clear();
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(fs::relative(entry.path(), folder.parent_path()).string());
+    files.push_back(page.filename().string());
+    std::sort(files.begin(), files.end());
+    uint64_t digest = 1469598103934665603ull;
+    auto add = [&](const std::string& bytes) {
+        for (unsigned char c : bytes)
+            digest = (digest ^ c) * 1099511628211ull;
+        digest = (digest ^ 0xFF) * 1099511628211ull;
+    };
+    for (const std::string& name : files) {
+        add(name);
+        const fs::path path = folder.parent_path() / name;
+        add(fs::is_directory(path) ? std::string("<dir>") : ReadFile(path));
+    }
+    return digest;
+}
+
+// The export's bytes as the exporter wrote them through the safe-file writer a page at a time:
+// the same tree, page for page and byte for byte, whether the folder is new or replaced.
+TEST_F(HtmlExportTest, TheExportTreeKeepsItsBytes)
+{
+    CCollectionData root;
+    FillTree(root);
+    const fs::path page = m_folder / "My notes.htm";
+    const fs::path folder = m_folder / "My_notes_htm_files";
+    for (int round = 0; round < 2; ++round) {
+        CHTMLExport exporter(&root, page.string(), nullptr);
+        ASSERT_TRUE(exporter.ExportToFile());
+        EXPECT_EQ(exporter.GetTargetPath(), folder.string());
+        std::vector<std::string> files;
+        const uint64_t digest = TreeDigest(page, folder, files);
+        EXPECT_EQ(files.size(), 50u) << "round " << round;
+        EXPECT_EQ(digest, 0x09c1438455780b9dull) << std::hex << digest << " round " << round;
+    }
+}
+
+// An export over an earlier one replaces its folder whole (a file of the old folder goes with
+// it); a cancelled one leaves the old folder as it was. Nothing is left beside the folder.
+TEST_F(HtmlExportTest, AnExportReplacesTheOldFolderWhole)
+{
+    const fs::path folder = m_folder / "c_htm_files";
+    fs::create_directories(folder);
+    std::ofstream(folder / "stale.txt") << "left from before";
+    std::ofstream(folder / "Selector.htm") << "old selector";
+    CCollectionData root;
+    for (int i = 0; i < 10; ++i)
+        root.AppendChild(Note("n" + std::to_string(i), "x"));
+    {
+        CCancellingHost host;
+        HtmlHost().exportHost.Install(&host);
+        CHTMLExport exporter(&root, (m_folder / "c.htm").string(), nullptr);
+        EXPECT_FALSE(exporter.ExportToFile());
+        HtmlHost().exportHost.Uninstall();
+    }
+    EXPECT_EQ(ReadFile(folder / "Selector.htm"), "old selector");
+    EXPECT_TRUE(fs::exists(folder / "stale.txt"));
+    EXPECT_FALSE(fs::exists(m_folder / "c.htm"));
+
+    CHTMLExport exporter(&root, (m_folder / "c.htm").string(), nullptr);
+    ASSERT_TRUE(exporter.ExportToFile());
+    EXPECT_FALSE(fs::exists(folder / "stale.txt"));
+    EXPECT_NE(ReadFile(folder / "Selector.htm").find("<tr id=\"1\">"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"c.htm", "c_htm_files", "temp"}));
+}
+
+// A file where the folder goes is no folder to replace: reported, and the file stays.
+TEST_F(HtmlExportTest, AFileInTheFolderPlaceStays)
+{
+    std::ofstream(m_folder / "d_htm_files") << "a file";
+    CCollectionData root;
+    root.AppendChild(Note("n", "x"));
+    CHTMLExport exporter(&root, (m_folder / "d.htm").string(), nullptr);
+    EXPECT_FALSE(exporter.ExportToFile());
+    EXPECT_EQ(ReadFile(m_folder / "d_htm_files"), "a file");
 }
 
 TEST_F(HtmlExportTest, CalendarDataPageDeclaresTasksRepeatsAndDiary)

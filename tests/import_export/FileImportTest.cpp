@@ -521,6 +521,39 @@ TEST_F(FileImportTest, ACsvFileBecomesADatabaseBelowTheCurrentItem)
     EXPECT_EQ(Cell(database, 2, 3), "7");
 }
 
+// A database holds 65,535 records: a longer file gives its first 65,535 lines and says how many
+// were left out; a file of exactly that many says nothing.
+TEST_F(FileImportTest, ACsvPastTheRecordCapKeepsItsFirstLinesAndSaysHowManyWereLeftOut)
+{
+    struct Case {
+        int lines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {65535, nullptr},
+        {100000, "A database holds at most 65535 records: the first 65535 lines were imported and 34465 lines were "
+                 "left out."},
+    };
+    for (const Case& c : cases) {
+        std::string csv;
+        for (int i = 1; i <= c.lines; ++i)
+            csv += "r" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+        const std::string path = Write("long.csv", csv);
+        shown.clear();
+        CElementData* item = ImportFileAsType(root, path, FT_CSV, true);
+        ASSERT_NE(item, nullptr) << c.lines;
+        CDatabaseData* database = item->AsDatabase();
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->GetRecordCount(), 65535) << c.lines;
+        EXPECT_EQ(Cell(database, 1, 1), "r1");
+        EXPECT_EQ(Cell(database, 65535, 1), "r65535");
+        ASSERT_EQ(shown.size(), c.message ? 2u : 1u) << c.lines; // the header question first
+        if (c.message) {
+            EXPECT_EQ(shown[1], path + "\n\n" + c.message);
+        }
+    }
+}
+
 TEST_F(FileImportTest, TheDelimiterDialogChoosesAndItsCancelImportsNothing)
 {
     const std::string path = Write("semi.txt", "a;b\rc;d");

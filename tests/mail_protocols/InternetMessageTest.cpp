@@ -325,6 +325,38 @@ TEST_F(InternetMessageTest, TheLastMessageFileIsPrivateAndNeverFollowsALink) {
     EXPECT_NE(ReadFile(path).find("Split"), std::string::npos);
 }
 
+// Each message rewrites the same file (no new file a message), a shorter one leaving nothing of
+// the longer; a link put in its place later is still removed, not followed.
+TEST_F(InternetMessageTest, TheLastMessageFileIsRewrittenInPlace) {
+    const std::string path = GetLastMessageFilePath();
+    auto read = [](const std::string& text) {
+        ScriptedConnection connection;
+        connection.blocks = {OnTheWire(text)};
+        CInternetMessage message;
+        return message.ReadFrom(&connection, false, -1);
+    };
+    ASSERT_TRUE(read("Subject: long\r\n\r\n" + std::string(5000, 'x') + "\r\n"));
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    ASSERT_TRUE(read("Subject: short\r\n\r\nbody\r\n"));
+    struct stat second {};
+    ASSERT_EQ(::stat(path.c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino);
+    EXPECT_EQ(ReadFile(path), "Subject: short\r\n\r\nbody\r\n");
+
+    const fs::path outside = m_base / "outside.txt";
+    std::ofstream(outside) << "keep";
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(read("Subject: third\r\n\r\nbody\r\n"));
+    EXPECT_EQ(ReadFile(outside), "keep");
+    struct stat third {};
+    ASSERT_EQ(::lstat(path.c_str(), &third), 0);
+    EXPECT_TRUE(S_ISREG(third.st_mode));
+    EXPECT_EQ(third.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFile(path), "Subject: third\r\n\r\nbody\r\n");
+}
+
 TEST_F(InternetMessageTest, BrokenStructureKeepsWhatIsValidWithAnError) {
     const std::string text =
         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\none\r\n"

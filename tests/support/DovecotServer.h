@@ -41,6 +41,9 @@ public:
     };
 
     static bool Available() { return access(kDovecot, X_OK) == 0; }
+    // Before Start: a server without TLS, whose plain listeners offer no STARTTLS and whose
+    // TLS ports take no connection.
+    void SetTls(bool on) { m_tls = on; }
 
     // False with Error() set when dovecot cannot be made to serve.
     bool Start(const std::vector<User>& users, CTestCertificates::Server certificate = CTestCertificates::Localhost)
@@ -144,7 +147,7 @@ private:
              << "log_path = " << m_root << "/log\n"
              << "protocols = imap pop3\n"
              << "listen = 127.0.0.1\n"
-             << "ssl = yes\n"
+             << (m_tls ? "ssl = yes\n" : "ssl = no\n")
              << "ssl_cert = <" << certificates.CertFile(certificate) << "\n"
              << "ssl_key = <" << certificates.KeyFile(certificate) << "\n"
              << "disable_plaintext_auth = no\n"
@@ -163,8 +166,8 @@ private:
             conf << "service " << service << " {\n";
             const int first = service[0] == 'p' ? Pop3 : Imap;
             for (int i = first; i < first + 2; ++i)
-                conf << "  inet_listener " << names[i] << " {\n    port = " << m_ports[i] << "\n"
-                     << (i == first + 1 ? "    ssl = yes\n" : "") << "  }\n";
+                conf << "  inet_listener " << names[i] << " {\n    port = " << (m_tls || i == first ? m_ports[i] : 0)
+                     << "\n" << (i == first + 1 && m_tls ? "    ssl = yes\n" : "") << "  }\n";
             if (geteuid() != 0) conf << "  chroot =\n";
             conf << "}\n";
         }
@@ -264,6 +267,7 @@ private:
 
     std::string m_root, m_error;
     pid_t m_pid = -1;
+    bool m_tls = true;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     uint16_t m_ports[ListenerCount] = {};
