@@ -79,6 +79,15 @@ std::string DelimitedLine(CDatabaseData& database, int cell, char delimiter)
 
 bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool header, bool allRecords)
 {
+    // A line of one empty field reads as no field; written first, it would leave a reader no column,
+    // so the first line writes its empty field quoted.
+    bool first = true;
+    const auto write = [&](std::string line) {
+        if (first && line.empty() && GetColumnCount() > 0)
+            line = "\"\"";
+        first = false;
+        WriteTextBlock(out, line);
+    };
     if (header) {
         std::string captions;
         for (int c = GetColumnCount() - 1; c >= 0; --c) {
@@ -87,13 +96,13 @@ bool CDatabaseData::ExportDelimited(std::string& out, char delimiter, bool heade
             if (c > 0)
                 captions += delimiter;
         }
-        WriteTextBlock(out, captions);
+        write(captions);
     }
     for (int row = 1;; ++row) {
         const int record = RecordIndexFromGridRow(row, allRecords);
         if (record < 0)
             break;
-        WriteTextBlock(out, DelimitedLine(*this, GetRecordCellIndex(record), delimiter));
+        write(DelimitedLine(*this, GetRecordCellIndex(record), delimiter));
     }
     return true;
 }

@@ -87,6 +87,17 @@ void EraseTypedChar(CDocData& note)
         note.DeleteRange(p - 1, p - 1, 0);
 }
 
+// A typed letter goes in as typed; a control byte (a command's, a zero) goes in as the quick texts
+// do, through the plain-text entry that makes it valid note text.
+void TypeIntoNote(CDocData& note, char character)
+{
+    if (static_cast<unsigned char>(character) >= ' ') {
+        note.OnChar(static_cast<unsigned char>(character));
+        return;
+    }
+    InsertAtCaret(note, std::string(1, character));
+}
+
 } // namespace
 
 bool QuickTextMatches(const std::string& quickText, const std::string& prefix)
@@ -170,7 +181,7 @@ QuickTextOutcome StartQuickText(CDocData& note, bool activePane, const std::stri
     if (!MayComplete(note, activePane))
         return QuickTextOutcome::Refused;
     start = note.HasSelection() ? note.GetSelectionStart() : note.GetCaret();
-    note.OnChar(static_cast<unsigned char>(character));
+    TypeIntoNote(note, character);
     prefix.assign(1, character);
     BuildQuickTextList(source, prefix);
     return g_quickTextMatches.empty() ? QuickTextOutcome::NoMatch : QuickTextOutcome::Offer;
@@ -178,7 +189,7 @@ QuickTextOutcome StartQuickText(CDocData& note, bool activePane, const std::stri
 
 bool TypeQuickTextChar(CDocData& note, std::string& prefix, char character)
 {
-    note.OnChar(static_cast<unsigned char>(character));
+    TypeIntoNote(note, character);
     prefix += character;
     RefineQuickTextList(prefix);
     return !g_quickTextMatches.empty();

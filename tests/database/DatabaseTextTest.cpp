@@ -42,6 +42,26 @@ TEST_F(DatabaseTextTest, TextFormIsTheCaptionLineAndOneLinePerRecord)
     EXPECT_EQ(TextOf(topic->GetChildAt(0)), std::string(40000, 'x') + "\r");
 }
 
+// A line of one empty field reads back as no field at all: the first line quotes it, so that a
+// table of blanks still reads as a table of one column.
+TEST_F(DatabaseTextTest, DelimitedTextOfBlanksKeepsAFieldOnItsFirstLine)
+{
+    CDatabaseData* blank = AddDatabase({""});
+    Fill(blank, {"", ""});
+    std::string out;
+    ASSERT_TRUE(blank->ExportDelimited(out, ';', true, true));
+    EXPECT_EQ(out, "\"\"\r\n\r\n\r\n");
+    out.clear();
+    ASSERT_TRUE(blank->ExportDelimited(out, '\t', false, true));
+    EXPECT_EQ(out, "\"\"\r\n\r\n");
+
+    CDatabaseData* named = AddDatabase({"A"});
+    Fill(named, {"", "x"});
+    out.clear();
+    ASSERT_TRUE(named->ExportDelimited(out, ';', true, true));
+    EXPECT_EQ(out, "A\r\n\r\nx\r\n");
+}
+
 TEST_F(DatabaseTextTest, ConversionsReplaceTheDatabaseAndUndoToTheSameBytes)
 {
     struct Case {

@@ -223,6 +223,25 @@ TEST_F(QuickTextTest, CommandBytesOfAQuickTextGoInAsBlanks)
     EXPECT_TRUE(RepairKeeps(doc.GetTextRef()));
 }
 
+// Letters typed into the quick text go in as the quick text itself does: a byte of a command or a
+// zero byte becomes a blank, so the note's repair has nothing to change afterwards.
+TEST_F(QuickTextTest, TypedBytesOfACommandGoInAsBlanks)
+{
+    for (const char typed : {'\0', '\x01', '\x02', '\x03', '\x17'}) {
+        Start("Hi reg^$");
+        ASSERT_EQ(Complete(), QuickTextOutcome::Offer);
+        TypeQuickTextChar(doc, prefix, typed);
+        EXPECT_TRUE(RepairKeeps(doc.GetTextRef())) << int(typed);
+        EXPECT_EQ(doc.GetTextRef().find_first_of(std::string("\0\x01\x02\x03\x17", 5), 0),
+                  doc.GetTextRef().size() - 1) << int(typed);
+        std::string started;
+        Start("Hi ^$");
+        StartQuickText(doc, true, kSource, typed, started, start);
+        EXPECT_TRUE(RepairKeeps(doc.GetTextRef())) << int(typed);
+        EXPECT_EQ(doc.GetTextRef().find_first_of(std::string("\0\x01\x02\x03", 4)), std::string::npos) << int(typed);
+    }
+}
+
 TEST_F(QuickTextTest, OkWithoutAChoiceTakesOnlyThePrefixOut)
 {
     Start("Hi reg^$");

@@ -223,11 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         item->FlushExternalFile(false);
         fuzz::Check(!item->HasState(State::ExternalWriteBack));
         std::unique_ptr<CElementData> again(MakeItemForExternalFile(path.string(), type, true, &reason));
-        // A table without a caption or a text is written as nothing a reader takes for a table.
-        if (!again) {
-            fuzz::Check(shown.size() == 1 && shown[0].empty());
-            return 0;
-        }
+        fuzz::Check(again != nullptr);
         fuzz::Check(Shown(again.get(), kind == kUserDelimited) == shown);
     }
     return 0;

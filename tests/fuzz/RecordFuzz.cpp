@@ -17,6 +17,8 @@
 #include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
 #include "calendar/CalData.h"
+#include "calendar/CalDataTask.h"
+#include "calendar/CalTaskData.h"
 #include "forms/FieldData.h"
 #include "grid/EReport.h"
 #include "html/HtmlData.h"
@@ -152,6 +154,16 @@ void Fill(CElementData* element)
             name->AsDocument()->SetText("\x01" "F12-B:Arial\x02" "Ann Lee\x17", false);
         if (CElementData* due = topic->NewDateField(false, "Due"))
             due->AsDocument()->SetText("3/14/2025\x17", false);
+        // A calendar two tasks: an hour with a formatted text and a day's tickler.
+        if (CCalendarData* calendar = element->AsCalendar()) {
+            auto* meeting = new CTask(CTime(1700000000), CTime(1700003600));
+            meeting->SetText("\x01" "F12-B:Arial\x02" "Meet Ann");
+            calendar->AddTask(meeting, false);
+            auto* tickler = new CTask(CTime(1700086400), CTime(1700086400));
+            tickler->SetText("Call Bob");
+            tickler->SetFlags(tickler->GetFlags() | TF_TICKLER);
+            calendar->AddTask(tickler, false);
+        }
         if (CDatabaseData* grid = dynamic_cast<CDatabaseData*>(element))
             if (auto* charts = dynamic_cast<CDiagramList*>(grid->EnsureChartList())) {
                 auto* chart = new CDiagramData;
@@ -164,6 +176,11 @@ void Fill(CElementData* element)
             g_pHandheldAddressBook = database;
             database->SetAttachedObject(HandheldTables());
         }
+    } else if (auto* item = dynamic_cast<CCalTaskData*>(element)) {
+        // A task item holds its task: an hour with a formatted text.
+        auto* task = new CTask(CTime(1700000000), CTime(1700003600));
+        task->SetText("\x01" "F12-B:Arial\x02" "Meet Ann");
+        item->SetTask(task, true);
     } else if (auto* page = dynamic_cast<CHtmlData*>(element)) {
         const std::string address = "http://example.org/index.html";
         page->SetInitialURL(address);
