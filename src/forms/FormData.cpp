@@ -250,7 +250,7 @@ void CFormData::GetCaptionText(std::string& out, int maxLength, bool decorated)
                 CElementData* child = GetChildAt(i);
                 if (child->GetCaption() != name)
                     continue;
-                std::string value = child->AsDocument() ? child->AsDocument()->GetText(41, -1) : child->GetText();
+                std::string value = child->AsDocument() ? child->AsDocument()->GetText(TF_WHOLE | TF_DISPLAY | TF_NO_END | TF_SYSTEM_CP, -1) : child->GetText();
                 return MakePlainText(value);
             }
             return std::string();
