@@ -53,6 +53,7 @@ enum : uint32_t {
     TF_DISPLAY = 0x8,
     TF_CLEAN = 0x10,   // raw: attachment commands cut; display: line ends as CR LF
     TF_NO_END = 0x20,  // raw whole: trailing end markers cut
+    TF_SYSTEM_CP = 0x40, // display: runs of other code pages converted to the system's ('?' for what it lacks)
     TF_TARGETS = 0x80, // display: links with their targets
 };
 

@@ -125,11 +125,28 @@ std::string CDocData::GetText(uint32_t flags, int32_t limit)
     int64_t room = (limit < 0 ? stop - first : limit);
     room *= (flags & TF_CLEAN) ? 4 : 2;
     std::string out;
+    // With TF_SYSTEM_CP the bytes of a run in another code page wait here until the run ends.
+    std::string run;
+    UINT runCodePage = CP_ACP;
+    const auto endRun = [&] {
+        if (!run.empty())
+            out += ConvertCodePage(run, runCodePage, CP_ACP);
+        run.clear();
+    };
     for (int32_t p = first; p < stop && room > 0;) {
         const char c = t[static_cast<size_t>(p)];
         if (c == kCmdStart) {
             const int32_t n = CmdLen(t, p);
-            if (IsCmd(t, p, 'C')) {
+            if ((flags & TF_SYSTEM_CP) && DocText::IsFontAt(t, p)) {
+                UINT next = static_cast<UINT>(
+                    CodePageOfFontCharset(FontCmdGetCharset(t.substr(static_cast<size_t>(p), static_cast<size_t>(n)))));
+                if (next == GetSystemCodePage())
+                    next = CP_ACP;
+                if (next != runCodePage) {
+                    endRun();
+                    runCodePage = next;
+                }
+            } else if (IsCmd(t, p, 'C')) {
                 const std::string command = t.substr(static_cast<size_t>(p), static_cast<size_t>(n));
                 std::string shown;
                 if (IsCmd(command + ' ', 0, 'C', CK_NUMBERING)) {
@@ -143,19 +160,22 @@ std::string CDocData::GetText(uint32_t flags, int32_t limit)
                     CCommentCmd link(command);
                     shown = (flags & TF_TARGETS) ? link.GetDisplayText(true) : link.GetField(0);
                 }
-                out += shown;
+                (runCodePage == CP_ACP ? out : run) += shown;
                 room -= static_cast<int64_t>(shown.size());
             }
             p += n;
             continue;
         }
-        if ((c == '\r' || c == '\n') && (flags & TF_CLEAN))
+        if ((c == '\r' || c == '\n') && (flags & TF_CLEAN)) {
+            endRun();
             out += "\r\n";
-        else
-            out += c;
+        } else {
+            (runCodePage == CP_ACP ? out : run) += c;
+        }
         --room;
         ++p;
     }
+    endRun();
     return out;
 }
 

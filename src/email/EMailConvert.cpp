@@ -5,8 +5,10 @@
 #include "email/EMailData.h"
 
 #include "email/HeaderVisibility.h"
+#include "email/MailText.h"
 #include "email/ReceivedMessage.h"
 #include "forms/HtmlField.h"
+#include "platform/CodePage.h"
 
 CCollectionData* CEMailData::ConvertToTopic()
 {
@@ -33,7 +35,7 @@ CCollectionData* CEMailData::ConvertToTopic()
         return made ? made->AsCollection() : nullptr;
     }
     const bool hasSubject = FindChildByCaption("Subject", 0, 1, true) != nullptr;
-    std::string subject = GetFieldTextByCaption(this, "Subject", true);
+    std::string subject = Utf16ToCodePage(DisplayCharacters(GetFieldTextByCaption(this, "Subject", false), false));
     if (!CFormData::ConvertToTopic())
         return nullptr;
     CElementData* made = parent->GetChildAt(index);

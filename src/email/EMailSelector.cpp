@@ -63,10 +63,13 @@ bool IsRecipientColumn(const std::string& column)
     return false;
 }
 
-// A child's text as the selector shows it: no commands, no end marker.
+// A child's text as the selector shows it: no commands, no end marker, runs of other code pages
+// in the system code page.
 std::string DisplayTextOf(CElementData* child)
 {
-    std::string text = child->GetText();
+    std::string text = child->AsDocument()
+                           ? child->AsDocument()->GetText(TF_WHOLE | TF_DISPLAY | TF_NO_END | TF_SYSTEM_CP, -1)
+                           : child->GetText();
     StripFormatting(text);
     while (!text.empty() && text.back() == '\x17')
         text.pop_back();

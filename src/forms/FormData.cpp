@@ -42,7 +42,7 @@ std::string DefaultCaptionOf(CElementData* child, int limit)
     CDocData* document = child->AsDocument();
     if (!document)
         return {};
-    std::string text = document->GetText(TF_RAW | TF_NO_END, -1);
+    std::string text = document->GetText(TF_WHOLE | TF_DISPLAY | TF_NO_END | TF_SYSTEM_CP, -1);
     MakePlainText(text);
     const size_t first = text.find_first_not_of(" \t\r\n");
     text = first == std::string::npos ? std::string() : text.substr(first);
@@ -250,7 +250,7 @@ void CFormData::GetCaptionText(std::string& out, int maxLength, bool decorated)
                 CElementData* child = GetChildAt(i);
                 if (child->GetCaption() != name)
                     continue;
-                std::string value = child->AsDocument() ? child->AsDocument()->GetText(41, -1) : child->GetText();
+                std::string value = child->AsDocument() ? child->AsDocument()->GetText(TF_WHOLE | TF_DISPLAY | TF_NO_END | TF_SYSTEM_CP, -1) : child->GetText();
                 return MakePlainText(value);
             }
             return std::string();

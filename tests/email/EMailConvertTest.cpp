@@ -6,8 +6,10 @@
 
 #include "email/EMailFixture.h"
 #include "email/HeaderVisibility.h"
+#include "email/MailText.h"
 #include "email/ReceivedMessage.h"
 #include "forms/HtmlField.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -37,6 +39,16 @@ TEST_F(EMailConvertTest, APlainEMailBecomesATopicNamedAfterItsSubject)
     EXPECT_EQ(TextOf(body), "We met.");
     for (int i = 0; i < root->GetChildCount(); ++i)
         EXPECT_EQ(root->GetChildAt(i)->AsEMail(), nullptr) << "the e-mail went";
+}
+
+TEST_F(EMailConvertTest, ASubjectsRunsOfOtherScriptsNameTheTopicInTheSystemCodePage)
+{
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8", greek = "\xCE\x9A\xCE\xB1";
+    CEMailData* mail = Synced("Re " + DocumentTextOfBytes(ConvertCodePage(russian, CP_UTF8, 1251), 1251) + " " +
+                              DocumentTextOfBytes(ConvertCodePage(greek, CP_UTF8, 1253), 1253));
+    CCollectionData* topic = mail->ConvertToTopic();
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->GetCaption(), "E-mail: " + Utf8ToCodePage("Re " + russian + " " + greek, CP_ACP));
 }
 
 TEST_F(EMailConvertTest, AnHtmlEMailStaysAndItsPlainCopyIsConverted)

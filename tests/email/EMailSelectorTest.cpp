@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "email/EMailFixture.h"
+#include "email/MailText.h"
 #include "email/Recipients.h"
 #include "forms/HtmlField.h"
 #include "foundation/CommandIds.h"
 #include "foundation/DisplayLine.h"
+#include "platform/CodePage.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "topics/TopicFilter.h"
@@ -167,6 +169,33 @@ TEST_F(EMailSelectorTest, UnderAGridHeaderTheCaptionIsTheRowOfCells)
     topic->SetGridHeaderCopies("Subject\tCc", 5);
     mail->GetCaptionText(caption, -1, false);
     EXPECT_EQ(caption, "Quart...\t") << "cut to the cell width, an empty cell for Cc";
+}
+
+// A Subject of runs in other code pages shows in the grid row and in the progress caption as
+// system code page text, each run converted and '?' for what the system code page lacks.
+TEST_F(EMailSelectorTest, GridCellsAndProgressShowOtherScriptRunsInTheSystemCodePage)
+{
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8", greek = "\xCE\x9A\xCE\xB1";
+    const std::string subject = "Re " + DocumentTextOfBytes(ConvertCodePage(russian, CP_UTF8, 1251), 1251) + " " +
+                                DocumentTextOfBytes(ConvertCodePage(greek, CP_UTF8, 1253), 1253);
+    ASSERT_TRUE(HoldsCodePageRuns(subject));
+    const std::string shown = Utf8ToCodePage("Re " + russian + " " + greek, CP_ACP);
+    CCollectionData* topic = NewTopic("Mail");
+    ASSERT_GE(root->AppendChild(topic), 0);
+    CCollectionData* header = NewTopic("header");
+    ASSERT_GE(topic->AppendChild(header), 0);
+    topic->SetGridHeaderCache(header);
+    topic->SetGridHeaderCopies("Subject", 0);
+    auto* mail = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+    ASSERT_GE(topic->AppendChild(mail), 0);
+    mail->CreateStandardFields(true);
+    SetFieldTextOf(mail, "Subject", subject);
+    std::string caption;
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, shown);
+    mail->SetCounts(0, 2);
+    mail->GetCaptionText(caption, -1, false);
+    EXPECT_EQ(caption, "(done) \"" + shown + "\" ");
 }
 
 TEST_F(EMailSelectorTest, RecipientDisplayNamesComeFromReferencesAndLinks)

@@ -144,6 +144,31 @@ TEST_F(MailComposeTest, ALongNonAsciiSubjectBecomesFoldedEncodedWords)
     EXPECT_EQ(FieldText(ReadBack(text), "Subject"), subject);
 }
 
+// A received subject with runs of other scripts gives the e-mail a caption of plain system
+// code page text: each run converted, '?' for what the system code page lacks; the Subject
+// field itself keeps the runs.
+TEST_F(MailComposeTest, CaptionOfSubjectWithOtherScriptRunsIsSystemCodePageText)
+{
+    const std::string subject = "Re: caf\xC3\xA9 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                                "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 end";
+    const std::string word = "=?utf-8?B?" + EncodeBase64(subject, 0) + "?=";
+    const std::string wire = "From: sender@example.net\r\nTo: me@example.org\r\nSubject: " + word +
+                             "\r\nMessage-ID: <c1@example.net>\r\nMIME-Version: 1.0\r\n"
+                             "Content-Type: text/plain; charset=us-ascii\r\n\r\nbody\r\n";
+    CEMailData* received = ReadBack(wire);
+    CDocData* field = Child(received, "Subject")->AsDocument();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(HoldsCodePageRuns(field->GetTextRef()));
+    EXPECT_EQ(DisplayCharacters(field->GetTextRef(), false), CodePageToUtf16(subject, CP_UTF8));
+
+    const std::string expected = Utf8ToCodePage(subject, CP_ACP);
+    EXPECT_EQ(received->GetDisplayCaption(-1, false), expected);
+    EXPECT_EQ(received->GetSelectorCaption(), expected);
+    if (GetSystemCodePage() == 1252) {
+        EXPECT_EQ(expected, "Re: caf\xE9 ?????? ???????? end");
+    }
+}
+
 // Received text keeps every character a note's code pages hold, through the reading, the data
 // file, the reply and its sending: bodies and encoded-word subjects and names in the charsets of
 // other scripts; what no code page holds (an emoji) is the one thing lost.

@@ -3,8 +3,10 @@
 #include <map>
 #include <string>
 
+#include "document/DocCmd.h"
 #include "forms/FormData.h"
 #include "forms/FormFixture.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -47,6 +49,17 @@ TEST_F(FormTest, CaptionComesFromTheFirstShownFieldOfThatName)
     SetFieldText(form->NewStringField(false, "Name"), "  Later");
     EXPECT_EQ([&] { std::string s; form->GetCaptionText(s, -1, false); return s; }(), "Later")
         << "an untitled form shows its first shown field";
+    {
+        // A run of another code page shows in the system code page, '?' for what it lacks.
+        CFormData* other = AddForm("");
+        std::string font = kDefaultFontCommand;
+        FontCmdSetCharset(font, FontCharsetOfCodePage(1251));
+        SetFieldText(other->NewStringField(false, "Name"),
+                     "Re " + font + ConvertCodePage("\xD0\x9F\xD1\x80", CP_UTF8, 1251) + kDefaultFontCommand + " x");
+        std::string caption;
+        other->GetCaptionText(caption, -1, false);
+        EXPECT_EQ(caption, Utf8ToCodePage("Re \xD0\x9F\xD1\x80 x", CP_ACP));
+    }
     SetFieldText(form->NewStringField(false, "Name"), "First");
     form->SetCaption("Card::<Name<Dear _^_>");
     std::string caption;
