@@ -342,8 +342,8 @@ bool CEMailImporterNS::Scan(const std::string& folder)
     return true;
 }
 
-void CEMailImporterNS::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node,
-                            const std::string& path)
+void CFolderTreeImport::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node,
+                             const std::string& path)
 {
     const IMailboxTree::Item item = tree.InsertItem(parentItem, node.caption, &node);
     const std::string itemPath = ChildPath(path, node.caption);
@@ -352,13 +352,13 @@ void CEMailImporterNS::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, N
     tree.SetCheck(item, !IsExcluded(itemPath));
 }
 
-void CEMailImporterNS::FillMailboxTree(IMailboxTree& tree)
+void CFolderTreeImport::FillMailboxTree(IMailboxTree& tree)
 {
     if (m_root)
         Fill(tree, 0, *m_root, std::string());
 }
 
-void CEMailImporterNS::StoreCheck(void* data, bool checked)
+void CFolderTreeImport::StoreCheck(void* data, bool checked)
 {
     if (data)
         static_cast<NetscapeFolderNode*>(data)->checked = checked;
@@ -605,28 +605,6 @@ void CEMailImporterMaildir::ScanMaildirPlusPlus(NetscapeFolderNode& root, const 
             from = dot + 1;
         }
     }
-}
-
-void CEMailImporterMaildir::Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node,
-                                 const std::string& path)
-{
-    const IMailboxTree::Item item = tree.InsertItem(parentItem, node.caption, &node);
-    const std::string itemPath = ChildPath(path, node.caption);
-    for (auto& child : node.children)
-        Fill(tree, item, *child, itemPath);
-    tree.SetCheck(item, !IsExcluded(itemPath));
-}
-
-void CEMailImporterMaildir::FillMailboxTree(IMailboxTree& tree)
-{
-    if (m_root)
-        Fill(tree, 0, *m_root, std::string());
-}
-
-void CEMailImporterMaildir::StoreCheck(void* data, bool checked)
-{
-    if (data)
-        static_cast<NetscapeFolderNode*>(data)->checked = checked;
 }
 
 namespace {

@@ -101,30 +101,40 @@ struct NetscapeFolderNode {
     bool checked = true;
 };
 
-class CEMailImporterNS : public CMailboxesImport
+// An import whose mailboxes form a tree of folder nodes, shown in the chooser's tree.
+class CFolderTreeImport : public CMailboxesImport
 {
 public:
     using CMailboxesImport::CMailboxesImport;
-    // Makes the "Local Mail" root for folder and scans it; false when it holds no summary file.
-    bool Scan(const std::string& folder);
     void FillMailboxTree(IMailboxTree& tree) override;
-    // The "Netscape Messenger" topic (also when empty); null when it cannot be made.
-    CCollectionData* BuildTopics();
     const NetscapeFolderNode* Root() const { return m_root.get(); }
 
 protected:
     void StoreCheck(void* data, bool checked) override;
 
+    std::unique_ptr<NetscapeFolderNode> m_root;
+
+private:
+    void Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node, const std::string& path);
+};
+
+class CEMailImporterNS : public CFolderTreeImport
+{
+public:
+    using CFolderTreeImport::CFolderTreeImport;
+    // Makes the "Local Mail" root for folder and scans it; false when it holds no summary file.
+    bool Scan(const std::string& folder);
+    // The "Netscape Messenger" topic (also when empty); null when it cannot be made.
+    CCollectionData* BuildTopics();
+
 private:
     bool ScanFolder(const std::string& folder, NetscapeFolderNode& node, int depth);
-    void Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node, const std::string& path);
     CCollectionData* BuildNode(NetscapeFolderNode& node);
     // Whether path, links resolved, is a regular file or a directory (directory) inside the chosen folder.
     bool IsInside(const std::string& path, bool directory) const;
 
     std::string m_chosen;  // the chosen folder, links resolved
     std::vector<std::pair<uint64_t, uint64_t>> m_seenFolders;  // device and inode of each scanned folder
-    std::unique_ptr<NetscapeFolderNode> m_root;
 };
 
 // Every message of a mailbox file appended to topic; the count made.
@@ -136,29 +146,22 @@ std::string FindThunderbirdLocalFolders(const std::string& home);
 
 // Maildir folders (cur/, new/, tmp/): a "Maildir" topic with the chosen maildir as "Inbox" beside
 // its Maildir++ folders (".Sent", ".A.B" below ".A") and its plain sub-maildirs.
-class CEMailImporterMaildir : public CMailboxesImport
+class CEMailImporterMaildir : public CFolderTreeImport
 {
 public:
-    using CMailboxesImport::CMailboxesImport;
+    using CFolderTreeImport::CFolderTreeImport;
     // False when folder is no maildir.
     bool Scan(const std::string& folder);
-    void FillMailboxTree(IMailboxTree& tree) override;
     // The "Maildir" topic with a topic for each folder checked or above one; null when nothing
     // was checked.
     CCollectionData* BuildTopics();
-    const NetscapeFolderNode* Root() const { return m_root.get(); }
-
-protected:
-    void StoreCheck(void* data, bool checked) override;
 
 private:
     void ScanFolder(NetscapeFolderNode& node, const std::string& folder, int depth);
     void ScanMaildirPlusPlus(NetscapeFolderNode& root, const std::string& base);
-    void Fill(IMailboxTree& tree, IMailboxTree::Item parentItem, NetscapeFolderNode& node, const std::string& path);
     CCollectionData* BuildNode(NetscapeFolderNode& node);
 
     std::string m_chosen;
-    std::unique_ptr<NetscapeFolderNode> m_root;
 };
 
 // Whether folder holds cur/ and new/.
