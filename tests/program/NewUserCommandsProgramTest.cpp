@@ -275,3 +275,43 @@ TEST(ProgramNewUser, TheMiscPagesIdentificationNameIsKeptAfterOk)
     const std::string ini = ReadText(run.folders.Data() / "KV.INI");
     EXPECT_NE(ini.find("RemoteSharedFileAccesID=<alice>\r\n"), std::string::npos) << ini;
 }
+
+// A received e-mail's plain body made HTML from the e-mail's right-click menu while its view shows:
+// the text field that goes is read by nothing afterwards, and the saved e-mail has an HTML body.
+TEST(ProgramNewUser, TheEMailsRightClickMenuTurnsTheBodyIntoHtml)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-newuserhtml-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendEMailToFile(file, EMailKind::Received, "Plain body", false));
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc)
+        << "[EMail]\r\nEditSentNReceived=1\r\nShowUnsentWarningOnStartup=0\r\nUnsentWarningOnStartup_Result=0\r\n"
+           "ShowUnsentWarningOnExit=0\r\nUnsentWarningOnExit_Result=1\r\n[Shooter]\r\nShowShooter=0\r\n"
+           "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    ClickLine(run, 1);
+    WaitForQuiet(run.pid, std::chrono::seconds(30));
+    // The message text fills the bottom of the e-mail's view.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 600 450 click 1"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 600 450 click 3"));
+    WaitForQuiet(run.pid);
+    for (Window popup : OpenPopups(run.display, run.pid))
+        SaveWindowShot("KV_SHOT_NEWUSER_HTML_MENU", popup);
+    // The text field's entries come first: "&HotSpot" shares the key, so the second h selects
+    // "&HTML" and Return runs it.
+    EXPECT_TRUE(RunXDo("key h"));
+    EXPECT_TRUE(RunXDo("key h"));
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    WaitForQuiet(run.pid, std::chrono::seconds(30));
+    SaveWindowShot("KV_SHOT_NEWUSER_HTML", run.window);
+    EXPECT_TRUE(RunXDo("key ctrl+s"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(run.Close()) << "the program did not end cleanly: " << run.folders.errors.Text();
+    bool html = false;
+    ASSERT_TRUE(ReadEMailHtmlBody(file, "Plain body", html));
+    EXPECT_TRUE(html) << "the body was not made HTML";
+}
