@@ -315,3 +315,38 @@ TEST(ProgramNewUser, TheEMailsRightClickMenuTurnsTheBodyIntoHtml)
     ASSERT_TRUE(ReadEMailHtmlBody(file, "Plain body", html));
     EXPECT_TRUE(html) << "the body was not made HTML";
 }
+
+namespace {
+
+// The number stored under a key of KV.INI, or a text that says it is missing.
+std::string IniNumber(const std::string& ini, const std::string& key)
+{
+    const size_t at = ini.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return "<no " + key + ">";
+    const size_t start = at + key.size() + 2;
+    return ini.substr(start, ini.find_first_of("\r\n", start) - start);
+}
+
+} // namespace
+
+// A topic made current widens the selector to the topics' width, but the split the user set is
+// what is stored as SelectorWidth at the close, not that width.
+TEST(ProgramNewUser, ATopicsSelectorWidthIsNotStoredAsTheUsersSplit)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-newuserwidth-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendTopicToFile(file, "Plans", {{"Step", "First step"}}));
+    WriteSettings(run);
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    ClickLine(run, 1);
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(run.Close()) << "the program did not end cleanly: " << run.folders.errors.Text();
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
+    const std::string stored = IniNumber(ini, "SelectorWidth");
+    EXPECT_EQ(stored, IniNumber(ini, "StillSelectorWidth")) << ini;
+    EXPECT_NE(stored, IniNumber(ini, "LongSelectorWidth")) << ini;
+}
