@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include "app/MainLayout.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -425,7 +427,13 @@ void ExchangeSelectorAndQuestions(CExchanger& x)
 {
     using S = CAppSettings;
     x.Int("SelectorLocation", &S::selectorLocation);
-    x.Int("SelectorWidth", &S::selectorWidth);
+    if (x.Loading()) {
+        x.Int("SelectorWidth", &S::selectorWidth);
+        UserSelectorWidth() = x.s.selectorWidth;
+    } else {
+        int stored = UserSelectorWidth() == kNoUserSelectorWidth ? x.s.selectorWidth : UserSelectorWidth();
+        x.f.ExchangeInt("SelectorWidth", stored, x.d.selectorWidth);
+    }
     x.Int("AnimatedSelector", &S::animatedSelector);
     x.Int("StillSelectorWidth", &S::stillSelectorWidth);
     x.Int("ShortSelectorType", &S::shortSelectorType);

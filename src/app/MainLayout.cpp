@@ -12,6 +12,12 @@ constexpr int kDefaultShare[3] = {30, 25, 90};
 
 } // namespace
 
+int& UserSelectorWidth()
+{
+    static int width = kNoUserSelectorWidth;
+    return width;
+}
+
 int CMainLayout::ExtentOf(const CRect& area) const
 {
     return IsSideLocation(m_settings.selectorLocation) ? area.Width() : area.Height();
@@ -138,6 +144,8 @@ CPanePlaces CMainLayout::LayoutFrom(const CRect& newArea, int oldExtent)
     case SELECTOR_COLLAPSED: m_settings.selectorWidth = kCollapsedSelectorSize; break;
     case SELECTOR_EXPANDED: m_settings.selectorWidth = extent - 8; break;
     }
+    if (!IsAnimated())
+        UserSelectorWidth() = m_settings.selectorWidth;
     return Place();
 }
 
@@ -229,5 +237,6 @@ CPanePlaces CMainLayout::SplitterMoved(int position)
             for (int which = 0; which < 3; ++which)
                 m_percent[which] = *RememberedWidth(which) * 100.0 / extent;
     }
+    UserSelectorWidth() = m_settings.selectorWidth;
     return Place();
 }

@@ -22,6 +22,12 @@ constexpr int kSplitterThickness = 3;
 constexpr int kCollapsedSelectorSize = 4;
 constexpr int kScreenLabelsHeight = 20;
 
+// The split the user set, stored as SelectorWidth: the width read at start-up, a drag of the
+// splitter or the still layout; the width an item's kind gives while AnimatedSelector is on
+// leaves it alone. kNoUserSelectorWidth until settings are read or a layout runs.
+constexpr int kNoUserSelectorWidth = -1000;
+int& UserSelectorWidth();
+
 inline bool IsSideLocation(int location) { return location == SELECTOR_LEFT || location == SELECTOR_RIGHT; }
 
 // Where the children go. Empty rectangles are windows that are not shown.

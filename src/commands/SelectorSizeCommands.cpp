@@ -100,6 +100,7 @@ void ResetLayout(ISelectorSizeHost& host)
     } else {
         s.selectorWidth = w / 4;
     }
+    UserSelectorWidth() = s.selectorWidth;
     host.ApplySelectorSize();
 }
 

@@ -330,3 +330,19 @@ TEST(MainLayoutTest, AnItemsOwnWindowKeepsHalfTheExtentBesideTheLongSelector)
     layout.SetCurrentKind(SelectorKind::Long, true);
     EXPECT_EQ(layout.GetWantedSelectorWidth(), 497);
 }
+
+// The user's split (what SelectorWidth stores) is the still layout's or the dragged width; a
+// topic's long width laid out while the animated selector follows it leaves the split alone.
+TEST(MainLayoutTest, TheUsersSplitIsKeptWhileATopicWidensTheSelector)
+{
+    CAppSettings settings = WithoutLabels(-1, -1, -1);
+    CMainLayout layout(settings);
+    layout.Layout(CRect(0, 0, 1000, 600));
+    EXPECT_EQ(UserSelectorWidth(), 300);
+    layout.SplitterMoved(280);
+    EXPECT_EQ(UserSelectorWidth(), 280);
+    layout.SetCurrentKind(SelectorKind::Long);
+    layout.Layout(CRect(0, 0, 1000, 600));
+    EXPECT_EQ(settings.selectorWidth, 900);
+    EXPECT_EQ(UserSelectorWidth(), 280) << "the topic's width is no split of the user's";
+}

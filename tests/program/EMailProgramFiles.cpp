@@ -86,6 +86,25 @@ bool ReadEMailState(const std::string& path, const std::string& subjectStart, bo
     return found;
 }
 
+bool ReadEMailHtmlBody(const std::string& path, const std::string& subjectStart, bool& html)
+{
+    PrepareEMailModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail || found || GetFieldTextByCaption(mail, "Subject", true).rfind(subjectStart, 0) != 0)
+            continue;
+        found = true;
+        html = mail->HasHtmlBody();
+    }
+    file.Close(false);
+    return found;
+}
+
 bool AppendFileLinkToFile(const std::string& path, const std::string& caption, const std::string& linked)
 {
     PrepareEMailModel();

@@ -16,6 +16,8 @@ bool AppendEMailToFile(const std::string& path, EMailKind kind, const std::strin
 // The read flag and the "Message" text of the first top-level e-mail whose subject starts with
 // the text; false when there is none.
 bool ReadEMailState(const std::string& path, const std::string& subjectStart, bool& read, std::string& message);
+// Whether the first e-mail whose subject starts so has an HTML "Message"; false when none.
+bool ReadEMailHtmlBody(const std::string& path, const std::string& subjectStart, bool& html);
 
 // Appends a File Link item naming the file at linked, captioned caption.
 bool AppendFileLinkToFile(const std::string& path, const std::string& caption, const std::string& linked);

@@ -275,3 +275,78 @@ TEST(ProgramNewUser, TheMiscPagesIdentificationNameIsKeptAfterOk)
     const std::string ini = ReadText(run.folders.Data() / "KV.INI");
     EXPECT_NE(ini.find("RemoteSharedFileAccesID=<alice>\r\n"), std::string::npos) << ini;
 }
+
+// A received e-mail's plain body made HTML from the e-mail's right-click menu while its view shows:
+// the text field that goes is read by nothing afterwards, and the saved e-mail has an HTML body.
+TEST(ProgramNewUser, TheEMailsRightClickMenuTurnsTheBodyIntoHtml)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-newuserhtml-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendEMailToFile(file, EMailKind::Received, "Plain body", false));
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc)
+        << "[EMail]\r\nEditSentNReceived=1\r\nShowUnsentWarningOnStartup=0\r\nUnsentWarningOnStartup_Result=0\r\n"
+           "ShowUnsentWarningOnExit=0\r\nUnsentWarningOnExit_Result=1\r\n[Shooter]\r\nShowShooter=0\r\n"
+           "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    ClickLine(run, 1);
+    WaitForQuiet(run.pid, std::chrono::seconds(30));
+    // The message text fills the bottom of the e-mail's view.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 600 450 click 1"));
+    EXPECT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " 600 450 click 3"));
+    WaitForQuiet(run.pid);
+    for (Window popup : OpenPopups(run.display, run.pid))
+        SaveWindowShot("KV_SHOT_NEWUSER_HTML_MENU", popup);
+    // The text field's entries come first: "&HotSpot" shares the key, so the second h selects
+    // "&HTML" and Return runs it.
+    EXPECT_TRUE(RunXDo("key h"));
+    EXPECT_TRUE(RunXDo("key h"));
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    WaitForQuiet(run.pid, std::chrono::seconds(30));
+    SaveWindowShot("KV_SHOT_NEWUSER_HTML", run.window);
+    EXPECT_TRUE(RunXDo("key ctrl+s"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(run.Close()) << "the program did not end cleanly: " << run.folders.errors.Text();
+    bool html = false;
+    ASSERT_TRUE(ReadEMailHtmlBody(file, "Plain body", html));
+    EXPECT_TRUE(html) << "the body was not made HTML";
+}
+
+namespace {
+
+// The number stored under a key of KV.INI, or a text that says it is missing.
+std::string IniNumber(const std::string& ini, const std::string& key)
+{
+    const size_t at = ini.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return "<no " + key + ">";
+    const size_t start = at + key.size() + 2;
+    return ini.substr(start, ini.find_first_of("\r\n", start) - start);
+}
+
+} // namespace
+
+// A topic made current widens the selector to the topics' width, but the split the user set is
+// what is stored as SelectorWidth at the close, not that width.
+TEST(ProgramNewUser, ATopicsSelectorWidthIsNotStoredAsTheUsersSplit)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-newuserwidth-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendTopicToFile(file, "Plans", {{"Step", "First step"}}));
+    WriteSettings(run);
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    ClickLine(run, 1);
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(run.Close()) << "the program did not end cleanly: " << run.folders.errors.Text();
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
+    const std::string stored = IniNumber(ini, "SelectorWidth");
+    EXPECT_EQ(stored, IniNumber(ini, "StillSelectorWidth")) << ini;
+    EXPECT_NE(stored, IniNumber(ini, "LongSelectorWidth")) << ini;
+}
