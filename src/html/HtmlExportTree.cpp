@@ -24,6 +24,7 @@
 #include "platform/SafeFile.h"
 #include "html/HtmlExportScripts.h"
 #include "topics/CollData.h"
+#include "platform/File.h"
 
 namespace fs = std::filesystem;
 
@@ -230,24 +231,24 @@ bool CHTMLExport::CommitFolder()
     }
     std::error_code error;
     if (!fs::exists(m_finalPath, error)) {
-        if (::rename(m_targetPath.c_str(), m_finalPath.c_str()) != 0) {
+        if (!CFile::TryReplace(m_targetPath, m_finalPath)) {
             ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
             return false;
         }
-    } else if (::renameat2(AT_FDCWD, m_targetPath.c_str(), AT_FDCWD, m_finalPath.c_str(), RENAME_EXCHANGE) != 0) {
+    } else if (!CFile::TryExchange(m_targetPath, m_finalPath)) {
         // No exchange on this file system: the old folder is moved aside first.
         const std::string aside = m_targetPath + ".old";
-        if (::rename(m_finalPath.c_str(), aside.c_str()) != 0) {
+        if (!CFile::TryReplace(m_finalPath, aside)) {
             ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
             return false;
         }
-        if (::rename(m_targetPath.c_str(), m_finalPath.c_str()) != 0) {
-            if (::rename(aside.c_str(), m_finalPath.c_str()) != 0)
-                ::rename(aside.c_str(), m_targetPath.c_str());
+        if (!CFile::TryReplace(m_targetPath, m_finalPath)) {
+            if (!CFile::TryReplace(aside, m_finalPath))
+                (void)CFile::TryReplace(aside, m_targetPath);
             ReportFileError("Error creating folder:\n    ", m_finalPath.c_str(), kFileBadPath);
             return false;
         }
-        ::rename(aside.c_str(), m_targetPath.c_str());
+        (void)CFile::TryReplace(aside, m_targetPath);
     }
     (void)FlushFolderOf(m_finalPath);
     // What was the export folder now sits at the new folder's name.
