@@ -203,7 +203,7 @@ TEST_F(SelectorEditWindowTest, RealKeysWalkTheTreeColumnsAndSendCommands)
     EXPECT_EQ(List().MultiSelection().Count(), 3);
 }
 
-TEST_F(SelectorEditWindowTest, EnterEditsTheCaptionAndEnterEscapeOrAClickElsewhereStoreIt)
+TEST_F(SelectorEditWindowTest, EnterEditsTheCaptionEnterOrAClickElsewhereStoreItAndEscapeCancels)
 {
     ASSERT_TRUE(Select(B));
     const int stepsBefore = GetUndoStepCount();
@@ -219,18 +219,18 @@ TEST_F(SelectorEditWindowTest, EnterEditsTheCaptionAndEnterEscapeOrAClickElsewhe
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Type("s"));
     ASSERT_TRUE(EndEditBy("Escape"));
-    EXPECT_EQ(B->GetCaption(), "Bees") << "Escape stores the changed text";
+    EXPECT_EQ(B->GetCaption(), "Bee") << "Escape cancels the changed text";
 
     ASSERT_TRUE(BeginEditBy("Return"));
     ASSERT_TRUE(Key("End"));
     ASSERT_TRUE(Type("!"));
     ASSERT_TRUE(Click(TextPoint(LineOf(C))));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
-    EXPECT_EQ(B->GetCaption(), "Bees!") << "a click elsewhere stores the text";
+    EXPECT_EQ(B->GetCaption(), "Bee!") << "a click elsewhere stores the text";
     EXPECT_EQ(CElementData::CurrentElement, C);
 
     ASSERT_TRUE(DoUndo());
-    EXPECT_EQ(B->GetCaption(), "Bees") << "undo gives the caption before the last edit";
+    EXPECT_EQ(B->GetCaption(), "Bee") << "undo gives the caption before the last edit";
 }
 
 TEST_F(SelectorEditWindowTest, KeysInsideTheEditMoveBetweenColumnsAndLines)
@@ -398,7 +398,7 @@ TEST_F(SelectorEditWindowTest, PastedTabsAreOfferedToBecomeSpaces)
     EXPECT_TRUE(List().GetEdit()->GetEventHandler()->ProcessEventLocally(paste));
     ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Bzz"; })) << EditText();
     EXPECT_EQ(asked.size(), 3u);
-    ASSERT_TRUE(EndEditBy("Escape"));
+    ASSERT_TRUE(EndEditBy("Return"));
     EXPECT_EQ(B->GetCaption(), "Bzz");
 }
 
@@ -633,7 +633,7 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     ASSERT_TRUE(Key("ctrl+k"));
     EXPECT_EQ(EditText(), "#41#42" + date + "e");
 
-    ASSERT_TRUE(EndEditBy("Escape"));
+    ASSERT_TRUE(EndEditBy("Return"));
     EXPECT_EQ(B->GetCaption(), "#41#42" + date + "e");
     theDocSettings = settings;
     StampCount = counter;

@@ -274,8 +274,8 @@ TEST_F(SelectorWindowTest, InPlaceEditStoresTypedTextAndFollowsLineChanges)
     ASSERT_TRUE(XDoTool("key End"));
     ASSERT_TRUE(XDoTool("type --delay 20 ' new'"));
     RunEventsFor(200);
-    ASSERT_TRUE(XDoTool("key Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); })) << "Escape ends the edit";
+    ASSERT_TRUE(XDoTool("key Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); })) << "Enter ends the edit";
     EXPECT_EQ(item->GetCaption(), "Topic 97 new") << "and stores the changed text";
 
     List().SetCurLine(4);
