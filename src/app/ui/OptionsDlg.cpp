@@ -199,7 +199,7 @@ void CGlobalOptionsDialog::AddEntries()
         added[row.number] = entry.get();
         m_entries.push_back(std::move(entry));
     }
-    // A group without any page of its own goes: its pages are not built yet.
+    // A group none of whose pages was made here (their makers answered none) goes.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         Entry& entry = **it;
         if (!entry.page && !m_tree->ItemHasChildren(entry.item)) {
