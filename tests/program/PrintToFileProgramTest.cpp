@@ -21,10 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// File | Print... by its key, once the main window has the keys again (after a job the focus
-// comes back from the closing dialogs a while later).
+// File | Print... by its key, once the job before has ended: its "printing..." dialog, which
+// keeps the main window disabled, is gone and the main window has the keys again (the file is
+// written, and the focus comes back, while that dialog still stands).
 void PressPrintKey(CProgramSession& run)
 {
+    EXPECT_TRUE(WaitForState(
+        [&] {
+            XSync(run.display, False);
+            return FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid) == 0;
+        },
+        std::chrono::seconds(20)))
+        << "the printing dialog stayed";
     EXPECT_TRUE(WaitForFocusIn(run.display, run.window, std::chrono::seconds(20))) << "the main window has not got the keys";
     EXPECT_TRUE(RunXDo("key ctrl+p"));
 }
