@@ -45,9 +45,6 @@ set(kv_switched_off
   # first days of a month stand.
   ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileAnotherProgramCoversTheMainWindow
   ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileTheMainWindowIsMinimised
-  # On 1 January 2027 Space wrote today's date as "01/01/27" where the test expects the short date
-  # form "1/1/27": which of the two forms the date cell must write is not settled yet.
-  ProgramDatabaseView.DateAndCurrencyCellsTakeTheirKeys
   # The account's Advanced dialog gained the "Require a secure connection (TLS)" boxes: the test's
   # keys no longer reach the SSL box and the port (POP3UseSSL=1, POP3Port=993 are not stored).
   ProgramMailAccounts.AnImapAccountAddedOnThePageReceivesOverTls
