@@ -40,17 +40,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # On 1 January 2027 the bell and the alarm pane's blink are seen, but not the fired task's blink
-  # in the month: the fixed region of that check likely lies below the first week's row, where the
-  # first days of a month stand.
-  ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileAnotherProgramCoversTheMainWindow
-  ProgramAlarm.AnAlarmSetFromTheMenusFiresAtItsMinuteWhileTheMainWindowIsMinimised
-  # On 1 January 2027 Space wrote today's date as "01/01/27" where the test expects the short date
-  # form "1/1/27": which of the two forms the date cell must write is not settled yet.
-  ProgramDatabaseView.DateAndCurrencyCellsTakeTheirKeys
-  # On the first of a month no task lies before today, and the test expects the split to leave no
-  # earlier calendar; one stays: whether the split or the test is at fault is not followed yet.
-  ProgramCalendarPrint.ACalendarPrintsItsMonthAndBecomesANote
   # The account's Advanced dialog gained the "Require a secure connection (TLS)" boxes: the test's
   # keys no longer reach the SSL box and the port (POP3UseSSL=1, POP3Port=993 are not stored).
   ProgramMailAccounts.AnImapAccountAddedOnThePageReceivesOverTls

@@ -227,6 +227,9 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
     CProgramSession run("kv-alarm-minute-");
     CSoundServer sound;
     ASSERT_TRUE(sound.Start(run.folders.Runtime())) << "the sound server did not start";
+    // No holidays: a holiday takes the top line of its day in the month (New Year's Day on the
+    // first of January), and the fired task, below it, would not fit the cell to blink there.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Calendar]\r\nUSHolidays=0\r\n";
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
@@ -342,6 +345,7 @@ void RunAlarmAtItsMinute(MainWindowAtAlarm where)
                             std::chrono::seconds(20));
     };
     EXPECT_TRUE(blinks(826, 596, 20, 18)) << "the alarm pane does not blink";
+    // The month's week rows, where today's cell lies on any day.
     EXPECT_TRUE(blinks(279, 159, 610, 157)) << "the fired task does not blink in the month";
     WaitForState([&] { return sound.LoudSamples() - quiet >= 3000; }, std::chrono::seconds(4));
     EXPECT_GT(sound.LoudSamples() - quiet, 3000) << "no alarm sound";

@@ -70,17 +70,17 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     SaveWindowShot("KV_SHOT_CALPRINT_NOTE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
+    // The split always makes the earlier calendar, empty when no task lies before today (on the
+    // first of a month).
     const bool dentistMoved = local.tm_mday > 1, paydayMoved = local.tm_mday > 28;
     std::vector<CCalendarFile> calendars;
     ASSERT_TRUE(ReadTopLevelCalendars(file, calendars));
-    ASSERT_EQ(calendars.size(), dentistMoved ? 1u : 0u) << "the earlier part of the split stays a calendar";
-    if (dentistMoved) {
-        EXPECT_EQ(calendars[0].caption.rfind("Work - before ", 0), 0u) << calendars[0].caption;
-        std::string tasks;
-        for (const std::string& task : calendars[0].tasks) tasks += task + " ";
-        EXPECT_NE(tasks.find("Dentist@"), std::string::npos) << tasks;
-        EXPECT_EQ(tasks.find("Payday@") != std::string::npos, paydayMoved) << tasks;
-    }
+    ASSERT_EQ(calendars.size(), 1u) << "the earlier part of the split stays a calendar";
+    EXPECT_EQ(calendars[0].caption.rfind("Work - before ", 0), 0u) << calendars[0].caption;
+    std::string tasks;
+    for (const std::string& task : calendars[0].tasks) tasks += task + " ";
+    EXPECT_EQ(tasks.find("Dentist@") != std::string::npos, dentistMoved) << tasks;
+    EXPECT_EQ(tasks.find("Payday@") != std::string::npos, paydayMoved) << tasks;
     const std::string note = ReadNoteText(file, "Work");
     EXPECT_EQ(note.find("Dentist") != std::string::npos, !dentistMoved) << note;
     EXPECT_EQ(note.find("Payday") != std::string::npos, !paydayMoved) << note;

@@ -4,6 +4,9 @@
 // record found by the Search dialog; the saved file tells what was done.
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +28,20 @@ constexpr uint32_t kFilterMark = 1u << 4; // the layout bit of an item the filte
 // The "Databases" box in the View by type dialog.
 constexpr int kDatabasesBoxX = 392;
 constexpr int kDatabasesBoxY = 41;
+
+// The date in the short form of the user's locale.
+std::string ShortDate(std::time_t time)
+{
+    locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (!locale)
+        locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[64] = "";
+    strftime_l(text, sizeof text, nl_langinfo_l(D_FMT, locale), &local, locale);
+    freelocale(locale);
+    return text;
+}
 
 std::string At(Window window, int x, int y)
 {
@@ -125,6 +142,7 @@ TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
     // The date column's window is on the right (the column made first), the currency one on the left.
     EXPECT_TRUE(RunXDo(At(run.window, 560, 190) + " click 1"));
     WaitForQuiet();
+    const std::time_t spaceAt = std::time(nullptr);
     EXPECT_TRUE(RunXDo("key space"));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo(At(run.window, 360, 190) + " click 1"));
@@ -151,15 +169,13 @@ TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
     ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
     ASSERT_EQ(databases.size(), 1u);
     ASSERT_EQ(databases[0].rows.size(), 1u);
-    // Today in the program's short-date form, m/d/yy.
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
-    char yy[3];
-    std::snprintf(yy, sizeof yy, "%02d", today.tm_year % 100);
-    const std::string date = std::to_string(today.tm_mon + 1) + "/" + std::to_string(today.tm_mday) + "/" + yy;
-    EXPECT_EQ(databases[0].rows[0], (std::vector<std::string>{"12.34", date}))
-        << "two decimals in the currency cell, Space wrote today's date";
+    // Space wrote today in the user's short date form, the locale's (in C mm/dd/yy): the day it
+    // was pressed or, past midnight, the next.
+    ASSERT_EQ(databases[0].rows[0].size(), 2u);
+    EXPECT_EQ(databases[0].rows[0][0], "12.34") << "two decimals in the currency cell";
+    const std::string written = databases[0].rows[0][1];
+    EXPECT_TRUE(written == ShortDate(spaceAt) || written == ShortDate(std::time(nullptr)))
+        << "Space wrote \"" << written << "\", not today as " << ShortDate(spaceAt);
 }
 
 TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
