@@ -390,3 +390,7 @@ std::string SettingsLockName(const std::string& iniPath);
 // The one application object of the program (null before it is made and in tests without one).
 CApp* GetApp();
 void SetApp(CApp* app);
+
+// Whether local mail is checked and received: CheckEMail on and a local mail file named, outside
+// safe mode (which keeps it off for the whole run and leaves the setting as it is).
+bool LocalMailOn();

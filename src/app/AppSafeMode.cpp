@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppSettings.h"
 #include "datafiles/Backup.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -290,4 +291,10 @@ void CApp::SendCrashReport()
 {
     m_state.pendingMail = BuildCrashReportMail(false);
     SendPendingMailTo(true);
+}
+
+bool LocalMailOn()
+{
+    const CApp* app = GetApp();
+    return theAppSettings.checkEMail && !theAppSettings.eMailStack.empty() && !(app && app->State().safeModeChosen);
 }

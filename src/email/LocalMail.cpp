@@ -143,7 +143,7 @@ bool CLocalMail::CheckLocalMail()
         m_checkingAccounts = false;
     }
     const CAppSettings& settings = theAppSettings;
-    if (m_checking || !settings.checkEMail || settings.eMailStack.empty())
+    if (m_checking || !LocalMailOn())
         return false;
     // Open here as a data file, it cannot be read beside: that is no failure to report.
     if (FindOpenFile(settings.eMailStack, true))
@@ -189,7 +189,7 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
         ~CStatus() { SetStatusText(std::string()); }
     } status;
     const CAppSettings& settings = theAppSettings;
-    if (!settings.checkEMail || settings.eMailStack.empty())
+    if (!LocalMailOn())
         return 0;
     // Open here as a data file it is not loaded a second time: nothing is taken, and that is no
     // failure to read it.
@@ -309,7 +309,7 @@ int CLocalMail::OnGetLocalMail()
 {
     LogUserAction("Get local e-mail");
     const CAppSettings& settings = theAppSettings;
-    if (settings.checkEMail && !settings.eMailStack.empty() && FindOpenFile(settings.eMailStack, true)) {
+    if (LocalMailOn() && FindOpenFile(settings.eMailStack, true)) {
         SafeMessageBox("The local mail file is already open. Close it to receive local mail.",
                     Msg::Ok | Msg::IconInformation);
         return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EMailFixture.h"
+#include "app/App.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
@@ -232,6 +233,29 @@ TEST_F(MailJournalTest, ChecksFollowTheIntervalAndTheModificationTimeAndWarnAtTh
         if (text.rfind("WARNING: Your local mail file can not be accessed.\nError description: ", 0) == 0)
             ++warnings;
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(MailJournalTest, SafeModeKeepsLocalMailOffForTheRunAndLeavesTheSetting)
+{
+    std::time_t now = 3000000;
+    LocalMail().SetClock([&] { return now; });
+    const std::string path = MakeLocalMailFile({NewEMail("waiting", "")});
+    CMemoryAppRegistry registry;
+    IAppUi ui;
+    CApp app(ui, registry);
+    SetApp(&app);
+    app.State().safeModeChosen = true;
+    EXPECT_FALSE(LocalMailOn());
+    EXPECT_FALSE(LocalMail().CheckLocalMail()) << "checked in safe mode";
+    EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 0) << "taken in safe mode";
+    EXPECT_EQ(CountInFile(path), 1);
+    EXPECT_EQ(theAppSettings.checkEMail, 1) << "the setting is kept for the next run";
+
+    app.State().safeModeChosen = false;
+    EXPECT_TRUE(LocalMailOn());
+    EXPECT_TRUE(LocalMail().CheckLocalMail());
+    EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 1);
+    SetApp(nullptr);
 }
 
 TEST_F(MailJournalTest, ALongLoadStretchesTheNextCheck)

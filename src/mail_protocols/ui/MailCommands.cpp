@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/App.h"
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/MenuMgr.h"
@@ -121,7 +122,7 @@ void OnReceiveEMailEnd(bool error)
     // data file.
     int local = 0;
     const CAppSettings& settings = theAppSettings;
-    if (settings.checkEMail && !settings.eMailStack.empty()) {
+    if (LocalMailOn()) {
         if (FindOpenFile(settings.eMailStack, true))
             SafeMessageBox("The local mail file is open. Close it to be able to receive local mail.",
                            Msg::Ok | Msg::IconInformation);
