@@ -16,6 +16,7 @@
 #include "datafiles/RemoteFile.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
 #include "foundation/EMHandler.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/IniFile.h"
@@ -48,6 +49,8 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     SetStartupFinished(false);
     // No OLE here: the step is traced as a failed initialisation would be.
     TraceOut("Could not initialize OLE2\n");
+    // Dates and times in the user's conventions from here on.
+    LoadUserDateTimeFormats();
     m_currentFolder = currentFolder;
     AddBackslash(m_currentFolder);
     m_registry.WriteString("StartUpDir", m_currentFolder);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -289,6 +290,21 @@ std::shared_ptr<const DateTimeSettings> GetDateTimeSettings()
         g_settings = std::make_shared<const DateTimeSettings>();
     }
     return g_settings;
+}
+
+bool LoadUserDateTimeFormats()
+{
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        name = std::getenv(variable);
+        if (name && *name)
+            break;
+    }
+    const std::string locale = name ? std::string(name).substr(0, std::string(name).find_first_of(".@")) : "";
+    if (locale.empty() || locale == "C" || locale == "POSIX")
+        return false;
+    LoadDateTimeFormats();
+    return true;
 }
 
 void LoadDateTimeFormats()

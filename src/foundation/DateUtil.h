@@ -34,6 +34,10 @@ struct DateTimeSettings {
 std::shared_ptr<const DateTimeSettings> GetDateTimeSettings();
 // Fills the record from the user's locale (LC_TIME); call at start-up and on settings changes.
 void LoadDateTimeFormats();
+// The start-up's load: the user's locale as the environment names it (LC_ALL, else LC_TIME, else
+// LANG), unless that is the C (POSIX) locale, which names no convention of a user: then the
+// record keeps the program's own. True when the locale was read.
+bool LoadUserDateTimeFormats();
 // Builds a record from pictures and clock values (what LoadDateTimeFormats does with the
 // locale's values); installs it when install is set.
 DateTimeSettings BuildDateTimeSettings(const std::string& shortPicture, const std::string& longPicture,

@@ -157,6 +157,28 @@ TEST_F(DateUtilTest, GermanLocaleIsLoaded)
     EXPECT_EQ(ParseDate(text).Value(), CCalDate(24, 12, 2011).Value());
 }
 
+TEST_F(DateUtilTest, TheStartupLoadTakesTheUsersLocaleButNotTheCLocale)
+{
+    {
+        ScopedLocale locale("de_DE.UTF-8");
+        KV_REQUIRE_TOOL(locale.available(), "the de_DE.UTF-8 locale (locales)");
+        SetDateTimeSettings(DateTimeSettings{});
+        EXPECT_TRUE(LoadUserDateTimeFormats());
+        EXPECT_EQ(FormatDate(CCalDate(5, 3, 2007), false), "05.03.2007");
+    }
+    // The C locale names no user's convention: the program's own stay, whatever was loaded before.
+    for (const char* name : {"C", "C.UTF-8", "POSIX"}) {
+        ScopedLocale locale(name);
+        if (!locale.available())
+            continue;
+        SetDateTimeSettings(DateTimeSettings{});
+        const std::string before = FormatDate(CCalDate(5, 3, 2007), false);
+        EXPECT_FALSE(LoadUserDateTimeFormats()) << name;
+        EXPECT_EQ(FormatDate(CCalDate(5, 3, 2007), false), before) << name;
+        EXPECT_FALSE(GetDateTimeSettings()->clock24) << name;
+    }
+}
+
 TEST_F(DateUtilTest, CLocaleIsLoaded)
 {
     ScopedLocale locale("C");
