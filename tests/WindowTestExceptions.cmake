@@ -51,9 +51,6 @@ set(kv_switched_off
   # On the first of a month no task lies before today, and the test expects the split to leave no
   # earlier calendar; one stays: whether the split or the test is at fault is not followed yet.
   ProgramCalendarPrint.ACalendarPrintsItsMonthAndBecomesANote
-  # The account's Advanced dialog gained the "Require a secure connection (TLS)" boxes: the test's
-  # keys no longer reach the SSL box and the port (POP3UseSSL=1, POP3Port=993 are not stored).
-  ProgramMailAccounts.AnImapAccountAddedOnThePageReceivesOverTls
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)
