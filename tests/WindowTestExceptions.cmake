@@ -40,12 +40,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # The account's Advanced dialog gained the "Require a secure connection (TLS)" boxes: the test's
-  # keys no longer reach the SSL box and the port (POP3UseSSL=1, POP3Port=993 are not stored).
-  ProgramMailAccounts.AnImapAccountAddedOnThePageReceivesOverTls
-  # The toolkit asserts "can't check this item" on a menu entry while the program closes after the
-  # reply and the forward; the entry is not found yet.
-  ProgramNewEMail.F12TypedAndAnHtmlEMailRepliedToAndForwarded
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)

@@ -1,7 +1,7 @@
 // A mail account made in the running program by real X input: Tools | Options, the E-mail
 // Accounts page, Add, the account dialog and its advanced options (IMAP over SSL, port 993), OK;
-// the saved settings; the port changed through Properties; Receive All from dovecot over TLS
-// fills the InBox.
+// the saved settings; the copy on the server and the port changed through Properties; Receive All
+// from dovecot over TLS fills the InBox.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,8 +115,10 @@ TEST(ProgramMailAccounts, AnImapAccountAddedOnThePageReceivesOverTls)
     ASSERT_TRUE(RunXDo("key alt+d"));
     Window advanced = run.WaitFor("E-mail account: advanced options");
     ASSERT_NE(advanced, 0u) << "Advanced opened no dialog";
-    // The incoming secure connection (its port becomes 993), then to the port box.
-    ASSERT_TRUE(RunXDo("key Tab Tab space") && RunXDo("key Tab Tab Tab"));
+    // A new IMAP account leaves a copy on the server: from "Leave copy", "Remove from server", SPA
+    // and the incoming secure connection (its port becomes 993); then past its TLS requirement,
+    // the outgoing server's choice of login and its two boxes to the port box.
+    ASSERT_TRUE(RunXDo("key Tab Tab Tab space") && RunXDo("key Tab Tab Tab Tab Tab"));
     SaveWindowShot("KV_SHOT_ACCOUNT_ADVANCED", advanced);
     ASSERT_TRUE(PressOkIn(run, advanced));
     ASSERT_TRUE(PressOkIn(run, account)) << "OK closes the account dialog";
@@ -130,11 +132,12 @@ TEST(ProgramMailAccounts, AnImapAccountAddedOnThePageReceivesOverTls)
     EXPECT_TRUE(Has(SectionLines(ini, "MailAccounts"), "Default=<Home>")) << ini;
     for (const char* line : {"POP3Server=<127.0.0.1>", "POP3ServerUser=<kvuser>", "SMTPServer=<127.0.0.1>",
                              "UserAddress=<kvuser@example.org>", "UserName=<Ann Lee>", "POProtocol=3", "POP3UseSSL=1",
-                             "POP3Port=993"})
+                             "POP3Port=993", "LeaveOnServer=1"})
         EXPECT_TRUE(Has(section, line)) << line << " in\n" << ini;
     EXPECT_EQ(ini.find("open sesame"), std::string::npos) << "no password in the settings file";
 
-    // Properties: the port of the test's server, typed into the advanced options.
+    // Properties: no copy left on the server ("Remove from server" goes out of the way), and the
+    // port of the test's server typed into the advanced options.
     options = OpenOptions(run);
     ASSERT_NE(options, 0u);
     ASSERT_TRUE(RunXDo("key alt+p"));
@@ -143,8 +146,9 @@ TEST(ProgramMailAccounts, AnImapAccountAddedOnThePageReceivesOverTls)
     ASSERT_TRUE(RunXDo("key alt+d"));
     advanced = run.WaitFor("E-mail account: advanced options");
     ASSERT_NE(advanced, 0u);
-    ASSERT_TRUE(RunXDo("key Tab Tab Tab Tab Tab ctrl+a") &&
+    ASSERT_TRUE(RunXDo("key space Tab Tab Tab Tab Tab Tab Tab ctrl+a") &&
                 RunXDo("type --delay 20 '" + std::to_string(dovecot.Port(CDovecotServer::Imaps)) + "'"));
+    SaveWindowShot("KV_SHOT_ACCOUNT_ADVANCED_PORT", advanced);
     ASSERT_TRUE(PressOkIn(run, advanced));
     ASSERT_TRUE(PressOkIn(run, account));
     ASSERT_TRUE(RunXDo("key alt+o"));
@@ -154,6 +158,7 @@ TEST(ProgramMailAccounts, AnImapAccountAddedOnThePageReceivesOverTls)
     section = SectionLines(ini, "MailAccount_Home");
     EXPECT_TRUE(Has(section, "POP3Port=" + std::to_string(dovecot.Port(CDovecotServer::Imaps)))) << ini;
     EXPECT_TRUE(Has(section, "POP3UseSSL=1")) << ini;
+    EXPECT_FALSE(Has(section, "LeaveOnServer=1")) << ini;
 
     // Receive All over TLS with the remembered password: nothing is asked.
     ASSERT_TRUE(RunXDo("windowactivate --sync " + std::to_string(run.window) + " key ctrl+shift+F12"));

@@ -256,7 +256,8 @@ void InstallEMailMainCommands(CMainFrame& frame)
         [](wxUpdateUIEvent& event) {
             const CItemCommandState state = UpdateDeliveryReportCommand(CurrentContext());
             event.Enable(state.enabled);
-            event.Check(state.checked);
+            if (CanShowCheck(event))
+                event.Check(state.checked);
         });
     frame.SetCommandHandler(kEMailSetupCommand, [&frame] {
         LogUserAction("E-mail setup");

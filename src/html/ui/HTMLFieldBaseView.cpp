@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "commands/CommandsHost.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "document/DocStamps.h"
 #include "elements/ElementsHost.h"
 #include "forms/FormsHost.h"
@@ -396,13 +397,15 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
     if (command == Cmd::ShowExternalImages) {
         const CHTMLField* field = GetField();
         event.Enable(field != nullptr);
-        event.Check(field && field->GetShowExternalImages());
+        if (CanShowCheck(event))
+            event.Check(field && field->GetShowExternalImages());
         return true;
     }
     if (command == Cmd::EditMode || command == Cmd::BrowseMode) {
         CHTMLField* field = GetField();
         event.Enable(field && field->GetReadOnlySource() == nullptr);
-        event.Check((command == Cmd::EditMode) == editing);
+        if (CanShowCheck(event))
+            event.Check((command == Cmd::EditMode) == editing);
         return true;
     }
     bool enabled = false, checked = false;
@@ -416,14 +419,16 @@ bool CHTMLFieldBaseView::UpdateCommand(int command, wxUpdateUIEvent& event)
             return true;
         }
         event.Enable(enabled);
-        if (command == 702 || command == 698 || command == 701 || command == 1542 || command == 1543)
+        if ((command == 702 || command == 698 || command == 701 || command == 1542 || command == 1543) &&
+            CanShowCheck(event))
             event.Check(checked);
         return true;
     }
     if (command >= kFirstEncodingCommand && command <= kLastEncodingCommand) {
         event.Enable(true);
         const int32_t codePage = GetEncodingMenuCodePage(command - kFirstEncodingCommand);
-        event.Check(codePage >= 0 && UINT(codePage) == m_editor->GetCodePage());
+        if (CanShowCheck(event))
+            event.Check(codePage >= 0 && UINT(codePage) == m_editor->GetCodePage());
         return true;
     }
     switch (command) {

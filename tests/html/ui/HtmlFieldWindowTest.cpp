@@ -25,6 +25,7 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/webview.h>
 
 #include "attachments/Attachment.h"
@@ -798,6 +799,30 @@ TEST_F(HtmlFieldWindow, WithTheSearchFilterOnAFieldOpensForReadingWithItsHitsMar
     EXPECT_TRUE(editor->Save(true));
     EXPECT_EQ(m_field->GetHtml(), stored);
     m_host.filter = false;
+}
+
+TEST_F(HtmlFieldWindow, TheMenuBarsPlainModeEntriesTakeNoCheckMarkWhileARightClickMenuShowsIt)
+{
+    CHTMLFieldBaseView* view = Open("<html><body><p>Modes</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    const bool editing = view->IsEditing();
+    // The main window's menu bar makes plain entries: a mark asked for there is a failed wx check,
+    // which fails this test.
+    const int modes[] = {1482, 1553, kCommandShowExternalImages};
+    wxMenu bar;
+    for (int command : modes)
+        bar.Append(CommandToWxId(uint32_t(command)), "entry");
+    bar.UpdateUI(view);
+    for (int command : modes)
+        EXPECT_TRUE(bar.IsEnabled(CommandToWxId(uint32_t(command)))) << command;
+    // A right-click menu makes them checkable: the mode in use shows its mark.
+    wxMenu popup;
+    for (int command : modes)
+        popup.AppendCheckItem(CommandToWxId(uint32_t(command)), "entry");
+    popup.UpdateUI(view);
+    EXPECT_EQ(popup.IsChecked(CommandToWxId(1482)), editing);
+    EXPECT_EQ(popup.IsChecked(CommandToWxId(1553)), !editing);
+    EXPECT_FALSE(popup.IsChecked(CommandToWxId(uint32_t(kCommandShowExternalImages))));
 }
 
 TEST_F(HtmlFieldWindow, SaveImageAsCopiesThePictureUnderTheRightClickWhereTheUserChooses)
