@@ -19,6 +19,7 @@
 #include "app/ui/KvIcons.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ui/ColorPalette.h"
+#include "foundation/ui/MenuCheck.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -60,7 +61,8 @@ XToolBar::XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId)
         if (m_manager)
             m_manager->UpdateShowCommand(event.GetId(), enabled, checked);
         event.Enable(enabled);
-        event.Check(checked);
+        if (CanShowCheck(event))
+            event.Check(checked);
     }, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
 }
 

@@ -29,6 +29,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/MenuCheck.h"
 #include "views/ItemCommands.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
@@ -334,12 +335,14 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
     case ID_VIEW_AS_IMAGE: {
         const bool image = file && IsImageFileName(file->GetFileName());
         event.Enable(image);
-        event.Check(image && file->IsShownAsImage());
+        if (CanShowCheck(event))
+            event.Check(image && file->IsShownAsImage());
         return true;
     }
     case ID_VIEW_AS_THUMBNAIL: {
         event.Enable(file && file->IsLargerThanThumbnail());
-        event.Check(file && (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0);
+        if (CanShowCheck(event))
+            event.Check(file && (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0);
         return true;
     }
     case ID_FILE_SAVE_AS:
@@ -347,7 +350,8 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
         return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick());
-        event.Check(file && file->IsOnDisk());
+        if (CanShowCheck(event))
+            event.Check(file && file->IsOnDisk());
         return true;
     case ID_PGP_ENCRYPT_ATTACHMENT:
     case ID_PGP_DECRYPT_ATTACHMENT:

@@ -9,7 +9,7 @@
 #include "calendar/ImportICalendar.h"
 #include "commands/CommandFrame.h"
 #include "commands/InsertCommands.h"
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"

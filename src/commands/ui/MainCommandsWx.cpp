@@ -21,18 +21,9 @@
 #include "commands/ui/PrintCommandWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "foundation/ui/ColorPalette.h"
+#include "foundation/ui/MenuCheck.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
-
-// A menu entry made as a plain one cannot take a check mark (wx stops with a failed check).
-bool CanShowCheck(const wxUpdateUIEvent& event)
-{
-    if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
-        const wxMenuItem* item = menu->FindItem(event.GetId());
-        return item && item->IsCheckable();
-    }
-    return true;
-}
 
 namespace {
 

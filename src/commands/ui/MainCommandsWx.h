@@ -3,11 +3,8 @@
 // the commands the main window's selector, menus and dialogs.
 
 class CMainFrame;
-class wxUpdateUIEvent;
 
 // The commands' window hosts that need no main window (the program's installation).
 void InstallCommandsUi();
 // The main window's commands installer (registered by the program at start-up).
 void InstallMainCommands(CMainFrame& frame);
-// Whether the update's menu entry or tool can show a check mark.
-bool CanShowCheck(const wxUpdateUIEvent& event);

@@ -13,6 +13,7 @@
 #include "database/ui/ColumnView.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/ui/MenuCheck.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
@@ -99,7 +100,8 @@ void CDatabaseView::BindCommands()
         [this](wxUpdateUIEvent& event) {
             CDatabaseData* database = GetDatabase();
             event.Enable(database != nullptr);
-            event.Check(database && database->IsRecordView());
+            if (CanShowCheck(event))
+                event.Check(database && database->IsRecordView());
         },
         CommandToWxId(kSwitchView));
     for (const int command : {kNextField, kPreviousField})

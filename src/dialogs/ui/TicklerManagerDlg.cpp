@@ -18,6 +18,7 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/ui/MenuCheck.h"
 #include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
@@ -166,6 +167,7 @@ void InstallTicklerCommand(CMainFrame& frame)
         [](wxUpdateUIEvent& event) {
             CElementData* item = CElementData::CurrentElement;
             event.Enable(item && !item->IsInsideFolderLink() && !item->IsReadOnlyQuick());
-            event.Check(item && item->GetTickler() != nullptr);
+            if (CanShowCheck(event))
+                event.Check(item && item->GetTickler() != nullptr);
         });
 }

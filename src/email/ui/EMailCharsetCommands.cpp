@@ -5,6 +5,7 @@
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
 #include "email/EMailData.h"
+#include "foundation/ui/MenuCheck.h"
 #include "mail_protocols/MailCharsets.h"
 #include "topics/CollData.h"
 
@@ -43,7 +44,8 @@ void InstallEMailCharsetCommands(CMainFrame& frame)
             [row](wxUpdateUIEvent& event) {
                 CEMailData* mail = TargetEMail();
                 event.Enable(mail != nullptr);
-                event.Check(mail && mail->IsEncodingRowChecked(row));
+                if (CanShowCheck(event))
+                    event.Check(mail && mail->IsEncodingRowChecked(row));
             });
     }
 }

@@ -7,7 +7,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "elements/ElementModel.h"

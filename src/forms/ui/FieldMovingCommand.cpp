@@ -3,7 +3,7 @@
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "forms/FormData.h"
 
 void UpdateFieldMovingCommand(CElementData* item, CItemCommandState& state)

@@ -27,6 +27,7 @@
 #include "foundation/ui/FontDialog.h"
 #include "foundation/ui/FormatBarBoxes.h"
 #include "commands/CommandsHost.h"
+#include "foundation/ui/MenuCheck.h"
 #include "grid/GridCellCommands.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridSort.h"
@@ -288,8 +289,9 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
     if (const CStyleCommand* style = StyleCommandOf(id)) {
         event.Enable(IsCommandEditable());
         int row = 0, column = 0;
-        event.Check(GetCurrentCell(row, column) &&
-                    GetCellFontAttributes(*m_model, row, column).find(style->letter) != std::string::npos);
+        if (CanShowCheck(event))
+            event.Check(GetCurrentCell(row, column) &&
+                        GetCellFontAttributes(*m_model, row, column).find(style->letter) != std::string::npos);
         return true;
     }
     if (id >= ID_CAPTION_COLOR_FIRST && id <= ID_CAPTION_COLOR_LAST) {
@@ -346,7 +348,8 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
         CDatabaseData* database = m_model->IsDatabaseAlive() ? ReadOnlyTarget() : nullptr;
         CElementData* parent = database ? database->GetParentElement() : nullptr;
         event.Enable(PassesCommandGate(ItemCmd::ReadOnly) && parent && !parent->IsReadOnly(false));
-        event.Check(database && database->IsReadOnly(false));
+        if (CanShowCheck(event))
+            event.Check(database && database->IsReadOnly(false));
         return true;
     }
     default: return false;

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 
 #include "commands/CommandsHost.h"
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "document/DocStamps.h"
 #include "elements/ElementsHost.h"
 #include "forms/FormsHost.h"

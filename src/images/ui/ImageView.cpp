@@ -13,7 +13,7 @@
 
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"

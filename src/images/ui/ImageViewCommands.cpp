@@ -3,7 +3,7 @@
 
 #include <wx/event.h>
 
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
 #include "images/ImageCommands.h"

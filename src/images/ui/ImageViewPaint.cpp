@@ -8,7 +8,7 @@
 #include <wx/event.h>
 #include <wx/pen.h>
 
-#include "commands/ui/MainCommandsWx.h"
+#include "foundation/ui/MenuCheck.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"

@@ -6,6 +6,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/MenuCheck.h"
 #include "platform/ui/WxCommandId.h"
 
 namespace {
@@ -64,7 +65,8 @@ void CBasePane::OnUpdateShowCommand(wxUpdateUIEvent& event)
     if (CMainFrame* frame = MainFrameOf(this))
         frame->GetToolBarMgr().UpdateShowCommand(event.GetId(), enabled, checked);
     event.Enable(enabled);
-    event.Check(checked);
+    if (CanShowCheck(event))
+        event.Check(checked);
 }
 
 void CBasePane::OnHideContextToolbar(wxCommandEvent& event)

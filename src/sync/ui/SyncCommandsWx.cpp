@@ -17,6 +17,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/MenuCheck.h"
 #include "selector/MultiSelection.h"
 #include "selector/ui/Selector.h"
 #include "sync/LinearTree.h"
@@ -131,7 +132,8 @@ void InstallSyncCommands(CMainFrame& frame)
     frame.SetCommandHandler(SyncCmd::MarkHandheld, [] { RunMarkHandheldSync(SyncCmd::MarkHandheld); },
                             [](wxUpdateUIEvent& e) {
                                 Enable(e, CanMarkHandheldSync());
-                                e.Check(IsMarkedHandheldSync());
+                                if (CanShowCheck(e))
+                                    e.Check(IsMarkedHandheldSync());
                             });
     frame.SetCommandHandler(SyncCmd::ClearApproval, [] { RunClearApproval(SyncCmd::ClearApproval); },
                             [](wxUpdateUIEvent& e) { Enable(e, CanSynchronizeCurrent()); });

@@ -21,6 +21,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/ui/MenuCheck.h"
 #include "foundation/ui/StringPrompts.h"
 #include "foundation/CommandIds.h"
 #include "foundation/ui/FormatBarBoxes.h"
@@ -613,7 +614,8 @@ void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
         return;
     }
     event.Enable(state.enabled);
-    event.Check(state.checked);
+    if (CanShowCheck(event))
+        event.Check(state.checked);
     if (!state.text.empty())
         event.SetText(CodePageToWx(state.text));
 }
