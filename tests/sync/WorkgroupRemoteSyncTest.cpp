@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <fstream>
@@ -322,8 +323,11 @@ protected:
                         doc->SetChanged(true, true);
                     }
                 }
+                // The other member may hold the master for several rounds in a row: the tries go
+                // on for a time, not a count, which a slow build (the thread checker) stretches.
                 bool done = false;
-                for (int attempt = 0; attempt < 400 && !done && code == 0; ++attempt) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                while (!done && code == 0 && std::chrono::steady_clock::now() < giveUp) {
                     const size_t failures = item()->GetFailures().size();
                     const uint32_t id = item()->GetRootSyncBaseID();
                     if (!item()->StartSync(false) ||
