@@ -20,8 +20,10 @@ cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:history_size=4:suppressions=$root/scripts/tsan.supp"
 # The tests of the other folders are not built here: ctest lists them as not built. Left out: the
 # stack trace's line test, which reads GCC's line tables (clang gives the return address after a
-# call no line), and the tree of five thousand levels, whose recursion the checker makes run past
-# the time-out; neither starts a thread.
+# call no line), the tree of five thousand levels, whose recursion the checker makes run past
+# the time-out (neither starts a thread), and the news thread's bound on how long the
+# user-interface thread may wait (100 ms a beat), a measure of time the checker stretches; its
+# threads run here in the other news thread tests, and the bound is held in the suite's run.
 cd "$dir"
 ctest --output-on-failure -j "$jobs" --timeout 600 -L model \
-    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^DataFileTest.TreeOfFiveThousandLevels' "$@"
+    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^DataFileTest.TreeOfFiveThousandLevels|^NewsThreadTest.TheUserInterfaceNeverStallsWhileHeadersArrive$' "$@"
