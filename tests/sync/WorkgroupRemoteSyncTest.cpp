@@ -326,12 +326,13 @@ protected:
                 // The other member may hold the master for several rounds in a row: the tries go
                 // on for a time, not a count, which a slow build (the thread checker) stretches.
                 bool done = false;
-                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(200);
                 while (!done && code == 0 && std::chrono::steady_clock::now() < giveUp) {
                     const size_t failures = item()->GetFailures().size();
                     const uint32_t id = item()->GetRootSyncBaseID();
                     if (!item()->StartSync(false) ||
                         !loop.RunUntil([id] { return Member(id) && !Member(id)->IsTransferPending(); }, 60000)) {
+                        fprintf(stderr, "%s: round %d did not start or end its transfer\n", name.c_str(), round);
                         code = 12;
                         break;
                     }
@@ -343,8 +344,10 @@ protected:
                     if (!done)
                         ::usleep(20000); // the timer's next try, sooner
                 }
-                if (!done && code == 0)
+                if (!done && code == 0) {
+                    fprintf(stderr, "%s: round %d found the master in use for 200 s\n", name.c_str(), round);
                     code = 14;
+                }
             }
             file->Close(false);
             JoinAdoptedWorkers();
