@@ -105,17 +105,15 @@ void CCalTaskData::Serialize(CArchive& ar)
 {
     CElementData::Serialize(ar);
     if (ar.IsStoring()) {
-        if (!m_task) {
-            ASSERT_FAILED();
-            return;
-        }
+        // An item without a task (a damaged record's) writes a null task, read back as it was.
         ar.WriteObject(m_task);
         return;
     }
-    CTask* read = nullptr;
-    ar >> read;
-    std::unique_ptr<CTask> task(read);
-    if (!task) ar.ThrowArchive(CArchiveException::badClass);
+    // The item owns what it reads: a reference to a task read before would give it two owners.
+    std::unique_ptr<CObject> read(ar.ReadNewObject(KV_RUNTIME_CLASS(CTask)));
+    std::unique_ptr<CTask> task(dynamic_cast<CTask*>(read.get()));
+    if (read && !task) ar.ThrowArchive(CArchiveException::badClass);
+    read.release();
     SetTask(task.release(), true);
 }
 
@@ -159,8 +157,10 @@ std::string CCalTaskData::GetIndentedText(const CSelectorLineContext& context)
 
 void CCalTaskData::SetCaption(const std::string& text)
 {
+    // An item without a task has no text to change.
+    if (!m_task) return;
     CCalendarData* calendar = GetItemCalendar();
-    if (!m_task || !calendar) {
+    if (!calendar) {
         ASSERT_FAILED();
         return;
     }
@@ -243,7 +243,8 @@ int CCalTaskData::MeasureSelectorColumns(std::vector<int>* widths)
 
 void CCalTaskData::MirrorFoldersToTask()
 {
-    if (!m_task || !m_task->IsValid()) {
+    if (!m_task) return; // no task to follow the item
+    if (!m_task->IsValid()) {
         ASSERT_FAILED();
         return;
     }

@@ -251,6 +251,15 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
 
 int CDocLayout::PrintNote(CPrintContext& context, CLineArray* pageBreaks)
 {
+    // A note without text whose caption is not printed has nothing to put on paper: it takes no
+    // page and no room of its own (GetTextLength reads a body kept in a file of its own first).
+    if (m_doc && !context.IsContinuingItem() && m_doc->GetTextLength() >= 0 &&
+        m_doc->GetTextRef().find_first_not_of(kEndMarker) == std::string::npos) {
+        int heading = 0;
+        m_doc->PrintHeading(context, &heading);
+        if (heading == 0)
+            return 1;
+    }
     if (!context.EnsureSpace())
         return 0;
     const int startY = context.y;

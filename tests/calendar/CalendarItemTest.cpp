@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 
+#include "support/AssertCounter.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
@@ -531,6 +532,79 @@ TEST_F(CalendarRecordTest, TaskItemsAndDateTopicsRoundTrip)
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->OwnsTask());
     EXPECT_EQ(item->GetTask()->GetText(), "B");
+}
+
+// A task item that lost its task (a damaged record's, a clone of one) is written as it is and read
+// back so, alone and among the items of a date topic, without an assertion.
+TEST_F(CalendarRecordTest, ATaskItemWithoutATaskReadsBackAsWritten)
+{
+    CScopedAssertCounter asserts;
+    CCalendarData* calendar = Filled();
+    std::unique_ptr<CElementData> day(Child(calendar, {0, 0, 0})->Clone());
+    auto* dayTopic = dynamic_cast<CCalTopicData*>(day.get());
+    ASSERT_NE(dayTopic, nullptr);
+    auto* taskless = new CCalTaskData;
+    ASSERT_TRUE(dayTopic->InsertItemAt(1, taskless));
+    taskless->SetCaption("renamed");
+    taskless->AddToFolder("Work");
+
+    struct Case { const char* name; CElementData* element; int items; };
+    CCalTaskData alone;
+    for (const Case& c : {Case{"alone", &alone, 0}, Case{"in a date topic", day.get(), 2}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> first = Store(*c.element, 93);
+        std::unique_ptr<CElementData> back(c.element->CreateSameType());
+        ASSERT_NO_THROW(Load(*back, first, 93));
+        EXPECT_EQ(Store(*back, 93), first);
+        if (auto* topic = dynamic_cast<CCalTopicData*>(back.get())) {
+            ASSERT_EQ(topic->GetChildCount(1), c.items);
+            EXPECT_EQ(topic->GetChild(0, 1)->AsCalTask()->GetTask()->GetText(), "B");
+            EXPECT_EQ(topic->GetChild(1, 1)->AsCalTask()->GetTask(), nullptr);
+            // Nothing of it goes into a calendar.
+            EXPECT_FALSE(CarriesOwnedTasks(topic));
+        } else {
+            EXPECT_EQ(back->AsCalTask()->GetTask(), nullptr);
+        }
+
+        // The portable archive of a copy or drag reads back too.
+        CMemFile file;
+        {
+            CKorvaneArchive ar(&file, CArchive::store);
+            WritePortableElementArchive(ar, c.element);
+            ar.Close();
+        }
+        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+        const std::vector<BYTE> portable = file.Detach();
+        CMemFile in(portable.data(), portable.size());
+        CKorvaneArchive ar(&in, CArchive::load);
+        std::unique_ptr<CElementData> copy(ReadPortableElementArchive(ar));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetTypeCode(), c.element->GetTypeCode());
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    }
+    EXPECT_EQ(asserts.Count(), 0);
+}
+
+// Two items of one task in a record: the second's task is a reference to the first's, and an
+// item that owns what it reads must refuse it rather than share the task.
+TEST_F(CalendarRecordTest, ATaskReferencedTwiceInARecordIsRefused)
+{
+    CTask shared(CTime(2007, 4, 9, 11, 0, 0), CTime(2007, 4, 9, 12, 0, 0));
+    shared.SetText("Shared");
+    CCalTopicData day(CL_DAY, CCalDate(9, 4, 2007));
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new CCalTaskData;
+        item->SetTask(&shared, false);
+        ASSERT_TRUE(day.InsertItemAt(i, item));
+    }
+    const std::vector<BYTE> bytes = Store(day, 93);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
+    CCalTopicData back;
+    Load(back, bytes, 93);
+    EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
+    ASSERT_EQ(back.GetChildCount(1), 1) << "the item before the damage stays";
+    EXPECT_TRUE(back.GetChild(0, 1)->AsCalTask()->OwnsTask());
 }
 
 TEST_F(CalendarRecordTest, ACopyHasItsOwnTasksAndComparesEqualUntilOneChanges)

@@ -188,3 +188,39 @@ TEST(ProgramPrintToFile, ACollapsedTopicPrintsItsSummaryBelowItsHeadingOnOnePage
     }
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
+
+// An expanded topic prints its notes one a page in the default environment; the notes without
+// text (their captions not printed) have nothing to print and make no page.
+TEST(ProgramPrintToFile, ATopicsNotesWithoutTextMakeNoEmptyPages)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-printnotes-");
+    CScopedHome home(run.folders.Base());
+    std::vector<std::pair<std::string, std::string>> notes;
+    // Notes 1, 11 to 13 and 36 without text: at the start, in the middle and at the end.
+    for (int i = 1; i <= 36; ++i) {
+        const bool empty = i == 1 || (i >= 11 && i <= 13) || i == 36;
+        notes.push_back({"Note " + std::to_string(i), empty ? "" : "Short text " + std::to_string(i)});
+    }
+    ASSERT_TRUE(StartOnAddedItem(run, [&](const std::string& file) { return AppendTopicToFile(file, "Shorts", notes); }))
+        << "the main window did not appear";
+    const fs::path pdf = run.folders.Data() / "Shorts.pdf";
+    // The topic's icon expands it: its notes print one by one.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 18 99 click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_PRINT_NOTES_MAIN", run.window);
+    PressPrintKey(run);
+    ASSERT_NE(run.WaitFor("Print"), 0u);
+    PrintToFileNamed(run, pdf);
+    ASSERT_GT(WaitForPdf(pdf), 0) << "nothing printed to " << pdf;
+    if (const char* keep = std::getenv("KV_SHOT_PRINTED_NOTES"))
+        fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+    const int pages = PdfPages(pdf.string());
+    EXPECT_EQ(pages, 31) << "a page for each note with text";
+    for (int page = 1; page <= pages; ++page) {
+        const std::string text = CommandOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                               " '" + pdf.string() + "' - 2>/dev/null");
+        EXPECT_NE(text.find_first_not_of(" \t\r\n\f"), std::string::npos) << "page " << page << " of " << pages << " is empty";
+    }
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}

@@ -46,19 +46,35 @@ wxColour Readable(const wxColour& text, const wxColour& back)
 // The first line of a task's text.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-// The text cut to a width, with the fitting rule's break anywhere.
+// The text cut to a width: whole when it fits, else as many leading characters as fit with an
+// ellipsis after them (without the ellipsis when not even it fits). The cut is searched by
+// halving, with whole extents only, so that any device measures it alike.
 wxString FitText(wxDC& dc, const wxString& text, int width)
 {
     if (width <= 0)
         return wxString();
     if (dc.GetTextExtent(text).x <= width)
         return text;
-    wxArrayInt widths;
-    dc.GetPartialTextExtents(text, widths);
-    size_t n = 0;
-    while (n < widths.size() && widths[n] <= width)
-        ++n;
-    return text.Left(n);
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    const bool withEllipsis = dc.GetTextExtent(ellipsis).x <= width;
+    const auto shown = [&](size_t n) {
+        wxString cut = text.Left(n);
+        if (withEllipsis) {
+            cut.Trim(true);
+            cut += ellipsis;
+        }
+        return cut;
+    };
+    // The longest lead that fits lies in [low, high).
+    size_t low = 0, high = text.length();
+    while (high - low > 1) {
+        const size_t middle = low + (high - low) / 2;
+        if (dc.GetTextExtent(shown(middle)).x <= width)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low == 0 && !withEllipsis ? wxString() : shown(low);
 }
 
 int WeekColumn(const CCalDate& date)
@@ -445,7 +461,8 @@ int CMonthlyView::DrawCellHeader(wxDC& dc, const CCalDate& date, const wxRect& c
     const wxFontMetrics metrics = dc.GetFontMetrics();
     const int H = std::max(metrics.height, other.height);
     int top = cell.y + std::max(metrics.externalLeading, other.externalLeading) / 2;
-    width -= m_printing ? 2 : 3 * std::max(1, metrics.averageWidth) + 2;
+    // The day number stands alone in the header band: the lines below it take the cell's width.
+    width -= 2;
     headerHeight = H + 2;
     if (IsDaySelected() && !m_printing) {
         const wxRect band(cell.x, cell.y, cell.width, H + 2);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <wx/dcgraph.h>
+#include <wx/dcsvg.h>
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -652,6 +653,77 @@ TEST_F(CalendarViewTest, TheTipShowsTheTaskUnderTheMouse)
                               [&] { return tip() == "Lunch"; });
     ASSERT_TRUE(shown) << tip();
     ASSERT_TRUE(RunStepsUntil({PointerMoveTo(empty)}, [&] { return tip().empty(); })) << tip();
+}
+
+// The texts one cell of the grid draws on the screen, in drawing order (read from an SVG picture).
+std::vector<std::string> DrawnTexts(CMonthlyView& grid, const CCalDate& day)
+{
+    const wxRect cell = grid.GetDayRect(day);
+    const std::string path = "/tmp/kv-calcell-" + std::to_string(getpid()) + ".svg";
+    {
+        wxSVGFileDC dc(path, grid.GetClientSize().x, grid.GetClientSize().y);
+        grid.DrawDay(dc, day, cell, nullptr, day, day);
+    }
+    std::ifstream in(path);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    std::remove(path.c_str());
+    std::vector<std::string> texts;
+    const std::string all = svg.str();
+    for (size_t at = all.find("<text"); at != std::string::npos; at = all.find("<text", at + 1)) {
+        const size_t open = all.find('>', at);
+        const size_t close = all.find("</text>", open);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        std::string text = all.substr(open + 1, close - open - 1);
+        for (size_t amp; (amp = text.find("&apos;")) != std::string::npos;)
+            text.replace(amp, 6, "'");
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_F(CalendarViewTest, ACellShowsATextWholeWhereItHasRoomAndEndsACutOneWithAnEllipsis)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    const CCalDate day = D(2026, 6, 25);
+    const wxRect cell = grid->GetDayRect(day);
+    // Measured as the picture the cell is drawn on measures (the measuring picture is not kept).
+    auto measure = std::make_unique<wxSVGFileDC>("/dev/null", 10, 10);
+    measure->SetFont(grid->GetNormalFont());
+    const auto extent = [&](const std::string& text) { return measure->GetTextExtent(wxString::FromUTF8(text)).x; };
+    // A text as wide as the cell, past the day number's column: the whole of it fits the line.
+    const std::string sentence = "Christmas Day with the whole family at the lake house";
+    const int numberColumn = 3 * std::max(1, measure->GetFontMetrics().averageWidth);
+    std::string fits;
+    for (char c : sentence) {
+        fits += c;
+        if (extent(fits) > cell.width - numberColumn - 2)
+            break;
+    }
+    ASSERT_LE(extent(fits), cell.width - 4) << "the cell is too narrow for the case";
+    ASSERT_GT(extent(sentence), cell.width) << "the cell is too wide for the case";
+    for (const std::string& text : {fits, sentence}) {
+        auto* tickler = new CTask(LocalMidnight(day), LocalMidnight(day));
+        tickler->SetFlags(tickler->GetFlags() | TF_TICKLER);
+        tickler->SetText(text);
+        ASSERT_TRUE(m_calendar->AddTask(tickler, false));
+    }
+    grid->OnTaskChanged();
+    RunEventsFor(200);
+    const std::vector<std::string> texts = DrawnTexts(*grid, day);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), fits), texts.end()) << ::testing::PrintToString(texts);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto cut = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.size() > ellipsis.size() && text.compare(text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+    });
+    ASSERT_NE(cut, texts.end()) << "the long text ends without an ellipsis: " << ::testing::PrintToString(texts);
+    const std::string stem = cut->substr(0, cut->size() - ellipsis.size());
+    EXPECT_EQ(sentence.compare(0, stem.size(), stem), 0) << stem;
+    EXPECT_LE(extent(*cut), cell.width) << *cut;
+    EXPECT_GE(stem.size() + 3, fits.size()) << "as much of it as fits: " << stem;
 }
 
 TEST_F(CalendarViewTest, TheSplitterAndTheLayoutCommandMoveTheSplit)
