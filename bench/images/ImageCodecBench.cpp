@@ -1,7 +1,8 @@
 // Decoding a 24-megapixel JPEG (6,000 x 4,000, target under 250 ms) and making thumbnails in a
 // 192-pixel box of 1,000 photos of 2,000 x 1,500 (target under 3 s), each decoded at libjpeg's
-// smallest scale that still fills the box and then scaled into it. Exits non-zero when one is
-// missed.
+// smallest scale that still fills the box and then scaled into it; both on one core. Then the
+// same 1,000 thumbnails as a note's attachments decoded ahead on the attachments' workers, four
+// cores (target under 1 s). Exits non-zero when one is missed.
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,18 @@
 #include <cstdio>
 #include <vector>
 
+#include <sched.h>
+
 #include "BenchPhoto.h"
 #include "BestOfRuns.h"
 #include "PinToOneCore.h"
+#include "attachments/Attachment.h"
+#include "attachments/PictureDecodeQueue.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontMetrics.h"
+#include "foundation/FontUtil.h"
+#include "foundation/Threads.h"
+#include "images/AttachmentPictureDecode.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
 
@@ -65,6 +74,67 @@ bool Thumbnails()
     return true;
 }
 
+// The codecs' pictures host with the drawing's step, the scaling into the box, in place of the
+// window code's picture.
+class CScaledThumbnails final : public CCodecAttachmentPictures
+{
+public:
+    std::shared_ptr<CAttachmentPicture> MakePicture(const CDecodedPicture& decoded) override
+    {
+        CDIBitmap bitmap;
+        if (!bitmap.Copy(static_cast<const CDibDecodedPicture&>(decoded).bitmap))
+            return nullptr;
+        const double fit = std::min(double(kBox) / decoded.width, double(kBox) / decoded.height);
+        if (!bitmap.Resize(std::max<LONG>(1, LONG(decoded.width * fit + 0.5)), std::max<LONG>(1, LONG(decoded.height * fit + 0.5))))
+            return nullptr;
+        auto picture = std::make_shared<CAttachmentPicture>();
+        picture->width = decoded.width;
+        picture->height = decoded.height;
+        return picture;
+    }
+};
+
+std::unique_ptr<CAttachmentList> g_note;
+
+// A note with the 1,000 photos as attachments shown as thumbnails.
+void MakeNote()
+{
+    const auto& photos = Photos();
+    g_note = std::make_unique<CAttachmentList>();
+    for (int i = 0; i < kPhotos; ++i) {
+        auto file = std::make_unique<CFileAttachment>();
+        file->SetFileName("photo" + std::to_string(i) + ".jpg");
+        const std::vector<BYTE>& jpeg = photos[std::size_t(i) % photos.size()];
+        file->SetBytes(std::string(jpeg.begin(), jpeg.end()));
+        file->SetThumbnail(true);
+        g_note->AddAttachment(std::move(file));
+    }
+}
+
+// As the note's layout does: the pictures go to the workers, then each is measured in turn.
+bool LayOutThumbnails()
+{
+    g_note->DecodePicturesAhead();
+    CFixedMetricsContext dc(96);
+    for (CAttachment* attachment : g_note->Attachments())
+        if (attachment->Measure(dc) != CAttachmentSize{kBox, kBox * 3 / 4})
+            return false;
+    return true;
+}
+
+// Lets this thread, and the workers it starts, run on the first count of the cores it was given.
+bool UseCores(const cpu_set_t& given, int count)
+{
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int i = 0; i < CPU_SETSIZE && count > 0; ++i)
+        if (CPU_ISSET(i, &given)) {
+            CPU_SET(i, &some);
+            --count;
+        }
+    return count == 0 && sched_setaffinity(0, sizeof some, &some) == 0;
+}
+
 void BM_Decode24Megapixels(benchmark::State& state)
 {
     BigPhoto();
@@ -99,6 +169,9 @@ BENCHMARK(BM_ThumbnailDecode)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    sched_getaffinity(0, sizeof given, &given);
     if (!PinToOneCore(-1))
         std::printf("could not pin to one core\n");
     AssertEnabled = false;
@@ -113,5 +186,19 @@ int main(int argc, char** argv)
     std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms)\n", kPhotos, Photos()[0].size(),
                 thumbnails);
     status |= thumbnails >= 3000;
+
+    if (!UseCores(given, 4))
+        std::printf("fewer than four cores to run on\n");
+    SetScreenPixelsPerInch(96); // a 2-inch box of 192 pixels
+    CScaledThumbnails pictures;
+    AttachmentsHost().pictures.Install(&pictures);
+    const double pooled = BestOfRuns(3, LayOutThumbnails, MakeNote, [] {
+        g_note.reset();
+        JoinAdoptedWorkers();
+    });
+    AttachmentsHost().pictures.Uninstall();
+    std::printf("%d thumbnails of a note's attachments decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
+                kPhotos, PictureDecodeWorkerLimit(), pooled);
+    status |= pooled >= 1000 || PictureDecodeWorkerLimit() != 4;
     return status;
 }
