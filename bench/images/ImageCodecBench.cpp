@@ -1,15 +1,17 @@
 // Decoding a 24-megapixel JPEG (6,000 x 4,000, target under 250 ms) and making thumbnails in a
 // 192-pixel box of 1,000 photos of 2,000 x 1,500 (target under 3 s), each decoded at libjpeg's
 // smallest scale that still fills the box and then scaled into it; both on one core. Then the
-// same 1,000 thumbnails as a note's attachments decoded ahead on the attachments' workers, four
-// cores (target under 1 s). Exits non-zero when one is missed.
+// same 1,000 thumbnails as the attachments of notes, each note's decoded ahead on the
+// attachments' workers while it is laid out, on four cores (target under 1 s). Exits non-zero when one is missed.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <sched.h>
@@ -94,32 +96,55 @@ public:
     }
 };
 
-std::unique_ptr<CAttachmentList> g_note;
+std::vector<std::unique_ptr<CAttachmentList>> g_notes;
 
-// A note with the 1,000 photos as attachments shown as thumbnails.
-void MakeNote()
+// The 1,000 photos as attachments shown as thumbnails, in notes of as many as a note holds.
+void MakeNotes()
 {
     const auto& photos = Photos();
-    g_note = std::make_unique<CAttachmentList>();
     for (int i = 0; i < kPhotos; ++i) {
+        if (i % kMaxNoteAttachments == 0)
+            g_notes.push_back(std::make_unique<CAttachmentList>());
         auto file = std::make_unique<CFileAttachment>();
         file->SetFileName("photo" + std::to_string(i) + ".jpg");
         const std::vector<BYTE>& jpeg = photos[std::size_t(i) % photos.size()];
         file->SetBytes(std::string(jpeg.begin(), jpeg.end()));
         file->SetThumbnail(true);
-        g_note->AddAttachment(std::move(file));
+        g_notes.back()->AddAttachment(std::move(file));
     }
 }
 
-// As the note's layout does: the pictures go to the workers, then each is measured in turn.
+// As each note's layout does: its pictures go to the workers, then each is measured in turn.
 bool LayOutThumbnails()
 {
-    g_note->DecodePicturesAhead();
     CFixedMetricsContext dc(96);
-    for (CAttachment* attachment : g_note->Attachments())
-        if (attachment->Measure(dc) != CAttachmentSize{kBox, kBox * 3 / 4})
-            return false;
-    return true;
+    int measured = 0;
+    for (const auto& note : g_notes) {
+        note->DecodePicturesAhead();
+        for (CAttachment* attachment : note->Attachments()) {
+            if (attachment->Measure(dc) != CAttachmentSize{kBox, kBox * 3 / 4})
+                return false;
+            ++measured;
+        }
+    }
+    return measured == kPhotos;
+}
+
+// The anchor: the same thumbnails made by four bare threads, the floor of four cores.
+bool ThumbnailsOnFourThreads()
+{
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = next++; i < kPhotos; i = next++)
+                if (!Thumbnail(Photos()[std::size_t(i) % Photos().size()]))
+                    failed = true;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
 }
 
 // Lets this thread, and the workers it starts, run on the first count of the cores it was given.
@@ -189,16 +214,19 @@ int main(int argc, char** argv)
 
     if (!UseCores(given, 4))
         std::printf("fewer than four cores to run on\n");
+    const double floor = BestOfRuns(3, ThumbnailsOnFourThreads);
     SetScreenPixelsPerInch(96); // a 2-inch box of 192 pixels
     CScaledThumbnails pictures;
     AttachmentsHost().pictures.Install(&pictures);
-    const double pooled = BestOfRuns(3, LayOutThumbnails, MakeNote, [] {
-        g_note.reset();
+    const double pooled = BestOfRuns(3, LayOutThumbnails, MakeNotes, [] {
+        g_notes.clear();
         JoinAdoptedWorkers();
     });
     AttachmentsHost().pictures.Uninstall();
-    std::printf("%d thumbnails of a note's attachments decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
-                kPhotos, PictureDecodeWorkerLimit(), pooled);
+    std::printf("%d thumbnails of notes' attachments (%d a note) decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
+                kPhotos, kMaxNoteAttachments, PictureDecodeWorkerLimit(), pooled);
+    std::printf("  the same thumbnails on four bare threads: %.0f ms (the pool's overhead %.0f%%)\n", floor,
+                100 * (pooled - floor) / floor);
     status |= pooled >= 1000 || PictureDecodeWorkerLimit() != 4;
     return status;
 }
