@@ -3,6 +3,7 @@
 // and a list that goes while the workers decode leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -227,7 +228,8 @@ TEST_F(AttachmentThumbnailDecodeTest, AListThatGoesWhileTheWorkersDecodeLeavesNo
     list->DecodePicturesAhead();
     {
         std::unique_lock<std::mutex> hold(pictures.lock);
-        pictures.changed.wait(hold, [this] { return !pictures.threads.empty(); });
+        ASSERT_TRUE(pictures.changed.wait_for(hold, std::chrono::seconds(30), [this] { return !pictures.threads.empty(); }))
+            << "no worker took a picture";
     }
     // One picture freed while queued or decoding, then the whole list.
     list->Attachments()[0]->AsFileAttachment()->FreePicture();
