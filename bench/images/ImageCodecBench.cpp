@@ -1,20 +1,31 @@
 // Decoding a 24-megapixel JPEG (6,000 x 4,000, target under 250 ms) and making thumbnails in a
 // 192-pixel box of 1,000 photos of 2,000 x 1,500 (target under 3 s), each decoded at libjpeg's
-// smallest scale that still fills the box and then scaled into it. Exits non-zero when one is
-// missed.
+// smallest scale that still fills the box and then scaled into it; both on one core. Then the
+// same 1,000 thumbnails as the attachments of notes, each note's decoded ahead on the
+// attachments' workers while it is laid out, on four cores (target under 1 s). Exits non-zero when one is missed.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 #include "BenchPhoto.h"
 #include "BestOfRuns.h"
 #include "PinToOneCore.h"
+#include "attachments/Attachment.h"
+#include "attachments/PictureDecodeQueue.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontMetrics.h"
+#include "foundation/FontUtil.h"
+#include "foundation/Threads.h"
+#include "images/AttachmentPictureDecode.h"
 #include "images/Dib.h"
 #include "images/ImageCodecs.h"
 
@@ -65,6 +76,90 @@ bool Thumbnails()
     return true;
 }
 
+// The codecs' pictures host with the drawing's step, the scaling into the box, in place of the
+// window code's picture.
+class CScaledThumbnails final : public CCodecAttachmentPictures
+{
+public:
+    std::shared_ptr<CAttachmentPicture> MakePicture(const CDecodedPicture& decoded) override
+    {
+        CDIBitmap bitmap;
+        if (!bitmap.Copy(static_cast<const CDibDecodedPicture&>(decoded).bitmap))
+            return nullptr;
+        const double fit = std::min(double(kBox) / decoded.width, double(kBox) / decoded.height);
+        if (!bitmap.Resize(std::max<LONG>(1, LONG(decoded.width * fit + 0.5)), std::max<LONG>(1, LONG(decoded.height * fit + 0.5))))
+            return nullptr;
+        auto picture = std::make_shared<CAttachmentPicture>();
+        picture->width = decoded.width;
+        picture->height = decoded.height;
+        return picture;
+    }
+};
+
+std::vector<std::unique_ptr<CAttachmentList>> g_notes;
+
+// The 1,000 photos as attachments shown as thumbnails, in notes of as many as a note holds.
+void MakeNotes()
+{
+    const auto& photos = Photos();
+    for (int i = 0; i < kPhotos; ++i) {
+        if (i % kMaxNoteAttachments == 0)
+            g_notes.push_back(std::make_unique<CAttachmentList>());
+        auto file = std::make_unique<CFileAttachment>();
+        file->SetFileName("photo" + std::to_string(i) + ".jpg");
+        const std::vector<BYTE>& jpeg = photos[std::size_t(i) % photos.size()];
+        file->SetBytes(std::string(jpeg.begin(), jpeg.end()));
+        file->SetThumbnail(true);
+        g_notes.back()->AddAttachment(std::move(file));
+    }
+}
+
+// As each note's layout does: its pictures go to the workers, then each is measured in turn.
+bool LayOutThumbnails()
+{
+    CFixedMetricsContext dc(96);
+    int measured = 0;
+    for (const auto& note : g_notes) {
+        note->DecodePicturesAhead();
+        for (CAttachment* attachment : note->Attachments()) {
+            if (attachment->Measure(dc) != CAttachmentSize{kBox, kBox * 3 / 4})
+                return false;
+            ++measured;
+        }
+    }
+    return measured == kPhotos;
+}
+
+// The anchor: the same thumbnails made by four bare threads, the floor of four cores.
+bool ThumbnailsOnFourThreads()
+{
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = next++; i < kPhotos; i = next++)
+                if (!Thumbnail(Photos()[std::size_t(i) % Photos().size()]))
+                    failed = true;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed;
+}
+
+// Lets this thread, and the workers it starts, run on the first count of the cores it was given.
+bool UseCores(const cpu_set_t& given, int count)
+{
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int i = 0; i < CPU_SETSIZE && count > 0; ++i)
+        if (CPU_ISSET(i, &given)) {
+            CPU_SET(i, &some);
+            --count;
+        }
+    return count == 0 && sched_setaffinity(0, sizeof some, &some) == 0;
+}
+
 void BM_Decode24Megapixels(benchmark::State& state)
 {
     BigPhoto();
@@ -99,6 +194,9 @@ BENCHMARK(BM_ThumbnailDecode)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    sched_getaffinity(0, sizeof given, &given);
     if (!PinToOneCore(-1))
         std::printf("could not pin to one core\n");
     AssertEnabled = false;
@@ -113,5 +211,22 @@ int main(int argc, char** argv)
     std::printf("%d thumbnails of 2,000 x 1,500 photos (%zu bytes each) in %.0f ms (target < 3000 ms)\n", kPhotos, Photos()[0].size(),
                 thumbnails);
     status |= thumbnails >= 3000;
+
+    if (!UseCores(given, 4))
+        std::printf("fewer than four cores to run on\n");
+    const double floor = BestOfRuns(3, ThumbnailsOnFourThreads);
+    SetScreenPixelsPerInch(96); // a 2-inch box of 192 pixels
+    CScaledThumbnails pictures;
+    AttachmentsHost().pictures.Install(&pictures);
+    const double pooled = BestOfRuns(3, LayOutThumbnails, MakeNotes, [] {
+        g_notes.clear();
+        JoinAdoptedWorkers();
+    });
+    AttachmentsHost().pictures.Uninstall();
+    std::printf("%d thumbnails of notes' attachments (%d a note) decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
+                kPhotos, kMaxNoteAttachments, PictureDecodeWorkerLimit(), pooled);
+    std::printf("  the same thumbnails on four bare threads: %.0f ms (the pool's overhead %.0f%%)\n", floor,
+                100 * (pooled - floor) / floor);
+    status |= pooled >= 1000 || PictureDecodeWorkerLimit() != 4;
     return status;
 }

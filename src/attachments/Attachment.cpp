@@ -200,6 +200,7 @@ CFileAttachment::CFileAttachment(CContainer* container) : CAttachment(container)
 CFileAttachment::~CFileAttachment()
 {
     m_tempCopy.reset(); // before the other members go: the copy looks back at its attachment
+    DropDecodeAhead();
 }
 
 void CFileAttachment::SetFileName(const std::string& path)
@@ -284,6 +285,7 @@ bool CFileAttachment::LoadData(const std::string& path)
 
 void CFileAttachment::SetBytes(std::string bytes)
 {
+    DropDecodeAhead();
     m_bytes = std::move(bytes);
     m_hasBytes = true;
     m_storedSize = static_cast<int32_t>(std::min<size_t>(m_bytes.size(), INT32_MAX));

@@ -22,6 +22,7 @@ class CFileAttachment;
 class COleAttachment;
 class CElemAttachment;
 class CTempFileAttachment;
+class CPictureDecodeJob;
 class IMeasureContext;
 
 // The displayed size, position, flags and stored size every kind of attachment has, and the
@@ -196,10 +197,17 @@ public:
     std::shared_ptr<CAttachmentPicture> GetIcon();
     bool DecodePicture();
     void FreePicture();
-    // The decoded picture when shown as image, else null.
+    // The decoded picture when shown as image, else null; always its whole pixels.
     const CAttachmentPicture* GetPicture();
     // As GetPicture, decoded anew when the owner's background colour changed since.
     const CAttachmentPicture* GetPictureForDrawing();
+    // The picture to draw into width x height: the one decoded for the thumbnail box while
+    // its pixels cover that, else the whole picture.
+    const CAttachmentPicture* GetPictureForDrawing(int width, int height);
+    // Queues the decoding of a picture in thumbnail form on the workers, so that measuring
+    // finds it decoded; nothing for other forms, decoded pictures and kinds the host decodes
+    // only on the user-interface thread.
+    void QueueDecodeAhead();
     bool SetShowAsImage(bool on, bool onlyRecord);
     void SetShowAsThumbnail(bool on);
     bool IsLargerThanThumbnail() const override;
@@ -269,8 +277,12 @@ protected:
     int m_customWidth = 0, m_customHeight = 0;
     std::unique_ptr<CCollectionData> m_related;
     std::unique_ptr<CTempFileAttachment> m_tempCopy;
+    // Drops a picture queued on the workers (its result with it).
+    void DropDecodeAhead();
+
     mutable std::shared_ptr<CAttachmentPicture> m_icon, m_picture;
     int m_backgroundAtDecode = -1;
+    std::shared_ptr<CPictureDecodeJob> m_decodeAhead;
     bool m_fromOutside = false;
     std::vector<std::string> m_pgpRecipients;
 };
@@ -389,6 +401,8 @@ public:
     bool SetShowAsImage(int number, bool on) override;
     bool SetShowAsThumbnail(int number, bool on) override;
     bool ResetSize(int number) override;
+    // Queues the pictures in thumbnail form on the decoding workers (CFileAttachment::QueueDecodeAhead).
+    void DecodePicturesAhead() override;
     bool RenderData(int number, COleDataSource& source) override;
     int CacheFiles(COleDataSource& source) override;
     int DoDragDrop(int number, COleDataSource& source, int allowedEffects) override;

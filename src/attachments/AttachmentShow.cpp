@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
 #include "attachments/OleAttachment.h"
+#include "attachments/PictureDecodeQueue.h"
 #include "crypto/Pgp.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
@@ -119,6 +120,9 @@ void TellOwner(const CFileAttachment& attachment, bool redraw)
         owner->RedrawView();
 }
 
+// The side of the square a thumbnail is decoded to fill: the box's longer side on the screen.
+int ThumbnailDecodeSide() { return static_cast<int>(GetScreenPixelsPerInch() * ThumbnailInches()); }
+
 } // namespace
 
 std::shared_ptr<CAttachmentPicture> CFileAttachment::GetIcon()
@@ -132,10 +136,28 @@ bool CFileAttachment::DecodePicture()
 {
     if (m_picture)
         return true;
+    // A picture shown only as its thumbnail needs no more pixels than fill the box.
+    const int side = m_shownAsImage && (m_flags & AF_THUMBNAIL) ? ThumbnailDecodeSide() : 0;
     const std::string* bytes = GetBytes();
-    if (!bytes || bytes->empty())
+    if (!bytes || bytes->empty()) {
+        DropDecodeAhead();
         return false;
-    m_picture = AttachmentsHost().pictures.Get().DecodePicture(*bytes, PictureKindOf(m_fileName));
+    }
+    IAttachmentPictureHost& host = AttachmentsHost().pictures.Get();
+    const std::string kind = PictureKindOf(m_fileName);
+    if (host.DecodesOnWorkers(kind)) {
+        std::shared_ptr<CDecodedPicture> decoded;
+        if (m_decodeAhead && IsPictureDecodeFor(*m_decodeAhead, side, side))
+            decoded = TakeDecodedPicture(*m_decodeAhead);
+        else
+            decoded = host.DecodePictureData(*bytes, kind, side, side);
+        DropDecodeAhead();
+        if (decoded)
+            m_picture = host.MakePicture(*decoded);
+    } else {
+        DropDecodeAhead();
+        m_picture = host.DecodePicture(*bytes, kind);
+    }
     if (!m_picture || m_picture->width <= 0 || m_picture->height <= 0) {
         m_picture.reset();
         return false;
@@ -144,15 +166,52 @@ bool CFileAttachment::DecodePicture()
     return true;
 }
 
+void CFileAttachment::QueueDecodeAhead()
+{
+    if (m_picture || m_decodeAhead || !m_shownAsImage || !(m_flags & AF_THUMBNAIL))
+        return;
+    IAttachmentPictureHost& host = AttachmentsHost().pictures.Get();
+    const std::string kind = PictureKindOf(m_fileName);
+    if (!host.DecodesOnWorkers(kind))
+        return;
+    const std::string* bytes = GetBytes();
+    if (!bytes || bytes->empty())
+        return;
+    const int side = ThumbnailDecodeSide();
+    m_decodeAhead = QueuePictureDecode(host, *bytes, kind, side, side);
+}
+
+void CFileAttachment::DropDecodeAhead()
+{
+    if (!m_decodeAhead)
+        return;
+    CancelPictureDecode(*m_decodeAhead);
+    m_decodeAhead.reset();
+}
+
 void CFileAttachment::FreePicture()
 {
+    DropDecodeAhead();
     m_picture.reset();
     m_icon.reset();
 }
 
 const CAttachmentPicture* CFileAttachment::GetPicture()
 {
-    return m_shownAsImage && DecodePicture() ? m_picture.get() : nullptr;
+    if (!m_shownAsImage)
+        return nullptr;
+    if (m_picture && m_picture->IsReduced())
+        m_picture.reset();
+    if (!m_picture) {
+        // The whole picture, also when it is shown as a thumbnail.
+        const uint32_t flags = m_flags;
+        m_flags &= ~AF_THUMBNAIL;
+        const bool decoded = DecodePicture();
+        m_flags = flags;
+        if (!decoded)
+            return nullptr;
+    }
+    return m_picture.get();
 }
 
 const CAttachmentPicture* CFileAttachment::GetPictureForDrawing()
@@ -160,6 +219,17 @@ const CAttachmentPicture* CFileAttachment::GetPictureForDrawing()
     if (m_picture && m_backgroundAtDecode != OwnerBackground(*this))
         FreePicture();
     return GetPicture();
+}
+
+const CAttachmentPicture* CFileAttachment::GetPictureForDrawing(int width, int height)
+{
+    if (m_picture && m_backgroundAtDecode != OwnerBackground(*this))
+        FreePicture();
+    if (!m_shownAsImage || !DecodePicture())
+        return nullptr;
+    if (m_picture->IsReduced() && (width > m_picture->pixelWidth || height > m_picture->pixelHeight))
+        return GetPicture();
+    return m_picture.get();
 }
 
 bool CFileAttachment::SetShowAsImage(bool on, bool onlyRecord)
@@ -282,6 +352,13 @@ bool CAttachmentList::Measure(int number, IMeasureContext& dc, int32_t& width, i
     width = size.width;
     height = size.height;
     return true;
+}
+
+void CAttachmentList::DecodePicturesAhead()
+{
+    for (CAttachment* attachment : Attachments())
+        if (CFileAttachment* file = attachment->AsFileAttachment())
+            file->QueueDecodeAhead();
 }
 
 bool CAttachmentList::IsShownAsImage(int number) const

@@ -15,6 +15,23 @@ public:
     virtual ~CAttachmentPicture() = default;
     int width = 0;
     int height = 0;
+    // The pixels it holds: fewer than width x height when it was decoded for a thumbnail box
+    // (0 x 0: as many as its size).
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    bool IsReduced() const { return pixelWidth > 0 && pixelHeight > 0 && (pixelWidth < width || pixelHeight < height); }
+};
+
+// Pixels of a picture file decoded by model code, on any thread; the window code makes its
+// picture of them on the user-interface thread. width x height is the picture's own size.
+class CDecodedPicture
+{
+public:
+    virtual ~CDecodedPicture() = default;
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
 };
 
 class IAttachmentPictureHost
@@ -27,6 +44,19 @@ public:
     {
         return nullptr;
     }
+    // MAY: whether DecodePictureData reads pictures of this kind; none by default.
+    virtual bool DecodesOnWorkers(const std::string& /*kind*/) { return false; }
+    // MAY: the pixels of the picture in the bytes, on any thread and without any window call;
+    // with a box, reduced to the smallest size the codec offers that still fills it. Null (the
+    // default) when it cannot be decoded.
+    virtual std::shared_ptr<CDecodedPicture> DecodePictureData(const std::string& /*bytes*/, const std::string& /*kind*/,
+                                                               int /*boxWidth*/, int /*boxHeight*/)
+    {
+        return nullptr;
+    }
+    // MAY: on the user-interface thread, the picture to draw of decoded pixels, with their
+    // sizes; null by default.
+    virtual std::shared_ptr<CAttachmentPicture> MakePicture(const CDecodedPicture& /*decoded*/) { return nullptr; }
     // MAY: the icon of the file type of fileName (by its MIME type), else the program's
     // attachment icon; null by default.
     virtual std::shared_ptr<CAttachmentPicture> GetFileIcon(const std::string& /*fileName*/) { return nullptr; }

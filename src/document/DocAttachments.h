@@ -138,4 +138,6 @@ public:
     virtual bool SetShowAsImage(int number, bool on) { (void)number, (void)on; return false; }
     virtual bool SetShowAsThumbnail(int number, bool on) { (void)number, (void)on; return false; }
     virtual bool ResetSize(int number) { (void)number; return false; }
+    // Starts decoding the pictures the layout will measure, on workers; by default nothing.
+    virtual void DecodePicturesAhead() {}
 };

@@ -500,6 +500,9 @@ int CDocLayout::LayOutLines(int position)
     int first = 0;
     if (!FindLayoutStart(&first, position))
         return 0;
+    // The pictures of the note decode on workers while the lines before them are laid out.
+    if (IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr)
+        list->DecodePicturesAhead();
 
     ApplyDefaultFont();
     ClearFontCache();

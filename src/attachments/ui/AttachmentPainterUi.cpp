@@ -140,7 +140,7 @@ bool CAttachmentPainterUi::Draw(CDocData* doc, int number, wxDC& dc, const wxRec
     if (!attachment)
         return false;
     if (attachment->IsShownAsImage()) {
-        const auto* picture = dynamic_cast<const CWxAttachmentPicture*>(attachment->GetPictureForDrawing());
+        const auto* picture = dynamic_cast<const CWxAttachmentPicture*>(attachment->GetPictureForDrawing(rect.width, rect.height));
         if (picture)
             DrawPicture(dc, *picture, rect);
         return true;

@@ -60,6 +60,8 @@ CWxAttachmentPicture::CWxAttachmentPicture(const wxBitmap& picture) : bitmap(pic
 {
     width = picture.IsOk() ? picture.GetWidth() : 0;
     height = picture.IsOk() ? picture.GetHeight() : 0;
+    pixelWidth = width;
+    pixelHeight = height;
 }
 
 std::shared_ptr<CAttachmentPicture> CWxAttachmentPictureHost::DecodePicture(const std::string& bytes,

@@ -5,6 +5,7 @@
 #include "attachments/AttachmentsHost.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "database/ui/ColumnView.h"
+#include "images/AttachmentPictureDecode.h"
 #include "images/Dib.h"
 #include "images/ImagesHost.h"
 #include "images/PictureLoader.h"
@@ -34,8 +35,9 @@ public:
     }
 };
 
-// Attachment pictures decode here; the icons of file types stay the attachments' own.
-class CImageAttachmentPictures final : public IAttachmentPictureHost
+// Attachment pictures decode here (JPEG also on workers); the icons of file types stay the
+// attachments' own.
+class CImageAttachmentPictures final : public CCodecAttachmentPictures
 {
 public:
     std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& bytes, const std::string& kind) override
@@ -48,6 +50,19 @@ public:
         if (!image.IsOk())
             return nullptr;
         return std::make_shared<CWxAttachmentPicture>(wxBitmap(image));
+    }
+    std::shared_ptr<CAttachmentPicture> MakePicture(const CDecodedPicture& decoded) override
+    {
+        const auto* pixels = dynamic_cast<const CDibDecodedPicture*>(&decoded);
+        if (!pixels)
+            return nullptr;
+        const wxImage image = DibToWxImage(pixels->bitmap);
+        if (!image.IsOk())
+            return nullptr;
+        auto picture = std::make_shared<CWxAttachmentPicture>(wxBitmap(image));
+        picture->width = decoded.width;
+        picture->height = decoded.height;
+        return picture;
     }
     std::shared_ptr<CAttachmentPicture> GetFileIcon(const std::string& fileName) override
     {

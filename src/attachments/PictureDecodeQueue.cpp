@@ -1,0 +1,165 @@
+#include "attachments/PictureDecodeQueue.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "attachments/AttachmentsHost.h"
+#include "foundation/Threads.h"
+
+class CPictureDecodeJob
+{
+public:
+    enum class State { Queued, Decoding, Done, Cancelled };
+
+    IAttachmentPictureHost* host = nullptr;
+    std::string bytes, kind;
+    int boxWidth = 0, boxHeight = 0;
+    // Under the queue's lock.
+    State state = State::Queued;
+    std::shared_ptr<CDecodedPicture> result;
+};
+
+namespace {
+
+struct CDecodeQueue
+{
+    std::mutex lock;
+    std::condition_variable decoded;
+    std::deque<std::shared_ptr<CPictureDecodeJob>> waiting;
+    int workers = 0;
+};
+
+// Never destroyed: a worker may still be finishing its last picture when the process ends.
+CDecodeQueue& Queue()
+{
+    static CDecodeQueue* queue = new CDecodeQueue;
+    return *queue;
+}
+
+std::shared_ptr<CDecodedPicture> Decode(CPictureDecodeJob& job)
+{
+    try {
+        return job.host->DecodePictureData(job.bytes, job.kind, job.boxWidth, job.boxHeight);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void Finish(CDecodeQueue& queue, CPictureDecodeJob& job, std::shared_ptr<CDecodedPicture> result)
+{
+    std::lock_guard<std::mutex> hold(queue.lock);
+    if (job.state == CPictureDecodeJob::State::Decoding) {
+        job.result = std::move(result);
+        job.state = CPictureDecodeJob::State::Done;
+    }
+    // The bytes are no longer needed: only the result is taken.
+    std::string().swap(job.bytes);
+    queue.decoded.notify_all();
+}
+
+bool RemoveWaiting(CDecodeQueue& queue, const CPictureDecodeJob& job)
+{
+    auto found = std::find_if(queue.waiting.begin(), queue.waiting.end(),
+                              [&job](const std::shared_ptr<CPictureDecodeJob>& one) { return one.get() == &job; });
+    if (found == queue.waiting.end())
+        return false;
+    queue.waiting.erase(found);
+    return true;
+}
+
+class ThPictureDecoder final : public ThKvw
+{
+public:
+    ~ThPictureDecoder() override { Join(); }
+    std::string GetThreadClassName() const override { return "ThPictureDecoder"; }
+
+protected:
+    int Run() override
+    {
+        CDecodeQueue& queue = Queue();
+        for (;;) {
+            std::shared_ptr<CPictureDecodeJob> job;
+            {
+                std::lock_guard<std::mutex> hold(queue.lock);
+                if (queue.waiting.empty() || IsStopRequested()) {
+                    --queue.workers;
+                    return 0;
+                }
+                job = std::move(queue.waiting.front());
+                queue.waiting.pop_front();
+                job->state = CPictureDecodeJob::State::Decoding;
+            }
+            Finish(queue, *job, Decode(*job));
+        }
+    }
+};
+
+} // namespace
+
+int PictureDecodeWorkerLimit()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 4u));
+}
+
+std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host, std::string bytes, std::string kind,
+                                                      int boxWidth, int boxHeight)
+{
+    auto job = std::make_shared<CPictureDecodeJob>();
+    job->host = &host;
+    job->bytes = std::move(bytes);
+    job->kind = std::move(kind);
+    job->boxWidth = boxWidth;
+    job->boxHeight = boxHeight;
+    CDecodeQueue& queue = Queue();
+    bool startWorker = false;
+    {
+        std::lock_guard<std::mutex> hold(queue.lock);
+        queue.waiting.push_back(job);
+        if (queue.workers < PictureDecodeWorkerLimit() && std::size_t(queue.workers) < queue.waiting.size()) {
+            ++queue.workers;
+            startWorker = true;
+        }
+    }
+    if (startWorker && !AdoptWorker(std::make_unique<ThPictureDecoder>())) {
+        // Without a worker the job is decoded when it is taken.
+        std::lock_guard<std::mutex> hold(queue.lock);
+        --queue.workers;
+    }
+    return job;
+}
+
+std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job)
+{
+    CDecodeQueue& queue = Queue();
+    {
+        std::unique_lock<std::mutex> hold(queue.lock);
+        if (job.state == CPictureDecodeJob::State::Queued && RemoveWaiting(queue, job)) {
+            job.state = CPictureDecodeJob::State::Decoding;
+        } else {
+            queue.decoded.wait(hold, [&job] { return job.state != CPictureDecodeJob::State::Decoding; });
+            return job.state == CPictureDecodeJob::State::Done ? job.result : nullptr;
+        }
+    }
+    std::shared_ptr<CDecodedPicture> result = Decode(job);
+    Finish(queue, job, result);
+    return result;
+}
+
+void CancelPictureDecode(CPictureDecodeJob& job)
+{
+    CDecodeQueue& queue = Queue();
+    std::lock_guard<std::mutex> hold(queue.lock);
+    if (job.state == CPictureDecodeJob::State::Queued)
+        RemoveWaiting(queue, job);
+    job.state = CPictureDecodeJob::State::Cancelled;
+    job.result.reset();
+}
+
+bool IsPictureDecodeFor(const CPictureDecodeJob& job, int boxWidth, int boxHeight)
+{
+    return job.boxWidth == boxWidth && job.boxHeight == boxHeight;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Pictures of attachments decoded ahead on a few workers (at most four, and no more than the
+// machine has cores). A job holds its own copy of the bytes and the host that decodes them
+// (which must outlive it); its result is taken on the user-interface thread, which decodes a
+// job still waiting itself rather than wait behind the others. The workers end when nothing
+// is left to decode.
+
+#include <memory>
+#include <string>
+
+class CDecodedPicture;
+class CPictureDecodeJob;
+class IAttachmentPictureHost;
+
+// The number of workers the queue runs at most.
+int PictureDecodeWorkerLimit();
+
+// Queues the decoding of bytes of the kind, reduced to fill boxWidth x boxHeight (0 x 0: whole).
+std::shared_ptr<CPictureDecodeJob> QueuePictureDecode(IAttachmentPictureHost& host, std::string bytes, std::string kind,
+                                                      int boxWidth, int boxHeight);
+// The job's pixels (null when they could not be decoded): waits for a worker that is decoding
+// it, decodes it here when it still waits in the queue.
+std::shared_ptr<CDecodedPicture> TakeDecodedPicture(CPictureDecodeJob& job);
+// Drops the job: out of the queue when it still waits there; a worker decoding it finishes and
+// its result goes with the job.
+void CancelPictureDecode(CPictureDecodeJob& job);
+// The box the job was queued for.
+bool IsPictureDecodeFor(const CPictureDecodeJob& job, int boxWidth, int boxHeight);
