@@ -74,6 +74,11 @@ bool ReadPop3UidReply(std::string_view reply, int asked, std::string& uid)
 bool CPOP3Connection::Command(const std::string& text)
 {
     m_reply.clear();
+    // A line lost while messages came ahead: every later command fails for that reason.
+    if (!IsConnected() && !m_lost.empty()) {
+        m_reply = m_lost;
+        return false;
+    }
     if (!WriteString(text)) return false;
     if (m_ahead.empty()) return ReadLine(m_reply) && IsPositivePop3Reply(m_reply);
     // The responses sent ahead come first.
@@ -86,6 +91,7 @@ bool CPOP3Connection::Connect(const std::string& host, uint16_t port, uint32_t t
 {
     m_loggedIn = false;
     m_capaAsked = m_pipelining = false;
+    m_lost.clear();
     DropAhead();
     ForgetListings();
     if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
@@ -421,7 +427,11 @@ CPOP3Connection::CAheadRetr* CPOP3Connection::AwaitAhead(int n)
             }
             continue;
         }
-        if (!ReadNextAhead()) return nullptr;
+        if (!ReadNextAhead()) {
+            // The status line that ends it may have come before the stream was lost.
+            CAheadRetr* kept = FindAhead(n);
+            return kept && kept->state == CAheadRetr::Final ? kept : nullptr;
+        }
     }
 }
 
@@ -497,8 +507,11 @@ bool CPOP3Connection::ReadNextAhead()
 bool CPOP3Connection::LoseAhead(const std::string& reason)
 {
     if (!reason.empty()) m_reply = reason;
+    m_lost = GetFailure();
     if (IsConnected()) Close();
-    DropAhead();
+    // Messages that came whole stay to be taken; none of the others will come.
+    m_planned.clear();
+    std::erase_if(m_ahead, [](const CAheadRetr& retr) { return retr.state != CAheadRetr::Final; });
     return false;
 }
 

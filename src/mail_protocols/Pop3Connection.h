@@ -95,7 +95,8 @@ private:
     bool ReadStatusLine(std::string& line);
     void Finalize(CAheadRetr& retr);
     void DropTaken();
-    // Where the responses behind this point begin cannot be told: the connection closes. False.
+    // Where the responses behind this point begin cannot be told: the connection closes, and only
+    // the messages that are final stay to be taken. False.
     bool LoseAhead(const std::string& reason);
     void DropAhead();
 
@@ -104,6 +105,7 @@ private:
     bool m_pipelining = false;
     std::deque<int> m_planned;      // planned messages not sent yet
     std::deque<CAheadRetr> m_ahead; // sent, in the order sent, until taken or dropped
+    std::string m_lost;             // why the line was lost while messages came ahead
     CListing m_uids;
     CListing m_sizes;
 };
