@@ -11,10 +11,24 @@ void CNewMailIndicator::AddNewMail(CElementData* item)
     if (!item)
         return;
     std::lock_guard<std::mutex> hold(m_lock);
-    for (const CElementRef& listed : m_messages)
-        if (listed.Get() == item)
+    // Only an address listed before may be listed still (its item may be gone, the address
+    // reused): the list is walked for those only, not for every new message of a receive, and
+    // the walk forgets the items that are gone.
+    if (m_addresses.count(item)) {
+        bool listed = false;
+        std::erase_if(m_messages, [&](const CElementRef& one) {
+            CElementData* live = one.Get();
+            listed = listed || live == item;
+            return live == nullptr;
+        });
+        if (listed)
             return;
+        m_addresses.clear();
+        for (const CElementRef& one : m_messages)
+            m_addresses.insert(one.Get());
+    }
     m_messages.emplace_back(item);
+    m_addresses.insert(item);
 }
 
 bool CNewMailIndicator::RemoveNewMail(CElementData* item)
@@ -22,20 +36,24 @@ bool CNewMailIndicator::RemoveNewMail(CElementData* item)
     std::lock_guard<std::mutex> hold(m_lock);
     if (!item) {
         m_messages.clear();
+        m_addresses.clear();
         return false;
     }
+    if (!m_addresses.count(item))
+        return false;
     const auto found = std::find_if(m_messages.begin(), m_messages.end(),
                                     [item](const CElementRef& listed) { return listed.Get() == item; });
     if (found == m_messages.end())
         return false;
     m_messages.erase(found);
+    m_addresses.erase(item);
     return true;
 }
 
 bool CNewMailIndicator::IsListed(CElementData* item) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return std::any_of(m_messages.begin(), m_messages.end(),
+    return m_addresses.count(item) && std::any_of(m_messages.begin(), m_messages.end(),
                        [item](const CElementRef& listed) { return listed.Get() == item; });
 }
 

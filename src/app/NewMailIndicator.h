@@ -4,6 +4,7 @@
 // them clears the signs for all.
 
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "elements/ElemData.h"
@@ -45,5 +46,7 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<CElementRef> m_messages;
+    // The addresses of the items listed, as they were listed.
+    std::unordered_set<const CElementData*> m_addresses;
     bool m_shown = false;
 };

@@ -184,7 +184,20 @@ void CDocData::SetText(const std::string& source, bool convertLineEnds)
     std::string text;
     text.reserve(source.size() + 1);
     size_t open = std::string::npos; // the 0x01 of the command being copied
+    const auto plain = [](char c) {
+        return c != '\r' && c != '\n' && c != kCmdStart && c != kCmdEnd && c != kEndMarker && c != '\0';
+    };
     for (size_t i = 0; i < source.size(); ++i) {
+        // A run of bytes that need no care goes over at once.
+        size_t run = i;
+        while (run < source.size() && plain(source[run]))
+            ++run;
+        if (run > i) {
+            text.append(source, i, run - i);
+            i = run;
+            if (i == source.size())
+                break;
+        }
         const char c = source[i];
         const bool lineEnd = c == '\r' && i + 1 < source.size() && source[i + 1] == '\n';
         if (lineEnd && (open == std::string::npos || convertLineEnds)) {

@@ -500,6 +500,26 @@ size_t CLineSession::ReadAvailable(char* buffer, size_t size)
     return TakeAvailable(buffer, size);
 }
 
+size_t CLineSession::ReadAvailableThrough(std::string& text, std::string_view delimiter, bool& found)
+{
+    found = false;
+    if (!IsConnected() || delimiter.empty() || !BeginOperation()) return 0;
+    if (m_inBegin == m_inEnd && !Fill()) return 0;
+    const size_t before = text.size();
+    const size_t n = m_inEnd - m_inBegin;
+    text.append(m_in + m_inBegin, n);
+    m_inBegin = m_inEnd;
+    // Earlier reads found no end: one that is there now ends within the new bytes.
+    const size_t from = before >= delimiter.size() - 1 ? before - (delimiter.size() - 1) : 0;
+    const size_t at = text.find(delimiter, from);
+    if (at == std::string::npos) return n;
+    const size_t behind = text.size() - (at + delimiter.size());
+    m_inBegin -= behind;
+    text.resize(at + delimiter.size());
+    found = true;
+    return n - behind;
+}
+
 size_t CLineSession::TakeAvailable(char* buffer, size_t size)
 {
     if (m_inBegin == m_inEnd && !Fill()) return 0;

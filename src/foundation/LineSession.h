@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The abort of one group of sessions (say, every mail connection). Abort is callable from any
 // thread; the sessions see it at their next check, at most a slice of a second later.
@@ -67,6 +68,9 @@ public:
     size_t ReadBytes(char* buffer, size_t size);
     // Up to size bytes, as soon as some are there; 0 at the end of the stream or on a failure.
     size_t ReadAvailable(char* buffer, size_t size);
+    // As ReadAvailable, appended to text, but never past the first end of delimiter in text:
+    // found says whether text now ends with it. Bytes behind it stay for the next read.
+    size_t ReadAvailableThrough(std::string& text, std::string_view delimiter, bool& found);
     // The bytes (NUL bytes included), then CR LF; they leave at once.
     [[nodiscard]] bool WriteLine(const char* data, size_t size);
     [[nodiscard]] bool WriteLine(const std::string& text) { return WriteLine(text.data(), text.size()); }

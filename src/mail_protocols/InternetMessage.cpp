@@ -169,8 +169,7 @@ bool CInternetMessage::ReadResponse(IMailLineReader& reader, IMailLineWriter* wr
     return true;
 }
 
-bool CInternetMessage::ReadFrom(IMailLineReader* reader, IMailLineWriter* writer, bool headersOnly,
-                                long messageNumber, IMailProgress* progress) {
+void CInternetMessage::Clear() {
     m_strHeaderText.clear();
     m_errorText.clear();
     m_headers = CMimeHeaderMap();
@@ -179,10 +178,23 @@ bool CInternetMessage::ReadFrom(IMailLineReader* reader, IMailLineWriter* writer
     m_encoding = MIME_ENC_BINARY;
     m_parseProblem.clear();
     ClearMessage();
-    if (!reader) return Fail("There is no connection to read the message from.");
+}
 
+bool CInternetMessage::ReadFrom(IMailLineReader* reader, IMailLineWriter* writer, bool headersOnly,
+                                long messageNumber, IMailProgress* progress) {
+    Clear();
+    if (!reader) return Fail("There is no connection to read the message from.");
     std::string text;
     if (!ReadResponse(*reader, writer, headersOnly, messageNumber, progress, text)) return false;
+    return Take(std::move(text), headersOnly, progress);
+}
+
+bool CInternetMessage::TakeResponse(std::string text, bool headersOnly, IMailProgress* progress) {
+    Clear();
+    return Take(std::move(text), headersOnly, progress);
+}
+
+bool CInternetMessage::Take(std::string text, bool headersOnly, IMailProgress* progress) {
     RemoveDotStuffing(text);
 
     std::string pending;

@@ -24,6 +24,9 @@ public:
     // large; GetErrorText says why.
     bool ReadFrom(IMailLineReader* reader, IMailLineWriter* writer, bool headersOnly, long messageNumber,
                   IMailProgress* progress = nullptr);
+    // A multi-line response that was read otherwise (as ReadFrom reads it: dot-stuffed, without its
+    // end line), taken as ReadFrom takes what it read.
+    bool TakeResponse(std::string text, bool headersOnly, IMailProgress* progress = nullptr);
     // A connection that both reads and writes (the server connection).
     template <class Connection>
     bool ReadFrom(Connection* connection, bool headersOnly, long messageNumber, IMailProgress* progress = nullptr) {
@@ -51,6 +54,8 @@ private:
     bool ReadResponse(IMailLineReader& reader, IMailLineWriter* writer, bool headersOnly, long messageNumber,
                       IMailProgress* progress, std::string& text);
     bool Fail(const std::string& error);
+    void Clear();
+    bool Take(std::string text, bool headersOnly, IMailProgress* progress);
     void OpenEncryptedBody();
 
     std::string m_strHeaderText;

@@ -158,6 +158,14 @@ size_t CTCPConnection::ReadAvailable(char* buffer, size_t size)
     return CountResponseBytes(got) ? got : 0;
 }
 
+size_t CTCPConnection::ReadAvailableThrough(std::string& text, std::string_view delimiter, bool& found)
+{
+    found = false;
+    if (!ResponseInBounds()) return 0;
+    const size_t got = m_session.ReadAvailableThrough(text, delimiter, found);
+    return CountResponseBytes(got) ? got : 0;
+}
+
 bool CTCPConnection::WriteString(std::string_view text)
 {
     BeginResponse();

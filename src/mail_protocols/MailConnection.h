@@ -63,6 +63,9 @@ public:
     // Exactly size bytes unless the stream fails, in timed slices of 1000 bytes.
     size_t ReadBytes(char* buffer, size_t size);
     size_t ReadAvailable(char* buffer, size_t size) override;
+    // What has arrived appended to text, never past the first end of delimiter in it (found:
+    // text now ends with it); 0 at the end of the stream or on a failure.
+    size_t ReadAvailableThrough(std::string& text, std::string_view delimiter, bool& found);
     // This connection's call was aborted, or its group (mail or news) was told to stop.
     bool AbortRequested() override
     {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "foundation/UtilText.h"
 #include "mail_protocols/InternetMessage.h"
 #include <strings.h>
 
@@ -73,12 +74,25 @@ bool ReadPop3UidReply(std::string_view reply, int asked, std::string& uid)
 bool CPOP3Connection::Command(const std::string& text)
 {
     m_reply.clear();
-    return WriteString(text) && ReadLine(m_reply) && IsPositivePop3Reply(m_reply);
+    // A line lost while messages came ahead: every later command fails for that reason.
+    if (!IsConnected() && !m_lost.empty()) {
+        m_reply = m_lost;
+        return false;
+    }
+    if (!WriteString(text)) return false;
+    if (m_ahead.empty()) return ReadLine(m_reply) && IsPositivePop3Reply(m_reply);
+    // The responses sent ahead come first.
+    if (!DrainAhead()) return false;
+    BeginResponse();
+    return ReadStatusLine(m_reply) && IsPositivePop3Reply(m_reply);
 }
 
 bool CPOP3Connection::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs)
 {
     m_loggedIn = false;
+    m_capaAsked = m_pipelining = false;
+    m_lost.clear();
+    DropAhead();
     ForgetListings();
     if (!CPOP3ConnectionBase::Connect(host, port, timeoutMs)) return false;
     if (!ReadLine(m_reply) || !IsPositivePop3Reply(m_reply) || (!IsSecure() && !UpgradeByStls()) ||
@@ -204,6 +218,24 @@ std::unique_ptr<CInternetMessage> CPOP3Connection::ReadMessage(bool headersOnly,
 
 std::unique_ptr<CInternetMessage> CPOP3Connection::Retrieve(int n)
 {
+    if (GoAheadTo(n)) {
+        // The next planned messages go out before this one is awaited: the status line after it
+        // ends it.
+        (void)SendAhead(0);
+        CAheadRetr* retr = AwaitAhead(n);
+        if (!retr) return nullptr;
+        const bool whole = retr->whole;
+        std::string text = std::move(retr->text);
+        m_reply = retr->reply;
+        std::erase_if(m_ahead, [n](const CAheadRetr& one) { return one.number == n; });
+        if (!whole) return nullptr;
+        auto message = std::make_unique<CInternetMessage>();
+        if (!message->TakeResponse(std::move(text), false)) {
+            m_reply = message->GetErrorText();
+            return nullptr;
+        }
+        return message;
+    }
     const int size = GetSize(n);
     if (size < 0 || !Command("RETR " + std::to_string(n))) return nullptr;
     // The listed size sets the response's deadline and bounds it (stuffing and line ends may
@@ -215,6 +247,20 @@ std::unique_ptr<CInternetMessage> CPOP3Connection::Retrieve(int n)
 
 std::unique_ptr<CInternetMessage> CPOP3Connection::RetrieveTop(int n, unsigned lines)
 {
+    if (GoAheadTo(n)) {
+        (void)SendAhead(0);
+        CAheadRetr* retr = AwaitAhead(n);
+        if (!retr) return nullptr;
+        m_reply = retr->reply;
+        if (!retr->whole) return nullptr;
+        // The header of the whole message, up to and with its empty line.
+        const std::string& text = retr->text;
+        const size_t end = text.starts_with("\r\n") ? 0 : text.find("\r\n\r\n");
+        auto message = std::make_unique<CInternetMessage>();
+        if (!message->TakeResponse(end == std::string::npos ? text : text.substr(0, end + (end ? 4 : 2)), true))
+            return nullptr;
+        return message;
+    }
     if (!Command("TOP " + std::to_string(n) + " " + std::to_string(lines))) return nullptr;
     return ReadMessage(true, n);
 }
@@ -258,9 +304,219 @@ bool CPOP3Connection::Delete(int n)
 bool CPOP3Connection::Quit()
 {
     PrepareGoodbye();
+    m_planned.clear();
+    for (CAheadRetr& retr : m_ahead) retr.wanted = false;
     const bool ok = Command("QUIT");
     m_loggedIn = false;
     ForgetListings();
+    DropAhead();
     Close();
     return ok;
+}
+
+bool CPOP3Connection::AskPipelining()
+{
+    if (!Command("CAPA")) return false;
+    bool offered = false;
+    std::string line;
+    for (int count = 0;; ++count) {
+        if (count == kMaxListLines || !ReadLine(line)) return false;
+        if (line == ".") break;
+        if (EqualsNoCase(line.substr(0, line.find(' ')), "PIPELINING")) offered = true;
+    }
+    return offered;
+}
+
+void CPOP3Connection::PlanRetrieves(const std::vector<int>& numbers)
+{
+    m_planned.clear();
+    // One message gains nothing.
+    if (numbers.size() < 2 || !m_loggedIn || !IsConnected()) return;
+    if (!m_capaAsked) {
+        m_capaAsked = true;
+        m_pipelining = AskPipelining();
+    }
+    if (!m_pipelining) return;
+    for (const int n : numbers) {
+        if (FindAhead(n) || std::find(m_planned.begin(), m_planned.end(), n) != m_planned.end()) continue;
+        const int size = GetSize(n);
+        if (size >= 0 && size <= kAheadBytes) m_planned.push_back(n);
+    }
+}
+
+long long CPOP3Connection::AheadSize(int n)
+{
+    const int size = GetSize(n);
+    return size >= 0 ? size : kAheadBytes;
+}
+
+bool CPOP3Connection::SendAhead(int through)
+{
+    size_t count = m_ahead.size();
+    long long bytes = 0;
+    for (const CAheadRetr& retr : m_ahead) bytes += retr.size;
+    std::string commands;
+    while (!m_planned.empty()) {
+        const int n = m_planned.front();
+        const long long size = AheadSize(n);
+        const bool room = count == 0 || (count < kAheadMessages && bytes + size <= kAheadBytes);
+        if (!room && through == 0) break;
+        if (n == through) through = 0;
+        m_planned.pop_front();
+        CAheadRetr retr;
+        retr.number = n;
+        retr.size = size;
+        m_ahead.push_back(std::move(retr));
+        if (!commands.empty()) commands += "\r\n";
+        commands += "RETR " + std::to_string(n);
+        ++count;
+        bytes += size;
+    }
+    // The commands leave together.
+    if (!commands.empty() && !WriteString(commands)) return LoseAhead(std::string());
+    return true;
+}
+
+CPOP3Connection::CAheadRetr* CPOP3Connection::FindAhead(int n)
+{
+    for (CAheadRetr& retr : m_ahead)
+        if (retr.number == n) return &retr;
+    return nullptr;
+}
+
+bool CPOP3Connection::GoAheadTo(int n)
+{
+    if (!m_pipelining) return false;
+    if (!FindAhead(n)) {
+        const auto planned = std::find(m_planned.begin(), m_planned.end(), n);
+        if (planned == m_planned.end()) return false;
+        m_planned.erase(m_planned.begin(), planned);
+        for (CAheadRetr& retr : m_ahead) retr.wanted = false;
+        DropTaken();
+        return SendAhead(n) && FindAhead(n);
+    }
+    // The caller went past the messages sent before n.
+    for (CAheadRetr& retr : m_ahead) {
+        if (retr.number == n) {
+            retr.wanted = true;
+            break;
+        }
+        retr.wanted = false;
+    }
+    DropTaken();
+    return true;
+}
+
+void CPOP3Connection::DropTaken()
+{
+    std::erase_if(m_ahead, [](const CAheadRetr& retr) { return !retr.wanted && retr.state == CAheadRetr::Final; });
+}
+
+CPOP3Connection::CAheadRetr* CPOP3Connection::AwaitAhead(int n)
+{
+    for (;;) {
+        CAheadRetr* retr = FindAhead(n);
+        if (!retr) return nullptr;
+        if (retr->state == CAheadRetr::Final) return retr;
+        if (retr->state == CAheadRetr::Read && retr == &m_ahead.back()) {
+            // Nothing follows it: the reply to a LIST of it ends it, as after a single RETR.
+            std::string line;
+            if (!WriteString("LIST " + std::to_string(n)) || !ReadStatusLine(line)) {
+                (void)LoseAhead("The connection failed after the message was read.");
+                return nullptr;
+            }
+            continue;
+        }
+        if (!ReadNextAhead()) {
+            // The status line that ends it may have come before the stream was lost.
+            CAheadRetr* kept = FindAhead(n);
+            return kept && kept->state == CAheadRetr::Final ? kept : nullptr;
+        }
+    }
+}
+
+bool CPOP3Connection::DrainAhead()
+{
+    while (std::any_of(m_ahead.begin(), m_ahead.end(), [](const CAheadRetr& r) { return r.state == CAheadRetr::Sent; }))
+        if (!ReadNextAhead()) return false;
+    return true;
+}
+
+bool CPOP3Connection::ReadStatusLine(std::string& line)
+{
+    CAheadRetr* pending = nullptr;
+    for (auto it = m_ahead.rbegin(); it != m_ahead.rend(); ++it) {
+        if (it->state == CAheadRetr::Sent) continue;
+        if (it->state == CAheadRetr::Read) pending = &*it;
+        break;
+    }
+    for (;;) {
+        if (!ReadLine(line)) return false;
+        if (!pending || StartsWithNoCase(line, "+OK") || StartsWithNoCase(line, "-ERR")) break;
+        // A line of the message read last: its server did not stuff a line of one ".".
+        pending->continued = true;
+        pending->text.append(line).append("\r\n");
+    }
+    if (pending) Finalize(*pending);
+    return true;
+}
+
+void CPOP3Connection::Finalize(CAheadRetr& retr)
+{
+    retr.state = CAheadRetr::Final;
+    retr.whole = true;
+    std::string& text = retr.text;
+    if (text == ".\r\n")
+        text.clear();
+    else if (text.ends_with("\r\n.\r\n"))
+        text.resize(text.size() - 3);
+}
+
+bool CPOP3Connection::ReadNextAhead()
+{
+    const auto next = std::find_if(m_ahead.begin(), m_ahead.end(), [](const CAheadRetr& r) { return r.state == CAheadRetr::Sent; });
+    if (next == m_ahead.end()) return true;
+    CAheadRetr& retr = *next;
+    if (!GoodbyeStep()) return LoseAhead(std::string());
+    // Each response is held to its own deadline and size, as a single RETR is.
+    BeginResponse();
+    ExpectResponseBytes(uint64_t(retr.size));
+    LimitResponseBytes(2 * uint64_t(retr.size) + kRetrieveSlackBytes);
+    std::string line;
+    if (!ReadStatusLine(line)) return LoseAhead(std::string());
+    retr.reply = line;
+    if (!IsPositivePop3Reply(line)) {
+        if (!StartsWithNoCase(line, "-ERR"))
+            return LoseAhead("The server's answer to RETR " + std::to_string(retr.number) + " is no POP3 reply: " + line);
+        retr.state = CAheadRetr::Final;
+        return true;
+    }
+    retr.text = "\r\n"; // so that an empty message ends like any other
+    for (bool found = false; !found;) {
+        const size_t got = ReadAvailableThrough(retr.text, "\r\n.\r\n", found);
+        if (AbortRequested()) return LoseAhead("The transfer was cancelled.");
+        if (got == 0)
+            return LoseAhead("The server stopped sending after " + std::to_string(retr.text.size() - 2) +
+                             " bytes of the message, before its end line; the message was not received.");
+    }
+    retr.text.erase(0, 2);
+    retr.state = CAheadRetr::Read;
+    return true;
+}
+
+bool CPOP3Connection::LoseAhead(const std::string& reason)
+{
+    if (!reason.empty()) m_reply = reason;
+    m_lost = GetFailure();
+    if (IsConnected()) Close();
+    // Messages that came whole stay to be taken; none of the others will come.
+    m_planned.clear();
+    std::erase_if(m_ahead, [](const CAheadRetr& retr) { return retr.state != CAheadRetr::Final; });
+    return false;
+}
+
+void CPOP3Connection::DropAhead()
+{
+    m_ahead.clear();
+    m_planned.clear();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -35,17 +36,29 @@ public:
                                             CInternetMessage& message) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        filed.push_back({account.m_strName, key, message.GetHeader("Subject"), receivedAt});
+        filed.push_back({account.m_strName, key, message.GetHeader("Subject"), receivedAt, message.Body()});
         onReceiveThread = onReceiveThread && IsOnMailReceiveThread();
         CReceivedMailFiling filing;
         filing.received = filing.intoInBox = true;
         return filing;
+    }
+    // As the e-mail items know their keys.
+    bool FindReceivedMessage(const std::string& key, CTime& receivedAt) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const Filed& one : filed)
+            if (one.key == key) {
+                receivedAt = one.receivedAt;
+                return true;
+            }
+        return false;
     }
     std::atomic<bool> onReceiveThread{true};
     struct Filed
     {
         std::string account, key, subject;
         CTime receivedAt;
+        std::string body;
     };
     std::vector<Filed> Filings()
     {
@@ -806,6 +819,185 @@ TEST_F(MailReceive, AHostileServerLeavesItsCopyFilesNothingAndSaysWhatFailed)
         EXPECT_EQ(m_store.Filings().back().subject, "hostile");
         EXPECT_EQ(server.Count(1, "RETR 1"), 1);
         EXPECT_EQ(server.Count(1, "DELE 1"), 1);
+    }
+}
+
+// A POP3 server that pipelines, of twelve messages of about 2,000 bytes, for two sessions: in the
+// first its RETR answers (and, when slow, every answer) behave as the case says; the second serves
+// every message whole and honestly listed. The lines it read are kept by session.
+class CPipelinedPop3
+{
+public:
+    static constexpr int kMessages = 12;
+    // Sends the answer to RETR n of the first session; false: the server hangs up after it.
+    using Retr = std::function<bool(int fd, int n, const std::string& answer)>;
+    CPipelinedPop3(Retr retr, std::function<long long(int n)> listed, bool slow)
+        : m_retr(std::move(retr)), m_listed(std::move(listed)), m_slow(slow), m_server([this](int fd) { Serve(fd); }, 2)
+    {
+    }
+    uint16_t Port() const { return m_server.Port(); }
+    std::vector<std::string> Lines(int session)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<std::string> lines;
+        for (const auto& [at, line] : m_received)
+            if (at == session) lines.push_back(line);
+        return lines;
+    }
+    static std::string Text(int n)
+    {
+        const std::string head = "From: s@example.org\r\nSubject: m" + std::to_string(n) + "\r\n\r\n";
+        return head + Body(n);
+    }
+    static std::string Body(int n) { return std::string(1990, char('a' + n)) + "\r\n"; }
+
+private:
+    void Keep(int session, const std::string& line)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_received.emplace_back(session, line);
+    }
+    void Serve(int fd)
+    {
+        const int session = m_session++;
+        CScriptServer::SendText(fd, "+OK ready\r\n");
+        for (std::string line; !(line = CScriptServer::ReceiveLine(fd)).empty();) {
+            Keep(session, line);
+            if (m_slow && session == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3)); // a slow server
+            std::string reply = "-ERR unknown\r\n";
+            if (line == "CAPA") reply = "+OK\r\nUSER\r\nUIDL\r\nPIPELINING\r\n.\r\n";
+            if (line.rfind("USER ", 0) == 0 || line.rfind("PASS ", 0) == 0 || line.rfind("DELE ", 0) == 0) reply = "+OK\r\n";
+            if (line == "STAT") reply = "+OK " + std::to_string(kMessages) + " 24000\r\n";
+            if (line == "UIDL" || line == "LIST") {
+                reply = "+OK\r\n";
+                for (int n = 1; n <= kMessages; ++n) {
+                    const long long size = session == 0 ? m_listed(n) : (long long)Text(n).size();
+                    reply += std::to_string(n) + " " + (line == "UIDL" ? "id" + std::to_string(n) : std::to_string(size)) + "\r\n";
+                }
+                reply += ".\r\n";
+            }
+            for (int n = 1; n <= kMessages; ++n) {
+                if (line == "RETR " + std::to_string(n)) {
+                    const std::string answer = "+OK\r\n" + Text(n) + ".\r\n";
+                    if (session == 0 && !m_retr(fd, n, answer)) {
+                        // An end of the stream, not a reset: the lines still coming are read and kept.
+                        shutdown(fd, SHUT_WR);
+                        for (std::string rest; !(rest = CScriptServer::ReceiveLine(fd)).empty();) Keep(session, rest);
+                        return;
+                    }
+                    reply.clear();
+                    if (session == 0) break;
+                    reply = answer;
+                }
+            }
+            if (!reply.empty() && !CScriptServer::SendText(fd, reply)) return;
+            if (line == "QUIT") return;
+        }
+    }
+    Retr m_retr;
+    std::function<long long(int n)> m_listed;
+    bool m_slow;
+    std::atomic<int> m_session{0};
+    std::mutex m_lock;
+    std::vector<std::pair<int, std::string>> m_received;
+    CScriptServer m_server;
+};
+
+// With commands in flight: a connection cut inside a message, a slow server and a server whose
+// sizes are lies lose nothing. A message is filed only whole, only a filed message is deleted,
+// and the next receive gets each of the others once.
+TEST_F(MailReceive, APipelinedReceiveFromAHostileServerLosesNothing)
+{
+    auto whole = [](int fd, int, const std::string& answer) { return CScriptServer::SendText(fd, answer); };
+    auto honest = [](int n) { return (long long)CPipelinedPop3::Text(n).size(); };
+    struct Case
+    {
+        const char* what;
+        CPipelinedPop3::Retr retr;
+        std::function<long long(int n)> listed;
+        bool slow;
+        bool error;
+        std::string shown; // part of the one message box
+    };
+    const Case cases[] = {
+        {"the connection is cut inside message 9",
+         [](int fd, int n, const std::string& answer) {
+             if (n != 9) return CScriptServer::SendText(fd, answer);
+             CScriptServer::SendText(fd, answer.substr(0, answer.size() / 2));
+             return false;
+         },
+         honest, false, true, "before its end line"},
+        {"every answer comes slowly, the messages in pieces",
+         [](int fd, int, const std::string& answer) {
+             for (size_t at = 0; at < answer.size(); at += 300) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a slow server
+                 if (!CScriptServer::SendText(fd, answer.substr(at, 300))) return false;
+             }
+             return true;
+         },
+         honest, true, false, ""},
+        {"the listed sizes are far too small and far too large", whole,
+         [](int n) { return n % 2 ? 10ll : 900000ll; }, false, false, ""},
+        {"message 10 is far larger than listed",
+         [](int fd, int n, const std::string& answer) {
+             if (n != 10) return CScriptServer::SendText(fd, answer);
+             const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 4);
+             CScriptServer::SendText(fd, head + std::string(1200000, 'z') + "\r\n.\r\n");
+             return false;
+         },
+         [](int) { return 10ll; }, false, true, "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPipelinedPop3 server(c.retr, c.listed, c.slow);
+        auto account = Account("Pipelined", "u", 0);
+        account->m_strPOP3Server = "127.0.0.1";
+        account->m_nPOP3Port = server.Port();
+        account->m_nTimeout = 500;
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(std::move(account));
+        UseAccounts(std::move(accounts));
+        m_shown.clear();
+        const size_t before = m_store.Filings().size();
+
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_EQ(m_events.endedWithError.load(), c.error);
+        if (!c.shown.empty()) {
+            ASSERT_EQ(m_shown.size(), 1u);
+            EXPECT_NE(m_shown[0].find(c.shown), std::string::npos) << m_shown[0];
+        }
+        std::set<int> filed;
+        const std::vector<CRecordingStore::Filed> filings = m_store.Filings();
+        for (size_t i = before; i < filings.size(); ++i) {
+            const int n = std::stoi(filings[i].subject.substr(1));
+            EXPECT_EQ(filings[i].body, CPipelinedPop3::Body(n)) << "message " << n << " is filed whole";
+            EXPECT_TRUE(filed.insert(n).second) << n;
+        }
+        for (const std::string& line : server.Lines(0))
+            if (line.rfind("DELE ", 0) == 0)
+                EXPECT_TRUE(filed.count(std::stoi(line.substr(5)))) << line << " of a message not filed";
+        if (c.error) {
+            EXPECT_LT(filed.size(), size_t(CPipelinedPop3::kMessages));
+        } else {
+            EXPECT_EQ(filed.size(), size_t(CPipelinedPop3::kMessages));
+            EXPECT_EQ(server.Lines(0).back(), "QUIT");
+        }
+        const size_t firstSession = filed.size();
+
+        // The next receive gets every message not filed, once, and deletes every server copy.
+        Receive(kReceiveFirstAccount, false);
+        EXPECT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
+        const std::vector<CRecordingStore::Filed> after = m_store.Filings();
+        for (size_t i = before + firstSession; i < after.size(); ++i) {
+            const int n = std::stoi(after[i].subject.substr(1));
+            EXPECT_EQ(after[i].body, CPipelinedPop3::Body(n));
+            EXPECT_TRUE(filed.insert(n).second) << "message " << n << " filed twice";
+        }
+        EXPECT_EQ(filed.size(), size_t(CPipelinedPop3::kMessages));
+        const std::vector<std::string> lines = server.Lines(1);
+        for (int n = 1; n <= CPipelinedPop3::kMessages; ++n)
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "DELE " + std::to_string(n)), 1) << n;
+        g_pMailAccounts.Clear();
     }
 }
 

@@ -25,6 +25,17 @@ std::vector<std::string> SampleMessages()
     };
 }
 
+// Messages of many sizes, one too large to be asked for ahead, some with lines of full stops.
+constexpr int kErinMessages = 40;
+std::string ErinMessage(int n)
+{
+    std::string text = "From: s@example.org\nSubject: erin " + std::to_string(n) + "\n\n";
+    if (n % 7 == 3) text += ".\n..\n.leading\n";
+    const size_t size = n == 17 ? 1500000 : size_t(n % 5) * 9000 + 10;
+    while (text.size() < size) text += "line " + std::to_string(text.size()) + " of message " + std::to_string(n) + "\n";
+    return text;
+}
+
 // One dovecot for the suite; the tests that delete use users of their own.
 class Pop3Dovecot : public ::testing::Test
 {
@@ -33,7 +44,7 @@ protected:
     {
         if (!CDovecotServer::Available()) return;
         s_server = std::make_unique<CDovecotServer>();
-        if (!s_server->Start({{"alice", "secret"}, {"bob", kUtf8Password}, {"CORP\\carol", "c4rol"}, {"dave", "dave"}})) {
+        if (!s_server->Start({{"alice", "secret"}, {"bob", kUtf8Password}, {"CORP\\carol", "c4rol"}, {"dave", "dave"}, {"erin", "erin"}})) {
             s_error = s_server->Error();
             s_server.reset();
             return;
@@ -43,6 +54,7 @@ protected:
         s_server->AddMessage("CORP\\carol", "Subject: for carol\n\nbody\n");
         s_server->AddMessage("dave", "Subject: keep\n\nbody\n");
         s_server->AddMessage("dave", "Subject: remove\n\nbody\n");
+        for (int n = 0; n < kErinMessages; ++n) s_server->AddMessage("erin", ErinMessage(n));
         CTestCertificates::Get().TrustInThisProcess();
     }
     static void TearDownTestSuite() { s_server.reset(); }
@@ -167,6 +179,35 @@ TEST_F(Pop3Dovecot, DeletedMessagesLeaveTheMaildirAtQuit)
     const std::vector<std::string> left = s_server->Messages("dave");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0].find("Subject: keep"), std::string::npos);
+}
+
+// Dovecot pipelines: planned messages come ahead of the calls, each the same as in the Maildir,
+// with deletions between them, and the deletions take effect at QUIT.
+TEST_F(Pop3Dovecot, PipelinedRetrievesMatchTheMaildirAndDeletionsBetweenThemHold)
+{
+    std::multiset<std::string> expected;
+    for (const std::string& text : s_server->Messages("erin")) expected.insert(CDovecotServer::AsWire(text));
+    auto pop3 = Connected(false);
+    ASSERT_TRUE(pop3->Login("erin", "erin"));
+    ASSERT_EQ(pop3->GetMessageCount(), kErinMessages);
+    std::vector<int> numbers;
+    for (int n = 1; n <= kErinMessages; ++n) numbers.push_back(n);
+    pop3->PlanRetrieves(numbers);
+    EXPECT_TRUE(pop3->Pipelines());
+    std::multiset<std::string> wires;
+    for (int n = 1; n <= kErinMessages; ++n) {
+        const std::unique_ptr<CInternetMessage> top = pop3->RetrieveTop(n, 0);
+        const std::unique_ptr<CInternetMessage> message = pop3->Retrieve(n);
+        ASSERT_TRUE(top && message) << n << ": " << pop3->GetFailure();
+        EXPECT_EQ(top->GetHeaderText(), message->GetHeaderText());
+        const std::string wire = message->GetHeaderText() + "\r\n" + message->Body();
+        EXPECT_EQ(long(wire.size()), pop3->GetSize(n)) << "message " << n;
+        wires.insert(wire);
+        if (n % 3 == 0) EXPECT_TRUE(pop3->Delete(n)) << n;
+    }
+    EXPECT_EQ(wires, expected);
+    EXPECT_TRUE(pop3->Quit());
+    EXPECT_EQ(s_server->Messages("erin").size(), size_t(kErinMessages - kErinMessages / 3));
 }
 
 // Failed logins slow later ones down (dovecot's penalty): a server of their own.
