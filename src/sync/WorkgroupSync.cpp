@@ -297,11 +297,10 @@ bool CWorkgroupSyncBase::SyncWithMaster()
     result->m_timeLastSync = WorkgroupNow();
     if (!interactive)
         result->Reschedule(false, true);
-    CElementData* again = remembered ? result->FindBySyncId(g_workgroupCurrentId, g_workgroupCurrentBaseId) : nullptr;
-    if (again)
-        again->MakeCurrent(false, false, 0);
-    else if (wasCurrent && result != this && result->GetParent())
-        result->MakeCurrent(false, false, 0);
+    // The run itself makes its result current in place of a current Syncbase.
+    if (remembered)
+        if (CElementData* again = result->FindBySyncId(g_workgroupCurrentId, g_workgroupCurrentBaseId))
+            again->MakeCurrent(false, false, 0);
     return FinishAttempt(result, true, true);
 }
 
