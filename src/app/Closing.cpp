@@ -55,9 +55,17 @@ bool SaveEverything()
     AppHost().conduit.Get().EndRequests();
     {
         CModificationLocker noChanges;
+        CElementRef wasCurrent(CElementData::CurrentElement);
         root->MakeCurrent(false, false, 0);
         root->SetExpanded(false);
+        // The root's turn ends the item's edit; the files still remember the item as current.
+        CElementData* remembered = wasCurrent.Get();
+        const bool keep = remembered && remembered != root && remembered->IsBelow(root);
+        if (keep)
+            CElementData::CurrentElement = remembered;
         saved = ISyncSaveAll(root, 0, true, false);
+        if (keep && CElementData::CurrentElement == remembered)
+            CElementData::CurrentElement = root;
     }
     if (saved)
         return true;

@@ -344,10 +344,37 @@ CWorkgroupSyncBase* CreateWorkgroupSyncbase(CCollectionData* topic, CWorkgroupSe
     return item;
 }
 
-bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption)
+std::string MasterSyncbaseFileAt(const std::string& path)
 {
-    // A folder at the path is never removed in place of a file.
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_directory(path, error))
+        return path;
+    return (std::filesystem::path(path) / kMasterSyncbaseFileName).string();
+}
+
+bool CanHoldMasterSyncbaseFile(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (FileExists(path))
+        return true;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    return std::filesystem::is_directory(folder, error);
+}
+
+bool CreateMasterSyncbaseFile(const std::string& typed, const std::string& caption)
+{
+    const std::string path = MasterSyncbaseFileAt(typed);
+    // A file the user did not name is replaced only when the user agrees.
     std::error_code folderCheck;
+    if (path != typed && FileExists(path) && !std::filesystem::is_directory(path, folderCheck) &&
+        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    // A folder at the path is never removed in place of a file.
     if (FileExists(path) && (std::filesystem::is_directory(path, folderCheck) || std::remove(path.c_str()) != 0)) {
         SafeMessageBox("Unable to overwrite the existing file.", Msg::IconStop);
         return false;

@@ -70,8 +70,16 @@ void ApplyWorkgroupSetup(CWorkgroupSyncBase& item, CWorkgroupSetup& setup);
 // 1249 with the workstation role: a new Workgroup Syncbase of the values inserted into topic and
 // made a Syncbase; null when refused (the message shown).
 CWorkgroupSyncBase* CreateWorkgroupSyncbase(CCollectionData* topic, CWorkgroupSetup& setup);
-// 1249 with the server role: a new data file at path holding a Syncbase of the caption, saved
-// and closed; a file at the path is replaced. False when it failed (the message shown).
+// The name the master file takes inside a shared folder given in place of a file.
+inline constexpr const char* kMasterSyncbaseFileName = "Master.kvb";
+// Where the master file of a typed path goes: inside the folder under kMasterSyncbaseFileName
+// when the path names a folder, else the path itself.
+std::string MasterSyncbaseFileAt(const std::string& path);
+// The path names an existing file or folder, or a new file in an existing folder.
+bool CanHoldMasterSyncbaseFile(const std::string& path);
+// 1249 with the server role: a new data file at path (inside it when it is a folder) holding a
+// Syncbase of the caption, saved and closed; a file at the path is replaced, one in a folder
+// only when the user agrees. False when it failed (the message shown).
 bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption);
 // The refusals of 1249: the topic that may receive a Workgroup Syncbase, else null (the reason
 // shown).

@@ -69,6 +69,24 @@ void AskAboutOpenMaster(CFileData* open, const std::string& text)
 uint32_t g_workgroupCurrentId = uint32_t(-1);
 uint32_t g_workgroupCurrentBaseId = uint32_t(-1);
 
+bool IsInside(const CElementData* item, const CElementData* base)
+{
+    return item && item != base && item->IsBelow(base);
+}
+
+// Taken before the Syncbase is collapsed: the collapse makes it current in place of the item.
+void RememberCurrentInside(const CElementData* base)
+{
+    g_workgroupCurrentId = g_workgroupCurrentBaseId = uint32_t(-1);
+    const CElementData* current = CElementData::CurrentElement;
+    if (!IsInside(current, base))
+        return;
+    if (const auto* record = dynamic_cast<const CSyncItem*>(current->GetSyncItem())) {
+        g_workgroupCurrentId = record->id;
+        g_workgroupCurrentBaseId = record->syncBaseId;
+    }
+}
+
 } // namespace
 
 IWorkgroupSyncUi& WorkgroupSyncUi() { return SyncHost().workgroupUi.Get(); }
@@ -114,6 +132,7 @@ bool CWorkgroupSyncBase::StartSync(bool interactive)
         return false;
     m_bInteractive = interactive;
     m_strWorkingPath = m_strMasterPath;
+    RememberCurrentInside(this);
     WorkgroupSyncUi().Collapse(this);
     if (m_pRemote)
         return StartRemoteDownload() == 0;
@@ -239,17 +258,17 @@ bool CWorkgroupSyncBase::SyncWithMaster()
         return FinishAttempt(this, false, false);
     }
 
+    // The Syncbase is current here also when the collapse before the run took the place of an
+    // item inside it; an item current elsewhere is left alone.
     CElementData* current = CElementData::CurrentElement;
-    bool remembered = false;
-    g_workgroupCurrentId = g_workgroupCurrentBaseId = uint32_t(-1);
-    if (current && current != this && current->IsBelow(this)) {
-        if (const auto* record = dynamic_cast<const CSyncItem*>(current->GetSyncItem())) {
-            g_workgroupCurrentId = record->id;
-            g_workgroupCurrentBaseId = record->syncBaseId;
-            remembered = true;
-            WorkgroupSyncUi().EndCaptionEdit();
-        }
-    }
+    const bool wasCurrent = current == this;
+    if (IsInside(current, this))
+        RememberCurrentInside(this);
+    else if (!wasCurrent)
+        g_workgroupCurrentId = g_workgroupCurrentBaseId = uint32_t(-1);
+    const bool remembered = g_workgroupCurrentId != uint32_t(-1) || g_workgroupCurrentBaseId != uint32_t(-1);
+    if (remembered)
+        WorkgroupSyncUi().EndCaptionEdit();
 
     if (!m_bInteractive && !CSyncManager::NeedsSync(this, counterpart)) {
         Reschedule(false, true);
@@ -278,6 +297,7 @@ bool CWorkgroupSyncBase::SyncWithMaster()
     result->m_timeLastSync = WorkgroupNow();
     if (!interactive)
         result->Reschedule(false, true);
+    // The run itself makes its result current in place of a current Syncbase.
     if (remembered)
         if (CElementData* again = result->FindBySyncId(g_workgroupCurrentId, g_workgroupCurrentBaseId))
             again->MakeCurrent(false, false, 0);
@@ -474,6 +494,8 @@ bool CWorkgroupSyncBase::ContinueArrivedDownload()
     if (IsSyncRunning() || mutex.IsLockedByCurrentThread() || !mutex.Lock(0))
         return false;
     m_bDownloadArrived = false;
+    if (IsInside(CElementData::CurrentElement, this))
+        RememberCurrentInside(this);
     WorkgroupSyncUi().Collapse(this);
     // The run may put another item in this one's place; it goes on with the upload.
     {

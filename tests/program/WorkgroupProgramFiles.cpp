@@ -2,6 +2,7 @@
 #include "WorkgroupProgramFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "ProgramFixtureFiles.h"
@@ -36,7 +37,7 @@ CDocData* NewNote(const std::string& caption)
 } // namespace
 
 bool AppendWorkgroupSyncbase(const std::string& path, const std::string& caption, const std::string& master,
-                             const std::string& note)
+                             const std::string& note, bool syncOnExit)
 {
     PrepareWorkgroupModel();
     CFileData file;
@@ -46,7 +47,7 @@ bool AppendWorkgroupSyncbase(const std::string& path, const std::string& caption
     auto* item = new CWorkgroupSyncBase;
     item->SetCaption(caption);
     item->SetMasterPath(master);
-    item->SetSyncOnExit(true);
+    item->SetSyncOnExit(syncOnExit);
     if (auto remote = CRemoteFile::FromUrl(master)) {
         remote->m_bPassiveMode = 1;
         item->SetRemoteDescription(std::move(remote));
@@ -90,10 +91,48 @@ std::string ReadSyncbaseNotes(const std::string& path, const std::string& captio
     return out;
 }
 
+bool NewDataFile(const std::string& path)
+{
+    PrepareModel();
+    CFileData file;
+    int32_t code = file.CreateNew(true, path);
+    if (code >= 0) {
+        file.SetChanged(true, false);
+        code = file.Save(true);
+    }
+    file.Close(false);
+    return code >= 0;
+}
+
+std::string SavedCurrentCaption(const std::string& path)
+{
+    PrepareWorkgroupModel();
+    // The first item read with the mark becomes current when none is.
+    CElementData::CurrentElement = nullptr;
+    // A copy: the running program keeps its file open.
+    const std::string copy = path + ".read.kvb";
+    std::error_code error;
+    if (!std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error))
+        return "<unreadable>";
+    std::string caption = "<unreadable>";
+    {
+        CFileData file;
+        file.SetPath(copy);
+        if (file.LoadWithProgress(OF_NO_CREATE) == 0) {
+            const CElementData* current = CElementData::CurrentElement;
+            caption = !current ? "<none>" : current == &file ? "<root>" : current->GetCaption();
+        }
+        CElementData::CurrentElement = nullptr;
+        file.Close(false);
+    }
+    std::filesystem::remove(copy, error);
+    return caption;
+}
+
 bool AddNoteToSyncbase(const std::string& path, const std::string& syncbase, const std::string& caption,
                        const std::string& text)
 {
-    PrepareModel();
+    PrepareWorkgroupModel();
     CFileData file;
     file.SetPath(path);
     if (file.LoadWithProgress(OF_NO_CREATE) != 0)

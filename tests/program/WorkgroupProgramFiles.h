@@ -9,12 +9,17 @@ namespace program_test {
 bool AddNoteToSyncbase(const std::string& path, const std::string& syncbase, const std::string& caption,
                        const std::string& text);
 
-// Appends a Workgroup Syncbase (caption) that synchronises on closing with the master (a path,
+// Appends a Workgroup Syncbase (caption) that synchronises (on closing unless told) with the master (a path,
 // or an FTP address, taken passive), holding one note, to the data file at path.
 bool AppendWorkgroupSyncbase(const std::string& path, const std::string& caption, const std::string& master,
-                             const std::string& note);
+                             const std::string& note, bool syncOnExit = true);
 // The captions of the notes inside the top-level Syncbase of the caption in the file (a Workgroup
 // Syncbase too), sorted and joined by ","; "<unreadable>" when the file cannot be read.
 std::string ReadSyncbaseNotes(const std::string& path, const std::string& caption);
+// A new empty data file at path.
+bool NewDataFile(const std::string& path);
+// The caption of the item the file keeps as current: "<root>" for the file itself, "<none>" when
+// none is marked, "<unreadable>" when the file cannot be read.
+std::string SavedCurrentCaption(const std::string& path);
 
 } // namespace program_test

@@ -110,27 +110,76 @@ class MasterSyncbaseFile : public SyncTest
 };
 
 // The server's master file: a data file holding one Syncbase of the caption; a file at the path
-// is replaced, a folder there is left alone and refused.
-TEST_F(MasterSyncbaseFile, HoldsOneSyncbaseOfTheCaptionAndNeverReplacesAFolder)
+// is replaced. A folder takes the file under its default name; one already there is replaced
+// only on Yes, and a folder of that name is never removed.
+TEST_F(MasterSyncbaseFile, HoldsOneSyncbaseOfTheCaptionAndGoesIntoAFolder)
 {
+    auto holds = [](const std::string& path, const std::string& caption) {
+        CFileData file;
+        file.SetPath(path);
+        if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+            return std::string("<unreadable>");
+        std::string out;
+        for (int i = 0; i < file.GetChildCount(0); ++i)
+            out += file.GetChild(i, 0)->GetCaption() + (file.GetChild(i, 0)->IsSyncbase() ? "*" : "") + ";";
+        file.Close(false);
+        return out == caption + "*;" ? std::string("ok") : out;
+    };
     const std::string path = m_folder + "master.kvb";
     std::ofstream(path) << "an older file";
     ASSERT_TRUE(CreateMasterSyncbaseFile(path, "Team"));
     EXPECT_EQ(std::vector<std::string>{"Master Syncbase file was created successfully"}, shown);
-    CFileData file;
-    file.SetPath(path);
-    ASSERT_EQ(0, file.LoadWithProgress(OF_NO_CREATE));
-    ASSERT_EQ(1, file.GetChildCount(0));
-    EXPECT_EQ("Team", file.GetChild(0, 0)->GetCaption());
-    EXPECT_TRUE(file.GetChild(0, 0)->IsSyncbase());
-    file.Close(false);
+    EXPECT_EQ("ok", holds(path, "Team"));
 
-    shown.clear();
     const std::string folder = m_folder + "shared";
+    const std::string inside = folder + "/Master.kvb";
     std::filesystem::create_directory(folder);
-    EXPECT_FALSE(CreateMasterSyncbaseFile(folder, "Team"));
-    EXPECT_EQ(std::vector<std::string>{"Unable to overwrite the existing file."}, shown);
+    EXPECT_EQ(inside, MasterSyncbaseFileAt(folder));
+    EXPECT_EQ(path, MasterSyncbaseFileAt(path));
+    shown.clear();
+    ASSERT_TRUE(CreateMasterSyncbaseFile(folder, "Team"));
+    EXPECT_EQ(std::vector<std::string>{"Master Syncbase file was created successfully"}, shown);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ("ok", holds(inside, "Team"));
+
+    // The file in the folder exists now: No keeps it, Yes replaces it.
+    const std::string question = inside + "\n\nThis file already exists. Would you like to overwrite it?";
+    for (const int answer : {Msg::IdNo, Msg::IdYes}) {
+        shown.clear();
+        messages.showMessage = [this, answer](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return shown.size() == 1 ? answer : Msg::IdOk;
+        };
+        const bool made = CreateMasterSyncbaseFile(folder, "Other");
+        EXPECT_EQ(answer == Msg::IdYes, made);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(question, shown[0]);
+        EXPECT_EQ("ok", holds(inside, made ? "Other" : "Team"));
+    }
+
+    // A folder of the default name inside the folder is left alone.
+    const std::string nested = m_folder + "nested";
+    std::filesystem::create_directories(nested + "/Master.kvb");
+    shown.clear();
+    EXPECT_FALSE(CreateMasterSyncbaseFile(nested, "Team"));
+    EXPECT_EQ(std::vector<std::string>{"Unable to overwrite the existing file."}, shown);
+    EXPECT_TRUE(std::filesystem::is_directory(nested + "/Master.kvb"));
+}
+
+// The paths the server's page takes: a file or folder that exists, or a new file in a folder
+// that exists.
+TEST_F(MasterSyncbaseFile, APlaceIsAFolderOrAFileInOne)
+{
+    std::filesystem::create_directory(m_folder + "shared");
+    std::ofstream(m_folder + "old.kvb") << "x";
+    const std::pair<std::string, bool> cases[] = {
+        {m_folder + "shared", true},           {m_folder + "shared/", true},
+        {m_folder + "shared/Master.kvb", true}, {m_folder + "old.kvb", true},
+        {m_folder + "missing/Master.kvb", false}, {m_folder + "old.kvb/Master.kvb", false},
+        {"", false},
+    };
+    for (const auto& [path, takes] : cases)
+        EXPECT_EQ(takes, CanHoldMasterSyncbaseFile(path)) << path;
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "datafiles/FileDataPaths.h"
 #include "document/DocData.h"
 #include "support/RecordingStatusBar.h"
+#include "support/ScopedHost.h"
+#include "sync/SyncHost.h"
 #include "sync/WorkgroupLock.h"
 #include "sync/WorkgroupSyncBase.h"
 #include "topics/Undo.h"
@@ -140,6 +142,52 @@ TEST_F(WorkgroupSyncTest, MembersMeetThroughTheMaster)
     ASSERT_TRUE(WorkgroupIn(file)->StartSync(true));
     EXPECT_EQ(Describe(WorkgroupIn(file)), "agenda,mine=edited by the other,theirs");
     EXPECT_EQ(MasterTree(), Describe(WorkgroupIn(file)));
+}
+
+// The selector's collapse before a run: an item current inside the Syncbase gives way to it.
+class CSelectorCollapse final : public IWorkgroupSyncUi
+{
+public:
+    void Collapse(CWorkgroupSyncBase* item) override
+    {
+        CElementData* current = CElementData::CurrentElement;
+        item->SetExpanded(false);
+        if (current && current != item && current->IsBelow(item))
+            item->MakeCurrent(false, false, 0);
+    }
+};
+
+// After a run that replaced the Syncbase, the item that was current (a note inside, or the
+// Syncbase itself) is current again in the new one, though the collapse had moved it.
+TEST_F(WorkgroupSyncTest, TheCurrentItemIsCurrentAgainAfterTheCollapse)
+{
+    CSelectorCollapse collapse;
+    CScopedHost<IWorkgroupSyncUi> ui(SyncHost().workgroupUi, &collapse);
+    struct Case {
+        const char* file;
+        const char* current; // a note's caption, or null for the Syncbase
+    };
+    for (const Case& test : {Case{"inside.kvb", "mine"}, Case{"itself.kvb", nullptr}}) {
+        SCOPED_TRACE(test.file);
+        MakeMaster({"agenda"});
+        CWorkgroupSyncBase* item = MakeMember(test.file);
+        CCollectionData* file = item->GetParent();
+        item->AppendChild(Note("mine"));
+        item->SetExpanded(true);
+        (test.current ? Child(item, test.current) : static_cast<CElementData*>(item))->MakeCurrent(false, false, 0);
+        ASSERT_TRUE(item->StartSync(true)) << (shown.empty() ? "" : shown.front());
+        CWorkgroupSyncBase* now = WorkgroupIn(file);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(Describe(now), "agenda,mine") << "the run brought the master's note";
+        CElementData* current = CElementData::CurrentElement;
+        ASSERT_NE(current, nullptr);
+        if (test.current) {
+            EXPECT_EQ(current->GetCaption(), test.current);
+            EXPECT_TRUE(current->IsBelow(now));
+        } else {
+            EXPECT_EQ(current, now);
+        }
+    }
 }
 
 TEST_F(WorkgroupSyncTest, CounterpartCaptionIgnoresCaseAndAMissingOneFails)

@@ -148,6 +148,19 @@ bool BrowseDataFile(wxWindow* parent, bool saving, std::string& path, std::uniqu
     return true;
 }
 
+// A page's first edit, else its chosen radio: where the keys go when the page comes.
+wxWindow* FirstField(wxWindow* page)
+{
+    wxWindow* chosen = nullptr;
+    for (wxWindow* child : page->GetChildren()) {
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(child); edit && edit->IsEnabled())
+            return edit;
+        if (auto* radio = dynamic_cast<wxRadioButton*>(child); radio && !chosen && radio->GetValue())
+            chosen = radio;
+    }
+    return chosen;
+}
+
 bool Refuse(wxWindow* field, const char* message)
 {
     SafeMessageBox(message, Msg::IconStop);
@@ -333,7 +346,8 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     newMaster->shown = [this, newRow] { newRow.edit->ChangeValue(CodePageToWx(newMasterPath)); };
     newMaster->checkNext = [this, newRow] {
         const std::string path = WxToCodePage(newRow.edit->GetValue());
-        if (path.empty() || (!newMasterRemote && !FileExists(path)))
+        // A folder takes the file under its default name; a new file needs its folder.
+        if (path.empty() || (!newMasterRemote && !CanHoldMasterSyncbaseFile(path)))
             return Refuse(newRow.edit,
                           "Please enter the path to the Shared Folder where the Master Syncbase .KVB file will be "
                           "created.");
@@ -386,6 +400,12 @@ void CWizardLANSync::OnChanged(wxWizardEvent& event)
         return;
     if (page->shown)
         page->shown();
+    // After the wizard's own focus change for the new page.
+    CallAfter([this, page] {
+        if (GetCurrentPage() == page)
+            if (wxWindow* field = FirstField(page))
+                field->SetFocus();
+    });
     const int number = page->GetPageNumber();
     EnableButton(this, wxID_BACKWARD, number != PageWelcome);
     EnableButton(this, wxID_FORWARD, true);
