@@ -6,7 +6,6 @@
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
 #include "elements/ElementModel.h"
-#include "email/EMailBodyConvert.h"
 #include "email/EMailData.h"
 #include "email/NewEMail.h"
 #include "email/ReceivedMessage.h"
