@@ -12,9 +12,11 @@
 #include "forms/CellFields.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
+#include "grid/GridHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/AsciiText.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
@@ -79,7 +81,54 @@ public:
     int ConvertToEMail(CHTMLField& field) override { return ConvertHtmlFieldToEMail(field); }
 };
 
+class CReportEMails final : public IReportEMails
+{
+public:
+    CElementData* MakeReportEMail(CDocData& document, CElementData* target) override
+    {
+        return ::MakeReportEMail(document, target);
+    }
+    CElementData* NewStandardEMail() override
+    {
+        auto* email = static_cast<CEMailData*>(CreateElementOfType(ET_EMAIL));
+        if (email)
+            email->CreateStandardFields(false);
+        return email;
+    }
+};
+
 } // namespace
+
+CEMailData* MakeReportEMail(CDocData& document, CElementData* target)
+{
+    std::unique_ptr<CEMailData> email(NewEMailElement(true));
+    if (!email)
+        return nullptr;
+    CUndoSuspender quiet;
+    const std::string body = BodyTextOf(document);
+    for (int i = email->GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = email->GetChildAt(i);
+        if (!child)
+            continue;
+        const std::string caption = child->GetCaption();
+        if (IsTextKind(child) && (CaptionHolds(caption, "Time") || EqualsNoCaseAscii(caption, "Reply To"))) {
+            email->RemoveChildAt(i, true);
+        } else if (IsTextKind(child) && EqualsNoCaseAscii(caption, "Subject")) {
+            child->AsDocument()->SetText("Report", false);
+        } else if (EqualsNoCaseAscii(caption, "Message")) {
+            if (IsTextKind(child)) {
+                child->AsDocument()->AppendText(body);
+            } else {
+                CDocData plain;
+                plain.SetText(body, false);
+                child->MergeFrom(&plain);
+            }
+        }
+    }
+    if (target)
+        NewEMailHost().deliveries.Get().FillAddressFields(*target, *email);
+    return email.release();
+}
 
 CEMailData* MakeEMailOfNote(CDocData& note, bool html)
 {
@@ -176,4 +225,6 @@ void InstallItemsIntoEMail()
     TopicsHost().email.Install(&topics);
     static CHtmlFieldEMail fields;
     FormsHost().htmlConversions.Install(&fields);
+    static CReportEMails reports;
+    GridHost().reportEMails.Install(&reports);
 }

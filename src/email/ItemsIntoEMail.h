@@ -25,5 +25,11 @@ CEMailData* MakeEMailOfTopic(CCollectionData& topic);
 // and whose "Subject" is the field's caption; made current. 1 when done, 0 when nothing changed.
 int ConvertHtmlFieldToEMail(CHTMLField& field);
 
-// Installs the three conversions into the hosts of notes, topics and fields.
+class CElementData;
+// The e-mail a report run makes of one merged document (or of the joined one), in no tree: the
+// text appended to "Message", subject "Report", its time and "Reply To" fields removed, the
+// address fields filled by target (a Delivery, may be null). Null when none can be made.
+CEMailData* MakeReportEMail(CDocData& document, CElementData* target);
+
+// Installs the conversions into the hosts of notes, topics and fields.
 void InstallItemsIntoEMail();

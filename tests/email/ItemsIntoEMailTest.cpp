@@ -4,7 +4,11 @@
 #include "MailComposeFixture.h"
 
 #include "attachments/HtmlFieldImages.h"
+#include "document/MailMerge.h"
 #include "email/ItemsIntoEMail.h"
+#include "forms/ListField.h"
+#include "grid/EReport.h"
+#include "grid/ReportRun.h"
 #include "forms/FormsHost.h"
 #include "platform/AsciiText.h"
 #include "topics/Undo.h"
@@ -228,6 +232,105 @@ TEST_F(ItemsIntoEMailTest, ANoteOutsideATreeStaysAsItIs)
     loose.SetText("text", false);
     EXPECT_EQ(ConvertNoteToEMail(loose), 0);
     EXPECT_EQ(loose.GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1), "text");
+}
+
+} // namespace
+
+// Reports run into e-mails: one e-mail a record, or one joined e-mail, whose header fields are the
+// report's merged record by record.
+namespace {
+
+class ReportIntoEMailTest : public ItemsIntoEMailTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemsIntoEMailTest::SetUp();
+        RegisterReports();
+        CMailMergeContext::SetSeparator(std::string(), false);
+    }
+    void TearDown() override
+    {
+        CMailMergeContext::SetSeparator(std::string(), false);
+        ItemsIntoEMailTest::TearDown();
+    }
+    // A topic of forms, one a record, top first.
+    CCollectionData* People(const std::vector<std::pair<std::string, std::string>>& topFirst)
+    {
+        auto* topic = new CCollectionData;
+        topic->SetCaption("People");
+        EXPECT_GE(root->AppendChild(topic), 0);
+        for (const auto& [name, mail] : topFirst) {
+            auto* form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
+            SetFieldText(form->NewStringField(false, "Name"), name);
+            SetFieldText(form->NewStringField(false, "Mail"), mail);
+            topic->InsertChild(0, form, false);
+        }
+        return topic;
+    }
+    int EMailReport(const std::string& text, const std::string& to, const std::string& subject)
+    {
+        CReportData* report = NewReportElement(nullptr);
+        EXPECT_GE(root->AppendChild(report), 0);
+        report->SetReportText(text);
+        for (int i = 0; i < report->GetChildCount(); ++i)
+            if (CComboBoxField* list = report->GetChildAt(i)->AsListField())
+                list->SetListIndex(3); // "E-Mail"
+        for (int slot = 0; slot < CReportData::kAsideCount; ++slot) {
+            CElementData* field = report->GetAsideField(slot);
+            const char* caption = slot == CReportData::kTo ? "To" : slot == CReportData::kSubject ? "Subject" : nullptr;
+            if (!field)
+                field = caption ? report->FindChildByCaption(caption, 0, 1, true) : nullptr;
+            if (field && slot == CReportData::kTo)
+                SetFieldText(field, to);
+            if (field && slot == CReportData::kSubject)
+                SetFieldText(field, subject);
+        }
+        for (int i = 0; i < GetReportCount(); ++i)
+            if (GetReportAt(i) == report)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(ReportIntoEMailTest, EachRecordBecomesAnEMailWithItsMergedHeaders)
+{
+    CCollectionData* people = People({{"Ann", "ann@example.org"}, {"Bob", "bob@example.org"}});
+    const int report = EMailReport("Hello {Name}", "{Mail}", "Note for {Name}");
+    ASSERT_TRUE(RunReport(people, report, false, false, nullptr));
+    CCollectionData* made = CElementData::CurrentElement ? CElementData::CurrentElement->AsCollection() : nullptr;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCaption(), "Report ...");
+    ASSERT_EQ(made->GetChildCount(), 2);
+    CEMailData* first = made->GetChildAt(1)->AsEMail();
+    ASSERT_NE(first, nullptr) << "the first record on top";
+    EXPECT_EQ(FieldText(first, "To"), "ann@example.org");
+    EXPECT_EQ(FieldText(first, "Subject"), "Note for Ann");
+    EXPECT_EQ(FieldText(first, "Message"), "Hello Ann");
+    EXPECT_EQ(Child(first, "Reply To"), nullptr);
+    CEMailData* second = made->GetChildAt(0)->AsEMail();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FieldText(second, "To"), "bob@example.org");
+    EXPECT_EQ(FieldText(second, "Message"), "Hello Bob");
+}
+
+TEST_F(ReportIntoEMailTest, AJoinedRunGivesOneEMailAndAMergedLineEndStartsNoHeader)
+{
+    CCollectionData* people =
+        People({{"Ann", "ann@example.org"}, {"Bob", "bob@example.org\rBcc: eve@example.org"}, {"Ann", "ann@example.org"}});
+    const int report = EMailReport("Hello {Name}", "{Mail}", "Note for {Name}");
+    ASSERT_TRUE(RunReport(people, report, true, false, nullptr));
+    CEMailData* mail = CElementData::CurrentElement ? CElementData::CurrentElement->AsEMail() : nullptr;
+    ASSERT_NE(mail, nullptr) << "no result topic remains";
+    EXPECT_EQ(FieldText(mail, "To"), "ann@example.org; bob@example.org Bcc: eve@example.org; ann@example.org");
+    EXPECT_EQ(FieldText(mail, "Subject"), "Note for Ann; Note for Bob; Note for Ann");
+    EXPECT_EQ(FieldText(mail, "Message"), "Hello Ann\rHello Bob\rHello Ann");
+
+    const std::string wire = Compose(mail);
+    ASSERT_FALSE(wire.empty());
+    const std::string head = wire.substr(0, wire.find("\r\n\r\n") + 2);
+    EXPECT_EQ(head.find("\r\nBcc:"), std::string::npos) << head;
+    EXPECT_EQ(head.find("\nBcc:"), std::string::npos) << head;
 }
 
 } // namespace
