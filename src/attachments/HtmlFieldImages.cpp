@@ -1,5 +1,7 @@
 #include "attachments/HtmlFieldImages.h"
 
+#include <memory>
+
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/PgpItemFile.h"
@@ -44,6 +46,18 @@ bool CHtmlFieldImages::SaveImageFile(CElementData& item, const std::string& path
 {
     CFileAttachment* file = FileOf(item);
     return file && file->SaveToFile(path);
+}
+
+int CHtmlFieldImages::CopyImageFileInto(CElementData& item, IDocAttachmentList& list)
+{
+    CFileAttachment* file = FileOf(item);
+    auto* into = dynamic_cast<CAttachmentList*>(&list);
+    if (!file || !into)
+        return 0;
+    std::unique_ptr<CAttachment> copy(file->CreateEmptyCopy());
+    if (!copy || !copy->CopyFrom(*file))
+        return 0;
+    return into->AddAttachment(std::move(copy));
 }
 
 bool CHtmlFieldImages::PgpEncryptImage(CElementData& item)

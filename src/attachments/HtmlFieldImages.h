@@ -10,6 +10,7 @@ public:
     std::string GetImageContentId(CElementData& item) override;
     void SetImageContentId(CElementData& item, const std::string& id) override;
     bool SaveImageFile(CElementData& item, const std::string& path) override;
+    int CopyImageFileInto(CElementData& item, IDocAttachmentList& list) override;
     bool PgpEncryptImage(CElementData& item) override;
     bool PgpDecryptImage(CElementData& item) override;
 };

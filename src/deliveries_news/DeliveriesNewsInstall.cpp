@@ -1,5 +1,7 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
+#include <memory>
+
 #include "app/AppHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -17,7 +19,11 @@
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
 #include "email/MailRules.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "document/DocumentHost.h"
+#include "forms/CellFields.h"
+#include "topics/Undo.h"
 #include "email/NewEMail.h"
 #include "email/Recipients.h"
 #include "email/EMailData.h"
@@ -25,6 +31,7 @@
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsgroupData.h"
 #include "foundation/ColorUtil.h"
+#include "platform/AsciiText.h"
 #include "topics/TopicsHost.h"
 
 namespace {
@@ -220,6 +227,72 @@ public:
     }
 };
 
+constexpr int kChangeIntoNewsArticleUndo = 23;
+
+bool IsTextKind(CElementData* child) { return child && child->AsField() && child->AsDocument(); }
+
+// A new outgoing article for item (a topic or a note) in no tree: the fields of its time and
+// sender removed, the caption its "Subject", the nearest newsgroup its "Account" and
+// "Newsgroups", and body appended to its "Message" when given.
+CNewsArticleData* MakeArticleOf(CElementData& item, const std::string* body)
+{
+    CNewsgroupData* group = FindNewsgroupAncestor(&item);
+    std::unique_ptr<CNewsArticleData> article(NewNewsArticle(std::string(), std::string(), 2));
+    if (!article)
+        return nullptr;
+    CUndoSuspender quiet;
+    const std::string pattern = article->GetCaption();
+    article->CElementData::CopyFrom(item, false, true);
+    article->SetCaption(pattern);
+    if (group)
+        article->m_accountName = group->m_accountName;
+    for (int i = article->GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = article->GetChildAt(i);
+        if (!IsTextKind(child))
+            continue;
+        const std::string caption = child->GetCaption();
+        CDocData& field = *child->AsDocument();
+        if (LowerAscii(caption).find("time") != std::string::npos || EqualsNoCaseAscii(caption, "From"))
+            article->RemoveChildAt(i, true);
+        else if (EqualsNoCaseAscii(caption, "Subject"))
+            field.SetText(item.GetCaption(), false);
+        else if (group && EqualsNoCaseAscii(caption, "Account"))
+            field.SetText(group->m_accountName, false);
+        else if (group && EqualsNoCaseAscii(caption, "Newsgroups"))
+            field.SetText(group->m_groupName, false);
+        else if (body && EqualsNoCaseAscii(caption, "Message"))
+            field.AppendText(*body);
+    }
+    return article.release();
+}
+
+// Plain notes change into news articles; the other kinds go to the conversions installed before.
+class CNewsNoteConversions final : public INoteConversions
+{
+public:
+    bool ConvertsNote(CDocData& note, int typeCode) override
+    {
+        if (typeCode == ET_NEWS_ARTICLE)
+            return note.GetTypeCode() == ET_NOTE;
+        return next && next->ConvertsNote(note, typeCode);
+    }
+    bool ConvertNote(CDocData& note, int typeCode, int& result) override
+    {
+        if (typeCode != ET_NEWS_ARTICLE)
+            return next && next->ConvertNote(note, typeCode, result);
+        result = 0;
+        if (note.GetTypeCode() != ET_NOTE || !note.GetParent() || note.IsReadOnly(true))
+            return true;
+        note.EnsureTextLoaded();
+        std::string body = note.GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
+        RemoveAttachmentCommandsFrom(body);
+        result = ReplaceFieldBy(note, MakeArticleOf(note, &body), kChangeIntoNewsArticleUndo);
+        return true;
+    }
+
+    INoteConversions* next = nullptr;
+};
+
 // The delivery and the news article that an empty topic changes into.
 class CTopicMailKinds final : public ITopicMailKinds
 {
@@ -232,17 +305,7 @@ public:
         delivery->CopyAttributes(&topic);
         return delivery;
     }
-    CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override
-    {
-        CNewsgroupData* group = FindNewsgroupAncestor(&topic);
-        CNewsArticleData* article =
-            NewNewsArticle(group ? group->m_accountName : std::string(), group ? group->m_groupName : std::string(), 2);
-        if (!article)
-            return nullptr;
-        article->CopyAttributes(&topic);
-        article->SetSubject(topic.GetCaption());
-        return article;
-    }
+    CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override { return MakeArticleOf(topic, nullptr); }
 };
 
 } // namespace
@@ -269,6 +332,11 @@ void InstallDeliveriesNews()
     InstallNewsPostFiling();
     static CTopicMailKinds mailKinds;
     TopicsHost().mailKinds.Install(&mailKinds);
+    static CNewsNoteConversions noteConversions;
+    INoteConversions* previousConversions = DocumentHost().conversions.Install(&noteConversions);
+    // Linked once: installing again must not make the chain a ring.
+    if (previousConversions != &noteConversions && !noteConversions.next)
+        noteConversions.next = previousConversions;
     IEMailItemSettings* previous = AppHost().emailItemSettings.Install(&settings);
     if (previous != &settings) settings.items = previous;
 }

@@ -10,6 +10,7 @@
 #include "email/EMailData.h"
 #include "email/EMailSending.h"
 #include "email/HeaderVisibility.h"
+#include "email/ItemsIntoEMail.h"
 #include "email/NewEMail.h"
 #include "email/ReceivedFiling.h"
 #include "mail_protocols/MailProtocolsHost.h"
@@ -129,4 +130,5 @@ void InstallEMail()
     RegisterEMail();
     CreateAddressBook();
     InstallEMailJoin();
+    InstallItemsIntoEMail();
 }

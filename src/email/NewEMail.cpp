@@ -216,6 +216,12 @@ CEMailData* NewEMailItem(bool fresh, bool& fromDefault)
 
 } // namespace
 
+CEMailData* NewEMailElement(bool useDefaultItem)
+{
+    bool fromDefault = false;
+    return NewEMailItem(!useDefaultItem, fromDefault);
+}
+
 void TakeBodyAttributes(CDocData& body, const CDocData& source)
 {
     const std::string caption = body.GetCaption();

@@ -53,6 +53,10 @@ struct CNewEMailRequest {
 // insertion target, no new e-mail item). made, when given, gets the new e-mail or null.
 bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made = nullptr);
 
+// A new e-mail item in no tree: a copy of the default e-mail item when useDefaultItem and one is
+// set, else a fresh one with the outgoing standard fields; null when none can be made.
+CEMailData* NewEMailElement(bool useDefaultItem);
+
 inline constexpr int kNewEMailCommand = 853;
 inline constexpr int kNewHtmlEMailCommand = 1453;
 // Whether New e-mail may run: a default account and a topic that takes the e-mail (the context

@@ -837,6 +837,7 @@ CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* cop
         auto* htmlField = static_cast<CHTMLField*>(message);
         auto* text = new CStringField;
         htmlField->CopyTextToDocument(*text, 0, 0);
+        htmlField->CopyAttachmentsToDocument(*text);
         text->CopyAttributes(htmlField);
         text->SetTodo(false);
         text->SetLayoutFlagsRaw((text->GetLayoutFlags() & ~LayoutFlag::RoundUnits) |

@@ -18,6 +18,7 @@ public:
 };
 
 class CFormData;
+class IDocAttachmentList;
 
 class IFormConversions
 {
@@ -42,12 +43,25 @@ public:
     virtual void SetImageContentId(CElementData& item, const std::string& id) { (void)item, (void)id; }
     // MAY: the item's file written to path; false when it has none or the write failed.
     virtual bool SaveImageFile(CElementData& item, const std::string& path) { (void)item, (void)path; return false; }
+    // MAY: a copy of the item's file added to list: the copy's number, 0 when the item holds no
+    // file or the list takes none. Default: 0.
+    virtual int CopyImageFileInto(CElementData& item, IDocAttachmentList& list) { (void)item, (void)list; return 0; }
     // MAY: the item's file PGP-enciphered to the last recipients, or deciphered. Default: false.
     virtual bool PgpEncryptImage(CElementData& item) { (void)item; return false; }
     virtual bool PgpDecryptImage(CElementData& item) { (void)item; return false; }
 };
 
 class CHTMLField;
+
+// The conversions of an HTML field into the kinds of the folders above, answered by the e-mails.
+class IHtmlFieldConversions
+{
+public:
+    virtual ~IHtmlFieldConversions() = default;
+    // MAY: the field replaced in its place by an HTML e-mail holding its page and images: 1 when
+    // done or refused quietly, 0 when nothing could be made. Default: refused (1).
+    virtual int ConvertToEMail(CHTMLField& field) { (void)field; return 1; }
+};
 
 // The open window of an HTML field, answered by the HTML views. Without them a field has none.
 class IHtmlFieldWindows
@@ -107,6 +121,7 @@ struct CFormsHost {
     CHostSlot<IHtmlFieldWindows> htmlWindows{"forms: HTML field windows"};
     CHostSlot<IFieldMenuEntries> fieldMenu{"forms: text field menu entries"};
     CHostSlot<IHtmlFieldPages> htmlPages{"forms: HTML of notes and page files"};
+    CHostSlot<IHtmlFieldConversions> htmlConversions{"forms: HTML field conversions"};
 };
 
 CFormsHost& FormsHost();

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "app/AppSettings.h"
 #include "cells/CellProperty.h"
 #include "crypto/NoteArmour.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
 #include "elements/SearchQuery.h"
@@ -307,13 +309,13 @@ void CHTMLField::GetSearchText(std::string& out)
 
 int32_t CHTMLField::GetArchiveSize()
 {
-    if (m_nArchiveSize != 0 && !IsModified(false))
-        return m_nArchiveSize;
-    const int32_t element = CElementData::GetArchiveSize();
-    if (element == 0)
-        return 0;
-    m_nArchiveSize = element + int32_t(ArchiveStringSize(GetHtml())) + m_images.GetArchiveSize() + 1;
-    return m_nArchiveSize;
+    if (IsModified(false))
+        ClearSizeCache();
+    // Counted under the field's lock (100 ms at most), so that no edit runs while the text is read.
+    return KeepArchiveSize([](CElementData& element) {
+        auto& self = static_cast<CHTMLField&>(element);
+        return int32_t(ArchiveStringSize(self.GetHtml())) + self.m_images.GetArchiveSize() + 1;
+    });
 }
 
 int32_t CHTMLField::GetMemorySize(bool countSelf)
@@ -332,6 +334,8 @@ bool CHTMLField::ExitEditMode()
 
 int CHTMLField::ConvertInto(int typeCode, int arg)
 {
+    if (typeCode == ET_EMAIL)
+        return FormsHost().htmlConversions.Get().ConvertToEMail(*this);
     if (typeCode != ET_NOTE)
         return CElementData::ConvertInto(typeCode, arg);
     return ConvertToNote() ? 1 : 0;
@@ -393,6 +397,8 @@ bool CHTMLField::IsOperationAllowed(const COperationQuery& query, bool* answered
         return false;
     if (query.action == Op::ChangeInto && query.arg == ET_DATABASE)
         return answer(false);
+    if (query.action == Op::ChangeInto && query.arg == ET_EMAIL && FormsHost().htmlConversions.IsAnswered())
+        return answer(GetParent() != nullptr);
     return elementAnswer;
 }
 
@@ -658,6 +664,22 @@ void CHTMLField::CopyTextToDocument(CDocData& note, int option1, int option2)
     ConvertHtmlToDocument(GetHtml(), text, option1, option2);
     note.CopyFrom(*this, false, false);
     note.SetText(text, false);
+}
+
+void CHTMLField::CopyAttachmentsToDocument(CDocData& document)
+{
+    IDocAttachmentHost& host = DocumentHost().attachments.Get();
+    std::unique_ptr<IDocAttachmentList> list(host.NewAttachmentList(nullptr));
+    if (!list)
+        return;
+    for (int i = m_images.GetChildCount() - 1; i >= 0; --i)
+        if (CElementData* item = m_images.GetChildAt(i))
+            Images().CopyImageFileInto(*item, *list);
+    if (list->GetCount() == 0)
+        return;
+    const std::string& text = document.GetTextRef();
+    const int32_t end = text.empty() ? 0 : int32_t(text.size()) - (text.back() == kEndMarker ? 1 : 0);
+    document.InsertAttachments(*list, end);
 }
 
 // ---- encryption ----------------------------------------------------------------------------------------

@@ -58,14 +58,14 @@ public:
     // Whether the search's kind masks take the field's search type.
     bool IsInSearchScopeTest(CSearchQuery* search) override;
     bool ExitEditMode() override;
-    // Into a note (1); the other kinds as the element answers.
+    // Into a note (1) or an e-mail; the other kinds as the element answers.
     int ConvertInto(int typeCode, int arg) override;
     // A note of the text the reader sees in this field's place (an undo step); null, with
     // nothing changed, when the field is read-only or has no place.
     CElementData* ConvertToNote();
     // The caption's addresses and those of the text.
     bool CollectAddressesVisitor(void* list) override;
-    // Never into a database; into an e-mail only once e-mails exist (the element's answer).
+    // Never into a database; into an e-mail when the e-mails answer that conversion.
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     // From an HTML field its body and its images (a clashing content id renamed); from a note
     // its text, escaped. Appended at the body end.
@@ -113,6 +113,8 @@ public:
     // The shown form back: "KV_TMP\" becomes "cid:", each image's content id its file name.
     void MakeCidReferences();
     void CopyTextToDocument(CDocData& note, int option1, int option2);
+    // Copies of the image items' files inserted at the end of the document's text.
+    void CopyAttachmentsToDocument(CDocData& document);
     // The page file at path read whole: a page with text becomes the field's HTML with the
     // pictures it refers to, the field changed. False with error ("Can't open file: " ...) when
     // it cannot be read; an empty file changes nothing.

@@ -43,9 +43,31 @@ public:
     virtual std::unique_ptr<CDatabaseData> ReadDelimitedTable(const std::string& path);
 };
 
+class CDocData;
+class CElementData;
+
+// The e-mails that reports run into, answered by the e-mail folder. Without it reports are not
+// sent as e-mails.
+class IReportEMails
+{
+public:
+    virtual ~IReportEMails() = default;
+    // MAY: a new e-mail in no tree holding the document's text in its "Message", subject "Report",
+    // its time and "Reply To" fields removed, its address fields filled by target (a Delivery,
+    // may be null); null by default.
+    virtual CElementData* MakeReportEMail(CDocData& document, CElementData* target)
+    {
+        (void)document, (void)target;
+        return nullptr;
+    }
+    // MAY: a new e-mail with the outgoing standard fields, in no tree; null by default.
+    virtual CElementData* NewStandardEMail() { return nullptr; }
+};
+
 struct CGridHost {
     CHostSlot<IDiagramWindowMaker> diagramWindows{"grid: diagram windows"};
     CHostSlot<IDelimitedTableReader> delimitedTables{"grid: delimited tables"};
+    CHostSlot<IReportEMails> reportEMails{"grid: report e-mails"};
 };
 
 CGridHost& GridHost();

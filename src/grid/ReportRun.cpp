@@ -2,7 +2,9 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "database/CollectionMerge.h"
 #include "document/DocData.h"
@@ -12,12 +14,12 @@
 #include "foundation/RtfString.h"
 #include "foundation/WaitCursor.h"
 #include "grid/EReport.h"
+#include "grid/GridHost.h"
 #include "topics/CollData.h"
 #include "views/ItemCreation.h"
 #include "views/ItemSummary.h"
 
-const char kReportEMailWaits[] =
-    "Reports cannot be sent as e-mails yet: e-mails made in the tree are not available.";
+const char kReportEMailWaits[] = "Reports cannot be sent as e-mails yet.";
 
 namespace {
 
@@ -117,6 +119,69 @@ private:
     std::string m_text;
 };
 
+const char* const kHeaderCaptions[CReportData::kAsideCount] = {"To", "CC", "BCC", "Subject"};
+
+// One of the report's header fields merged record by record.
+struct CHeaderMerge {
+    std::string caption;
+    std::unique_ptr<CMailMergeContext> context;
+};
+
+CDocData* HeaderFieldOf(CElementData* mail, const std::string& caption)
+{
+    CCollectionData* fields = mail ? mail->AsCollection() : nullptr;
+    CElementData* field = fields ? fields->FindChildByCaption(caption, 0, 1, true) : nullptr;
+    return field ? field->AsDocument() : nullptr;
+}
+
+std::string FieldValue(CDocData& field)
+{
+    std::string text = field.GetText(TF_WHOLE | TF_RAW | TF_NO_END, -1);
+    StripFormatting(text);
+    return text;
+}
+
+// A merged value as one header line: line ends and NUL bytes become blanks (a value must not
+// start a header of its own), the end marker and the blanks around it go.
+std::string MendHeaderValue(std::string value)
+{
+    for (char& c : value)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    std::erase(value, kEndMarker);
+    const size_t first = value.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// The header context's next record into the e-mail's field of its caption (none: the record is
+// skipped); with accumulate a different value already there stays in front, joined by "; ".
+void MergeHeaderField(CHeaderMerge& header, CElementData* mail, bool accumulate)
+{
+    int flag = CMailMergeContext::kRecord;
+    std::unique_ptr<CDocData> merged(header.context->Next(flag));
+    CDocData* field = HeaderFieldOf(mail, header.caption);
+    if (!merged || !field)
+        return;
+    std::string value = MendHeaderValue(FieldValue(*merged));
+    const std::string current = MendHeaderValue(FieldValue(*field));
+    if (accumulate && !current.empty() && current != value)
+        value = value.empty() ? current : current + "; " + value;
+    field->SetText(value, false);
+}
+
+void CopyHeaderField(CElementData* from, CElementData* to, const std::string& caption)
+{
+    CDocData* source = HeaderFieldOf(from, caption);
+    CDocData* target = HeaderFieldOf(to, caption);
+    if (!source || !target)
+        return;
+    const std::string value = MendHeaderValue(FieldValue(*source));
+    if (!value.empty())
+        target->SetText(value, false);
+}
+
 } // namespace
 
 void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
@@ -141,7 +206,8 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
     if (!pattern)
         return false;
     const int destination = report->GetDestination();
-    if (destination == CReportData::kEMail) {
+    const bool toEMail = destination == CReportData::kEMail;
+    if (toEMail && !GridHost().reportEMails.IsAnswered()) {
         SafeMessageBox(kReportEMailWaits, Msg::Ok);
         return false;
     }
@@ -164,6 +230,32 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         viewSync.Lock();
     }
 
+    // E-mails: the Delivery above the item addresses them; the report's header fields are
+    // merged record by record beside the text.
+    IReportEMails& mails = GridHost().reportEMails.Get();
+    CElementData* target = toEMail ? item->GetEnclosingDelivery() : nullptr;
+    std::unique_ptr<CElementData> headerMail;
+    std::vector<CHeaderMerge> headers;
+    std::optional<CSavedText> savedSubject;
+    if (toEMail) {
+        headerMail.reset(mails.NewStandardEMail());
+        for (int slot = 0; slot < CReportData::kAsideCount; ++slot) {
+            CElementData* field = report->FindChildByCaption(kHeaderCaptions[slot], 0, 1, true);
+            if (!field)
+                field = report->GetAsideField(slot);
+            CDocData* doc = field ? field->AsDocument() : nullptr;
+            if (!doc || MendHeaderValue(FieldValue(*doc)).empty())
+                continue;
+            if (slot == CReportData::kSubject) {
+                savedSubject.emplace(*doc);
+                doc->FillStampMarkers(MakeStampValues(doc, false, false, std::time(nullptr)));
+            }
+            std::unique_ptr<CMailMergeContext> header(CreateMergeContext(item, doc));
+            if (header && header->Start())
+                headers.push_back({kHeaderCaptions[slot], std::move(header)});
+        }
+    }
+
     COurWaitCursor wait("Merging...", 220);
     std::unique_ptr<CCollectionData> result(NewTopicElement());
     result->SetCaption("Report ...");
@@ -173,8 +265,11 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
     for (;;) {
         std::unique_ptr<CDocData> document(context->Next(flag));
         if (!document) {
-            if (flag == CMailMergeContext::kNoRecord)
+            if (flag == CMailMergeContext::kNoRecord) {
+                for (CHeaderMerge& header : headers)
+                    MergeHeaderField(header, nullptr, false);
                 continue;
+            }
             break;
         }
         document->CompactCommands();
@@ -190,7 +285,16 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         }
         wait.CheckDelay();
         if (join) {
+            for (CHeaderMerge& header : headers)
+                MergeHeaderField(header, headerMail.get(), true);
             joining.Append(std::move(document));
+        } else if (toEMail) {
+            std::unique_ptr<CElementData> mail(mails.MakeReportEMail(*document, target));
+            if (!mail)
+                continue;
+            for (CHeaderMerge& header : headers)
+                MergeHeaderField(header, mail.get(), false);
+            result->InsertChild(0, mail.release(), false);
         } else {
             // Each record goes in at the top: the topic lists them from the last, so the first
             // record ends up on top in the Selector.
@@ -214,10 +318,17 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         return print->EndJob();
     }
     std::unique_ptr<CElementData> answer;
-    if (join)
+    if (join && toEMail) {
+        answer.reset(joined ? mails.MakeReportEMail(*joined, target) : nullptr);
+        if (!answer)
+            return false;
+        CopyHeaderField(headerMail.get(), answer.get(), "To");
+        CopyHeaderField(headerMail.get(), answer.get(), "Subject");
+    } else if (join) {
         answer = std::move(joined);
-    else
+    } else {
         answer = std::move(result);
+    }
     if (destination == CReportData::kClipboard)
         return answer->Copy();
     CCollectionData* topic = InsertionTopic(item);

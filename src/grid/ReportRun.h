@@ -6,7 +6,7 @@
 class CElementData;
 class CPrintContext;
 
-// The message shown when a report's destination is "E-Mail".
+// The message shown when a report's destination is "E-Mail" and no e-mails answer the reports.
 extern const char kReportEMailWaits[];
 
 // Runs report reportIndex of the report list for item. With join the records make one document;

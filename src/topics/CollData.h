@@ -456,6 +456,9 @@ public:
     virtual int ChangeIntoFile(bool shared, int arg);
     virtual int ChangeIntoForm();
     virtual int ChangeIntoDatabase(bool grid);
+    // A plain topic replaced by an e-mail (made current): its caption the "To" when it holds an
+    // at sign, else the "Subject"; copies of its children in the e-mail.
+    virtual int ChangeIntoEMail();
     // An empty topic replaced by a web page of its caption's address (not made current).
     virtual int ChangeIntoWebPage();
     // A Recycle Bin with copies of the topic's part and children in its place (made current).

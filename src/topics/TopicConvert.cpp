@@ -21,6 +21,7 @@ constexpr int kChangeIntoWebPageUndo = 25;
 constexpr int kChangeIntoRecycleBinUndo = 26;
 constexpr int kChangeIntoDeliveryUndo = 27;
 constexpr int kChangeIntoNewsArticleUndo = 23;
+constexpr int kChangeIntoEMailUndo = 22;
 constexpr int kKeptBesideUndo = 90;
 constexpr int kChangeIntoTopicUndo = 8;
 constexpr int kChangeIntoSyncbaseUndo = 29;
@@ -125,6 +126,7 @@ int CCollectionData::ConvertInto(int typeCode, int arg)
     case ET_GRID: return ChangeIntoDatabase(true);
     case ET_WEB_PAGE: return ChangeIntoWebPage();
     case ET_RECYCLE_BIN: return ChangeIntoRecycleBin();
+    case ET_EMAIL: return ChangeIntoEMail();
     case ET_DELIVERY: return ChangeIntoMailKind(*this, true);
     case ET_NEWS_ARTICLE: return ChangeIntoMailKind(*this, false);
     case kSyncbaseTarget: return ChangeIntoSyncbase();
@@ -223,6 +225,15 @@ int CCollectionData::ChangeIntoDatabase(bool grid)
     RecordUndo(database, kKeptBesideUndo);
     ClearRedoList();
     return 1;
+}
+
+int CCollectionData::ChangeIntoEMail()
+{
+    // Only a plain topic: the other kinds hold children an e-mail has no place for.
+    if (!GetParent() || GetTypeCode() != ET_TOPIC || IsReadOnly(true) || AsFile()) return 1;
+    CElementData* email = TopicsHost().email.Get().MakeEMailOfTopic(*this);
+    if (!email) return 0;
+    return ReplaceTopicBy(*this, email, kChangeIntoEMailUndo, true);
 }
 
 int CCollectionData::ChangeIntoWebPage()

@@ -204,6 +204,17 @@ public:
     virtual CElementData* MakeNewsArticleOfTopic(CCollectionData& /*topic*/) { return nullptr; }
 };
 
+// The e-mail a plain topic changes into, answered by the e-mail folder.
+class ITopicEMail
+{
+public:
+    virtual ~ITopicEMail() = default;
+    // MAY: a new e-mail for the topic, in no tree: its caption the "To" when it holds an at sign,
+    // else the "Subject", with copies of the topic's children; by default none (null), and the
+    // topic stays.
+    virtual CElementData* MakeEMailOfTopic(CCollectionData& /*topic*/) { return nullptr; }
+};
+
 // Tables pasted or dropped into a topic become databases.
 class ITopicTables
 {
@@ -377,6 +388,7 @@ struct CTopicsHost {
     CHostSlot<ITopicNoteMaking> noteMaking{"topics: note making"};
     CHostSlot<ITopicTables> tables{"topics: tables"};
     CHostSlot<ITopicMailKinds> mailKinds{"topics: mail kinds"};
+    CHostSlot<ITopicEMail> email{"topics: e-mail of a topic"};
     CHostSlot<ITopicSettings> settings{"topics: settings"};
     CHostSlot<ITopicDialogs> dialogs{"topics: dialogs"};
     CHostSlot<ITopicSelector> selector{"topics: selector"};
