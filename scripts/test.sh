@@ -37,8 +37,12 @@ export KV_REQUIRE_TOOLS=1
 if command -v clang++ >/dev/null 2>&1; then
     bash "$root/scripts/fuzz.sh" --smoke
     stage_done fuzz
+    # The model tests of the folders whose code runs threads, under ThreadSanitizer: a reported
+    # race fails the run.
+    bash "$root/scripts/tsan.sh"
+    stage_done threads
 else
-    echo "clang++ not found: fuzzing skipped"
+    echo "clang++ not found: fuzzing and the thread checks skipped"
 fi
 
 # The display pool: a display for every second test that ctest runs at once (a window test under
