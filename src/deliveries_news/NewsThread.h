@@ -35,7 +35,7 @@ public:
     bool m_keepLog = false; // set by StartNewsThread before the thread runs
 
     // The articles made since the last batch went to the user-interface thread.
-    static constexpr size_t kBatchArticles = 1000;
+    static constexpr size_t kBatchArticles = 500;
     static constexpr std::chrono::milliseconds kBatchInterval{100};
 
 protected:
