@@ -23,7 +23,10 @@ export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:hi
 # call no line), the tree of five thousand levels, whose recursion the checker makes run past
 # the time-out (neither starts a thread), and the news thread's bound on how long the
 # user-interface thread may wait (100 ms a beat), a measure of time the checker stretches; its
-# threads run here in the other news thread tests, and the bound is held in the suite's run.
+# threads run here in the other news thread tests, and the bound is held in the suite's run; and
+# the reading of another thread's stack, which asks that thread by a signal: the checker holds an
+# asynchronous signal back until the thread enters a call it watches, and under load a signal
+# sometimes never reaches the handler (the reading is held in the suite's run).
 cd "$dir"
 ctest --output-on-failure -j "$jobs" --timeout 600 -L model \
-    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^DataFileTest.TreeOfFiveThousandLevels|^NewsThreadTest.TheUserInterfaceNeverStallsWhileHeadersArrive$' "$@"
+    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^StackTest.AnotherThreadsStackIsReadWhereItStands$|^DataFileTest.TreeOfFiveThousandLevels|^NewsThreadTest.TheUserInterfaceNeverStallsWhileHeadersArrive$' "$@"

@@ -441,6 +441,8 @@ size_t CImmediateBackupQueue::GetQueuedCount()
 
 void CImmediateBackupQueue::BeginSave()
 {
+    // A pass under way finishes first: the save then has the file to itself.
+    std::lock_guard<std::mutex> writing(m_writeLock);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_nSaving++ == 0)
         m_nSavedEntries = m_entries.size();
