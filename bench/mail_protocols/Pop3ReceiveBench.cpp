@@ -19,25 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "MailReceiveWorld.h"
 #include "PinToOneCore.h"
-#include "app/App.h"
-#include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
-#include "document/DocData.h"
-#include "elements/ElementModel.h"
-#include "email/EMailInstall.h"
-#include "forms/FieldData.h"
-#include "foundation/AppUtil.h"
-#include "foundation/Threads.h"
 #include "mail_protocols/InternetMessage.h"
-#include "mail_protocols/MailAccount.h"
-#include "mail_protocols/MailProtocolsHost.h"
-#include "mail_protocols/MailReceive.h"
 #include "mail_protocols/Pop3Connection.h"
-#include "platform/Registry.h"
-#include "platform/UiBridge.h"
 #include "support/DovecotServer.h"
-#include "topics/CollData.h"
 
 namespace {
 
@@ -46,31 +33,6 @@ constexpr size_t kMessageBytes = 20 * 1024;
 constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
-
-std::string Message(int n)
-{
-    std::string text = "From: Sender " + std::to_string(n) + " <sender" + std::to_string(n % 50) +
-                       "@example.org>\nTo: alice@example.org\nSubject: Message number " + std::to_string(n) +
-                       "\nMessage-Id: <" + std::to_string(n) + "@bench.example.org>\n"
-                       "Date: Tue, 29 Dec 2026 10:00:00 +0000\nMIME-Version: 1.0\n"
-                       "Content-Type: text/plain; charset=us-ascii\n\n";
-    const std::string line = "The quick brown fox jumps over the lazy dog, line after line of a plain body.\n";
-    while (text.size() + line.size() <= kMessageBytes) text += line;
-    return text;
-}
-
-class CEndWatch final : public IMailReceiveEvents
-{
-public:
-    void ReceiveEnded(bool error) override
-    {
-        failed = error;
-        ended = true;
-    }
-    void AccountDownloadsEnded() override {}
-    std::atomic<bool> ended{false};
-    std::atomic<bool> failed{false};
-};
 
 // Logs in and lists the mailbox once, so that the server has indexed it before a timed run.
 bool IndexMailbox(const CDovecotServer& server, int& count)
@@ -142,7 +104,7 @@ double RunPoplib(const CDovecotServer& server)
 }
 
 // One receive of the account to its end, in seconds; negative when it did not file every message.
-double RunReceive(CTestUiLoop& loop, CEndWatch& watch, CCollectionData& inBox)
+double RunReceive(CTestUiLoop& loop, CReceiveEndWatch& watch, CCollectionData& inBox)
 {
     watch.ended = watch.failed = false;
     const auto start = Clock::now();
@@ -174,48 +136,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<std::string> messages;
-    for (int n = 0; n < kMessages; ++n) messages.push_back(Message(n));
+    for (int n = 0; n < kMessages; ++n) messages.push_back(BenchMailMessage(n, kMessageBytes));
     for (const std::string& text : messages) server.AddMessage("alice", text);
     if (!PinToOneCore(argc > 1 ? atoi(argv[1]) : -1)) return 2;
 
-    static CGlobalData context;
-    SetThreadContext(&context);
-    CTestUiLoop loop;
-    RegisterDocumentModel();
-    RegisterForms();
-    RegisterDataFileKinds();
-    InstallEMail();
-    std::string folder = (std::filesystem::temp_directory_path() / "kvpop3XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 2;
-    folder += "/";
-    SetDataFolder(folder);
-    SetRegistryStorePath(folder + "registry");
-    CRegistryAppValues registry;
-    IAppUi ui;
-    CApp app(ui, registry);
-    SetApp(&app);
-    auto* root = new CFileData;
-    root->SetCaption("Overview");
-    if (root->CreateNew(true, folder + "Overview.kvb") != 0) return 2;
-    CElementModel::SetRootFile(root);
-    auto* inBox = new CCollectionData;
-    inBox->SetCaption("InBox");
-    root->AppendChild(inBox);
-    CCollectionData::g_pInBox = inBox;
-
-    auto account = std::make_unique<CMailAccount>();
-    account->m_strName = "Bench";
-    account->m_strPOP3Server = "127.0.0.1";
-    account->m_nPOP3Port = server.Port(CDovecotServer::Pop3);
-    account->m_strPOP3ServerUser = "alice";
-    account->m_strPOP3ServerPassword = "secret";
-    account->m_nPOP3RememberPassword = 1;
-    account->m_nTimeout = 30000;
-    std::vector<std::unique_ptr<CMailAccount>> accounts;
-    accounts.push_back(std::move(account));
-    g_pMailAccounts.Replace(std::move(accounts), 0);
-    CEndWatch watch;
-    MailProtocolsHost().receiveEvents.Install(&watch);
+    CMailReceiveWorld world("kvpop3XXXXXX", "127.0.0.1", server.Port(CDovecotServer::Pop3));
+    if (!world.Ready()) return 2;
+    CCollectionData* inBox = world.inBox;
 
     int status = 0;
     double poplib = 1e9, ours = 1e9, connection = 1e9;
@@ -247,7 +174,7 @@ int main(int argc, char** argv)
                         pop3.Login("alice", "secret") && (pop3.PlanRetrieves({1, 2}), pop3.Pipelines());
             (void)pop3.Quit();
         }
-        const double seconds = RunReceive(loop, watch, *inBox);
+        const double seconds = RunReceive(*world.loop, world.watch, *inBox);
         if (seconds < 0) {
             status = 2;
             break;
@@ -258,13 +185,6 @@ int main(int argc, char** argv)
         if (run + 1 < kRuns)
             for (const std::string& text : messages) server.AddMessage("alice", text);
     }
-    MailProtocolsHost().receiveEvents.Uninstall();
-    g_pMailAccounts.Clear();
-    CCollectionData::g_pInBox = nullptr;
-    SetApp(nullptr);
-    CElementModel::SetRootFile(nullptr);
-    delete root;
-    std::filesystem::remove_all(folder);
     if (status != 0) return status;
 
     const double ratio = ours / poplib;
