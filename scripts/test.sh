@@ -10,6 +10,7 @@ jobs=${KV_JOBS:-$(nproc)}
 
 stage_names=()
 stage_times=()
+threads_result=0
 stage_start=$SECONDS
 stage_done() { # name
     stage_names+=("$1")
@@ -38,8 +39,8 @@ if command -v clang++ >/dev/null 2>&1; then
     bash "$root/scripts/fuzz.sh" --smoke
     stage_done fuzz
     # The model tests of the folders whose code runs threads, under ThreadSanitizer: a reported
-    # race fails the run.
-    bash "$root/scripts/tsan.sh"
+    # race fails the run, after the suite has run too.
+    bash "$root/scripts/tsan.sh" || threads_result=$?
     stage_done threads
 else
     echo "clang++ not found: fuzzing and the thread checks skipped"
@@ -157,6 +158,10 @@ echo
 echo "Stage times (s):"
 for i in "${!stage_names[@]}"; do printf '  %-12s %6d\n' "${stage_names[$i]}" "${stage_times[$i]}"; done
 printf '  %-12s %6d\n' total "$SECONDS"
+if [ "$threads_result" -ne 0 ]; then
+    echo "The thread checks failed (exit $threads_result): see their output before the suite's."
+    [ "$result" -ne 0 ] || result=$threads_result
+fi
 echo "Slowest tests (s):"
 # awk reads the whole list: a reader that stops early would end the pipe with SIGPIPE.
 sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn |

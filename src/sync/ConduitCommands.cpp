@@ -313,6 +313,8 @@ std::uint32_t ConduitSynchronize(const std::string& text)
     CCollectionData* root = RootTopic();
     if (!root || IsRootLocked())
         return ConduitReply::Failed;
+    // The temporary storage leaves no mark on the root when nothing changed.
+    const CTime rootTime = root->GetModifiedTime();
     auto* holder = new CCollectionData;
     holder->SetCaption("Palm Organizer temporary data storage.");
     // INSERT_NO_SELECTOR_ROOM still inserts.
@@ -332,6 +334,8 @@ std::uint32_t ConduitSynchronize(const std::string& text)
         AppendToSyncLog("The handheld data storage \"" + text + "\" could not be read whole; nothing was synchronized.");
     }
     root->RemoveChildWithClones(holder, true);
+    if (reply != ConduitReply::Done)
+        root->SetModifiedTimeRaw(rootTime);
     return reply;
 }
 

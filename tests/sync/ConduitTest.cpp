@@ -411,6 +411,7 @@ TEST_F(ConduitTest, ADamagedOrForeignStorageFileSynchronisesNothing)
 {
     CCollectionData* base = Base("Notes");
     base->AppendChild(Note("PC note"));
+    root->SetModifiedTimeRaw(CTime(1000000000)); // a stamp set anew shows in the bytes
     const std::vector<BYTE> before = TreeBytes(root);
 
     // Cut inside the second record: the import fails, nothing counts as deleted anywhere.
