@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -137,6 +138,9 @@ void MakeDataFolderRelative(std::string& path)
 {
     if (path.empty() || path[0] != '/')
         return;
+    // "a//b" names "a/b": what follows the data folder must never be left absolute.
+    path.erase(std::unique(path.begin() + 1, path.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+               path.end());
     const std::string folder = GetDataFolder();
     if (folder.empty() || folder.back() != '/' || path.size() <= folder.size())
         return;

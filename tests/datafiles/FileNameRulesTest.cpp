@@ -37,6 +37,35 @@ TEST(FileNameRulesTest, SameFileAsTheFileSystemSeesIt)
     fs::remove_all(folder);
 }
 
+// A path under the data folder is kept relative to it, however its separators are doubled.
+TEST(FileNameRulesTest, PathsUnderTheDataFolderStayUnderIt)
+{
+    auto ui = datafile_test::BindUiThreadAndKinds();
+    const fs::path folder = datafile_test::MakeTestDataFolder("kvrelative_");
+    const std::string data = GetDataFolder();
+    struct Case
+    {
+        std::string path;
+        std::string relative;
+    };
+    const Case cases[] = {
+        {data + "Notes.kvb", "Notes.kvb"},
+        {data + "/Notes.kvb", "Notes.kvb"},
+        {data + "sub//Notes.kvb", "sub/Notes.kvb"},
+        {data.substr(0, data.size() - 1) + "//Notes.kvb", "Notes.kvb"},
+        {"/elsewhere//Notes.kvb", "/elsewhere/Notes.kvb"},
+        {"Notes.kvb", "Notes.kvb"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        MakeDataFolderRelative(path);
+        EXPECT_EQ(path, c.relative) << c.path;
+        MakeAbsolutePath(path);
+        EXPECT_EQ(path, c.relative[0] == '/' ? c.relative : data + c.relative) << c.path;
+    }
+    fs::remove_all(folder);
+}
+
 class CChoosingHost : public datafile_test::CTestDataFileHost
 {
 public:
