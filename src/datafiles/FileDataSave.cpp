@@ -400,7 +400,7 @@ FileResult CFileData::SaveThroughTempFile()
 
     if (S) {
         // The shared file is rewritten in place; P stays as the complete copy until it is done.
-        if (!writer.Keep())
+        if (Fault(SF_REPLACE_DATA_FILE) || !writer.Keep())
             return FE_WRITE_FAILED | FE_STAGE_PLF | FE_WRITING;
         code = ArchiveFile(true);
         if (code != 0) {

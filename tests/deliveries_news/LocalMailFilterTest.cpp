@@ -9,6 +9,7 @@
 #include "email/HeaderVisibility.h"
 #include "email/LocalMail.h"
 #include "foundation/Messages.h"
+#include "support/FailingSaves.h"
 #include "support/TestMessageHost.h"
 
 namespace {
@@ -112,9 +113,10 @@ TEST_F(LocalMailFilterTest, OnlyTheInBoxOffersToFiltersAndAFailedSaveFilesNothin
     EXPECT_EQ(minutes->GetChildCount(), 0);
 
     const std::string path = MakeLocalMailFile({"More minutes"});
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 1);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        CFailingSaves refused; // the file may not be replaced: its save fails
+        EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 1);
+    }
     EXPECT_EQ(minutes->GetChildCount(), 0);
     EXPECT_TRUE(Subjects(inBox).empty());
     EXPECT_EQ(CountInFile(path), 1);

@@ -11,7 +11,6 @@
 #include "app/App.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
-#include "datafiles/FileDataPaths.h"
 #include "datafiles/FileSaving.h"
 #include "email/HeaderVisibility.h"
 #include "email/LocalMail.h"
@@ -22,6 +21,7 @@
 #include "mail_protocols/DialUp.h"
 #include "mail_protocols/MailAccount.h"
 #include "platform/UiBridge.h"
+#include "support/FailingSaves.h"
 #include "support/TestMessageHost.h"
 
 #include <gio/gio.h>
@@ -331,10 +331,10 @@ TEST_F(MailJournalTest, AFailedSaveTakesNothingAndRollsTheJournalBack)
     const std::string journal = OpenReceivedMailBackup();
     const auto journalSize = std::filesystem::file_size(journal);
     const int32_t unsaved = UnsavedReceivedCount();
-    // The file is marked read-only on disk: its save is refused.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 2);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        CFailingSaves refused; // the file may not be replaced: its save fails
+        EXPECT_EQ(LocalMail().ReceiveLocalMail(nullptr, true), 2);
+    }
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find("Error saving e-mail file:\n    "), std::string::npos) << shown.back();
     EXPECT_EQ(inBox->GetChildCount(), 2) << "only Business and Personal";

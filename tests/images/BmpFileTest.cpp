@@ -174,7 +174,7 @@ TEST_F(BmpFile, TheClipboardCarriesTheWholeBitmapOrTheRectangle)
 // to the precision of its channels.
 TEST_F(BmpFile, BitFieldFilesWithTheMasksInsideALongHeaderRead)
 {
-    const std::string source = testing::TempDir() + "bitfields-source.png";
+    const std::string source = TestScratchFolder() + "bitfields-source.png";
     ASSERT_EQ(std::system(("convert -size 7x5 gradient:'#102030-#f0e0d0' -fill '#ff0000' -draw 'point 1,1' "
                            "-fill '#00ff00' -draw 'point 5,3' '" + source + "' 2>/dev/null").c_str()),
               0);

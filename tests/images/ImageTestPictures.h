@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -93,9 +94,31 @@ inline std::vector<BYTE> ReadFileBytes(const std::string& path)
 
 // Runs ImageMagick's convert with the arguments into a file of the temporary folder and answers
 // its bytes (empty when convert failed).
+// A folder of this test program's own for the files it makes: fixed names in the shared temporary
+// folder would meet another run's files, or another user's. Removed when the program ends.
+inline const std::string& TestScratchFolder()
+{
+    struct CFolder {
+        std::string path;
+        CFolder()
+        {
+            std::string pattern = testing::TempDir() + "kvimages_XXXXXX";
+            path = ::mkdtemp(pattern.data()) ? pattern + "/" : testing::TempDir();
+        }
+        ~CFolder()
+        {
+            std::error_code ignored;
+            if (path != testing::TempDir())
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const CFolder folder;
+    return folder.path;
+}
+
 inline std::vector<BYTE> Convert(const std::string& arguments, const std::string& outName)
 {
-    const std::string path = testing::TempDir() + outName;
+    const std::string path = TestScratchFolder() + outName;
     const std::string command = "convert " + arguments + " '" + path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return {};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 
 #include "images/Dib.h"
@@ -139,8 +140,8 @@ TEST(PictureLoader, EnhancedMetafilesAndUnknownBytesAreRefused)
 
 TEST(PictureLoader, AHelperThatDoesNotAnswerIsKilledAndReaped)
 {
-    const std::string script = testing::TempDir() + "sleeping-loader.sh";
-    const std::string pidFile = testing::TempDir() + "sleeping-loader.pid";
+    const std::string script = TestScratchFolder() + "sleeping-loader.sh";
+    const std::string pidFile = TestScratchFolder() + "sleeping-loader.pid";
     {
         std::ofstream out(script);
         out << "#!/bin/sh\necho $$ > '" << pidFile << "'\nexec sleep 30\n";

@@ -16,6 +16,8 @@ inline const std::string& PrivateDataHome()
         if (!::mkdtemp(pattern.data()))
             return std::string();
         ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+        // GLib's trash also wants a home folder it can read: the user's may be missing.
+        ::setenv("HOME", pattern.c_str(), 1);
         return pattern;
     }();
     return home;

@@ -342,6 +342,9 @@ TEST_F(WorkgroupSyncTest, APlantedOrForeignLockFileIsRefusedUntouched)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Only root can give a file to another user.
+        if (std::string(c.name) == "another user's file" && ::geteuid() != 0)
+            continue;
         std::filesystem::remove(lock);
         std::filesystem::remove(m_folder + "new.kvb");
         MakeMaster({"a"});
@@ -386,6 +389,8 @@ TEST_F(WorkgroupSyncTest, APlantedOrForeignLockFileIsRefusedUntouched)
 // Syncbase of the same caption: nothing is opened, merged or saved there.
 TEST_F(WorkgroupSyncTest, AMasterThatAnotherUserMadeALinkIsNotOpened)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
     MakeMaster({"theirs"});
     const std::string mine = m_folder + "mine.kvb";
     std::filesystem::rename(master, mine);
