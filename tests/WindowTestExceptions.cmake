@@ -22,11 +22,6 @@ endforeach()
 # window test that failed beside the others once more alone, as a report; one that then passes
 # still fails the run unless it is listed here.
 set(kv_rerun_cause_open
-  # Once in two clean-clone runs beside the others: AddressSanitizer saw the HTML editor's site
-  # freed while it was being made (CSite::Create, after the web view's creation, reads the site
-  # that ~CHtmlEditView freed: the editor's window was destroyed while the web view was made, from
-  # the e-mail view's layout in the idle update); who destroys it there is still open.
-  ProgramNewEMail.F12TypedAndAnHtmlEMailRepliedToAndForwarded
 )
 foreach(test IN LISTS kv_rerun_cause_open)
   # A parameterised test is discovered under its name and parameter: "Keys/Suite.Test/Case  # GetParam() = Case".

@@ -157,12 +157,17 @@ bool CSite::Create(const std::string& page)
         const std::string charset = CodePageCharsetName(GetSystemCodePage());
         if (!charset.empty())
             webkit_settings_set_default_charset(settings, charset.c_str());
+        // The page's messages, heard without wxWebView's handler: adding that runs a script and
+        // waits for it, serving events (input, idle work) that may close the windows being made.
+        WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(native);
+        m_contentManager = manager;
+        m_messageSignal = g_signal_connect(manager, (std::string("script-message-received::") + kHandler).c_str(),
+                                           G_CALLBACK(&CSite::OnScriptMessage), this);
+        webkit_user_content_manager_register_script_message_handler(manager, kHandler);
     }
     m_browser->EnableContextMenu(false);
-    m_browser->AddScriptMessageHandler(kHandler);
     m_browser->Bind(wxEVT_WEBVIEW_LOADED, &CSite::OnLoaded, this);
     m_browser->Bind(wxEVT_WEBVIEW_NAVIGATING, &CSite::OnNavigating, this);
-    m_browser->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CSite::OnMessage, this);
     m_browser->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& event) {
         if (m_view)
             m_view->OpenLink(Utf8ToCodePage(event.GetURL().utf8_string()));
@@ -184,7 +189,8 @@ bool CSite::Load(const std::string& page)
     m_states = CEditCommandStates();
     m_hovered.clear();
     m_loading = true;
-    m_browser->LoadURL(wxString::FromUTF8(CodePageToUtf8(m_address)));
+    if (m_started)
+        m_browser->LoadURL(wxString::FromUTF8(CodePageToUtf8(m_address)));
     return true;
 }
 
@@ -211,7 +217,17 @@ void CSite::OnNavigating(wxWebViewEvent& event)
 void CSite::OnLoaded(wxWebViewEvent& event)
 {
     event.Skip();
-    if (!m_browser || !m_loading)
+    if (!m_browser)
+        return;
+    if (!m_started) {
+        // The component's first blank page: the page asked for loads now, its load no longer
+        // taken for the blank one's.
+        m_started = true;
+        if (m_loading)
+            m_browser->LoadURL(wxString::FromUTF8(CodePageToUtf8(m_address)));
+        return;
+    }
+    if (!m_loading)
         return;
     m_loading = false;
     InstallPageScript();
@@ -220,11 +236,19 @@ void CSite::OnLoaded(wxWebViewEvent& event)
         m_view->OnPageLoaded();
 }
 
-void CSite::InstallPageScript() { Run(kPageScript); }
+void CSite::InstallPageScript() { Post(kPageScript); }
 
-void CSite::OnMessage(wxWebViewEvent& event)
+void CSite::OnScriptMessage(void*, void* result, void* site)
 {
-    const std::string message = Utf8ToCodePage(event.GetString().utf8_string());
+    JSCValue* value = webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result));
+    char* text = value ? jsc_value_to_string(value) : nullptr;
+    static_cast<CSite*>(site)->OnMessage(text ? text : "");
+    g_free(text);
+}
+
+void CSite::OnMessage(const std::string& utf8)
+{
+    const std::string message = Utf8ToCodePage(utf8);
     if (message == "dirty") {
         m_dirty = true;
     } else if (message == "click") {
@@ -278,6 +302,16 @@ void CSite::OnMessage(wxWebViewEvent& event)
     }
 }
 
+void CSite::Post(const std::string& script) const
+{
+    auto* native = m_browser ? static_cast<WebKitWebView*>(m_browser->GetNativeBackend()) : nullptr;
+    if (!native)
+        return;
+    const std::string utf8 = CodePageToUtf8(script);
+    webkit_web_view_evaluate_javascript(native, utf8.c_str(), gssize(utf8.size()), nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+}
+
 bool CSite::Run(const std::string& script, std::string* result) const
 {
     if (!m_browser)
@@ -309,7 +343,7 @@ void CSite::SetUserMode(bool browse)
 {
     m_browse = browse;
     if (!m_loading)
-        Run(std::string("document.designMode = ") + (browse ? "\"off\"" : "\"on\""));
+        Post(std::string("document.designMode = ") + (browse ? "\"off\"" : "\"on\""));
 }
 
 bool CSite::IsDirty() const
@@ -354,7 +388,14 @@ void CSite::Close()
         return;
     m_browser->Unbind(wxEVT_WEBVIEW_LOADED, &CSite::OnLoaded, this);
     m_browser->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CSite::OnNavigating, this);
-    m_browser->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CSite::OnMessage, this);
+    if (m_contentManager) {
+        auto* manager = static_cast<WebKitUserContentManager*>(m_contentManager);
+        if (m_messageSignal)
+            g_signal_handler_disconnect(manager, m_messageSignal);
+        webkit_user_content_manager_unregister_script_message_handler(manager, kHandler);
+        m_contentManager = nullptr;
+        m_messageSignal = 0;
+    }
     m_browser->Stop();
     m_browser->Destroy();
     m_browser = nullptr;

@@ -33,7 +33,8 @@ public:
     CSite(wxWindow* window, CHtmlEditView* view);
     ~CSite();
 
-    // Makes the component and loads the page; false when the component cannot be made.
+    // Makes the component and loads the page; false when the component cannot be made. It serves
+    // no events: the windows being made around the editor cannot be closed while it is made.
     bool Create(const std::string& page);
     // "file:" and "http:" pages as addresses, other pages as files, an empty page as a new document.
     bool Load(const std::string& page);
@@ -52,8 +53,11 @@ public:
 
     // A document command with its value; false when the document refuses it.
     bool Exec(const std::string& name, const std::string& value = std::string());
-    // Runs our own script in the page; its result as text (code-page bytes).
+    // Runs our own script in the page; its result as text (code-page bytes). Waiting for it
+    // serves events, which may close the editor.
     bool Run(const std::string& script, std::string* result = nullptr) const;
+    // Hands the page a script of ours whose result nobody waits for: no events are served.
+    void Post(const std::string& script) const;
     bool IsLoading() const { return m_loading; }
     const CEditCommandStates& GetStates() const { return m_states; }
     const std::string& GetHoveredLink() const { return m_hovered; }
@@ -70,12 +74,17 @@ public:
 private:
     void OnLoaded(wxWebViewEvent& event);
     void OnNavigating(wxWebViewEvent& event);
-    void OnMessage(wxWebViewEvent& event);
+    // A message the page posted to our handler (UTF-8).
+    void OnMessage(const std::string& utf8);
     void InstallPageScript();
+    // The component's signal of a message posted to our handler.
+    static void OnScriptMessage(void* manager, void* result, void* site);
 
     wxWindow* m_window;
     CHtmlEditView* m_view;
     wxWebView* m_browser = nullptr;
+    void* m_contentManager = nullptr; // the component's, whose messages the site hears
+    unsigned long m_messageSignal = 0;
     std::string m_file;    // the page file loaded
     std::string m_address; // the address the browser was given
     std::string m_charset;
@@ -83,6 +92,7 @@ private:
     bool m_browse = false;
     bool m_dirty = false;
     bool m_loading = false;
+    bool m_started = false; // the component's first blank page has loaded
     CEditCommandStates m_states;
     std::string m_hovered;
 };

@@ -105,6 +105,18 @@ protected:
     }
     CHTMLFieldBaseView* Open(const std::string& html, const std::function<void(CHTMLField&)>& prepare = {})
     {
+        AddField(html, prepare);
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+        if (!view || !view->GetEditor() || !view->GetEditor()->GetSite())
+            return nullptr;
+        CSite* site = view->GetEditor()->GetSite();
+        EXPECT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
+        RunEventsFor(300);
+        return view;
+    }
+    // The field in a form of the root topic, the form's window open, the field's not yet.
+    void AddField(const std::string& html, const std::function<void(CHTMLField&)>& prepare = {})
+    {
         m_field = new CHTMLField;
         m_field->SetLayoutFlagsRaw(0);
         m_field->SetCaption("Body");
@@ -120,13 +132,6 @@ protected:
         EXPECT_GE(m_root->AppendChild(m_form), 0);
         EXPECT_NE(m_form->CreateView(), nullptr);
         EXPECT_EQ(m_form->AppendChild(m_field), 0);
-        auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
-        if (!view || !view->GetEditor() || !view->GetEditor()->GetSite())
-            return nullptr;
-        CSite* site = view->GetEditor()->GetSite();
-        EXPECT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
-        RunEventsFor(300);
-        return view;
     }
     void Shot(const char* variable)
     {
@@ -290,6 +295,66 @@ TEST_F(HtmlFieldWindow, TypedTextAndCtrlBAreSavedAsBoldTextInTheFieldsHtml)
     Command(view, ID_FILE_SAVE);
     EXPECT_NE(m_field->GetHtml().find("<a href=\"http://example.org/new\">Hello</a>"), std::string::npos)
         << m_field->GetHtml();
+}
+
+// Making the editor serves no events: one already waiting (here one that closes the form's
+// window, as a click on another item would) runs once the field's window is whole, and closes it.
+TEST_F(HtmlFieldWindow, AnEventWaitingWhileTheEditorIsMadeRunsOnlyOnceTheWindowIsMade)
+{
+    AddField(kPage);
+    bool ran = false, wholeAtTheEvent = false;
+    wxTheApp->CallAfter([this, &ran, &wholeAtTheEvent] {
+        ran = true;
+        auto* shown = dynamic_cast<CHTMLFieldBaseView*>(m_field->GetView());
+        wholeAtTheEvent = shown && shown->GetEditor() && shown->GetEditor()->IsCreated();
+        m_form->CloseView(0);
+    });
+    auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+    EXPECT_FALSE(ran) << "the waiting event ran while the editor was being made";
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetEditor(), nullptr);
+    EXPECT_TRUE(view->GetEditor()->IsCreated());
+    ASSERT_TRUE(RunEventsUntil([&ran] { return ran; }));
+    EXPECT_TRUE(wholeAtTheEvent);
+    EXPECT_EQ(m_field->GetView(), nullptr) << "the event closed the form's window with the field's";
+    EXPECT_EQ(m_form->GetView(), nullptr);
+
+    // Opened again, the field's page loads and its messages arrive: a click in it is heard.
+    ASSERT_NE(m_form->CreateView(), nullptr);
+    view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+    ASSERT_NE(view, nullptr);
+    CSite* site = view->GetEditor()->GetSite();
+    ASSERT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
+    ASSERT_TRUE(site->Run("window.webkit.messageHandlers.kv.postMessage('dirty'), 'sent'"));
+    EXPECT_TRUE(RunEventsUntil([site] { return site->IsDirtyReported(); })) << "the page's message was not heard";
+}
+
+// Setting the loaded page up serves no events either: one posted as the page's load ends runs
+// once the page is set up for editing.
+TEST_F(HtmlFieldWindow, AnEventPostedAsThePageLoadsRunsOnlyOnceThePageIsSetUp)
+{
+    AddField(kPage);
+    auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetEditor(), nullptr);
+    CSite* site = view->GetEditor()->GetSite();
+    ASSERT_NE(site, nullptr);
+    bool posted = false, ran = false, setUpAtTheEvent = false;
+    // Bound after the site's handler, so called before it.
+    site->GetBrowser()->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& event) {
+        event.Skip();
+        if (posted || event.GetURL() == "about:blank")
+            return;
+        posted = true;
+        wxTheApp->CallAfter([&] {
+            ran = true;
+            setUpAtTheEvent = m_field->GetView() == view && !site->IsLoading();
+            m_form->CloseView(0);
+        });
+    });
+    ASSERT_TRUE(RunEventsUntil([&ran] { return ran; }, 15000)) << "the page did not load";
+    EXPECT_TRUE(setUpAtTheEvent) << "the event ran while the loaded page was being set up";
+    EXPECT_EQ(m_field->GetView(), nullptr);
 }
 
 TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
