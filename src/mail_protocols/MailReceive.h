@@ -166,6 +166,11 @@ public:
     virtual void SetupReceiveProgress(const std::string& /*account*/, int /*messages*/, uint64_t /*bytes*/) {}
     virtual void SetCurrentMessage(int /*number*/, uint32_t /*size*/, const std::string& /*sender*/,
                                    const std::string& /*subject*/) {}
+    // The sender and subject of the current message, read from the server after it became current.
+    virtual void SetCurrentMessageHeader(uint32_t /*size*/, const std::string& /*sender*/,
+                                         const std::string& /*subject*/) {}
+    // Bytes of the current message as they arrive; with ended, a message not taken, counted whole.
+    virtual void AddMessageBytes(uint64_t /*bytes*/, bool /*ended*/) {}
     virtual void EndCurrentMessage() {}
     // MAY: an account's downloads ended; the status line shows what it showed before. By default
     // the status line's own text ("Ready" without a wait cursor).

@@ -8,9 +8,11 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +30,7 @@
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
 #include "mail_protocols/ui/MailPrompts.h"
+#include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "support/DialogSteps.h"
 #include "support/ScopedHost.h"
@@ -508,6 +511,73 @@ TEST(EMailProgress, CounterPercentCancelAndAutoShowBox)
     theAppSettings.autoShowReceivingProgress = 0;
     progress.Hide();
     EXPECT_FALSE(progress.IsShown());
+}
+
+TEST(EMailProgress, ByteTextsInBytesAndK)
+{
+    struct Case
+    {
+        uint64_t done, total;
+        const char* text;
+        int percent;
+    };
+    const Case cases[] = {
+        {0, 0, "0 of 0 bytes (0%)", 0},
+        {0, 1023, "0 of 1,023 bytes (0%)", 0},
+        {1023, 1023, "1,023 of 1,023 bytes (100%)", 100},
+        {512, 1024, "0 of 1 K (50%)", 50},
+        {1234567, 2000000, "1,205 of 1,953 K (61%)", 61},
+        {1999999, 2000000, "1,953 of 1,953 K (99%)", 99},
+        {uint64_t(3) << 30, uint64_t(4) << 30, "3,145,728 of 4,194,304 K (75%)", 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int percent = -1;
+        EXPECT_EQ(CProgressManager::FormatByteProgress(c.done, c.total, &percent), c.text);
+        EXPECT_EQ(percent, c.percent);
+    }
+}
+
+// The receive thread's counts reach the window's byte texts through the installed receive events;
+// a hidden window shows the count that came meanwhile as soon as it is shown again.
+TEST(EMailProgress, TheWindowShowsTheBytesOfTheMessageAsTheyCome)
+{
+    InstallMailProtocolsWindows();
+    IMailReceiveEvents& events = MailProtocolsHost().receiveEvents.Get();
+    g_ReceiveProgress.Reset();
+    g_ReceiveProgress.SetTotals(2, 3000000);
+    g_ReceiveProgress.Show(false);
+    wxWindow* window = g_ReceiveProgress.GetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(window));
+    auto* message = dynamic_cast<wxStaticText*>(window->FindWindow(1319));
+    auto* overall = dynamic_cast<wxStaticText*>(window->FindWindow(1320));
+    ASSERT_TRUE(message && overall);
+    auto onWorker = [](const std::function<void()>& call) { std::thread(call).join(); };
+    onWorker([&] {
+        events.SetCurrentMessage(1, 1000000, "a@example.org", "first");
+        events.AddMessageBytes(1000000, false);
+        events.EndCurrentMessage();
+        events.SetCurrentMessage(2, 2000000, "a@example.org", "second");
+        events.AddMessageBytes(1000000, false);
+        events.AddMessageBytes(234567, false);
+    });
+    EXPECT_TRUE(RunEventsUntil([&] { return message->GetLabel() == "1,205 of 1,953 K (61%)"; }))
+        << message->GetLabel();
+    EXPECT_EQ(overall->GetLabel(), "2,182 of 2,929 K (74%)");
+
+    g_ReceiveProgress.Hide();
+    onWorker([&] { events.AddMessageBytes(765433, false); });
+    // The redraw the worker posted has come and gone.
+    bool flushed = false;
+    PostToUiThread([&] { flushed = true; });
+    ASSERT_TRUE(RunEventsUntil([&] { return flushed; }));
+    EXPECT_EQ(message->GetLabel(), "1,205 of 1,953 K (61%)") << "a hidden window is not written";
+    g_ReceiveProgress.Show(false);
+    EXPECT_EQ(message->GetLabel(), "1,953 of 1,953 K (100%)");
+    EXPECT_EQ(overall->GetLabel(), "2,929 of 2,929 K (100%)");
+    g_ReceiveProgress.Hide();
+    g_ReceiveProgress.Reset();
 }
 
 // ---- The end of a receive ----
