@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -423,6 +424,97 @@ TEST_F(ChoiceList, CancelAnswersZero)
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
     ASSERT_TRUE(m_info->WaitForAnswer(0));
     EXPECT_EQ(m_info->GetResult(), 0);
+}
+
+// The mail rules' advice as a test sets it: by sender.
+class CScriptedAdvice : public IEMailListAdvice
+{
+public:
+    bool FiltersInUse() override { return inUse; }
+    int Advise(const std::string& sender, const std::string&) override
+    {
+        ++asked;
+        const auto found = bySender.find(sender);
+        return found == bySender.end() ? EMailMessageInfo::NoAdvice : found->second;
+    }
+    bool inUse = true;
+    std::map<std::string, int> bySender;
+    int asked = 0;
+};
+
+TEST_F(ChoiceList, WithoutFiltersInUseThereIsNoAdvice)
+{
+    CScriptedAdvice advice;
+    advice.inUse = false;
+    CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
+    ShowEMailMessagesList(m_info);
+    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(dialog));
+    EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT)->IsShown());
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
+    EXPECT_EQ(advice.asked, 0);
+}
+
+// Advise colours the lines by their advice; a line the user changes after it is bold in the colour
+// of its action and Accept leaves it; Accept gives the others their advice, download without one.
+TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
+{
+    CScriptedAdvice advice;
+    advice.bySender = {{"sender1@example.org", EMailMessageInfo::AdviseRemove},
+                       {"sender3@example.org", EMailMessageInfo::AdviseRemove}};
+    CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
+    ShowEMailMessagesList(m_info);
+    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(dialog));
+    wxListCtrl* list = dialog->GetListCtrl();
+    wxWindow* adviseButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE);
+    wxWindow* acceptButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT);
+    ASSERT_TRUE(adviseButton && acceptButton);
+    EXPECT_TRUE(adviseButton->IsShown());
+    EXPECT_FALSE(acceptButton->IsShown());
+    auto bold = [&](long row) { return list->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD; };
+    for (long row = 0; row < 3; ++row) {
+        EXPECT_EQ(list->GetItemTextColour(row), list->GetForegroundColour()) << "no colour before an advice";
+        EXPECT_FALSE(bold(row));
+    }
+
+    ASSERT_TRUE(Input(ClickCentreOf(adviseButton)));
+    EXPECT_EQ(advice.asked, 3);
+    EXPECT_TRUE(acceptButton->IsShown());
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(139, 0, 0));
+    EXPECT_EQ(list->GetItemTextColour(1), wxColour(255, 140, 0));
+    EXPECT_EQ(list->GetItemTextColour(2), wxColour(139, 0, 0));
+    EXPECT_EQ(list->GetItemText(0, 0), "Download") << "an advice changes no action";
+
+    ASSERT_TRUE(Input(ClickRow(*dialog, 0)));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SKIP))));
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(0, 0, 255));
+    EXPECT_TRUE(bold(0));
+    EXPECT_FALSE(bold(1));
+
+    ASSERT_TRUE(Input(ClickCentreOf(acceptButton)));
+    EXPECT_EQ(list->GetItemText(0, 0), "Skip");
+    EXPECT_EQ(list->GetItemText(1, 0), "Download");
+    EXPECT_EQ(list->GetItemText(2, 0), "Remove");
+    EXPECT_EQ(list->GetItemTextColour(1), wxColour(0, 100, 0));
+    EXPECT_EQ(list->GetItemTextColour(2), wxColour(255, 0, 0));
+    for (long row = 0; row < 3; ++row)
+        EXPECT_TRUE(bold(row)) << row;
+    // Decided lines take no later advice.
+    ASSERT_TRUE(Input(ClickCentreOf(adviseButton)));
+    EXPECT_EQ(advice.asked, 3);
+
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
+    ASSERT_TRUE(m_info->WaitForAnswer(0));
+    EXPECT_EQ(m_info->GetResult(), 1);
+    const CEMInfoList answered = m_info->TakeList();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].action, EMailMessageInfo::Skip);
+    EXPECT_EQ(answered[1].action, EMailMessageInfo::Download);
+    EXPECT_EQ(answered[2].action, EMailMessageInfo::RemoveFromServer);
 }
 
 // The receive thread's side: waits in slices until answered or aborted, then lets go of its share.
