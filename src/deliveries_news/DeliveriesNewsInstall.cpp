@@ -19,6 +19,7 @@
 #include "deliveries_news/UndeliverableSorter.h"
 #include "email/EMailHost.h"
 #include "email/MailRules.h"
+#include "mail_protocols/MailProtocolsHost.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
@@ -308,10 +309,23 @@ public:
     CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override { return MakeArticleOf(topic, nullptr); }
 };
 
+// The choice list's advice from the filters and the Deliveries.
+class CEMailListAdvice final : public IEMailListAdvice
+{
+public:
+    bool FiltersInUse() override { return AnyEMailFilterInUse(); }
+    int Advise(const std::string& sender, const std::string& subject) override
+    {
+        return AdviseServerMessage(sender, subject);
+    }
+};
+
 } // namespace
 
 void InstallDeliveriesNews()
 {
+    static CEMailListAdvice listAdvice;
+    MailProtocolsHost().listAdvice.Install(&listAdvice);
     static CNewsSettingsAnswers newsSettings;
     AppHost().newsSettings.Install(&newsSettings);
     static CNewEMailDeliveries newEMail;

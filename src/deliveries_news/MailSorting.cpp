@@ -19,6 +19,7 @@
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailDates.h"
 #include "mail_protocols/MailIncoming.h"
+#include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MailSend.h"
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
@@ -337,6 +338,33 @@ CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, con
         return true;
     });
     return found;
+}
+
+bool AnyEMailFilterInUse()
+{
+    bool found = false;
+    ForEachMailRule([&](const CMailRule& rule) {
+        const bool filter = !rule.delivery && rule.item->AsEMailFilter() && !rule.item->IsClone() &&
+                            rule.item->GetParent() && !IsInEMailOrRecycleBin(rule.item);
+        found = found || filter;
+        return !found;
+    });
+    return found;
+}
+
+int AdviseServerMessage(const std::string& sender, const std::string& subject)
+{
+    // New mail's action 3 deletes it.
+    constexpr int kDelete = 3;
+    int advice = EMailMessageInfo::NoAdvice;
+    const CEMailFilterData* filter = FindMatchingEMailFilterForHeaders(sender, "", subject, "", "");
+    if (filter)
+        advice = filter->m_nNewMessageAction == kDelete ? EMailMessageInfo::AdviseRemove : EMailMessageInfo::AdviseDownload;
+    const std::string address = ParseAddress(sender, nullptr, nullptr, true);
+    const CDeliveryData* delivery = address.empty() ? nullptr : FindDeliveryByAddress(address, false);
+    if (delivery && (!filter || delivery->m_priority >= filter->m_nPriority))
+        advice = delivery->m_newMessageAction == kDelete ? EMailMessageInfo::AdviseRemove : EMailMessageInfo::AdviseDownload;
+    return advice;
 }
 
 bool FileItemByCaptionFilter(CElementData* item)

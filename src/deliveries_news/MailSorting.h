@@ -54,6 +54,13 @@ CEMailFilterData* FindMatchingEMailFilter(CEMailData& email);
 CEMailFilterData* FindMatchingEMailFilterForHeaders(const std::string& from, const std::string& to,
                                                     const std::string& subject, const std::string& cc,
                                                     const std::string& replyTo);
+// Whether an e-mail filter is among the mail rules (in the tree, outside e-mails and the Recycle
+// Bin, no clone).
+bool AnyEMailFilterInUse();
+// The advice for a message still on the server (EMailMessageInfo's advice codes): the filter of
+// highest priority that takes its sender and subject, unless the Delivery of the sender's address
+// has no lower priority; either advises removal when it deletes new mail, else download.
+int AdviseServerMessage(const std::string& sender, const std::string& subject);
 // Files an item received over the local network into the first filter whose Subject condition
 // holds for its caption (an e-mail's subject); true when one took it.
 bool FileItemByCaptionFilter(CElementData* item);

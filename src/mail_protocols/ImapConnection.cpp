@@ -312,7 +312,7 @@ const CIMAPMessageData* CIMAPConnection::GetMessageData(int n) const
 }
 
 // "{n}" at the end of the line: n bytes follow, 0 up to the cap; then the rest of the response.
-bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
+bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into, int countFor)
 {
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     long long size = -1;
@@ -334,6 +334,7 @@ bool CIMAPConnection::ReadLiteral(std::string_view& rest, std::string& into)
         const size_t want = std::min(kChunk, size_t(size) - at);
         into.resize(at + want);
         const size_t got = ReadBytes(into.data() + at, want);
+        if (countFor > 0) CountArrived(countFor, got);
         if (got < want) {
             into = std::string();
             m_literalFailed = true;
@@ -411,7 +412,7 @@ bool CIMAPConnection::ParseFetchLine(const std::string& line)
                     continue;
                 }
                 std::string literal;
-                if (!ReadLiteral(rest, literal)) return false;
+                if (!ReadLiteral(rest, literal, header ? 0 : int(n))) return false;
                 if (header) {
                     record.header = std::move(literal);
                 } else {

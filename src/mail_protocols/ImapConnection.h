@@ -113,7 +113,8 @@ private:
     bool OnCapabilityResponse(int code);
     bool OnFetchResponse(int code);
     bool UpgradeByStartTls();
-    bool ReadLiteral(std::string_view& rest, std::string& into);
+    // countFor: the message whose whole text the literal is (its bytes count as they come), or 0.
+    bool ReadLiteral(std::string_view& rest, std::string& into, int countFor);
     bool ParseFetchLine(const std::string& line);
     bool Continuation();
 

@@ -16,6 +16,15 @@
 
 class CInternetMessage;
 
+// Told of the bytes of whole messages as they come off the line (the connection's thread), by
+// message number: with messages fetched ahead they may come before the caller asks for them.
+class IMessageArrival
+{
+public:
+    virtual ~IMessageArrival() = default;
+    virtual void MessageBytes(int n, size_t count) = 0;
+};
+
 class CPOP3ConnectionBase : public CTCPConnection
 {
 public:
@@ -38,6 +47,9 @@ public:
     // The size of message n in bytes; -1 when it is not known.
     virtual int GetSize(int n) = 0;
     virtual bool Delete(int n) = 0;
+
+    // Null: nobody is told.
+    void SetArrival(IMessageArrival* arrival) { m_arrival = arrival; }
 
     const std::string& GetServerKey() const { return m_serverKey; }
     const std::string& GetUser() const { return m_user; }
@@ -66,6 +78,11 @@ protected:
     void PrepareGoodbye();
     bool GoodbyeStep();
 
+    void CountArrived(int n, size_t count)
+    {
+        if (m_arrival && count) m_arrival->MessageBytes(n, count);
+    }
+
     std::string m_serverKey;
     std::string m_user;
     int m_messageCount = 0;
@@ -73,6 +90,7 @@ protected:
 
 private:
     std::chrono::steady_clock::time_point m_goodbyeUntil{};
+    IMessageArrival* m_arrival = nullptr;
 };
 
 // 0: POP3, 3: IMAP; null for any other protocol code.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdio>
 
 #include "app/App.h"
@@ -60,7 +61,7 @@ void RecordCrash(const std::string& key, const std::string& sender, const std::s
 std::unique_ptr<CTime> TimeCopy(CTime time) { return time.GetTime() ? std::make_unique<CTime>(time) : nullptr; }
 
 // One account receive over one connection.
-class CAccountReceive
+class CAccountReceive final : public IMessageArrival
 {
 public:
     CAccountReceive(CMailAccount& account, CPOP3ConnectionBase& connection)
@@ -70,8 +71,26 @@ public:
     }
 
     int Run();
+    // The current message's bytes go to the progress as they come; those of a message fetched
+    // ahead wait until it is current.
+    void MessageBytes(int n, size_t count) override
+    {
+        if (n == m_currentNumber)
+            m_events->AddMessageBytes(count, false);
+        else
+            m_early[n] += count;
+    }
 
 private:
+    void BeginCurrentMessage(int entry, const EMailMessageInfo& info)
+    {
+        m_currentNumber = 0;
+        m_events->SetCurrentMessage(entry, info.size, info.sender, info.subject);
+        m_currentNumber = info.number;
+        if (auto early = m_early.extract(info.number))
+            m_events->AddMessageBytes(early.mapped(), false);
+    }
+
     // The text names what failed: the message in hand, when there is one, and the cause.
     [[noreturn]] void Broken(const char* ending, const EMailMessageInfo* message = nullptr) const
     {
@@ -116,6 +135,9 @@ private:
     uint64_t m_total = 0;
     uint32_t m_largest = 0;
     bool m_anyIntoInBox = false;
+    IMailReceiveEvents* m_events = nullptr;
+    int m_currentNumber = 0;
+    std::map<int, uint64_t> m_early;
 };
 
 void CAccountReceive::GetMessageTopInfo(EMailMessageInfo& info)
@@ -325,6 +347,13 @@ int CAccountReceive::Run()
     m_account.m_nReceivingFailed = 0;
     int received = 0;
     IMailReceiveEvents& events = MailProtocolsHost().receiveEvents.Get();
+    m_events = &events;
+    struct CArrivalScope
+    {
+        CPOP3ConnectionBase& connection;
+        ~CArrivalScope() { connection.SetArrival(nullptr); }
+    } arrivalScope{m_connection};
+    m_connection.SetArrival(this);
     try {
         ListServerMessages();
         if (m_list.empty()) {
@@ -377,13 +406,20 @@ int CAccountReceive::Run()
                     Broken(" was broken.\nCan't get message size.", &info);
                 info.size = static_cast<uint32_t>(size);
             }
-            if (!info.topRead)
+            // Current before its header is read: a message fetched whole for its header counts
+            // as it comes.
+            BeginCurrentMessage(entry, info);
+            if (!info.topRead) {
                 GetMessageTopInfo(info);
-            events.SetCurrentMessage(entry, info.size, info.sender, info.subject);
+                events.SetCurrentMessageHeader(info.size, info.sender, info.subject);
+            }
             if (XProgressCtrl* progress = GetThreadProgressCtrl())
                 progress->SetPos(entry);
-            if (!ConfirmMessageLoading(info, okToAll))
+            if (!ConfirmMessageLoading(info, okToAll)) {
+                m_currentNumber = 0;
+                events.AddMessageBytes(info.size, true);
                 continue;
+            }
             if (ReceiveMessage(info))
                 ++received;
             if (MailAbortRequested)

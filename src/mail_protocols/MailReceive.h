@@ -42,6 +42,8 @@ private:
 struct EMailMessageInfo
 {
     enum Action { Skip = 0, Download = 1, RemoveFromServer = 2 };
+    // What the mail rules advise for it, or that the user decided.
+    enum Advice { AdviseDownload = 0, AdviseRemove = 1, NoAdvice = 2, UserDecided = 3 };
     std::string key;
     uint32_t size = 0;
     std::string subject;
@@ -49,6 +51,7 @@ struct EMailMessageInfo
     bool topRead = false; // sender and subject came from the server
     int number = 0;       // 1-based number on the server
     int action = Download;
+    int advice = NoAdvice;
 };
 using CEMInfoList = std::vector<EMailMessageInfo>;
 
@@ -155,6 +158,23 @@ public:
     virtual void ShowEMailList(const std::shared_ptr<CAskEMailListInfo>& info) { info->Answer(0); }
 };
 
+// What the e-mail filters and the Deliveries would do with a message still on the server, for the
+// choice list (user-interface thread).
+class IEMailListAdvice
+{
+public:
+    virtual ~IEMailListAdvice() = default;
+    // MAY: whether e-mail filters are in use; the choice list offers advice only then. By default
+    // none are.
+    virtual bool FiltersInUse() { return false; }
+    // MAY: EMailMessageInfo::AdviseDownload or AdviseRemove by the rule that would take a message
+    // of the sender and subject, NoAdvice when none would. By default no advice.
+    virtual int Advise(const std::string& /*sender*/, const std::string& /*subject*/)
+    {
+        return EMailMessageInfo::NoAdvice;
+    }
+};
+
 // What the main window hears of a receive (posted to it).
 class IMailReceiveEvents
 {
@@ -166,6 +186,11 @@ public:
     virtual void SetupReceiveProgress(const std::string& /*account*/, int /*messages*/, uint64_t /*bytes*/) {}
     virtual void SetCurrentMessage(int /*number*/, uint32_t /*size*/, const std::string& /*sender*/,
                                    const std::string& /*subject*/) {}
+    // The sender and subject of the current message, read from the server after it became current.
+    virtual void SetCurrentMessageHeader(uint32_t /*size*/, const std::string& /*sender*/,
+                                         const std::string& /*subject*/) {}
+    // Bytes of the current message as they arrive; with ended, a message not taken, counted whole.
+    virtual void AddMessageBytes(uint64_t /*bytes*/, bool /*ended*/) {}
     virtual void EndCurrentMessage() {}
     // MAY: an account's downloads ended; the status line shows what it showed before. By default
     // the status line's own text ("Ready" without a wait cursor).

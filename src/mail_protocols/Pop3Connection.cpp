@@ -208,8 +208,19 @@ bool CPOP3Connection::LoginSecure(const std::string& user, const std::string& pa
 
 std::unique_ptr<CInternetMessage> CPOP3Connection::ReadMessage(bool headersOnly, int n)
 {
+    // The bytes of a whole message count as they come.
+    class CArrival final : public IMailProgress
+    {
+    public:
+        CArrival(CPOP3Connection& owner, int n) : m_owner(owner), m_n(n) {}
+        void AddBytes(size_t count) override { m_owner.CountArrived(m_n, count); }
+
+    private:
+        CPOP3Connection& m_owner;
+        int m_n;
+    } arrival(*this, n);
     auto message = std::make_unique<CInternetMessage>();
-    if (!message->ReadFrom(this, headersOnly, n)) {
+    if (!message->ReadFrom(this, headersOnly, n, &arrival)) {
         m_reply = message->GetErrorText();
         return nullptr;
     }
@@ -494,6 +505,7 @@ bool CPOP3Connection::ReadNextAhead()
     retr.text = "\r\n"; // so that an empty message ends like any other
     for (bool found = false; !found;) {
         const size_t got = ReadAvailableThrough(retr.text, "\r\n.\r\n", found);
+        CountArrived(retr.number, got);
         if (AbortRequested()) return LoseAhead("The transfer was cancelled.");
         if (got == 0)
             return LoseAhead("The server stopped sending after " + std::to_string(retr.text.size() - 2) +

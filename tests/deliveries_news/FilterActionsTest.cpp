@@ -6,6 +6,7 @@
 #include "email/HeaderVisibility.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailProtocolsHost.h"
+#include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MailSend.h"
 #include "platform/UiBridge.h"
 #include "support/ScopedHost.h"
@@ -217,6 +218,45 @@ TEST_F(FilterActionsTest, AWaitingFilterMarksItsUnreadMailEveryThirdHour)
     EXPECT_EQ(marked, (std::vector<bool>{false, false, true, false, false, true}));
     filter->HourlyCheck(true);
     EXPECT_FALSE(unread->IsNotTodo(nullptr));
+}
+
+// The choice list's advice through the slot the folder installs: the filter of highest priority
+// that takes the header, unless the sender's Delivery has no lower priority; removal for a rule
+// that deletes new mail.
+TEST_F(FilterActionsTest, TheChoiceListAdviceFollowsTheRuleOfHigherPriority)
+{
+    IEMailListAdvice& advice = MailProtocolsHost().listAdvice.Get();
+    EXPECT_FALSE(advice.FiltersInUse());
+    EXPECT_EQ(advice.Advise("anne@example.org", "Casino night"), EMailMessageInfo::NoAdvice);
+
+    AddFilter(root, "Spam", "casino", 5, 3);
+    AddFilter(root, "News", "newsletter", 5, 0);
+    AddDelivery(root, "Anne", "anne@example.org", 7, 0);
+    AddDelivery(root, "Bob", "bob@example.org", 3, 3);
+    AddDelivery(root, "Carl", "carl@example.org", 5, 1);
+    EXPECT_TRUE(advice.FiltersInUse());
+    struct Case
+    {
+        const char* sender;
+        const char* subject;
+        int advice;
+    };
+    const Case cases[] = {
+        {"x@example.org", "Casino night", EMailMessageInfo::AdviseRemove},
+        {"x@example.org", "The newsletter", EMailMessageInfo::AdviseDownload},
+        {"x@example.org", "Dinner", EMailMessageInfo::NoAdvice},
+        // A Delivery of higher priority than the filter wins; one of lower priority does not.
+        {"Anne Example <anne@example.org>", "Casino night", EMailMessageInfo::AdviseDownload},
+        {"bob@example.org", "The newsletter", EMailMessageInfo::AdviseDownload},
+        {"bob@example.org", "Dinner", EMailMessageInfo::AdviseRemove},
+        // At equal priority the Delivery decides.
+        {"carl@example.org", "Casino night", EMailMessageInfo::AdviseDownload},
+        {"", "", EMailMessageInfo::NoAdvice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sender) + " / " + c.subject);
+        EXPECT_EQ(advice.Advise(c.sender, c.subject), c.advice);
+    }
 }
 
 TEST_F(FilterActionsTest, ServerListAndCaptionFilters)

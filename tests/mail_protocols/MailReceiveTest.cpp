@@ -88,8 +88,39 @@ public:
         ended = true;
         endedWithError = error;
     }
-    void SetCurrentMessage(int, uint32_t, const std::string&, const std::string&) override { ++current; }
+    void SetCurrentMessage(int, uint32_t size, const std::string&, const std::string& subject) override
+    {
+        ++current;
+        std::lock_guard<std::mutex> lock(m_lock);
+        arrivals.push_back({subject, size, {}});
+    }
+    void SetCurrentMessageHeader(uint32_t, const std::string&, const std::string& subject) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!arrivals.empty())
+            arrivals.back().subject = subject;
+    }
+    void AddMessageBytes(uint64_t bytes, bool ended) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!arrivals.empty() && !ended)
+            arrivals.back().counts.push_back((arrivals.back().counts.empty() ? 0 : arrivals.back().counts.back()) + bytes);
+    }
     void AccountDownloadsEnded() override { ++downloadsEnded; }
+    // Each current message with the byte counts told of it as it came, added up.
+    struct Arrival
+    {
+        std::string subject;
+        uint32_t size;
+        std::vector<uint64_t> counts;
+    };
+    std::vector<Arrival> Arrivals()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return arrivals;
+    }
+    std::mutex m_lock;
+    std::vector<Arrival> arrivals;
     std::atomic<int> downloadsEnded{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> endedWithError{false};
@@ -282,6 +313,58 @@ TEST_F(MailReceive, ReceiveAllFilesEachMessageOnceOverPop3AndImapAndEmptiesTheSe
     Receive(kReceiveAllAccounts, true);
     EXPECT_EQ(m_store.Filings().size(), 5u);
     EXPECT_EQ(NoMessagesNotes(), 0) << "a Receive All leaves the note to the main window";
+}
+
+TEST_F(MailReceive, TheBytesOfEachMessageCountAsTheyArriveUpToItsSize)
+{
+    // A large message between small ones, which come ahead of their turn.
+    std::string big = "From: a@example.org\nSubject: big\n\n";
+    for (int line = 0; big.size() < (3u << 20); ++line)
+        big += "line " + std::to_string(line) + " " + std::string(70, char('a' + line % 26)) + "\n";
+    for (const char* user : {"alice", "bob", "carol"}) {
+        m_server.AddMessage(user, "From: a@example.org\nSubject: s1\n\none\n");
+        m_server.AddMessage(user, big);
+        m_server.AddMessage(user, "From: a@example.org\nSubject: s2\n\n" + std::string(5000, 'b') + "\n");
+        m_server.AddMessage(user, "From: a@example.org\nSubject: s3\n\nthree\n");
+    }
+    struct Case
+    {
+        const char* user;
+        int protocol;
+        bool leave;
+        // Whether the large message comes while it is current: over IMAP the deletion of the
+        // message before it reads it whole, fetched ahead, and it counts at once.
+        bool risesWhileCurrent;
+    };
+    for (const Case& c : {Case{"alice", 0, false, true}, Case{"bob", 3, false, false}, Case{"carol", 3, true, true}}) {
+        SCOPED_TRACE(c.user);
+        {
+            std::lock_guard<std::mutex> lock(m_events.m_lock);
+            m_events.arrivals.clear();
+        }
+        std::vector<std::unique_ptr<CMailAccount>> accounts;
+        accounts.push_back(Account("Box", c.user, c.protocol));
+        accounts.back()->m_nLeaveOnServer = c.leave ? 1 : 0;
+        UseAccounts(std::move(accounts));
+        Receive(kReceiveFirstAccount, false);
+        ASSERT_FALSE(m_events.endedWithError);
+        const auto arrivals = m_events.Arrivals();
+        ASSERT_EQ(arrivals.size(), 4u);
+        for (const auto& arrival : arrivals) {
+            SCOPED_TRACE(arrival.subject);
+            ASSERT_FALSE(arrival.counts.empty());
+            // POP3 counts the end line as well.
+            EXPECT_GE(arrival.counts.back(), arrival.size);
+            EXPECT_LE(arrival.counts.back(), uint64_t(arrival.size) + (c.protocol == 3 ? 0 : 3));
+        }
+        const auto& large = arrivals[1];
+        EXPECT_EQ(large.subject, "big");
+        EXPECT_GT(large.size, 3u << 20);
+        if (c.risesWhileCurrent) {
+            EXPECT_GE(large.counts.size(), 4u) << "the count rises while the message comes";
+            EXPECT_LT(large.counts.front(), large.size / 2);
+        }
+    }
 }
 
 TEST_F(MailReceive, LeaveOnServerKeepsCopiesAndTheSecondRunFetchesNothing)

@@ -15,7 +15,15 @@ class wxListCtrl;
 class CEMailMessagesDialog : public wxDialog
 {
 public:
-    enum { IDD = 23107, IDC_LIST = 1001, IDC_DOWNLOAD = 1002, IDC_SKIP = 1003, IDC_REMOVE = 1004 };
+    enum {
+        IDD = 23107,
+        IDC_LIST = 1001,
+        IDC_DOWNLOAD = 1002,
+        IDC_SKIP = 1003,
+        IDC_REMOVE = 1004,
+        IDC_ADVISE = 1694,
+        IDC_ACCEPT = 1695
+    };
 
     CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAskEMailListInfo> info);
     ~CEMailMessagesDialog() override;
@@ -28,6 +36,11 @@ public:
     // Sets the action of the selected entries, as the three buttons do.
     void MarkSelected(int action);
     wxListCtrl* GetListCtrl() const { return m_listCtrl; }
+    // Advise (shown while e-mail filters are in use): what the filters and Deliveries would do
+    // with each line the user did not decide; then Accept shows.
+    void Advise();
+    // Accept: every line not decided takes its advice (removal, else download); all are decided.
+    void AcceptAdvice();
 
 private:
     void FillRow(long row);
@@ -35,6 +48,8 @@ private:
     std::shared_ptr<CAskEMailListInfo> m_info;
     CEMInfoList m_list;
     wxListCtrl* m_listCtrl = nullptr;
+    wxWindow* m_accept = nullptr;
+    bool m_advised = false;
     bool m_ended = false;
 };
 

@@ -30,6 +30,9 @@ std::unique_ptr<CEMailProgress> g_pSendProgress;
 class CProgressWnd : public wxFrame
 {
 public:
+    // The byte texts of the current message and of the whole transfer.
+    enum { kMessageBytesId = 1319, kTotalBytesId = 1320 };
+
     CProgressWnd(CProgressManager& owner, wxWindow* parent)
         : wxFrame(parent, wxID_ANY, "Korvane", wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxFRAME_TOOL_WINDOW | (parent ? wxFRAME_FLOAT_ON_PARENT : 0)),
@@ -47,10 +50,14 @@ public:
                                     wxST_ELLIPSIZE_END);
             top->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
         }
-        m_messageBar = new wxGauge(panel, wxID_ANY, 1000);
+        m_messageBar = new wxGauge(panel, wxID_ANY, 100);
         top->Add(m_messageBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-        m_totalBar = new wxGauge(panel, wxID_ANY, 1000);
+        m_messageBytes = new wxStaticText(panel, kMessageBytesId, wxString());
+        top->Add(m_messageBytes, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+        m_totalBar = new wxGauge(panel, wxID_ANY, 100);
         top->Add(m_totalBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+        m_totalBytes = new wxStaticText(panel, kTotalBytesId, wxString());
+        top->Add(m_totalBytes, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         m_autoShow = new wxCheckBox(panel, wxID_ANY, "Show this window &automatically");
         row->Add(m_autoShow, 1, wxALIGN_CENTRE_VERTICAL);
@@ -96,9 +103,11 @@ public:
         SetLabelIfChanged(m_counter, CodePageToWx(text + CProgressManager::CounterText(state)));
         for (size_t i = 0; i < m_lines.size(); ++i)
             SetLabelIfChanged(m_lines[i], CodePageToWx(state.lines[i]));
-        const uint64_t current = std::min<uint64_t>(state.currentBytes, state.currentSize);
-        m_messageBar->SetValue(state.currentSize ? int(current * 1000 / state.currentSize) : 0);
-        m_totalBar->SetValue(CProgressManager::Percent(state) * 10);
+        int percent = 0;
+        SetLabelIfChanged(m_messageBytes, CProgressManager::MessageByteText(state, &percent));
+        m_messageBar->SetValue(percent);
+        SetLabelIfChanged(m_totalBytes, CProgressManager::OverallByteText(state, &percent));
+        m_totalBar->SetValue(percent);
     }
     // Texts of messages: an "&" in them is no mnemonic.
     static void SetLabelIfChanged(wxStaticText* label, const wxString& text)
@@ -113,7 +122,9 @@ private:
     wxStaticText* m_counter;
     std::array<wxStaticText*, 4> m_lines{};
     wxGauge* m_messageBar;
+    wxStaticText* m_messageBytes;
     wxGauge* m_totalBar;
+    wxStaticText* m_totalBytes;
     wxCheckBox* m_autoShow;
     wxButton* m_cancel;
 };
@@ -167,6 +178,15 @@ void CProgressManager::SetCurrentMessage(int number, uint32_t size, const std::a
         m_state.currentNumber = number;
         m_state.currentSize = size;
         m_state.currentBytes = 0;
+        m_state.lines = lines;
+    }
+    RequestRedraw();
+}
+
+void CProgressManager::SetCurrentLines(const std::array<std::string, 4>& lines)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
         m_state.lines = lines;
     }
     RequestRedraw();
@@ -245,6 +265,36 @@ int CProgressManager::Percent(const CState& state)
         return 0;
     const uint64_t done = state.doneBytes + std::min<uint64_t>(state.currentBytes, state.currentSize);
     return int(std::min<uint64_t>(100, done * 100 / state.totalBytes));
+}
+
+std::string CProgressManager::FormatByteProgress(uint64_t done, uint64_t total, int* percent)
+{
+    if (percent)
+        *percent = 0;
+    if (total == 0)
+        return "0 of 0 bytes (0%)";
+    const int shown = int(std::min(100.0, double(done) * 100.0 / double(total)));
+    if (percent)
+        *percent = shown;
+    const bool kilo = total / 1024 > 0;
+    auto grouped = [kilo](uint64_t value) {
+        std::string digits = std::to_string(kilo ? value / 1024 : value);
+        for (size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, ",");
+        return digits;
+    };
+    return grouped(done) + " of " + grouped(total) + (kilo ? " K " : " bytes ") + "(" + std::to_string(shown) + "%)";
+}
+
+std::string CProgressManager::MessageByteText(const CState& state, int* percent)
+{
+    return FormatByteProgress(std::min<uint64_t>(state.currentBytes, state.currentSize), state.currentSize, percent);
+}
+
+std::string CProgressManager::OverallByteText(const CState& state, int* percent)
+{
+    const uint64_t done = state.doneBytes + std::min<uint64_t>(state.currentBytes, state.currentSize);
+    return FormatByteProgress(std::min(done, state.totalBytes), state.totalBytes, percent);
 }
 
 bool CProgressManager::IsShown() const { return m_window && m_window->IsShown(); }

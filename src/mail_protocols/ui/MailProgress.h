@@ -41,6 +41,8 @@ public:
     // Negative counts take off, down to none.
     void AddToTotals(int messages, int64_t bytes);
     void SetCurrentMessage(int number, uint32_t size, const std::array<std::string, 4>& lines);
+    // The lines of the current message once known; its count stays.
+    void SetCurrentLines(const std::array<std::string, 4>& lines);
     // Bytes of the current message moved; with ended they count as done at once (a declined
     // message).
     void AddBytes(uint64_t bytes, bool ended = false);
@@ -50,6 +52,12 @@ public:
     // The counter "(%d of %d)" and the whole transfer's percentage.
     static std::string CounterText(const CState& state);
     static int Percent(const CState& state);
+    // "done of total bytes (p%)", in K ("1,205 of 1,953 K (61%)") from a total of 1024 on;
+    // percent is also the bar's position (0 to 100). A total of 0 reads "0 of 0 bytes (0%)".
+    static std::string FormatByteProgress(uint64_t done, uint64_t total, int* percent = nullptr);
+    // The byte texts of the current message and of the whole transfer.
+    static std::string MessageByteText(const CState& state, int* percent = nullptr);
+    static std::string OverallByteText(const CState& state, int* percent = nullptr);
 
     // User-interface thread.
     bool IsShown() const;

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -38,6 +39,11 @@ public:
 
 class CMailReceiveEventsUi final : public IMailReceiveEvents
 {
+    static std::array<std::string, 4> Lines(uint32_t size, const std::string& sender, const std::string& subject)
+    {
+        return {"From: " + sender, "Subject: " + subject, "Size: " + EMailSizeText(size), std::string()};
+    }
+
 public:
     void ReceiveEnded(bool error) override { OnReceiveEMailEnd(error); }
     void SetupReceiveProgress(const std::string& account, int messages, uint64_t bytes) override
@@ -46,9 +52,13 @@ public:
     }
     void SetCurrentMessage(int number, uint32_t size, const std::string& sender, const std::string& subject) override
     {
-        g_ReceiveProgress.SetCurrentMessage(number, size, {"From: " + sender, "Subject: " + subject,
-                                                           "Size: " + EMailSizeText(size), std::string()});
+        g_ReceiveProgress.SetCurrentMessage(number, size, Lines(size, sender, subject));
     }
+    void SetCurrentMessageHeader(uint32_t size, const std::string& sender, const std::string& subject) override
+    {
+        g_ReceiveProgress.SetCurrentLines(Lines(size, sender, subject));
+    }
+    void AddMessageBytes(uint64_t bytes, bool ended) override { g_ReceiveProgress.AddBytes(bytes, ended); }
     void EndCurrentMessage() override { g_ReceiveProgress.EndCurrentMessage(); }
 };
 

@@ -8,9 +8,12 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
 #include "mail_protocols/ui/MailPrompts.h"
+#include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "support/DialogSteps.h"
 #include "support/ScopedHost.h"
@@ -422,6 +426,97 @@ TEST_F(ChoiceList, CancelAnswersZero)
     EXPECT_EQ(m_info->GetResult(), 0);
 }
 
+// The mail rules' advice as a test sets it: by sender.
+class CScriptedAdvice : public IEMailListAdvice
+{
+public:
+    bool FiltersInUse() override { return inUse; }
+    int Advise(const std::string& sender, const std::string&) override
+    {
+        ++asked;
+        const auto found = bySender.find(sender);
+        return found == bySender.end() ? EMailMessageInfo::NoAdvice : found->second;
+    }
+    bool inUse = true;
+    std::map<std::string, int> bySender;
+    int asked = 0;
+};
+
+TEST_F(ChoiceList, WithoutFiltersInUseThereIsNoAdvice)
+{
+    CScriptedAdvice advice;
+    advice.inUse = false;
+    CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
+    ShowEMailMessagesList(m_info);
+    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(dialog));
+    EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT)->IsShown());
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
+    EXPECT_EQ(advice.asked, 0);
+}
+
+// Advise colours the lines by their advice; a line the user changes after it is bold in the colour
+// of its action and Accept leaves it; Accept gives the others their advice, download without one.
+TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
+{
+    CScriptedAdvice advice;
+    advice.bySender = {{"sender1@example.org", EMailMessageInfo::AdviseRemove},
+                       {"sender3@example.org", EMailMessageInfo::AdviseRemove}};
+    CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
+    ShowEMailMessagesList(m_info);
+    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(dialog));
+    wxListCtrl* list = dialog->GetListCtrl();
+    wxWindow* adviseButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE);
+    wxWindow* acceptButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT);
+    ASSERT_TRUE(adviseButton && acceptButton);
+    EXPECT_TRUE(adviseButton->IsShown());
+    EXPECT_FALSE(acceptButton->IsShown());
+    auto bold = [&](long row) { return list->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD; };
+    for (long row = 0; row < 3; ++row) {
+        EXPECT_EQ(list->GetItemTextColour(row), list->GetForegroundColour()) << "no colour before an advice";
+        EXPECT_FALSE(bold(row));
+    }
+
+    ASSERT_TRUE(Input(ClickCentreOf(adviseButton)));
+    EXPECT_EQ(advice.asked, 3);
+    EXPECT_TRUE(acceptButton->IsShown());
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(139, 0, 0));
+    EXPECT_EQ(list->GetItemTextColour(1), wxColour(255, 140, 0));
+    EXPECT_EQ(list->GetItemTextColour(2), wxColour(139, 0, 0));
+    EXPECT_EQ(list->GetItemText(0, 0), "Download") << "an advice changes no action";
+
+    ASSERT_TRUE(Input(ClickRow(*dialog, 0)));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SKIP))));
+    EXPECT_EQ(list->GetItemTextColour(0), wxColour(0, 0, 255));
+    EXPECT_TRUE(bold(0));
+    EXPECT_FALSE(bold(1));
+
+    ASSERT_TRUE(Input(ClickCentreOf(acceptButton)));
+    EXPECT_EQ(list->GetItemText(0, 0), "Skip");
+    EXPECT_EQ(list->GetItemText(1, 0), "Download");
+    EXPECT_EQ(list->GetItemText(2, 0), "Remove");
+    EXPECT_EQ(list->GetItemTextColour(1), wxColour(0, 100, 0));
+    EXPECT_EQ(list->GetItemTextColour(2), wxColour(255, 0, 0));
+    for (long row = 0; row < 3; ++row)
+        EXPECT_TRUE(bold(row)) << row;
+    // Decided lines take no later advice.
+    ASSERT_TRUE(Input(ClickCentreOf(adviseButton)));
+    EXPECT_EQ(advice.asked, 3);
+
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
+    ASSERT_TRUE(m_info->WaitForAnswer(0));
+    EXPECT_EQ(m_info->GetResult(), 1);
+    const CEMInfoList answered = m_info->TakeList();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].action, EMailMessageInfo::Skip);
+    EXPECT_EQ(answered[1].action, EMailMessageInfo::Download);
+    EXPECT_EQ(answered[2].action, EMailMessageInfo::RemoveFromServer);
+}
+
 // The receive thread's side: waits in slices until answered or aborted, then lets go of its share.
 std::thread WaitingReceiveThread(std::shared_ptr<CAskEMailListInfo> info, std::atomic<int>& result)
 {
@@ -508,6 +603,73 @@ TEST(EMailProgress, CounterPercentCancelAndAutoShowBox)
     theAppSettings.autoShowReceivingProgress = 0;
     progress.Hide();
     EXPECT_FALSE(progress.IsShown());
+}
+
+TEST(EMailProgress, ByteTextsInBytesAndK)
+{
+    struct Case
+    {
+        uint64_t done, total;
+        const char* text;
+        int percent;
+    };
+    const Case cases[] = {
+        {0, 0, "0 of 0 bytes (0%)", 0},
+        {0, 1023, "0 of 1,023 bytes (0%)", 0},
+        {1023, 1023, "1,023 of 1,023 bytes (100%)", 100},
+        {512, 1024, "0 of 1 K (50%)", 50},
+        {1234567, 2000000, "1,205 of 1,953 K (61%)", 61},
+        {1999999, 2000000, "1,953 of 1,953 K (99%)", 99},
+        {uint64_t(3) << 30, uint64_t(4) << 30, "3,145,728 of 4,194,304 K (75%)", 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int percent = -1;
+        EXPECT_EQ(CProgressManager::FormatByteProgress(c.done, c.total, &percent), c.text);
+        EXPECT_EQ(percent, c.percent);
+    }
+}
+
+// The receive thread's counts reach the window's byte texts through the installed receive events;
+// a hidden window shows the count that came meanwhile as soon as it is shown again.
+TEST(EMailProgress, TheWindowShowsTheBytesOfTheMessageAsTheyCome)
+{
+    InstallMailProtocolsWindows();
+    IMailReceiveEvents& events = MailProtocolsHost().receiveEvents.Get();
+    g_ReceiveProgress.Reset();
+    g_ReceiveProgress.SetTotals(2, 3000000);
+    g_ReceiveProgress.Show(false);
+    wxWindow* window = g_ReceiveProgress.GetWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(window));
+    auto* message = dynamic_cast<wxStaticText*>(window->FindWindow(1319));
+    auto* overall = dynamic_cast<wxStaticText*>(window->FindWindow(1320));
+    ASSERT_TRUE(message && overall);
+    auto onWorker = [](const std::function<void()>& call) { std::thread(call).join(); };
+    onWorker([&] {
+        events.SetCurrentMessage(1, 1000000, "a@example.org", "first");
+        events.AddMessageBytes(1000000, false);
+        events.EndCurrentMessage();
+        events.SetCurrentMessage(2, 2000000, "a@example.org", "second");
+        events.AddMessageBytes(1000000, false);
+        events.AddMessageBytes(234567, false);
+    });
+    EXPECT_TRUE(RunEventsUntil([&] { return message->GetLabel() == "1,205 of 1,953 K (61%)"; }))
+        << message->GetLabel();
+    EXPECT_EQ(overall->GetLabel(), "2,182 of 2,929 K (74%)");
+
+    g_ReceiveProgress.Hide();
+    onWorker([&] { events.AddMessageBytes(765433, false); });
+    // The redraw the worker posted has come and gone.
+    bool flushed = false;
+    PostToUiThread([&] { flushed = true; });
+    ASSERT_TRUE(RunEventsUntil([&] { return flushed; }));
+    EXPECT_EQ(message->GetLabel(), "1,205 of 1,953 K (61%)") << "a hidden window is not written";
+    g_ReceiveProgress.Show(false);
+    EXPECT_EQ(message->GetLabel(), "1,953 of 1,953 K (100%)");
+    EXPECT_EQ(overall->GetLabel(), "2,929 of 2,929 K (100%)");
+    g_ReceiveProgress.Hide();
+    g_ReceiveProgress.Reset();
 }
 
 // ---- The end of a receive ----
