@@ -18,6 +18,7 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteFile.h"
 #include "database/DatabaseFixture.h"
+#include "database/StoredContent.h"
 #include "document/DocText.h"
 #include "foundation/AppServices.h"
 #include "foundation/ColorUtil.h"
@@ -519,6 +520,43 @@ TEST_F(FileImportTest, ACsvFileBecomesADatabaseBelowTheCurrentItem)
     EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(2))->GetKind(), FK_DATE);
     EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(3))->GetKind(), FK_NUMERIC);
     EXPECT_EQ(Cell(database, 2, 3), "7");
+}
+
+// The cells an import stores, column kinds included, as the import stored them before it was made
+// faster: the digest was taken from that import of the same file.
+TEST_F(FileImportTest, ACsvImportStoresTheCellsItAlwaysStored)
+{
+    // Dates; numbers; numbers with an empty cell; a date that is no date; a number that is no
+    // number; text; amounts and percents; a sign alone; a long text.
+    std::string csv;
+    for (int i = 0; i < 40; ++i) {
+        csv += std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) + "/2007,";
+        csv += std::to_string(i * 7) + "." + std::to_string(i % 10) + ",";
+        csv += (i % 9 == 4 ? std::string() : std::to_string(i)) + ",";
+        csv += (i == 30 ? std::string("13/45/2007") : "2/" + std::to_string(i % 27 + 1) + "/1999") + ",";
+        csv += (i == 17 ? std::string("12x") : std::to_string(1000 - i)) + ",";
+        csv += "\"Name " + std::to_string(i) + ", \"\"" + std::to_string(i % 3) + "\"\"\",";
+        csv += (i % 2 ? "$" + std::to_string(i) : std::to_string(i) + "%") + ",";
+        csv += (i == 39 ? std::string("-") : std::to_string(-i)) + ",";
+        csv += std::string(std::size_t(20 + i), char('a' + i % 26)) + "\r\n";
+    }
+    const std::string path = Write("kinds.csv", csv);
+    bool header = false;
+    char delimiter = ',';
+    std::unique_ptr<CDatabaseData> database(ReadDelimitedFile(path, false, header, false, delimiter, false));
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->GetRecordCount(), 40);
+    std::vector<int> kinds;
+    for (int c = 1; c <= database->GetColumnCount(); ++c)
+        kinds.push_back(database->GetColumn(database->ColumnIndexFromGridColumn(c))->GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{FK_DATE, FK_NUMERIC, FK_NUMERIC, FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT,
+                                       FK_TEXT}));
+    const std::vector<BYTE> bytes = StoredContent(*database);
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const BYTE b : bytes)
+        digest = (digest ^ b) * 1099511628211ull;
+    EXPECT_EQ(bytes.size(), 10981u);
+    EXPECT_EQ(digest, 14800212620805722269ull);
 }
 
 // A database holds 65,535 records: a longer file gives its first 65,535 lines and says how many
