@@ -59,8 +59,9 @@ CKindVote VoteOnKind(const CDatabaseData& database, const CColumnData& column, i
         // A blank text reads as the empty date, which is no date.
         vote.allDates = vote.allDates && ParseDateText(text, date) && !date.IsEmpty() &&
                         (!check || column.GetCellConst(cell).IsValueTypeValid(dates));
-        vote.allNumbers = vote.allNumbers && (text.empty() || (IsNumberText(text.c_str(), 5, 2) &&
-                                                               (!check || column.GetCellConst(cell).IsValueTypeValid(numbers))));
+        const bool number = vote.allNumbers && !text.empty() && IsNumberText(text.c_str(), 5, 2) &&
+                            (!check || column.GetCellConst(cell).IsValueTypeValid(numbers));
+        vote.allNumbers = vote.allNumbers && (text.empty() || number);
         vote.allEmpty = vote.allEmpty && text.empty();
         vote.anyEmpty = vote.anyEmpty || text.empty();
         ++vote.voted;

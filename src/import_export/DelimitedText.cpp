@@ -112,8 +112,13 @@ std::string ImportedCodePageText(std::string_view bytes)
 
 std::string ImportedText(std::string_view input)
 {
-    const std::string converted = ImportedCodePageText(input);
-    const std::string_view bytes(converted);
+    // Text that needs no conversion is read where it lies.
+    std::string converted;
+    std::string_view bytes = input;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" || IsMultiByteUtf8(bytes)) {
+        converted = ImportedCodePageText(input);
+        bytes = converted;
+    }
     std::string text;
     text.resize(bytes.size());
     char* out = text.data();

@@ -112,6 +112,9 @@ TEST(DelimitedTextTest, LinesSplitByTheFieldRules)
         {"line break inside quotes", "\"one\rtwo\",3\r4", ',', false, {}, {{"one\rtwo", "3"}, {"4"}}, 2},
         {"semicolons", "a;\"b;c\"", ';', false, {}, {{"a", "b;c"}}, 2},
         {"nothing", "", ',', true, {}, {}, 0},
+        {"quote never closed", "\"ab,c\rd", ',', false, {}, {{"ab,c\rd"}}, 1},
+        {"doubled quote at the text end", "x,\"a\"\"", ',', false, {}, {{"x", "a\""}}, 2},
+        {"quotes side by side", "\"\"\"\"\"\",\"\"", ',', false, {}, {{"\"\"", ""}}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +129,11 @@ TEST(DelimitedTextTest, UnicodeAndLineEndsBecomeModelText)
 {
     EXPECT_EQ(ImportedText("a\r\nb\nc\rd"), "a\rb\rc\rd");
     EXPECT_EQ(ImportedText(std::string("x\0y\x17z", 5)), "x y z");
+    // The other control bytes stay, those beside the replaced ones too.
+    EXPECT_EQ(ImportedText(std::string("\x01\x02\x03\t\x16\x17\x18\r\n\r\r\n", 12)),
+              std::string("  \x03\t\x16 \x18\r\r\r"));
+    EXPECT_EQ(ImportedText("\n"), "\r");
+    EXPECT_EQ(ImportedText(""), "");
     // A byte-order mark, or valid multi-byte sequences: UTF-8; anything else stays as it is.
     EXPECT_EQ(ImportedText("\xEF\xBB\xBF" "caf\xC3\xA9"), Utf8ToCodePage("caf\xC3\xA9"));
     EXPECT_EQ(ImportedText("caf\xC3\xA9"), Utf8ToCodePage("caf\xC3\xA9"));
