@@ -6,10 +6,12 @@
 // non-zero when one is missed.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -148,13 +150,34 @@ bool ImportCsv()
     return database && database->GetRecordCount() == kLines && database->GetColumnCount() == 8;
 }
 
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double ChildrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The processor seconds of the last import and of the last .import: a loaded machine stretches
+// the wall clock of both, unevenly.
+double g_ownProcessor = 0, g_theirProcessor = 0;
+
 double ImportCapCsv()
 {
     bool header = false;
     char delimiter = ',';
+    const double processor = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<CDatabaseData> database(ReadDelimitedFile(CapCsvFile(), false, header, false, delimiter, false));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_ownProcessor = ProcessorSeconds() - processor;
     return database && database->GetRecordCount() == kCapLines ? seconds : -1;
 }
 
@@ -162,7 +185,9 @@ double SqliteImport()
 {
     const fs::path db = Folder() / "anchor.db";
     fs::remove(db);
+    const double processor = ChildrenProcessorSeconds();
     const double seconds = TimedCommand({"sqlite3", db.string(), "-cmd", ".mode csv", ".import " + CapCsvFile() + " t"});
+    g_theirProcessor = ChildrenProcessorSeconds() - processor;
     fs::remove(db);
     return seconds;
 }
@@ -231,7 +256,7 @@ int main(int argc, char** argv)
                     std::uintmax_t(fs::file_size(CsvFile())), csv);
     status |= csv >= 1500;
     if (HaveCommand("sqlite3")) {
-        std::vector<double> ours, theirs, ratios;
+        std::vector<double> ours, theirs, ratios, processorRatios;
         for (int pair = 0; pair < 6; ++pair) { // the first warms up
             const double anchor = SqliteImport();
             const double own = ImportCapCsv();
@@ -245,6 +270,8 @@ int main(int argc, char** argv)
             ours.push_back(own);
             theirs.push_back(anchor);
             ratios.push_back(own / anchor);
+            if (g_theirProcessor > 0)
+                processorRatios.push_back(g_ownProcessor / g_theirProcessor);
         }
         if (!ratios.empty()) {
             const double ratio = Median(ratios);
@@ -253,6 +280,10 @@ int main(int argc, char** argv)
                         kCapLines, std::uintmax_t(fs::file_size(CapCsvFile())), Median(ours) * 1000,
                         Median(theirs) * 1000, ratios.size(), ratio, ratio <= 1.0 ? "met" : "MISSED");
             status |= ratio > 1.0;
+            if (!processorRatios.empty())
+                std::printf("processor time of the same pairs: ratio %.2f (median; the sqlite3 process's user and "
+                            "system time)\n",
+                            Median(processorRatios));
         }
     } else {
         std::printf("no sqlite3: the 65,535-line CSV is not measured\n");

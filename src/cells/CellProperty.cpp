@@ -300,7 +300,12 @@ std::string CCellProperty::BuiltShown() const
 
 void CCellProperty::StoreShown(std::string text)
 {
-    if (text == BuiltShown())
+    // An empty text against a cell without a value or with an empty text of its own: nothing to build.
+    const int type = GetValueType();
+    if (text.empty() && (!HasValueType() || !HasValueResolved() ||
+                         ((type == CVT_NONE || type == CVT_TEXT) && m_store.Text().empty())))
+        m_store.DropShown();
+    else if (text == BuiltShown())
         m_store.DropShown();
     else
         m_store.SetShown(text);

@@ -193,6 +193,9 @@ public:
     void SetWidth(int width) { m_nWidth = width; }
     int GetCurrentCell() const { return m_nCurrentCell; }
     const CCellPropertyList& GetCells() const { return m_cells; }
+    // SetKind's conversion of every cell to a date or number type, each cell converted once;
+    // false, nothing changed, when a cell does not take the type or the type is another.
+    bool ConvertCellsOnce(const CCellProperty::CValueType& valueType);
 
 private:
     void InitPlain();
@@ -210,9 +213,6 @@ private:
     void GiveCellsIds();
     void ReleaseUniqueId();
     void MarkOffendingRecords(const CCellProperty::CValueType& valueType);
-    // SetKind's conversion of every cell to a date or number type, each cell converted once;
-    // false, nothing changed, when a cell does not take the type or the type is another.
-    bool ConvertCellsOnce(const CCellProperty::CValueType& valueType);
     // The change marks and refreshes of a new kind.
     void KindChanged();
     bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }

@@ -3,6 +3,7 @@
 // bounded by the grid and the record cap before anything is built.
 
 #include <algorithm>
+#include <string_view>
 
 #include "database/CellLink.h"
 #include "database/ColumnData.h"
@@ -91,6 +92,7 @@ static void ForEachLandingField(CDatabaseData& database, int startRow, int start
     const size_t first = skipFirstRow ? 1 : 0;
     const int lastRow = database.GetRecordCount();
     const int lastColumn = database.GetColumnCount();
+    const std::string_view marker(kNullEmptyCell);
     for (size_t r = first; r < rows.size(); ++r) {
         const int64_t row = int64_t(startRow) + int64_t(r - first);
         if (row > lastRow)
@@ -102,7 +104,7 @@ static void ForEachLandingField(CDatabaseData& database, int startRow, int start
             const int64_t column = int64_t(startColumn) + int64_t(j);
             if (column > lastColumn)
                 break;
-            if (column < 1 || fields[j] == kNullEmptyCell)
+            if (column < 1 || std::string_view(fields[j]) == marker)
                 continue;
             if (!visit(int(row), int(column), fields[j]))
                 return;

@@ -37,6 +37,40 @@ void ClearEmptyTexts(CColumnData& column)
 
 } // namespace
 
+namespace {
+
+struct CKindVote {
+    bool allDates = true, allNumbers = true, allEmpty = true, anyEmpty = false;
+    int voted = 0;
+};
+
+// How the column's texts read, from the last record up; with check, each cell must also convert
+// unasked.
+CKindVote VoteOnKind(const CDatabaseData& database, const CColumnData& column, int records, bool check)
+{
+    CKindVote vote;
+    std::string text;
+    const CCellProperty::CValueType dates = MakeValueTypeForKind(FK_DATE);
+    const CCellProperty::CValueType numbers = MakeValueTypeForKind(FK_NUMERIC);
+    for (int k = records - 1; k >= 0 && (vote.allDates || vote.allNumbers); --k) {
+        const int cell = database.GetRecordCellIndex(k);
+        ReadShownText(column, cell, text);
+        CCalDate date;
+        // A blank text reads as the empty date, which is no date.
+        vote.allDates = vote.allDates && ParseDateText(text, date) && !date.IsEmpty() &&
+                        (!check || column.GetCellConst(cell).IsValueTypeValid(dates));
+        const bool number = vote.allNumbers && !text.empty() && IsNumberText(text.c_str(), 5, 2) &&
+                            (!check || column.GetCellConst(cell).IsValueTypeValid(numbers));
+        vote.allNumbers = vote.allNumbers && (text.empty() || number);
+        vote.allEmpty = vote.allEmpty && text.empty();
+        vote.anyEmpty = vote.anyEmpty || text.empty();
+        ++vote.voted;
+    }
+    return vote;
+}
+
+} // namespace
+
 void CDatabaseData::GuessColumnKinds()
 {
     CModificationLocker locker;
@@ -45,31 +79,27 @@ void CDatabaseData::GuessColumnKinds()
         CColumnData* column = GetColumn(i);
         if (column->GetKind() != FK_TEXT)
             continue;
-        bool allDates = true, allNumbers = true, allEmpty = true;
-        int voted = 0;
-        std::string text;
         // A kind is taken only when every cell converts to it unasked: a conversion that asks
-        // would leave the refused records in the filter.
-        const CCellProperty::CValueType dates = MakeValueTypeForKind(FK_DATE);
-        const CCellProperty::CValueType numbers = MakeValueTypeForKind(FK_NUMERIC);
-        for (int k = m_nRecordCount - 1; k >= 0 && (allDates || allNumbers); --k) {
-            const int cell = GetRecordCellIndex(k);
-            ReadShownText(*column, cell, text);
-            CCalDate date;
-            // A blank text reads as the empty date, which is no date.
-            allDates = allDates && ParseDateText(text, date) && !date.IsEmpty() &&
-                       column->GetCellConst(cell).IsValueTypeValid(dates);
-            allNumbers = allNumbers && (text.empty() || (IsNumberText(text.c_str(), 5, 2) &&
-                                                         column->GetCellConst(cell).IsValueTypeValid(numbers)));
-            allEmpty = allEmpty && text.empty();
-            ++voted;
-        }
-        // A column without cells has no say in its kind.
-        if (voted == 0)
+        // would leave the refused records in the filter. The one-pass conversion refuses a cell
+        // that would lose its value, which is that test, so it is tried first; a column without
+        // empty texts needs none cleared before it.
+        const CKindVote texts = VoteOnKind(*this, *column, m_nRecordCount, false);
+        if (texts.voted == 0)
             continue;
-        if (allDates)
+        if (texts.allDates && column->ConvertCellsOnce(MakeValueTypeForKind(FK_DATE)))
+            continue;
+        if (!texts.allDates && texts.allNumbers && !texts.allEmpty && !texts.anyEmpty &&
+            column->GetCellCount() == m_nRecordCount && column->ConvertCellsOnce(MakeValueTypeForKind(FK_NUMERIC)))
+            continue;
+        if (!texts.allDates && !texts.allNumbers)
+            continue;
+        const CKindVote vote = VoteOnKind(*this, *column, m_nRecordCount, true);
+        // A column without cells has no say in its kind.
+        if (vote.voted == 0)
+            continue;
+        if (vote.allDates)
             column->ChangeValueType(MakeValueTypeForKind(FK_DATE));
-        else if (allNumbers && !allEmpty) {
+        else if (vote.allNumbers && !vote.allEmpty) {
             ClearEmptyTexts(*column);
             column->ChangeValueType(MakeValueTypeForKind(FK_NUMERIC));
         }

@@ -159,7 +159,10 @@ void CDatabaseData::NoteCellFormulas(CColumnData* column, const std::vector<int>
     if (entry == m_FormulaCells.end() && amongThemselves)
         return;
     std::vector<int> changed = cellIndexes;
-    if (!std::is_sorted(changed.begin(), changed.end()))
+    // Cells filled from the last record up come in descending order.
+    if (std::is_sorted(changed.rbegin(), changed.rend()))
+        std::reverse(changed.begin(), changed.end());
+    else if (!std::is_sorted(changed.begin(), changed.end()))
         std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     // The listed cells that did not change, and the changed cells that are formulas now.

@@ -170,11 +170,11 @@ std::string PictureFromFormat(const char* format)
     return out;
 }
 
-void ReadMonthNames()
+// With g_monthMutex held.
+void ReadMonthNamesLocked()
 {
     static const nl_item kAbMonths[] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
                                         ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
-    std::lock_guard<std::mutex> lock(g_monthMutex);
     if (g_monthNamesRead) return;
     for (int i = 0; i < 12; ++i) {
         std::string name = UserLocaleString(kAbMonths[i]);
@@ -182,6 +182,12 @@ void ReadMonthNames()
         g_monthNames[static_cast<std::size_t>(i)] = name;
     }
     g_monthNamesRead = true;
+}
+
+void ReadMonthNames()
+{
+    std::lock_guard<std::mutex> lock(g_monthMutex);
+    ReadMonthNamesLocked();
 }
 
 std::string MonthAbbreviation(int month)
@@ -416,9 +422,9 @@ std::string FormatTimeOfDay(std::time_t time)
 
 int MonthFromName(const char* text)
 {
-    if (!text || std::strlen(text) < 3) return 0;
-    ReadMonthNames();
+    if (!text || !text[0] || !text[1] || !text[2]) return 0;
     std::lock_guard<std::mutex> lock(g_monthMutex);
+    ReadMonthNamesLocked();
     for (int i = 0; i < 12; ++i) {
         const std::string& name = g_monthNames[static_cast<std::size_t>(i)];
         if (name.size() != 3) continue;

@@ -1,6 +1,7 @@
 #include "import_export/DelimitedText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
@@ -29,18 +30,19 @@ std::string ReadField(std::string_view text, std::size_t& pos, char delimiter)
     if (pos < text.size() && text[pos] == '"') {
         ++pos;
         while (pos < text.size()) {
-            const char c = text[pos];
-            if (c == '"') {
-                if (pos + 1 < text.size() && text[pos + 1] == '"') {
-                    field += '"';
-                    pos += 2;
-                    continue;
-                }
-                ++pos;
+            const std::size_t quote = text.find('"', pos);
+            const std::size_t stop = quote == std::string_view::npos ? text.size() : quote;
+            field.append(text.substr(pos, stop - pos));
+            pos = stop;
+            if (pos >= text.size())
                 break;
+            if (pos + 1 < text.size() && text[pos + 1] == '"') {
+                field += '"';
+                pos += 2;
+                continue;
             }
-            field += c;
             ++pos;
+            break;
         }
     }
     // Unquoted, or what follows the closing quote: up to the delimiter or the line end.
@@ -110,24 +112,43 @@ std::string ImportedCodePageText(std::string_view bytes)
 
 std::string ImportedText(std::string_view input)
 {
-    const std::string converted = ImportedCodePageText(input);
-    const std::string_view bytes(converted);
+    // Text that needs no conversion is read where it lies.
+    std::string converted;
+    std::string_view bytes = input;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" || IsMultiByteUtf8(bytes)) {
+        converted = ImportedCodePageText(input);
+        bytes = converted;
+    }
     std::string text;
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
+    text.resize(bytes.size());
+    char* out = text.data();
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end; ++at) {
+        // Runs of plain bytes go as they are.
+        const char* run = at;
+        while (run < end && static_cast<unsigned char>(*run) > 0x17)
+            ++run;
+        if (run > at) {
+            std::memcpy(out, at, std::size_t(run - at));
+            out += run - at;
+            at = run;
+            if (at == end)
+                break;
+        }
+        const char c = *at;
         if (c == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            text += '\r';
+            if (at + 1 < end && at[1] == '\n')
+                ++at;
+            *out++ = '\r';
         } else if (c == '\n') {
-            text += '\r';
+            *out++ = '\r';
         } else if (c == '\0' || c == '\x01' || c == '\x02' || c == '\x17') {
-            text += ' ';
+            *out++ = ' ';
         } else {
-            text += c;
+            *out++ = c;
         }
     }
+    text.resize(std::size_t(out - text.data()));
     return text;
 }
 

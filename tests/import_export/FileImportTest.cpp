@@ -18,6 +18,7 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteFile.h"
 #include "database/DatabaseFixture.h"
+#include "database/StoredContent.h"
 #include "document/DocText.h"
 #include "foundation/AppServices.h"
 #include "foundation/ColorUtil.h"
@@ -111,6 +112,9 @@ TEST(DelimitedTextTest, LinesSplitByTheFieldRules)
         {"line break inside quotes", "\"one\rtwo\",3\r4", ',', false, {}, {{"one\rtwo", "3"}, {"4"}}, 2},
         {"semicolons", "a;\"b;c\"", ';', false, {}, {{"a", "b;c"}}, 2},
         {"nothing", "", ',', true, {}, {}, 0},
+        {"quote never closed", "\"ab,c\rd", ',', false, {}, {{"ab,c\rd"}}, 1},
+        {"doubled quote at the text end", "x,\"a\"\"", ',', false, {}, {{"x", "a\""}}, 2},
+        {"quotes side by side", "\"\"\"\"\"\",\"\"", ',', false, {}, {{"\"\"", ""}}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +129,11 @@ TEST(DelimitedTextTest, UnicodeAndLineEndsBecomeModelText)
 {
     EXPECT_EQ(ImportedText("a\r\nb\nc\rd"), "a\rb\rc\rd");
     EXPECT_EQ(ImportedText(std::string("x\0y\x17z", 5)), "x y z");
+    // The other control bytes stay, those beside the replaced ones too.
+    EXPECT_EQ(ImportedText(std::string("\x01\x02\x03\t\x16\x17\x18\r\n\r\r\n", 12)),
+              std::string("  \x03\t\x16 \x18\r\r\r"));
+    EXPECT_EQ(ImportedText("\n"), "\r");
+    EXPECT_EQ(ImportedText(""), "");
     // A byte-order mark, or valid multi-byte sequences: UTF-8; anything else stays as it is.
     EXPECT_EQ(ImportedText("\xEF\xBB\xBF" "caf\xC3\xA9"), Utf8ToCodePage("caf\xC3\xA9"));
     EXPECT_EQ(ImportedText("caf\xC3\xA9"), Utf8ToCodePage("caf\xC3\xA9"));
@@ -519,6 +528,43 @@ TEST_F(FileImportTest, ACsvFileBecomesADatabaseBelowTheCurrentItem)
     EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(2))->GetKind(), FK_DATE);
     EXPECT_EQ(database->GetColumn(database->ColumnIndexFromGridColumn(3))->GetKind(), FK_NUMERIC);
     EXPECT_EQ(Cell(database, 2, 3), "7");
+}
+
+// The cells an import stores, column kinds included, as the import stored them before it was made
+// faster: the digest was taken from that import of the same file.
+TEST_F(FileImportTest, ACsvImportStoresTheCellsItAlwaysStored)
+{
+    // Dates; numbers; numbers with an empty cell; a date that is no date; a number that is no
+    // number; text; amounts and percents; a sign alone; a long text.
+    std::string csv;
+    for (int i = 0; i < 40; ++i) {
+        csv += std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) + "/2007,";
+        csv += std::to_string(i * 7) + "." + std::to_string(i % 10) + ",";
+        csv += (i % 9 == 4 ? std::string() : std::to_string(i)) + ",";
+        csv += (i == 30 ? std::string("13/45/2007") : "2/" + std::to_string(i % 27 + 1) + "/1999") + ",";
+        csv += (i == 17 ? std::string("12x") : std::to_string(1000 - i)) + ",";
+        csv += "\"Name " + std::to_string(i) + ", \"\"" + std::to_string(i % 3) + "\"\"\",";
+        csv += (i % 2 ? "$" + std::to_string(i) : std::to_string(i) + "%") + ",";
+        csv += (i == 39 ? std::string("-") : std::to_string(-i)) + ",";
+        csv += std::string(std::size_t(20 + i), char('a' + i % 26)) + "\r\n";
+    }
+    const std::string path = Write("kinds.csv", csv);
+    bool header = false;
+    char delimiter = ',';
+    std::unique_ptr<CDatabaseData> database(ReadDelimitedFile(path, false, header, false, delimiter, false));
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->GetRecordCount(), 40);
+    std::vector<int> kinds;
+    for (int c = 1; c <= database->GetColumnCount(); ++c)
+        kinds.push_back(database->GetColumn(database->ColumnIndexFromGridColumn(c))->GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{FK_DATE, FK_NUMERIC, FK_NUMERIC, FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT,
+                                       FK_TEXT}));
+    const std::vector<BYTE> bytes = StoredContent(*database);
+    std::uint64_t digest = 14695981039346656037ull;
+    for (const BYTE b : bytes)
+        digest = (digest ^ b) * 1099511628211ull;
+    EXPECT_EQ(bytes.size(), 10981u);
+    EXPECT_EQ(digest, 14800212620805722269ull);
 }
 
 // A database holds 65,535 records: a longer file gives its first 65,535 lines and says how many
