@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -554,6 +555,51 @@ protected:
             out.push_back(part.substr(0, part.find('=')));
         return out;
     }
+    // A tree's notes with their texts, sorted. A run places the items that nobody moved in the
+    // order of one side without touching their move counters, so a member that meets the master
+    // with nothing to send or fetch keeps its own order of them.
+    static std::vector<std::string> Entries(const std::string& tree)
+    {
+        std::vector<std::string> out;
+        std::stringstream in(tree);
+        for (std::string part; std::getline(in, part, ',');)
+            out.push_back(part);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Whether a run between the member's Syncbase and the master's, both as they lie on disk,
+    // would find anything to do.
+    bool NeedsSyncWithMaster(const std::string& name)
+    {
+        CFileData mine;
+        CFileData shared;
+        mine.SetPath(m_folder + name + ".kvb");
+        shared.SetPath(master);
+        if (mine.LoadWithProgress(OF_NO_CREATE) != 0)
+            return true;
+        bool needs = true;
+        if (shared.LoadWithProgress(OF_NO_CREATE) == 0) {
+            CCollectionData* base = nullptr;
+            for (CElementData* child : shared.GetChildArray())
+                if (CCollectionData* t = child ? child->AsCollection() : nullptr; t && t->IsSyncbase())
+                    base = t;
+            if (CWorkgroupSyncBase* item = WorkgroupIn(&mine); item && base)
+                needs = CSyncManager::NeedsSync(item, base);
+            shared.Close(false);
+        }
+        mine.Close(false);
+        return needs;
+    }
+    // Both members hold the master's notes with the master's texts, and nothing is left to
+    // synchronise.
+    void ExpectConverged()
+    {
+        const std::vector<std::string> masterEntries = Entries(MasterTree());
+        for (const char* name : {"anna", "ben"}) {
+            EXPECT_EQ(Entries(MemberTree(name)), masterEntries) << name;
+            EXPECT_FALSE(NeedsSyncWithMaster(name)) << name;
+        }
+    }
 };
 
 TEST_F(WorkgroupMembersTest, TwoMembersConvergeWithEveryEdit)
@@ -569,9 +615,8 @@ TEST_F(WorkgroupMembersTest, TwoMembersConvergeWithEveryEdit)
     // A last attempt each, in order, carries what the other sent after their last meeting.
     for (const char* name : {"anna", "ben", "anna"})
         ASSERT_EQ(Wait(Start(name, 0, 3)), 0) << name;
+    ExpectConverged();
     const std::string masterTree = MasterTree();
-    EXPECT_EQ(MemberTree("anna"), masterTree);
-    EXPECT_EQ(MemberTree("ben"), masterTree);
     const std::vector<std::string> notes = Notes(masterTree);
     for (const char* name : {"anna", "ben"})
         for (int round = 0; round < kRounds; ++round) {
@@ -616,9 +661,8 @@ TEST_F(WorkgroupMembersTest, KilledAttemptsLeaveFilesThatConverge)
     }
     for (const char* name : {"anna", "ben", "anna"})
         ASSERT_EQ(Wait(Start(name, 0, 3)), 0) << name;
+    ExpectConverged();
     const std::string masterTree = MasterTree();
-    EXPECT_EQ(MemberTree("anna"), masterTree);
-    EXPECT_EQ(MemberTree("ben"), masterTree);
     for (const char* note : {"plan", "anna-0", "ben-0"})
         EXPECT_NE(masterTree.find(note), std::string::npos) << note << " in " << masterTree;
 }
