@@ -22,6 +22,7 @@
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/Threads.h"
+#include "platform/CodePage.h"
 #include "topics/TopicFilter.h"
 
 KV_IMPLEMENT_SERIAL(CColumnData, CDocData, 0)
@@ -880,6 +881,39 @@ void CColumnData::GetNumberSummary(std::string& sum, std::string& average, std::
     average = format(total / count);
     minimum = format(low);
     maximum = format(high);
+}
+
+// ---- the lookup list ------------------------------------------------------------------------------
+
+void CColumnData::CountCellValue(int i, std::map<std::string, int>& counts) const
+{
+    // A formula's text is no value to look up.
+    if (!IsValidIndex(i) || m_cells.GetAt(i)->IsFormula())
+        return;
+    std::string text;
+    GetCellDisplayText(i, text, 8);
+    if (!text.empty())
+        ++counts[text];
+}
+
+std::vector<CColumnData::CValueCount> CColumnData::BuildValueCountList() const
+{
+    return BuildValueCountList(theAppSettings.lookUpRange);
+}
+
+std::vector<CColumnData::CValueCount> CColumnData::BuildValueCountList(int threshold) const
+{
+    std::map<std::string, int> counts;
+    for (int i = 0; i < GetCellCount(); ++i)
+        CountCellValue(i, counts);
+    std::vector<CValueCount> list;
+    for (const auto& [text, count] : counts)
+        if (count >= threshold)
+            list.push_back({text, count});
+    // The map's byte order breaks the ties of texts that differ only in case.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CValueCount& a, const CValueCount& b) { return CompareNoCase(a.text, b.text) < 0; });
+    return list;
 }
 
 // ---- the current cell and the document text ----------------------------------------------------

@@ -6,6 +6,7 @@
 // while that cell is edited in the column's window.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ public:
     // blank each without numbers.
     virtual void GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
                                   std::string& maximum);
+    // The distinct texts of the cells (without formatting; empty cells are left out) that occur
+    // at least threshold times, with their counts, in the order of a sorted list box
+    // (case-insensitive). Without an argument the program-wide lookup threshold applies.
+    struct CValueCount {
+        std::string text;
+        int count = 0;
+    };
+    std::vector<CValueCount> BuildValueCountList() const;
+    std::vector<CValueCount> BuildValueCountList(int threshold) const;
 
     // ---- The column as an item (ColumnItem.cpp) ----
     // Typing into the current cell: Enter and Space pick dates in date cells, a currency cell
@@ -146,6 +156,12 @@ public:
     bool CanJoinWith(CElementData*) override { return false; }
     bool HasDefaultTemplate() const override { return false; }
     bool EnterEditMode() override;
+    // The lookup list of the current cell: the column's frequent texts offered in the lookup
+    // dialog; false when the cell may not change or the dialog was cancelled.
+    bool RunLookup();
+    // What a lookup choice does: the text goes into the current cell and, as default, becomes
+    // the default text of new records. False when there is no current cell.
+    bool TakeLookupChoice(const std::string& text, bool asDefault);
 
     bool SetKind(int kind);
     // The column in its older class, cells in the database's cell order; the caller owns it.
@@ -217,6 +233,8 @@ private:
     void KindChanged();
     bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }
     void LimitCurrencyDecimals();
+    // BuildValueCountList's count of cell i's text.
+    void CountCellValue(int i, std::map<std::string, int>& counts) const;
 
     CCellProperty m_defaultProperty;
     std::int32_t m_nKind = FK_NONE;

@@ -4,6 +4,7 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
@@ -250,6 +251,39 @@ std::string CColumnData::GetBodyText()
         body += WithoutMarker(text);
     }
     return body;
+}
+
+bool CColumnData::RunLookup()
+{
+    if (!IsValidIndex(m_nCurrentCell) || IsReadOnly(true))
+        return false;
+    if (CDatabaseData* database = GetDatabase(); database && !database->CanEditData())
+        return false;
+    // The cell being typed into counts with its stored text.
+    StoreTextInCell(m_nCurrentCell);
+    std::vector<std::string> texts;
+    for (CValueCount& entry : BuildValueCountList())
+        texts.push_back(std::move(entry.text));
+    std::string text;
+    bool asDefault = false;
+    if (!DatabaseHost().lookup.Get().RunLookupDialog(GetCaption(), texts, text, asDefault) || text.empty())
+        return false;
+    return TakeLookupChoice(text, asDefault);
+}
+
+bool CColumnData::TakeLookupChoice(const std::string& text, bool asDefault)
+{
+    if (!IsValidIndex(m_nCurrentCell))
+        return false;
+    SetCurrentCellText(text);
+    RefreshCurrentCellText(-1);
+    SetCaret(int32_t(WithoutMarker(GetTextRef()).size()));
+    if (asDefault && m_strDefaultText != text) {
+        m_strDefaultText = text;
+        SetChanged(true, true);
+    }
+    RedrawView();
+    return true;
 }
 
 bool CColumnData::EnterEditMode()

@@ -44,6 +44,21 @@ public:
     }
 };
 
+// The lookup dialog of a column, installed by the dialogs folder.
+class IColumnLookupDialog
+{
+public:
+    virtual ~IColumnLookupDialog() = default;
+    // MAY: offers the texts (in the given order, the first selected) under the column's caption;
+    // on OK, text holds the chosen one and asDefault the state of "&As default". By default
+    // there is no dialog (false: nothing is chosen).
+    virtual bool RunLookupDialog(const std::string& /*caption*/, const std::vector<std::string>& /*texts*/,
+                                 std::string& /*text*/, bool& /*asDefault*/)
+    {
+        return false;
+    }
+};
+
 class CObject;
 class CPrintContext;
 
@@ -132,6 +147,7 @@ struct CDatabaseHost {
     CHostSlot<IDatabaseSync> sync{"database: sync"};
     CHostSlot<IDatabaseHandheld> handheld{"database: handheld gate"};
     CHostSlot<IDatabaseDialogs> dialogs{"database: dialogs"};
+    CHostSlot<IColumnLookupDialog> lookup{"database: lookup dialog"};
     CHostSlot<IGridTablePrinter> gridTables{"database: grid tables"};
     CHostSlot<IChartListOps> chartLists{"database: chart lists"};
     CHostSlot<IChartPictureMaker> chartPictures{"database: chart pictures"};

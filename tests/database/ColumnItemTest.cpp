@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "database/DatabaseFixture.h"
+#include "database/DatabaseHost.h"
 #include "forms/FormsHost.h"
 #include "foundation/DateUtil.h"
 #include "foundation/RtfString.h"
@@ -135,6 +137,126 @@ TEST_F(ColumnItemTest, KindIcons)
                                                     {FK_CHECK, 28}, {FK_CURRENCY, 48}, {FK_TIME, 80}};
     for (const auto& [kind, icon] : cases)
         EXPECT_EQ(OneCellColumn(kind)->GetKindIcon(), icon) << kind;
+}
+
+// The lookup dialog answering as a user would: it keeps what it was offered.
+class CChosenLookup final : public IColumnLookupDialog
+{
+public:
+    bool RunLookupDialog(const std::string& caption, const std::vector<std::string>& texts, std::string& text,
+                         bool& asDefault) override
+    {
+        ++opened;
+        offeredCaption = caption;
+        offered = texts;
+        if (!ok)
+            return false;
+        text = chosen;
+        asDefault = makeDefault;
+        return true;
+    }
+    bool ok = true;
+    std::string chosen;
+    bool makeDefault = false;
+    std::string offeredCaption;
+    std::vector<std::string> offered;
+    int opened = 0;
+};
+
+class ColumnLookupTest : public ColumnItemTest
+{
+protected:
+    void SetUp() override
+    {
+        ColumnItemTest::SetUp();
+        DatabaseHost().lookup.Install(&m_lookup);
+        m_savedThreshold = theAppSettings.lookUpRange;
+    }
+    void TearDown() override
+    {
+        theAppSettings.lookUpRange = m_savedThreshold;
+        DatabaseHost().lookup.Uninstall();
+        ColumnItemTest::TearDown();
+    }
+    // A one-column database whose records hold the texts, the first record's cell current.
+    CColumnData* ColumnOf(const std::vector<std::string>& texts)
+    {
+        CDatabaseData* db = AddDatabase({"Town"});
+        Fill(db, texts);
+        CColumnData* column = db->GetColumn(0);
+        column->RefreshView(CellOfRow(db, 1));
+        return column;
+    }
+    static int CellOfRow(CDatabaseData* db, int row)
+    {
+        return db->GetRecordCellIndex(db->RecordIndexFromGridRow(row, true));
+    }
+    static std::vector<std::pair<std::string, int>> Counts(const std::vector<CColumnData::CValueCount>& list)
+    {
+        std::vector<std::pair<std::string, int>> out;
+        for (const auto& entry : list)
+            out.emplace_back(entry.text, entry.count);
+        return out;
+    }
+
+    CChosenLookup m_lookup;
+    int m_savedThreshold = 0;
+};
+
+TEST_F(ColumnLookupTest, ValueListCountsDistinctTextsAtTheThreshold)
+{
+    CColumnData* column = ColumnOf({"bob", "Ann", "", "ann", "Bob", "Ann", "bob", "Ann", "=1+1", "=1+1"});
+    ASSERT_TRUE(column->IsCellFormula(CellOfRow(column->GetDatabase(), 10)));
+    using Counted = std::vector<std::pair<std::string, int>>;
+    // Sorted as a list box sorts, case aside; empty cells and formulas are no values.
+    EXPECT_EQ(Counts(column->BuildValueCountList(1)), (Counted{{"Ann", 3}, {"ann", 1}, {"Bob", 1}, {"bob", 2}}));
+    EXPECT_EQ(Counts(column->BuildValueCountList(2)), (Counted{{"Ann", 3}, {"bob", 2}}));
+    EXPECT_EQ(Counts(column->BuildValueCountList(3)), (Counted{{"Ann", 3}}));
+    EXPECT_TRUE(column->BuildValueCountList(4).empty());
+
+    theAppSettings.lookUpRange = 2;
+    EXPECT_EQ(Counts(column->BuildValueCountList()), (Counted{{"Ann", 3}, {"bob", 2}})) << "the program-wide threshold";
+}
+
+TEST_F(ColumnLookupTest, AChoiceFillsTheCurrentCellAndMayBecomeTheDefault)
+{
+    theAppSettings.lookUpRange = 2;
+    CColumnData* column = ColumnOf({"", "Oslo", "Bergen", "Oslo", "Bergen", "Tromso"});
+    CDatabaseData* db = column->GetDatabase();
+
+    m_lookup.ok = false;
+    EXPECT_FALSE(column->RunLookup());
+    EXPECT_EQ(m_lookup.offeredCaption, "Town");
+    EXPECT_EQ(m_lookup.offered, (std::vector<std::string>{"Bergen", "Oslo"}));
+    EXPECT_EQ(CellText(column), "") << "Cancel leaves the cell";
+
+    m_lookup.ok = true;
+    m_lookup.chosen = "Oslo";
+    EXPECT_TRUE(column->RunLookup());
+    EXPECT_EQ(CellText(column), "Oslo");
+    EXPECT_EQ(column->GetTextRef(), std::string("Oslo") + kEndMarker) << "the window shows the new text";
+    EXPECT_EQ(column->GetDefaultText(), "") << "without \"As default\" the default stays";
+
+    column->RefreshView(CellOfRow(db, 6));
+    m_lookup.chosen = "Bergen";
+    m_lookup.makeDefault = true;
+    EXPECT_TRUE(column->RunLookup());
+    EXPECT_EQ(m_lookup.offered, (std::vector<std::string>{"Bergen", "Oslo"})) << "the first choice counts now: Oslo 3";
+    EXPECT_EQ(CellText(column), "Bergen");
+    EXPECT_EQ(column->GetDefaultText(), "Bergen");
+    EXPECT_TRUE(column->IsModified(true));
+    db->AddRecords(1, false);
+    EXPECT_EQ(column->GetCellText(CellOfRow(db, db->GetRecordCount())), "Bergen")
+        << "a new record takes the default";
+}
+
+TEST_F(ColumnLookupTest, AReadOnlyColumnOpensNoLookup)
+{
+    CColumnData* column = ColumnOf({"Oslo", "Oslo", "Oslo"});
+    column->GetDatabase()->SetReadOnly(true);
+    m_lookup.chosen = "Oslo";
+    EXPECT_FALSE(column->RunLookup());
+    EXPECT_EQ(m_lookup.opened, 0);
 }
 
 } // namespace

@@ -363,3 +363,66 @@ TEST(ProgramDatabaseView, AListColumnIsChosenFromInAListWindow)
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(chosen, (std::vector<std::string>{"", "Green"})) << "the current record alone takes the choice";
 }
+
+// Ctrl+Space in a column window offers the texts that occur at least LookUpRange times; the one
+// chosen by keys with "As default" fills the cell and every new record after it.
+TEST(ProgramDatabaseView, TheLookupListFillsTheCellAndTheDefault)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-lookup-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
+        << "[Misc]\r\nCurrentComplexityLevel=4\r\nLookUpRange=2\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
+    std::size_t before = WindowPixelSum(run.display, run.window);
+    EXPECT_TRUE(XDo("key d"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
+    EXPECT_TRUE(RunXDo("type --delay 40 Trips"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    for (const char* town : {"Oslo", "Bergen", "Oslo", "Bergen", "Tromso"}) {
+        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + town));
+        WaitForQuiet();
+    }
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo("key ctrl+space"));
+    const Window dialog = run.WaitFor("Lookup Help", std::chrono::seconds(10));
+    ASSERT_NE(dialog, 0u) << "Ctrl+Space in the column window opens the lookup list";
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBLOOKUP_DIALOG", dialog);
+    // Bergen, the first entry, is selected: Down moves to Oslo (Tromso occurs once).
+    EXPECT_TRUE(RunXDo("key Down"));
+    EXPECT_TRUE(RunXDo("key alt+a"));
+    WaitForQuiet();
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBLOOKUP_CHOSEN", run.window);
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    std::vector<std::string> towns;
+    for (const auto& row : databases[0].rows)
+        towns.push_back(row.empty() ? std::string() : row[0]);
+    // Each new record went in above the current one: the last made is on top.
+    EXPECT_EQ(towns, (std::vector<std::string>{"Oslo", "Oslo", "Tromso", "Bergen", "Oslo", "Bergen", "Oslo"}))
+        << "the chosen text in its record, and as the default in the record made after";
+}

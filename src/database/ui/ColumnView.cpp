@@ -45,6 +45,7 @@ public:
         Bind(wxEVT_UPDATE_UI, &CColumnCommands::OnUpdate, this, CommandToWxId(kChangeIntoDatabase));
         for (const CConversion& conversion : kConversions)
             Bind(wxEVT_UPDATE_UI, &CColumnCommands::OnUpdate, this, CommandToWxId(std::uint32_t(conversion.command)));
+        Bind(wxEVT_KEY_DOWN, &CColumnCommands::OnKeyDown, this);
     }
 
 private:
@@ -56,6 +57,17 @@ private:
             return;
         if (CDatabaseData* database = column->GetDatabase())
             database->SortRecords();
+    }
+    // Ctrl+Space opens the column's lookup list of frequent texts.
+    void OnKeyDown(wxKeyEvent& event)
+    {
+        const bool lookup = event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_CONTROL;
+        CColumnData* column = lookup ? m_view.GetColumn() : nullptr;
+        if (!column) {
+            event.Skip();
+            return;
+        }
+        column->RunLookup();
     }
     void OnUpdate(wxUpdateUIEvent& event)
     {

@@ -12,6 +12,7 @@
 #include "attachments/RecycleBin.h"
 #include "attachments/ui/GridHeaderDlg.h"
 #include "calendar/CalendarDataFileHost.h"
+#include "database/DatabaseHost.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "dialogs/ui/AutoArchiveDlg.h"
 #include "dialogs/ui/CloneVersionDlg.h"
@@ -21,6 +22,7 @@
 #include "dialogs/ui/DialerDlg.h"
 #include "dialogs/ui/GroupConfirmDlg.h"
 #include "dialogs/ui/ItemInfoDlg.h"
+#include "dialogs/ui/LookupDlg.h"
 #include "dialogs/ui/RevertFileDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
@@ -48,6 +50,16 @@ class CWxSymbolPicker : public INoteSymbolPicker
 {
 public:
     bool PickSymbols(std::string& text) override { return ::PickSymbols(text); }
+};
+
+class CWxLookupDialog : public IColumnLookupDialog
+{
+public:
+    bool RunLookupDialog(const std::string& caption, const std::vector<std::string>& texts, std::string& text,
+                         bool& asDefault) override
+    {
+        return ::RunLookupDialog(caption, texts, text, asDefault);
+    }
 };
 
 class CWxContextDialog : public ISelectorContextDialog
@@ -234,6 +246,7 @@ void InstallDialogsWindows()
     static CWxTopicMap topicMap;
     static CDialogCloneVersions cloneVersions;
     static CWxSymbolPicker symbols;
+    static CWxLookupDialog lookup;
     static CWxContextDialog contextDialog;
     static CWxItemViewTools itemTools;
     static CDialerSettingsHost dialerSettings;
@@ -248,6 +261,7 @@ void InstallDialogsWindows()
     AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
     ViewsHost().symbols.Install(&symbols);
+    DatabaseHost().lookup.Install(&lookup);
     ViewsHost().tools.Install(&itemTools);
     AppHost().dialerSettings.Install(&dialerSettings);
     AppHost().revertChooser.Install(&revertChooser);
