@@ -48,6 +48,34 @@ std::string At(Window window, int x, int y)
     return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
+// From a started program: Insert > Database by keys, named `caption`, its field's column window
+// opened (Ctrl+Shift+X, shown to `shot` when one is named), and a new record (Ctrl+Shift+R) typed
+// for each of `values`; the last value's column window is still open.
+void TypeDatabaseOfValues(CProgramSession& run, const std::string& caption, const std::vector<std::string>& values,
+                          const char* shot = nullptr)
+{
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
+    std::size_t before = WindowPixelSum(run.display, run.window);
+    EXPECT_TRUE(XDo("key d"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
+    EXPECT_TRUE(RunXDo("type --delay 40 " + caption));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    if (shot)
+        SaveWindowShot(shot, run.window);
+    for (const std::string& value : values) {
+        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo("type --delay 40 " + value));
+        WaitForQuiet();
+    }
+}
+
 } // namespace
 
 TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDialog)
@@ -59,25 +87,7 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet();
 
-    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
-    WaitForQuiet();
-    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
-    std::size_t before = WindowPixelSum(run.display, run.window);
-    EXPECT_TRUE(XDo("key d"));
-    EXPECT_TRUE(WaitForNoPopup(run));
-    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
-    EXPECT_TRUE(RunXDo("type --delay 40 Contacts"));
-    EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
-    WaitForQuiet();
-    SaveWindowShot("KV_SHOT_DBVIEW_FIELD", run.window);
-    for (const char* name : {"Carol", "alice", "Bob"}) {
-        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
-        WaitForQuiet();
-        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + name));
-        WaitForQuiet();
-    }
+    TypeDatabaseOfValues(run, "Contacts", {"Carol", "alice", "Bob"}, "KV_SHOT_DBVIEW_FIELD");
     // Leaving the column window stores the last value.
     EXPECT_TRUE(RunXDo("key Escape"));
     WaitForQuiet();
@@ -376,24 +386,7 @@ TEST(ProgramDatabaseView, TheLookupListFillsTheCellAndTheDefault)
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet();
 
-    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
-    WaitForQuiet();
-    EXPECT_TRUE(MenuKeys(run, {"alt+i", "d"}, true));
-    std::size_t before = WindowPixelSum(run.display, run.window);
-    EXPECT_TRUE(XDo("key d"));
-    EXPECT_TRUE(WaitForNoPopup(run));
-    EXPECT_TRUE(WaitForPixelChange(run.display, run.window, before)) << "the database's line shows";
-    EXPECT_TRUE(RunXDo("type --delay 40 Trips"));
-    EXPECT_TRUE(RunXDo("key Return"));
-    WaitForQuiet();
-    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
-    WaitForQuiet();
-    for (const char* town : {"Oslo", "Bergen", "Oslo", "Bergen", "Tromso"}) {
-        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
-        WaitForQuiet();
-        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + town));
-        WaitForQuiet();
-    }
+    TypeDatabaseOfValues(run, "Trips", {"Oslo", "Bergen", "Oslo", "Bergen", "Tromso"});
     EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
     WaitForQuiet();
 
