@@ -44,8 +44,7 @@ TEST(FileFormatsTest, EveryImportTypeHasItsRowItsReaderAndItsDialogLine)
     for (int kind : {0, 1, 8, 22}) {
         const CaFileFilter filters = ImportFilters(kind);
         for (const CFileFilter& entry : filters.Entries())
-            if (entry.fileType != FT_ALL_FILES) {
-                offered.insert(entry.fileType);
+            if (entry.fileType != FT_ALL_FILES && offered.insert(entry.fileType).second) {
                 EXPECT_NE(FindImportReader(entry.fileType), nullptr)
                     << "step 3: file type '" << entry.text
                     << "' is offered by the import dialog but has no reader in kImportReaders";
@@ -84,8 +83,10 @@ TEST(FileFormatsTest, EveryImportTypeHasItsRowItsReaderAndItsDialogLine)
 TEST(FileFormatsTest, EveryExportFormatHasItsWriterItsExtensionAndItsDialogLine)
 {
     std::set<int> offered;
+    std::set<std::string> seen;
     for (const CExportListLine& line : ExportChoiceLines()) {
-        if (line.format == EXPORT_ASK)
+        // Each line once: the kinds' tables share most of theirs.
+        if (line.format == EXPORT_ASK || !seen.insert(line.text).second)
             continue;
         offered.insert(line.format);
         if (!HasExportWriter(line.format)) {
