@@ -14,11 +14,12 @@
 //    OnKillActive and OnOptionsMessage (MAY: by default nothing).
 // 3. Its registration: RegisterOptionsPage(number, maker) in a Register...OptionsPage() of its
 //    folder, called from the folder's window install (as InstallAppWindows in
-//    app/ui/AppInstallWindows.cpp) (MUST: a number without a maker is left out of the tree, and
-//    a maker without a row is never shown). The maker answers null while the page cannot be
+//    app/ui/AppInstallWindows.cpp) or where its folder's commands join the main window (as
+//    InstallSyncCommands) (MUST: a number without a maker is left out of the tree, and a maker
+//    without a row is never shown). The maker answers null while the page cannot be
 //    offered (MAY, as the Spelling page without a speller).
-// tests/app/ui/OptionsPagesRegisteredTest.cpp walks the registered pages and names the step a
-// page misses.
+// tests/app/ui/OptionsPagesRegisteredTest.cpp walks the pages the program registers and the rows,
+// and names the step a page misses.
 //
 // The Options dialog: every options page of the program in a tree on the left, the selected
 // page on the right under a header band with its caption. Pages are registered by number by

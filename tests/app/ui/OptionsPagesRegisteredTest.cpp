@@ -1,13 +1,17 @@
-// Every options page the application's window install registers is registered whole: the steps
-// of OptionsDlg.h, each failure naming the step a page misses.
+// Every options page the program registers, through the folders' window installs and the main
+// window's commands, is registered whole: the steps of OptionsDlg.h, each failure naming the step
+// a page misses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "app/AppInstall.h"
 #include "app/OptionsPages.h"
 #include "app/ui/OptionsDlg.h"
 #include "MainFrameFixture.h"
+#include "program/ProgramHosts.h"
+#include "program/ui/MainFrameAssembly.h"
 
 namespace {
 
@@ -17,7 +21,10 @@ class OptionsPagesRegisteredTest : public CMainFrameTest
 
 TEST_F(OptionsPagesRegisteredTest, EveryRegisteredPageHasItsRowItsCaptionAndItsMaker)
 {
-    InstallAppWindows();
+    InstallProgramHosts();
+    // The main window of the program, whose commands register the pages of their own folders.
+    CMainFrame* program = AssembleMainFrame();
+    ASSERT_NE(program, nullptr);
     int made = 0;
     for (int number : GetRegisteredOptionsPages()) {
         const COptionsPageRow* row = FindOptionsPageRow(number);
@@ -31,7 +38,7 @@ TEST_F(OptionsPagesRegisteredTest, EveryRegisteredPageHasItsRowItsCaptionAndItsM
             continue;
         }
         // A maker may answer none while its page cannot be offered (the Spelling page without a speller).
-        COptionsPage* page = MakeRegisteredOptionsPage(number, m_frame);
+        COptionsPage* page = MakeRegisteredOptionsPage(number, program);
         if (!page)
             continue;
         ++made;
@@ -42,8 +49,15 @@ TEST_F(OptionsPagesRegisteredTest, EveryRegisteredPageHasItsRowItsCaptionAndItsM
                 << "step 2: page " << number << " (" << row->pageClass << ") has no title and its row no own caption";
         page->Destroy();
     }
-    // The walk saw the application's pages, not an empty registry.
+    // The walk saw the program's pages, not an empty registry.
     EXPECT_GE(made, 10);
+    const std::vector<int> registered = GetRegisteredOptionsPages();
+    for (const COptionsPageRow& row : GetOptionsPageRows())
+        if (!row.IsGroup() && std::find(registered.begin(), registered.end(), row.number) == registered.end())
+            ADD_FAILURE() << "step 3: page " << row.number << " (" << row.pageClass
+                          << ") has a row in kRows but nothing registers it";
+    program->Destroy();
+    RunEventsFor(50);
 }
 
 } // namespace
