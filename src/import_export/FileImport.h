@@ -13,8 +13,8 @@
 //    without it).
 // 4. Its lines in the dialogs: CaFileFilter::AddImportFilters (commands/FileFilter.cpp) for the
 //    kinds it makes (MUST, unless the type is reached by its extension alone, as JPEG and PNG
-//    are under "Image"), and a line of ImportListLines (MAY: the list chooser asked for a file
-//    whose extension tells nothing offers only its lines).
+//    are under "Image"), and a line of ImportListLines (MAY: the list chooser, asked for a file
+//    whose extension tells nothing or while Shift is held, offers only its lines).
 // 5. A question of its own (MAY, as the delimiter of "Delimited"): a MAY method of IImportDialogs
 //    in ImportExportHost.h whose default is the cancel, answered by the dialog in
 //    import_export/ui/ImportDialogs.cpp.
@@ -29,6 +29,7 @@
 //    writes (kDatabaseChoices, kImageChoices, kTopicChoices, kOtherChoices in ExportCommand.cpp)
 //    (MUST), and a line of ExportListLines (MAY: the list chooser of an "EXP-FILE:" target).
 // tests/import_export/FileFormatsTest.cpp walks these tables and names the step a type misses.
+//
 // Files of other formats made items: the readers of plain and note-delimited text, RTF, images,
 // delimited text, dBASE tables and data files, the per-type import that places the new item in a
 // topic, and the Import command (the file dialog, or the files an "AUTOFILE:" or "IMP-FILE:"

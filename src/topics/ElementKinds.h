@@ -17,9 +17,12 @@
 //    HasConversion (elements/ElemDataPermissions.cpp; ChangeInto refuses the others) and a row
 //    of kCommands in commands/ChangeType.cpp (MAY both: a kind made only by insertion needs
 //    neither). ConvertInto of the kind changed does the change (MAY: the default converts
-//    nothing, right for a kind that changes into no other); the kinds' answers to Op::ChangeInto in IsOperationAllowed (as
-//    the file link's in topics/ElementFactory.cpp) decide where it is allowed.
+//    nothing, right for a kind that changes into no other); the kinds' answers to Op::ChangeInto
+//    in IsOperationAllowed (as the file link's in topics/ElementFactory.cpp) decide where it is
+//    allowed.
 // 7. The other rules that switch on type codes: topics/CollDataPermissions.cpp, the view filters
 //    of topics/TopicFilter.cpp and topics/TopicSort.cpp, and commands/InsertCommands.cpp.
+// tests/topics/kinds/ElementKindsTest.cpp walks every registered kind and names the step one
+// misses.
 
 #include "topics/CollData.h"
