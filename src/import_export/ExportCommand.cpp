@@ -1,6 +1,7 @@
 #include "import_export/ExportCommand.h"
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "commands/CommandFrame.h"
@@ -116,6 +117,75 @@ std::vector<CExportChoice> OfferedChoices(CElementData& item)
     return offered;
 }
 
+// The writers, one a format: the item (with the database it is or is in, if any) written to path.
+void WriteText(CElementData& item, CDatabaseData*, const std::string& path, int format)
+{
+    const int32_t code = ExportTextFile(item, path, TextExportFlags(item, format));
+    if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
+        ShowFileError(path, code, "Error exporting to file:\n    ");
+}
+void WriteStack(CElementData& item, CDatabaseData*, const std::string& path, int)
+{
+    const int32_t code = ExportNoteStack(item, path);
+    if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
+        ShowFileError(path, code, "Error exporting the ZQ file:\n    ");
+}
+void WriteDbf(CElementData&, CDatabaseData* database, const std::string& path, int)
+{
+    if (database)
+        ExportDatabaseAsDbf(*database, path);
+}
+void WriteDelimited(CElementData& item, CDatabaseData* database, const std::string& path, int)
+{
+    char delimiter = ',';
+    if (!ImportExportHost().importDialogs.Get().ChooseDelimiter(delimiter))
+        return;
+    (void)ExportDelimitedFile(database ? *database : item, path, delimiter, true);
+}
+void WriteRtf(CElementData& item, CDatabaseData*, const std::string& path, int) { ExportItemAsRtf(item, path); }
+void WriteWord(CElementData& item, CDatabaseData*, const std::string& path, int) { ExportWordFile(item, path); }
+void WriteExcel(CElementData& item, CDatabaseData*, const std::string& path, int) { ExportExcelFile(item, path); }
+void WriteHtml(CElementData& item, CDatabaseData*, const std::string& path, int)
+{
+    std::error_code error;
+    if (!IsRemoteAddress(path) && fs::exists(path, error) &&
+        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return;
+    ExportItemAsHtml(item, path);
+}
+// The picture asks before it overwrites a file.
+void WritePicture(CElementData& item, CDatabaseData*, const std::string& path, int)
+{
+    if (CImageData* image = item.AsImage())
+        image->SaveImageToFile(path, true);
+}
+
+struct CExportWriter
+{
+    int format;
+    const char* extension; // added to a chosen name without one
+    void (*write)(CElementData& item, CDatabaseData* database, const std::string& path, int format);
+    bool pointDecimals;    // numbers written with a decimal point whatever the user's settings
+};
+
+const CExportWriter kExportWriters[] = {
+    {EXPORT_TEXT, ".txt", WriteText, true},         {EXPORT_NOTE_DELIMITED, ".txt", WriteText, true},
+    {EXPORT_STACK, ".zq", WriteStack, true},        {EXPORT_DBF, ".dbf", WriteDbf, true},
+    {EXPORT_DELIMITED, ".txt", WriteDelimited, true}, {EXPORT_RTF, ".rtf", WriteRtf, true},
+    {EXPORT_WORD, ".doc", WriteWord, true},         {EXPORT_EXCEL, ".xls", WriteExcel, true},
+    {EXPORT_HTML, ".htm", WriteHtml, true},         {EXPORT_JPEG, ".jpg", WritePicture, false},
+    {EXPORT_PNG, ".png", WritePicture, false},
+};
+
+const CExportWriter* FindExportWriter(int format)
+{
+    for (const CExportWriter& writer : kExportWriters)
+        if (writer.format == format)
+            return &writer;
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<CExportListLine> ExportListLines(CElementData& item)
@@ -151,24 +221,17 @@ uint32_t TextExportFlags(CElementData& item, int format)
     return flags;
 }
 
-bool HasExportWriter(int format)
+bool HasExportWriter(int format) { return format == EXPORT_ASK || FindExportWriter(format) != nullptr; }
+
+std::vector<CExportListLine> ExportChoiceLines()
 {
-    // The writers of the other formats come with their own commands' issues.
-    switch (format) {
-    case EXPORT_TEXT:
-    case EXPORT_NOTE_DELIMITED:
-    case EXPORT_STACK:
-    case EXPORT_DBF:
-    case EXPORT_DELIMITED:
-    case EXPORT_RTF:
-    case EXPORT_WORD:
-    case EXPORT_EXCEL:
-    case EXPORT_HTML:
-    case EXPORT_JPEG:
-    case EXPORT_PNG:
-    case EXPORT_ASK: return true;
-    default: return false;
-    }
+    std::vector<CExportListLine> lines;
+    using CChoices = std::span<const CExportChoice>;
+    for (CChoices table : {CChoices(kDatabaseChoices), CChoices(kImageChoices), CChoices(kTopicChoices),
+                           CChoices(kOtherChoices)})
+        for (const CExportChoice& choice : table)
+            lines.push_back({choice.filter, choice.format});
+    return lines;
 }
 
 std::string ExportFilterList(CElementData& item)
@@ -187,20 +250,8 @@ int ExportFormatOfFilterLine(CElementData& item, int line)
 
 std::string DefaultExportExtension(int format)
 {
-    switch (format) {
-    case EXPORT_DBF: return ".dbf";
-    case EXPORT_DELIMITED:
-    case EXPORT_TEXT:
-    case EXPORT_NOTE_DELIMITED: return ".txt";
-    case EXPORT_STACK: return ".zq";
-    case EXPORT_RTF: return ".rtf";
-    case EXPORT_HTML: return ".htm";
-    case EXPORT_JPEG: return ".jpg";
-    case EXPORT_PNG: return ".png";
-    case EXPORT_WORD: return ".doc";
-    case EXPORT_EXCEL: return ".xls";
-    default: return std::string();
-    }
+    const CExportWriter* writer = FindExportWriter(format);
+    return writer ? writer->extension : std::string();
 }
 
 std::string GetDefaultExportName(CElementData& item)
@@ -299,57 +350,21 @@ void OnExportFile()
             return;
         format = lines[size_t(chosen)].format;
     }
-    if (!HasExportWriter(format) || format == EXPORT_ASK) {
+    const CExportWriter* writer = FindExportWriter(format);
+    if (!writer) {
         SafeMessageBox(path + "\rCannot export to file of this type.", Msg::IconStop);
-        return;
-    }
-    if (format == EXPORT_JPEG || format == EXPORT_PNG) {
-        // The picture asks before it overwrites a file.
-        if (CImageData* image = item->AsImage())
-            image->SaveImageToFile(path, true);
         return;
     }
     CDatabaseData* database = item->AsDatabase();
     if (!database && item->GetParentElement())
         database = item->GetParentElement()->AsDatabase();
+    if (!writer->pointDecimals) {
+        writer->write(*item, database, path, format);
+        return;
+    }
     struct CDecimalPoint {
         char previous = SetDecimalSeparatorOverride('.');
         ~CDecimalPoint() { SetDecimalSeparatorOverride(previous); }
     } decimalPoint;
-    switch (format) {
-    case EXPORT_TEXT:
-    case EXPORT_NOTE_DELIMITED: {
-        const int32_t code = ExportTextFile(*item, path, TextExportFlags(*item, format));
-        if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
-            ShowFileError(path, code, "Error exporting to file:\n    ");
-        return;
-    }
-    case EXPORT_STACK: {
-        const int32_t code = ExportNoteStack(*item, path);
-        if (code != 0 && GetFileErrorCause(code) != FE_CANCELED)
-            ShowFileError(path, code, "Error exporting the ZQ file:\n    ");
-        return;
-    }
-    case EXPORT_DBF:
-        if (database)
-            ExportDatabaseAsDbf(*database, path);
-        return;
-    case EXPORT_DELIMITED: {
-        char delimiter = ',';
-        if (!ImportExportHost().importDialogs.Get().ChooseDelimiter(delimiter))
-            return;
-        (void)ExportDelimitedFile(database ? *database : *item, path, delimiter, true);
-        return;
-    }
-    case EXPORT_RTF: ExportItemAsRtf(*item, path); return;
-    case EXPORT_WORD: ExportWordFile(*item, path); return;
-    case EXPORT_EXCEL: ExportExcelFile(*item, path); return;
-    default: break;
-    }
-    std::error_code error;
-    if (!IsRemoteAddress(path) && fs::exists(path, error) &&
-        SafeMessageBox(path + "\n\nThis file already exists. Would you like to overwrite it?",
-                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
-        return;
-    ExportItemAsHtml(*item, path);
+    writer->write(*item, database, path, format);
 }

@@ -10,7 +10,7 @@
 
 class CElementData;
 
-// Export format codes (the file type codes of the import).
+// Export format codes (the file type codes of the import). How to add a format: FileImport.h.
 enum ExportFormat : int {
     EXPORT_TEXT = 0, EXPORT_DBF = 1, EXPORT_DELIMITED = 2, EXPORT_NOTE_DELIMITED = 3, EXPORT_STACK = 5,
     EXPORT_RTF = 7, EXPORT_HTML = 8, EXPORT_JPEG = 9, EXPORT_PNG = 10, EXPORT_WORD = 14, EXPORT_EXCEL = 15,
@@ -28,8 +28,11 @@ std::vector<CExportListLine> ExportListLines(CElementData& item);
 // delimiter for format 3, only what the filter shows of a topic while it is on.
 uint32_t TextExportFlags(CElementData& item, int format);
 
-// Whether the format has a writer yet (not Word and Excel).
+// Whether the format has a writer in the writer table (EXPORT_ASK: the list chooser's formats).
 bool HasExportWriter(int format);
+// Every line of the file dialog's choice tables, of every kind of item, writer or not: the
+// filter text ("Name (*.ext)|*.ext|") and its format.
+std::vector<CExportListLine> ExportChoiceLines();
 // The file dialog's filter list for the item's kind ("...|*.htm||"): only the formats with a
 // writer, in the kind's order; empty when the kind has none (the command is then disabled).
 std::string ExportFilterList(CElementData& item);

@@ -135,15 +135,24 @@ CaFileFilter ImportFilters(int kind)
     return filters;
 }
 
+std::span<const CImportListLine> ImportListLines()
+{
+    static const CImportListLine lines[] = {
+        {"Text", FT_TEXT}, {"DBF (Database Format)", FT_DBF}, {"Comma Delimited", FT_CSV},
+        {"Tabulation Delimited", FT_TAB_DELIMITED}, {"Delimited", FT_DELIMITED}, {"RTF", FT_RTF},
+        {"Text w/ Note Delimiter", FT_NOTE_DELIMITED}, {"Image", FT_IMAGE},
+    };
+    return lines;
+}
+
 int AskImportFileType(const std::string& caption, const std::string& message)
 {
-    static const std::vector<std::string> lines = {"Text", "DBF (Database Format)", "Comma Delimited",
-                                                   "Tabulation Delimited", "Delimited", "RTF",
-                                                   "Text w/ Note Delimiter", "Image"};
-    static const int codes[] = {FT_TEXT, FT_DBF, FT_CSV, FT_TAB_DELIMITED, FT_DELIMITED, FT_RTF, FT_NOTE_DELIMITED,
-                                FT_IMAGE};
-    const int chosen = ImportExportHost().importDialogs.Get().ChooseFromList(caption, message, lines, 182);
-    return chosen >= 0 && chosen < int(std::size(codes)) ? codes[chosen] : FT_UNKNOWN;
+    std::vector<std::string> texts;
+    for (const CImportListLine& line : ImportListLines())
+        texts.push_back(line.text);
+    const int chosen = ImportExportHost().importDialogs.Get().ChooseFromList(caption, message, texts, 182);
+    return chosen >= 0 && chosen < int(ImportListLines().size()) ? ImportListLines()[size_t(chosen)].fileType
+                                                                 : FT_UNKNOWN;
 }
 
 int GetImportFileType(const std::string& path)
@@ -378,35 +387,57 @@ CElementData* ReadDbfFile(const std::string& path, bool report)
     return topic;
 }
 
+namespace {
+
+// The readers, one a file type: a new item, not inserted, or null.
+CElementData* ReadText(const std::string& path, int fileType, bool report)
+{
+    return ReadTextFileAsNotes(path, fileType == FT_NOTE_DELIMITED, report);
+}
+CElementData* ReadDbf(const std::string& path, int, bool report) { return ReadDbfFile(path, report); }
+CElementData* ReadDelimited(const std::string& path, int fileType, bool report)
+{
+    bool header = false;
+    char delimiter = fileType == FT_TAB_DELIMITED ? '\t' : ',';
+    return ReadDelimitedFile(path, true, header, fileType == FT_DELIMITED, delimiter, report);
+}
+// A data file becomes a file item bound to it; only a ".kvb" file is read so.
+CElementData* ReadDataFile(const std::string& path, int, bool)
+{
+    if (LowerAscii(GetExtension(path)) != "kvb")
+        return nullptr;
+    auto* file = new CFileData;
+    file->SetPath(path);
+    return file;
+}
+CElementData* ReadRtf(const std::string& path, int, bool report) { return ReadRtfFileAsNotes(path, report); }
+CElementData* ReadWord(const std::string& path, int, bool report) { return ReadWordFile(path, report); }
+CElementData* ReadExcel(const std::string& path, int, bool report) { return ReadExcelFile(path, report); }
+CElementData* ReadImage(const std::string& path, int, bool report) { return ReadImageFileAsItem(path, report); }
+
+const CImportReader kImportReaders[] = {
+    {FT_TEXT, ReadText},       {FT_NOTE_DELIMITED, ReadText}, {FT_DBF, ReadDbf},     {FT_CSV, ReadDelimited},
+    {FT_TAB_DELIMITED, ReadDelimited}, {FT_DELIMITED, ReadDelimited}, {FT_KVB, ReadDataFile},
+    {FT_ZQ, ReadDataFile},     {FT_PLM, ReadDataFile},        {FT_RTF, ReadRtf},     {FT_WORD, ReadWord},
+    {FT_EXCEL, ReadExcel},     {FT_JPEG, ReadImage},          {FT_PNG, ReadImage},   {FT_IMAGE, ReadImage},
+};
+
+} // namespace
+
+const CImportReader* FindImportReader(int fileType)
+{
+    for (const CImportReader& reader : kImportReaders)
+        if (reader.fileType == fileType)
+            return &reader;
+    return nullptr;
+}
+
 CElementData* ImportFileAsType(CCollectionData* target, const std::string& path, int fileType, bool report)
 {
     if (!target || RefusesImport(target))
         return nullptr;
-    CElementData* item = nullptr;
-    bool header = false;
-    char delimiter = ',';
-    switch (fileType) {
-    case FT_TEXT: case FT_NOTE_DELIMITED: item = ReadTextFileAsNotes(path, fileType == FT_NOTE_DELIMITED, report); break;
-    case FT_DBF: item = ReadDbfFile(path, report); break;
-    case FT_CSV: item = ReadDelimitedFile(path, true, header, false, delimiter, report); break;
-    case FT_TAB_DELIMITED:
-        delimiter = '\t';
-        item = ReadDelimitedFile(path, true, header, false, delimiter, report);
-        break;
-    case FT_DELIMITED: item = ReadDelimitedFile(path, true, header, true, delimiter, report); break;
-    case FT_KVB: case FT_ZQ: case FT_PLM:
-        if (LowerAscii(GetExtension(path)) == "kvb") {
-            auto* file = new CFileData;
-            file->SetPath(path);
-            item = file;
-        }
-        break;
-    case FT_RTF: item = ReadRtfFileAsNotes(path, report); break;
-    case FT_WORD: item = ReadWordFile(path, report); break;
-    case FT_EXCEL: item = ReadExcelFile(path, report); break;
-    case FT_JPEG: case FT_PNG: case FT_IMAGE: item = ReadImageFileAsItem(path, report); break;
-    default: break;
-    }
+    const CImportReader* reader = FindImportReader(fileType);
+    CElementData* item = reader ? reader->read(path, fileType, report) : nullptr;
     if (!item)
         return nullptr;
     const int answer = target->InsertChildWithClones(InsertionIndex(target), item, false, 1, 1);

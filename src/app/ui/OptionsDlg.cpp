@@ -88,6 +88,21 @@ void COptionsPage::PostToDialog(int message)
 
 void RegisterOptionsPage(int number, OptionsPageMaker maker) { Makers()[number] = std::move(maker); }
 
+std::vector<int> GetRegisteredOptionsPages()
+{
+    std::vector<int> numbers;
+    for (const auto& [number, maker] : Makers())
+        if (maker)
+            numbers.push_back(number);
+    return numbers;
+}
+
+COptionsPage* MakeRegisteredOptionsPage(int number, wxWindow* parent)
+{
+    const auto maker = Makers().find(number);
+    return maker != Makers().end() && maker->second ? maker->second(parent) : nullptr;
+}
+
 bool IsOptionsDialogOpen() { return g_dialogOpen; }
 
 CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)

@@ -1,4 +1,26 @@
 #pragma once
+// How to add an options page
+// 1. Its row in kRows of app/OptionsPages.cpp (MUST), where the tree is to show it: its number
+//    (0 to 63, one no other row has), its group's number (-1 at the top level), the page class's
+//    name, its dialog id, its help topic, the caption in the tree and ownCaption (the caption
+//    replaces the page's title). A constant OPTIONS_PAGE_<NAME> in app/OptionsPages.h (MAY: for
+//    the parts that open the dialog at the page, as ShowOptionsDialog(OPTIONS_PAGE_SPELLING)).
+// 2. Its class, derived from COptionsPage below, in the ui folder of the part whose settings it
+//    shows. Its constructor passes its dialog id and the page's title (MUST for the title: the
+//    tree shows it where ownCaption is off). OnOK stores the values (MUST for a page that changes
+//    anything; the default stores nothing). OnValidate (MAY: the default accepts; a refusal
+//    shows its message, names the field with SetRefusedField and answers false). OnCancel (MAY:
+//    the default does nothing, right for a page that changes nothing before OK). OnSetActive,
+//    OnKillActive and OnOptionsMessage (MAY: by default nothing).
+// 3. Its registration: RegisterOptionsPage(number, maker) in a Register...OptionsPage() of its
+//    folder, called from the folder's window install (as InstallAppWindows in
+//    app/ui/AppInstallWindows.cpp) or where its folder's commands join the main window (as
+//    InstallSyncCommands) (MUST: a number without a maker is left out of the tree, and a maker
+//    without a row is never shown). The maker answers null while the page cannot be
+//    offered (MAY, as the Spelling page without a speller).
+// tests/app/ui/OptionsPagesRegisteredTest.cpp walks the pages the program registers and the rows,
+// and names the step a page misses.
+//
 // The Options dialog: every options page of the program in a tree on the left, the selected
 // page on the right under a header band with its caption. Pages are registered by number by
 // the subsystems that own them; the tree shows the registered ones in the order of the page table.
@@ -59,6 +81,10 @@ private:
 // takes the page's registration back.
 using OptionsPageMaker = std::function<COptionsPage*(wxWindow* parent)>;
 void RegisterOptionsPage(int number, OptionsPageMaker maker);
+// The numbers registered with a maker, from the least.
+std::vector<int> GetRegisteredOptionsPages();
+// A new page of the number's maker as a child of parent; null without a maker or when it makes none.
+COptionsPage* MakeRegisteredOptionsPage(int number, wxWindow* parent);
 // The Misc, Internet, Update and Tickler Bar pages of the application.
 void RegisterApplicationOptionsPages();
 // The saving pages: saving, the power-failure journal and backups, and the series backups.

@@ -1,4 +1,25 @@
 #pragma once
+// How to add a modal dialog
+// 1. Its class, derived from CFixPosDialog below, in the ui folder of the part that asks
+//    (dialogs/ui for the smaller ones). Its constructor passes the dialog's id, its title and its
+//    own class name (MUST: the name keys its remembered place; another class's name would share
+//    that place).
+// 2. Its controls: built in the constructor, or in PrepareDialog (MAY: the default does nothing)
+//    for what must be filled just before it shows. PlaceByDefault (MAY: by default the dialog
+//    stays where wx put it) places it when no remembered place applies.
+// 3. Its OK/Cancel row at the foot: NewOkCancelRow (platform/ui/WxDialogButtons.h) (MUST for a
+//    dialog that asks: OK is the default button and Escape presses Cancel). With its own ids,
+//    SetAffirmativeId and SetEscapeId name them to the dialog; a "&Help" button comes with a help
+//    id. Its check of the input (MAY): Validate, answering false with the message shown and the
+//    focus on the field, keeps the dialog open.
+// 4. Its run: DoModal (MUST, in place of ShowModal, so that the place is restored and kept), in a
+//    function of the ui folder that answers what was chosen.
+// 5. Its question, where code without windows asks it: a MAY method of that folder's host
+//    interface (its *Host.h), whose default answers as a cancel, installed by the ui folder's
+//    window install (as InstallDialogsWindows in dialogs/ui/DialogsInstallWindows.cpp) (MUST
+//    for such a question: model code never makes a window).
+// tests/foundation/FixPosDialogsTest.cpp reads the dialogs of src/ and names the step one misses.
+//
 // The dialog base that opens where the user last left a dialog of the same class: the place is
 // kept in the registry under "DlgPos\class <name>" as "Top", "Left", "Bottom" and "Right".
 
