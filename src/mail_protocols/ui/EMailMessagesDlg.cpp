@@ -14,6 +14,7 @@
 
 namespace {
 
+// User-interface thread only.
 CEMailMessagesDialog* g_openList = nullptr;
 
 } // namespace
