@@ -34,9 +34,9 @@ constexpr const char kBeginSigned[] = "-----BEGIN PGP SIGNED MESSAGE-----";
 constexpr const char kEndSignature[] = "-----END PGP SIGNATURE-----";
 constexpr int kPassphraseTries = 3;
 
-// The user-interface thread, the receive thread (decrypting received mail) and the send thread
-// (encrypting the mail it composes) all ask whether the engine is there and load it when it is not; the
-// engine's settings are read under the lock that loads it.
+// The user-interface thread and the receive thread (decrypting received mail) both ask whether the
+// engine is there and load it when it is not; the engine's settings are read under the lock that
+// loads it. The own-key switch, turned off around automatic encryption, is atomic as well.
 std::atomic<bool> g_pgpAvailable{false};
 std::atomic<bool> g_ownKeyCheck{true};
 std::mutex g_engineLock;
