@@ -28,6 +28,7 @@
 
 namespace {
 
+// Set at start-up before any worker starts and cleared after they are joined; read-only between.
 CApp* theApp = nullptr;
 
 // name made a full path against folder.

@@ -92,6 +92,7 @@ void ReportUsedCopy(CFileData* file, const std::string& path)
     AttachmentsHost().usedCopies.Get().RecordUsedCopy(file, upper);
 }
 
+// Registered at start-up before any worker starts; read-only after.
 ContainedMaker gMakers[4] = {};
 
 std::string Cut(std::string text, size_t length)

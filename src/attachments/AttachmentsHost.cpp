@@ -1,6 +1,7 @@
 #include "attachments/AttachmentsHost.h"
 
 namespace {
+// Answered at start-up before any worker starts; read-only after.
 CAttachmentsHost g_attachmentsHost;
 } // namespace
 

@@ -15,6 +15,7 @@ KV_IMPLEMENT_SERIAL(CGridHeaderData, CCollectionData, 0)
 
 namespace {
 
+// User-interface thread only: the settings and the grid header's commands.
 std::string g_defaultColumns = kDefaultGridColumns;
 int g_defaultMaxColumnLen = kDefaultMaxColumnLen;
 

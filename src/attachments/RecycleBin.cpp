@@ -1,6 +1,7 @@
 #include "attachments/RecycleBin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -28,10 +29,14 @@ constexpr int kAnswerYesToAll = 6;
 constexpr int kAnswerSkip = 7;
 constexpr int kRestoreHelpTopic = 53;
 
+// The list of bins, under its lock: a bin registers itself on whichever thread makes or ends it.
 std::recursive_timed_mutex g_binsMutex;
 std::vector<CRecycleBin*> g_bins;
-CRecycleBin* g_currentBin = nullptr;
-CRecycleBin* g_holdingBin = nullptr;
+// The current and the holding bin are set on the user-interface thread and by the read of a file;
+// the saving threads read the current one as they write each bin, hence atomic.
+std::atomic<CRecycleBin*> g_currentBin{nullptr};
+std::atomic<CRecycleBin*> g_holdingBin{nullptr};
+// User-interface thread only: the deleting and restoring commands and the options.
 int g_bypassCount = 0;
 bool g_yesToAll = false;
 unsigned g_autoDeleteDays = 0;

@@ -7,6 +7,7 @@
 #include "calendar/CalTaskData.h"
 #include "elements/ElementsHost.h"
 
+// User-interface thread only: the alarms are checked on the housekeeping tick and shown there.
 CTask* g_pAlarmTask = nullptr;
 CCalendarData* g_pAlarmCalendar = nullptr;
 CCalDate g_AlarmDate;

@@ -22,6 +22,7 @@
 #include "topics/CollData.h"
 #include "views/ItemCreation.h"
 
+// User-interface thread only, as the alarm checks (the housekeeping tick).
 CTask g_AlarmTaskCopy;
 CTime g_LastAlarmSound;
 int g_nPendingBeeps = 0;
@@ -31,6 +32,7 @@ namespace {
 constexpr std::uint32_t kFlags2EMail = 1u << 0;
 constexpr std::uint32_t kFlags2ShowInSelector = 1u << 1;
 
+// User-interface thread only.
 bool g_inCheck = false;
 bool g_indicatorShown = false;
 bool g_beeping = false;

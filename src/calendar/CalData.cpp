@@ -22,8 +22,8 @@
 KV_IMPLEMENT_SERIAL(CCalendarData, CCollectionData, 0)
 
 std::vector<CCalendarData*> g_OpenCalendars;
-CCalendarData* g_pMainCalendar = nullptr;
-CCalendarData* g_pHandheldCalendar = nullptr;
+std::atomic<CCalendarData*> g_pMainCalendar{nullptr};
+std::atomic<CCalendarData*> g_pHandheldCalendar{nullptr};
 
 namespace {
 

@@ -3,6 +3,7 @@
 // template of new tasks and the "Calendar" settings.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -246,8 +247,10 @@ private:
 };
 
 extern std::vector<CCalendarData*> g_OpenCalendars;
-extern CCalendarData* g_pMainCalendar;
-extern CCalendarData* g_pHandheldCalendar;
+// The main and the handheld calendar: set on the user-interface thread (and by the read of a file),
+// read by the saving threads as they write each calendar's marks, hence atomic.
+extern std::atomic<CCalendarData*> g_pMainCalendar;
+extern std::atomic<CCalendarData*> g_pHandheldCalendar;
 // A new handheld calendar captioned "Palm Datebook" at the current place of the root topic; it
 // becomes g_pHandheldCalendar. Null when the root topic is missing, being saved or read-only, or
 // the insertion was refused. The gate's form shows the read-only message.

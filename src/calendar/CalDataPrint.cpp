@@ -21,6 +21,7 @@
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
 
+// User-interface thread only (the convert command).
 bool g_CalendarConvertUsesAllData = true;
 
 namespace {

@@ -18,6 +18,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
+// User-interface thread only, as every synchronisation.
 bool g_SyncBookkeepingOn = false;
 
 namespace {

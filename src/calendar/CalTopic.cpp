@@ -6,6 +6,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
+// Set from the options and read by the Selector's lines: user-interface thread only.
 std::array<bool, kCalLevelCount> g_CalShownLevels = {true, true, true, false, true};
 
 void SetCalShownLevels(bool showTasksInSelector)

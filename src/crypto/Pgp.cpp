@@ -3,10 +3,12 @@
 #include <gpgme.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 #include "crypto/CryptoHost.h"
 #include "foundation/CalDate.h"
@@ -32,8 +34,12 @@ constexpr const char kBeginSigned[] = "-----BEGIN PGP SIGNED MESSAGE-----";
 constexpr const char kEndSignature[] = "-----END PGP SIGNATURE-----";
 constexpr int kPassphraseTries = 3;
 
-bool g_pgpAvailable = false;
-bool g_ownKeyCheck = true;
+// The user-interface thread and the receive thread (decrypting received mail) both ask whether the
+// engine is there and load it when it is not; the engine's settings are read under the lock that
+// loads it. The own-key switch, turned off around automatic encryption, is atomic as well.
+std::atomic<bool> g_pgpAvailable{false};
+std::atomic<bool> g_ownKeyCheck{true};
+std::mutex g_engineLock;
 std::string g_gpgPath;
 std::string g_gpgHome;
 
@@ -474,13 +480,16 @@ bool LoadPgpLibraries()
 {
     if (g_pgpAvailable)
         return true;
+    std::lock_guard<std::mutex> lock(g_engineLock);
+    if (g_pgpAvailable)
+        return true;
     if (!gpgme_check_version(nullptr))
         return false;
     gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
     gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, g_gpgPath.empty() ? nullptr : g_gpgPath.c_str(),
                           g_gpgHome.empty() ? nullptr : g_gpgHome.c_str());
     g_pgpAvailable = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
-    return g_pgpAvailable;
+    return g_pgpAvailable.load();
 }
 
 void UnloadPgpLibraries() { g_pgpAvailable = false; }
@@ -489,6 +498,7 @@ bool IsPgpAvailable() { return g_pgpAvailable; }
 
 void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 {
+    std::lock_guard<std::mutex> lock(g_engineLock);
     g_gpgPath = gpgPath;
     g_gpgHome = homeFolder;
 }

@@ -18,8 +18,8 @@
 
 KV_IMPLEMENT_SERIAL(CDatabaseData, CFormData, 0)
 
-CDatabaseData* g_pHandheldAddressBook = nullptr;
-CDatabaseData* g_pAddressBookDatabase = nullptr;
+std::atomic<CDatabaseData*> g_pHandheldAddressBook{nullptr};
+std::atomic<CDatabaseData*> g_pAddressBookDatabase{nullptr};
 const char* const kNullEmptyCell = "NULL(EMPTY)CELL";
 
 namespace {

@@ -5,6 +5,7 @@
 // Records and columns are kept in reverse display order: grid row 1 is the last record, grid
 // column 1 the last child.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ class CColumnData;
 class COleDataSource;
 class CRecordData;
 class CDatabaseData;
-extern CDatabaseData* g_pHandheldAddressBook;
+extern std::atomic<CDatabaseData*> g_pHandheldAddressBook;
 
 using CTableRows = std::vector<std::vector<std::string>>;
 
@@ -547,8 +548,10 @@ private:
     bool m_bFormulaCellsKnown = false;
 };
 
-extern CDatabaseData* g_pHandheldAddressBook;
-extern CDatabaseData* g_pAddressBookDatabase;
+// The handheld and the program's address book: set on the user-interface thread (and by the read of
+// a file), read by the saving threads as they write each database's flags, hence atomic.
+extern std::atomic<CDatabaseData*> g_pHandheldAddressBook;
+extern std::atomic<CDatabaseData*> g_pAddressBookDatabase;
 // The handheld Address Book's layout as its exchange needs it: the first problem text ("Incorrect
 // ... column.", "... column type.", "... column caption.", "... combobox list."), empty when it fits.
 std::string CheckAddressBookLayout(CDatabaseData& database);

@@ -15,6 +15,7 @@ constexpr uint32_t kListWaitMs = 200;
 constexpr time_t kTraceAfterSeconds = 600;
 constexpr int kSearchStateShift = 19;
 
+// User-interface thread only (the housekeeping tick).
 time_t g_lastPass = 0;
 
 bool IsStrictlyInside(CFileData* file, CElementData* scope) { return !scope || (file != scope && file->IsBelow(scope)); }

@@ -31,6 +31,7 @@
 
 namespace {
 
+// The series settings: set on the user-interface thread, read by the backup worker.
 std::mutex g_settingsLock;
 std::string g_folder;
 int g_count = 10;
@@ -539,6 +540,7 @@ protected:
 
 std::mutex g_workerLock;
 std::unique_ptr<ThSaveFileBackup> g_worker;
+// User-interface thread only: the idle work and the housekeeping start the backups.
 bool g_invalidFolderShown = false;
 int64_t g_lastStart = -1;
 int64_t g_lastBackupTime = 0;

@@ -4,6 +4,7 @@
 
 namespace {
 
+// Answered at start-up before any worker starts; read-only after.
 CDataFilesHost g_dataFilesHost;
 
 } // namespace

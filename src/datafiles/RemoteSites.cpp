@@ -5,6 +5,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
 
+// User-interface thread only: the settings and the remote site dialog.
 CRemoteConnectionArray theRemoteConnections;
 
 namespace {

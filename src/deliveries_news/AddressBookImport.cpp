@@ -162,7 +162,7 @@ void LinkAddressBookToDeliveries()
 {
     if (IsAddressBookLinked())
         return;
-    if (g_pAddressBookDatabase)
-        RebuildAddressBookFromDeliveries(*g_pAddressBookDatabase);
+    if (CDatabaseData* book = g_pAddressBookDatabase)
+        RebuildAddressBookFromDeliveries(*book);
     SetAddressBookLinked();
 }

@@ -23,6 +23,7 @@
 
 namespace {
 
+// User-interface thread only (the automatic check runs on its timer).
 bool g_autoCheckRunning = false;
 
 bool MayGetNews(CNewsgroupData& group) { return group.CanGetNews(false, false) > 0; }

@@ -22,10 +22,10 @@
 #include <mutex>
 #include <vector>
 
-bool AssertEnabled = true;
-bool AssertLogEnabled = true;
-bool AssertDialogEnabled = false;
-bool AssertStackEnabled = false;
+std::atomic<bool> AssertEnabled{true};
+std::atomic<bool> AssertLogEnabled{true};
+std::atomic<bool> AssertDialogEnabled{false};
+std::atomic<bool> AssertStackEnabled{false};
 
 namespace {
 

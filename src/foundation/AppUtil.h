@@ -1,15 +1,18 @@
 #pragma once
 // Assertions and diagnostic traces into the log "ASSERT.TXT" of the data folder.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <type_traits>
 
-// Process-wide assertion flags, loaded from section "Misc" of the settings file.
-extern bool AssertEnabled;       // sites evaluate their conditions only while on
-extern bool AssertLogEnabled;    // a failed assertion writes a line to the log
-extern bool AssertDialogEnabled; // a failed assertion shows the "Assertion failed:" dialog
-extern bool AssertStackEnabled;  // stored and shown only
+// Process-wide assertion flags, loaded from section "Misc" of the settings file at start-up and
+// switched by the reserved commands on the user-interface thread; every thread that asserts reads
+// them, hence atomic.
+extern std::atomic<bool> AssertEnabled;       // sites evaluate their conditions only while on
+extern std::atomic<bool> AssertLogEnabled;    // a failed assertion writes a line to the log
+extern std::atomic<bool> AssertDialogEnabled; // a failed assertion shows the "Assertion failed:" dialog
+extern std::atomic<bool> AssertStackEnabled;  // stored and shown only
 
 // text may be null. Never throws; returns except for Abort in the dialog.
 void ReportAssertFailure(const char* text, const char* file, int line);

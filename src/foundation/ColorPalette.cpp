@@ -6,6 +6,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 
+// User-interface thread only: the colour options and the settings.
 std::array<std::string, 17> PaletteColorDescriptions;
 
 namespace {

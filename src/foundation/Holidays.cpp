@@ -2,6 +2,7 @@
 
 #include "foundation/DateUtil.h"
 
+// Set from the options and read by the calendar: user-interface thread only.
 bool JewishHolidays = false;
 bool CanadianHolidays = false;
 bool USHolidays = true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+// User-interface thread only: the wait cursor, its texts and the main progress bar.
 bool StatusProgressActive = false;
 uint32_t StatusProgressUnitsPerStep = 0;
 uint32_t StatusProgressNextThreshold = 0;

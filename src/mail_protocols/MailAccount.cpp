@@ -19,8 +19,8 @@
 #include "platform/SafeFile.h"
 
 CMailAccountArray g_pMailAccounts;
-int g_nSendingCodepage = 0;
-bool g_bEnable8bit = false;
+std::atomic<int> g_nSendingCodepage{0};
+std::atomic<bool> g_bEnable8bit{false};
 bool g_bShowReplyToFieldWhileSending = false;
 std::string g_strStoredPasswordKey = kBuiltInStoredPasswordKey;
 
@@ -491,8 +491,12 @@ MailAccountPtr FindMailAccountByAddress(const char* address, bool fallBack)
 void ExchangeMailAccountsSettings(CSettingsIniFile& file)
 {
     file.SelectSection("MailAccounts");
-    file.ExchangeInt("SendingCodepage", g_nSendingCodepage, 0);
-    file.ExchangeBool("Enable8bit", g_bEnable8bit, false);
+    int codePage = g_nSendingCodepage;
+    bool enable8bit = g_bEnable8bit;
+    file.ExchangeInt("SendingCodepage", codePage, 0);
+    file.ExchangeBool("Enable8bit", enable8bit, false);
+    g_nSendingCodepage = codePage;
+    g_bEnable8bit = enable8bit;
     file.ExchangeBool("ShowReplyToFieldWhileSending", g_bShowReplyToFieldWhileSending, false);
     file.ExchangeString("StoredPasswordKey", g_strStoredPasswordKey, kBuiltInStoredPasswordKey);
     if (file.IsWriteMode()) {

@@ -234,9 +234,11 @@ extern CMailAccountArray g_pMailAccounts;
 inline int g_nMailAccounts() { return g_pMailAccounts.GetCount(); }
 inline MailAccountPtr g_pDefaultMailAccount() { return g_pMailAccounts.GetDefault(); }
 
-// Program-wide mail settings of the section "MailAccounts".
-extern int g_nSendingCodepage;
-extern bool g_bEnable8bit;
+// Program-wide mail settings of the section "MailAccounts", set on the user-interface thread. The
+// receive thread reads the code page and the 8-bit switch as it builds delivery confirmations and
+// automatic replies, so those two are atomic; the others are read on the user-interface thread only.
+extern std::atomic<int> g_nSendingCodepage;
+extern std::atomic<bool> g_bEnable8bit;
 extern bool g_bShowReplyToFieldWhileSending;
 // The key of the program's own password store (empty or unset: the built-in key).
 extern std::string g_strStoredPasswordKey;

@@ -20,7 +20,7 @@
 namespace {
 
 std::atomic<uint32_t> g_emailListSliceMs{20000};
-// The program-wide state of "OK to All e-mail".
+// The program-wide state of "OK to All e-mail", on the receive thread only (one runs at a time).
 bool g_okToAllEMail = false;
 
 std::mutex g_receiveThreadsLock;

@@ -8,6 +8,7 @@
 
 namespace {
 
+// User-interface thread only, as every search.
 // The topic whose fields were searched last without a hit, and the text of that attempt.
 const CCollectionData* s_lastFailedTopic = nullptr;
 std::string s_lastText;

@@ -16,6 +16,7 @@
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
+// User-interface thread only, as every search.
 POINT theAlterTopLeft{0, 0};
 
 void ExchangeReplaceSettings(CSettingsIniFile& file)

@@ -2,6 +2,7 @@
 
 namespace {
 
+// Answered at start-up before any worker starts; read-only after.
 CSearchHost g_searchHost;
 
 } // namespace

@@ -6,6 +6,7 @@
 
 namespace {
 
+// User-interface thread only, as every search.
 CSearchSettingsLoan* g_pInnermostLoan = nullptr;
 
 } // namespace

@@ -127,6 +127,7 @@ struct CMark {
     CElementData* item;
     std::uint64_t serial;
 };
+// User-interface thread only, as every synchronisation.
 std::vector<CMark> g_marks;
 
 void SetMark(CElementData* item)

@@ -17,6 +17,7 @@
 
 namespace {
 
+// User-interface thread only, as every synchronisation.
 std::string g_lastConverted;
 
 std::string PlainText(CElementData* item)

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kOlderConduitNoteLimit = 5000;
 constexpr int kNewerConduitNoteLimit = 32767;
+// User-interface thread only, as every synchronisation.
 int g_noteLimit = kOlderConduitNoteLimit;
 
 // The item's sync record made from the record's block; a root record also takes the history.

@@ -5,6 +5,7 @@
 
 namespace {
 
+// User-interface thread only: the storage file is written and read by the synchronisation.
 int32_t g_storageVersion = CPPSBDataStorage::kNewestVersion;
 bool g_storageApproval = false;
 

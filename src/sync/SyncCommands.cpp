@@ -34,6 +34,7 @@
 
 namespace {
 
+// User-interface thread only.
 CSyncRunUi g_ui;
 
 CCollectionData* RootTopic()

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr uint32_t kAbove = 0xFFFFFFFFu;
+// User-interface thread only, as the whole synchronisation.
 bool g_running = false;
 // Above 0 while the passes copy items: copied formulas keep their text.
 int g_formulasHeld = 0;

@@ -64,6 +64,7 @@ void AskAboutOpenMaster(CFileData* open, const std::string& text)
         open->MakeCurrent(false, false, 0);
 }
 
+// User-interface thread only, as every synchronisation.
 // The identity of the item inside the Syncbase that was current when the last run began; -1
 // for none.
 uint32_t g_workgroupCurrentId = uint32_t(-1);

@@ -335,7 +335,7 @@ TEST_F(JournalKindsTest, TheMainCalendarAndTheAddressBookStaySoAfterTheReplay)
     auto file = Load("m.kvb");
     ASSERT_EQ(g_pMainCalendar, Child(file.get(), "Cal"));
     ASSERT_EQ(g_pAddressBookDatabase, Child(file.get(), "Db"));
-    g_pMainCalendar->AddTask(Task("new task", 5), false);
+    g_pMainCalendar.load()->AddTask(Task("new task", 5), false);
     CDatabaseData* database = g_pAddressBookDatabase;
     database->GetColumn(0)->SetCellText(database->GetRecordCellIndex(0), "Bob");
     Crash(file);

@@ -243,7 +243,7 @@ TEST_F(MailAccountSettings, TheDefaultAccountAndTheSectionMailAccounts)
     g_bShowReplyToFieldWhileSending = false;
     g_pMailAccounts.Clear();
     Read();
-    EXPECT_EQ(g_nSendingCodepage, 1251);
+    EXPECT_EQ(g_nSendingCodepage.load(), 1251);
     EXPECT_TRUE(g_bEnable8bit);
     EXPECT_TRUE(g_bShowReplyToFieldWhileSending);
     ASSERT_EQ(g_nMailAccounts(), 2);

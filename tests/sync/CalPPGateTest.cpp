@@ -376,8 +376,8 @@ TEST_F(CalGateTest, WithoutACalendarTheFirstStepRemovesTheFilesAndTheSecondMakes
     ASSERT_EQ(Step2(m_date), 2u);
     ASSERT_NE(g_pHandheldCalendar, nullptr);
     EXPECT_EQ(Texts(g_pHandheldCalendar), (std::vector<std::string>{"One"}));
-    EXPECT_FALSE(g_pHandheldCalendar->GetSyncFlag()) << "no backup";
-    std::unique_ptr<CPalmGate> gate(g_pHandheldCalendar->GetPalmGate());
+    EXPECT_FALSE(g_pHandheldCalendar.load()->GetSyncFlag()) << "no backup";
+    std::unique_ptr<CPalmGate> gate(g_pHandheldCalendar.load()->GetPalmGate());
     EXPECT_NE(dynamic_cast<CCalendarPPGate*>(gate.get()), nullptr);
 }
 

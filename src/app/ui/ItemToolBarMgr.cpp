@@ -29,6 +29,7 @@ constexpr int kInfoBandId = 1515;
 constexpr const char* kFontSizes[] = {"4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
                                       "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
+// User-interface thread only.
 // One guard for every item toolbar: layouts do not nest.
 bool g_anyInLayout = false;
 

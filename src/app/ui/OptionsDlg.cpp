@@ -34,6 +34,7 @@ std::map<int, OptionsPageMaker>& Makers()
     return makers;
 }
 
+// User-interface thread only.
 bool g_dialogOpen = false;
 
 constexpr int kTreeWidth = 190;

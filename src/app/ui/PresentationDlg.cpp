@@ -21,6 +21,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<int(CPresentationStart&)> g_startHook;
 
 constexpr int kPresentationTimerId = 61542;

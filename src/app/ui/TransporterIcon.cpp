@@ -155,6 +155,7 @@ private:
     CTransporter m_transporter;
 };
 
+// User-interface thread only.
 std::unique_ptr<CProgramTransporter> g_transporter;
 
 } // namespace

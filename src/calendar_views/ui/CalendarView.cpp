@@ -65,6 +65,7 @@ constexpr StripButton kStripButtons[kStripButtonCount] = {
 };
 constexpr int kDiaryImageWithEntry = 8;
 
+// User-interface thread only.
 // Stops a selection in one pane from selecting again through the other pane.
 bool g_selectGuard = false;
 bool g_blinkPhase = true;

@@ -29,6 +29,7 @@ namespace {
 constexpr int kColorCalendarButtonBackground = 21;
 constexpr int kDropEffectCopy = 1;
 constexpr int kMonthlyHeaderHeight = 30;
+// User-interface thread only.
 int g_firstDayOfWeek = 0;
 
 wxColour Sys(wxSystemColour colour) { return wxSystemSettings::GetColour(colour); }

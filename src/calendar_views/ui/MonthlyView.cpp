@@ -32,6 +32,7 @@ enum : int {
     kDefaultTask = 26, kTextDisabled = 27,
 };
 
+// User-interface thread only.
 bool g_blinkOn = true;
 
 wxColour Sys(wxSystemColour colour) { return wxSystemSettings::GetColour(colour); }

@@ -11,6 +11,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<void(CRecoveryDlg&)> g_showHook;
 
 } // namespace

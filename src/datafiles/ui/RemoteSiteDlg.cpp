@@ -33,6 +33,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<void(CFileFromRemoteSiteDlg&)> g_siteShowHook;
 std::function<void(CRemoteSyncConfirmation&)> g_syncShowHook;
 std::atomic<int> g_syncTimeoutMs{30000};

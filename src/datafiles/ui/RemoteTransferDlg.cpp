@@ -20,6 +20,7 @@
 namespace {
 
 std::atomic<uint32_t> g_cancelWaitMs{10000};
+// User-interface thread only.
 std::function<void(CRemoteFileRequest*, bool)> g_finishedHook;
 
 wxWindow* MainWindow()

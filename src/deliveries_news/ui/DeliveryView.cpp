@@ -30,6 +30,7 @@
 
 namespace {
 
+// User-interface thread only.
 // The priority the delivery headers showed last: a slider message without a new value does nothing.
 int g_lastPriorityShown = 0;
 

@@ -21,6 +21,7 @@
 
 namespace {
 
+// User-interface thread only.
 // The priority the filter headers showed last.
 int g_lastFilterPriorityShown = 0;
 

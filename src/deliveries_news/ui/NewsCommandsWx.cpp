@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kNewsAccountsPage = 42;
 
+// User-interface thread only.
 int g_openMenus = 0;
 CMainFrame* g_frame = nullptr;
 

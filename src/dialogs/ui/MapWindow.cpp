@@ -18,6 +18,7 @@
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 
+// User-interface thread only.
 CMapWindow* theMapWindow = nullptr;
 
 namespace {

@@ -16,6 +16,7 @@
 
 namespace {
 
+// User-interface thread only.
 // The options last confirmed, for the next new context.
 bool g_lastStoredManually = false;
 bool g_lastNoFiles = false;

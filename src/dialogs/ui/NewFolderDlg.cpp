@@ -19,6 +19,7 @@
 
 namespace {
 
+// User-interface thread only.
 // The folder mode last confirmed; the dialog always sets it to 2.
 int g_lastFolderMode = 2;
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+// User-interface thread only.
 // Kept for the run of the program, off at its start.
 CPasswordOptions g_options;
 

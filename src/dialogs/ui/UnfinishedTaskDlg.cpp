@@ -29,6 +29,7 @@ enum : int {
 };
 
 class CUnfinishedTaskWnd;
+// User-interface thread only.
 CUnfinishedTaskWnd* theUnfinishedTaskDialog = nullptr;
 
 class CUnfinishedTaskWnd final : public wxDialog, public IUnfinishedTaskListener

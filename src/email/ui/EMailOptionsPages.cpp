@@ -100,7 +100,9 @@ public:
         m_values.filterUnreadOnIconClick = m_unread->GetValue();
         m_values.editSentAndReceived = m_edit->GetValue();
         m_values.defaultFormat = std::max(0, m_format->GetSelection());
-        StoreEMailGeneralValues(m_values, theAppSettings, g_nSendingCodepage);
+        int codePage = g_nSendingCodepage;
+        StoreEMailGeneralValues(m_values, theAppSettings, codePage);
+        g_nSendingCodepage = codePage;
         if (m_default->GetValue() != m_wasDefault)
             RegisterAsMailClient(m_default->GetValue());
         return true;

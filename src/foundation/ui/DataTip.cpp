@@ -32,6 +32,7 @@ public:
     void (*hide)() = nullptr;
 };
 
+// User-interface thread only.
 CDataTipKeyFilter theKeyFilter;
 int theTipCount = 0;
 

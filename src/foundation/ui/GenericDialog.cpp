@@ -17,6 +17,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<void(CGenericDialog&)> g_showHook;
 
 int IconOfStyle(unsigned style)

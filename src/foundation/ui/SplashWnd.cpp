@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kTimerId = 1;
+// User-interface thread only.
 bool g_inTimer = false; // a nested timer call does nothing
 
 void DrawEdge(wxDC& dc, wxRect rect, bool raised)

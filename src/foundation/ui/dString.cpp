@@ -16,6 +16,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<void(CdString&)> g_showHook;
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "views/ui/WxDrawContext.h"
 
 namespace {
+// User-interface thread only.
 int g_editBarHeight = 0;
 
 // Lists, check boxes and images are not edited as text.

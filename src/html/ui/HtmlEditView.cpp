@@ -131,6 +131,7 @@ bool ClipboardHoldsPicture()
            !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_HTML);
 }
 
+// User-interface thread only.
 long g_saveCounter = 0; // the numbered names of retried saves, shared by all editors
 
 } // namespace

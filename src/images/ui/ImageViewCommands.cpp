@@ -13,6 +13,7 @@
 
 namespace {
 
+// User-interface thread only.
 // Set while a command goes on to the view of a freshly loaded copy of the item, once.
 bool g_handingOver = false;
 

@@ -29,6 +29,7 @@ namespace {
 
 constexpr unsigned kStopIcon = 16;
 
+// User-interface thread only.
 wxWindow* g_frame = nullptr;
 
 // The dialogs' owner: the main window.

@@ -15,6 +15,7 @@
 
 namespace {
 
+// User-interface thread only.
 CEMailMessagesDialog* g_openList = nullptr;
 
 } // namespace

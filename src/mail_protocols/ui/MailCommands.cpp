@@ -27,6 +27,7 @@
 
 namespace {
 
+// User-interface thread only.
 bool g_sendAndReceive = false;
 CMainFrame* g_frame = nullptr;
 // Menus open now: the bar is not replaced under them.

@@ -23,6 +23,7 @@
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 
+// User-interface thread only.
 std::unique_ptr<CEMailProgress> g_pSendProgress;
 
 // A small window over the main window: title, counter and percentage, the four lines of the

@@ -69,6 +69,7 @@ COleDataSource ClipboardFiles() {
 bool IsPreferredEffect(UINT format) { return GetClipboardFormatName(format) == "Preferred DropEffect"; }
 
 const COleDataSource* g_runningDrag = nullptr;
+// User-interface thread only.
 wxBitmap g_nextDragPicture; // taken by the next drag
 int g_runningEffects = 0;
 

@@ -58,6 +58,7 @@ int DmQualityOf(int quality) { return quality < 0 && quality >= -4 ? -5 - qualit
 constexpr std::uint32_t DM_YRESOLUTION = 0x2000;
 constexpr int kDefaultDpi = 600;
 
+// User-interface thread only.
 std::string g_printToFile;
 
 struct CGtkPrinter

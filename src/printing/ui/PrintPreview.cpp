@@ -22,6 +22,7 @@
 
 namespace {
 
+// User-interface thread only.
 // Where the last preview of this run was closed.
 wxRect g_lastPreviewRect;
 

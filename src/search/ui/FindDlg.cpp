@@ -15,6 +15,7 @@
 
 namespace {
 
+// User-interface thread only.
 std::function<void(CFindDlg&)> g_showHook;
 
 constexpr const char* kNoFont = "None";

@@ -43,6 +43,7 @@ constexpr int kTimerId = 1;
 constexpr const char* kNone = "None";
 const uint32_t kStyleBits[4] = {FRF_STYLE_BOLD, FRF_STYLE_ITALIC, FRF_STYLE_STRIKEOUT, FRF_STYLE_UNDERLINE};
 
+// User-interface thread only.
 CElementData* g_selectionBase = nullptr;
 
 // With the selection flag only items selected in the Selector (or below one) count as hits.

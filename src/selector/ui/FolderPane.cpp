@@ -44,6 +44,7 @@ constexpr int kContextMenuKey = 936;
 constexpr int kFolderHelpTopic = 70;
 constexpr int kMaxFontHeight = 14;
 
+// User-interface thread only.
 CFolderPane* g_pane = nullptr;
 
 using CListLock = std::lock_guard<std::recursive_mutex>;

@@ -30,6 +30,7 @@ namespace {
 
 COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
+// User-interface thread only.
 CSelectorBox* g_mainSelectorBox = nullptr;
 constexpr int kSizeBarArea = 100; // pixels at the right of a line
 constexpr unsigned kCommandContextMenu = 936;

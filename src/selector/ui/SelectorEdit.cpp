@@ -206,6 +206,7 @@ public:
 
     CSelector* selector = nullptr;
 };
+// User-interface thread only.
 CSelectorSpellEditor g_spellEditor;
 
 } // namespace

@@ -15,6 +15,7 @@
 
 namespace {
 
+// User-interface thread only.
 int g_viewSyncLocks = 0;
 constexpr LONG kMaxStoredOffset = 2047;
 

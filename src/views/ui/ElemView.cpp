@@ -35,6 +35,7 @@ namespace {
 
 std::mutex g_liveMutex;
 std::set<const CElementView*> g_liveViews;
+// User-interface thread only.
 CElementView* g_pinChain = nullptr;
 CElementView* g_activeMarkView = nullptr;
 wxWindow* g_workspace = nullptr;

@@ -24,6 +24,7 @@ const char* const kCorrectWordCaption = "Correct the misspelled word";
 
 namespace {
 
+// User-interface thread only.
 CMisspelledDlg* g_dialog = nullptr;
 
 wxString Wx(const std::string& text) { return CodePageToWx(text); }

@@ -13,6 +13,7 @@
 
 namespace {
 
+// User-interface thread only.
 bool g_inToolBarUpdate = false;
 bool g_routingToMain = false;
 int g_activating = 0;
