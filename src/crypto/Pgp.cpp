@@ -33,7 +33,6 @@ constexpr const char kEndSignature[] = "-----END PGP SIGNATURE-----";
 constexpr int kPassphraseTries = 3;
 
 bool g_pgpAvailable = false;
-bool g_ownKeyCheck = true;
 std::string g_gpgPath;
 std::string g_gpgHome;
 
@@ -929,8 +928,6 @@ void FillPgpEncryption(CMessageEncryption& record)
     record.recipients = last.recipients;
 }
 
-void SetPgpOwnKeyCheck(bool on) { g_ownKeyCheck = on; }
-bool GetPgpOwnKeyCheck() { return g_ownKeyCheck; }
 
 CPgpWarningSettings& GetPgpWarningSettings()
 {
