@@ -316,9 +316,9 @@ void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
         dc.DrawLine(8, 9, 15, 3);
         break;
     case Glyph::RedEnvelope:
-        // New mail waits.
+        // New mail waits; a red apart from the notification-area icon's.
         dc.SetPen(wxPen(wxColour(120, 0, 0)));
-        dc.SetBrush(wxBrush(wxColour(220, 20, 20)));
+        dc.SetBrush(wxBrush(wxColour(230, 40, 40)));
         dc.DrawRectangle(1, 3, 14, 10);
         dc.SetPen(*wxWHITE_PEN);
         dc.DrawLine(1, 3, 8, 9);
