@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 
 #include "app/CloneRegistry.h"
@@ -165,10 +166,23 @@ void CAppElementHost::ForgetElement(CElementData* item)
 
 int CAppDiskFiles::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
 
+bool CAppDesktop::IsDefaultMailClient() { return AppHost().defaultMailProgram.Get().IsDefaultMailClient(); }
+
+bool CAppDesktop::CreateEMailTo(const std::string& mailto)
+{
+    // The recipients are a mailto: text (its subject, body and copies are taken too).
+    constexpr std::uint32_t kMailToText = 0x20;
+    CApp* app = GetApp();
+    return app && app->CreateEMailMessage(mailto, std::string(), std::string(), std::string(), nullptr, kMailToText,
+                                          nullptr, false);
+}
+
 void InstallAppElementConcerns()
 {
     static CAppDiskFiles diskFiles;
+    static CAppDesktop desktop;
     ElementsHost().diskFiles.Install(&diskFiles);
+    ElementsHost().desktop.Install(&desktop);
 }
 
 void CAppElementHost::LeaveFilterMode(bool keepPosition) { ::LeaveFilterMode(keepPosition); }

@@ -59,5 +59,13 @@ public:
     int GetFileTypeOfPath(const std::string& path) override;
 };
 
+// Mail addresses clicked in items: a new e-mail when this program is the desktop's mail program.
+class CAppDesktop : public IElementDesktop
+{
+public:
+    bool IsDefaultMailClient() override;
+    bool CreateEMailTo(const std::string& mailto) override;
+};
+
 // Installs the application's answers of the element model's concerns beside its element host.
 void InstallAppElementConcerns();

@@ -4,6 +4,8 @@
 
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
+#include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "topics/CollData.h"
 
 void CNewMailIndicator::AddNewMail(CElementData* item)
@@ -11,6 +13,7 @@ void CNewMailIndicator::AddNewMail(CElementData* item)
     if (!item)
         return;
     std::lock_guard<std::mutex> hold(m_lock);
+    ++m_arrivals;
     // Only an address listed before may be listed still (its item may be gone, the address
     // reused): the list is walked for those only, not for every new message of a receive, and
     // the walk forgets the items that are gone.
@@ -37,6 +40,7 @@ bool CNewMailIndicator::RemoveNewMail(CElementData* item)
     if (!item) {
         m_messages.clear();
         m_addresses.clear();
+        m_arrivals = 0;
         return false;
     }
     if (!m_addresses.count(item))
@@ -76,16 +80,26 @@ void CNewMailIndicator::ShowNewMailIndicator(bool on)
     if (!on)
         RemoveNewMail(nullptr);
     AppHost().newMailSigns.Get().ShowNewMailSigns(on);
+    FoundationHost().appServices.Get().SetToolbarButtonImage(kGetMailCommand, on ? kNewMailPicture : kGetMailPicture);
 }
 
 void CNewMailIndicator::CheckNewMailAlert()
 {
-    if (m_shown || !theAppSettings.showNewMailIconForIncomingMail)
+    if (m_shown)
         return;
     // Mail filed as read (a delivery or filter that marks it) brings no signs.
     const std::vector<CElementData*> messages = GetNewMessages();
-    if (std::any_of(messages.begin(), messages.end(), [](CElementData* mail) { return mail->HasAttr(Attr::Todo); }))
+    if (theAppSettings.showNewMailIconForIncomingMail &&
+        std::any_of(messages.begin(), messages.end(), [](CElementData* mail) { return mail->HasAttr(Attr::Todo); }))
         ShowNewMailIndicator(true);
+    // Each arrival sounds once, read or not, while one of them is still listed.
+    int arrivals = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::swap(arrivals, m_arrivals);
+    }
+    if (arrivals > 0 && !messages.empty() && theAppSettings.playEMailSound && !theAppSettings.eMailSound.empty())
+        AppHost().newMailSound.Get().PlayEMailSound(theAppSettings.eMailSound);
 }
 
 void CNewMailIndicator::OpenNewMail()

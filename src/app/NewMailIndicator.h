@@ -1,9 +1,12 @@
 #pragma once
 // The new-mail indicator: the messages that arrived and are not read yet, and the signs that
-// show them (the notification-area icon "New Mail", the mail pane's image). Reading any one of
-// them clears the signs for all.
+// show them (the notification-area icon "New Mail", the mail pane's image, the red envelope of
+// the toolbar's Get Mail button), with the new-mail sound. Reading any one of them clears the
+// signs for all.
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -21,6 +24,21 @@ public:
     virtual void MakeCurrent(CElementData& /*item*/) {}
 };
 
+// The new-mail sound, answered by the alarms' sound player.
+class INewMailSound
+{
+public:
+    virtual ~INewMailSound() = default;
+    // MAY (user-interface thread): starts playing the sound, first as a desktop sound name, else
+    // as a sound file; never a default sound in its place. Default: nothing plays.
+    virtual void PlayEMailSound(const std::string& /*sound*/) {}
+};
+
+// The Get Mail button and its two pictures in the toolbar strip.
+constexpr std::uint32_t kGetMailCommand = 798;
+constexpr int kGetMailPicture = 16;
+constexpr int kNewMailPicture = 27;
+
 class CNewMailIndicator
 {
 public:
@@ -33,7 +51,8 @@ public:
     // Shows or clears the signs; clearing forgets the list.
     void ShowNewMailIndicator(bool on);
     // Shows the signs when a listed message is still unread and the setting
-    // ShowNewMailIconForIncomingMail is on.
+    // ShowNewMailIconForIncomingMail is on; then, with PlayEMailSound on, plays EMailSound once
+    // for the messages that arrived since the last check (also for mail filed as read).
     void CheckNewMailAlert();
     // The click on a sign: the newest listed message becomes current.
     void OpenNewMail();
@@ -48,5 +67,7 @@ private:
     std::vector<CElementRef> m_messages;
     // The addresses of the items listed, as they were listed.
     std::unordered_set<const CElementData*> m_addresses;
+    // Messages reported as arrived and not yet sounded.
+    int m_arrivals = 0;
     bool m_shown = false;
 };

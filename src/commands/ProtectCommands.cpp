@@ -8,6 +8,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "document/DocData.h"
+#include "document/DocEncryption.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -161,6 +162,8 @@ bool ProtectCompanions(CFileData* file)
 
 void OnFileEncrypt()
 {
+    // What the user encrypts warns again about a missing own key.
+    SetPgpOwnKeyCheck(true);
     CElementData* target = GetCurrentTarget();
     if (!target)
         return;

@@ -36,9 +36,8 @@ constexpr int kPassphraseTries = 3;
 
 // The user-interface thread and the receive thread (decrypting received mail) both ask whether the
 // engine is there and load it when it is not; the engine's settings are read under the lock that
-// loads it. The own-key switch, turned off around automatic encryption, is atomic as well.
+// loads it.
 std::atomic<bool> g_pgpAvailable{false};
-std::atomic<bool> g_ownKeyCheck{true};
 std::mutex g_engineLock;
 std::string g_gpgPath;
 std::string g_gpgHome;
@@ -939,8 +938,6 @@ void FillPgpEncryption(CMessageEncryption& record)
     record.recipients = last.recipients;
 }
 
-void SetPgpOwnKeyCheck(bool on) { g_ownKeyCheck = on; }
-bool GetPgpOwnKeyCheck() { return g_ownKeyCheck; }
 
 CPgpWarningSettings& GetPgpWarningSettings()
 {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/DocEncryption.h"
+
 class CDocData;
 class CSettingsIniFile;
 
@@ -227,9 +229,7 @@ struct CMessageEncryption
 };
 void FillPgpEncryption(CMessageEncryption& record);
 
-// While on, encrypting warns when no own key is among the recipients; on at start.
-void SetPgpOwnKeyCheck(bool on);
-bool GetPgpOwnKeyCheck();
+// The own-key check switch: document/DocEncryption.h.
 // "ShowNoPrivateKeyWarningsDlg" and "ShowNoPrivateKeyWarnings" of the section "Privacy".
 struct CPgpWarningSettings
 {

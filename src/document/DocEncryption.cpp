@@ -1,6 +1,7 @@
 #include "document/DocEncryption.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+std::atomic<bool> g_ownKeyCheck{true};
 
 // The attachment commands of text, in their order.
 std::string AttachmentCommandsOf(const std::string& text)
@@ -21,6 +23,9 @@ std::string AttachmentCommandsOf(const std::string& text)
 }
 
 } // namespace
+
+void SetPgpOwnKeyCheck(bool on) { g_ownKeyCheck = on; }
+bool GetPgpOwnKeyCheck() { return g_ownKeyCheck; }
 
 CNoteKey::~CNoteKey() { std::fill(m_password.begin(), m_password.end(), '\0'); }
 

@@ -36,3 +36,9 @@ private:
     std::vector<std::string> m_pgpRecipients;
     bool m_isPgp = false;
 };
+
+// The own-key check switch, on at start: while on, PGP encryption warns when none of the
+// recipients' keys is the user's own. Automatic encryption of mail switches it off; the Encrypt
+// command switches it on again.
+void SetPgpOwnKeyCheck(bool on);
+bool GetPgpOwnKeyCheck();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "elements/ElemData.h"
@@ -116,6 +117,20 @@ void ClearBrowseHistory()
 }
 
 bool IElementDesktop::OpenAddress(const std::string& address) { return OpenWithDesktop(address); }
+
+bool OpenMailAddress(const std::string& address)
+{
+    std::string link = address;
+    TrimBlanks(link);
+    if (!StartsWithNoCase(link, "mailto:"))
+        link = "mailto:" + link;
+    if (link.size() == 7 || std::any_of(link.begin(), link.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        return false;
+    IElementDesktop& desktop = ElementsHost().desktop.Get();
+    if (desktop.IsDefaultMailClient())
+        return desktop.CreateEMailTo(link);
+    return desktop.OpenAddress(link);
+}
 
 bool IsPlainWebAddress(const std::string& address)
 {

@@ -27,3 +27,7 @@ void RemoveBrowseEntriesAtOrBelow(CElementData* item);
 // Whether an address names a scheme that is opened without asking (http, https, ftp, mailto,
 // news).
 bool IsPlainWebAddress(const std::string& address);
+// A mail address clicked in a note, a grid cell or an HTML field (with or without "mailto:"):
+// a new e-mail to it when this program is the desktop's mail program, else the desktop's handler
+// for the "mailto:" link. False when neither was done.
+bool OpenMailAddress(const std::string& address);

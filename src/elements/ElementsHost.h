@@ -433,6 +433,12 @@ public:
     // MAY: opens the address with the program the desktop chooses, false when it could not; by
     // default the desktop's opener.
     virtual bool OpenAddress(const std::string& address);
+    // MAY: whether this program is the desktop's mail program (it handles mailto: links). By
+    // default it is not (false).
+    virtual bool IsDefaultMailClient() { return false; }
+    // MAY: a new e-mail made inside the program from a "mailto:" link; false when none was made,
+    // as by default.
+    virtual bool CreateEMailTo(const std::string& /*mailto*/) { return false; }
 };
 
 // The program-wide list of selector files: the files that items keep of their own (the

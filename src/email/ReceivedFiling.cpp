@@ -9,6 +9,7 @@
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "elements/ElementsHost.h"
 #include "email/AutoConfirm.h"
@@ -18,7 +19,9 @@
 #include "email/MailRules.h"
 #include "email/Recipients.h"
 #include "foundation/AppUtil.h"
+#include "foundation/LockTrace.h"
 #include "foundation/Messages.h"
+#include "foundation/Threads.h"
 #include "foundation/UtilText.h"
 #include "foundation/UtilFiles.h"
 #include "mail_protocols/InternetMessage.h"
@@ -35,6 +38,8 @@ namespace {
 
 // How long the receive thread waits for the user-interface thread to place a message.
 constexpr int kPlacementWaitMs = 300000;
+// The wait for the open-file list when the journal is opened.
+constexpr uint32_t kJournalListWaitMs = 1000;
 
 // The confirmation on its way to the sending queue of the account that sender names.
 bool QueueConfirmation(const std::string& recipient, const std::string& subject, const std::string& text,
@@ -349,17 +354,30 @@ std::string OpenReceivedMailBackup()
     const std::string path = GetLocalMailFilePath();
     if (path.empty())
         return std::string();
-    if (FileExists(path))
-        return path;
-    // A new backup file is an empty data file; the received items are appended to it.
-    CFileData file;
-    file.SetCaption(GetFileTitlePart(path));
-    if (file.CreateNew(true, path) != 0)
+    // Under the open-file list's lock, so that making the file does not race the saving threads.
+    CKVMutex& listLock = theFileList.GetLock();
+    if (!LockWithDiagnostics(listLock, kJournalListWaitMs)) {
+        TraceOut("FileList mutex is locked!\n");
+        TraceLockHolder(listLock);
         return std::string();
-    file.SetFileFlag(FDF_CONTENT_CHANGED, true);
-    const int32_t saved = file.Save(true);
-    file.Close(false);
-    return saved < 0 || !FileExists(path) ? std::string() : path;
+    }
+    std::string opened = path;
+    if (!FileExists(path)) {
+        // A new backup file is an empty data file; the received items are appended to it.
+        CFileData file;
+        file.SetCaption(GetFileTitlePart(path));
+        if (file.CreateNew(true, path) != 0) {
+            opened.clear();
+        } else {
+            file.SetFileFlag(FDF_CONTENT_CHANGED, true);
+            const int32_t saved = file.Save(true);
+            file.Close(false);
+            if (saved < 0 || !FileExists(path))
+                opened.clear();
+        }
+    }
+    listLock.Unlock();
+    return opened;
 }
 
 IReceivedMailStore& GetReceivedMailStore()

@@ -16,7 +16,8 @@ class IReceivedMailStore;
 
 
 // The received-mail backup file ("_" + the root file's title + "_EMails.kvb" in the data
-// folder), made as an empty data file when missing; empty when it cannot be had.
+// folder), made as an empty data file when missing, under the open-file list's lock; empty when
+// it cannot be had or that lock stays held by another thread for 1,000 ms.
 std::string OpenReceivedMailBackup();
 
 // The store the receive thread files through, installed by the folder's model entry.

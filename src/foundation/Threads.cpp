@@ -3,6 +3,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "foundation/LockTrace.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/exception_handler.h"
@@ -157,19 +158,24 @@ std::atomic<uint32_t> g_otherSlice{60000};
 
 using Attempt = std::function<bool(uint32_t)>;
 
-void TraceHolder(CKVMutex& mutex)
+bool TraceHolderIfKnown(CKVMutex& mutex)
 {
     CLockedInfoEx info;
-    if (!mutex.GetLastLockInfo(info)) {
-        ASSERT_FAILED();
-        return;
-    }
+    if (!mutex.GetLastLockInfo(info))
+        return false;
     TraceOut("Locked by:\n");
     TraceStackArray(info.stack);
     if (!info.uiThread) {
         TraceOut("Locker thread current state:\n");
         TraceThreadStack(info.thread);
     }
+    return true;
+}
+
+void TraceHolder(CKVMutex& mutex)
+{
+    if (!TraceHolderIfKnown(mutex))
+        ASSERT_FAILED();
 }
 
 bool DiagnosedWait(const Attempt& attempt, uint32_t timeout, CKVMutex* holderSource)
@@ -204,6 +210,8 @@ bool DiagnosedWait(const Attempt& attempt, uint32_t timeout, CKVMutex* holderSou
 }
 
 } // namespace
+
+void TraceLockHolder(CKVMutex& mutex) { TraceHolderIfKnown(mutex); }
 
 void SetWaitSliceLengths(uint32_t uiThreadMs, uint32_t otherMs)
 {

@@ -8,6 +8,7 @@
 #include "database/CellLink.h"
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
+#include "elements/BrowseHistory.h"
 #include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -16,7 +17,6 @@
 #include "foundation/UtilText.h"
 #include "grid/CellPainting.h"
 #include "grid/FormulaSheet.h"
-#include "platform/Desktop.h"
 #include "views/DocViewCommands.h"
 
 using GridUndoRedo::CgridURO_CellTyping;
@@ -793,7 +793,10 @@ std::string CellLinkTarget(const std::string& link)
 bool FollowCellLink(const std::string& link)
 {
     const std::string target = CellLinkTarget(link);
-    switch (ClassifyLinkTarget(target, std::string())) {
+    const LinkAction action = ClassifyLinkTarget(target, std::string());
+    if (action != LinkAction::Refuse && StartsWithNoCase(target, "mailto:"))
+        return OpenMailAddress(target);
+    switch (action) {
     case LinkAction::Refuse:
         SafeMessageBox("This link cannot be opened:\n" + target, Msg::IconStop);
         return false;
@@ -805,5 +808,5 @@ bool FollowCellLink(const std::string& link)
     case LinkAction::Open:
         break;
     }
-    return OpenWithDesktop(target);
+    return ElementsHost().desktop.Get().OpenAddress(target);
 }

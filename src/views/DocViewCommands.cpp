@@ -484,13 +484,19 @@ LinkAction ClassifyLinkTarget(const std::string& target, const std::string& atta
 namespace {
 
 // Hands a checked target to the desktop; asks first for anything that is not plainly safe and
-// never opens an executable file or a launcher.
+// never opens an executable file or a launcher. A mail link may become an e-mail here instead.
 void OpenLinkTarget(CDocData* doc, const std::string& target)
 {
     std::string folder;
     if (CFileData* file = doc->GetFileData())
         folder = GetAttachmentFolder(file->GetPathString());
-    switch (ClassifyLinkTarget(target, folder)) {
+    const LinkAction action = ClassifyLinkTarget(target, folder);
+    if (action != LinkAction::Refuse && StartsWithNoCase(target, "mailto:")) {
+        if (!OpenMailAddress(target))
+            SafeMessageBox("\"" + target + "\" could not be opened.", Msg::IconStop);
+        return;
+    }
+    switch (action) {
     case LinkAction::Open:
         break;
     case LinkAction::Refuse:

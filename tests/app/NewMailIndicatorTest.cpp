@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AppFixture.h"
@@ -7,6 +9,8 @@
 #include "app/AppSettings.h"
 #include "app/NewMailIndicator.h"
 #include "document/DocData.h"
+#include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "support/ScopedHost.h"
 #include "topics/CollData.h"
 
@@ -19,6 +23,21 @@ public:
     void MakeCurrent(CElementData& item) override { current = &item; }
     std::vector<bool> shown;
     CElementData* current = nullptr;
+};
+
+class CRecordedSound : public INewMailSound
+{
+public:
+    void PlayEMailSound(const std::string& sound) override { played.push_back(sound); }
+    std::vector<std::string> played;
+};
+
+// The pictures the toolbar's buttons were given, in order.
+class CRecordedToolbar : public IAppServicesHost
+{
+public:
+    void SetToolbarButtonImage(std::uint32_t command, int image) override { images.emplace_back(command, image); }
+    std::vector<std::pair<std::uint32_t, int>> images;
 };
 
 class NewMailIndicatorTest : public AppTreeTest
@@ -46,6 +65,10 @@ protected:
 
     CRecordedSigns signs;
     CScopedHost<INewMailSigns> scope{AppHost().newMailSigns, &signs};
+    CRecordedSound sound;
+    CScopedHost<INewMailSound> soundScope{AppHost().newMailSound, &sound};
+    CRecordedToolbar toolbar;
+    CScopedHost<IAppServicesHost> toolbarScope{FoundationHost().appServices, &toolbar};
     CNewMailIndicator indicator;
 };
 
@@ -76,6 +99,46 @@ TEST_F(NewMailIndicatorTest, TwoArrivalsShowTheSignsAndReadingEitherClearsThemFo
     EXPECT_TRUE(indicator.GetNewMessages().empty()) << "the other is no longer counted";
     indicator.MarkNewMailRead(second);
     EXPECT_EQ(signs.shown.size(), 2u);
+    // The Get Mail button shows the red envelope while the signs are on.
+    EXPECT_EQ(toolbar.images, (std::vector<std::pair<std::uint32_t, int>>{{798u, 27}, {798u, 16}}));
+}
+
+TEST_F(NewMailIndicatorTest, TheSoundPlaysOncePerArrivalAlsoForMailFiledAsRead)
+{
+    theAppSettings.eMailSound = "/usr/share/sounds/mail.oga";
+    Arrive(root);
+    Arrive(root);
+    indicator.CheckNewMailAlert();
+    EXPECT_EQ(sound.played, std::vector<std::string>{"/usr/share/sounds/mail.oga"}) << "one sound for the receive";
+    indicator.ShowNewMailIndicator(false);
+    indicator.CheckNewMailAlert();
+    EXPECT_EQ(sound.played.size(), 1u) << "nothing new arrived";
+
+    // Mail filed as read shows no signs but is heard, once.
+    Arrive(root, false);
+    indicator.CheckNewMailAlert();
+    EXPECT_FALSE(indicator.IsShown());
+    EXPECT_EQ(sound.played.size(), 2u);
+    indicator.CheckNewMailAlert();
+    EXPECT_EQ(sound.played.size(), 2u);
+
+    // Off, or no sound named, or the arrival deleted before the check: silence.
+    struct Case
+    {
+        int play;
+        const char* name;
+        bool deleted;
+    } cases[] = {{0, "MailBeep", false}, {1, "", false}, {1, "MailBeep", true}};
+    for (const Case& c : cases) {
+        indicator.RemoveNewMail(nullptr);
+        theAppSettings.playEMailSound = c.play;
+        theAppSettings.eMailSound = c.name;
+        CElementData* mail = Arrive(root, false);
+        if (c.deleted)
+            root->RemoveChild(mail, true);
+        indicator.CheckNewMailAlert();
+        EXPECT_EQ(sound.played.size(), 2u) << c.play << " '" << c.name << "'";
+    }
 }
 
 TEST_F(NewMailIndicatorTest, MailFiledAsReadOrWithTheSettingOffShowsNothing)

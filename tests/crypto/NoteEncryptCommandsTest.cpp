@@ -27,10 +27,12 @@ public:
     bool AskNotePassword(CNotePasswordRequest& request) override
     {
         ++asked;
+        ownKeyCheckOnAsking = GetPgpOwnKeyCheck();
         request.password = "Secret";
         return true;
     }
     int asked = 0;
+    bool ownKeyCheckOnAsking = false;
 
 private:
     INotePasswordHost* m_previous;
@@ -119,6 +121,20 @@ TEST_F(NoteEncryptCommandsTest, LeavingANoteDecryptedByTheCommandEncryptsItAgain
     OnFileDecrypt();
     EXPECT_EQ(note->GetTextRef(), armour);
     EXPECT_EQ(passwords.asked, 3);
+}
+
+// Automatic encryption of a correspondent's mail leaves the check off; what the user encrypts
+// through the command is checked again (the PGP choice of the dialog warns then).
+TEST_F(NoteEncryptCommandsTest, TheEncryptCommandSwitchesTheOwnKeyCheckOnBeforeTheDialog)
+{
+    CDocData* note = AddNote(root, "Note");
+    note->SetText(kPhrase, false);
+    MakeCurrent(note);
+    SetPgpOwnKeyCheck(false);
+    OnFileEncrypt();
+    ASSERT_EQ(passwords.asked, 1);
+    EXPECT_TRUE(passwords.ownKeyCheckOnAsking);
+    EXPECT_TRUE(GetPgpOwnKeyCheck());
 }
 
 TEST_F(NoteEncryptCommandsTest, AMovedDecryptedNoteIsEncryptedWithItsOwnPasswordWithoutADialog)

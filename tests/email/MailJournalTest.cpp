@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "app/App.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "email/HeaderVisibility.h"
 #include "email/LocalMail.h"
@@ -18,6 +22,8 @@
 #include "email/MapiBinding.h"
 #include "email/ReceivedFiling.h"
 #include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
 #include "mail_protocols/DialUp.h"
 #include "mail_protocols/MailAccount.h"
 #include "platform/UiBridge.h"
@@ -174,6 +180,39 @@ TEST_F(MailJournalTest, RecoveryFilesWhatTheTreeLacksUnderOneTopicAndSkipsWhatIt
     DeleteMailJournal();
     EXPECT_FALSE(std::filesystem::exists(journal));
     EXPECT_EQ(RecoverMailJournal(), 0);
+}
+
+// The journal is opened and made under the open-file list's lock: while another thread holds
+// the list for longer than a second, nothing is made and nothing is journalled this time.
+TEST_F(MailJournalTest, TheJournalIsOpenedOnlyUnderTheOpenFileListLock)
+{
+    const std::string journal = GetMailJournalPath();
+    ASSERT_FALSE(journal.empty());
+    ASSERT_FALSE(FileExists(journal));
+    CKVEvent held, release;
+    std::thread holder([&] {
+        CKVLock lock(theFileList.GetLock());
+        held.Set();
+        release.Wait(INFINITE_WAIT);
+    });
+    ASSERT_TRUE(held.Wait(10000));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string whileHeld = OpenReceivedMailBackup();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release.Set();
+    holder.join();
+    EXPECT_EQ(whileHeld, "");
+    EXPECT_GE(waited, std::chrono::milliseconds(990));
+    EXPECT_FALSE(FileExists(journal)) << "made while the list was held";
+    const std::string log = m_scratch.LogText();
+    EXPECT_NE(log.find("FileList mutex is locked!"), std::string::npos) << log;
+    EXPECT_NE(log.find("Locked by:"), std::string::npos) << log;
+
+    // Let go, the list is had at once (and again by its own holder: the lock is recursive).
+    EXPECT_EQ(OpenReceivedMailBackup(), journal);
+    EXPECT_TRUE(FileExists(journal));
+    CKVLock mine(theFileList.GetLock());
+    EXPECT_EQ(OpenReceivedMailBackup(), journal);
 }
 
 TEST_F(MailJournalTest, AJournalThatCannotBeLoadedIsReportedAndKept)

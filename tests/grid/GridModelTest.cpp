@@ -5,6 +5,8 @@
 #include "database/CellLocator.h"
 #include "foundation/ColorPalette.h"
 #include "grid/GridDisplay.h"
+#include "support/RecordingDesktop.h"
+#include "support/ScopedHost.h"
 
 // ---- counts, mapping, sizes ------------------------------------------------------------------
 
@@ -354,6 +356,22 @@ TEST(GridLinks, TargetsGetTheirScheme)
                           Case{"https://a.b.c", "https://a.b.c"}, Case{"anna@example.com", "mailto:anna@example.com"},
                           Case{"MAILTO:anna@example.com", "MAILTO:anna@example.com"}, Case{"/tmp/x.sh", "/tmp/x.sh"}})
         EXPECT_EQ(CellLinkTarget(c.link), c.target) << c.link;
+}
+
+// A mail address in a cell is a new e-mail here when this program is the desktop's mail
+// program; a web address always goes to the desktop.
+TEST(GridLinks, MailAddressesAskWhetherThisIsTheMailProgram)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    desktop.defaultMailClient = true;
+    EXPECT_TRUE(FollowCellLink("anna@example.com"));
+    EXPECT_TRUE(FollowCellLink("mailto:bob@example.com?subject=Hi"));
+    EXPECT_TRUE(FollowCellLink("http://example.org/a"));
+    desktop.defaultMailClient = false;
+    EXPECT_TRUE(FollowCellLink("anna@example.com"));
+    EXPECT_EQ(desktop.mailed, (std::vector<std::string>{"mailto:anna@example.com", "mailto:bob@example.com?subject=Hi"}));
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{"http://example.org/a", "mailto:anna@example.com"}));
 }
 
 TEST_F(GridTest, ADeletedDatabaseLeavesAnEmptyGrid)

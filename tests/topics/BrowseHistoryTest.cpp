@@ -3,6 +3,7 @@
 #include "TopicFixture.h"
 
 #include "elements/BrowseHistory.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 
 namespace {
@@ -166,3 +167,57 @@ TEST_F(BrowseHistoryTest, AnOpenerThatCannotStartIsReported)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("Could not start browser.", 0), 0u);
 }
+
+namespace {
+
+// Mail links of notes, grid cells and HTML fields: made here when this program is the desktop's
+// mail program, else handed to the desktop; either way as one "mailto:" link.
+TEST(OpenMailAddressTest, AnEMailIsMadeHereOnlyWhenThisIsTheMailProgram)
+{
+    struct CMailDesktop : IElementDesktop {
+        bool OpenAddress(const std::string& address) override
+        {
+            opened.push_back(address);
+            return true;
+        }
+        bool IsDefaultMailClient() override { return isDefault; }
+        bool CreateEMailTo(const std::string& mailto) override
+        {
+            mailed.push_back(mailto);
+            return made;
+        }
+        std::vector<std::string> opened, mailed;
+        bool isDefault = false;
+        bool made = true;
+    } desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    struct Case {
+        const char* address;
+        bool isDefault;
+        bool made;
+        const char* link; // null: nothing is done
+        bool result;
+    } cases[] = {
+        {"ann@example.org", false, true, "mailto:ann@example.org", true},
+        {" MAILTO:ann@example.org?subject=Hi ", false, true, "MAILTO:ann@example.org?subject=Hi", true},
+        {"ann@example.org", true, true, "mailto:ann@example.org", true},
+        {"mailto:ann@example.org?subject=Hi", true, true, "mailto:ann@example.org?subject=Hi", true},
+        {"ann@example.org", true, false, "mailto:ann@example.org", false},
+        {"mailto:", true, true, nullptr, false},
+        {"", false, true, nullptr, false},
+        {"ann@example.org\n--help", false, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        desktop.opened.clear();
+        desktop.mailed.clear();
+        desktop.isDefault = c.isDefault;
+        desktop.made = c.made;
+        EXPECT_EQ(OpenMailAddress(c.address), c.result);
+        const std::vector<std::string> none, link = c.link ? std::vector<std::string>{c.link} : none;
+        EXPECT_EQ(desktop.mailed, c.isDefault ? link : none);
+        EXPECT_EQ(desktop.opened, c.isDefault ? none : link);
+    }
+}
+
+} // namespace

@@ -20,6 +20,8 @@
 #include "topics/CollData.h"
 #include "platform/DataSource.h"
 #include "platform/TempFolder.h"
+#include "support/RecordingDesktop.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "views/DocViewCommands.h"
 #include "views/ViewTestSupport.h"
@@ -398,6 +400,17 @@ TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
     ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_HYPERTEXT));
     EXPECT_EQ(host.titles.back(), "Recipient:");
     EXPECT_EQ(R(note.GetTextRef()), recipient + "$");
+    // Clicked, it is a new e-mail here when this program is the desktop's mail program, else a
+    // mailto: link for the desktop.
+    {
+        CRecordingDesktop desktop;
+        CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+        ASSERT_TRUE(FollowLinkAt(&note, 0));
+        desktop.defaultMailClient = true;
+        ASSERT_TRUE(FollowLinkAt(&note, 0));
+        EXPECT_EQ(desktop.opened, std::vector<std::string>{"mailto:ann@example.org"});
+        EXPECT_EQ(desktop.mailed, std::vector<std::string>{"mailto:ann@example.org"});
+    }
 
     // Converting: at least three characters on one line.
     note.Set("go to example.org\rnext$");

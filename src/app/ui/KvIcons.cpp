@@ -25,7 +25,7 @@ constexpr int kSize = 16;
 
 enum class Glyph {
     None, Page, Folder, Disk, Printer, Scissors, Copy, Paste, Undo, Redo, Magnifier, Topic, Bold, Italic,
-    Underline, Font, Paragraph, Back, Forward, Envelope, Calendar, Globe, Pin, PinnedUp, Funnel, FunnelOn, NewBadge, More,
+    Underline, Font, Paragraph, Back, Forward, Envelope, RedEnvelope, Calendar, Globe, Pin, PinnedUp, Funnel, FunnelOn, NewBadge, More,
     Send, Reply, Rows, Target, Tray, Pane, Spell, Book, Phone, Sort, Outline, Chain, Sigma, Clock, Hash, Map, Tiles,
     Divider, Superscript, Subscript, Columns, ExpandAll, Chart, Highlight, Stopwatch, NumberList, MultiList, BulletList,
     Ribbon, CheckBox, Check, Join, Split
@@ -86,6 +86,7 @@ const StripPicture* FindStripPicture(int image)
         {23, "actions/go-down", G::None, B::None},
         {25, nullptr, G::FunnelOn, B::None},
         {26, nullptr, G::PinnedUp, B::None},
+        {27, nullptr, G::RedEnvelope, B::None},
         {28, "mimetypes/x-office-document", G::None, B::Cross},
         {29, "actions/document-open", G::None, B::Refresh},
         {30, "actions/edit-paste", G::None, B::Plus},
@@ -311,6 +312,15 @@ void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
     case Glyph::Envelope:
         dc.SetBrush(wxBrush(paper));
         dc.DrawRectangle(1, 3, 14, 10);
+        dc.DrawLine(1, 3, 8, 9);
+        dc.DrawLine(8, 9, 15, 3);
+        break;
+    case Glyph::RedEnvelope:
+        // New mail waits; a red apart from the notification-area icon's.
+        dc.SetPen(wxPen(wxColour(120, 0, 0)));
+        dc.SetBrush(wxBrush(wxColour(230, 40, 40)));
+        dc.DrawRectangle(1, 3, 14, 10);
+        dc.SetPen(*wxWHITE_PEN);
         dc.DrawLine(1, 3, 8, 9);
         dc.DrawLine(8, 9, 15, 3);
         break;

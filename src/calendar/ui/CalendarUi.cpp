@@ -21,6 +21,7 @@
 #include "calendar/CalendarHost.h"
 #include "calendar/ui/TaskDlgs.h"
 #include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
@@ -101,7 +102,7 @@ public:
     }
 };
 
-class CWxAlarmHost final : public IAlarmHost, public IAlarmChecks
+class CWxAlarmHost final : public IAlarmHost, public IAlarmChecks, public INewMailSound
 {
 public:
     // IAlarmHost
@@ -167,6 +168,15 @@ public:
     void OnAlarmIconClick(std::int64_t now) override { ::OnAlarmIconClick(CTime(static_cast<DWORD>(now))); }
     void ClearCurrentAlarm() override { ::ClearCurrentAlarm(); }
 
+    // INewMailSound
+    void PlayEMailSound(const std::string& sound) override
+    {
+        // The mail sound's usual name is the sound theme's new-mail event.
+        const char* event = sound == "MailBeep" ? "message-new-email" : sound.c_str();
+        if (!PlaySoundEventNamed(event) && !PlaySoundFileNamed(sound.c_str()))
+            TraceOut("Could not play %s\n", sound.c_str());
+    }
+
 private:
     // The pane and the icon report their clicks to the main window.
     void Connect(CMainFrame& frame)
@@ -196,10 +206,12 @@ private:
 
 } // namespace
 
-bool PlayWarningEventSound()
+bool PlayWarningEventSound() { return PlaySoundEventNamed("dialog-warning"); }
+
+bool PlaySoundEventNamed(const char* event)
 {
     ca_context* context = SoundContext();
-    return context && ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-warning", nullptr) == CA_SUCCESS;
+    return context && event && *event && ca_context_play(context, 0, CA_PROP_EVENT_ID, event, nullptr) == CA_SUCCESS;
 }
 
 bool PlaySoundFileNamed(const char* path)
@@ -216,4 +228,5 @@ void InstallCalendarUiHosts()
     CalendarHost().dialogs.Install(&dialogs);
     CalendarHost().alarms.Install(&alarms);
     AppHost().alarms.Install(&alarms);
+    AppHost().newMailSound.Install(&alarms);
 }

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 #include <wx/webview.h>
 
+#include "elements/BrowseHistory.h"
 #include "elements/ElementsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppUtil.h"
@@ -777,8 +778,16 @@ bool CHtmlEditView::SpellCheck()
 void CHtmlEditView::OpenLink(const std::string& address)
 {
     LogUserAction(("HTML editor link: " + address).c_str());
-    if (m_field && !address.empty())
-        m_field->StartBrowser(address, false);
+    if (!m_field || address.empty())
+        return;
+    // A mail address: "mailto:", or an '@' in what names no other scheme.
+    if (StartsWithNoCase(address, "mailto:") ||
+        (address.find('@') != std::string::npos && address.find("://") == std::string::npos)) {
+        if (!OpenMailAddress(address))
+            SafeMessageBox("\"" + address + "\" could not be opened.", Msg::IconStop);
+        return;
+    }
+    m_field->StartBrowser(address, false);
 }
 
 void CHtmlEditView::ShowLinkInStatus(const std::string& address)

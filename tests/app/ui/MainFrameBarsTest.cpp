@@ -488,10 +488,11 @@ TEST_F(MainFrameBarsTest, NarrowWindowContinuesOnOverflowToolbars)
 namespace {
 
 // Every button of the main toolbars' table and of the item toolbars shows a picture of its
-// own (a theme icon or a pictogram), not the lettered tile that stands in for a missing one.
+// own (a theme icon or a pictogram), not the lettered tile that stands in for a missing one;
+// so do the pictures buttons take at run time (a filter on, an item pinned up, new mail).
 TEST(ToolbarPicturesTest, EveryButtonOfEveryToolbarHasAPictureOfItsOwn)
 {
-    std::vector<std::pair<int, std::string>> buttons;
+    std::vector<std::pair<int, std::string>> buttons = {{25, "Filter on"}, {26, "Pinned up"}, {27, "New mail"}};
     for (int i = 0; i < kToolbarButtonCount; ++i)
         if (!IsSeparatorButton(i))
             buttons.emplace_back(GetToolbarButton(i).image, GetToolbarButton(i).name);

@@ -357,6 +357,33 @@ TEST_F(HtmlFieldWindow, AnEventPostedAsThePageLoadsRunsOnlyOnceThePageIsSetUp)
     EXPECT_EQ(m_field->GetView(), nullptr);
 }
 
+// A mail link clicked in the field is a new e-mail here when this program is the desktop's mail
+// program, else the mailto: link goes to the desktop.
+TEST_F(HtmlFieldWindow, AMailLinkAsksWhetherThisIsTheMailProgram)
+{
+    CRecordingDesktop desktop;
+    CScopedHost<IElementDesktop> installed{ElementsHost().desktop, &desktop};
+    CTestMessageHost messages;
+    CHTMLFieldBaseView* view = Open("<html><body><h1><a href=\"mailto:ann@example.org?subject=Hi\">Write to Ann "
+                                    "here</a></h1><p>Hello</p></body></html>");
+    ASSERT_NE(view, nullptr);
+    CHtmlEditView* editor = view->GetEditor();
+    ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    view->OnTabSelected(0);
+    ASSERT_TRUE(RunEventsUntil([editor] { return editor->IsBrowseMode(); }));
+    const wxPoint link = InPage(view, 40, 30);
+    desktop.defaultMailClient = true;
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " click 1",
+                              [&desktop] { return !desktop.mailed.empty() || !desktop.opened.empty(); }));
+    EXPECT_EQ(desktop.mailed, std::vector<std::string>{"mailto:ann@example.org?subject=Hi"});
+    EXPECT_TRUE(desktop.opened.empty());
+    desktop.defaultMailClient = false;
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(link) + " click 1",
+                              [&desktop] { return !desktop.opened.empty(); }));
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"mailto:ann@example.org?subject=Hi"});
+    EXPECT_EQ(desktop.mailed.size(), 1u);
+}
+
 TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
 {
     CRecordingDesktop desktop;
