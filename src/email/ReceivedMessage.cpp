@@ -837,7 +837,11 @@ CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* cop
         auto* htmlField = static_cast<CHTMLField*>(message);
         auto* text = new CStringField;
         htmlField->CopyTextToDocument(*text, 0, 0);
-        htmlField->CopyAttachmentsToDocument(*text);
+        // Pictures that would not fit into the note keep the HTML field as it is.
+        if (!htmlField->CopyAttachmentsToDocument(*text)) {
+            delete text;
+            return nullptr;
+        }
         text->CopyAttributes(htmlField);
         text->SetTodo(false);
         text->SetLayoutFlagsRaw((text->GetLayoutFlags() & ~LayoutFlag::RoundUnits) |
