@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "support/DialogSteps.h"
 #include "support/HeldInput.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "sync/SyncCommands.h"
@@ -40,6 +42,7 @@
 #include "sync/ui/RemoteSyncWiz.h"
 #include "sync/ui/SyncOptionsPages.h"
 #include "sync/ui/WizardLANSync.h"
+#include "sync/ui/WorkgroupCommandsWx.h"
 #include "topics/TopicFixture.h"
 #include "support/WorkgroupTestClock.h"
 
@@ -356,6 +359,54 @@ TEST_F(WorkgroupDialogs, LanSyncWizardGoesWhereTheAnswersLead)
             path.push_back(wizard.NextPage(path.back()));
         EXPECT_EQ(test.forward, path) << test.name;
         EXPECT_EQ(test.backFromFinish, wizard.PreviousPage(W::PageFinish)) << test.name;
+    }
+}
+
+// 1546 asks nothing where no Workgroup Syncbase may go: a read-only topic, one whose file is
+// being saved and a Syncbase are refused before the wizard opens.
+TEST_F(WorkgroupDialogs, LanSyncWizardRefusesAPlaceBeforeItOpens)
+{
+    class CSavingFiles : public IElementDataFileHost
+    {
+    public:
+        bool RaiseSavingPriority(CElementData* element) override { return element && element == saving; }
+        CElementData* saving = nullptr;
+    } files;
+    CScopedHost scope(ElementsHost().dataFiles, static_cast<IElementDataFileHost*>(&files));
+    struct Case {
+        const char* name;
+        std::function<void(CCollectionData&)> make;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"read-only", [](CCollectionData& t) { t.SetReadOnly(true); }, {kLanSyncReadOnlyParent}},
+        {"being saved", [&files](CCollectionData& t) { files.saving = &t; }, {}},
+        {"a Syncbase", [](CCollectionData& t) { ASSERT_NE(t.CreateSyncBase(), 0); },
+         {"Can not create a Workgroup Syncbase inside a Syncbase"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollectionData* topic = NewTopic(c.name);
+        ASSERT_GE(root->AppendChild(topic), 0);
+        topic->SetExpanded(true);
+        c.make(*topic);
+        CElementData::CurrentElement = topic;
+        shown.clear();
+        bool opened = false;
+        // Were the wizard to open, this ends it.
+        m_anchor->CallAfter([&opened] {
+            if (wxDialog* dialog = TopModalDialog()) {
+                opened = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        EXPECT_FALSE(RunLANSyncWizard(m_anchor));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(c.messages, shown);
+        EXPECT_EQ(topic->GetChildCount(4), 0);
+        files.saving = nullptr;
+        CElementData::CurrentElement = nullptr;
     }
 }
 
