@@ -305,7 +305,8 @@ namespace {
 
 void TakeSchedule(CWorkgroupSyncBase& item, const CWorkgroupSetup& setup)
 {
-    item.SetMasterPath(setup.masterPath);
+    // A shared folder stands for the master file made inside it.
+    item.SetMasterPath(setup.remote ? setup.masterPath : MasterSyncbaseFileAt(setup.masterPath));
     item.SetAutomatic(setup.IsAutomatic());
     item.SetSyncOnExit(setup.SyncsOnExit());
     item.SetUnit(setup.unit);

@@ -418,7 +418,8 @@ TEST(LanSyncInterval, LeavingStoresTheAbsoluteValue)
 }
 
 // A workstation set up by real input: a caption, an existing master file, automatic every 3 days
-// with sync on close; a missing file and an interval of 49 are refused on Next first.
+// with sync on close; a missing file, a folder without the master file and an interval of 49 are
+// refused on Next first.
 TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
 {
     using W = CWizardLANSync;
@@ -433,7 +434,10 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(23085, Type(W::IDC_PATH, "/no/such/master.kvb")),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
-        DialogStep([this] { return shown.size() == 1; }, [master] { return TypeNow(W::IDC_PATH, master); }),
+        // A folder is taken for the master file inside it, which this one lacks.
+        DialogStep([this] { return shown.size() == 1; }, [this] { return TypeNow(W::IDC_PATH, m_folder); }),
+        DialogStep([] { return ClickNow(wxID_FORWARD); }),
+        DialogStep([this] { return shown.size() == 2; }, [master] { return TypeNow(W::IDC_PATH, master); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(23086, Click(W::IDC_AUTOMATIC)),
         DialogStep([&wizard] { return wizard.IsAutomatic(); }, [] { return ClickNow(wxID_FORWARD); }),
@@ -441,7 +445,7 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         DialogStep([] { return ClickNow(W::IDC_DAYS); }),
         DialogStep([] { return ClickNow(W::IDC_SYNC_ON_CLOSE); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
-        DialogStep([this] { return shown.size() == 2; }, [] { return TypeNow(W::IDC_INTERVAL, "3"); }),
+        DialogStep([this] { return shown.size() == 3; }, [] { return TypeNow(W::IDC_INTERVAL, "3"); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(1349, Click(wxID_FORWARD)),
     };
@@ -450,6 +454,7 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         return 0;
     }, steps);
     EXPECT_EQ((std::vector<std::string>{"Please Enter the location of the File which contains the Master Syncbase first.",
+                                        "Please Enter the location of the File which contains the Master Syncbase first.",
                                         "Please enter the interval for automatic synchronization."}),
               shown);
     EXPECT_TRUE(wizard.IsFinished());
