@@ -128,6 +128,7 @@ void CEMailFilterData::CopyFrom(const CEMailFilterData& other)
     m_nFields = other.m_nFields;
     m_nFlags = (m_nFlags & ~uint32_t(FlagCaseSensitive | FlagBit1)) | (other.m_nFlags & (FlagCaseSensitive | FlagBit1));
     m_nActions = other.m_nActions;
+    const bool newPriority = m_nPriority != other.m_nPriority;
     m_nPriority = other.m_nPriority;
     m_strCondition = other.m_strCondition;
     m_strReplyText = other.m_strReplyText;
@@ -136,6 +137,9 @@ void CEMailFilterData::CopyFrom(const CEMailFilterData& other)
     m_nWaitHours = other.m_nWaitHours;
     m_nConfirmRequests = other.m_nConfirmRequests;
     m_nAutoConfirm = other.m_nAutoConfirm;
+    // A priority changed places the filter anew.
+    if (newPriority && IsMailRuleRegistered(this))
+        RegisterMailRule(this);
 }
 
 void CEMailFilterData::CopyAttributes(CElementData* other)

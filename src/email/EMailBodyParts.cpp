@@ -152,7 +152,7 @@ bool ConvertHtmlBodyToAttachment(CEMailData& email)
     auto text = std::make_unique<CStringField>();
     IDocAttachmentList* list = text->EnsureAttachments();
     const int page = list ? list->AddVirtualFile("Message.htm", html->GetHtml(), false) : 0;
-    if (page <= 0 || page > 99) {
+    if (page <= 0 || page > kMaxNoteAttachments) {
         TraceOut("ConvertHtmlBodyToAttachment: the page could not be attached\n");
         return false;
     }
@@ -166,7 +166,12 @@ bool ConvertHtmlBodyToAttachment(CEMailData& email)
         if (!image || !items.GetAttachmentItemFile(*image, file))
             continue;
         const int number = list->AddVirtualFile(file.name, file.Bytes(), false);
-        if (number > 0 && number <= 99)
+        if (number > kMaxNoteAttachments) {
+            // The note holds no more: the HTML body stays rather than lose pictures.
+            TraceOut("ConvertHtmlBodyToAttachment: more pictures than a note holds\n");
+            return false;
+        }
+        if (number > 0)
             markers += FormatAttachmentCommand(number);
     }
     text->SetText(markers, false);

@@ -683,8 +683,9 @@ std::string TimeText(std::time_t time, const std::string& picture)
 }
 
 // The document's text with a marker for every attachment the list takes; a note holds at most
-// 99, further files are logged and left out.
-void FillDocument(CDocData& document, const CReceivedMessage& message, std::vector<bool>* taken = nullptr)
+// 99, further files become attachment items of the e-mail.
+void FillDocument(CDocData& document, const CReceivedMessage& message, CEMailData& email,
+                  std::vector<bool>* taken = nullptr)
 {
     std::string text;
     for (const auto& piece : message.document.Pieces()) {
@@ -695,6 +696,13 @@ void FillDocument(CDocData& document, const CReceivedMessage& message, std::vect
         const CReceivedAttachment& file = message.attachments[static_cast<size_t>(piece.attachment)];
         IDocAttachmentList* list = document.EnsureAttachments();
         const int number = list ? list->AddVirtualFile(file.fileName, file.bytes, file.isInline) : 0;
+        if (number > kMaxNoteAttachments) {
+            CElementData* item = ReceivedMessageHost().items.Get().NewAttachmentItem(file);
+            if (item && InsertOwned(email, -1, item)) {
+                if (taken) (*taken)[static_cast<size_t>(piece.attachment)] = true;
+                continue;
+            }
+        }
         if (number <= 0 || number > kMaxNoteAttachments) {
             TraceOut("Received attachment not kept: %s\n", file.fileName.c_str());
             continue;
@@ -774,7 +782,7 @@ void FillHtmlMessage(CEMailData& email, const CReceivedMessage& message)
         email.RemoveChildWithClones(holder, true);
         return;
     }
-    if (CDocData* document = holder->AsDocument()) FillDocument(*document, rest);
+    if (CDocData* document = holder->AsDocument()) FillDocument(*document, rest, email);
 }
 
 void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const CReceivedSettings& settings)
@@ -805,7 +813,7 @@ void FillFromReceived(CEMailData& email, const CReceivedMessage& message, const 
             if (message.htmlBody)
                 FillHtmlMessage(email, message);
             else
-                FillDocument(*document, message);
+                FillDocument(*document, message, email);
         }
     }
     ResolveRecipientFields(&email);
@@ -837,7 +845,11 @@ CHTMLField* MakeMessageField(CEMailData& email, bool html, const CHTMLField* cop
         auto* htmlField = static_cast<CHTMLField*>(message);
         auto* text = new CStringField;
         htmlField->CopyTextToDocument(*text, 0, 0);
-        htmlField->CopyAttachmentsToDocument(*text);
+        // Pictures that would not fit into the note keep the HTML field as it is.
+        if (!htmlField->CopyAttachmentsToDocument(*text)) {
+            delete text;
+            return nullptr;
+        }
         text->CopyAttributes(htmlField);
         text->SetTodo(false);
         text->SetLayoutFlagsRaw((text->GetLayoutFlags() & ~LayoutFlag::RoundUnits) |

@@ -666,20 +666,24 @@ void CHTMLField::CopyTextToDocument(CDocData& note, int option1, int option2)
     note.SetText(text, false);
 }
 
-void CHTMLField::CopyAttachmentsToDocument(CDocData& document)
+bool CHTMLField::CopyAttachmentsToDocument(CDocData& document)
 {
     IDocAttachmentHost& host = DocumentHost().attachments.Get();
     std::unique_ptr<IDocAttachmentList> list(host.NewAttachmentList(nullptr));
     if (!list)
-        return;
-    for (int i = m_images.GetChildCount() - 1; i >= 0; --i)
-        if (CElementData* item = m_images.GetChildAt(i))
-            Images().CopyImageFileInto(*item, *list);
+        return m_images.GetChildCount() == 0;
+    for (int i = m_images.GetChildCount() - 1; i >= 0; --i) {
+        CElementData* item = m_images.GetChildAt(i);
+        if (item && Images().CopyImageFileInto(*item, *list) > kMaxNoteAttachments) {
+            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+            return false;
+        }
+    }
     if (list->GetCount() == 0)
-        return;
+        return true;
     const std::string& text = document.GetTextRef();
     const int32_t end = text.empty() ? 0 : int32_t(text.size()) - (text.back() == kEndMarker ? 1 : 0);
-    document.InsertAttachments(*list, end);
+    return document.InsertAttachments(*list, end) == list->GetCount();
 }
 
 // ---- encryption ----------------------------------------------------------------------------------------

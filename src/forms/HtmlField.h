@@ -113,8 +113,9 @@ public:
     // The shown form back: "KV_TMP\" becomes "cid:", each image's content id its file name.
     void MakeCidReferences();
     void CopyTextToDocument(CDocData& note, int option1, int option2);
-    // Copies of the image items' files inserted at the end of the document's text.
-    void CopyAttachmentsToDocument(CDocData& document);
+    // Copies of the image items' files inserted at the end of the document's text. False, with
+    // the too-many-attachments message, when they do not all fit into the note.
+    bool CopyAttachmentsToDocument(CDocData& document);
     // The page file at path read whole: a page with text becomes the field's HTML with the
     // pictures it refers to, the field changed. False with error ("Can't open file: " ...) when
     // it cannot be read; an empty file changes nothing.

@@ -306,7 +306,8 @@ namespace {
 
 void TakeSchedule(CWorkgroupSyncBase& item, const CWorkgroupSetup& setup)
 {
-    item.SetMasterPath(setup.masterPath);
+    // A shared folder stands for the master file made inside it.
+    item.SetMasterPath(setup.remote ? setup.masterPath : MasterSyncbaseFileAt(setup.masterPath));
     item.SetAutomatic(setup.IsAutomatic());
     item.SetSyncOnExit(setup.SyncsOnExit());
     item.SetUnit(setup.unit);
@@ -404,14 +405,18 @@ bool CreateMasterSyncbaseFile(const std::string& typed, const std::string& capti
     return true;
 }
 
-CCollectionData* GetWorkgroupInsertTopic()
+CCollectionData* GetWorkgroupInsertTopic(const char* readOnly)
 {
     CCollectionData* topic = GetInsertTopic();
     if (!topic)
         return nullptr;
+    if (ElementsHost().dataFiles.Get().RaiseSavingPriority(topic)) {
+        ElementsHost().application.Get().Beep();
+        return nullptr;
+    }
     TraceCommand("Create Workgroup Syncbase inside ", topic);
     if (topic->IsReadOnly(true)) {
-        SafeMessageBox("Can not create Workgroup  Syncbase as it's parent is read only.", Msg::IconStop);
+        SafeMessageBox(readOnly, Msg::IconStop);
         return nullptr;
     }
     if (topic->IsSyncbase() || topic->IsInSyncbase()) {

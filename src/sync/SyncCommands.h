@@ -81,9 +81,12 @@ bool CanHoldMasterSyncbaseFile(const std::string& path);
 // Syncbase of the caption, saved and closed; a file at the path is replaced, one in a folder
 // only when the user agrees. False when it failed (the message shown).
 bool CreateMasterSyncbaseFile(const std::string& path, const std::string& caption);
-// The refusals of 1249: the topic that may receive a Workgroup Syncbase, else null (the reason
-// shown).
-CCollectionData* GetWorkgroupInsertTopic();
+inline constexpr const char* kWorkgroupReadOnlyParent = "Can not create Workgroup  Syncbase as it's parent is read only.";
+inline constexpr const char* kLanSyncReadOnlyParent =
+    "Can not create a Workgroup Syncbase as it's parent is marked as read only.";
+// The refusals of 1249 and 1546: the topic that may receive a Workgroup Syncbase, else null (a
+// beep while its file is being saved, otherwise the reason shown; readOnly names a read-only one).
+CCollectionData* GetWorkgroupInsertTopic(const char* readOnly = kWorkgroupReadOnlyParent);
 // 1250 is offered for a current Workgroup Syncbase.
 CWorkgroupSyncBase* GetCurrentWorkgroupSyncBase();
 

@@ -259,6 +259,55 @@ TEST_F(FilterActionsTest, TheChoiceListAdviceFollowsTheRuleOfHigherPriority)
     }
 }
 
+// Both searches choose alike: the highest priority, and among equals the filter registered last
+// (a filter whose priority was set again, or a new copy of one, counts as registered then).
+TEST_F(FilterActionsTest, AmongEqualPrioritiesTheFilterRegisteredLastTakesTheMail)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> priorities; // registered in this order, all matching
+        int again;                   // registered once more afterwards, -1 none
+        int copied;                  // a copy made of it last (the next index), -1 none
+        int winner;
+    };
+    const Case cases[] = {
+        {"two equals", {5, 5}, -1, -1, 1},
+        {"three equals", {5, 5, 5}, -1, -1, 2},
+        {"the higher first", {6, 5, 5}, -1, -1, 0},
+        {"the higher between", {5, 7, 5}, -1, -1, 1},
+        {"a lower last", {5, 5, 4}, -1, -1, 1},
+        {"the first registered again", {5, 5}, 0, -1, 0},
+        {"the middle registered again", {5, 5, 5}, 1, -1, 1},
+        {"a copy of the higher", {7, 5}, -1, 0, 2},
+        {"a copy of the lower", {7, 5}, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollectionData* world = NewTopic("world");
+        ASSERT_GE(root->AppendChild(world), 0);
+        std::vector<CEMailFilterData*> filters;
+        for (size_t i = 0; i < c.priorities.size(); ++i)
+            filters.push_back(AddFilter(world, "Filter " + std::to_string(i), "invoice", c.priorities[i]));
+        if (c.again >= 0) {
+            UnregisterMailRule(filters[static_cast<size_t>(c.again)]);
+            RegisterMailRule(filters[static_cast<size_t>(c.again)]);
+        }
+        if (c.copied >= 0) {
+            auto* copy = filters[static_cast<size_t>(c.copied)]->CreateSameType()->AsEMailFilter();
+            ASSERT_NE(copy, nullptr);
+            ASSERT_GE(world->AppendChild(copy), 0);
+            filters.push_back(copy);
+        }
+        CEMailFilterData* expected = filters[static_cast<size_t>(c.winner)];
+        EXPECT_EQ(FindMatchingEMailFilterForHeaders("x@example.org", "", "Invoice 7", "", ""), expected);
+        std::unique_ptr<CEMailData> email(
+            ReadEMail(CInternetMessage(MessageText("x@example.org", "Invoice 7"))));
+        EXPECT_EQ(FindMatchingEMailFilter(*email), expected);
+        root->RemoveChild(world, true);
+    }
+}
+
 TEST_F(FilterActionsTest, ServerListAndCaptionFilters)
 {
     CEMailFilterData* spam = AddFilter(root, "Spam", "casino", 5, 3, CEMailFilterData::FieldSubject);

@@ -2,6 +2,10 @@
 // items, the body kept as "Message.htm", the files a forward carries, and the e-mail a reply
 // quotes when the answered one carries e-mails.
 #include "MailComposeFixture.h"
+#include "attachments/HtmlFieldImages.h"
+#include "forms/FormsHost.h"
+#include "support/ScopedHost.h"
+#include "support/TestMessageHost.h"
 
 #include "app/AppSettings.h"
 #include "email/EMailBodyConvert.h"
@@ -193,6 +197,64 @@ TEST_F(EMailBodyPartsTest, AnHtmlBodyBecomesTheAttachedFileMessageHtm)
 
     // Once plain, there is nothing to convert.
     EXPECT_FALSE(ConvertHtmlBodyToAttachment(*mail));
+}
+
+// A note holds 99 files: an HTML body with more pictures stays HTML, its pictures all kept,
+// whether it is to become the attached page or plain text.
+TEST_F(EMailBodyPartsTest, AnHtmlBodyWithMorePicturesThanANoteHoldsStaysHtml)
+{
+    CTestMessageHost messages;
+    CScopedHost images(FormsHost().htmlImages, static_cast<IHtmlFieldImages*>(&GetHtmlFieldImages()));
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    struct Case
+    {
+        const char* name;
+        int pictures;
+        bool plain; // to plain text; otherwise to the attached page
+        bool converted;
+    };
+    for (const Case& c : {Case{"page and 98 pictures", 98, false, true},
+                          Case{"page and 99 pictures", 99, false, false},
+                          Case{"99 pictures as text", 99, true, true},
+                          Case{"100 pictures as text", 100, true, false}}) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        CEMailData* mail = NewMail("Page", "");
+        CHTMLField* html = MakeMessageField(*mail, true);
+        ASSERT_NE(html, nullptr);
+        html->SetHtml("<HTML><BODY>Hello</BODY></HTML>");
+        for (int i = 0; i < c.pictures; ++i) {
+            CReceivedAttachment picture;
+            picture.fileName = "pic" + std::to_string(i) + ".png";
+            picture.bytes = "PNG" + std::to_string(i);
+            CElementData* image = ReceivedMessageHost().items.Get().NewAttachmentItem(picture);
+            ASSERT_NE(image, nullptr);
+            ASSERT_GE(html->GetImageTopic().AppendChild(image), 0);
+        }
+        bool done = false;
+        if (c.plain)
+            done = (MakeMessageField(*mail, false), Child(mail, "Message")->GetTypeCode() != ET_HTML_FIELD);
+        else
+            done = ConvertHtmlBodyToAttachment(*mail);
+        EXPECT_EQ(done, c.converted);
+        CElementData* message = Child(mail, "Message");
+        ASSERT_NE(message, nullptr);
+        if (c.converted) {
+            EXPECT_EQ(message->AsDocument()->GetAttachments()->GetCount(), c.pictures + (c.plain ? 0 : 1));
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(message, html);
+        EXPECT_EQ(html->GetImageTopic().GetChildCount(), c.pictures);
+        if (c.plain) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
+        }
+    }
 }
 
 TEST_F(EMailBodyPartsTest, AForwardCarriesTheAttachmentItemsAsFilesOfItsBody)

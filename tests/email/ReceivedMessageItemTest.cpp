@@ -21,7 +21,11 @@ class CReceivedFilesList : public CNamedFilesList
 {
 public:
     IDocAttachmentList* Clone() const override { return new CReceivedFilesList(*this); }
-    int AddVirtualFile(const std::string& name, const std::string& bytes, bool) override { return AddNamed(name, bytes); }
+    // As a note's list: 99 files, a number above that (and the file not kept) when full.
+    int AddVirtualFile(const std::string& name, const std::string& bytes, bool) override
+    {
+        return GetCount() < kMaxNoteAttachments ? AddNamed(name, bytes) : kMaxNoteAttachments + 1;
+    }
 };
 
 class CReceivedFilesHost : public IDocAttachmentHost
@@ -181,6 +185,29 @@ TEST_F(ReceivedMessageItemTest, AnEmbeddedDataPartStaysAFileAtTheEnd)
     ASSERT_TRUE(list->GetFileName(1, name));
     EXPECT_EQ(name, "ATT00000.KVB");
     EXPECT_EQ(list->Bytes(1), "file bytes");
+}
+
+// A note holds 99 files: those of a message past them become attachment items of the e-mail.
+TEST_F(ReceivedMessageItemTest, FilesPastTheNinetyNinthBecomeAttachmentItems)
+{
+    CNoteItems items;
+    ReceivedMessageHost().items.Install(&items);
+    std::string text = "Subject: many\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                       "Content-Type: text/plain\r\n\r\nBody\r\n";
+    for (int i = 1; i <= 101; ++i)
+        text += "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"f" +
+                std::to_string(i) + ".bin\"\r\n\r\nbytes " + std::to_string(i) + "\r\n";
+    text += "--b--\r\n";
+    CEMailData* mail = AddEMail(true);
+    ASSERT_TRUE(FillEMailFromMessage(*mail, CInternetMessage(text), {}));
+    auto* list = dynamic_cast<CReceivedFilesList*>(Child(mail, "Message")->AsDocument()->GetAttachments());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 99);
+    std::string name;
+    ASSERT_TRUE(list->GetFileName(99, name));
+    EXPECT_EQ(name, "f99.bin");
+    EXPECT_NE(Child(mail, "f100.bin"), nullptr);
+    EXPECT_NE(Child(mail, "f101.bin"), nullptr);
 }
 
 TEST_F(ReceivedMessageItemTest, AMessageWithoutABodyKeepsItsFieldsAndAnswersFalse)

@@ -166,6 +166,32 @@ TEST_F(MasterSyncbaseFile, HoldsOneSyncbaseOfTheCaptionAndGoesIntoAFolder)
     EXPECT_TRUE(std::filesystem::is_directory(nested + "/Master.kvb"));
 }
 
+// A workstation given the shared folder names the master file that the server's side made
+// inside it; a file path is kept as typed.
+TEST_F(MasterSyncbaseFile, AWorkstationGivenTheSharedFolderNamesTheMasterFileInIt)
+{
+    const std::string folder = m_folder + "shared";
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(CreateMasterSyncbaseFile(folder, "Team"));
+    const std::string inside = MasterSyncbaseFileAt(folder);
+    ASSERT_TRUE(std::filesystem::is_regular_file(inside));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, inside}, {folder + "/", inside}, {inside, inside}, {m_folder + "other.kvb", m_folder + "other.kvb"}};
+    for (const auto& [typed, named] : cases) {
+        SCOPED_TRACE(typed);
+        CWorkgroupSyncBase item;
+        item.SetCaption("Team");
+        item.SetMasterPath("elsewhere");
+        CWorkgroupSetup setup;
+        ReadWorkgroupSetup(item, setup);
+        setup.masterPath = typed;
+        setup.MatchRemoteToPath();
+        ApplyWorkgroupSetup(item, setup);
+        EXPECT_EQ(named, item.GetMasterPath());
+    }
+}
+
 // The paths the server's page takes: a file or folder that exists, or a new file in a folder
 // that exists.
 TEST_F(MasterSyncbaseFile, APlaceIsAFolderOrAFileInOne)

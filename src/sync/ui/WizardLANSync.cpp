@@ -262,7 +262,8 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     masterFile->shown = [this, masterRow] { masterRow.edit->ChangeValue(CodePageToWx(masterPath)); };
     masterFile->checkNext = [this, masterRow] {
         const std::string path = WxToCodePage(masterRow.edit->GetValue());
-        if (path.empty() || (!masterRemote && !FileExists(path)))
+        // A shared folder is taken for the master file made inside it.
+        if (path.empty() || (!masterRemote && !FileExists(MasterSyncbaseFileAt(path))))
             return Refuse(masterRow.edit, "Please Enter the location of the File which contains the Master Syncbase "
                                           "first.");
         return true;

@@ -114,14 +114,6 @@ bool CreateRemoteMasterFile(const CRemoteFile& remote, const std::string& captio
     return InsertElementHere(file.release(), topic, false) >= INSERT_NO_SELECTOR_ROOM;
 }
 
-void RunLANSyncWizard(CMainFrame& frame)
-{
-    LogUserAction("LAN Sync Wizard");
-    CWizardLANSync wizard(&frame);
-    wizard.Run();
-    ApplyLANSyncWizard(wizard);
-}
-
 void RunRemoteSyncWizard(CMainFrame& frame)
 {
     LogUserAction("Remote Sync Wizard");
@@ -254,6 +246,17 @@ bool WaitForWorkgroupTransfers(wxWindow* parent, const std::function<bool()>& fi
     return dialog.ShowModal() == wxID_OK;
 }
 
+bool RunLANSyncWizard(wxWindow* parent)
+{
+    LogUserAction("LAN Sync Wizard");
+    // The place is checked before any question is asked.
+    if (!GetWorkgroupInsertTopic(kLanSyncReadOnlyParent))
+        return false;
+    CWizardLANSync wizard(parent);
+    wizard.Run();
+    return ApplyLANSyncWizard(wizard);
+}
+
 bool ApplyLANSyncWizard(CWizardLANSync& wizard)
 {
     if (!wizard.IsFinished())
@@ -269,7 +272,7 @@ bool ApplyLANSyncWizard(CWizardLANSync& wizard)
             return CreateRemoteMasterFile(*wizard.newMasterRemote, wizard.caption);
         return CreateMasterSyncbaseFile(wizard.newMasterPath, wizard.caption);
     }
-    CCollectionData* topic = GetWorkgroupInsertTopic();
+    CCollectionData* topic = GetWorkgroupInsertTopic(kLanSyncReadOnlyParent);
     if (!topic)
         return false;
     CWorkgroupSetup setup;
@@ -293,7 +296,7 @@ void InstallWorkgroupCommands(CMainFrame& frame)
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::CreateWorkgroup); });
     frame.SetCommandHandler(SyncCmd::WorkgroupProperties, [&frame] { RunWorkgroupProperties(frame); },
                             [](wxUpdateUIEvent& e) { e.Enable(GetCurrentWorkgroupSyncBase() != nullptr); });
-    frame.SetCommandHandler(SyncCmd::LanSyncWizard, [&frame] { RunLANSyncWizard(frame); },
+    frame.SetCommandHandler(SyncCmd::LanSyncWizard, [&frame] { RunLANSyncWizard(&frame); },
                             [](wxUpdateUIEvent& e) { EnableInsert(e, SyncCmd::LanSyncWizard); });
     frame.SetCommandHandler(SyncCmd::RemoteSyncWizard, [&frame] { RunRemoteSyncWizard(frame); });
     frame.SetCommandHandler(ID_FILE_CLOSE, &RunCloseFiles,

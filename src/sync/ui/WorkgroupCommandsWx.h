@@ -16,5 +16,8 @@ void InstallWorkgroupCommands(CMainFrame& frame);
 bool WaitForWorkgroupTransfers(wxWindow* parent, const std::function<bool()>& finished, int timeoutMs);
 
 class CWizardLANSync;
+// 1546: the place refused as 1249 refuses it, else the wizard over parent and what its answers
+// make; false when nothing was made.
+bool RunLANSyncWizard(wxWindow* parent);
 // What 1546 makes of a finished wizard; false when nothing was made (the reason shown).
 bool ApplyLANSyncWizard(CWizardLANSync& wizard);

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "support/DialogSteps.h"
 #include "support/HeldInput.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "sync/SyncCommands.h"
@@ -40,6 +42,7 @@
 #include "sync/ui/RemoteSyncWiz.h"
 #include "sync/ui/SyncOptionsPages.h"
 #include "sync/ui/WizardLANSync.h"
+#include "sync/ui/WorkgroupCommandsWx.h"
 #include "topics/TopicFixture.h"
 #include "support/WorkgroupTestClock.h"
 
@@ -359,6 +362,54 @@ TEST_F(WorkgroupDialogs, LanSyncWizardGoesWhereTheAnswersLead)
     }
 }
 
+// 1546 asks nothing where no Workgroup Syncbase may go: a read-only topic, one whose file is
+// being saved and a Syncbase are refused before the wizard opens.
+TEST_F(WorkgroupDialogs, LanSyncWizardRefusesAPlaceBeforeItOpens)
+{
+    class CSavingFiles : public IElementDataFileHost
+    {
+    public:
+        bool RaiseSavingPriority(CElementData* element) override { return element && element == saving; }
+        CElementData* saving = nullptr;
+    } files;
+    CScopedHost scope(ElementsHost().dataFiles, static_cast<IElementDataFileHost*>(&files));
+    struct Case {
+        const char* name;
+        std::function<void(CCollectionData&)> make;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"read-only", [](CCollectionData& t) { t.SetReadOnly(true); }, {kLanSyncReadOnlyParent}},
+        {"being saved", [&files](CCollectionData& t) { files.saving = &t; }, {}},
+        {"a Syncbase", [](CCollectionData& t) { ASSERT_NE(t.CreateSyncBase(), 0); },
+         {"Can not create a Workgroup Syncbase inside a Syncbase"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollectionData* topic = NewTopic(c.name);
+        ASSERT_GE(root->AppendChild(topic), 0);
+        topic->SetExpanded(true);
+        c.make(*topic);
+        CElementData::CurrentElement = topic;
+        shown.clear();
+        bool opened = false;
+        // Were the wizard to open, this ends it.
+        m_anchor->CallAfter([&opened] {
+            if (wxDialog* dialog = TopModalDialog()) {
+                opened = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        EXPECT_FALSE(RunLANSyncWizard(m_anchor));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(c.messages, shown);
+        EXPECT_EQ(topic->GetChildCount(4), 0);
+        files.saving = nullptr;
+        CElementData::CurrentElement = nullptr;
+    }
+}
+
 TEST(LanSyncInterval, LeavingStoresTheAbsoluteValue)
 {
     const std::vector<std::pair<std::string, int>> cases = {{"-5", 5}, {"0", 1}, {"", 0}, {"12", 12}, {"7x", 7}};
@@ -367,7 +418,8 @@ TEST(LanSyncInterval, LeavingStoresTheAbsoluteValue)
 }
 
 // A workstation set up by real input: a caption, an existing master file, automatic every 3 days
-// with sync on close; a missing file and an interval of 49 are refused on Next first.
+// with sync on close; a missing file, a folder without the master file and an interval of 49 are
+// refused on Next first.
 TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
 {
     using W = CWizardLANSync;
@@ -382,7 +434,10 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(23085, Type(W::IDC_PATH, "/no/such/master.kvb")),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
-        DialogStep([this] { return shown.size() == 1; }, [master] { return TypeNow(W::IDC_PATH, master); }),
+        // A folder is taken for the master file inside it, which this one lacks.
+        DialogStep([this] { return shown.size() == 1; }, [this] { return TypeNow(W::IDC_PATH, m_folder); }),
+        DialogStep([] { return ClickNow(wxID_FORWARD); }),
+        DialogStep([this] { return shown.size() == 2; }, [master] { return TypeNow(W::IDC_PATH, master); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(23086, Click(W::IDC_AUTOMATIC)),
         DialogStep([&wizard] { return wizard.IsAutomatic(); }, [] { return ClickNow(wxID_FORWARD); }),
@@ -390,7 +445,7 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         DialogStep([] { return ClickNow(W::IDC_DAYS); }),
         DialogStep([] { return ClickNow(W::IDC_SYNC_ON_CLOSE); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
-        DialogStep([this] { return shown.size() == 2; }, [] { return TypeNow(W::IDC_INTERVAL, "3"); }),
+        DialogStep([this] { return shown.size() == 3; }, [] { return TypeNow(W::IDC_INTERVAL, "3"); }),
         DialogStep([] { return ClickNow(wxID_FORWARD); }),
         OnPage(1349, Click(wxID_FORWARD)),
     };
@@ -399,6 +454,7 @@ TEST_F(WorkgroupDialogs, LanSyncWizardCollectsAWorkstationByRealInput)
         return 0;
     }, steps);
     EXPECT_EQ((std::vector<std::string>{"Please Enter the location of the File which contains the Master Syncbase first.",
+                                        "Please Enter the location of the File which contains the Master Syncbase first.",
                                         "Please enter the interval for automatic synchronization."}),
               shown);
     EXPECT_TRUE(wizard.IsFinished());
