@@ -17,6 +17,7 @@
 #include "crypto/Pgp.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
+#include "email/EMailData.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/AppUtil.h"
@@ -151,9 +152,9 @@ int CVirusWarningDlg::ShowVirusWarningMessage(const std::string& fileName, const
                             {"&Help", Msg::IdHelp, false, kVirusWarningHelpTopic}};
         IAttachmentItemDialogs& dialogs = AttachmentsHost().itemDialogs.Get();
         if (dialogs.HasVirusWarningOptions())
-            question.buttons.push_back({"&Options...", kVirusWarningOptionsButton, false});
+            question.buttons.push_back({"O&ptions...", kVirusWarningOptionsButton, false});
         question.escapeAnswer = Msg::IdCancel;
-        // "&Options..." opens the page of the warning's settings; the same file is asked about
+        // "O&ptions..." (Alt+P: Alt+O is OK's) opens the page of the warning's settings; the same file is asked about
         // again afterwards.
         for (;;) {
             const int answer = Ask(question);
@@ -249,8 +250,15 @@ bool CFileAttachment::IsFromOutside() const
 {
     if (m_fromOutside)
         return true;
-    // A shared data file or one kept on a site holds what others put there.
     CElementData* owner = GetOwner();
+    // A received message or article keeps the sender's files however often it was saved since.
+    for (CElementData* item = owner; item; item = item->GetParentElement())
+        if (CEMailData* mail = item->AsEMail()) {
+            if (mail->IsReceived())
+                return true;
+            break;
+        }
+    // A shared data file or one kept on a site holds what others put there.
     CFileData* file = owner ? owner->GetFileData() : nullptr;
     return file && (file->IsShared() || file->GetRemoteFile() != nullptr);
 }

@@ -75,7 +75,7 @@ public:
         return false;
     }
     // MAY: whether the Options dialog can be opened at the virus warning's page; by default there
-    // is none, and the warning has no "&Options..." button.
+    // is none, and the warning has no "O&ptions..." button.
     virtual bool HasVirusWarningOptions() { return false; }
     // MAY: opens the Options dialog at the virus warning's page over the warning; by default nothing.
     virtual void ShowVirusWarningOptions() {}

@@ -487,7 +487,10 @@ void CConduitDispatcher::RunNext()
             // A new conduit run.
             ConduitUi().BringMainWindowToFront();
             m_runAllowed = true;
-            if (ConduitUi().IsAnotherInstanceRunning() && !ConduitUi().AskProceedWithThisInstance())
+            // The handheld page's confirmation switch: off, the run goes on with this instance
+            // unasked.
+            if (ConduitUi().IsAnotherInstanceRunning() && ConfirmHandheldSyncStart() &&
+                !ConduitUi().AskProceedWithThisInstance())
                 m_runAllowed = false;
             next.started = true;
         }

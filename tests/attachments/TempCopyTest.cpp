@@ -10,6 +10,14 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/TempFiles.h"
+#include "app/AppHost.h"
+#include "document/DocData.h"
+#include "email/EMailData.h"
+#include "email/EMailInstall.h"
+#include "email/HeaderVisibility.h"
+#include "forms/FieldData.h"
+#include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 #include "foundation/TempFiles.h"
 #include "platform/TempFolder.h"
 #include "support/TestMessageHost.h"
@@ -210,6 +218,47 @@ TEST_F(TempCopyTest, AnAttachmentFromOutsideWarnsBeforeItOpens)
     struct stat st {};
     ASSERT_EQ(lstat(attachment->GetTempCopyPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0111, 0u) << "never executable";
+}
+
+TEST_F(TempCopyTest, AFileInAReceivedMessageWarnsAfterItWasSavedAndReadBack)
+{
+    const fs::path record = FakeOpener();
+    CTestMessageHost messages;
+    int asked = 0;
+    messages.askWithButtons = [&](const std::string&, const std::vector<CMessageButton>&) {
+        ++asked;
+        return Msg::IdCancel;
+    };
+    // A file read from a data file is not from outside by itself: the message around it decides.
+    RegisterForms();
+    InstallEMail();
+    struct Case { bool inMail; bool received; bool warned; };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        asked = 0;
+        fs::remove(record);
+        std::unique_ptr<CElementData> mail(CreateElementOfType(ET_EMAIL));
+        ASSERT_NE(mail, nullptr);
+        auto* email = static_cast<CEMailData*>(mail.get());
+        email->CreateStandardFields(c.received);
+        email->SetFlag(CEMailData::EF_RECEIVED, c.received);
+        auto* message = dynamic_cast<CDocData*>(GetMessageField(email));
+        ASSERT_NE(message, nullptr);
+        CDocData note;
+        CAttachmentList list(c.inMail ? message : &note);
+        const int id = list.AddAttachment(Make("Invoice.exe", "MZ"));
+        CFileAttachment* attachment = list.FindFile(id);
+        ASSERT_NE(attachment, nullptr);
+        attachment->Open();
+        EXPECT_EQ(asked, c.warned ? 1 : 0) << c.inMail << c.received;
+        if (c.warned) {
+            EXPECT_FALSE(fs::exists(record)) << "declined, nothing is opened";
+        } else {
+            EXPECT_TRUE(WaitFor(record)) << "opens without a question";
+        }
+    }
+    TopicsHost().emailHeaders.Uninstall();
+    AppHost().emailItemSettings.Uninstall();
 }
 
 } // namespace

@@ -165,12 +165,11 @@ TEST(ProgramOptionsPages, TheScriptsWarningOpensItsOptionsPageWhereATypedPattern
     EXPECT_TRUE(WaitForState([&] { return Painted(run.display, warning); })) << "the warning shows its text";
     Shot("virus-warning");
     SaveWindowPicture("KV_PICTURE_VIRUS_WARNING", run.display, warning);
-    // The keys start on the default Cancel; "&Options..." is the last button (its letter is also
-    // OK's).
-    EXPECT_TRUE(XDo("key --delay 200 Tab Tab space"));
+    // "O&ptions..." has a letter of its own (Alt+O is OK's).
+    EXPECT_TRUE(XDo("key --delay 200 alt+p"));
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, warning, std::chrono::seconds(10)));
     const Window options = run.WaitFor("Options");
-    ASSERT_NE(options, 0u) << "\"&Options...\" opened no dialog";
+    ASSERT_NE(options, 0u) << "Alt+P opened no dialog";
     WaitForQuiet(run.pid);
     EXPECT_TRUE(XDo("key alt+a"));
     WaitForQuiet(run.pid);

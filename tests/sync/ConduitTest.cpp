@@ -547,6 +547,16 @@ TEST_F(ConduitTest, TheFirstRequestOfARunWaitsForTheWindowsAndTheRunCanBeRefused
     EXPECT_EQ(root->GetChildCount(0), 1);
     EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#3#90042#90042"), 2u);  // other commands still answer
 
+    // With the confirmation switched off on the handheld page, the next run is not asked about
+    // and synchronises here (2: done and changed).
+    ConfirmHandheldSyncStart() = false;
+    ui.now += 121;
+    const std::uint32_t unasked = Send(KVP_CMD_SYNC, m_storage);
+    ConfirmHandheldSyncStart() = true;
+    EXPECT_EQ(unasked, 2u) << SyncLogText();
+    EXPECT_EQ(ui.asked, 1);
+    EXPECT_EQ(ui.raised, 3);
+
     ui.closing = true;
     EXPECT_EQ(Send(KVP_CMD_VERSION, "a#b#3#90042#90042"), 4u);
 }

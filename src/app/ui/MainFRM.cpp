@@ -14,6 +14,7 @@
 #include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/FoundationHost.h"
+#include "foundation/ui/PopupWarning.h"
 
 CMainFrame::CMainFrame(IMainFrameParts* parts)
     : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640)),
@@ -46,6 +47,8 @@ CMainFrame::~CMainFrame()
     if (&FoundationHost().statusBar.Get() == m_statusBar)
         FoundationHost().statusBar.Uninstall();
     m_housekeepingTimer.Stop();
+    // The notices still waiting went with the window that started them.
+    PopupWarningQueue().Clear();
     if (&AppHost().closing.Get() == m_hosts.get())
         AppHost().closing.Install(m_previousClosingHost);
     if (&FoundationHost().appServices.Get() == m_hosts.get())

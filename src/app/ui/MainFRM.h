@@ -53,6 +53,8 @@ public:
     virtual void InstallCommands(CMainFrame& frame) = 0;
     // Insert Button's choice among the offered toolbar buttons: the index chosen, or -1.
     virtual int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) = 0;
+    // The item of the selector's current line; by default none.
+    virtual CElementData* GetSelectorLineItem() { return nullptr; }
 };
 
 
@@ -117,6 +119,8 @@ public:
     // A command or its update from another window (a pin-up frame) through this window's
     // routing; true when something handled it.
     bool RouteCommandEvent(wxEvent& event);
+    // The item of the selector's current line, or null.
+    CElementData* GetSelectorLineItem() const { return m_parts ? m_parts->GetSelectorLineItem() : nullptr; }
 
     // The items of the selector's multi-selection, for the status bar's indicators.
     void SetSelectionSource(std::function<std::vector<CElementData*>()> source);

@@ -45,6 +45,11 @@ public:
         return frame && frame->RouteCommandEvent(event);
     }
     bool ShowsPinUpsInTaskbar() override { return theAppSettings.showPinUpInTaskbar != 0; }
+    CElementData* SelectorLineItem() override
+    {
+        auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+        return frame ? frame->GetSelectorLineItem() : nullptr;
+    }
 };
 
 } // namespace

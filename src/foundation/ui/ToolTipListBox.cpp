@@ -11,6 +11,7 @@
 #include "platform/ui/WxText.h"
 
 wxDEFINE_EVENT(kvEVT_NOTIFY_CTRL_WND_ON_CHAR_PRESSED, wxCommandEvent);
+wxDEFINE_EVENT(kvEVT_MAKE_VIEW_ACTIVE, wxCommandEvent);
 
 namespace {
 
@@ -74,6 +75,7 @@ CTitleTipListBox::CTitleTipListBox(wxWindow* parent, int id, const wxPoint& pos,
     Bind(wxEVT_LEFT_UP, &CTitleTipListBox::OnLeftUp, this);
     const auto hideAndSkip = [this](wxMouseEvent& event) {
         HideTip();
+        MakeViewActive();
         event.Skip();
     };
     Bind(wxEVT_LEFT_DCLICK, hideAndSkip);
@@ -259,6 +261,17 @@ void CTitleTipListBox::HideTip()
     if (m_tip)
         m_tip->Hide();
     ReleaseTipMouse();
+}
+
+// Each parent is asked alone, so that nothing beyond the list's own window is reached.
+void CTitleTipListBox::MakeViewActive()
+{
+    for (wxWindow* window = GetParent(); window; window = window->GetParent()) {
+        wxCommandEvent event(kvEVT_MAKE_VIEW_ACTIVE, GetId());
+        event.SetEventObject(this);
+        if (window->GetEventHandler()->ProcessEventLocally(event) || window->IsTopLevel())
+            return;
+    }
 }
 
 void CTitleTipListBox::OnSelectionChanged()

@@ -30,6 +30,10 @@ private:
     CTitleTipListBox* m_owner = nullptr;
 };
 
+// Sent to each parent of a title-tip list in turn, up to its top-level window, on a double click
+// or a right click in the list: the first item view among them that handles it becomes active.
+wxDECLARE_EVENT(kvEVT_MAKE_VIEW_ACTIVE, wxCommandEvent);
+
 // A list of text lines (drawn plainly) that shows a title tip over a line it cuts.
 class CTitleTipListBox : public wxVListBox
 {
@@ -68,6 +72,7 @@ private:
     void TakeMouse();
     void ReleaseTipMouse();
     void HideTip();
+    void MakeViewActive();
     void OnFocusElsewhere(wxChildFocusEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -45,6 +45,11 @@ class CProgramFrameParts : public IMainFrameParts
 public:
     wxWindow* MakeSelectorWindow(wxWindow* pane) override { return CreateSelectorPane(pane); }
     wxWindow* MakeContextPane(wxWindow* parent) override { return CreateContextPane(parent); }
+    CElementData* GetSelectorLineItem() override
+    {
+        CSelectorBox* box = GetMainSelectorBox();
+        return box ? box->Selector().GetCurrentElement() : nullptr;
+    }
     void InstallCommands(CMainFrame& frame) override
     {
         InstallMainCommands(frame);

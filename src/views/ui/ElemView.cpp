@@ -21,6 +21,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ui/ToolTipListBox.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxFirstAllocation.h"
 #include "platform/ui/WxText.h"
@@ -439,6 +440,13 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_MOTION, &CElementView::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CElementView::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CElementView::OnRightUp, this);
+    // A list inside the view asks for its view to become the active one.
+    Bind(kvEVT_MAKE_VIEW_ACTIVE, [this](wxCommandEvent&) {
+        if (m_element) {
+            m_element->Activate();
+            SetActiveMark(true);
+        }
+    });
     // Commands routed to the view go to the item kind's window first (a note's editor).
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         if (!RunCaptionSpellingCommand(this, m_element, static_cast<int>(WxIdToCommand(event.GetId()))))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/dialog.h>
+
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
@@ -17,6 +19,15 @@ namespace {
 bool g_inToolBarUpdate = false;
 bool g_routingToMain = false;
 int g_activating = 0;
+
+// The top-level window that is active now, or null.
+wxTopLevelWindow* ActiveTopLevel()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->IsActive())
+            return top;
+    return nullptr;
+}
 
 } // namespace
 
@@ -204,11 +215,46 @@ void CPinView::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
+// A framed pin-up with its own taskbar button acts as a window of its own: leaving it for
+// anything but an unframed item view ends the editing inside it.
+void CPinView::OnDeactivated()
+{
+    CElementData* item = m_view ? m_view->GetElement() : nullptr;
+    if (!item || !item->IsPinnedUp() || !PinWindowHost().Get().ShowsPinUpsInTaskbar() ||
+        !item->HasState(State::OperationsAllowed))
+        return;
+    wxTopLevelWindow* now = ActiveTopLevel();
+    if (now == this)
+        return;
+    if (auto* frame = dynamic_cast<CPinView*>(now)) {
+        CElementData* other = frame->m_view ? frame->m_view->GetElement() : nullptr;
+        if (other && !other->HasState(State::OperationsAllowed))
+            return;
+    }
+    // A dialog the item's own commands opened over the frame leaves the editing to them.
+    if (now && dynamic_cast<wxDialog*>(now) && now->GetParent() && wxGetTopLevelParent(now->GetParent()) == this)
+        return;
+    if (CElementData* current = CElementData::CurrentElement)
+        current->ExitEditMode();
+    CElementData* line = PinWindowHost().Get().SelectorLineItem();
+    if (line && line != item)
+        line->MakeCurrent(false, false, 0);
+}
+
 void CPinView::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (g_activating > 0 || !m_view || !event.GetActive())
+    if (g_activating > 0 || !m_view)
         return;
+    if (!event.GetActive()) {
+        // The window taking the activation is known once the toolkit has told it; the toolkit
+        // tells it outside any making current.
+        CallAfter([this] {
+            if (g_activating == 0)
+                OnDeactivated();
+        });
+        return;
+    }
     CElementData* item = m_view->GetElement();
     if (!item || !item->IsPinnedUp())
         return;

@@ -41,6 +41,8 @@ public:
     // MAY: whether pin-up frames have taskbar buttons (and take edit mode when activated); by
     // default not.
     virtual bool ShowsPinUpsInTaskbar() { return false; }
+    // MAY: the item of the selector's current line; by default none.
+    virtual CElementData* SelectorLineItem() { return nullptr; }
 };
 
 CHostSlot<IPinWindowHost>& PinWindowHost();
@@ -78,6 +80,7 @@ private:
     void NoteRestored();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnDeactivated();
 
     std::unique_ptr<IPinToolbar> m_toolbar;
     CElementView* m_view;

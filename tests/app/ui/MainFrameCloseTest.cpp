@@ -15,6 +15,7 @@
 #include "datafiles/FilePasswords.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
+#include "foundation/ui/PopupWarning.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
@@ -125,10 +126,22 @@ TEST_F(MainFrameCloseTest, ClosingSavesBothChangedDataFilesAndTheWindowGoes)
         EXPECT_EQ(ChildrenOnDisk(path), 1) << path;
 }
 
+TEST_F(MainFrameCloseTest, NoticesStillWaitingGoWithTheClosedWindow)
+{
+    PopupWarningQueue().Clear();
+    PopupWarningQueue().Add("The first notice", NoticeKind::Warning);
+    PopupWarningQueue().Add("The second notice", NoticeKind::Error);
+    ASSERT_TRUE(m_frame->Close());
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
+    EXPECT_EQ(PopupWarningQueue().GetCount(), 0u);
+}
+
 TEST_F(MainFrameCloseTest, AWindowDestroyedWithoutItsCloseStillSavesBothFiles)
 {
+    PopupWarningQueue().Add("A notice", NoticeKind::Information);
     m_frame->Destroy();
     ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
+    EXPECT_EQ(PopupWarningQueue().GetCount(), 0u) << "the waiting notice went with the window";
     ReleaseRoot();
     for (const std::string& path : m_paths)
         EXPECT_EQ(ChildrenOnDisk(path), 1) << path;

@@ -1,5 +1,5 @@
-// The virus warning's "&Options..." button: the Options dialog at the Virus Warning page, then the
-// same file asked about again with the list as changed there.
+// The virus warning's "O&ptions..." button: the Options dialog at the Virus Warning page, then the
+// same file asked about again with the list as changed there; Alt+P and Alt+O each press their own button.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -39,7 +39,7 @@ CGlobalOptionsDialog* OptionsShown();
 bool WarningShown()
 {
     wxDialog* top = TopModalDialog();
-    return top && top->IsShownOnScreen() && !dynamic_cast<CGlobalOptionsDialog*>(top) && ButtonLabelled(top, "&Options...");
+    return top && top->IsShownOnScreen() && !dynamic_cast<CGlobalOptionsDialog*>(top) && ButtonLabelled(top, "O&ptions...");
 }
 
 CGlobalOptionsDialog* OptionsShown()
@@ -69,7 +69,7 @@ TEST(VirusWarningWindowTest, OptionsOpensTheWarningsPageAndAPatternTypedThereCou
     anchor->CallAfter([&] { answer = CVirusWarningDlg::ShowVirusWarningMessage("install.sh", script.data(), script.size()); });
     const bool ended = RunStepsUntil(
         {
-            DialogStep(WarningShown, [] { return ClickAt(ButtonLabelled(TopModalDialog(), "&Options...")); }),
+            DialogStep(WarningShown, [] { return std::string("key alt+p"); }),
             DialogStep([] { return OptionsShown() != nullptr; },
                        [&] {
                            optionsPage = OptionsShown()->GetCurrentPage();
@@ -78,11 +78,11 @@ TEST(VirusWarningWindowTest, OptionsOpensTheWarningsPageAndAPatternTypedThereCou
             DialogStep("type sh1"),
             DialogStep("key Return"),
             DialogStep([] { return OptionsShown() != nullptr; }, [] { return ClickAt(OptionsShown()->FindWindow(IDC_DIALOG_OK)); }),
-            DialogStep(WarningShown, [] { return ClickAt(ButtonLabelled(TopModalDialog(), "&Cancel")); }),
+            DialogStep(WarningShown, [] { return std::string("key alt+o"); }),
         },
         [&] { return answer != 0; });
     EXPECT_TRUE(ended);
-    EXPECT_EQ(answer, Msg::IdCancel);
+    EXPECT_EQ(answer, Msg::IdOk) << "Alt+O is OK's alone";
     EXPECT_EQ(optionsPage, 40);
     EXPECT_EQ(theAppSettings.extensionsForVirusWarning, "exe;sh1;");
     anchor->Destroy();

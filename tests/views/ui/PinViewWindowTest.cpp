@@ -1,6 +1,7 @@
 // The pin-up frame in a real window under X: its item toolbar across the top with the view
 // below it and the height rule, commands offered to the main window first, the item's flags
-// following minimise and maximise, and the frame's taskbar hint.
+// following minimise and maximise, the frame's taskbar hint, edit mode following the frame's
+// activation, and a list inside the view making the view active.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
+#include "foundation/ui/ToolTipListBox.h"
 #include "platform/Registry.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/WxTestLoop.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int kCommand = 1145; // Increase Font Size, a note's own command
+constexpr int kSelectorPane = 1, kItemPane = 2;
 
 // A toolbar of a set height across its owner.
 class FakeToolbar final : public IPinToolbar
@@ -66,11 +69,13 @@ public:
         return false;
     }
     bool ShowsPinUpsInTaskbar() override { return taskbar; }
+    CElementData* SelectorLineItem() override { return line; }
 
     int height = 24;
     int offered = 0;
     bool mainHandles = true;
     bool taskbar = false;
+    CElementData* line = nullptr;
 };
 
 class PinViewWindow : public ItemWindowTest
@@ -209,6 +214,74 @@ TEST_F(PinViewWindow, TheTaskbarSwitchMovesTheViewIntoAFrameWithOrWithoutItsButt
     EXPECT_EQ(frame->GetTitle(), "Taskbar");
     view->SetPinFrameInTaskbar(false);
     EXPECT_TRUE(skipsTaskbar(view->GetPinView()));
+    Unpin();
+}
+
+TEST_F(PinViewWindow, LeavingAFramedPinUpForTheMainWindowEndsItsEditing)
+{
+    m_host.taskbar = true;
+    CElementView* view = PinnedNote("Editing");
+    ASSERT_NE(view, nullptr);
+    CPinView* frame = view->GetPinView();
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && IsPlacedByWindowManager(frame->GetHandle()); }));
+    auto* line = new CDocData;
+    line->SetCaption("Selector line");
+    ASSERT_GE(m_file->AppendChild(line), 0);
+    m_host.line = line;
+    IElementHost& host = ElementsHost().application.Get();
+    const auto clickAt = [](wxPoint at) {
+        return XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    };
+
+    // Activated, the framed note takes edit mode.
+    ASSERT_TRUE(clickAt(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, frame->GetClientSize().y / 2))));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return frame->IsActive() && CElementData::CurrentElement == m_note && host.GetActivePane() == kItemPane;
+    })) << "the frame took edit mode";
+
+    // The main window taking the activation ends it, and the selector's line becomes current.
+    // On the main window's title bar, where no window of the program handles the click.
+    const wxPoint outside(m_frame->GetScreenRect().GetRight() - 60, m_frame->GetScreenRect().GetTop() + 8);
+    ASSERT_FALSE(frame->GetScreenRect().Contains(outside));
+    ASSERT_TRUE(clickAt(outside));
+    EXPECT_TRUE(RunEventsUntil([&] { return m_frame->IsActive() && CElementData::CurrentElement == line; }))
+        << "current: " << (CElementData::CurrentElement ? CElementData::CurrentElement->GetCaption() : "none");
+    EXPECT_EQ(host.GetActivePane(), kSelectorPane);
+    EXPECT_TRUE(m_note->IsPinnedUp());
+    m_host.line = nullptr;
+    Unpin();
+}
+
+TEST_F(PinViewWindow, ARightOrDoubleClickInAListInsideTheViewMakesItsItemCurrent)
+{
+    CElementView* view = PinnedNote("With a list");
+    ASSERT_NE(view, nullptr);
+    auto* other = new CDocData;
+    other->SetCaption("Elsewhere");
+    ASSERT_GE(m_file->AppendChild(other), 0);
+    auto* list = new CTitleTipListBox(view, wxID_ANY, wxPoint(0, 0), wxSize(120, 60));
+    list->Append("a line");
+    ASSERT_TRUE(RunEventsUntil([&] { return list->IsShownOnScreen(); }));
+    // The clicks as the list receives them (the note's editor lies over the view's own area).
+    for (const wxEventType type : {wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+        other->MakeCurrent(false, false, 0);
+        view->SetActiveMark(false);
+        ASSERT_EQ(CElementData::CurrentElement, other);
+        wxMouseEvent click(type);
+        click.SetEventObject(list);
+        click.SetPosition(wxPoint(20, 10));
+        list->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(CElementData::CurrentElement, m_note) << type;
+        EXPECT_TRUE(view->HasActiveMark()) << type;
+    }
+    // A left click is the list's own.
+    other->MakeCurrent(false, false, 0);
+    wxMouseEvent left(wxEVT_LEFT_DOWN);
+    left.SetEventObject(list);
+    left.SetPosition(wxPoint(20, 10));
+    list->GetEventHandler()->ProcessEvent(left);
+    EXPECT_EQ(CElementData::CurrentElement, other);
+    list->Destroy();
     Unpin();
 }
 
