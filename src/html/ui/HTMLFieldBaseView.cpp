@@ -123,7 +123,10 @@ void CHTMLFieldBaseView::OnPaneSize(wxSizeEvent& event)
 
 void CHTMLFieldBaseView::OnMenu(wxCommandEvent& event)
 {
-    if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+    // A command that waited for the page may have closed this window with its editor: the event
+    // then goes no further.
+    const std::shared_ptr<const bool> alive = m_editor ? m_editor->GetAliveFlag() : nullptr;
+    if (!RunCommand(int(WxIdToCommand(event.GetId()))) && (!alive || *alive))
         event.Skip();
 }
 

@@ -381,6 +381,16 @@ TEST_F(HtmlFieldWindow, ACallerWaitingForThePageGivesUpWhenAnEventClosesTheForm)
              return false;
          }},
         {"the spell check", false, [](CHTMLFieldBaseView& view) { return view.GetEditor()->SpellCheck(); }},
+        {"the Save command", true,
+         [](CHTMLFieldBaseView& view) {
+             Command(&view, ID_FILE_SAVE);
+             return false;
+         }},
+        {"the Hyperlink command, which asks the page for the link first", false,
+         [](CHTMLFieldBaseView& view) {
+             Command(&view, 40);
+             return false;
+         }},
     };
     char pattern[] = "/tmp/kv-htmlwait-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
