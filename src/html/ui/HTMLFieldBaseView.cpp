@@ -123,7 +123,10 @@ void CHTMLFieldBaseView::OnPaneSize(wxSizeEvent& event)
 
 void CHTMLFieldBaseView::OnMenu(wxCommandEvent& event)
 {
-    if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+    // A command that waited for the page may have closed this window with its editor: the event
+    // then goes no further.
+    const std::shared_ptr<const bool> alive = m_editor ? m_editor->GetAliveFlag() : nullptr;
+    if (!RunCommand(int(WxIdToCommand(event.GetId()))) && (!alive || *alive))
         event.Skip();
 }
 
@@ -215,8 +218,12 @@ void CHTMLFieldBaseView::SetEditMode(bool edit)
 {
     if (!m_editor)
         return;
+    // Saving waits for the page, and an event served meanwhile may close this window.
+    const std::shared_ptr<const bool> alive = m_editor->GetAliveFlag();
     if (!edit && !m_editor->IsBrowseMode())
         m_editor->Save();
+    if (!*alive)
+        return;
     m_editor->SetBrowseMode(!edit);
     if (m_tabs)
         m_tabs->SetCurrentTab(edit ? 1 : 0);
@@ -229,8 +236,11 @@ void CHTMLFieldBaseView::SetBrowseMode(bool browse)
 {
     if (!m_editor)
         return;
+    const std::shared_ptr<const bool> alive = m_editor->GetAliveFlag();
     if (browse && m_created)
         m_editor->Save();
+    if (!*alive)
+        return;
     m_editor->SetBrowseMode(browse);
 }
 
@@ -267,7 +277,12 @@ void CHTMLFieldBaseView::OnUpdateView(int flags)
 
 void CHTMLFieldBaseView::OnExitEdit()
 {
-    SaveEditor();
+    if (m_editor) {
+        const std::shared_ptr<const bool> alive = m_editor->GetAliveFlag();
+        SaveEditor();
+        if (!*alive)
+            return;
+    }
     CElementView::OnExitEdit();
 }
 
@@ -381,8 +396,11 @@ bool CHTMLFieldBaseView::ToggleExternalImages()
     if (!field)
         return false;
     // Edits so far go into the field before the page is written anew under the other rule.
+    const std::shared_ptr<const bool> alive = m_editor->GetAliveFlag();
     if (!m_editor->IsBrowseMode())
         m_editor->Save();
+    if (!*alive)
+        return false;
     field->SetShowExternalImages(!field->GetShowExternalImages());
     field->SetChanged(false, true);
     RecreateEditor();

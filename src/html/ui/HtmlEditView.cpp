@@ -135,13 +135,49 @@ bool ClipboardHoldsPicture()
 // User-interface thread only.
 long g_saveCounter = 0; // the numbered names of retried saves, shared by all editors
 
+// A script's answer, held by the waiting Run and by the component's callback: the site may be gone
+// when the answer comes, or the answer never come once the site is gone.
+struct CScriptAnswer {
+    int holders = 2;
+    bool done = false;
+    bool ran = false;
+    std::string utf8;
+};
+
+void ReleaseAnswer(CScriptAnswer* answer)
+{
+    if (--answer->holders == 0)
+        delete answer;
+}
+
+void OnScriptAnswered(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* answer = static_cast<CScriptAnswer*>(data);
+    GError* error = nullptr;
+    if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error)) {
+        char* text = jsc_value_to_string(value);
+        answer->utf8 = text ? text : "";
+        answer->ran = true;
+        g_free(text);
+        g_object_unref(value);
+    }
+    if (error)
+        g_error_free(error);
+    answer->done = true;
+    ReleaseAnswer(answer);
+}
+
 } // namespace
 
 // ---- CSite -------------------------------------------------------------------------------------
 
 CSite::CSite(wxWindow* window, CHtmlEditView* view) : m_window(window), m_view(view) {}
 
-CSite::~CSite() { Close(); }
+CSite::~CSite()
+{
+    Close();
+    *m_alive = false;
+}
 
 bool CSite::Create(const std::string& page)
 {
@@ -316,12 +352,24 @@ void CSite::Post(const std::string& script) const
 
 bool CSite::Run(const std::string& script, std::string* result) const
 {
-    if (!m_browser)
-        return false;
-    wxString output;
-    const bool ran = m_browser->RunScript(wxString::FromUTF8(CodePageToUtf8(script)), &output);
     if (result)
-        *result = ran ? Utf8ToCodePage(output.utf8_string(), m_codePage ? m_codePage : CP_ACP) : std::string();
+        result->clear();
+    auto* native = m_browser ? static_cast<WebKitWebView*>(m_browser->GetNativeBackend()) : nullptr;
+    if (!native)
+        return false;
+    const std::string utf8 = CodePageToUtf8(script);
+    auto* answer = new CScriptAnswer;
+    webkit_web_view_evaluate_javascript(native, utf8.c_str(), gssize(utf8.size()), nullptr, nullptr, nullptr,
+                                        &OnScriptAnswered, answer);
+    // The wait serves events: one may close the editor and free the site (and its browser), which
+    // is then no longer touched.
+    const std::shared_ptr<bool> alive = m_alive;
+    while (!answer->done && *alive)
+        wxYield();
+    const bool ran = *alive && answer->ran;
+    if (ran && result)
+        *result = Utf8ToCodePage(answer->utf8, m_codePage ? m_codePage : CP_ACP);
+    ReleaseAnswer(answer);
     return ran;
 }
 
@@ -336,7 +384,7 @@ bool CSite::Exec(const std::string& name, const std::string& value)
         return false;
     if (answer == "true" && name != "copy") {
         m_dirty = true;
-        Run("window.__kvDirty = true");
+        Post("window.__kvDirty = true");
     }
     return answer == "true";
 }
@@ -364,11 +412,12 @@ bool CSite::Save(const std::string& path)
     std::string page;
     if (!Run("document.documentElement.outerHTML", &page) || page.empty())
         return false;
+    // No wait from the page's answer on: the page taken is stored before any event can close the editor.
     if (!WritePageFile(target, page))
         return false;
     m_file = target;
     m_dirty = false;
-    Run("window.__kvDirty = false");
+    Post("window.__kvDirty = false");
     return true;
 }
 
@@ -514,9 +563,15 @@ bool CHtmlEditView::IsDirty() const { return m_site && m_site->IsDirty(); }
 bool CHtmlEditView::Save(bool force)
 {
     // A page with the search marks is for reading: its marks never go into the field.
-    if (!m_site || !m_field || m_highlighted || (!force && !m_site->IsDirty()))
+    if (!m_site || !m_field || m_highlighted)
         return true;
+    // Each wait for the page may close the editor: nothing is saved then, and nothing touched.
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!force && !m_site->IsDirty())
+        return *alive;
     if (!m_site->Save(m_pagePath)) {
+        if (!*alive)
+            return false;
         // Once more under a numbered name beside the page.
         const size_t slash = m_pagePath.rfind('/');
         const size_t dot = m_pagePath.find('.', slash == std::string::npos ? 0 : slash + 1);
@@ -584,15 +639,21 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
         return false;
     case EditCmd::Hyperlink: {
         // The component's own prompt: the address for the selection's link.
+        const std::shared_ptr<bool> alive = m_alive;
         std::string current;
         m_site->Run("(function () { var n = window.getSelection().anchorNode; for (; n; n = n.parentNode) "
                     "if (n.nodeType == 1 && n.tagName == 'A') return n.getAttribute('href') || ''; return ''; })()",
                     &current);
+        if (!*alive)
+            return false;
         wxTextEntryDialog dialog(wxGetTopLevelParent(this), "URL:", "Hyperlink",
                                  wxString::FromUTF8(CodePageToUtf8(current.empty() ? "http://" : current)));
         KeepSelection();
-        const bool chosen = dialog.ShowModal() == wxID_OK;
-        RestoreSelection();
+        const bool chosen = *alive && dialog.ShowModal() == wxID_OK;
+        if (*alive)
+            RestoreSelection();
+        if (!*alive)
+            return false;
         if (!chosen)
             return true;
         const std::string address = Utf8ToCodePage(dialog.GetValue().utf8_string());
@@ -603,9 +664,13 @@ bool CHtmlEditView::RunMappedCommand(int programCommand)
                             "Image (*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.jpe;*.png;*.bmp;*.gif|All Files "
                             "(*.*)|*.*",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        const std::shared_ptr<bool> alive = m_alive;
         KeepSelection();
-        const bool chosen = dialog.ShowModal() == wxID_OK;
-        RestoreSelection();
+        const bool chosen = *alive && dialog.ShowModal() == wxID_OK;
+        if (*alive)
+            RestoreSelection();
+        if (!*alive)
+            return false;
         if (!chosen)
             return true;
         // Saving gathers the picture into the field's image topic.
@@ -721,8 +786,9 @@ bool CHtmlEditView::SplitReplyQuote()
     std::vector<std::string> noted;
     if (m_browse || !FindReplyQuote(noted))
         return false;
+    const std::shared_ptr<bool> alive = m_alive;
     m_site->Exec("insertText", kReplyMarker);
-    if (!m_site->Save(m_pagePath))
+    if (!*alive || !m_site->Save(m_pagePath))
         return false;
     std::string page;
     if (!ReadPageFile(m_pagePath, page) || !SplitReplyQuoteAtMarker(page, noted, GetTickCount()))
@@ -742,7 +808,10 @@ bool CHtmlEditView::ChangeCharset(int row)
     const int32_t codePage = GetEncodingMenuCodePage(row);
     if (!m_site || !m_field || codePage < 0)
         return false;
+    const std::shared_ptr<bool> alive = m_alive;
     Save(true);
+    if (!*alive)
+        return false;
     std::string page;
     if (!ReadPageFile(m_pagePath, page))
         return false;
@@ -765,14 +834,19 @@ bool CHtmlEditView::SpellCheck()
     if (!m_site || m_browse || m_site->IsLoading() || !speller || !speller->IsUsable())
         return false;
     std::string page;
-    if (!m_site->Run("document.documentElement.outerHTML", &page) || !CHtmlSpellCheck::MayCheckPage(page)) {
+    if (!m_site->Run("document.documentElement.outerHTML", &page))
+        return false;
+    if (!CHtmlSpellCheck::MayCheckPage(page)) {
         TraceOut("\nHSC: Not allowed for tables.");
         return false;
     }
     LogUserAction("Activate Spell Checking Dialog");
+    const std::shared_ptr<bool> alive = m_alive;
+    auto check = std::make_unique<CHtmlSpellCheck>(*speller, *m_site, m_alive);
+    if (!*alive)
+        return false;
     wxWindow* top = wxGetTopLevelParent(this);
-    return OpenMisspelledDialog(top ? top : this, std::make_unique<CHtmlSpellCheck>(*speller, *m_site, m_alive),
-                                kSpellCheckCaption);
+    return OpenMisspelledDialog(top ? top : this, std::move(check), kSpellCheckCaption);
 }
 
 void CHtmlEditView::OpenLink(const std::string& address)
@@ -825,13 +899,14 @@ bool CHtmlEditView::SaveImageAs()
     const std::string script = "(function () { var e = document.elementFromPoint(" + std::to_string(m_menuX) + ", " +
                                std::to_string(m_menuY) + "); var i = !e ? null : e.tagName == 'IMG' ? e : "
                                "e.querySelector('img'); return i && i.getAttribute('src') ? i.src : ''; })()";
+    const std::shared_ptr<bool> alive = m_alive;
     if (!m_site->Run(script, &address) || address.empty())
         return false;
     const std::string extension = ImageAddressExtension(address);
     CFileChooser chooser("Save Image As ...", true, wxFD_OVERWRITE_PROMPT, 0, wxGetTopLevelParent(this));
     chooser.SetFilter(SaveImageFilter(extension));
     std::string path;
-    if (chooser.DoModal() == 0 || !chooser.GetNextPathName(path) || path.empty())
+    if (chooser.DoModal() == 0 || !*alive || !chooser.GetNextPathName(path) || path.empty())
         return false;
     path = WithImageExtension(path, extension);
 

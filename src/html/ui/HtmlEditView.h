@@ -54,7 +54,8 @@ public:
     // A document command with its value; false when the document refuses it.
     bool Exec(const std::string& name, const std::string& value = std::string());
     // Runs our own script in the page; its result as text (code-page bytes). Waiting for it
-    // serves events, which may close the editor.
+    // serves events, which may close the editor: false then, the site no longer there, and its
+    // callers return at once without touching it.
     bool Run(const std::string& script, std::string* result = nullptr) const;
     // Hands the page a script of ours whose result nobody waits for: no events are served.
     void Post(const std::string& script) const;
@@ -95,6 +96,7 @@ private:
     bool m_started = false; // the component's first blank page has loaded
     CEditCommandStates m_states;
     std::string m_hovered;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // false once the site is freed
 };
 
 class CHtmlEditView : public wxPanel
@@ -106,11 +108,14 @@ public:
     CHTMLField* GetField() const { return m_field; }
     CSite* GetSite() const { return m_site.get(); }
     bool IsCreated() const { return m_created; }
+    // False once the editor is destroyed: a caller checks it after a call that waited for the page.
+    std::shared_ptr<const bool> GetAliveFlag() const { return m_alive; }
     const std::string& GetPagePath() const { return m_pagePath; }
     const std::string& GetCharset() const { return m_charset; }
     UINT GetCodePage() const { return m_codePage; }
 
-    // Saves when the document is dirty, or always when forced; false when saving failed.
+    // Saves when the document is dirty, or always when forced; false when saving failed, or when
+    // the editor was closed while it waited for the page (nothing was saved then).
     bool Save(bool force = false);
     bool IsDirty() const;
     bool IsDirtyReported() const { return m_site && m_site->IsDirtyReported(); }

@@ -43,6 +43,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 #include "html/HtmlData.h"
+#include "html/HtmlEditing.h"
 #include "html/FilterHits.h"
 #include "html/OfflineCopies.h"
 #include "html/ui/HtmlView.h"
@@ -382,6 +383,79 @@ TEST_F(HtmlFieldWindow, AMailLinkAsksWhetherThisIsTheMailProgram)
                               [&desktop] { return !desktop.opened.empty(); }));
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"mailto:ann@example.org?subject=Hi"});
     EXPECT_EQ(desktop.mailed.size(), 1u);
+}
+
+// Each caller that waits for a script's answer, with the form closed by an event served in the
+// wait (here one posted just before, as a click on another item would): the caller gives up at
+// once with a "not done" answer, touching neither the editor nor the field's window, and the
+// field keeps its HTML.
+TEST_F(HtmlFieldWindow, ACallerWaitingForThePageGivesUpWhenAnEventClosesTheForm)
+{
+    struct CCase {
+        const char* name;
+        bool dirty; // the page made dirty behind the site's back first, so that it is asked
+        std::function<bool(CHTMLFieldBaseView&)> call; // its answer, false for "not done"
+    };
+    const std::vector<CCase> cases = {
+        {"a forced save", false, [](CHTMLFieldBaseView& view) { return view.GetEditor()->Save(true); }},
+        {"a save of a dirty page", true, [](CHTMLFieldBaseView& view) { return view.GetEditor()->Save(); }},
+        {"the dirty question", true, [](CHTMLFieldBaseView& view) { return view.GetEditor()->IsDirty(); }},
+        {"a document command", false,
+         [](CHTMLFieldBaseView& view) { return view.GetEditor()->RunComponentCommand(EditCmd::Bold); }},
+        {"the field's window leaving edit mode", true,
+         [](CHTMLFieldBaseView& view) {
+             view.SetEditMode(false);
+             return false;
+         }},
+        {"the spell check", false, [](CHTMLFieldBaseView& view) { return view.GetEditor()->SpellCheck(); }},
+        {"the Save command", true,
+         [](CHTMLFieldBaseView& view) {
+             Command(&view, ID_FILE_SAVE);
+             return false;
+         }},
+        {"the Hyperlink command, which asks the page for the link first", false,
+         [](CHTMLFieldBaseView& view) {
+             Command(&view, 40);
+             return false;
+         }},
+    };
+    char pattern[] = "/tmp/kv-htmlwait-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    std::system(("touch " + dir + "Personal.pfw").c_str());
+    const CSpellerSettings saved = theSpellerSettings;
+    theSpellerSettings = CSpellerSettings{};
+    theSpellerSettings.dictionaries = dir + "Personal.pfw";
+    ASSERT_TRUE(StartSpeller());
+    AddField("<html><body><p>Teh cat</p></body></html>");
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(m_form->CreateView(), nullptr);
+        auto* view = dynamic_cast<CHTMLFieldBaseView*>(m_field->CreateView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetEditor(), nullptr);
+        CSite* site = view->GetEditor()->GetSite();
+        ASSERT_TRUE(RunEventsUntil([site] { return !site->IsLoading(); }, 15000)) << "the page did not load";
+        ASSERT_TRUE(view->IsEditing());
+        if (c.dirty) {
+            ASSERT_TRUE(site->Run("window.__kvDirty = true"));
+        }
+        const std::string html = m_field->GetHtml();
+        bool ran = false;
+        wxTheApp->CallAfter([this, &ran] {
+            ran = true;
+            m_form->CloseView(0);
+        });
+        EXPECT_FALSE(c.call(*view));
+        EXPECT_TRUE(ran) << "no event was served in the wait";
+        EXPECT_EQ(m_field->GetView(), nullptr);
+        EXPECT_EQ(m_form->GetView(), nullptr);
+        EXPECT_EQ(m_field->GetHtml(), html);
+        RunEventsFor(100);
+    }
+    StopSpeller();
+    theSpellerSettings = saved;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
