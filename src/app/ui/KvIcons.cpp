@@ -317,12 +317,7 @@ void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
         break;
     case Glyph::RedEnvelope:
         // New mail waits; a red apart from the notification-area icon's.
-        dc.SetPen(wxPen(wxColour(120, 0, 0)));
-        dc.SetBrush(wxBrush(wxColour(230, 40, 40)));
-        dc.DrawRectangle(1, 3, 14, 10);
-        dc.SetPen(*wxWHITE_PEN);
-        dc.DrawLine(1, 3, 8, 9);
-        dc.DrawLine(8, 9, 15, 3);
+        DrawMailEnvelope(dc, wxColour(230, 40, 40));
         break;
     case Glyph::Send:
     case Glyph::Reply:
@@ -711,6 +706,16 @@ wxBitmap Paint(Glyph glyph, unsigned seed, char letter, const wxImage& base = wx
 }
 
 }  // namespace
+
+void DrawMailEnvelope(wxDC& dc, const wxColour& fill)
+{
+    dc.SetPen(wxPen(wxColour(120, 0, 0)));
+    dc.SetBrush(wxBrush(fill));
+    dc.DrawRectangle(1, 3, 14, 10);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(1, 3, 8, 9);
+    dc.DrawLine(8, 9, 15, 3);
+}
 
 wxBitmap MenuIconBitmap(std::uint32_t icon)
 {

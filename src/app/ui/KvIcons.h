@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class wxBitmap;
+class wxColour;
+class wxDC;
 class wxRect;
 
 // 16 x 16 picture of a menu icon number; an invalid bitmap for 0.
@@ -21,3 +23,6 @@ wxBitmap SplashPictureBitmap();
 wxRect SplashTextRect();
 // The program's 32 x 32 icon, as the About box shows it.
 wxBitmap ProgramIconBitmap();
+// The envelope of waiting mail, 16 x 16, filled with `fill` (the toolbar's and the notification
+// area's take two reds, so that each can be told apart).
+void DrawMailEnvelope(wxDC& dc, const wxColour& fill);

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppHost.h"
 #include "app/AppInstall.h"
+#include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/OurStatusBar.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -27,12 +28,7 @@ const wxIcon& NewMailIcon()
             wxMemoryDC dc(bitmap);
             dc.SetBackground(*wxWHITE_BRUSH);
             dc.Clear();
-            dc.SetPen(wxPen(wxColour(120, 0, 0)));
-            dc.SetBrush(wxBrush(wxColour(220, 20, 20)));
-            dc.DrawRectangle(1, 3, 14, 10);
-            dc.SetPen(*wxWHITE_PEN);
-            dc.DrawLine(1, 3, 8, 9);
-            dc.DrawLine(8, 9, 15, 3);
+            DrawMailEnvelope(dc, wxColour(220, 20, 20));
         }
         wxIcon made;
         made.CopyFromBitmap(bitmap);

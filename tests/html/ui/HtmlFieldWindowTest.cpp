@@ -87,6 +87,40 @@ public:
     std::vector<CKorvaneMenu> shown;
 };
 
+// The speller started on an empty personal dictionary of its own for one test; the settings come
+// back and the folder goes when it ends.
+class CScratchSpeller
+{
+public:
+    CScratchSpeller()
+    {
+        char pattern[] = "/tmp/kv-htmlspell-XXXXXX";
+        if (mkdtemp(pattern)) {
+            m_dir = std::string(pattern) + "/";
+            std::ofstream(m_dir + "Personal.pfw");
+        }
+        theSpellerSettings = CSpellerSettings{};
+        theSpellerSettings.dictionaries = m_dir + "Personal.pfw";
+        m_started = !m_dir.empty() && StartSpeller();
+    }
+    ~CScratchSpeller()
+    {
+        StopSpeller();
+        theSpellerSettings = m_saved;
+        std::error_code ignored;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir, ignored);
+    }
+    CScratchSpeller(const CScratchSpeller&) = delete;
+    CScratchSpeller& operator=(const CScratchSpeller&) = delete;
+    bool Started() const { return m_started; }
+
+private:
+    const CSpellerSettings m_saved = theSpellerSettings;
+    std::string m_dir;
+    bool m_started = false;
+};
+
 class HtmlFieldWindow : public CWebKitWindowTest
 {
 protected:
@@ -419,14 +453,8 @@ TEST_F(HtmlFieldWindow, ACallerWaitingForThePageGivesUpWhenAnEventClosesTheForm)
              return false;
          }},
     };
-    char pattern[] = "/tmp/kv-htmlwait-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = std::string(pattern) + "/";
-    std::system(("touch " + dir + "Personal.pfw").c_str());
-    const CSpellerSettings saved = theSpellerSettings;
-    theSpellerSettings = CSpellerSettings{};
-    theSpellerSettings.dictionaries = dir + "Personal.pfw";
-    ASSERT_TRUE(StartSpeller());
+    CScratchSpeller speller;
+    ASSERT_TRUE(speller.Started());
     AddField("<html><body><p>Teh cat</p></body></html>");
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,9 +481,6 @@ TEST_F(HtmlFieldWindow, ACallerWaitingForThePageGivesUpWhenAnEventClosesTheForm)
         EXPECT_EQ(m_field->GetHtml(), html);
         RunEventsFor(100);
     }
-    StopSpeller();
-    theSpellerSettings = saved;
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(HtmlFieldWindow, ALinkInTheReadOnlyTabOpensOutsideAndThePageStays)
@@ -607,14 +632,8 @@ TEST_F(HtmlFieldWindow, TheFieldsCharsetReadsAndSavesItsBytes)
 
 TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
 {
-    char pattern[] = "/tmp/kv-htmlspell-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = std::string(pattern) + "/";
-    std::system(("touch " + dir + "Personal.pfw").c_str());
-    const CSpellerSettings saved = theSpellerSettings;
-    theSpellerSettings = CSpellerSettings{};
-    theSpellerSettings.dictionaries = dir + "Personal.pfw";
-    ASSERT_TRUE(StartSpeller());
+    CScratchSpeller speller;
+    ASSERT_TRUE(speller.Started());
     CTestMessageHost messages;
     std::vector<std::string> shown;
     messages.showMessage = [&](const std::string& text, unsigned) {
@@ -643,9 +662,6 @@ TEST_F(HtmlFieldWindow, SpellingWalksTheWordsWithTheDocumentsSelection)
     EXPECT_EQ(GetMisspelledDialog(), nullptr);
 
     CloseMisspelledDialog();
-    StopSpeller();
-    theSpellerSettings = saved;
-    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace
