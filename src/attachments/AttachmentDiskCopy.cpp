@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "attachments/Attachment.h"
 
 #include "attachments/AttachmentDirectory.h"
@@ -77,7 +78,7 @@ std::string NumberedName(const std::string& name, int n)
     return title + "(" + std::to_string(n) + ")" + extension;
 }
 
-bool StoreOnDisk() { return theAppSettings.storeAttachmentsOnDisk != 0; }
+bool StoreOnDisk() { return ThreadAppSettings().storeAttachmentsOnDisk != 0; }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "email/AddressBook.h"
@@ -622,8 +623,9 @@ CReceivedMessageHost& ReceivedMessageHost()
 CReceivedSettings GetReceivedSettings()
 {
     CReceivedSettings settings;
-    settings.processHtmlAsAttachment = theAppSettings.processHtmlAsAttachment != 0;
-    settings.includeAttachmentAsText = theAppSettings.includeAttachmentAsText != 0;
+    const CAppSettings& app = ThreadAppSettings();
+    settings.processHtmlAsAttachment = app.processHtmlAsAttachment != 0;
+    settings.includeAttachmentAsText = app.includeAttachmentAsText != 0;
     return settings;
 }
 

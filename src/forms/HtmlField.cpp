@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "cells/CellProperty.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocAttachments.h"
@@ -170,7 +171,7 @@ std::string HexIdentity(const void* object)
 
 CHTMLField::CHTMLField()
 {
-    if (theAppSettings.showExternallyReferencedImages)
+    if (ThreadAppSettings().showExternallyReferencedImages)
         m_dwFlags |= HF_SHOW_EXTERNAL_IMAGES;
 }
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "foundation/IniFile.h"
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailProtocolsHost.h"
@@ -35,10 +36,11 @@ public:
         CMailReceiveOptions options;
         const CApp* app = GetApp();
         options.safeMode = app && app->State().safeModeChosen;
-        options.showHeaderBeforeDownloading = theAppSettings.showHeaderBeforeDownloading != 0;
-        options.listAllMessagesBeforeDownloading = theAppSettings.listAllMessagesBeforeDownloading != 0;
-        options.showHeaderForBigMessages = theAppSettings.showHeaderForBigMessages != 0;
-        options.messageSizeToShowTitle = theAppSettings.messageSizeToShowTitle;
+        const CAppSettings& settings = ThreadAppSettings();
+        options.showHeaderBeforeDownloading = settings.showHeaderBeforeDownloading != 0;
+        options.listAllMessagesBeforeDownloading = settings.listAllMessagesBeforeDownloading != 0;
+        options.showHeaderForBigMessages = settings.showHeaderForBigMessages != 0;
+        options.messageSizeToShowTitle = settings.messageSizeToShowTitle;
         return options;
     }
 };

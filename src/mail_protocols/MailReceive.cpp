@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/ThreadSettings.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/ProgressCtrl.h"
@@ -535,7 +536,7 @@ int CMailAccount::ReceiveMessages(bool loginOnly, int /*depth*/)
 }
 
 ThReceiveMessages::ThReceiveMessages(int request, bool automatic, bool receiveAll)
-    : m_request(request), m_automatic(automatic), m_receiveAll(receiveAll)
+    : m_request(request), m_automatic(automatic), m_receiveAll(receiveAll), m_settings(CopyAppSettings())
 {
     m_postMessages = automatic;
 }
@@ -571,6 +572,7 @@ int ThReceiveMessages::ReceiveAll()
 
 int ThReceiveMessages::Run()
 {
+    CThreadAppSettingsScope settings(m_settings);
     CHeldMutex saveLock(GetSaveLock());
     // A receive that runs may give the save lock back while it asks the user: a second one that
     // took it then must not wait for the transfer mutex the first holds.

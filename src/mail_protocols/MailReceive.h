@@ -14,6 +14,7 @@
 #include "mail_protocols/MailAccount.h"
 #include "mail_protocols/MailIncoming.h"
 
+struct CAppSettings;
 class CInternetMessage;
 class CPOP3ConnectionBase;
 
@@ -197,8 +198,9 @@ public:
     virtual void AccountDownloadsEnded();
 };
 
-// Starts the receive thread (request 20480 all accounts, 20481 + i account i). An automatic
-// call while a data-file or mail worker runs does nothing. The thread ends by itself.
+// Starts the receive thread (request 20480 all accounts, 20481 + i account i) on the
+// user-interface thread. An automatic call while a data-file or mail worker runs does nothing.
+// The thread ends by itself.
 void StartReceiveMessages(int request, bool automatic, bool receiveAll);
 // How long each wait for the choice list lasts before a NOOP keeps the server line open (20 s);
 // tests shorten it.
@@ -225,4 +227,7 @@ private:
     bool m_automatic;
     bool m_receiveAll;
     int m_received = 0;
+    // The settings as they stood when the receive was asked for: the run reads these, never
+    // theAppSettings, which the options dialogs change on the user-interface thread meanwhile.
+    std::shared_ptr<const CAppSettings> m_settings;
 };

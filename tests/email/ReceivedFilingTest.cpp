@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "EMailFixture.h"
+#include "KvTestPaths.h"
 #include "app/App.h"
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
@@ -31,6 +35,14 @@
 
 namespace {
 
+std::string LoadMessage(const std::string& name)
+{
+    std::ifstream file(std::string(KV_FIXTURES) + "/email/messages/" + name + ".eml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 int MaildirCount(const CDovecotServer& server, const std::string& user)
 {
     int count = 0;
@@ -48,8 +60,11 @@ public:
     {
         questions.push_back(question);
         onUiThread = onUiThread && IsUiThread();
+        if (whileAsking)
+            whileAsking();
         return answer;
     }
+    std::function<void()> whileAsking; // what the user does meanwhile
     std::vector<CDeliveryConfirmationQuestion> questions;
     ConfirmationAnswer answer = ConfirmationAnswer::DontSend;
     bool onUiThread = true;
@@ -544,6 +559,69 @@ TEST_F(ReceivedFiling, AFilterTakesDeletesOrKeepsTheMessageObjectAndItsRuleDecid
     EXPECT_TRUE(m_confirmation.questions.empty()) << "the filter's Never wins over the setting's Ask";
     EXPECT_EQ(MaildirCount(m_server, "alice"), 0) << "the deleted one too, without LeaveOnServer";
     EXPECT_EQ(g_pMailAccounts.GetAt(0)->GetUidCount(), 1u) << "the deleted message's key stays known";
+}
+
+// The options change on the user-interface thread while a receive runs (from the first message's
+// receipt question on, at every turn of the loop): the receive files every message by the
+// settings it started with, and reads none of those the options write. The next receive takes the
+// new ones.
+TEST_F(ReceivedFiling, OptionsChangedDuringAReceiveTakeEffectAtTheNextReceive)
+{
+    const std::string html = LoadMessage("gmail_alternative");
+    ASSERT_FALSE(html.empty());
+    theAppSettings.sendDeliveryConfirmation = ConfirmAsk;
+    theAppSettings.processHtmlAsAttachment = 0;
+    theAppSettings.includeAttachmentAsText = 0;
+    theAppSettings.storeAttachmentsOnDisk = 0;
+    CAppSettings changed = theAppSettings;
+    changed.processHtmlAsAttachment = 1;
+    changed.includeAttachmentAsText = 1;
+    changed.storeAttachmentsOnDisk = 1;
+    m_server.AddMessage("alice", "From: Ann <ann@example.org>\nTo: me@example.org\nSubject: first\n"
+                                 "Return-Receipt-To: ann@example.org\n\nbody\n");
+    constexpr int kHtmlMessages = 8;
+    for (int i = 0; i < kHtmlMessages; ++i)
+        m_server.AddMessage("alice", html);
+    UseAccount(Account("Pop", "alice", 0));
+
+    bool changing = false;
+    int writes = 0;
+    auto change = [&] {
+        changed.messageSizeToShowTitle = 1000 + static_cast<uint32_t>(++writes % 7);
+        changed.textBeforeReply = "Hello " + std::to_string(writes);
+        theAppSettings = changed;
+    };
+    m_confirmation.whileAsking = [&] {
+        changing = true;
+        change();
+    };
+    m_events.ended = false;
+    StartReceiveMessages(kReceiveFirstAccount, false, false);
+    ASSERT_TRUE(m_loop->RunUntil(
+        [&] {
+            if (changing)
+                change();
+            return m_events.ended.load();
+        },
+        120000));
+    JoinReceiveThread();
+    m_loop->RunPending();
+    ASSERT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
+    ASSERT_EQ(m_confirmation.questions.size(), 1u);
+    ASSERT_EQ(m_inBox->GetChildCount(), 1 + kHtmlMessages);
+    EXPECT_GT(writes, kHtmlMessages) << "the options changed between the messages";
+    for (int i = 1; i <= kHtmlMessages; ++i) {
+        CElementData* message = Child(m_inBox->GetChildAt(i)->AsCollection(), "Message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->GetTypeCode(), ET_HTML_FIELD) << "message " << i << " as the receive started";
+    }
+
+    m_server.AddMessage("alice", html);
+    Receive(kReceiveFirstAccount);
+    ASSERT_EQ(m_inBox->GetChildCount(), 2 + kHtmlMessages);
+    CElementData* message = Child(m_inBox->GetChildAt(1 + kHtmlMessages)->AsCollection(), "Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->GetTypeCode(), ET_HTML_FIELD) << "the HTML became an attachment";
 }
 
 } // namespace
