@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "attachments/Attachment.h"
 #include "elements/ElemTypes.h"
@@ -14,19 +15,30 @@ KV_IMPLEMENT_SERIAL(CElemAttachment, CAttachment, 0)
 
 namespace {
 
+// Item attachments are made and deleted on the user-interface thread and on the threads that read
+// items out of a received message or article (the receive and news threads, the embedded data):
+// the holder and its list of children are changed under the lock. Recursive: deleting an item
+// deletes the item attachments inside it.
+std::recursive_mutex gHolderLock;
 CCollectionData* gHolder = nullptr;
 
 // The holder stays outside the tree (no parent), so the Selector never shows its items and they
 // belong to no data file: what they hold is written inside the record that holds them.
-void AdoptIntoHolder(CElementData* item) { HolderTopic().AppendChildWithClones(item, false); }
+void AdoptIntoHolder(CElementData* item)
+{
+    std::lock_guard<std::recursive_mutex> lock(gHolderLock);
+    HolderTopic().AppendChildWithClones(item, false);
+}
 
 void LeaveHolder(CElementData* item, bool deleteIt)
 {
     ASSERT(item->GetParentElement());
+    std::unique_lock<std::recursive_mutex> lock(gHolderLock);
     if (gHolder && item->GetParentElement() == gHolder) {
         gHolder->RemoveChildWithClones(item, deleteIt);
         return;
     }
+    lock.unlock();
     if (deleteIt)
         delete item;
 }
@@ -35,6 +47,7 @@ void LeaveHolder(CElementData* item, bool deleteIt)
 
 CCollectionData& HolderTopic()
 {
+    std::lock_guard<std::recursive_mutex> lock(gHolderLock);
     if (!gHolder)
         gHolder = new CCollectionData;
     return *gHolder;
@@ -42,6 +55,7 @@ CCollectionData& HolderTopic()
 
 void ReleaseHolderTopic()
 {
+    std::lock_guard<std::recursive_mutex> lock(gHolderLock);
     if (gHolder)
         gHolder->SetParentElement(nullptr);
     delete gHolder;

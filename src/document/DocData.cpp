@@ -22,6 +22,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/HostSlot.h"
+#include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
@@ -250,7 +251,11 @@ void CDocData::ResetText(bool reset)
         m_strText.assign(1, kEndMarker);
         SetCaret(0);
         m_bTakeCaretColumn = false;
-        theTypingFont.ResetAttributes(kAllFontAttributes);
+        // The typing font, the redisplay request and the call timer are the editor's, on the
+        // user-interface thread: a note that a worker makes (the receive and news threads, a
+        // received message's) leaves them alone.
+        if (IsUiThread())
+            theTypingFont.ResetAttributes(kAllFontAttributes);
         m_dwFlags &= ~(DOCF_TEXT_FORMS | DOCF_NUMERIC_ONLY | DOCF_TRACK_CHANGES);
         SetListed(false);
     } else {
@@ -269,9 +274,11 @@ void CDocData::ResetText(bool reset)
     m_pShownKey.reset();
     m_dwFlags |= DOCF_LINKS_DUE;
     m_nAnchor = -1;
-    theRedisplayRequested = true;
-    if (theCallTimerStart == 0)
-        theCallTimerStart = std::time(nullptr);
+    if (IsUiThread()) {
+        theRedisplayRequested = true;
+        if (theCallTimerStart == 0)
+            theCallTimerStart = std::time(nullptr);
+    }
 }
 
 std::string CDocData::GetBodyText()

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "attachments/Attachment.h"
@@ -13,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "support/RecordBytes.h"
 
@@ -452,4 +454,28 @@ TEST_F(AttachmentKinds, AttachmentsInsideAnEmbeddedItemStayInTheirOwnList)
     ASSERT_EQ(readInner->GetCount(), 1);
     EXPECT_EQ(*readInner->FindFile(number)->GetBytes(), "inner bytes");
     EXPECT_EQ(Write(back, 93), bytes);
+}
+
+// The receive and news threads read item attachments out of received data while the
+// user-interface thread makes and deletes its own: both change the holder's children.
+TEST_F(AttachmentKinds, ItemAttachmentsMadeAndDeletedOnTwoThreadsLeaveTheHolderWhole)
+{
+    CTestUiLoop loop;
+    constexpr int kRounds = 300;
+    auto churn = [](const char* caption) {
+        for (int i = 0; i < kRounds; ++i) {
+            std::unique_ptr<CElemAttachment> kept = ItemAttachment(caption, "body");
+            std::unique_ptr<CElemAttachment> other = ItemAttachment(caption, "other");
+            delete other->ReleaseItem();
+        }
+    };
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        churn("worker");
+        SetThreadContext(nullptr);
+    });
+    churn("ui");
+    worker.join();
+    EXPECT_EQ(HolderTopic().GetChildCount(), 0);
 }
