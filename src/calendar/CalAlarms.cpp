@@ -118,9 +118,9 @@ void ScanCalendarsForAlarms(bool acknowledge, CTime now)
         g_lastCleanUp = now;
     }
     // A pass may close a calendar (a message box pumps events): walk a copy.
-    const std::vector<CCalendarData*> calendars = g_OpenCalendars;
+    const std::vector<CCalendarData*> calendars = GetOpenCalendars();
     for (CCalendarData* calendar : calendars) {
-        if (std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), calendar) == g_OpenCalendars.end()) continue;
+        if (!IsOpenCalendar(calendar)) continue;
         if (cleanUp) calendar->RemoveJunk();
         if (FindDueTasks(*calendar, now)) FireAlarm(acknowledge, now);
     }
@@ -261,7 +261,7 @@ bool IsAlarmIndicatorShown() { return g_indicatorShown; }
 void ToggleAlarmBlink()
 {
     g_blinkPhase = !g_blinkPhase;
-    for (CCalendarData* calendar : g_OpenCalendars) CalendarHost().views.Get().RepaintFiredTasks(*calendar, g_blinkPhase);
+    for (CCalendarData* calendar : GetOpenCalendars()) CalendarHost().views.Get().RepaintFiredTasks(*calendar, g_blinkPhase);
     if (!g_indicatorShown || g_nPendingBeeps < 1) return;
     if (g_beeping) Host().PlayWarningSound();
     --g_nPendingBeeps;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalTaskData.h"
@@ -21,11 +22,14 @@
 
 KV_IMPLEMENT_SERIAL(CCalendarData, CCollectionData, 0)
 
-std::vector<CCalendarData*> g_OpenCalendars;
 std::atomic<CCalendarData*> g_pMainCalendar{nullptr};
 std::atomic<CCalendarData*> g_pHandheldCalendar{nullptr};
 
 namespace {
+
+// The calendars that exist, see GetOpenCalendars.
+std::mutex g_openCalendarsLock;
+std::vector<CCalendarData*> g_OpenCalendars;
 
 constexpr int kVersionStoredTime = 37;    // '%'
 constexpr int kVersionOldTimes = 43;      // '+': two times before it
@@ -118,6 +122,7 @@ CCalendarData::~CCalendarData()
 
 void CCalendarData::Register()
 {
+    std::lock_guard<std::mutex> lock(g_openCalendarsLock);
     if (std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), this) == g_OpenCalendars.end())
         g_OpenCalendars.push_back(this);
 }
@@ -126,7 +131,20 @@ void CCalendarData::Unregister()
 {
     if (g_pMainCalendar == this) g_pMainCalendar = nullptr;
     if (g_pHandheldCalendar == this) g_pHandheldCalendar = nullptr;
+    std::lock_guard<std::mutex> lock(g_openCalendarsLock);
     g_OpenCalendars.erase(std::remove(g_OpenCalendars.begin(), g_OpenCalendars.end(), this), g_OpenCalendars.end());
+}
+
+std::vector<CCalendarData*> GetOpenCalendars()
+{
+    std::lock_guard<std::mutex> lock(g_openCalendarsLock);
+    return g_OpenCalendars;
+}
+
+bool IsOpenCalendar(const CCalendarData* calendar)
+{
+    std::lock_guard<std::mutex> lock(g_openCalendarsLock);
+    return std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), calendar) != g_OpenCalendars.end();
 }
 
 bool CCalendarData::PrepareForDeletion(bool reentering)
@@ -424,7 +442,8 @@ bool ConvertOldTicklers(const std::string& text, const std::string& caption)
         const char* cursor = text.c_str() + at + 2;
         const CCalDate date = ParseTicklerDate(cursor, false);
         if (date.IsEmpty() || !date.IsValid()) continue;
-        CCalendarData* calendar = g_OpenCalendars.empty() ? nullptr : g_OpenCalendars.front();
+        const std::vector<CCalendarData*> calendars = GetOpenCalendars();
+        CCalendarData* calendar = calendars.empty() ? nullptr : calendars.front();
         if (!calendar) {
             CElementData* current = CElementData::CurrentElement;
             CElementData* parentElement = current ? current->GetParentElement() : nullptr;
@@ -655,8 +674,10 @@ CElementData* CCalendarData::AcceptElement(CElementData*, CElementData* dropped,
 
 CCalendarData* GetMainCalendar()
 {
-    if (!g_pMainCalendar && !g_OpenCalendars.empty()) {
-        g_pMainCalendar = g_OpenCalendars.front();
+    if (!g_pMainCalendar) {
+        const std::vector<CCalendarData*> calendars = GetOpenCalendars();
+        if (calendars.empty()) return nullptr;
+        g_pMainCalendar = calendars.front();
         RefreshLine(g_pMainCalendar);
     }
     return g_pMainCalendar;

@@ -246,7 +246,12 @@ private:
     std::int32_t m_activePane = 1;
 };
 
-extern std::vector<CCalendarData*> g_OpenCalendars;
+// Every calendar item that exists, in the order they were made. The user-interface thread makes
+// and deletes them, and so do the receive and news threads (the calendars of received data): the
+// list is kept under a lock and read as a copy.
+std::vector<CCalendarData*> GetOpenCalendars();
+// Whether calendar is still in the list (a pass over a copy may delete some).
+bool IsOpenCalendar(const CCalendarData* calendar);
 // The main and the handheld calendar: set on the user-interface thread (and by the read of a file),
 // read by the saving threads as they write each calendar's marks, hence atomic.
 extern std::atomic<CCalendarData*> g_pMainCalendar;

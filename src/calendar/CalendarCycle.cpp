@@ -34,7 +34,7 @@ bool IsHigherInTree(const std::vector<int>& a, const std::vector<int>& b)
 std::vector<CCalendarData*> SortCalendars()
 {
     std::vector<CCalendarData*> calendars;
-    for (CCalendarData* calendar : g_OpenCalendars)
+    for (CCalendarData* calendar : GetOpenCalendars())
         if (calendar->GetParent()) calendars.push_back(calendar);
     std::vector<std::vector<int>> paths;
     for (CCalendarData* calendar : calendars) paths.push_back(IndexPath(calendar));
@@ -52,7 +52,8 @@ std::vector<CCalendarData*> SortCalendars()
 
 bool IsAnyCalendarPinnedUp()
 {
-    return std::any_of(g_OpenCalendars.begin(), g_OpenCalendars.end(),
+    const std::vector<CCalendarData*> calendars = GetOpenCalendars();
+    return std::any_of(calendars.begin(), calendars.end(),
                        [](CCalendarData* calendar) { return calendar->IsPinnedUp(); });
 }
 

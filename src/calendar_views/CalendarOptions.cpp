@@ -149,7 +149,7 @@ void CopyTaskAlarmToModel(const CTask& task, CCalendarSettings& s)
 
 void RebuildCalendarSelectorItems(CSelectorLines* lines)
 {
-    const std::vector<CCalendarData*> calendars = g_OpenCalendars;
+    const std::vector<CCalendarData*> calendars = GetOpenCalendars();
     for (CCalendarData* calendar : calendars) {
         const bool expanded = calendar->IsExpanded();
         if (lines && expanded)

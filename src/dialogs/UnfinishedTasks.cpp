@@ -133,7 +133,7 @@ bool CollectUnfinishedTasks()
 {
     const CTime now = CTime::GetCurrentTime();
     bool any = false;
-    for (CCalendarData* calendar : std::vector<CCalendarData*>(g_OpenCalendars)) {
+    for (CCalendarData* calendar : GetOpenCalendars()) {
         FindDueTasks(*calendar, now);
         const auto& entries = g_UnfinishedTasks.Entries();
         any = any || std::any_of(entries.begin(), entries.end(),

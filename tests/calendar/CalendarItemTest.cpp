@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "support/AssertCounter.h"
 #include "foundation/ClipFormats.h"
@@ -689,6 +690,32 @@ TEST_F(CalendarCloneTest, AClonesChildrenJoinTheOtherMembersAfterReading)
     };
     ASSERT_GT(clone->GetChildCount(), 0);
     expectJoined(clone.get(), original);
+}
+
+// The receive and news threads make and delete the calendars of received data while the
+// user-interface thread makes, deletes and lists its own.
+TEST_F(CalendarItemTest, CalendarsMadeAndDeletedOnTwoThreadsKeepTheListWhole)
+{
+    const size_t before = GetOpenCalendars().size();
+    constexpr int kRounds = 300;
+    std::thread worker([] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        for (int i = 0; i < kRounds; ++i)
+            delete new CCalendarData;
+        SetThreadContext(nullptr);
+    });
+    size_t seen = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        auto* calendar = new CCalendarData;
+        EXPECT_TRUE(IsOpenCalendar(calendar));
+        seen = std::max(seen, GetOpenCalendars().size());
+        delete calendar;
+        EXPECT_FALSE(IsOpenCalendar(calendar));
+    }
+    worker.join();
+    EXPECT_GT(seen, before);
+    EXPECT_EQ(GetOpenCalendars().size(), before);
 }
 
 } // namespace

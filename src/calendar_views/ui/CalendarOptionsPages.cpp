@@ -79,7 +79,7 @@ void AddTipText(wxWindow* page, wxSizer* sizer, int id)
 // Every open calendar view takes the settings again.
 void RefreshCalendarViews(bool fontChanged)
 {
-    for (CCalendarData* calendar : g_OpenCalendars)
+    for (CCalendarData* calendar : GetOpenCalendars())
         if (auto* view = dynamic_cast<CCalendarView*>(calendar->GetView()))
             view->ApplyCalendarOptions(fontChanged);
 }

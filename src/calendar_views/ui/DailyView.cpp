@@ -141,7 +141,7 @@ bool CDailyView::IsListAlive() const
         return false;
     if (!m_calendar)
         return true;
-    return std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), m_calendar) != g_OpenCalendars.end();
+    return IsOpenCalendar(m_calendar);
 }
 
 bool CDailyView::Create(wxWindow* parent, int id, const wxRect& rect, CTaskList* tasks)
