@@ -6,6 +6,9 @@
 // (ckpasswd with the test's user and password), each plain or TLS from the first byte (nnrpd -S
 // with a test certificate). Posts are spooled (nnrpd -o), so no innd runs. Stopped and its folder
 // removed when it goes. As root the files belong to "news", as nnrpd then runs as that user.
+// Another user may not run innbind (setuid root, for the news group only), by which a daemon
+// nnrpd of any other user binds its port: the fixture then listens itself and starts one nnrpd
+// a connection on it, as inetd would.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -20,11 +23,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -96,6 +102,17 @@ public:
 
     void Stop()
     {
+        for (const std::unique_ptr<CListener>& listener : m_listeners) {
+            if (write(listener->wake[1], "x", 1) < 0) {} // the thread ends at once either way
+            if (listener->thread.joinable()) listener->thread.join();
+            for (int fd : {listener->fd, listener->wake[0], listener->wake[1]})
+                if (fd >= 0) close(fd);
+            for (pid_t pid : listener->readers) {
+                kill(-pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+        m_listeners.clear();
         for (pid_t pid : m_pids) {
             kill(-pid, SIGTERM); // the daemon and the readers it forked
             waitpid(pid, nullptr, 0);
@@ -157,6 +174,17 @@ public:
     }
 
 private:
+    // The fixture's own listeners (not root): the socket, the pipe that ends the thread, and the
+    // readers started, which that thread adds to.
+    struct CListener
+    {
+        int fd = -1;
+        int wake[2] = {-1, -1};
+        std::thread thread;
+        std::mutex lock;
+        std::vector<pid_t> readers;
+    };
+
     uint16_t ListenOnce(Access access, bool tls)
     {
         // A port taken between the choice and nnrpd's bind ends it: another one is tried.
@@ -164,6 +192,12 @@ private:
             const uint16_t port = highPorts ? FreeHighLoopbackPort() : FreeLoopbackPort();
             if (!port) return Fail("no free port"), 0;
             const char* readers[] = {"readers-open.conf", "readers-readonly.conf", "readers-login.conf"};
+            if (geteuid() != 0) {
+                const int result = ServeOwnListener(port, readers[access], tls);
+                if (result > 0) return port;
+                if (result < 0) return 0;
+                continue; // the port was taken meanwhile
+            }
             std::vector<std::string> arguments = {kNnrpd, "-D", "-f", "-o", "-n", "-b", "127.0.0.1",
                                                   "-p", std::to_string(port), "-c", readers[access]};
             if (tls) arguments.push_back("-S");
@@ -174,6 +208,55 @@ private:
             if (m_error.find("Address already in use") == std::string::npos) return 0;
         }
         return 0;
+    }
+
+    // Listens on the port and starts nnrpd on each connection; 1 once it greets, 0 when the port
+    // is taken, -1 with Error() set on another failure.
+    int ServeOwnListener(uint16_t port, const char* readers, bool tls)
+    {
+        auto listener = std::make_unique<CListener>();
+        listener->fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener->fd < 0 || pipe2(listener->wake, O_CLOEXEC) != 0) {
+            for (int fd : {listener->fd, listener->wake[0], listener->wake[1]})
+                if (fd >= 0) close(fd);
+            return Fail("no listening socket"), -1;
+        }
+        const int on = 1;
+        setsockopt(listener->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        CListener& own = *listener;
+        m_listeners.push_back(std::move(listener));
+        if (bind(own.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(own.fd, 16) != 0)
+            return errno == EADDRINUSE ? 0 : (Fail("cannot listen on port " + std::to_string(port)), -1);
+        std::vector<std::string> arguments = {kNnrpd, "-o", "-n", "-c", readers};
+        if (tls) arguments.push_back("-S");
+        const std::string output = m_root + "/log/nnrpd-" + std::to_string(port) + ".out";
+        own.thread = std::thread([this, &own, arguments, output] { Serve(own, arguments, output); });
+        return WaitUntilGreeting(-1, port, tls) ? 1 : -1;
+    }
+
+    // The listener's thread: one nnrpd for each connection until the wake pipe is written.
+    void Serve(CListener& listener, const std::vector<std::string>& arguments, const std::string& output) const
+    {
+        for (;;) {
+            pollfd entries[2] = {{listener.fd, POLLIN, 0}, {listener.wake[0], POLLIN, 0}};
+            if (poll(entries, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (entries[1].revents) return;
+            if (!(entries[0].revents & POLLIN)) continue;
+            const int client = accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            const pid_t pid = Spawn(arguments, output, client);
+            close(client);
+            std::lock_guard<std::mutex> hold(listener.lock);
+            std::erase_if(listener.readers, [](pid_t reader) { return waitpid(reader, nullptr, WNOHANG) == reader; });
+            if (pid > 0) listener.readers.push_back(pid);
+        }
     }
 
     // A free port above 32767, above the range the kernel hands to outgoing connections when
@@ -296,16 +379,17 @@ private:
         return hash;
     }
 
-    pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output) const
+    // connection: the reader's socket, its input and output (the output file takes its errors).
+    pid_t Spawn(const std::vector<std::string>& arguments, const std::string& output, int connection = -1) const
     {
         const std::string conf = "INNCONF=" + m_root + "/etc/inn.conf";
         const pid_t pid = fork();
         if (pid == 0) {
             setpgid(0, 0);
             const int null = open("/dev/null", O_RDONLY);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(null, 0);
-            dup2(out, 1);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | (connection < 0 ? O_TRUNC : O_APPEND), 0644);
+            dup2(connection < 0 ? null : connection, 0);
+            dup2(connection < 0 ? out : connection, 1);
             dup2(out, 2);
             putenv(const_cast<char*>(conf.c_str()));
             std::vector<char*> argv;
@@ -333,12 +417,13 @@ private:
     }
 
     // Ready when the port takes a connection (TLS: the daemon listens; a plain one greets "20").
+    // pid: the daemon, or -1 for the fixture's own listener.
     bool WaitUntilGreeting(pid_t pid, uint16_t port, bool tls)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
                 m_pids.pop_back();
                 return Fail("nnrpd ended: " + ReadFile(m_root + "/log/nnrpd-" + std::to_string(port) + ".out"));
             }
@@ -380,4 +465,5 @@ private:
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     std::vector<pid_t> m_pids;
+    std::vector<std::unique_ptr<CListener>> m_listeners;
 };
