@@ -582,6 +582,11 @@ TEST_F(ReceivedFiling, OptionsChangedDuringAReceiveTakeEffectAtTheNextReceive)
     constexpr int kHtmlMessages = 8;
     for (int i = 0; i < kHtmlMessages; ++i)
         m_server.AddMessage("alice", html);
+    // Messages of other kinds after them, read while the options keep changing.
+    constexpr int kOtherMessages = 7;
+    for (const char* other : {"gmail_mixed_attachment", "tb_mixed_two_files", "outlook_tnef", "outlookweb_related",
+                              "uuencode_part", "tb_forward_inline_html", "digest"})
+        m_server.AddMessage("alice", LoadMessage(other));
     UseAccount(Account("Pop", "alice", 0));
 
     bool changing = false;
@@ -608,7 +613,7 @@ TEST_F(ReceivedFiling, OptionsChangedDuringAReceiveTakeEffectAtTheNextReceive)
     m_loop->RunPending();
     ASSERT_FALSE(m_events.endedWithError) << (m_shown.empty() ? std::string() : m_shown.back());
     ASSERT_EQ(m_confirmation.questions.size(), 1u);
-    ASSERT_EQ(m_inBox->GetChildCount(), 1 + kHtmlMessages);
+    ASSERT_EQ(m_inBox->GetChildCount(), 1 + kHtmlMessages + kOtherMessages);
     EXPECT_GT(writes, kHtmlMessages) << "the options changed between the messages";
     for (int i = 1; i <= kHtmlMessages; ++i) {
         CElementData* message = Child(m_inBox->GetChildAt(i)->AsCollection(), "Message");
@@ -618,8 +623,8 @@ TEST_F(ReceivedFiling, OptionsChangedDuringAReceiveTakeEffectAtTheNextReceive)
 
     m_server.AddMessage("alice", html);
     Receive(kReceiveFirstAccount);
-    ASSERT_EQ(m_inBox->GetChildCount(), 2 + kHtmlMessages);
-    CElementData* message = Child(m_inBox->GetChildAt(1 + kHtmlMessages)->AsCollection(), "Message");
+    ASSERT_EQ(m_inBox->GetChildCount(), 2 + kHtmlMessages + kOtherMessages);
+    CElementData* message = Child(m_inBox->GetChildAt(1 + kHtmlMessages + kOtherMessages)->AsCollection(), "Message");
     ASSERT_NE(message, nullptr);
     EXPECT_NE(message->GetTypeCode(), ET_HTML_FIELD) << "the HTML became an attachment";
 }
