@@ -7,6 +7,7 @@
 #include <exception>
 #include <thread>
 
+#include "app/ThreadSettings.h"
 #include "calendar/CalendarHost.h"
 #include "deliveries_news/MailSorterParts.h"
 #include "deliveries_news/NNTPConnection.h"
@@ -142,7 +143,7 @@ bool IsNewOverviewLine(const std::string& line)
     return !IsMessageIdKnown(id);
 }
 
-CNewsThread::CNewsThread() = default;
+CNewsThread::CNewsThread() : m_settings(CopyAppSettings()) {}
 
 CNewsThread::~CNewsThread() { Join(); }
 
@@ -227,6 +228,7 @@ void CNewsThread::NotifyNewNews()
 
 int CNewsThread::Run()
 {
+    CThreadAppSettingsScope settings(m_settings);
     CProgressCloser closer(this);
     // The pane is asked for before the first request: it waits a moment for the
     // user-interface thread, which must not be held up by the queue lock then.

@@ -18,6 +18,7 @@
 #include "datafiles/SavingThreads.h"
 #include "deliveries_news/NewsLog.h"
 
+struct CAppSettings;
 class CNNTPConnection;
 class CNewsRequest;
 class CNewsArticleData;
@@ -33,6 +34,9 @@ public:
     int ExitInstance() override;
 
     bool m_keepLog = false; // set by StartNewsThread before the thread runs
+    // The settings as they stood when the thread was made (on the user-interface thread): the
+    // thread reads these, never theAppSettings, which the options dialogs change meanwhile.
+    std::shared_ptr<const CAppSettings> m_settings;
 
     // The articles made since the last batch went to the user-interface thread.
     static constexpr size_t kBatchArticles = 500;

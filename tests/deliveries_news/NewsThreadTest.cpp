@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DeliveriesFixture.h"
+#include "app/AppSettings.h"
 #include "deliveries_news/NewsAccount.h"
 #include "deliveries_news/NewsArticleData.h"
 #include "deliveries_news/NewsCommands.h"
@@ -489,6 +490,37 @@ TEST_F(NewsThreadInn, RequestsOfOneAccountShareOneConnection)
     ASSERT_TRUE(EndThread(20000));
     EXPECT_EQ(Articles(one).size(), 5u);
     EXPECT_EQ(Count(NewsLog(), "[tx] XOVER"), 2); // only sent when there is something new
+}
+
+// The options change on the user-interface thread at every turn of its loop while articles and
+// their bodies arrive: the news thread reads the settings it was made with.
+TEST_F(NewsThreadInn, OptionsChangedWhileArticlesArriveAreNotReadByTheThread)
+{
+    AddAccount("Kv", "127.0.0.1", g_innPorts[0]);
+    CNewsgroupData* one = AddNewsgroup("Kv", "kv.test.one");
+    CNewsgroupData* two = AddNewsgroup("Kv", "kv.test.two");
+    one->m_getBodies = two->m_getBodies = 1;
+    const CAppSettings saved = theAppSettings;
+    CAppSettings changed = theAppSettings;
+    int writes = 0;
+    GetNewsForAccount(0, false);
+    const bool ended = m_loop.RunUntil(
+        [&] {
+            changed.processHtmlAsAttachment = ++writes % 2;
+            changed.textBeforeReply = "Hello " + std::to_string(writes);
+            theAppSettings = changed;
+            return !IsNewsThreadRunning();
+        },
+        20000);
+    m_loop.RunPending();
+    theAppSettings = saved;
+    ASSERT_TRUE(ended && WaitForNewsThread(1000)) << NewsLog();
+    EXPECT_GT(writes, 1);
+    ASSERT_EQ(Articles(one).size(), 5u);
+    ASSERT_EQ(Articles(two).size(), 3u);
+    for (CNewsgroupData* group : {one, two})
+        for (CNewsArticleData* article : Articles(group))
+            EXPECT_TRUE(article->m_newsFlags & CNewsArticleData::NF_BODY) << article->m_number;
 }
 
 TEST_F(NewsThreadInn, AnotherAccountOrServerSaysQuitAndReconnects)
