@@ -35,7 +35,7 @@ CCollectionData* TopicOfCurrent()
     return current->AsCollection() ? current->AsCollection() : current->GetParent();
 }
 
-void RunNewTopic(int) { InsertNewTopic(nullptr); }
+void RunNewTopic(int) { InsertNewTopic(false, nullptr); }
 void RunNewNote(int) { InsertNewNote(true); }
 
 void RunNewFormReplyNote(int)
@@ -565,19 +565,29 @@ CCollectionData* GetWritableInsertTopic()
     return topic;
 }
 
-void InsertNewTopic(const char* caption)
+CCollectionData* InsertNewTopic(bool syncbase, const char* caption)
 {
     CCollectionData* topic = GetWritableInsertTopic();
     if (!topic)
-        return;
-    TraceCommand("Create new topic \" inside ", topic);
+        return nullptr;
+    TraceCommand(syncbase ? "Create new syncbase \" inside " : "Create new topic \" inside ", topic);
+    if (syncbase && (topic->GetSyncItem() || topic->IsInSyncbase())) {
+        SafeMessageBox("You cannot create a SyncBase inside another SyncBase.", Msg::IconStop);
+        return nullptr;
+    }
     CCollectionData* newTopic = NewTopicElement();
+    // A fresh topic has neither a sync record nor children: it does not refuse.
+    if (syncbase && !newTopic->CreateSyncBase()) {
+        delete newTopic;
+        return nullptr;
+    }
     if (InsertElementHere(newTopic, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return;
+        return nullptr;
     CreateUndoRecord(newTopic, nullptr, -1, kUndoInsertTopic, false, nullptr);
     newTopic->SetExpanded(false);
     if (caption)
         newTopic->SetCaption(caption);
+    return newTopic;
 }
 
 CDocData* InsertNewNote(bool plainNote)

@@ -64,8 +64,9 @@ CCollectionData* GetInsertTopic();
 // The same after the refusals: beep while it is being saved, its reason when read-only (null).
 CCollectionData* GetWritableInsertTopic();
 
-// The topic command; caption may be null. The note commands answer the note inserted, or null.
-void InsertNewTopic(const char* caption);
+// The topic command, making a Syncbase when asked; caption may be null. Each answers the item
+// inserted, or null.
+CCollectionData* InsertNewTopic(bool syncbase, const char* caption);
 CDocData* InsertNewNote(bool plainNote);
 
 // The common enabling of the insert commands.

@@ -28,6 +28,15 @@ constexpr const char* kSomeFilesNotOpened =
     "Some of the files could not be opened. Make sure\nthey are not used by another program or person\nand "
     "try again.";
 
+// Says that failed of the given files could not be read: all of them, or some.
+void ReportFailedFiles(int failed, int given)
+{
+    if (failed > 0 && failed == given)
+        SafeMessageBox(kNoFileOpened, Msg::IconStop);
+    else if (failed > 0)
+        SafeMessageBox(kSomeFilesNotOpened, Msg::IconInformation);
+}
+
 // Puts the marker of a new attachment at position, past which position moves (the selection when
 // negative); false, with the message, when the note holds too many attachments.
 bool PlaceNewMarker(CDocData& doc, int number, int32_t& position)
@@ -152,10 +161,7 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
     }
     if (inserted > 0)
         SetChanged(true, true);
-    if (failed > 0 && inserted == 0 && failed == static_cast<int>(paths.size()))
-        SafeMessageBox(kNoFileOpened, Msg::IconStop);
-    else if (failed > 0)
-        SafeMessageBox(kSomeFilesNotOpened, Msg::IconInformation);
+    ReportFailedFiles(failed, static_cast<int>(paths.size()));
     return inserted;
 }
 
@@ -167,23 +173,27 @@ bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position
     std::string cause;
     if (!ReadVirtualFiles(*object, files, cause)) {
         TraceOut("Dropped files refused: %s\n", cause.c_str());
+        SafeMessageBox(kNoFileOpened, Msg::IconStop);
         return false;
     }
     IDocAttachmentList* list = EnsureAttachments();
     if (!list)
         return false;
     COurWaitCursor wait("Inserting files ...");
-    int inserted = 0;
+    int inserted = 0, failed = 0;
     for (const CVirtualFile& file : files) {
         const int number = list->AddVirtualFile(file.name, file.bytes, true);
-        if (number == 0)
+        if (number == 0) {
+            ++failed;
             continue;
+        }
         if (!PlaceNewMarker(*this, number, position))
             break;
         ++inserted;
     }
     if (inserted > 0)
         SetChanged(true, true);
+    ReportFailedFiles(failed, static_cast<int>(files.size()));
     return inserted > 0;
 }
 
@@ -195,7 +205,11 @@ bool CDocData::InsertPictureFile(const std::string& name, const std::string& byt
     if (!list)
         return false;
     const int number = list->AddVirtualFile(name, bytes, true);
-    if (number == 0 || !PlaceNewMarker(*this, number, position))
+    if (number == 0) {
+        SafeMessageBox(kNoFileOpened, Msg::IconStop);
+        return false;
+    }
+    if (!PlaceNewMarker(*this, number, position))
         return false;
     SetChanged(true, true);
     return true;

@@ -155,9 +155,21 @@ int AskImportFileType(const std::string& caption, const std::string& message)
                                                                  : FT_UNKNOWN;
 }
 
-int GetImportFileType(const std::string& path)
+namespace {
+
+// The type an import reads a file as by its extension: unknown for a type no reader imports
+// (".htm" names HTML, which only the export writes), so that it is asked like any other.
+int ImportTypeFromExtension(const std::string& path)
 {
     const int type = GetFileTypeFromExtension(path);
+    return FindImportReader(type) ? type : FT_UNKNOWN;
+}
+
+} // namespace
+
+int GetImportFileType(const std::string& path)
+{
+    const int type = ImportTypeFromExtension(path);
     if (type != FT_UNKNOWN && !ImportExportHost().importDialogs.Get().IsShiftHeld())
         return type;
     std::string shown;
@@ -564,7 +576,7 @@ int ImportWithFileDialog(CCollectionData* target, int kind)
     // RTF file chosen under "General Text" is no note of its raw bytes.
     if (type != FT_UNKNOWN && !paths.empty() && line >= 1 && line <= int(filters.Entries().size()) &&
         !FilterTakesFile(filters.Entries()[size_t(line - 1)].text, paths.front())) {
-        const int own = GetFileTypeFromExtension(paths.front());
+        const int own = ImportTypeFromExtension(paths.front());
         if (own != FT_UNKNOWN)
             type = own;
     }
@@ -649,7 +661,7 @@ void ImportKeywordFiles(const std::vector<std::string>& names)
     BeginUndoStep();
     for (size_t k = names.size(); k-- > 0;) {
         const std::string& path = resolved[k];
-        int type = IsRegularFile(path) ? GetFileTypeFromExtension(path) : FT_UNKNOWN;
+        int type = IsRegularFile(path) ? ImportTypeFromExtension(path) : FT_UNKNOWN;
         if (IsRegularFile(path) && (type == FT_UNKNOWN || ImportExportHost().importDialogs.Get().IsShiftHeld())) {
             std::string shown;
             if (!CompactPath(names[k], shown, 35))

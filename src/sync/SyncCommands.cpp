@@ -229,25 +229,7 @@ void RunClearApproval(int)
     RedrawSelector();
 }
 
-void RunNewSyncbase(int)
-{
-    CCollectionData* topic = GetWritableInsertTopic();
-    if (!topic) return;
-    TraceCommand("Create new syncbase \" inside ", topic);
-    if (topic->GetSyncItem() || topic->IsInSyncbase()) {
-        SafeMessageBox("You cannot create a SyncBase inside another SyncBase.", Msg::IconStop);
-        return;
-    }
-    CCollectionData* base = NewTopicElement();
-    if (!base) return;
-    if (!base->CreateSyncBase()) {
-        delete base;
-        return;
-    }
-    if (InsertElementHere(base, topic, true) < INSERT_NO_SELECTOR_ROOM) return;
-    CreateUndoRecord(base, nullptr, -1, kUndoInsertTopic, false, nullptr);
-    base->SetExpanded(false);
-}
+void RunNewSyncbase(int) { InsertNewTopic(true, nullptr); }
 
 // ---- Workgroup commands -------------------------------------------------------------------------
 

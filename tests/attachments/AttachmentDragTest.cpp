@@ -25,6 +25,7 @@
 #include "platform/PlatformHost.h"
 #include "platform/TempFolder.h"
 #include "selector/SelectionFiles.h"
+#include "support/TestMessageHost.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -191,6 +192,56 @@ TEST_F(AttachmentDrag, ANotesAttachmentDraggedIntoAnotherNoteArrivesFromOutside)
     EXPECT_EQ(*arrived->GetBytes(), kBytes);
     EXPECT_TRUE(arrived->IsFromOutside());
     EXPECT_EQ(to->GetTextRef().substr(0, 5), FormatAttachmentCommand(list->GetIds()[0]));
+}
+
+// Virtual files that cannot become attachments (a name that is no file name, a descriptor
+// without files) are said to be unreadable, as files chosen from the disk are; the rest go in.
+TEST_F(AttachmentDrag, VirtualFilesThatCannotBeReadIntoANoteAreSaidSo)
+{
+    const std::string none =
+        "Could not open the requested file(s). Make sure they\nare not used by another program or person\nand try again.";
+    const std::string some =
+        "Some of the files could not be opened. Make sure\nthey are not used by another program or person\nand try again.";
+    const UINT contents = RegisterClipboardFormat("FileContents");
+    struct Case {
+        const char* name;
+        std::vector<CVirtualFile> files;
+        bool inserted;
+        std::vector<std::string> messages;
+        int attachments;
+    };
+    const std::vector<Case> cases = {
+        {"every file read", {{"a.txt", "first"}}, true, {}, 1},
+        {"one of two names no file", {{"a.txt", "first"}, {"C:", kBytes}}, true, {some}, 1},
+        {"the only name no file", {{"C:", kBytes}}, false, {none}, 0},
+        {"a descriptor of no files", {}, false, {none}, 0},
+    };
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&shown](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COleDataSource source;
+        OfferVirtualFiles(source, c.files);
+        if (c.files.empty())
+            source.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), std::vector<BYTE>(4, 0));
+        auto* note = new TestDoc;
+        root->AppendChild(note);
+        shown.clear();
+        EXPECT_EQ(c.inserted, note->InsertDataObject(&source, contents, -1, false));
+        EXPECT_EQ(c.messages, shown);
+        EXPECT_EQ(c.attachments, note->GetAttachments() ? note->GetAttachments()->GetCount() : 0);
+    }
+
+    // A picture under a name that is no file name.
+    auto* note = new TestDoc;
+    root->AppendChild(note);
+    shown.clear();
+    EXPECT_FALSE(note->InsertPictureFile("C:", kBytes, -1));
+    EXPECT_EQ(std::vector<std::string>{none}, shown);
 }
 
 TEST_F(AttachmentDrag, AnEmbeddedItemGoesOutAsTheItemItself)

@@ -115,11 +115,28 @@ TEST_F(InsertCommands, AFormReplyNoteIsListedAndUndoneInOneStep)
     EXPECT_EQ(topic->GetChildCount(1), 3);
 }
 
+// The LAN Sync Wizard's master in the current file: a Syncbase at the current place, named as
+// asked and collapsed, undone as one insertion.
+TEST_F(InsertCommands, ASyncbaseGoesToTheCurrentPlaceWithItsCaption)
+{
+    MakeCurrent(b);
+    CCollectionData* made = InsertNewTopic(true, "Shared");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetParent(), topic);
+    EXPECT_TRUE(made->IsSyncbase());
+    EXPECT_FALSE(made->IsExpanded());
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "Shared", "a"}));
+    EXPECT_FALSE(topic->IsSyncbase());
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    EXPECT_EQ(PerformUndo(), "Insert Topic undone");
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+}
+
 TEST_F(InsertCommands, ARefusedInsertionLeavesTheTreeAndTheUndoListAsTheyWere)
 {
     MakeCurrent(b);
     topic->SetReadOnly(true);
-    InsertNewTopic(nullptr);
+    InsertNewTopic(false, nullptr);
     EXPECT_EQ(topic->GetChildCount(1), 3);
     EXPECT_EQ(GetUndoRecordCount(), 0);
 

@@ -859,6 +859,32 @@ TEST_F(FileImportTest, UnknownExtensionsAreAskedAndACancelImportsNothing)
     EXPECT_NE(root->GetChild(0, 1)->AsDatabase(), nullptr);
 }
 
+// ".htm" names HTML, which no reader imports: the file is asked about like an unknown one and
+// imported as the type chosen; chosen under a line that does not take it, it is read as that
+// line's type.
+TEST_F(FileImportTest, AnHtmFileIsAskedAboutAndImportedAsTheChosenType)
+{
+    const std::string path = Write("page.htm", "<p>Hello</p>");
+    dialogs.chosen = {path};
+    dialogs.chosenLine = 11;
+    dialogs.listAnswer = 0; // Text
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_TEXT);
+    ASSERT_EQ(dialogs.listAsked.size(), 1u);
+    ASSERT_EQ(root->GetChildCount(1), 1);
+    EXPECT_EQ(TextOf(root->GetChild(0, 1)), "<p>Hello</p>");
+    EXPECT_EQ(root->GetChild(0, 1)->GetCaption(), "page.htm");
+
+    dialogs.chosenLine = 1; // General Text, whose patterns do not take ".htm"
+    EXPECT_EQ(ImportWithFileDialog(root, 0), FT_TEXT);
+    EXPECT_EQ(dialogs.listAsked.size(), 1u) << "the chosen line decides";
+    EXPECT_EQ(root->GetChildCount(1), 2);
+
+    dialogs.listAnswer = -1;
+    EXPECT_EQ(GetImportFileType(path), FT_UNKNOWN);
+    EXPECT_EQ(dialogs.listAsked.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>{}, shown);
+}
+
 } // namespace
 
 namespace {

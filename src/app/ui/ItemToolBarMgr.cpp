@@ -1,6 +1,7 @@
 #include "app/ui/ItemToolBarMgr.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/fontenum.h>
 #include <wx/menu.h>

@@ -1,5 +1,6 @@
 #include "app/ui/PresentationDlg.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>

@@ -7,6 +7,7 @@
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 #include <wx/statline.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "calendar_views/ui/MonthlyView.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/settings.h>
 
 #include <algorithm>

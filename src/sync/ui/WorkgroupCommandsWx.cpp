@@ -14,6 +14,7 @@
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
 #include "commands/SelectionOps.h"
 #include "datafiles/FileData.h"
@@ -36,15 +37,6 @@
 #include "topics/CollData.h"
 
 namespace {
-
-// The data file that holds item (item itself when it is one).
-CFileData* FileOf(CElementData* item)
-{
-    for (CElementData* up = item; up; up = up->GetParent())
-        if (CFileData* file = up->AsFile())
-            return file;
-    return nullptr;
-}
 
 void RunCreateWorkgroup(CMainFrame& frame)
 {
@@ -263,10 +255,9 @@ bool ApplyLANSyncWizard(CWizardLANSync& wizard)
         return false;
     if (wizard.IsServer()) {
         if (wizard.masterInCurrentFile) {
-            CFileData* file = FileOf(CElementData::CurrentElement);
-            if (!file || file->IsReadOnly(true))
-                return false;
-            return AddMasterSyncbase(file, wizard.caption);
+            CCollectionData* made = InsertNewTopic(true, wizard.caption.c_str());
+            CommandsHost().selector.Get().EndEdit();
+            return made != nullptr;
         }
         if (wizard.newMasterRemote)
             return CreateRemoteMasterFile(*wizard.newMasterRemote, wizard.caption);

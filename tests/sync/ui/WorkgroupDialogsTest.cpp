@@ -24,6 +24,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
+#include "commands/TestCommandSelector.h"
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteSites.h"
@@ -646,6 +647,44 @@ protected:
         WorkgroupDialogs::TearDown();
     }
 };
+
+// The master in the current file goes where the wizard was started: into the current topic of
+// the data file, named as typed, with the caption edit ended; the file's top level is untouched.
+TEST_F(RemoteSyncWizardWindow, LanSyncMasterInTheCurrentFileGoesToTheCurrentPlace)
+{
+    struct CEditLog : CTestCommandSelector {
+        void BeginCaptionEdit(CElementData* item) override { log.push_back("edit " + item->GetCaption()); }
+        void EndEdit() override { log.push_back("end"); }
+        std::vector<std::string> log;
+    } selector;
+    CScopedHost<ICommandSelector> scope(CommandsHost().selector, &selector);
+    auto* file = new CFileData;
+    file->SetCaption("Office");
+    ASSERT_GE(file->CreateNew(true, m_folder + "office.kvb"), 0);
+    ASSERT_GE(root->AppendChild(file), 0);
+    file->SetExpanded(true);
+    CCollectionData* place = NewTopic("Projects");
+    ASSERT_GE(file->AppendChild(place), 0);
+    place->SetExpanded(true);
+    CElementData::CurrentElement = place;
+
+    CWizardLANSync wizard(m_anchor);
+    wizard.Set(CWizardLANSync::kServer, true);
+    wizard.Set(CWizardLANSync::kFinished, true);
+    wizard.masterInCurrentFile = true;
+    wizard.caption = "Team";
+    ASSERT_TRUE(ApplyLANSyncWizard(wizard));
+    EXPECT_EQ(1, file->GetChildCount(0));
+    ASSERT_EQ(1, place->GetChildCount(0));
+    CElementData* made = place->GetChild(0, 0);
+    EXPECT_EQ("Team", made->GetCaption());
+    EXPECT_TRUE(made->IsSyncbase());
+    EXPECT_FALSE(place->IsSyncbase());
+    ASSERT_FALSE(selector.log.empty());
+    EXPECT_EQ("end", selector.log.back()) << "the caption edit of the new line is ended";
+    EXPECT_EQ(std::vector<std::string>{}, shown);
+    CElementData::CurrentElement = nullptr;
+}
 
 // Open Existing on an FTP site that holds a master Syncbase "Team": the Syncbase is listed, a
 // caption of other letter case uses it (the site's file is left as it was), an interval of 49 is
