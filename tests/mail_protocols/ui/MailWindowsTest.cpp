@@ -3,15 +3,21 @@
 // delivery commands' enable rule and the end of a receive.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +26,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/Housekeeping.h"
 #include "app/MenuMgr.h"
 #include "mail_protocols/MailConnection.h"
 #include "mail_protocols/MailIncoming.h"
@@ -31,6 +38,7 @@
 #include "mail_protocols/ui/MailMenu.h"
 #include "mail_protocols/ui/MailProgress.h"
 #include "mail_protocols/ui/MailPrompts.h"
+#include "foundation/FoundationHost.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "support/DialogSteps.h"
@@ -352,6 +360,25 @@ CEMInfoList ThreeMessages()
     return list;
 }
 
+// The e-mail options under which a receive shows the choice list.
+class CListingOptions : public IMailReceiveSettings
+{
+public:
+    CMailReceiveOptions GetOptions() override { return options; }
+    CMailReceiveOptions options = [] {
+        CMailReceiveOptions o;
+        o.showHeaderBeforeDownloading = o.listAllMessagesBeforeDownloading = true;
+        return o;
+    }();
+};
+
+class CRecordingHelp : public IHelpOpener
+{
+public:
+    void OpenHelp(int topic) override { topics.push_back(topic); }
+    std::vector<int> topics;
+};
+
 class ChoiceList : public testing::Test
 {
 protected:
@@ -362,6 +389,9 @@ protected:
         m_frame->Show();
         WaitUntilPlaced(m_frame);
         m_info = std::make_shared<CAskEMailListInfo>(ThreeMessages(), Account("Home"));
+        m_pauseBefore = GetHousekeepingPause();
+        g_bMessagesSkipped = false;
+        theAppSettings.saveMailSorting = 0;
     }
     void TearDown() override
     {
@@ -369,43 +399,125 @@ protected:
             m_frame->Destroy();
         RunEventsFor(50);
         wxTheApp->SetTopWindow(nullptr);
+        EXPECT_EQ(GetHousekeepingPause(), m_pauseBefore) << "the list gave the housekeeping timer back";
+        g_bMessagesSkipped = false;
+        theAppSettings.saveMailSorting = 0;
+    }
+    CEMailMessagesDialog* Open()
+    {
+        ShowEMailMessagesList(m_info);
+        CEMailMessagesDialog* dialog = GetOpenEMailList();
+        if (dialog && WaitUntilPlaced(dialog))
+            RunEventsFor(100);
+        return dialog;
     }
     // Row i's middle, for a click.
-    std::string ClickRow(CEMailMessagesDialog& dialog, long row)
+    std::string ClickRow(CEMailMessagesDialog& dialog, long row, const std::string& click = "click 1")
     {
         wxRect rect;
         dialog.GetListCtrl()->GetItemRect(row, rect);
-        return ClickAtPoint(dialog.GetListCtrl(), wxPoint(rect.x + 40, rect.y + rect.height / 2));
+        return ClickAtPoint(dialog.GetListCtrl(), wxPoint(rect.x + 40, rect.y + rect.height / 2), click);
     }
+    // The middle of a column's header.
+    std::string ClickHeader(CEMailMessagesDialog& dialog, int column)
+    {
+        wxListCtrl* list = dialog.GetListCtrl();
+        wxWindow* header = nullptr;
+        for (wxWindow* child : list->GetChildren())
+            if (child->GetPosition().y == 0 && (!header || child->GetSize().y < header->GetSize().y))
+                header = child;
+        if (!header)
+            return std::string();
+        int x = 0;
+        for (int i = 0; i < column; ++i)
+            x += list->GetColumnWidth(i);
+        return ClickAtPoint(header, wxPoint(x + list->GetColumnWidth(column) / 2, header->GetSize().y / 2));
+    }
+    // A click waits out the double-click time of the one before, which would take it as its second.
     bool Input(const std::string& arguments)
     {
-        if (!XDoTool(arguments))
-            return false;
-        return WaitForUiQuiet();
+        static const int doubleClick = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        if (arguments.find("click") != std::string::npos)
+            std::this_thread::sleep_until(m_lastClick + std::chrono::milliseconds(2 * std::max(doubleClick, 0) + 100));
+        const bool ran = XDoTool(arguments);
+        m_lastClick = std::chrono::steady_clock::now();
+        return ran && WaitForUiQuiet();
+    }
+    static int Image(CEMailMessagesDialog& dialog, long row)
+    {
+        wxListItem item;
+        item.SetId(row);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        return dialog.GetListCtrl()->GetItem(item) ? item.GetImage() : -2;
+    }
+    static std::string Counter(CEMailMessagesDialog& dialog, int id)
+    {
+        auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindow(id));
+        return text ? text->GetLabel().utf8_string() : std::string();
+    }
+    static std::vector<std::string> Column(CEMailMessagesDialog& dialog, int column)
+    {
+        std::vector<std::string> texts;
+        for (long row = 0; row < dialog.GetListCtrl()->GetItemCount(); ++row)
+            texts.push_back(dialog.GetListCtrl()->GetItemText(row, column).utf8_string());
+        return texts;
     }
 
     wxFrame* m_frame = nullptr;
     std::shared_ptr<CAskEMailListInfo> m_info;
+    CListingOptions m_options;
+    CScopedHost<IMailReceiveSettings> m_optionsScope{MailProtocolsHost().receiveSettings, &m_options};
+    int m_pauseBefore = 0;
+    std::chrono::steady_clock::time_point m_lastClick;
 };
 
+// The marks go back with "Process messages"; the counters follow them, the delete counter bold
+// red while above 0; an action without a selection asks for one. Skips and removals tell the end
+// of the receive that messages were shown here.
 TEST_F(ChoiceList, TheMarksGoBackWithProcessMessages)
 {
-    ShowEMailMessagesList(m_info);
-    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    CEMailMessagesDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->GetTitle(), "Confirm loading of messages");
-    ASSERT_TRUE(WaitUntilPlaced(dialog));
-    RunEventsFor(100);
-    EXPECT_EQ(dialog->GetListCtrl()->GetItemText(0, 3), "1 K");
+    EXPECT_EQ(dialog->GetTitle(), "Confirm loading of messages from Home");
+    EXPECT_EQ(GetHousekeepingPause(), m_pauseBefore + 1) << "an open prompt rests the housekeeping timer";
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::string>{"1 K", "3 K", "5 K"}));
+    EXPECT_EQ(dialog->GetListCtrl()->GetItemText(0, 2), "Subject 1");
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DOWNLOAD_COUNT), "Download: 3");
+    wxWindow* deleteCounter = dialog->FindWindow(CEMailMessagesDialog::IDC_DELETE_COUNT);
+    ASSERT_NE(deleteCounter, nullptr);
+    EXPECT_EQ(deleteCounter->GetForegroundColour(), *wxBLACK);
+
     ASSERT_TRUE(Input(ClickRow(*dialog, 1)));
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_REMOVE))));
     ASSERT_TRUE(Input(ClickRow(*dialog, 2)));
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SKIP))));
-    EXPECT_EQ(dialog->GetListCtrl()->GetItemText(1, 0), "Remove");
+    EXPECT_EQ(Image(*dialog, 1), 2);
+    EXPECT_EQ(Image(*dialog, 2), 1);
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DOWNLOAD_COUNT), "Download: 1");
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_SKIP_COUNT), "Skip: 1");
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DELETE_COUNT), "Delete: 1");
+    EXPECT_EQ(deleteCounter->GetForegroundColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(deleteCounter->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+
+    // Ctrl+click takes the only selected line out of the selection.
+    ASSERT_TRUE(Input(ClickRow(*dialog, 2, "keydown ctrl click 1 keyup ctrl")));
+    ASSERT_EQ(dialog->GetListCtrl()->GetSelectedItemCount(), 0);
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_DOWNLOAD))));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please select a message in the list"}));
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DOWNLOAD_COUNT), "Download: 1");
+
     EXPECT_FALSE(m_info->WaitForAnswer(0)) << "nothing is answered before the dialog ends";
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
     ASSERT_TRUE(m_info->WaitForAnswer(0));
     EXPECT_EQ(m_info->GetResult(), 1);
+    EXPECT_TRUE(g_bMessagesSkipped);
+    EXPECT_EQ(GetHousekeepingPause(), m_pauseBefore);
     const CEMInfoList list = m_info->TakeList();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].action, EMailMessageInfo::Download);
@@ -415,15 +527,165 @@ TEST_F(ChoiceList, TheMarksGoBackWithProcessMessages)
     EXPECT_EQ(GetOpenEMailList(), nullptr);
 }
 
+TEST_F(ChoiceList, DownloadingEverythingLeavesTheNoMessagesNoticeToTheReceive)
+{
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
+    ASSERT_TRUE(m_info->WaitForAnswer(0));
+    EXPECT_EQ(m_info->GetResult(), 1);
+    EXPECT_FALSE(g_bMessagesSkipped);
+}
+
 TEST_F(ChoiceList, CancelAnswersZero)
 {
-    ShowEMailMessagesList(m_info);
-    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    CEMailMessagesDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntilPlaced(dialog));
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
     ASSERT_TRUE(m_info->WaitForAnswer(0));
     EXPECT_EQ(m_info->GetResult(), 0);
+    EXPECT_EQ(GetHousekeepingPause(), m_pauseBefore);
+}
+
+// With the big-message rule only the messages above the size are listed; the others come back
+// with the receive's action.
+TEST_F(ChoiceList, OnlyMessagesAboveTheSizeAreListed)
+{
+    m_options.options.showHeaderForBigMessages = true;
+    m_options.options.messageSizeToShowTitle = 4; // of 1, 3 and 5 K
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Column(*dialog, 0), (std::vector<std::string>{"sender3@example.org"}));
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DOWNLOAD_COUNT), "Download: 1");
+    ASSERT_TRUE(Input(ClickRow(*dialog, 0)));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SKIP))));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
+    ASSERT_TRUE(m_info->WaitForAnswer(0));
+    const CEMInfoList list = m_info->TakeList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].action, EMailMessageInfo::Download);
+    EXPECT_EQ(list[1].action, EMailMessageInfo::Download);
+    EXPECT_EQ(list[2].action, EMailMessageInfo::Skip);
+}
+
+// A click on a header sorts by its values (sizes as numbers) with the arrow of the direction; a
+// second click reverses. A line marked after sorting is the message it shows.
+TEST_F(ChoiceList, AHeaderClickSortsAndTheSecondReverses)
+{
+    CEMInfoList messages = ThreeMessages();
+    messages[0].size = 1200 * 1024;
+    messages[1].size = 900 * 1024;
+    messages[2].size = 90 * 1024;
+    m_info = std::make_shared<CAskEMailListInfo>(messages, Account("Home"));
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    wxListCtrl* list = dialog->GetListCtrl();
+    EXPECT_EQ(list->GetSortIndicator(), -1);
+    ASSERT_TRUE(Input(ClickHeader(*dialog, 1)));
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::string>{"90 K", "900 K", "1200 K"}));
+    EXPECT_EQ(list->GetSortIndicator(), 1);
+    EXPECT_TRUE(list->IsAscendingSortIndicator());
+    ASSERT_TRUE(Input(ClickHeader(*dialog, 1)));
+    EXPECT_EQ(Column(*dialog, 1), (std::vector<std::string>{"1200 K", "900 K", "90 K"}));
+    EXPECT_FALSE(list->IsAscendingSortIndicator());
+    ASSERT_TRUE(Input(ClickHeader(*dialog, 2)));
+    EXPECT_EQ(Column(*dialog, 2), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
+    EXPECT_EQ(list->GetSortIndicator(), 2);
+    EXPECT_TRUE(list->IsAscendingSortIndicator()) << "another column starts ascending";
+    ASSERT_TRUE(Input(ClickHeader(*dialog, 2)));
+    EXPECT_EQ(Column(*dialog, 2), (std::vector<std::string>{"Subject 3", "Subject 2", "Subject 1"}));
+
+    // The top line is the third message now.
+    ASSERT_TRUE(Input(ClickRow(*dialog, 0)));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_REMOVE))));
+    EXPECT_EQ(Image(*dialog, 0), 2);
+    EXPECT_EQ(Image(*dialog, 2), 0);
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_OK))));
+    ASSERT_TRUE(m_info->WaitForAnswer(0));
+    const CEMInfoList answered = m_info->TakeList();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered[0].key, "k1") << "the answer keeps the server's order";
+    EXPECT_EQ(answered[0].action, EMailMessageInfo::Download);
+    EXPECT_EQ(answered[2].action, EMailMessageInfo::RemoveFromServer);
+}
+
+// Select All selects every line; the right-click menu then offers the actions with the first
+// line's shown as the default, and its choice marks the whole selection.
+TEST_F(ChoiceList, SelectAllAndTheRightClickMenuMarkEveryLine)
+{
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SELECT_ALL))));
+    EXPECT_EQ(dialog->GetListCtrl()->GetSelectedItemCount(), 3);
+
+    std::vector<std::string> labels;
+    std::vector<DialogStep> steps{ClickRow(*dialog, 1, "click 3"),
+                                  DialogStep(OwnPopupShown, [&] {
+                                      if (wxMenu* menu = dialog->GetPopupMenu())
+                                          for (wxMenuItem* item : menu->GetMenuItems()) {
+                                              GtkWidget* widget = item->GetMenuItem();
+                                              GtkWidget* label = widget ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+                                              labels.push_back(label && GTK_IS_LABEL(label)
+                                                                   ? gtk_label_get_label(GTK_LABEL(label))
+                                                                   : "?");
+                                          }
+                                      return std::string("key Down Down Down Return");
+                                  })};
+    EXPECT_TRUE(RunStepsUntil(steps, [&] {
+        return dialog->GetChoiceList().Count(EMailMessageInfo::RemoveFromServer) == 3;
+    })) << "the menu's Remove did not mark the lines";
+    EXPECT_EQ(labels, (std::vector<std::string>{"Skip", "<b>Download</b>", "Remove"}))
+        << "the action of the first selected line is the default";
+    for (long row = 0; row < 3; ++row)
+        EXPECT_EQ(Image(*dialog, row), 2) << row;
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DELETE_COUNT), "Delete: 3");
+
+    // Now the first line's action is the removal: the menu's default follows it.
+    labels.clear();
+    steps = {ClickRow(*dialog, 0, "click 3"), DialogStep(OwnPopupShown, [&] {
+                 if (wxMenu* menu = dialog->GetPopupMenu())
+                     for (wxMenuItem* item : menu->GetMenuItems()) {
+                         GtkWidget* label = gtk_bin_get_child(GTK_BIN(item->GetMenuItem()));
+                         labels.push_back(gtk_label_get_label(GTK_LABEL(label)));
+                     }
+                 return std::string("key Down Return");
+             })};
+    EXPECT_TRUE(RunStepsUntil(steps, [&] { return dialog->GetChoiceList().Count(EMailMessageInfo::Skip) == 3; }));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Skip", "Download", "<b>Remove</b>"}));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
+}
+
+// The box shows SaveMailSorting; "Process messages" stores it, Cancel does not.
+TEST_F(ChoiceList, TheLogBoxIsStoredByProcessMessagesOnly)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "Process messages" : "Cancel");
+        theAppSettings.saveMailSorting = accept ? 0 : 1;
+        m_info = std::make_shared<CAskEMailListInfo>(ThreeMessages(), Account("Home"));
+        CEMailMessagesDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(CEMailMessagesDialog::IDC_LOG_LOCATION));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetValue(), !accept);
+        EXPECT_EQ(box->GetLabel(), "Log received e-mail location in the Outline");
+        ASSERT_TRUE(Input(ClickCentreOf(box)));
+        EXPECT_EQ(box->GetValue(), accept);
+        ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(accept ? wxID_OK : wxID_CANCEL))));
+        ASSERT_TRUE(m_info->WaitForAnswer(0));
+        EXPECT_EQ(theAppSettings.saveMailSorting, 1) << "stored on OK, kept on Cancel";
+        RunEventsUntil([] { return GetOpenEMailList() == nullptr; });
+    }
+}
+
+TEST_F(ChoiceList, HelpOpensTheTopicOfSendingAndReceiving)
+{
+    CRecordingHelp help;
+    CScopedHost<IHelpOpener> scope(FoundationHost().help, &help);
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_HELP))));
+    EXPECT_EQ(help.topics, (std::vector<int>{211}));
+    ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
 }
 
 // The mail rules' advice as a test sets it: by sender.
@@ -447,10 +709,8 @@ TEST_F(ChoiceList, WithoutFiltersInUseThereIsNoAdvice)
     CScriptedAdvice advice;
     advice.inUse = false;
     CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
-    ShowEMailMessagesList(m_info);
-    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    CEMailMessagesDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntilPlaced(dialog));
     EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE)->IsShown());
     EXPECT_FALSE(dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT)->IsShown());
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
@@ -465,10 +725,8 @@ TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
     advice.bySender = {{"sender1@example.org", EMailMessageInfo::AdviseRemove},
                        {"sender3@example.org", EMailMessageInfo::AdviseRemove}};
     CScopedHost<IEMailListAdvice> scope(MailProtocolsHost().listAdvice, &advice);
-    ShowEMailMessagesList(m_info);
-    CEMailMessagesDialog* dialog = GetOpenEMailList();
+    CEMailMessagesDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntilPlaced(dialog));
     wxListCtrl* list = dialog->GetListCtrl();
     wxWindow* adviseButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ADVISE);
     wxWindow* acceptButton = dialog->FindWindow(CEMailMessagesDialog::IDC_ACCEPT);
@@ -477,7 +735,7 @@ TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
     EXPECT_FALSE(acceptButton->IsShown());
     auto bold = [&](long row) { return list->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD; };
     for (long row = 0; row < 3; ++row) {
-        EXPECT_EQ(list->GetItemTextColour(row), list->GetForegroundColour()) << "no colour before an advice";
+        EXPECT_EQ(list->GetItemTextColour(row), *wxBLACK) << "black before an advice";
         EXPECT_FALSE(bold(row));
     }
 
@@ -487,7 +745,7 @@ TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
     EXPECT_EQ(list->GetItemTextColour(0), wxColour(139, 0, 0));
     EXPECT_EQ(list->GetItemTextColour(1), wxColour(255, 140, 0));
     EXPECT_EQ(list->GetItemTextColour(2), wxColour(139, 0, 0));
-    EXPECT_EQ(list->GetItemText(0, 0), "Download") << "an advice changes no action";
+    EXPECT_EQ(Image(*dialog, 0), 0) << "an advice changes no action";
 
     ASSERT_TRUE(Input(ClickRow(*dialog, 0)));
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(CEMailMessagesDialog::IDC_SKIP))));
@@ -496,9 +754,12 @@ TEST_F(ChoiceList, AdviseColoursTheLinesAndAcceptTakesTheAdviceOfTheUndecided)
     EXPECT_FALSE(bold(1));
 
     ASSERT_TRUE(Input(ClickCentreOf(acceptButton)));
-    EXPECT_EQ(list->GetItemText(0, 0), "Skip");
-    EXPECT_EQ(list->GetItemText(1, 0), "Download");
-    EXPECT_EQ(list->GetItemText(2, 0), "Remove");
+    EXPECT_EQ(Image(*dialog, 0), 1);
+    EXPECT_EQ(Image(*dialog, 1), 0);
+    EXPECT_EQ(Image(*dialog, 2), 2);
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DOWNLOAD_COUNT), "Download: 1");
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_SKIP_COUNT), "Skip: 1");
+    EXPECT_EQ(Counter(*dialog, CEMailMessagesDialog::IDC_DELETE_COUNT), "Delete: 1");
     EXPECT_EQ(list->GetItemTextColour(1), wxColour(0, 100, 0));
     EXPECT_EQ(list->GetItemTextColour(2), wxColour(255, 0, 0));
     for (long row = 0; row < 3; ++row)
