@@ -19,6 +19,7 @@
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
 #include "elements/SearchQuery.h"
+#include "forms/CellFields.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/ColorUtil.h"
@@ -45,6 +46,7 @@ constexpr int kVersionFlagByte = 'X';
 constexpr int kIconEMailField = 'Q';
 constexpr int kIconField = 'v';
 constexpr int kUndoChangeIntoNote = 6;
+constexpr int kUndoChangeIntoTextField = 16;
 constexpr const char kTempPrefix[] = "KV_TMP\\";
 constexpr const char kCidPrefix[] = "cid:";
 // GTK's themes draw window text black; the model has no theme colours.
@@ -335,11 +337,59 @@ bool CHTMLField::ExitEditMode()
 
 int CHTMLField::ConvertInto(int typeCode, int arg)
 {
-    if (typeCode == ET_EMAIL)
-        return FormsHost().htmlConversions.Get().ConvertToEMail(*this);
-    if (typeCode != ET_NOTE)
-        return CElementData::ConvertInto(typeCode, arg);
-    return ConvertToNote() ? 1 : 0;
+    switch (typeCode) {
+    case ET_EMAIL: return FormsHost().htmlConversions.Get().ConvertToEMail(*this);
+    case ET_NOTE: return ConvertToNote() ? 1 : 0;
+    case ET_TOPIC:
+    case ET_GRID: return ConvertThroughNote(typeCode, arg);
+    case ET_TEXT_FIELD: return ConvertToTextField();
+    default: return CElementData::ConvertInto(typeCode, arg);
+    }
+}
+
+int CHTMLField::ConvertThroughNote(int typeCode, int arg)
+{
+    // Both changes make one undo step, so that one undo brings the field back.
+    CUndoStepUnlessOpen step;
+    CElementData* note = ConvertToNote();
+    if (!note)
+        return 0;
+    CElementRef made(note);
+    const int result = note->ConvertInto(typeCode, arg);
+    // A note left standing (its change refused or failed) is not what was asked for: the field
+    // comes back in its place, unless an enclosing step would be undone with it.
+    CElementData* left = made.Get();
+    if (left && left->GetParent() && step.OwnsStep()) {
+        CUndo* head = GetUndoListHead();
+        if (head && head->GetKept() == this) {
+            DoUndo();
+            ClearRedoList();
+        }
+    }
+    return result;
+}
+
+int CHTMLField::ConvertToTextField()
+{
+    if (!GetParent() || IsReadOnly(true))
+        return 0;
+    ExitEditMode();
+    auto* field = new (std::nothrow) CStringField;
+    if (!field)
+        return 0;
+    {
+        CUndoSuspender quiet;
+        std::string text;
+        ConvertHtmlToDocument(GetHtml(), text, 0, 1);
+        field->CopyFrom(*this, false, true);
+        field->SetText(text, false);
+        field->UpdatePropertyFromText();
+        field->GetProperty().SetAltFont(true);
+        field->SetCaptionPosition(GetCaptionPosition());
+        const uint32_t kept = field->GetLayoutFlags() & ~(LayoutFlag::Maximized | LayoutFlag::RoundUnits);
+        field->SetLayoutFlagsRaw(kept | (GetLayoutFlags() & LayoutFlag::RoundUnits));
+    }
+    return ReplaceFieldBy(*this, field, kUndoChangeIntoTextField);
 }
 
 CElementData* CHTMLField::ConvertToNote()
@@ -398,6 +448,8 @@ bool CHTMLField::IsOperationAllowed(const COperationQuery& query, bool* answered
         return false;
     if (query.action == Op::ChangeInto && query.arg == ET_DATABASE)
         return answer(false);
+    if (query.action == Op::ChangeInto && query.arg == ET_TEXT_FIELD)
+        return answer(GetParent() != nullptr);
     if (query.action == Op::ChangeInto && query.arg == ET_EMAIL && FormsHost().htmlConversions.IsAnswered())
         return answer(GetParent() != nullptr);
     return elementAnswer;

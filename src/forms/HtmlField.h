@@ -58,14 +58,21 @@ public:
     // Whether the search's kind masks take the field's search type.
     bool IsInSearchScopeTest(CSearchQuery* search) override;
     bool ExitEditMode() override;
-    // Into a note (1) or an e-mail; the other kinds as the element answers.
+    // Into a note (1), a topic (2), a grid (48), a text field (10) or an e-mail; the other kinds
+    // as the element answers.
     int ConvertInto(int typeCode, int arg) override;
     // A note of the text the reader sees in this field's place (an undo step); null, with
     // nothing changed, when the field is read-only or has no place.
     CElementData* ConvertToNote();
+    // That note changed on into the kind (a topic or a grid), both changes one undo step; when
+    // the note's change does not take place the field stands again as it was.
+    int ConvertThroughNote(int typeCode, int arg);
+    // A text field of the text the reader sees, with the field's caption, its place and stamp.
+    int ConvertToTextField();
     // The caption's addresses and those of the text.
     bool CollectAddressesVisitor(void* list) override;
-    // Never into a database; into an e-mail when the e-mails answer that conversion.
+    // Never into a database; into a text field; into an e-mail when the e-mails answer that
+    // conversion.
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     // From an HTML field its body and its images (a clashing content id renamed); from a note
     // its text, escaped. Appended at the body end.

@@ -82,25 +82,6 @@ int ChangeIntoMailKind(CCollectionData& topic, bool delivery)
     return ReplaceTopicBy(topic, made, delivery ? kChangeIntoDeliveryUndo : kChangeIntoNewsArticleUndo, true);
 }
 
-// One undo step for the records made while it lives, unless a step is open already.
-class CUndoStepUnlessOpen
-{
-public:
-    CUndoStepUnlessOpen() : m_own(!IsUndoStepOpen())
-    {
-        if (m_own) BeginUndoStep();
-    }
-    ~CUndoStepUnlessOpen()
-    {
-        if (m_own) EndUndoStep();
-    }
-    CUndoStepUnlessOpen(const CUndoStepUnlessOpen&) = delete;
-    CUndoStepUnlessOpen& operator=(const CUndoStepUnlessOpen&) = delete;
-
-private:
-    bool m_own;
-};
-
 } // namespace
 
 CCollectionData* BuildTopicSummary(CCollectionData& topic)

@@ -134,3 +134,26 @@ public:
 private:
     bool m_bKeepRedo;
 };
+
+// One undo step for the records made while it lives, unless a step is open already.
+class CUndoStepUnlessOpen
+{
+public:
+    CUndoStepUnlessOpen() : m_own(!IsUndoStepOpen())
+    {
+        if (m_own)
+            BeginUndoStep();
+    }
+    ~CUndoStepUnlessOpen()
+    {
+        if (m_own)
+            EndUndoStep();
+    }
+    // Whether this guard opened the step (none was open before).
+    bool OwnsStep() const { return m_own; }
+    CUndoStepUnlessOpen(const CUndoStepUnlessOpen&) = delete;
+    CUndoStepUnlessOpen& operator=(const CUndoStepUnlessOpen&) = delete;
+
+private:
+    bool m_own;
+};

@@ -303,3 +303,84 @@ TEST_F(HtmlFieldTest, ConvertingToANoteLeavesTheReadersTextInItsPlace)
     CHTMLField loose;
     EXPECT_EQ(loose.ConvertToNote(), nullptr) << "a field without a place stays";
 }
+
+TEST_F(HtmlFieldTest, ATextFieldTakesTheReadersTextAndUndoAndRedoSwapItWithTheField)
+{
+    const std::string page = "<html><body><p>Hello <b>you</b></p>x</body></html>";
+    CHTMLField* field = AddField(page);
+    field->SetCaption("Body");
+    field->SetCaptionPosition(2);
+    field->SetLayoutFlagsRaw(field->GetLayoutFlags() | LayoutFlag::RoundUnits | LayoutFlag::Maximized);
+    auto* image = new CDocData;
+    image->SetCaption("picture");
+    ASSERT_GE(field->GetImageTopic().AppendChild(image), 0);
+    const uint32_t stamp = field->GetStamp();
+
+    ASSERT_TRUE(field->CanChangeInto(ET_TEXT_FIELD));
+    ASSERT_EQ(field->ChangeInto(ET_TEXT_FIELD, 0), 1);
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    CElementData* made = m_form->GetChildAt(0);
+    ASSERT_EQ(made->GetTypeCode(), ET_TEXT_FIELD);
+    EXPECT_EQ(TextOf(made), "Hello you\rx");
+    EXPECT_EQ(made->GetCaption(), "Body");
+    EXPECT_EQ(made->GetStamp(), stamp);
+    EXPECT_EQ(made->GetCaptionPosition(), 2);
+    EXPECT_EQ(made->GetLayoutFlags() & (LayoutFlag::RoundUnits | LayoutFlag::Maximized), LayoutFlag::RoundUnits);
+    EXPECT_FALSE(made->CanChangeInto(ET_TEXT_FIELD)) << "a text field is one already";
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    ASSERT_EQ(m_form->GetChildAt(0), field) << "the field itself comes back";
+    EXPECT_EQ(field->GetHtml(), page);
+    EXPECT_EQ(field->GetImageTopic().GetChildCount(), 1) << "with its pictures";
+    EXPECT_EQ(field->GetStamp(), stamp);
+
+    ASSERT_TRUE(DoRedo());
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    EXPECT_EQ(m_form->GetChildAt(0)->GetTypeCode(), ET_TEXT_FIELD);
+    EXPECT_EQ(TextOf(m_form->GetChildAt(0)), "Hello you\rx");
+}
+
+TEST_F(HtmlFieldTest, ATopicOfTheReadersLinesIsOneUndoStepAway)
+{
+    const std::string page = "<html><body><p>First</p><p>Second</p></body></html>";
+    CHTMLField* field = AddField(page);
+    field->SetCaption("Plan");
+    const uint32_t stamp = field->GetStamp();
+    const int steps = GetUndoStepCount();
+    // Fields stand in forms, and the items of a form are offered no change into a topic.
+    EXPECT_FALSE(field->CanChangeInto(ET_TOPIC));
+
+    ASSERT_EQ(field->ConvertInto(ET_TOPIC, 0), 1);
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    CCollectionData* topic = m_form->GetChildAt(0)->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->GetTypeCode(), ET_TOPIC);
+    EXPECT_EQ(topic->GetCaption(), "Plan");
+    EXPECT_EQ(topic->GetStamp(), stamp);
+    std::vector<std::string> lines;
+    for (int i = topic->GetChildCount() - 1; i >= 0; --i)
+        lines.push_back(topic->GetChildAt(i)->GetCaption());
+    EXPECT_EQ(lines, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(GetUndoStepCount(), steps + 1) << "the note between is no step of its own";
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    ASSERT_EQ(m_form->GetChildAt(0), field);
+    EXPECT_EQ(field->GetHtml(), page);
+    EXPECT_EQ(GetUndoStepCount(), steps);
+}
+
+TEST_F(HtmlFieldTest, AChangeTheNoteBetweenDoesNotMakeLeavesTheFieldStanding)
+{
+    // Without the grid kinds installed the note between changes into no grid.
+    CHTMLField* field = AddField("<body>a,b</body>");
+    const int records = GetUndoRecordCount();
+
+    field->ConvertInto(ET_GRID, 0);
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    EXPECT_EQ(m_form->GetChildAt(0), field);
+    EXPECT_EQ(field->GetHtml(), "<body>a,b</body>");
+    EXPECT_EQ(GetUndoRecordCount(), records);
+    EXPECT_EQ(GetRedoRecordCount(), 0);
+}

@@ -8,6 +8,7 @@
 
 #include "database/DatabaseFixture.h"
 #include "document/DocumentHost.h"
+#include "forms/HtmlField.h"
 #include "grid/GridInstall.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
@@ -122,4 +123,48 @@ TEST_F(NoteIntoDatabaseTest, TheTableIsKeptWhenTheTreeIsWrittenAndRead)
     EXPECT_TRUE(db->IsGrid());
     EXPECT_EQ(ColumnCaptions(db), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Records(db), (std::vector<std::string>{"1|2|3", "4|5|6"}));
+}
+
+TEST_F(NoteIntoDatabaseTest, AnHtmlFieldBecomesAGridOfItsLinesAndOneUndoBringsItBack)
+{
+    CFormData* form = AddForm("Page");
+    auto* field = new CHTMLField;
+    field->SetCaption("People");
+    const std::string page = "<html><body><p>Name,Town</p><p>Ann,Oslo</p></body></html>";
+    field->SetHtml(page);
+    ASSERT_GE(form->AppendChild(field), 0);
+    const uint32_t fieldStamp = field->GetStamp();
+    const int steps = GetUndoStepCount();
+
+    ASSERT_TRUE(field->CanChangeInto(ET_GRID));
+    ASSERT_EQ(field->ChangeInto(ET_GRID, 0), 1);
+    ASSERT_EQ(form->GetChildCount(), 1);
+    CDatabaseData* db = form->GetChildAt(0)->AsDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(db->IsGrid());
+    EXPECT_EQ(db->GetCaption(), "People");
+    EXPECT_EQ(db->GetStamp(), fieldStamp);
+    EXPECT_EQ(ColumnCaptions(db), (std::vector<std::string>{"Name", "Town"}));
+    EXPECT_EQ(Records(db), (std::vector<std::string>{"Ann|Oslo"}));
+    EXPECT_EQ(GetUndoStepCount(), steps + 1);
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(form->GetChildCount(), 1);
+    ASSERT_EQ(form->GetChildAt(0), field);
+    EXPECT_EQ(field->GetHtml(), page);
+}
+
+TEST_F(NoteIntoDatabaseTest, AnHtmlFieldWithoutATableStaysAnHtmlField)
+{
+    CFormData* form = AddForm("Page");
+    auto* field = new CHTMLField;
+    field->SetHtml("<html><body></body></html>");
+    ASSERT_GE(form->AppendChild(field), 0);
+    const int records = GetUndoRecordCount();
+
+    EXPECT_EQ(field->ChangeInto(ET_GRID, 0), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"Could not find table."});
+    ASSERT_EQ(form->GetChildCount(), 1);
+    EXPECT_EQ(form->GetChildAt(0), field) << "not the note made on the way";
+    EXPECT_EQ(GetUndoRecordCount(), records);
 }
