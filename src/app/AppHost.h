@@ -400,6 +400,7 @@ struct CAppHost {
     CHostSlot<IAlarmMail> alarmMail{"app: alarm e-mail"};
     CHostSlot<INewMailSigns> newMailSigns{"app: new-mail signs"};
     CHostSlot<INewMailSound> newMailSound{"app: new-mail sound"};
+    CHostSlot<INewMailRules> newMailRules{"app: new-mail rules"};
     CHostSlot<ILocalMailChecks> localMail{"app: local mail"};
     CHostSlot<INewEMailMaker> newEMail{"app: new e-mail"};
     CHostSlot<IDefaultMailProgram> defaultMailProgram{"app: default mail program"};

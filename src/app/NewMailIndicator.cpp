@@ -8,6 +8,43 @@
 #include "foundation/FoundationHost.h"
 #include "topics/CollData.h"
 
+ENewMailAlert GetNewMailAlertClass(CElementData& message)
+{
+    INewMailRules& rules = AppHost().newMailRules.Get();
+    for (CCollectionData* topic = message.GetParent(); topic; topic = topic->GetParent()) {
+        const INewMailRules::CRule answer = rules.GetNewMailRule(*topic);
+        if (answer.rule == INewMailRules::ERule::None)
+            continue;
+        if (answer.noAlert)
+            return ENewMailAlert::None;
+        if (answer.rule != INewMailRules::ERule::MailingList)
+            return ENewMailAlert::Now;
+        if (!theAppSettings.showRedIconOnNewDelivery)
+            return ENewMailAlert::None;
+        return theAppSettings.redIconTimeoutForNewMail > 0 ? ENewMailAlert::Delayed : ENewMailAlert::Now;
+    }
+    return theAppSettings.showNewMailIconForOutgoingMail ? ENewMailAlert::Now : ENewMailAlert::None;
+}
+
+bool IsNewMailExcludedTopic(CCollectionData& topic)
+{
+    return topic.GetTypeCode() == ET_RECYCLE_BIN || topic.FindRecycleBinAncestor();
+}
+
+namespace {
+
+// Whether the message's first Delivery or filter is a mailing list.
+bool IsInMailingList(CElementData& message)
+{
+    INewMailRules& rules = AppHost().newMailRules.Get();
+    for (CCollectionData* topic = message.GetParent(); topic; topic = topic->GetParent())
+        if (const INewMailRules::CRule answer = rules.GetNewMailRule(*topic); answer.rule != INewMailRules::ERule::None)
+            return answer.rule == INewMailRules::ERule::MailingList;
+    return false;
+}
+
+} // namespace
+
 void CNewMailIndicator::AddNewMail(CElementData* item)
 {
     if (!item)
@@ -77,28 +114,81 @@ void CNewMailIndicator::MarkNewMailRead(CElementData* item)
 void CNewMailIndicator::ShowNewMailIndicator(bool on)
 {
     m_shown = on;
+    m_deadline = 0;
     if (!on)
         RemoveNewMail(nullptr);
     AppHost().newMailSigns.Get().ShowNewMailSigns(on);
     FoundationHost().appServices.Get().SetToolbarButtonImage(kGetMailCommand, on ? kNewMailPicture : kGetMailPicture);
 }
 
-void CNewMailIndicator::CheckNewMailAlert()
+void CNewMailIndicator::CheckNewMailAlert(std::time_t now)
 {
     if (m_shown)
         return;
-    // Mail filed as read (a delivery or filter that marks it) brings no signs.
     const std::vector<CElementData*> messages = GetNewMessages();
-    if (theAppSettings.showNewMailIconForIncomingMail &&
-        std::any_of(messages.begin(), messages.end(), [](CElementData* mail) { return mail->HasAttr(Attr::Todo); }))
+    bool due = false;
+    if (theAppSettings.showNewMailIconForIncomingMail) {
+        for (CElementData* mail : messages) {
+            CCollectionData* topic = mail->GetParent();
+            if (!topic) {
+                due = true;
+                break;
+            }
+            if (IsNewMailExcludedTopic(*topic))
+                continue;
+            const ENewMailAlert alert = GetNewMailAlertClass(*mail);
+            if (alert == ENewMailAlert::Now) {
+                due = true;
+                break;
+            }
+            if (alert == ENewMailAlert::Delayed && m_deadline == 0)
+                m_deadline = now + std::time_t(theAppSettings.redIconTimeoutForNewMail) * 60;
+        }
+    }
+    if (due)
         ShowNewMailIndicator(true);
-    // Each arrival sounds once, read or not, while one of them is still listed.
+    if (m_deadline != 0 || !theAppSettings.playEMailSound)
+        return;
+    // A message of a mailing list whose alert is off is not heard; one in an excluded topic never.
+    const bool heard = std::any_of(messages.begin(), messages.end(), [](CElementData* mail) {
+        CCollectionData* topic = mail->GetParent();
+        if (topic && IsNewMailExcludedTopic(*topic))
+            return false;
+        return theAppSettings.showRedIconOnNewDelivery || !IsInMailingList(*mail);
+    });
+    if (heard)
+        PlaySoundForArrivals();
+}
+
+void CNewMailIndicator::CheckNewMailIdle(std::time_t now)
+{
+    CheckNewMailAlert(now);
+    if (m_shown || m_deadline == 0 || now < m_deadline)
+        return;
+    // The waiting mail may have gone (deleted, or moved away) in the meantime.
+    const std::vector<CElementData*> messages = GetNewMessages();
+    const bool waiting = std::any_of(messages.begin(), messages.end(), [](CElementData* mail) {
+        CCollectionData* topic = mail->GetParent();
+        return !topic || (!IsNewMailExcludedTopic(*topic) && GetNewMailAlertClass(*mail) != ENewMailAlert::None);
+    });
+    if (!waiting || !theAppSettings.showNewMailIconForIncomingMail) {
+        m_deadline = 0;
+        return;
+    }
+    ShowNewMailIndicator(true);
+    if (theAppSettings.playEMailSound)
+        PlaySoundForArrivals();
+}
+
+void CNewMailIndicator::PlaySoundForArrivals()
+{
+    // Each arrival sounds once, while one of them is still listed.
     int arrivals = 0;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         std::swap(arrivals, m_arrivals);
     }
-    if (arrivals > 0 && !messages.empty() && theAppSettings.playEMailSound && !theAppSettings.eMailSound.empty())
+    if (arrivals > 0 && !theAppSettings.eMailSound.empty())
         AppHost().newMailSound.Get().PlayEMailSound(theAppSettings.eMailSound);
 }
 

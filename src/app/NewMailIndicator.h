@@ -5,12 +5,15 @@
 // signs for all.
 
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "elements/ElemData.h"
+
+class CCollectionData;
 
 // What shows the signs, answered by the main window.
 class INewMailSigns
@@ -34,6 +37,31 @@ public:
     virtual void PlayEMailSound(const std::string& /*sound*/) {}
 };
 
+// What a topic that holds new mail is as a mail rule, answered by the Deliveries and filters.
+class INewMailRules
+{
+public:
+    enum class ERule { None, Filter, Delivery, MailingList };
+    struct CRule {
+        ERule rule = ERule::None;
+        // The rule's option for new messages gives no alert.
+        bool noAlert = false;
+    };
+    virtual ~INewMailRules() = default;
+    // MAY: the topic as a rule. A mailing list is a Delivery the program made for a sender, whose
+    // new messages follow "When all e-mail is received into new Deliveries". Default: no rule.
+    virtual CRule GetNewMailRule(CCollectionData& /*topic*/) { return {}; }
+};
+
+// How a new message asks for the signs: at once, after the red-icon time-out, or not at all.
+enum class ENewMailAlert { Now = 0, Delayed = 1, None = 2 };
+
+// The class from the first Delivery or filter that holds the message, innermost first; mail in
+// none of them follows ShowNewMailIconForOutgoingMail, as a new message outside them does.
+ENewMailAlert GetNewMailAlertClass(CElementData& message);
+// A topic whose mail brings neither signs nor sound: a Recycle Bin and what lies in one.
+bool IsNewMailExcludedTopic(CCollectionData& topic);
+
 // The Get Mail button and its two pictures in the toolbar strip.
 constexpr std::uint32_t kGetMailCommand = 798;
 constexpr int kGetMailPicture = 16;
@@ -50,18 +78,26 @@ public:
     void MarkNewMailRead(CElementData* item);
     // Shows or clears the signs; clearing forgets the list.
     void ShowNewMailIndicator(bool on);
-    // Shows the signs when a listed message is still unread and the setting
-    // ShowNewMailIconForIncomingMail is on; then, with PlayEMailSound on, plays EMailSound once
-    // for the messages that arrived since the last check (also for mail filed as read).
-    void CheckNewMailAlert();
+    // With ShowNewMailIconForIncomingMail on, shows the signs when a listed message asks for them
+    // at once; a message that asks for them after the red-icon time-out starts the deadline.
+    // Then, unless the deadline runs or PlayEMailSound is off, plays EMailSound once for the
+    // messages that arrived since the last sound (also for mail that gives no signs), unless every
+    // listed message lies in an excluded topic or a mailing list whose alert is off.
+    void CheckNewMailAlert(std::time_t now = std::time(nullptr));
+    // The idle check: CheckNewMailAlert, then, once the deadline has passed, the signs with the
+    // sound.
+    void CheckNewMailIdle(std::time_t now = std::time(nullptr));
     // The click on a sign: the newest listed message becomes current.
     void OpenNewMail();
 
     bool IsShown() const { return m_shown; }
+    // 0, or when the signs are due for mail that waits for the red-icon time-out.
+    std::time_t GetRedIconDeadline() const { return m_deadline; }
     std::vector<CElementData*> GetNewMessages() const;
 
 private:
     bool IsListed(CElementData* item) const;
+    void PlaySoundForArrivals();
 
     mutable std::mutex m_lock;
     std::vector<CElementRef> m_messages;
@@ -70,4 +106,5 @@ private:
     // Messages reported as arrived and not yet sounded.
     int m_arrivals = 0;
     bool m_shown = false;
+    std::time_t m_deadline = 0;
 };

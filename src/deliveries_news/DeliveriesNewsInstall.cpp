@@ -309,6 +309,26 @@ public:
     CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override { return MakeArticleOf(topic, nullptr); }
 };
 
+// What a topic holding new mail is for the new-mail signs: a filter or a Delivery, and whether
+// its action for new messages leaves them without the Todo icon.
+class CNewMailRules final : public INewMailRules
+{
+public:
+    CRule GetNewMailRule(CCollectionData& topic) override
+    {
+        CRule answer;
+        if (CEMailFilterData* filter = topic.AsEMailFilter()) {
+            answer.rule = ERule::Filter;
+            answer.noAlert = filter->m_nNewMessageAction != 0;
+        } else if (CDeliveryData* delivery = topic.AsDelivery()) {
+            const bool made = (delivery->m_flags & CDeliveryData::FlagCreatedAutomatically) != 0;
+            answer.rule = made ? ERule::MailingList : ERule::Delivery;
+            answer.noAlert = delivery->m_newMessageAction != 0;
+        }
+        return answer;
+    }
+};
+
 // The choice list's advice from the filters and the Deliveries.
 class CEMailListAdvice final : public IEMailListAdvice
 {
@@ -328,6 +348,8 @@ void InstallDeliveriesNews()
     MailProtocolsHost().listAdvice.Install(&listAdvice);
     static CNewsSettingsAnswers newsSettings;
     AppHost().newsSettings.Install(&newsSettings);
+    static CNewMailRules newMailRules;
+    AppHost().newMailRules.Install(&newMailRules);
     static CNewEMailDeliveries newEMail;
     NewEMailHost().deliveries.Install(&newEMail);
     static CMailRuleAnswers rules;

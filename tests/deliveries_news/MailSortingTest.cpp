@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppHost.h"
+#include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
 #include "app/Housekeeping.h"
 #include "deliveries_news/SortingFixture.h"
@@ -24,6 +25,49 @@ protected:
         return nullptr;
     }
 };
+
+// The new-mail signs of a received message follow the Delivery or filter that took it: a Delivery
+// the program made for the sender waits for the red-icon time-out, the others' option for new
+// messages decides at once.
+TEST_F(MailSortingTest, ReceivedMailTakesItsNewMailAlertFromWhereItWasFiled)
+{
+    const CAppSettings saved = theAppSettings;
+    theAppSettings.redIconTimeoutForNewMail = 10;
+    AddDelivery(root, "Bob", "bob@example.org");
+    AddDelivery(root, "Carl", "carl@example.org", 5, 2);
+    AddFilter(root, "Invoices", "invoice", 7, 0);
+    AddFilter(root, "Adverts", "advert", 7, 2);
+    SetSorting(1, 1, 0, 1);
+    struct Case
+    {
+        const char* from;
+        const char* subject;
+        ENewMailAlert expected;
+    } cases[] = {
+        {kAnne.c_str(), "Hello", ENewMailAlert::Delayed}, // into a new Delivery
+        {"bob@example.org", "Hello", ENewMailAlert::Now},
+        {"carl@example.org", "Hello", ENewMailAlert::None},
+        {"bob@example.org", "Invoice 7", ENewMailAlert::Now},
+        {"bob@example.org", "Advert", ENewMailAlert::None},
+    };
+    for (const Case& c : cases) {
+        Filed filed = Receive(MessageText(c.from, c.subject));
+        ASSERT_NE(filed.email, nullptr);
+        EXPECT_EQ(GetNewMailAlertClass(*filed.email), c.expected) << c.from << " " << c.subject;
+    }
+    // Unsorted mail in the InBox follows the New Mail icon option.
+    SetSorting(0, 0, 0, 1);
+    Filed filed = Receive(MessageText("dora@example.org", "Hello"));
+    ASSERT_EQ(filed.email->GetParent(), inBox);
+    EXPECT_EQ(GetNewMailAlertClass(*filed.email), ENewMailAlert::Now);
+    theAppSettings.showNewMailIconForOutgoingMail = 0;
+    EXPECT_EQ(GetNewMailAlertClass(*filed.email), ENewMailAlert::None);
+    // With "Don't show New Mail Icon" for new Deliveries, their mail brings none.
+    theAppSettings.showRedIconOnNewDelivery = 0;
+    EXPECT_EQ(GetNewMailAlertClass(*FindDeliveryByAddress("anne@example.org", false)->GetChildAt(0)),
+              ENewMailAlert::None);
+    theAppSettings = saved;
+}
 
 // Who takes a message from Anne about an invoice, by the sorting settings and the rules there are.
 TEST_F(MailSortingTest, PrioritiesAndSettingsChooseWhoTakesTheMail)

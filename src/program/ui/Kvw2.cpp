@@ -149,6 +149,8 @@ public:
             localMail.ReceiveLocalMail(true);
         // Deliveries came or went: the address-book database follows them.
         LinkAddressBookToDeliveries();
+        // New mail whose red-icon time-out has passed shows its signs.
+        m_app.NewMail().CheckNewMailIdle();
     }
     void RunStartupItems() override
     {
