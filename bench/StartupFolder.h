@@ -1,6 +1,6 @@
 // A data folder whose root data file holds 100,000 notes (100 topics of 1,000 notes of 2 KB of
-// words each), written by the program's own model code, and an instance folder beside it; both go
-// when the object does.
+// words each), written by the program's own model code, or an empty data folder; and an instance
+// folder beside it; both go when the object does.
 #pragma once
 
 #include <stdlib.h>
@@ -22,7 +22,9 @@ struct CStartupFolders
 
     std::string base, data, instances;
 
-    CStartupFolders()
+    enum class Data { Notes, Empty };
+
+    explicit CStartupFolders(Data what = Data::Notes)
     {
         namespace fs = std::filesystem;
         std::string pattern = fs::temp_directory_path().string() + "/kvstartbenchXXXXXX";
@@ -34,7 +36,8 @@ struct CStartupFolders
         fs::create_directories(data);
         fs::create_directories(instances);
         fs::permissions(instances, fs::perms::owner_all, fs::perm_options::replace);
-        WriteRoot();
+        if (what == Data::Notes)
+            WriteRoot();
     }
     ~CStartupFolders() { std::filesystem::remove_all(base); }
     CStartupFolders(const CStartupFolders&) = delete;

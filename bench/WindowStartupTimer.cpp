@@ -3,8 +3,10 @@
 // start until its main window is mapped and until the selector shows the tree (the root line and
 // its topics painted in the selector's pane). One run first makes the settings, as a user's first
 // start does; the counted runs start with them. Target: the tree shown in under 1 s.
+// With --empty the data folder starts empty and only the mapped window is timed (the counted starts
+// find the folder as the first start left it). Target: mapped in under 1.10 s.
 //
-//   window_startup_timer [--runs N] [--cold] PROGRAM
+//   window_startup_timer [--runs N] [--cold] [--empty] PROGRAM
 //
 // A window manager should run on the display; the data file stays in the page cache from being
 // written (the share of its pages in memory is printed), unless --cold: then its pages leave the
@@ -164,8 +166,8 @@ public:
         _exit(127);
     }
 
-    // Waits for the mapped window, then for the tree in its selector.
-    CRun Watch(Display* display)
+    // Waits for the mapped window, then for the tree in its selector unless mappedOnly.
+    CRun Watch(Display* display, bool mappedOnly)
     {
         CRun run;
         const Window root = DefaultRootWindow(display);
@@ -174,6 +176,8 @@ public:
                 m_window = FindMainWindow(display, root, m_pid);
                 if (m_window)
                     run.mappedMs = Milliseconds(Clock::now() - m_start);
+                if (m_window && mappedOnly)
+                    break;
             }
             if (m_window) {
                 run.bands = TextBandsInSelector(display, m_window);
@@ -243,18 +247,20 @@ double Median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     int runs = 5;
-    bool cold = false;
+    bool cold = false, empty = false;
     std::string program;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--cold") == 0)
             cold = true;
+        else if (std::strcmp(argv[i], "--empty") == 0)
+            empty = true;
         else
             program = std::filesystem::absolute(argv[i]).string(); // the program starts in the data folder
     }
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "usage: window_startup_timer [--runs N] [--cold] PROGRAM\n");
+        std::fprintf(stderr, "usage: window_startup_timer [--runs N] [--cold] [--empty] PROGRAM\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -267,10 +273,17 @@ int main(int argc, char** argv)
     SetThreadContext(&context);
     CTestUiLoop loop;
     InstallProgramModelHosts();
-    const CStartupFolders folders;
-    std::printf("data file %.1f MB, %d notes, %.0f %% of it in the page cache\n",
-                double(std::filesystem::file_size(folders.RootPath())) / 1e6,
-                CStartupFolders::kTopics * CStartupFolders::kNotesPerTopic, 100 * CachedShare(folders.RootPath()));
+    if (cold && empty) {
+        std::fprintf(stderr, "--cold needs the data file that --empty leaves out\n");
+        return 2;
+    }
+    const CStartupFolders folders(empty ? CStartupFolders::Data::Empty : CStartupFolders::Data::Notes);
+    if (empty)
+        std::printf("empty data folder\n");
+    else
+        std::printf("data file %.1f MB, %d notes, %.0f %% of it in the page cache\n",
+                    double(std::filesystem::file_size(folders.RootPath())) / 1e6,
+                    CStartupFolders::kTopics * CStartupFolders::kNotesPerTopic, 100 * CachedShare(folders.RootPath()));
 
     std::vector<double> mapped, tree;
     for (int i = 0; i <= runs; ++i) {
@@ -279,10 +292,20 @@ int main(int argc, char** argv)
             return 1;
         }
         CProgramRun started(program, folders);
-        const CRun run = started.Watch(display);
+        const CRun run = started.Watch(display, empty);
         const bool ended = started.HasExited();
         started.Close(display);
         const char* what = i == 0 ? "first start (settings made)" : "start";
+        if (empty) {
+            if (!run.mappedMs) {
+                std::printf("%s: %s\n", what, ended ? "the program ended before its window was mapped" : "no main window was mapped");
+                return 1;
+            }
+            std::printf("%s: window mapped %.0f ms\n", what, *run.mappedMs);
+            if (i > 0)
+                mapped.push_back(*run.mappedMs);
+            continue;
+        }
         if (!run.treeMs) {
             std::printf("%s: %s\n", what, ended ? "the program ended before its window showed the tree" :
                         run.mappedMs ? "the window was mapped but the selector never showed the tree"
@@ -296,8 +319,11 @@ int main(int argc, char** argv)
             tree.push_back(*run.treeMs);
         }
     }
-    std::printf("median of %d starts: window mapped %.0f ms, tree shown %.0f ms\n", runs, Median(mapped),
-                Median(tree));
+    if (empty)
+        std::printf("median of %d starts: window mapped %.0f ms\n", runs, Median(mapped));
+    else
+        std::printf("median of %d starts: window mapped %.0f ms, tree shown %.0f ms\n", runs, Median(mapped),
+                    Median(tree));
     XCloseDisplay(display);
     return 0;
 }

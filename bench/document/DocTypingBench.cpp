@@ -7,7 +7,8 @@
 // with whatever waiting for it they do. 10,000 keystrokes in the middle of the text and
 // at its end; reported per keystroke, with the memory the process gained over them, the journal
 // records written (a typing record the writer has not reached yet gives way to the next one of
-// the note, so a writer slower than the typing writes fewer) and the undo operations made.
+// the note, so a writer slower than the typing writes fewer) and the undo operations made. The
+// same typing with the journal off, beside it, shows the journal's share of a keystroke.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -108,9 +109,12 @@ std::unique_ptr<CFileData> LoadedFile(const std::string& name)
     return data;
 }
 
-void TypeInto(benchmark::State& state, bool atEnd)
+void TypeInto(benchmark::State& state, bool atEnd, bool journalOn = true)
 {
     Setup();
+    JournalOptions options = GetJournalOptions();
+    options.autoFileRecovery = journalOn;
+    SetJournalOptions(options);
     std::unique_ptr<CFileData> file = LoadedFile(atEnd ? "end.kvb" : "middle.kvb");
     CCollectionData* topic = file ? file->GetChildAt(0)->AsCollection() : nullptr;
     CDocData* doc = topic ? topic->GetChildAt(0)->AsDocument() : nullptr;
@@ -182,8 +186,12 @@ void TypeInto(benchmark::State& state, bool atEnd)
 
 void BM_TypeInTheMiddle(benchmark::State& state) { TypeInto(state, false); }
 void BM_TypeAtTheEnd(benchmark::State& state) { TypeInto(state, true); }
+void BM_TypeInTheMiddleJournalOff(benchmark::State& state) { TypeInto(state, false, false); }
+void BM_TypeAtTheEndJournalOff(benchmark::State& state) { TypeInto(state, true, false); }
 
 BENCHMARK(BM_TypeInTheMiddle)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeAtTheEnd)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeInTheMiddleJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeAtTheEndJournalOff)->Iterations(kKeystrokes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
