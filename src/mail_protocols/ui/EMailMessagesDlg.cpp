@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 
@@ -352,7 +353,7 @@ void CEMailMessagesDialog::OnContextMenu(const wxPoint& screen)
     m_popup.reset();
     const CKorvaneMenu model = EMailListMenu();
     const int defaultPosition = m_choices.Message(size_t(m_listCtrl->GetItemData(first))).action;
-    m_popup = std::make_unique<wxMenu>();
+    m_popup = std::make_shared<wxMenu>();
     int position = 0;
     for (const CKorvaneMenu::CEntry& entry : model.Entries()) {
         auto* item = new wxMenuItem(m_popup.get(), CommandToWxId(uint32_t(entry.command)), CodePageToWx(entry.text));
@@ -361,9 +362,21 @@ void CEMailMessagesDialog::OnContextMenu(const wxPoint& screen)
         if (position++ == defaultPosition)
             ShowMenuItemAsDefault(item);
     }
-    const int chosen = m_listCtrl->GetPopupMenuSelectionFromUser(*m_popup, m_listCtrl->ScreenToClient(at));
-    if (chosen != wxID_NONE)
+    // An aborted transfer may end the dialog while its menu is open: the window goes once the
+    // menu has closed, and the menu outlives the call in any case.
+    const std::shared_ptr<wxMenu> shown = m_popup;
+    const wxWeakRef<wxWindow> alive(this);
+    m_inPopup = true;
+    const int chosen = m_listCtrl->GetPopupMenuSelectionFromUser(*shown, m_listCtrl->ScreenToClient(at));
+    if (!alive)
+        return;
+    m_inPopup = false;
+    if (m_ended) {
+        Hide();
+        Destroy();
+    } else if (chosen != wxID_NONE) {
         SetAction(int(WxIdToCommand(chosen)));
+    }
 }
 
 void CEMailMessagesDialog::OnOk()
@@ -387,6 +400,8 @@ void CEMailMessagesDialog::End(bool accept)
         WriteLogText("AEL dlg ok\n");
     m_info->Answer(accept ? 1 : 0, accept ? m_choices.Messages() : CEMInfoList());
     WriteLogText("AEL end\n");
+    if (m_inPopup)
+        return;
     Hide();
     Destroy();
 }

@@ -76,8 +76,9 @@ private:
     wxCheckBox* m_logLocation = nullptr;
     wxImageList m_actionImages;
     wxFont m_normalFont, m_boldFont, m_boldCounterFont;
-    std::unique_ptr<wxMenu> m_popup;
+    std::shared_ptr<wxMenu> m_popup;
     bool m_pauseHeld = false;
+    bool m_inPopup = false;
     bool m_ended = false;
 };
 

@@ -655,6 +655,22 @@ TEST_F(ChoiceList, SelectAllAndTheRightClickMenuMarkEveryLine)
     ASSERT_TRUE(Input(ClickCentreOf(dialog->FindWindow(wxID_CANCEL))));
 }
 
+// A transfer aborted while the right-click menu is open ends the list; the menu's close then
+// reaches no dialog.
+TEST_F(ChoiceList, AnAbortWhileTheMenuIsOpenEndsTheList)
+{
+    CEMailMessagesDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<DialogStep> steps{ClickRow(*dialog, 1, "click 3"), DialogStep(OwnPopupShown, [] {
+                                            EndOpenEMailList();
+                                            return std::string("key Escape");
+                                        })};
+    EXPECT_TRUE(RunStepsUntil(steps, [&] { return !OwnPopupShown() && m_info->WaitForAnswer(0); }));
+    EXPECT_EQ(m_info->GetResult(), 0);
+    EXPECT_EQ(GetOpenEMailList(), nullptr);
+    RunEventsFor(100); // the dialog goes at idle time
+}
+
 // The box shows SaveMailSorting; "Process messages" stores it, Cancel does not.
 TEST_F(ChoiceList, TheLogBoxIsStoredByProcessMessagesOnly)
 {
