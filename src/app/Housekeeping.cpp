@@ -16,6 +16,7 @@
 #include "document/DocData.h"
 #include "elements/ElementModel.h"
 #include "elements/ElementsHost.h"
+#include "foundation/Messages.h"
 #include "foundation/TempFiles.h"
 
 namespace {
@@ -121,7 +122,7 @@ int GetHousekeepingPause() { return g_pause; }
 
 bool CHousekeeping::Tick(const CTickInput& input)
 {
-    if (g_pause > 0 || m_inTick)
+    if (g_pause > 0 || GetOpenPromptCount() > 0 || m_inTick)
         return false;
     m_inTick = true;
     const time_t now = input.now;

@@ -90,7 +90,8 @@ time_t GetConduitExitRequest();
 // A request is set, `now` lies more than 8 seconds after it and the exit option is on.
 bool IsConduitExitDue(time_t now, bool exitOptionOn);
 
-// While above 0 the timer does nothing at all (modal loops, printing).
+// While above 0, or while a question is open (GetOpenPromptCount), the timer does nothing at
+// all (modal loops, printing).
 void RaiseHousekeepingPause();
 void LowerHousekeepingPause();
 int GetHousekeepingPause();

@@ -15,14 +15,33 @@ namespace {
 // enough that a worker the user-interface thread is waiting for gets free again.
 std::atomic<int> g_waitLimitMs{60000};
 
+// The open-prompt count: questions and dialogs being shown through ShowOnUiThread.
+std::atomic<int> g_openPrompts{0};
+
+class COpenPrompt
+{
+public:
+    COpenPrompt() { ++g_openPrompts; }
+    ~COpenPrompt() { --g_openPrompts; }
+    COpenPrompt(const COpenPrompt&) = delete;
+    COpenPrompt& operator=(const COpenPrompt&) = delete;
+};
+
 // Runs show on the user-interface thread; answers its result, or 0 when it was not taken up.
 template <class Show>
 int ShowOnUiThread(const std::string& text, Show show)
 {
-    if (IsUiThread())
+    if (IsUiThread()) {
+        COpenPrompt open;
         return show();
+    }
     int answer = 0;
-    if (!PostToUiThreadAndWait([&] { answer = show(); }, g_waitLimitMs.load())) {
+    if (!PostToUiThreadAndWait(
+            [&] {
+                COpenPrompt open;
+                answer = show();
+            },
+            g_waitLimitMs.load())) {
         std::string line = "Message not shown, the user-interface thread did not answer: " + text + "\n";
         WriteLogText(line);
         return 0;
@@ -134,6 +153,8 @@ bool IsPostingThread()
 }
 
 void SetMessageWaitLimit(int milliseconds) { g_waitLimitMs = milliseconds; }
+
+int GetOpenPromptCount() { return g_openPrompts.load(); }
 
 int Ask(const CQuestion& question)
 {

@@ -122,6 +122,9 @@ bool IsPostingThread();
 // How long a worker waits for the user-interface thread to take up its message (ms); tests
 // shorten it. Once shown, the box is waited for until the user answers.
 void SetMessageWaitLimit(int milliseconds);
+// The open-prompt count: above 0 while a question or a dialog asked through this file is shown
+// (the housekeeping timer does nothing meanwhile).
+int GetOpenPromptCount();
 
 // The popup notices; from a worker they are posted to the user-interface thread.
 void ShowPopupError(const std::string& text);

@@ -6,6 +6,8 @@
 
 #include "app/Housekeeping.h"
 #include "document/DocData.h"
+#include "foundation/Messages.h"
+#include "support/TestMessageHost.h"
 
 namespace {
 
@@ -167,6 +169,25 @@ TEST_F(HousekeepingTest, APausedTimerDoesNothingAndCatchesUpOnTheDateAfterwards)
     Run(10);
     EXPECT_EQ(m_host.newDays, 1);  // the same date again changes nothing
     EXPECT_EQ(m_keeper.GetToday(), CCalDate(11, 3, 2026));
+}
+
+TEST_F(HousekeepingTest, NothingRunsWhileAQuestionIsOpen)
+{
+    m_input.now = LocalTime(2026, 3, 10, 23, 59, 58);
+    CTestMessageHost messages;
+    int promptsDuring = 0;
+    messages.showMessage = [&](const std::string&, unsigned) {
+        promptsDuring = GetOpenPromptCount();
+        Run(5);
+        return Msg::IdOk;
+    };
+    SafeMessageBox("The file could not be saved.", Msg::Ok);
+    EXPECT_EQ(promptsDuring, 1);
+    EXPECT_EQ(m_host.newDays, 0);
+    EXPECT_TRUE(m_host.saves.empty());
+    EXPECT_EQ(GetOpenPromptCount(), 0);
+    Run(1);
+    EXPECT_EQ(m_host.newDays, 1);
 }
 
 TEST_F(HousekeepingTest, TypingPostponesTheAlarmCheckByAtMostThreeMinutes)
