@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the model tests of the folders whose code runs threads (the worker framework and locks,
-# saving and the journal, search, alarms, the mail engine, the news thread, sync) with
+# saving and the journal, search, alarms, the mail engine and the filing of received mail, the
+# items of received data, the news thread, sync) with
 # ThreadSanitizer (clang) in build-tsan and runs them. A reported race fails the run. Extra
 # arguments go to ctest (e.g. -R Journal).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-tsan"
 jobs=${KV_JOBS:-$(nproc)}
-targets=(foundation_tests datafiles_tests search_tests calendar_tests mail_protocols_tests
-         deliveries_news_tests sync_tests)
+targets=(foundation_tests datafiles_tests search_tests calendar_tests mail_protocols_tests email_tests
+         attachments_tests deliveries_news_tests sync_tests)
 
 command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: the thread checks need clang" >&2; exit 1; }
 if [ ! -f "$dir/build.ninja" ]; then
