@@ -249,8 +249,10 @@ void CPinView::OnActivate(wxActivateEvent& event)
     if (!event.GetActive()) {
         // The window taking the activation is known once the toolkit has told it; the toolkit
         // tells it outside any making current.
-        CallAfter([this] {
-            if (g_activating == 0)
+        CallAfter([this, current = CElementData::CurrentElement] {
+            // The click that took the activation away may have made its own item current
+            // meanwhile: that item stays as the click left it.
+            if (g_activating == 0 && CElementData::CurrentElement == current)
                 OnDeactivated();
         });
         return;

@@ -4,6 +4,7 @@
 // activation, and a list inside the view making the view active.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -247,6 +248,87 @@ TEST_F(PinViewWindow, LeavingAFramedPinUpForTheMainWindowEndsItsEditing)
     EXPECT_TRUE(RunEventsUntil([&] { return m_frame->IsActive() && CElementData::CurrentElement == line; }))
         << "current: " << (CElementData::CurrentElement ? CElementData::CurrentElement->GetCaption() : "none");
     EXPECT_EQ(host.GetActivePane(), kSelectorPane);
+    EXPECT_TRUE(m_note->IsPinnedUp());
+    m_host.line = nullptr;
+    Unpin();
+}
+
+// A click into the main window's item area takes the activation from a framed pin-up: the
+// pin-up's editing ends and the item clicked is current, not the selector's line.
+TEST_F(PinViewWindow, AClickIntoTheMainWindowsItemAreaMakesTheItemThereCurrent)
+{
+    m_host.taskbar = true;
+    CElementView* view = PinnedNote("Editing");
+    ASSERT_NE(view, nullptr);
+    CPinView* frame = view->GetPinView();
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && IsPlacedByWindowManager(frame->GetHandle()); }));
+    auto* line = new CDocData;
+    line->SetCaption("Selector line");
+    ASSERT_GE(m_file->AppendChild(line), 0);
+    m_host.line = line;
+    const auto clickAt = [](wxPoint at) {
+        return XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    };
+    // The click's release as the pin-up's windows see it: a press they still hold would take
+    // the next click too.
+    auto releases = std::make_shared<int>(0);
+    std::function<void(wxWindow*)> watch = [&](wxWindow* window) {
+        window->Bind(wxEVT_LEFT_UP, [releases](wxMouseEvent& e) {
+            ++*releases;
+            e.Skip();
+        });
+        for (wxWindow* child : window->GetChildren())
+            watch(child);
+    };
+    watch(frame);
+    ASSERT_TRUE(clickAt(frame->ClientToScreen(wxPoint(frame->GetClientSize().x / 2, frame->GetClientSize().y / 2))));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return frame->IsActive() && CElementData::CurrentElement == m_note && *releases > 0 && !wxWindow::GetCapture();
+    }));
+
+    // The data file's own area in the main window, beside the pin-up.
+    auto* rootView = static_cast<CElementView*>(m_file->GetView());
+    ASSERT_NE(rootView, nullptr);
+    const wxRect area = rootView->GetScreenRect();
+    // A corner of it that no child's view covers.
+    const auto viewAt = [](wxPoint at) {
+        for (wxWindow* window = wxFindWindowAtPoint(at); window; window = window->GetParent())
+            if (auto* found = dynamic_cast<CElementView*>(window))
+                return found;
+        return static_cast<CElementView*>(nullptr);
+    };
+    wxPoint inside;
+    for (const wxPoint corner : {wxPoint(area.x + 10, area.GetBottom() - 10), wxPoint(area.GetRight() - 10, area.GetBottom() - 10),
+                                 wxPoint(area.GetRight() - 10, area.y + 10), wxPoint(area.x + 10, area.y + 10)})
+        if (!frame->GetScreenRect().Contains(corner) && viewAt(corner) == rootView) {
+            inside = corner;
+            break;
+        }
+    ASSERT_NE(inside, wxPoint()) << "every corner of the data file's view is covered";
+    // The pointer first rests there until the data file's area sees it, so that the press
+    // goes to it and not to a window below that the toolkit has not yet covered.
+    wxWindow* under = wxFindWindowAtPoint(inside);
+    auto seen = std::make_shared<bool>(false);
+    under->Bind(wxEVT_MOTION, [seen](wxMouseEvent& e) {
+        *seen = true;
+        e.Skip();
+    });
+    for (int step = 0; step < 20 && !*seen; ++step) {
+        ASSERT_TRUE(XDoTool("mousemove " + std::to_string(inside.x + step % 2) + " " + std::to_string(inside.y)));
+        RunEventsUntil([seen] { return *seen; }, 250);
+    }
+    ASSERT_TRUE(*seen) << "the data file's area never saw the pointer";
+    ASSERT_TRUE(XDoTool("click 1"));
+    EXPECT_TRUE(RunEventsUntil([&] {
+        return m_frame->IsActive() && !frame->IsActive() && CElementData::CurrentElement == m_file.get();
+    })) << "current: " << (CElementData::CurrentElement ? CElementData::CurrentElement->GetCaption() : "none");
+    // What the pin-up's leaving queued runs before a call queued now.
+    auto drained = std::make_shared<bool>(false);
+    frame->CallAfter([drained] { *drained = true; });
+    ASSERT_TRUE(RunEventsUntil([drained] { return *drained; }));
+    EXPECT_EQ(CElementData::CurrentElement, m_file.get())
+        << "current: " << (CElementData::CurrentElement ? CElementData::CurrentElement->GetCaption() : "none");
+    EXPECT_FALSE(frame->IsActive());
     EXPECT_TRUE(m_note->IsPinnedUp());
     m_host.line = nullptr;
     Unpin();
