@@ -1,8 +1,12 @@
 #include "deliveries_news/DeliveriesNewsInstall.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/AppHost.h"
+#include "commands/GroupAddresses.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "deliveries_news/AddressBookAnswers.h"
@@ -300,10 +304,25 @@ class CTopicMailKinds final : public ITopicMailKinds
 public:
     CElementData* MakeDeliveryOfTopic(CCollectionData& topic) override
     {
+        std::set<std::string> collected;
+        if (!CollectGroupDeliveryAddresses(collected))
+            return nullptr;
         const std::string caption = topic.GetCaption();
         const bool address = IsEmailAddressSyntax(caption);
-        auto* delivery = new CDeliveryData(address ? "" : caption.c_str(), address ? caption.c_str() : "", false);
+        // A caption that is no address leaves the first address found as the delivery's own.
+        std::string own = address ? caption : std::string();
+        if (!address && !collected.empty()) {
+            own = *collected.begin();
+            collected.erase(collected.begin());
+        }
+        auto* delivery = new CDeliveryData(address ? "" : caption.c_str(), own.c_str(), false);
         delivery->CopyAttributes(&topic);
+        std::vector<std::string> others;
+        delivery->GetOtherAddresses(others);
+        for (const std::string& found : collected)
+            if (!delivery->HasAddress(found))
+                others.push_back(found);
+        delivery->SetOtherAddresses(others);
         return delivery;
     }
     CElementData* MakeNewsArticleOfTopic(CCollectionData& topic) override { return MakeArticleOf(topic, nullptr); }

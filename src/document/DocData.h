@@ -246,6 +246,8 @@ public:
     bool ConfirmAttachmentsLost();
     // Mail addresses of the text and its recipient links (DocUtilities.cpp).
     void CollectEMailAddresses(std::set<std::string>& addresses);
+    // The caption's addresses, then the text's (a std::set<std::string>).
+    bool CollectAddressesVisitor(void* list) override;
     // A "To", "from", "reply-to", "reply to", "Cc" or "Bcc" note of an e-mail.
     bool IsAddressField() const;
     // The text as a handheld shows it: display form, no end marker, trailing blanks cut.

@@ -88,6 +88,14 @@ void CDocData::CollectEMailAddresses(std::set<std::string>& addresses)
     }
 }
 
+bool CDocData::CollectAddressesVisitor(void* list)
+{
+    CElementData::CollectAddressesVisitor(list);
+    if (list)
+        CollectEMailAddresses(*static_cast<std::set<std::string>*>(list));
+    return true;
+}
+
 bool CDocData::IsAddressField() const
 {
     const CElementData* parent = GetParentElement();

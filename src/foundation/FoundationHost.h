@@ -15,6 +15,7 @@
 #include "foundation/HtmlTidy.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
+#include "foundation/UPDialogRecord.h"
 #include "platform/HostSlot.h"
 
 class wxWindow;
@@ -69,6 +70,7 @@ struct CFoundationHost {
     CHostSlot<IFoundationClock> clock{"foundation: clock"};
     CHostSlot<IHtmlDocumentConverter> htmlConverter{"foundation: HTML conversion"};
     CHostSlot<ICompressedImageCoder> imageCoder{"foundation: image coder"};
+    CHostSlot<IProgressDialogHost> progressDialog{"foundation: progress dialog"};
 };
 
 CFoundationHost& FoundationHost();

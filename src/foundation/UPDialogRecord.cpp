@@ -17,3 +17,14 @@ void CUPDialogRecord::SetText(const std::string& text) const
             shared->showText(text);
     });
 }
+
+int IProgressDialogHost::RunProgressDialog(UPDialogFunc function, void* userData, const std::string& /*caption*/,
+                                           bool /*cancellable*/)
+{
+    auto shared = std::make_shared<CUPDialogRecord::Shared>();
+    shared->running = true;
+    CUPDialogRecord record(shared, userData);
+    const int answer = function ? function(record) : 0;
+    shared->running = false;
+    return answer == 1 ? 1 : 2;
+}

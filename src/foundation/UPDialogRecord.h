@@ -36,3 +36,15 @@ private:
 
 // Returns 1 for success. Must check IsTerminationRequested often enough to stop within 500 ms.
 using UPDialogFunc = int (*)(CUPDialogRecord& record);
+
+// The progress dialog that model code runs a function under, answered by the windows.
+class IProgressDialogHost
+{
+public:
+    virtual ~IProgressDialogHost() = default;
+    // MAY: runs the function on a thread of its own under a modal progress dialog with the caption
+    // (a Cancel button when cancellable) and answers the dialog's result: 1 when the function
+    // answered 1, another value when it failed or was cancelled. By default the function runs at
+    // once on the calling thread, without a dialog.
+    virtual int RunProgressDialog(UPDialogFunc function, void* userData, const std::string& caption, bool cancellable);
+};

@@ -196,8 +196,9 @@ class ITopicMailKinds
 {
 public:
     virtual ~ITopicMailKinds() = default;
-    // MAY: a new delivery for the topic: its caption the address when it is one, else the
-    // delivery's name; by default none (null), and the topic stays.
+    // MAY: a new delivery for the topic holding the addresses of the selected items: its caption
+    // the address when it is one, else the delivery's name; null, and the topic stays, when the
+    // collection was cancelled. By default none (null).
     virtual CElementData* MakeDeliveryOfTopic(CCollectionData& /*topic*/) { return nullptr; }
     // MAY: a new outgoing news article whose subject is the topic's caption, addressed to the
     // topic's enclosing newsgroup; by default none (null), and the topic stays.

@@ -2,6 +2,8 @@
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/FoundationInstall.h"
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/CrashReportDlg.h"
 #include "foundation/ui/ProgressPane.h"
@@ -13,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -104,6 +107,31 @@ TEST(UPDialogTest, FunctionIgnoringTheRequestIsWaitedForBeforeItsDataGoes)
         EXPECT_TRUE(job->finished); // DoModal returned only after the function did
     }
     job.reset(); // the function is long gone: no use after free
+}
+
+TEST(UPDialogTest, TheInstalledProgressDialogShowsTheCaptionAndAnswersItsResult)
+{
+    InstallFoundationWindows();
+    IProgressDialogHost& dialogs = FoundationHost().progressDialog.Get();
+    Job done;
+    done.result = 1;
+    EXPECT_EQ(dialogs.RunProgressDialog(RunJob, &done, "Korvane", true), 1);
+    EXPECT_TRUE(done.finished);
+
+    Job endless;
+    endless.result = -1;
+    wxString title;
+    PostToUiThread([&] {
+        while (!endless.started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->FindWindow(CUPDialog::IDC_PROGRESS))
+                title = dialog->GetTitle();
+        ClickButton(CUPDialog::IDC_CANCEL);
+    });
+    EXPECT_NE(dialogs.RunProgressDialog(RunJob, &endless, "Korvane", true), 1) << "a cancel is no success";
+    EXPECT_EQ(title, "Korvane");
+    FoundationHost().progressDialog.Uninstall();
 }
 
 TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
