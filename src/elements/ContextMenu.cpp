@@ -96,4 +96,13 @@ std::vector<int> CKorvaneMenu::Commands() const
 }
 
 POINT GetContextMenuPoint() { return g_contextMenuPoint; }
+
+namespace {
+const CElementData* g_ownWindowItem = nullptr;
+} // namespace
+
+COwnWindowMenu::COwnWindowMenu(const CElementData* item) : m_previous(g_ownWindowItem) { g_ownWindowItem = item; }
+COwnWindowMenu::~COwnWindowMenu() { g_ownWindowItem = m_previous; }
+
+bool IsBuildingOwnWindowMenu(const CElementData* item) { return item && item == g_ownWindowItem; }
 void SetContextMenuPoint(POINT screen) { g_contextMenuPoint = screen; }

@@ -60,4 +60,20 @@ class CElementData;
 // While an item's right-click menu is built: whether it is the user's customised one.
 bool IsBuildingCustomContextMenu();
 
+// While it lives, the right-click menu being built is the one of the item's own window (the item
+// right-clicked in its window, not on its Selector line). User-interface thread only.
+class COwnWindowMenu
+{
+public:
+    explicit COwnWindowMenu(const CElementData* item);
+    ~COwnWindowMenu();
+    COwnWindowMenu(const COwnWindowMenu&) = delete;
+    COwnWindowMenu& operator=(const COwnWindowMenu&) = delete;
+
+private:
+    const CElementData* m_previous;
+};
+// Whether the menu being built is the own window's menu of that item.
+bool IsBuildingOwnWindowMenu(const CElementData* item);
+
 // The menus' window and the topics' entries: ElementsHost().contextMenu and .topics.

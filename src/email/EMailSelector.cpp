@@ -401,6 +401,71 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
             add(text, command);
     };
     const bool emailMenuBuilt = !host.GetMainMenuText(860).empty();
+    // Last in both menus: the externally referenced images and the encryption commands.
+    auto addClosingBlocks = [&] {
+        if (IsReceived() && HasHtmlBody()) {
+            menu->AppendSeparator();
+            add("Show Externally Referenced Images", 61554);
+        }
+        if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
+            menu->AppendSeparator();
+            addFromMenu(1160);
+            addFromMenu(1203);
+        }
+    };
+
+    if (IsBuildingOwnWindowMenu(this) && menu->IsEmpty()) {
+        // The e-mail's own window: the form's menu first, the message commands above it.
+        CFormData::BuildContextMenu(menu);
+        size_t at = 0;
+        auto insert = [&](const std::string& text, int command) {
+            if (host.IsContextCommandShown(settingsType, command))
+                menu->InsertItem(at++, text, command);
+        };
+        auto insertFromMenu = [&](int command) {
+            if (const std::string text = host.GetMainMenuText(command); !text.empty())
+                insert(text, command);
+        };
+        auto separator = [&] {
+            if (at > 0 && menu->Entries()[at - 1].type != CKorvaneMenu::CEntry::Separator)
+                menu->InsertSeparator(at++);
+        };
+        if (m_queueEntry) {
+            if (IsMailTransferRunning())
+                insert("Ab&ort", kAbortCommand);
+            insert("Remove from Sending &List", 1357);
+        } else {
+            if (IsSent())
+                insertFromMenu(61668);
+            insertFromMenu(860);
+            if (!theAppSettings.alwaysSendAndStay)
+                insertFromMenu(1242);
+            for (int command : {863, 1240, 867})
+                insertFromMenu(command);
+            const bool first = at == 0;
+            AppendEncodingMenu(*menu, &at, this);
+            // Without the E-mail menu the character sets open the menu: no separator above them.
+            if (first && menu->Entries()[0].type == CKorvaneMenu::CEntry::Separator) {
+                menu->RemoveEntry(0);
+                --at;
+            }
+            insertFromMenu(1483);
+            insertFromMenu(1484);
+            separator();
+            if (emailMenuBuilt && HasAttachmentItem()) {
+                insert("Save All Attachments ...", kSaveAllAttachmentsCommand);
+                separator();
+            }
+            if (!IsReceived())
+                insert("&Confirm Delivery", 1207);
+            insert("&Mark as Read", 65);
+        }
+        separator();
+        addClosingBlocks();
+        menu->TrimSeparators();
+        return !menu->IsEmpty();
+    }
+
     menu->AppendSeparator();
     if (m_queueEntry) {
         if (IsMailTransferRunning())
@@ -427,15 +492,7 @@ bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
             add("&Confirm Delivery", 1207);
         add("&Mark as Read", 65);
     }
-    if (IsReceived() && HasHtmlBody()) {
-        menu->AppendSeparator();
-        add("Show Externally Referenced Images", 61554);
-    }
-    if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
-        menu->AppendSeparator();
-        addFromMenu(1160);
-        addFromMenu(1203);
-    }
+    addClosingBlocks();
     return CFormData::BuildContextMenu(menu);
 }
 

@@ -1,6 +1,7 @@
 // The e-mail in the selector: icons and status marks, bold while unread, the caption with the
 // one-by-one prefix and the grid row, the read state, the show-only filters, the search type.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <map>
 #include <memory>
@@ -324,5 +325,108 @@ TEST_F(EMailSelectorTest, TheItemMenuOffersTheMessageCommandsBeforeTheForms)
     EXPECT_TRUE(queued.HasCommand(1357));
     EXPECT_FALSE(queued.HasCommand(860));
     fresh->SetSendingQueueEntry(nullptr);
+    ElementsHost().contextMenu.Install(previous);
+}
+
+namespace {
+
+std::vector<std::string> EntryTexts(const CKorvaneMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const CKorvaneMenu::CEntry& entry : menu.Entries())
+        texts.push_back(entry.type == CKorvaneMenu::CEntry::Separator ? "---" : entry.text);
+    return texts;
+}
+
+// The entries after the first "&Mark as Read" and a separator below it.
+std::vector<std::string> AfterReadMark(const std::vector<std::string>& texts)
+{
+    auto after = std::find(texts.begin(), texts.end(), "&Mark as Read");
+    if (after == texts.end())
+        return {};
+    ++after;
+    if (after != texts.end() && *after == "---")
+        ++after;
+    return std::vector<std::string>(after, texts.end());
+}
+
+} // namespace
+
+TEST_F(EMailSelectorTest, TheOwnWindowMenuPutsTheMessageCommandsAboveTheFormsEntries)
+{
+    CMenuTexts texts;
+    texts.texts[919] = "&Select Recipients...";
+    IContextMenuHost* previous = ElementsHost().contextMenu.Install(&texts);
+    CEMailData* fresh = AddEMail(false);
+    CKorvaneMenu selectorMenu;
+    fresh->BuildContextMenu(&selectorMenu);
+    CKorvaneMenu own;
+    {
+        COwnWindowMenu scope(fresh);
+        fresh->BuildContextMenu(&own);
+    }
+    const std::vector<std::string> ownTexts = EntryTexts(own);
+    const std::vector<std::string> top = {
+        "&Send", "Send and S&tay", "&Reply", "Reply to &All", "&Forward", "---", "Encoding", "---",
+        "Change to &HTML", "Change to &Plain Text", "---", "&Confirm Delivery", "&Mark as Read", "---"};
+    ASSERT_GT(ownTexts.size(), top.size());
+    EXPECT_EQ(std::vector<std::string>(ownTexts.begin(), ownTexts.begin() + long(top.size())), top);
+    EXPECT_FALSE(own.HasCommand(919)) << "the recipients are chosen in the window itself";
+    EXPECT_TRUE(selectorMenu.HasCommand(919));
+    // Below the block: the form's entries, as the Selector's menu has them after its own.
+    EXPECT_EQ(AfterReadMark(ownTexts), AfterReadMark(EntryTexts(selectorMenu)));
+
+    // Another item's window marked: the e-mail's menu is the Selector's.
+    CEMailData* sent = AddEMail(false);
+    sent->SetFlag(CEMailData::EF_SENT, true);
+    CKorvaneMenu notOwn;
+    {
+        COwnWindowMenu scope(sent);
+        fresh->BuildContextMenu(&notOwn);
+    }
+    EXPECT_EQ(EntryTexts(notOwn), EntryTexts(selectorMenu));
+    // A sent message opens with Resend; a received one has no delivery confirmation.
+    CKorvaneMenu sentOwn;
+    {
+        COwnWindowMenu scope(sent);
+        sent->BuildContextMenu(&sentOwn);
+    }
+    ASSERT_GE(sentOwn.Entries().size(), 2u);
+    EXPECT_EQ(sentOwn.Entries()[0].command, 61668);
+    EXPECT_EQ(sentOwn.Entries()[1].command, 860);
+    CEMailData* received = AddEMail(true);
+    received->SetFlag(CEMailData::EF_RECEIVED, true);
+    CKorvaneMenu receivedOwn;
+    {
+        COwnWindowMenu scope(received);
+        received->BuildContextMenu(&receivedOwn);
+    }
+    EXPECT_FALSE(receivedOwn.HasCommand(1207));
+    EXPECT_TRUE(receivedOwn.HasCommand(65));
+
+    // Waiting in the queue: the way out, a separator, then the form's entries.
+    CEMailData* entry = fresh;
+    fresh->SetSendingQueueEntry(&entry);
+    CKorvaneMenu queued;
+    {
+        COwnWindowMenu scope(fresh);
+        fresh->BuildContextMenu(&queued);
+    }
+    fresh->SetSendingQueueEntry(nullptr);
+    const std::vector<std::string> queuedTexts = EntryTexts(queued);
+    ASSERT_GE(queuedTexts.size(), 3u);
+    EXPECT_EQ(queuedTexts[0], "Remove from Sending &List");
+    EXPECT_EQ(queuedTexts[1], "---");
+    EXPECT_FALSE(queued.HasCommand(860));
+
+    // Without the E-mail menu the character sets open the menu.
+    texts.texts.clear();
+    CKorvaneMenu bare;
+    {
+        COwnWindowMenu scope(fresh);
+        fresh->BuildContextMenu(&bare);
+    }
+    ASSERT_FALSE(bare.IsEmpty());
+    EXPECT_EQ(EntryTexts(bare).front(), "Encoding");
     ElementsHost().contextMenu.Install(previous);
 }

@@ -1,6 +1,7 @@
 // A received e-mail opened in the running program: its header fields stand one row each, one
 // below the other, their boxes starting at one column, the body below them down to the bottom;
-// the "To" caption opens the recipient chooser only while the e-mail may be changed.
+// the "To" caption opens the recipient chooser only while the e-mail may be changed; a right click
+// beside the fields opens the window's item menu, whose "HTML" entry makes the body HTML.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,4 +220,52 @@ TEST(ProgramEMailView, HeaderFieldsStackInOneColumnAndToOpensTheChooserOnlyWhile
         }
         ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     }
+}
+
+TEST(ProgramEMailView, ARightClickBesideTheFieldsOpensTheWindowsItemMenuWhoseHtmlEntryConverts)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-emailownmenu-");
+    ASSERT_TRUE(run.Start() && run.Close());
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendEMailToFile(file, EMailKind::Received, "Own window menu", false));
+    WriteSettings(run, true);
+    // The whole menus, the E-mail menu's commands among them.
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::app)
+        << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(OpenMail(run)) << "the e-mail did not open";
+    SaveWindowPicture("KV_SHOT_EMAILOWNMENU_OPEN", run.display, run.window);
+
+    CShownMail shown;
+    {
+        CWindowPixels pixels(run.display, run.window);
+        ASSERT_GT(pixels.Width(), 0);
+        shown = ReadShownMail(pixels);
+    }
+    ASSERT_FALSE(shown.headers.empty()) << "header rows";
+    ASSERT_GT(shown.body.length, 0) << "the body's box";
+    // Left of the first header row, above the body: the e-mail's own window, no field.
+    const int x = shown.body.x + 6, y = shown.headers[0].top + shown.headers[0].length / 2;
+    ASSERT_LT(x, shown.headers[0].x - 40);
+    const std::string w = std::to_string(run.window);
+    ASSERT_TRUE(XDoUntilPopup(run, "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y) +
+                                       " click 3"))
+        << "no menu";
+    WaitForQuiet(run.pid);
+    for (Window popup : OpenPopups(run.display, run.pid))
+        SaveWindowShot("KV_SHOT_EMAILOWNMENU_MENU", popup);
+    // Reading down: Send, Send & Stay, Reply, Reply All, Forward, Encoding, then HTML.
+    EXPECT_TRUE(RunXDo("key Down Down Down Down Down Down Down"));
+    for (Window popup : OpenPopups(run.display, run.pid))
+        SaveWindowShot("KV_SHOT_EMAILOWNMENU_ENTRY", popup);
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(WaitForNoPopup(run));
+    WaitForQuiet(run.pid, std::chrono::seconds(30));
+    SaveWindowShot("KV_SHOT_EMAILOWNMENU_DONE", run.window);
+    EXPECT_TRUE(RunXDo("key ctrl+s"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    bool html = false;
+    ASSERT_TRUE(ReadEMailHtmlBody(file, "Own window menu", html));
+    EXPECT_TRUE(html) << "the body was not made HTML";
 }

@@ -2,7 +2,8 @@
 // certificate authority: an e-mail typed after F12 and sent reaches aiosmtpd as composed; messages
 // delivered into dovecot arrive by POP3 and by IMAP, are filed into the sender's Delivery and the
 // InBox, unread, with the "New Mail" icon in the notification area until one is read; a second
-// Receive All with nothing new says "You have no messages." once.
+// Receive All with nothing new says "You have no messages." once; mail into a Delivery made for a
+// new sender shows the icon only after the wait set for such mail.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -270,6 +271,65 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
     for (const CFiledEMail& mail : mails)
         unread += mail.unread ? 1 : 0;
     EXPECT_EQ(unread, 3) << "all four came unread, one was read";
+}
+
+// Mail from a new sender goes into a Delivery made for the sender; with "Wait 1 minutes before
+// showing New Mail Icon" the icon comes only when that minute has passed, at an idle moment.
+TEST(ProgramMailDelivered, MailIntoANewDeliveryShowsTheNewMailIconAfterTheWait)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    KV_REQUIRE_TOOL(CDovecotServer::Available(), "dovecot-imapd and dovecot-pop3d");
+    CTrayPanel panel;
+    ASSERT_TRUE(panel.Start());
+    CDovecotServer dovecot;
+    ASSERT_TRUE(dovecot.Start({{"kvwait", "wait secret"}})) << dovecot.Log();
+    dovecot.AddMessage("kvwait", "From: Dora Mills <dora@example.org>\r\nTo: kvwait@example.org\r\nSubject: From Dora"
+                                 "\r\nMessage-ID: <dora-1@example.org>\r\nDate: Tue, 29 Dec 2026 10:00:00 +0000\r\n\r\n"
+                                 "Hello\r\n");
+
+    CTestCertificates::Get().TrustInThisProcess();
+    CProgramSession run("kv-delivered-wait-");
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(AppendInBoxToFile(file));
+    ReplaceMailAccounts(run.folders.Data() / "KV.INI",
+                        "[MailAccounts]\r\nDefault=Home\r\nAccount0=Home\r\n"
+                        "[MailAccount_Home]\r\nPOP3Server=127.0.0.1\r\nPOP3Port=" +
+                            std::to_string(dovecot.Port(CDovecotServer::Pop3)) +
+                            "\r\nPOP3ServerUser=kvwait\r\nPOP3RememberPassword=0\r\nUserAddress=kvwait@example.org"
+                            "\r\nTimeout=20000\r\n");
+    {
+        std::string ini = ReadText(run.folders.Data() / "KV.INI");
+        const size_t section = ini.find("[EMail]");
+        const std::string keys = "CreateNewDeliveries=1\r\nShowRedIconOnNewDelivery=1\r\nRedIconTimeoutForNewMail=1\r\n";
+        if (section == std::string::npos)
+            ini += "[EMail]\r\n" + keys;
+        else
+            ini.insert(ini.find('\n', section) + 1, keys);
+        std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc) << ini;
+    }
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    ASSERT_FALSE(NewMailIconShown(run.display)) << "no new mail yet";
+
+    const std::string main = std::to_string(run.window);
+    ASSERT_TRUE(RunXDo("windowactivate --sync " + main + " key ctrl+shift+F12"));
+    AnswerPasswords(run, {"wait secret"});
+    ASSERT_TRUE(WaitForState([&] { return MessagesOnServer(dovecot, "kvwait") == 0; }, std::chrono::seconds(60)))
+        << "the mail leaves the server";
+    const auto taken = std::chrono::steady_clock::now();
+    WaitForQuiet(run.pid);
+    EXPECT_FALSE(NewMailIconShown(run.display)) << "the icon waits for the minute";
+    ASSERT_TRUE(WaitForState([&] { return NewMailIconShown(run.display); }, std::chrono::seconds(150)))
+        << "the New Mail icon shows once the minute has passed";
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - taken);
+    EXPECT_GE(waited.count(), 45) << "the icon came before the minute was over";
+    SaveWindowPicture("KV_SHOT_DELIVERED_WAITED", run.display, DefaultRootWindow(run.display));
+    ASSERT_TRUE(run.Close());
+
+    std::vector<CFiledEMail> mails;
+    ASSERT_TRUE(ReadFiledEMails(file, mails));
+    EXPECT_EQ(SubjectsAt(mails, "Dora Mills"), std::vector<std::string>{"From Dora"}) << "into a new Delivery";
 }
 
 // "Get Local Mail" from the E-Mail menu's Deliver Now: with an empty shared file "You have no

@@ -6,6 +6,7 @@
 #include <wx/dcscreen.h>
 
 #include "document/DocData.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "email/EMailData.h"
 #include "email/HeaderVisibility.h"
@@ -15,6 +16,7 @@
 #include "mail_protocols/MailCharsets.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "views/ItemCommands.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -99,6 +101,17 @@ wxWindow* CEMailView::CreateClientWindow()
     wxWindow* area = CCollectionView::CreateClientWindow();
     // After the topic's own size handling, which may show scroll bars this view never uses.
     area->Bind(wxEVT_SIZE, &CEMailView::OnAreaResized, this);
+    // A right click beside the fields: the menu of the e-mail's own window.
+    area->Bind(wxEVT_RIGHT_UP, [this, area](wxMouseEvent& event) {
+        CElementData* mail = GetElement();
+        if (!mail) {
+            event.Skip();
+            return;
+        }
+        const wxPoint screen = area->ClientToScreen(event.GetPosition());
+        COwnWindowMenu own(mail);
+        ShowItemContextMenu(mail, POINT{screen.x, screen.y});
+    });
     return area;
 }
 

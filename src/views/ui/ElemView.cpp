@@ -27,6 +27,7 @@
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
 #include "topics/ItemDrop.h"
+#include "elements/ContextMenu.h"
 #include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
 #include "views/ui/NoteSpellCommands.h"
@@ -1272,6 +1273,7 @@ void CElementView::OnRightUp(wxMouseEvent& event)
         return;
     }
     const wxPoint screen = ClientToScreen(event.GetPosition());
+    COwnWindowMenu own(m_element);
     ShowItemContextMenu(m_element, POINT{screen.x, screen.y});
 }
 
