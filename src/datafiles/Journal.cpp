@@ -37,6 +37,8 @@ namespace {
 
 std::mutex g_optionsLock;
 JournalOptions g_options;
+// The switch of g_options, read by every keystroke without the options' lock.
+std::atomic<bool> g_recording{false};
 std::atomic<bool> g_warningAllowed{true};
 std::atomic<uint64_t> g_lastChangesBase{0};
 
@@ -60,6 +62,7 @@ constexpr int kTypingBatch = 50;
 constexpr uint32_t kIdleFlushMs = 3000;
 constexpr size_t kRecordHead = JournalRecord::PayloadOffset; // kind byte and payload size
 constexpr size_t kSpareRecords = 2;
+constexpr size_t kArchiveBuffer = 16384;
 constexpr uint32_t kMaxPayload = 256u * 1024 * 1024; // a damaged length never drives a larger allocation
 
 void WriterLoop()
@@ -224,6 +227,7 @@ void SetJournalOptions(const JournalOptions& options)
 {
     std::lock_guard<std::mutex> lock(g_optionsLock);
     g_options = options;
+    g_recording = options.autoFileRecovery;
 }
 
 void AllowJournalSizeWarning() { g_warningAllowed = true; }
@@ -544,7 +548,9 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
         record.assign(kRecordHead, 0);
         {
             CRecordFile memory(record);
-            CKorvaneArchive ar(&memory, CArchive::store, 16384);
+            // The archive's buffer is the queue's own: no fresh 16 KB to clear for every record.
+            m_archiveBuffer.resize(kArchiveBuffer);
+            CKorvaneArchive ar(&memory, CArchive::store, int(kArchiveBuffer), m_archiveBuffer.data());
             CThreadContextScope<int32_t> version(GetWriteVersion, SetWriteVersion, KvbCurrentVersion);
             CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
             if (kind == JK_REMOVED) {
@@ -665,7 +671,9 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
         } else if (kind == JK_INSERTED) {
             item->GetElementUuid();
         } else if (kind == JK_CHANGED && DataFilesHost().application.Get().GetTypingItem() == item) {
-            if (item == m_pPending && IsLiveElement(m_pPending, m_nPendingSerial)) {
+            // The item changing now is alive: its serial tells whether it is the pending one or
+            // a new item at a freed one's address.
+            if (item == m_pPending && item->GetSerial() == m_nPendingSerial) {
                 ++m_nPendingCount;
             } else {
                 // Typing goes on in another item: the earlier item's pending typing is queued, not lost.
@@ -933,7 +941,7 @@ bool CImmediateBackupQueue::Restore()
 
 bool JournalRecordChange(CElementData* item, int kind)
 {
-    if (!item || !GetJournalOptions().autoFileRecovery || !IsUiThread())
+    if (!item || !g_recording.load(std::memory_order_relaxed) || !IsUiThread())
         return false;
     if (IsExcluded(item))
         return false;
@@ -960,7 +968,7 @@ bool JournalRecordChange(CElementData* item, int kind)
 
 void JournalIdle()
 {
-    if (!GetJournalOptions().autoFileRecovery)
+    if (!g_recording.load(std::memory_order_relaxed))
         return;
     std::lock_guard<std::recursive_mutex> list(g_listLock);
     const uint32_t now = GetTickCount();

@@ -140,6 +140,7 @@ private:
     std::recursive_mutex m_lock;
     std::deque<Entry> m_entries;
     std::vector<std::vector<uint8_t>> m_spare; // written records' buffers, for the next ones
+    std::vector<uint8_t> m_archiveBuffer;      // the buffer of the archive a record is made with
     size_t m_nLastRecordSize = 0;              // payload of the record made last
     size_t m_nSavedEntries = 0; // entries queued before the running save
     int m_nSaving = 0;
