@@ -391,8 +391,6 @@ TEST_F(ItemCommands, SaveAsKeepsTheTopicWhenTheConversionFails)
     EXPECT_EQ(topic->GetCaption(), "Keep me");
 }
 
-} // namespace
-
 // The Selector as the Dial command sees it: a caption edit that may be open, the current column.
 class DialSelector : public IElementSelectorHost
 {
@@ -468,3 +466,5 @@ TEST(DialText, TheCaptionEditTheCurrentColumnOrTheNoteBeingEdited)
     ElementsHost().selector.Uninstall();
     ElementsHost().application.Uninstall();
 }
+
+} // namespace
