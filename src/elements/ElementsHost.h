@@ -230,6 +230,9 @@ public:
     virtual int GetSelectorPosition() { return -1; }
     // MAY: the current caption column; by default the first (0), and it is not kept.
     virtual int GetCurrentColumn() { return 0; }
+    // MAY: the text of the caption being edited in place and the start of its selection (a
+    // byte offset); false when no caption is being edited, as by default.
+    virtual bool GetCaptionEditText(std::string& /*text*/, int& /*selectionStart*/) { return false; }
     // MAY: the width in pixels of a text in the Selector's font with the style bits (DLF_*);
     // by default 8 a byte.
     virtual int MeasureSelectorText(const std::string& text, uint8_t /*style*/) { return int(text.size()) * 8; }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/DocData.h"
+#include "elements/ElemReplace.h"
 #include "forms/CellFields.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
@@ -196,6 +197,21 @@ int32_t CComboBoxField::GetArchiveSize()
 int CComboBoxField::GetSearchType() const
 {
     return IsFromFieldOfMessage(const_cast<CComboBoxField&>(*this)) ? 0x40000 : int(0x80040000u);
+}
+
+bool CComboBoxField::IsInSearchScope(CSearchQuery* search)
+{
+    if (theReplaceMode && GetSearchType() == 0x40000)
+        return false;
+    return CCellFieldElement::IsInSearchScope(search);
+}
+
+int CComboBoxField::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
+{
+    // Its hit mark may be older than the replace dialog, which did not test it.
+    if (GetSearchType() == 0x40000)
+        return 0;
+    return CCellFieldElement::FindReplace(search, replacement, flags);
 }
 
 void CComboBoxField::CopyAttributes(CElementData* other)

@@ -38,6 +38,10 @@ public:
     int GetTypeCode() const override { return ET_LIST_FIELD; }
     int GetSettingsType() const override { return ET_LIST_FIELD; }
     int GetSearchType() const override;
+    // A replace leaves an e-mail's sender choice (search type 0x40000) alone: it is not searched
+    // while the replace dialog exists, and its caption, which names its role, is never replaced.
+    bool IsInSearchScope(CSearchQuery* search) override;
+    int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
     CComboBoxField* AsListField() override { return this; }
     bool IsEMailHeaderField() const override;
 

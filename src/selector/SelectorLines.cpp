@@ -554,6 +554,10 @@ public:
             m_lines->RequestRebuild();
     }
     int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
+    bool GetCaptionEditText(std::string& text, int& selectionStart) override
+    {
+        return IsUiThread() && m_lines->List().GetEditText(text, selectionStart);
+    }
     int MeasureSelectorText(const std::string& text, uint8_t style) override { return m_lines->List().MeasureText(text, style); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
     int GetSelectorLineWidth() override { return m_lines->List().GetLineWidth(); }

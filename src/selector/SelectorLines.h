@@ -50,6 +50,9 @@ public:
     // Forgets what the press in hand began (a drag or caption edit it may become); nothing
     // where there is no window.
     virtual void CancelMouseMode() {}
+    // The text of the caption edit and the start of its selection (a byte offset); false when
+    // no caption is being edited, as where there is no window.
+    virtual bool GetEditText(std::string& /*text*/, int& /*selectionStart*/) const { return false; }
 };
 
 // The top line that shows the current line `current` on a page of `page` lines where it stood

@@ -289,6 +289,11 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
 void DialTextOf(CElementData* item, std::string& text, int& caret)
 {
     caret = -1;
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    // A caption being edited in place: what the edit holds (the whole caption or its column).
+    if (selector.GetCaptionEditText(text, caret))
+        return;
+    caret = -1;
     CDocData* note = item ? item->AsDocument() : nullptr;
     constexpr int kItemPane = 2;
     if (note && item == CElementData::CurrentElement && ElementsHost().application.Get().GetActivePane() == kItemPane) {
@@ -296,7 +301,14 @@ void DialTextOf(CElementData* item, std::string& text, int& caret)
         caret = note->GetPlainTextCaret();
         return;
     }
-    text = item ? item->GetCaption() + "\r" + (note ? note->GetText(TF_WHOLE | TF_DISPLAY, -1) : item->GetText()) : "";
+    if (!item) {
+        text.clear();
+        return;
+    }
+    // On a line of caption columns only the current column is the caption.
+    const std::string caption =
+        item->GetSelectorColumnCount() > 1 ? item->GetCaptionColumn(selector.GetCurrentColumn()) : item->GetCaption();
+    text = caption + "\r" + (note ? note->GetText(TF_WHOLE | TF_DISPLAY, -1) : item->GetText());
 }
 
 bool RunItemCommand(CElementData* item, int command)

@@ -57,8 +57,10 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& state
 // Runs the command for the view of item; false when the view does not answer it.
 bool RunItemCommand(CElementData* item, int command);
 
-// What the Dial command hands to the dialer: the note being edited with its caret, otherwise the
-// caption and the text joined by a carriage return, without a caret (-1).
+// What the Dial command hands to the dialer: the caption being edited in place with the start of
+// its selection, else the note being edited with its caret, otherwise the caption (on a line of
+// caption columns the current column) and the text joined by a carriage return, without a caret
+// (-1).
 void DialTextOf(CElementData* item, std::string& text, int& caret);
 
 // Bold, italic, underline and strikeout, and whether the item shows the style.

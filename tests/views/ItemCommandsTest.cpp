@@ -391,4 +391,80 @@ TEST_F(ItemCommands, SaveAsKeepsTheTopicWhenTheConversionFails)
     EXPECT_EQ(topic->GetCaption(), "Keep me");
 }
 
+// The Selector as the Dial command sees it: a caption edit that may be open, the current column.
+class DialSelector : public IElementSelectorHost
+{
+public:
+    bool editing = false;
+    std::string editText;
+    int editSelection = 0;
+    int column = 0;
+
+    int GetCurrentColumn() override { return column; }
+    bool GetCaptionEditText(std::string& text, int& selectionStart) override
+    {
+        if (!editing)
+            return false;
+        text = editText;
+        selectionStart = editSelection;
+        return true;
+    }
+};
+
+TEST(DialText, TheCaptionEditTheCurrentColumnOrTheNoteBeingEdited)
+{
+    RegisterDocumentModel();
+    Hosts hosts;
+    CCollectionData root;
+    hosts.root = &root;
+    DialSelector selector;
+    ElementsHost().application.Install(&hosts);
+    ElementsHost().selector.Install(&selector);
+    auto* plain = new CDocData;
+    plain->SetCaption("Office 555-1111");
+    plain->SetText("Home 555-2222", false);
+    plain->SetSelection(6, 6, false);
+    auto* columns = new CDocData;
+    columns->SetCaption("Ann\t555-3333\t555-4444");
+    columns->SetText("Mobile 555-5555", false);
+    ASSERT_GE(root.AppendChild(plain), 0);
+    ASSERT_GE(root.AppendChild(columns), 0);
+
+    struct Case {
+        const char* what;
+        CElementData* item;
+        bool editing;
+        int column;
+        int pane;
+        std::string text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"caption and text", plain, false, 0, 1, "Office 555-1111\rHome 555-2222", -1},
+        {"the first column", columns, false, 0, 1, "Ann\rMobile 555-5555", -1},
+        {"the current column", columns, false, 2, 1, "555-4444\rMobile 555-5555", -1},
+        {"a column past the caption's", columns, false, 3, 1, "\rMobile 555-5555", -1},
+        {"the caption edit", columns, true, 2, 1, "Work 555-6666 or 555-7777", 16},
+        {"the caption edit before the note", plain, true, 0, 2, "Work 555-6666 or 555-7777", 16},
+        {"the note being edited", plain, false, 0, 2, "Home 555-2222", -2},
+    };
+    for (const Case& c : cases) {
+        selector.editing = c.editing;
+        selector.editText = "Work 555-6666 or 555-7777";
+        selector.editSelection = 16;
+        selector.column = c.column;
+        hosts.pane = c.pane;
+        c.item->MakeCurrent(false, false, 0);
+        std::string text = "left over";
+        int caret = 99;
+        DialTextOf(c.item, text, caret);
+        EXPECT_EQ(text, c.text) << c.what;
+        // -2: the note's own caret.
+        EXPECT_EQ(caret, c.caret == -2 ? plain->GetPlainTextCaret() : c.caret) << c.what;
+    }
+    CElementData::CurrentElement = nullptr;
+    ElementsHost().selector.Uninstall();
+    ElementsHost().application.Uninstall();
+}
+
 } // namespace

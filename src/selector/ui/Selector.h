@@ -51,6 +51,7 @@ public:
         return width > 0 ? width : ISelectorList::GetLineWidth();
     }
     void CancelMouseMode() override;
+    bool GetEditText(std::string& text, int& selectionStart) const override;
 
     // ---- The engine's questions ----------------------------------------------------------------
     std::string GetDisplayLine(int line) override;

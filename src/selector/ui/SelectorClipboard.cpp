@@ -135,15 +135,19 @@ bool CSelector::CutSelection(int kind)
     SetClipboardItemsPasted(false);
     LockRedraw(false);
     BeginUndoStep();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        CElementData* item = it->Get();
-        if (!item || item->HasDeleteLocks())
-            continue;
-        // An expanded topic would delete its shown children instead of itself.
-        if (CCollectionData* topic = item->AsCollection(); topic && topic->IsExpandedInCurrentMode())
-            topic->SetExpanded(false);
-        item->DeleteWithConfirm(true);
-        StepStatusProgress(1);
+    {
+        // The topic space map rebuilds once, after the last item went.
+        CTreeUpdateHold mapHold;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            CElementData* item = it->Get();
+            if (!item || item->HasDeleteLocks())
+                continue;
+            // An expanded topic would delete its shown children instead of itself.
+            if (CCollectionData* topic = item->AsCollection(); topic && topic->IsExpandedInCurrentMode())
+                topic->SetExpanded(false);
+            item->DeleteWithConfirm(true);
+            StepStatusProgress(1);
+        }
     }
     EndUndoStep();
     MultiSelection().Clear();

@@ -374,6 +374,21 @@ void CSelector::AfterEditEnded(CElementData* item, bool changed)
     ElementsHost().application.Get().FocusActivePane();
 }
 
+bool CSelector::GetEditText(std::string& text, int& selectionStart) const
+{
+    XEdit* edit = GetEdit();
+    if (!IsEditing() || !edit)
+        return false;
+    long from = 0;
+    long to = 0;
+    edit->GetSelection(&from, &to);
+    const wxString value = edit->GetValue();
+    text = WxToCodePage(value);
+    // The code page's bytes before the selection, not the characters.
+    selectionStart = int(WxToCodePage(value.Left(size_t(std::max(from, 0L)))).size());
+    return true;
+}
+
 std::string CSelector::TextBeforeCaret() const
 {
     XEdit* edit = GetEdit();

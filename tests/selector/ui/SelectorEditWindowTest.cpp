@@ -456,14 +456,41 @@ TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTr
     EXPECT_EQ(told, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
 }
 
-// An expanded topic in the selection is cut as a whole; the cut is one undo step.
+// A topic space map that notes whether each change of the tree came while it was held.
+class CHoldRecordingMap : public ITopicMap
+{
+public:
+    void OnTopicChildrenChanged(CCollectionData*) override { (depth > 0 ? held : loose) += 1; }
+    void BeginTreeUpdate() override
+    {
+        ++depth;
+        ++holds;
+    }
+    void EndTreeUpdate() override { --depth; }
+
+    int depth = 0;
+    int holds = 0;
+    int held = 0;
+    int loose = 0;
+};
+
+// An expanded topic in the selection is cut as a whole; the cut is one undo step, and the map
+// is held while the items go, so that it rebuilds once.
 TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
 {
     ASSERT_TRUE(Select(A));
     ASSERT_TRUE(Click(TextPoint(LineOf(C)), "keydown ctrl click 1 keyup ctrl"));
     ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
     SetClipboardItemsPasted(true);
-    ASSERT_TRUE(List().CutSelection(0));
+    CHoldRecordingMap map;
+    {
+        CScopedHost scope(TopicsHost().map, &map);
+        ASSERT_TRUE(List().CutSelection(0));
+    }
+    EXPECT_EQ(map.holds, 1);
+    EXPECT_EQ(map.depth, 0) << "every hold ended";
+    EXPECT_GE(map.held, 2) << "both items left while the map was held";
+    EXPECT_EQ(map.loose, 0) << "no item left while the map was free";
     EXPECT_FALSE(AreClipboardItemsPasted());
     ASSERT_EQ(root->GetChildCount(1), 1);
     EXPECT_EQ(root->GetChild(0, 1), B);
