@@ -398,6 +398,7 @@ public:
     bool PgpProcess(int number, bool encrypt) override;
     bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height) override;
     bool IsShownAsImage(int number) const override;
+    bool IsAttachedItem(int number) const override;
     bool SetShowAsImage(int number, bool on) override;
     bool SetShowAsThumbnail(int number, bool on) override;
     bool ResetSize(int number) override;

@@ -367,6 +367,12 @@ bool CAttachmentList::IsShownAsImage(int number) const
     return item && item->IsShownAsImage();
 }
 
+bool CAttachmentList::IsAttachedItem(int number) const
+{
+    CAttachment* item = FindAttachment(number);
+    return item && item->AsElemAttachment();
+}
+
 bool CAttachmentList::SetShowAsImage(int number, bool on)
 {
     CFileAttachment* item = FindFile(number);

@@ -119,6 +119,8 @@ public:
         (void)number, (void)width, (void)height;
         return false;
     }
+    // It holds an item of the program (an attached e-mail message) rather than a file.
+    virtual bool IsAttachedItem(int number) const { (void)number; return false; }
     // Whether the editor's handles may resize it: a picture shown as itself.
     virtual bool CanResize(int number) const { return IsShownAsImage(number); }
     // Opens the attachment in the desktop's program; false when there is none with the number.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
+#include "elements/FindLastWebPage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/RtfString.h"
@@ -19,6 +20,12 @@
 #include "platform/AsciiText.h"
 
 CSearchKey g_findKey;
+
+CElementRef& FindLastWebPage()
+{
+    static CElementRef page;
+    return page;
+}
 
 namespace {
 

@@ -4,10 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "app/AppSettings.h"
 #include "attachments/FileLinkData.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
+#include "elements/FindLastWebPage.h"
+#include "elements/SearchKey.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/ColorPalette.h"
@@ -270,6 +273,23 @@ std::string CHtmlData::GetPageText()
             m_strPageText = text;
     }
     return m_strPageText;
+}
+
+bool CHtmlData::FindNextInText(CSearchKey& key)
+{
+    if (!theAppSettings.includeHtmlDataIntoFind || (key.GetKeyLength() == 0 && !key.HasStyleCriteria()))
+        return false;
+    CElementRef& lastPage = FindLastWebPage();
+    if (lastPage.Get() == this)
+        return false;
+    const std::string text = GetPageText();
+    key.m_nCommandState = -1;
+    if (text.empty() || key.FindInText(text.data(), int32_t(text.size()), this, false, false) < 0)
+        return false;
+    if (CElementData::CurrentElement != this)
+        MakeCurrent(false, false, 0);
+    lastPage = this;
+    return true;
 }
 
 bool CHtmlData::StoreOfflineCopy(const std::string& address, const std::string& path)

@@ -58,6 +58,9 @@ public:
     int BuildSelectorLine(char* buffer, int room) override;
     int32_t GetArchiveSize() override;
     void GetSearchText(std::string& out) override { out = GetPageText(); }
+    // Find: only while Find looks into web pages, never again in the page of the last hit (until
+    // the Find dialog's OK); a hit makes the item current and remembers it.
+    bool FindNextInText(CSearchKey& key) override;
     // Plain text: the title (the address when there is none), a zero byte, the address.
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
     bool IsSameAs(CElementData* other) override;

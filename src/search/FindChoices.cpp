@@ -1,6 +1,8 @@
 #include "search/FindChoices.h"
 
 #include "app/AppSettings.h"
+#include "elements/ElemData.h"
+#include "elements/FindLastWebPage.h"
 #include "elements/SearchKey.h"
 #include "search/FormatterCoding.h"
 #include "search/SearchSettings.h"
@@ -70,6 +72,7 @@ void ApplyFindChoices(const CFindChoices& c)
     CSearchKey& key = g_findKey;
     key.SetCaseSensitive(c.caseSensitive);
     key.m_bWholeWords = c.wholeWords;
+    FindLastWebPage() = nullptr;
     uint32_t styles = 0;
     if (c.bold) styles |= CSearchKey::STYLE_BOLD;
     if (c.italics) styles |= CSearchKey::STYLE_ITALIC;

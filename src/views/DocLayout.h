@@ -423,6 +423,7 @@ enum : uint32_t {
     kHitRecipient = 0x800,
     kHitNumbering = 0x1000,
     kHitTrackerMask = 0x0F, // the selected attachment's tracker hit code + 1
+    kHitAttachedItem = 0x100000, // the attachment is an item of the tree (an attached e-mail)
 };
 
 // Quick-text helpers on the note's text: the start of the word that ends at the caret, and

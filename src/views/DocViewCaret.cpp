@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
@@ -190,6 +191,12 @@ int CDocLayout::PositionAtX(int line)
                 result = rightHalf ? runStart + runLength : runStart;
                 if (hitWanted) {
                     uint32_t what = kind == 'A' ? kHitAttachment : kHitCommand;
+                    if (kind == 'A') {
+                        const IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
+                        const int number = ParseAttachmentCommand(run, size_t(runLength));
+                        if (list && number > 0 && list->IsAttachedItem(number))
+                            what |= kHitAttachedItem;
+                    }
                     if (kind == 'C' && runLength > 2) {
                         if (run[2] == CK_HYPERLINK)
                             what |= kHitHyperlink;

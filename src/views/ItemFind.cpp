@@ -82,6 +82,18 @@ bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
             m_nPass = 2;
             return true;
         }
+        // A web page searches itself, and only while Find looks into pages; a hit makes it current.
+        if (item->AsHtml()) {
+            const bool wasCurrent = CElementData::CurrentElement == item;
+            if (!item->FindNextInText(key)) return false;
+            if (!wasCurrent) {
+                item->ShowInSelector();
+                ElementsHost().views.Get().RefreshActiveView();
+            }
+            theFindPassedEnd = false;
+            m_nPass = 1;
+            return true;
+        }
         std::string text;
         item->GetSearchText(text);
         if (text.empty()) return false;

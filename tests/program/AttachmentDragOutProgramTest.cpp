@@ -1,5 +1,5 @@
 // Attachments in the running program, by real X input: a note holding an embedded item shows the
-// item's icon with its caption and opens the item on a double click, and a picture dragged out of
+// item's icon with its caption, tells what it is in a tip and opens the item on a double click, and a picture dragged out of
 // a note into another program's window arrives there as its file while the note keeps it.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,27 @@ TEST(ProgramItemAttachment, ANoteHoldingAnItemShowsItsIconAndCaptionAndADoubleCl
         << "the item's icon shows in the note";
     int iconX = 0, iconY = 0;
     ASSERT_TRUE(FindColourCentre(run.display, run.window, kItemIconSheet, iconX, iconY));
+
+    // Resting over the item shows the tip that tells what it is; it goes when the pointer leaves.
+    const auto widestTip = [&] {
+        int widest = 0;
+        for (Window popup : OpenPopups(run.display, run.pid)) {
+            XWindowAttributes tip{};
+            if (XGetWindowAttributes(run.display, popup, &tip) && tip.width > widest)
+                widest = tip.width;
+        }
+        return widest;
+    };
+    EXPECT_TRUE(RunXDo(at(iconX + 200, iconY)));
+    // A pointer that comes to rest moves a little over the item, as a person's does.
+    EXPECT_TRUE(RunXDo(at(iconX - 2, iconY - 2)));
+    EXPECT_TRUE(RunXDo(at(iconX, iconY)));
+    EXPECT_TRUE(WaitForState([&] { return widestTip() > 0; })) << "no tip over the attached item";
+    SaveWindowShot("KV_SHOT_ITEM_TIP", run.window);
+    // "This is an attached e-mail message. Double-click to open." is a long line of its own.
+    EXPECT_GT(widestTip(), 250) << "the tip holds the attached item's text";
+    EXPECT_TRUE(RunXDo(at(iconX, iconY + 150)));
+    EXPECT_TRUE(WaitForState([&] { return widestTip() == 0; })) << "the tip goes with the pointer";
 
     EXPECT_TRUE(RunXDo(at(iconX, iconY) + " click --repeat 2 --delay 80 1"));
     WaitForQuiet();

@@ -1,7 +1,8 @@
 // Find inside a database in the running program, driven by real X input: with a record line
 // current, Ctrl+F and the key go to the record's cell holding it, the hit selected in its
 // column's window (a letter typed replaces it); F3 twice goes on to a later record's cell. The saved
-// file tells which cells took the letters and which record ended current.
+// file tells which cells took the letters and which record ended current. The Selector's
+// highlighted line follows each hit to its record.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,25 @@
 #include "ProgramFixtureFiles.h"
 
 using namespace program_test;
+
+namespace {
+
+// The middle row of the Selector's highlighted current line (window coordinates), -1 when no
+// row of the Selector's strip shows the highlight.
+int HighlightedSelectorRow(CProgramSession& run)
+{
+    constexpr unsigned long kHighlight = 0x3584E4;
+    int first = -1, last = -1;
+    for (int y = 70; y < 400; ++y)
+        if (CountPixels(run.display, run.window, 20, y, 200, 1, kHighlight, 8) > 10) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
+} // namespace
 
 TEST(ProgramDatabaseFind, CtrlFInADatabaseSelectsTheHitInARecordsCell)
 {
@@ -34,8 +54,14 @@ TEST(ProgramDatabaseFind, CtrlFInADatabaseSelectsTheHitInARecordsCell)
     // The database's line, then Down to its first record.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
     WaitForQuiet(run.pid);
+    const int staffRow = HighlightedSelectorRow(run);
     EXPECT_TRUE(RunXDo("key Down"));
     WaitForQuiet(run.pid);
+    const int annRow = HighlightedSelectorRow(run);
+    ASSERT_GT(staffRow, 0) << "the database's line is highlighted";
+    ASSERT_GT(annRow, staffRow) << "Down highlights the first record's line";
+    // The Selector's lines are of one height: the record n lines below Ann is at annRow + n * line.
+    const int line = annRow - staffRow;
     SaveWindowShot("KV_SHOT_DBFIND_START", run.window);
     EXPECT_TRUE(RunXDo("key ctrl+f"));
     const Window dialog = run.WaitFor("Find");
@@ -45,6 +71,7 @@ TEST(ProgramDatabaseFind, CtrlFInADatabaseSelectsTheHitInARecordsCell)
     EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DBFIND_FIRST", run.window);
+    EXPECT_NEAR(HighlightedSelectorRow(run), annRow + 2 * line, 2) << "the highlight is on Cid's line";
     EXPECT_TRUE(RunXDo("type X"));
     WaitForQuiet(run.pid);
 
@@ -54,6 +81,7 @@ TEST(ProgramDatabaseFind, CtrlFInADatabaseSelectsTheHitInARecordsCell)
     EXPECT_TRUE(RunXDo("key F3"));
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_DBFIND_SECOND", run.window);
+    EXPECT_NEAR(HighlightedSelectorRow(run), annRow + 3 * line, 2) << "the highlight is on Dee's line";
     EXPECT_TRUE(RunXDo("type Y"));
     WaitForQuiet(run.pid);
     // Leaving the column window stores the cell.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -104,5 +105,69 @@ TEST(ProgramFindNext, AHitInACollapsedTopicTakesTheSelectorLineWithIt)
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     EXPECT_EQ(ReadTopicNoteText(file, "Folder", "Deep"), "deep X\x17");
+    EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see\x17");
+}
+
+// Web pages take part while the Find dialog's Include Web Page items is on: Find goes to the
+// first page holding the key, F3 goes on behind it to the next page and then to a note, and the
+// dialog's Find looks into the page it stands on again.
+TEST(ProgramFindNext, WebPagesAreSearchedAndF3GoesOnBehindThePageOfTheHit)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    PrepareWebKitEnvironment();
+    CProgramSession run("kv-findpages-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const auto page = [&](const std::string& name, const std::string& body) {
+        const std::string path = (run.folders.Base() / (name + ".html")).string();
+        std::ofstream(path, std::ios::binary) << "<html><body><p>" << body << "</p></body></html>";
+        return path;
+    };
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Html Data]\r\nIncludeHtmlDataIntoFind=1\r\n";
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not end cleanly";
+    // The selector lists: the root, Start, One, Two, Last.
+    ASSERT_TRUE(AppendNoteToFile(file, "Last", "a target here"));
+    ASSERT_TRUE(AppendWebPageToFile(file, page("two", "second target page"), "Two"));
+    ASSERT_TRUE(AppendWebPageToFile(file, page("one", "first target page"), "One"));
+    ASSERT_TRUE(AppendNoteToFile(file, "Start", "nothing to see"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    WaitForQuiet(run.pid);
+    const int startRow = HighlightedSelectorRow(run);
+    ASSERT_GT(startRow, 0) << "the Start line is highlighted";
+    const auto find = [&] {
+        EXPECT_TRUE(RunXDo("key ctrl+f"));
+        const Window dialog = run.WaitFor("Find");
+        ASSERT_NE(dialog, 0u) << "Ctrl+F opens the Find dialog";
+        EXPECT_TRUE(RunXDo("key ctrl+a type target"));
+        EXPECT_TRUE(RunXDo("key Return"));
+        EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+        WaitForQuiet(run.pid);
+    };
+    find();
+    SaveWindowShot("KV_SHOT_FINDPAGE_ONE", run.window);
+    const int oneRow = HighlightedSelectorRow(run);
+    ASSERT_GT(oneRow, startRow) << "Find went to the first page";
+    const int line = oneRow - startRow;
+
+    EXPECT_TRUE(RunXDo("key F3"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_FINDPAGE_TWO", run.window);
+    EXPECT_NEAR(HighlightedSelectorRow(run), startRow + 2 * line, 2) << "F3 left the first page for the second";
+
+    // Find again from the second page finds it there; F3 then goes on to the note.
+    find();
+    EXPECT_NEAR(HighlightedSelectorRow(run), startRow + 2 * line, 2) << "Find looked into the page it stands on";
+    EXPECT_TRUE(RunXDo("key F3"));
+    WaitForQuiet(run.pid);
+    SaveWindowShot("KV_SHOT_FINDPAGE_LAST", run.window);
+    EXPECT_NEAR(HighlightedSelectorRow(run), startRow + 3 * line, 2) << "F3 went on to the note";
+    EXPECT_TRUE(RunXDo("type X"));
+    WaitForQuiet(run.pid);
+
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    EXPECT_EQ(ReadNoteText(file, "Last"), "a X here\x17") << "the note's hit was selected";
     EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see\x17");
 }

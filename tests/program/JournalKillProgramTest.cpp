@@ -191,7 +191,8 @@ TEST(ProgramJournal, ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestar
     SaveWindowShot("KV_SHOT_JOURNAL_4", w);
 
     // The database chosen: a new record (Ctrl+Shift+R) typed into; leaving its window stores it.
-    // The record's line comes below the database's, and takes the typed name as its caption.
+    // The record's line comes below the database's, takes the typed name as its caption and, as
+    // the record of the field that took the keys, is the Selector's chosen line.
     EXPECT_TRUE(RunXDo(At(w, 60, 117) + " click 1"));
     EXPECT_TRUE(WaitForState([&] { return LineChosen(run.display, w, 117); })) << "the database was not chosen";
     EXPECT_TRUE(RunXDo("key ctrl+shift+r"));
@@ -199,8 +200,8 @@ TEST(ProgramJournal, ChangesOfEveryKindMadeBeforeAKillAreInTheFileAfterTheRestar
         << "no new record's line";
     EXPECT_TRUE(RunXDo("type --delay 40 Bob"));
     EXPECT_TRUE(RunXDo("key Escape"));
-    EXPECT_TRUE(WaitForState([&] { return DarkPixels(run.display, w, 45, 130, 60, 11) > 10; }))
-        << "the record's line has no caption";
+    EXPECT_TRUE(WaitForState([&] { return SelectedPixels(run.display, w, 45, 135, 60) > 100; }))
+        << "the record's line is not chosen or has no caption";
     SaveWindowShot("KV_SHOT_JOURNAL_5", w);
 
     // A note typed into after them (Insert | Note: its caption, then its text).

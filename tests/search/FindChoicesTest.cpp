@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppSettings.h"
+#include "elements/ElemData.h"
+#include "elements/FindLastWebPage.h"
 #include "elements/SearchKey.h"
 #include "search/FindChoices.h"
 #include "search/FormatterCoding.h"
@@ -101,6 +103,8 @@ TEST_F(FindChoicesTest, OkWritesTheKeyTheOptionsAndTheHistory)
     c.color = true;
     c.colorIndex = 4;
     c.includeWebPages = true;
+    CElementData page;
+    FindLastWebPage() = &page;
     ApplyFindChoices(c);
     const CSearchSettings& s = SearchSettings();
     EXPECT_EQ(s.lookInCaption, 0);
@@ -114,6 +118,7 @@ TEST_F(FindChoicesTest, OkWritesTheKeyTheOptionsAndTheHistory)
     EXPECT_EQ(g_findKey.m_nColor, 4);
     EXPECT_TRUE(theAppSettings.includeHtmlDataIntoFind);
     EXPECT_EQ(SplitHistory(s.from), (std::vector<std::string>{"word", "a", "b"}));
+    EXPECT_EQ(FindLastWebPage().Get(), nullptr) << "a new find looks into the last hit's web page again";
 
     const CFindChoices back = InitialFindChoices("init");
     EXPECT_EQ(back.key, "init");

@@ -7,12 +7,12 @@
 
 #include "document/DocAttachments.h"
 
-// Pictures as the attachments subsystem keeps them: a shown size that the view measures, and a
-// form (a picture or an icon).
+// Pictures as the attachments subsystem keeps them: a shown size that the view measures, a form
+// (a picture or an icon), and whether it stands for an attached item.
 class CPictureList final : public IDocAttachmentList
 {
 public:
-    struct Picture { int32_t width, height; bool shown; };
+    struct Picture { int32_t width, height; bool shown; bool item = false; };
     std::map<int, Picture> pictures;
 
     int GetCount() const override { return int(pictures.size()); }
@@ -45,4 +45,5 @@ public:
         return GetSize(number, width, height);
     }
     bool IsShownAsImage(int number) const override { return Contains(number) && pictures.at(number).shown; }
+    bool IsAttachedItem(int number) const override { return Contains(number) && pictures.at(number).item; }
 };

@@ -425,18 +425,24 @@ void CSelectorBox::SyncSelection()
     if (lines.IsRebuildPending() || CElementModel::GetRootFile() != m_builtRoot)
         Rebuild();
     CElementData* active = CElementData::CurrentElement;
+    // An item without a line of its own (a record's field in record view) is shown by the line
+    // that stands for it.
+    CElementData* shown = active;
+    if (shown && !shown->IsInSelector())
+        if (CElementData* parent = shown->GetParentElement())
+            shown = parent->ResolveGridChild(shown);
     CElementData* lineItem = lines.GetCurrentElement();
-    if (active && active != lineItem && active->IsInSelector()) {
-        const int line = lines.FindElementLine(active, 1);
+    if (shown && shown != lineItem && shown->IsInSelector()) {
+        const int line = lines.FindElementLine(shown, 1);
         if (line >= 0) {
-            if (!lineItem || lineItem->GetParentElement() != active->GetParentElement())
+            if (!lineItem || lineItem->GetParentElement() != shown->GetParentElement())
                 m_selector->m_bFullRepaint = false;
             m_selector->SetCurLineQuiet(line);
             lines.MultiSelection().SelectSingle(line);
-            lines.ClampCurrentColumn(active);
+            lines.ClampCurrentColumn(shown);
         }
     }
-    if (active && lines.GetCurrentElement() == active)
+    if (shown && lines.GetCurrentElement() == shown)
         lines.ApplyPendingScroll();
     lines.RepaintDirtyLines();
     if (m_captionEditPending && active && lines.GetCurrentElement() == active && !m_selector->IsEditing() &&

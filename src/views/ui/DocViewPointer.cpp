@@ -41,6 +41,8 @@ void CDocView::TrackPointer(const wxPoint& point)
     m_pointerHit = hit;
 
     std::string tip;
+    if (hit & kHitAttachedItem)
+        tip = "This is an attached e-mail message. Double-click to open.";
     if ((hit & kHitCommand) && !(hit & kHitNumbering)) {
         const std::string& t = m_doc->GetTextRef();
         const int start = (hit & kHitRightHalf) ? DocText::FindCommandStartBackward(t, pos - 1, 0) : pos;

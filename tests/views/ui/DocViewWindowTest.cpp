@@ -1093,6 +1093,39 @@ TEST_F(NoteWindow, ThePointerShowsWhatLiesUnderItByRealMoves)
     EXPECT_EQ(m_view->GetPointerHit(), 0u);
 }
 
+// An attached item tells what it is in the tip; a file attachment beside it has none, and the
+// status line keeps its text.
+TEST_F(NoteWindow, AnAttachedItemShowsItsTipByRealMoves)
+{
+    CRecordingBarScope status;
+    auto* attachments = new CPictureList;
+    attachments->pictures[1] = {40, 30, false, true};
+    attachments->pictures[2] = {40, 30, false, false};
+    m_note.SetAttachmentList(attachments);
+    Attach("ab{A01}cd{A02}ef$");
+    m_view->LayOutTo(-1);
+    const auto pointAt = [&](int pos) {
+        const int line = m_view->LineFromPosition(pos);
+        return wxPoint(CDocLayout::SideMargin() + m_view->PositionToX(line, pos) + 3,
+                       m_view->m_rulerHeight + m_view->LineTop(line) + m_view->m_lines[line].height / 2);
+    };
+    const auto tipIs = [&](const std::string& tip) {
+        return RunEventsUntil([&] { return std::string(m_view->GetToolTipText().utf8_str()) == tip; }, 10000);
+    };
+    const std::string text = m_note.GetTextRef();
+    const int item = int(text.find('\x01')), file = int(text.find('\x01', size_t(item) + 1));
+    // The pointer comes in over the text, as a person's does.
+    ASSERT_TRUE(MovePointerTo(m_view, pointAt(0)));
+    ASSERT_TRUE(MovePointerTo(m_view, pointAt(item)));
+    EXPECT_TRUE(tipIs("This is an attached e-mail message. Double-click to open."));
+    EXPECT_TRUE(m_view->GetPointerHit() & kHitAttachedItem);
+    ASSERT_TRUE(MovePointerTo(m_view, pointAt(file)));
+    EXPECT_TRUE(tipIs(""));
+    EXPECT_TRUE(m_view->GetCursor().IsSameAs(CDocView::PointerCursor(wxCURSOR_ARROW)));
+    EXPECT_EQ(m_view->GetPointerHit() & kHitAttachedItem, 0u);
+    EXPECT_EQ(status.bar.statusLine, "");
+}
+
 // The selected picture's handles by real moves and drags: each handle has the arrows of its
 // way, Shift frees a side handle from the proportions, Escape drops a drag, and one undo takes
 // the resize back.
