@@ -208,8 +208,9 @@ TEST_F(AttachmentPgpTest, TheEntryFollowsTheNameInAnyCaseAndOnlyWithPgp)
     };
     for (const Case& c : cases) {
         UnloadPgpLibraries();
-        if (c.loaded)
+        if (c.loaded) {
             ASSERT_TRUE(LoadPgpLibraries());
+        }
         Attachment().SetFileName(c.name);
         std::vector<int> expected = {ID_OPEN_ATTACHMENT, ID_FILE_SAVE_AS};
         if (c.entry)

@@ -154,8 +154,9 @@ TEST(ProgramRecycleBin, WithABinInTheFileThePlainEnterOfTheFirstDeleteSendsTheIt
     // Insert | Recycle Bin inside the root, then the last line (Plan) and Delete.
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 650 600 key alt+i"));
     EXPECT_TRUE(RunXDo("key b"));
-    if (!OpenPopups(run.display, run.pid).empty()) // another entry with the key: Enter takes it
+    if (!OpenPopups(run.display, run.pid).empty()) { // another entry with the key: Enter takes it
         EXPECT_TRUE(RunXDo("key Return"));
+    }
     EXPECT_TRUE(RunXDo("key Escape")); // the new bin's caption stays as it is
     EXPECT_TRUE(RunXDo("key End"));
     EXPECT_TRUE(RunXDo("key Delete"));
