@@ -153,8 +153,9 @@ TEST_F(GroupDeliveryTest, ASeparateMailingReplacesTheAddressFieldsByARecipientsT
     CEMailData* mail = AddEMail(false, "News");
     group->FillGroupAddressFields(mail);
     for (const char* gone : {"To", "Cc", "Bcc"})
-        if (CElementData* child = Child(mail, gone))
+        if (CElementData* child = Child(mail, gone)) {
             EXPECT_FALSE(child->IsFormFieldKind()) << gone << " field left";
+        }
     ASSERT_GT(mail->GetChildCount(), 0);
     CCollectionData* to = mail->GetChildAt(0)->AsCollection();
     ASSERT_NE(to, nullptr);

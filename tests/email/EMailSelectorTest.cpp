@@ -313,8 +313,9 @@ TEST_F(EMailSelectorTest, TheItemMenuOffersTheMessageCommandsBeforeTheForms)
     fresh->BuildContextMenu(&onlySend);
     EXPECT_TRUE(onlySend.HasCommand(860));
     for (int command : head)
-        if (command != 860)
+        if (command != 860) {
             EXPECT_FALSE(onlySend.HasCommand(command)) << command;
+        }
 
     // Waiting in the queue: only the way out of it.
     texts.allowed.clear();

@@ -84,6 +84,7 @@ TEST(ProgramCalendarPrint, ACalendarPrintsItsMonthAndBecomesANote)
     const std::string note = ReadNoteText(file, "Work");
     EXPECT_EQ(note.find("Dentist") != std::string::npos, !dentistMoved) << note;
     EXPECT_EQ(note.find("Payday") != std::string::npos, !paydayMoved) << note;
-    if (!paydayMoved)
+    if (!paydayMoved) {
         EXPECT_NE(note.find(std::string(names[month - 1]) + ", '" + std::to_string(year % 100)), std::string::npos) << note;
+    }
 }
