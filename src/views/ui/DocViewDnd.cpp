@@ -1,6 +1,8 @@
 // Drag and drop on the note view: its answers to the drop target (the view's drop model), the
 // gray drop caret, and the drag of the selection.
 
+#include <wx/brush.h>
+#include <wx/dc.h>
 #include <wx/settings.h>
 
 #include "document/DocAttachments.h"
