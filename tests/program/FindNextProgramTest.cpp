@@ -13,25 +13,6 @@
 
 using namespace program_test;
 
-namespace {
-
-// The middle row of the Selector's highlighted current line (window coordinates), -1 when no
-// row of the Selector's strip shows the highlight.
-int HighlightedSelectorRow(CProgramSession& run)
-{
-    constexpr unsigned long kHighlight = 0x3584E4;
-    int first = -1, last = -1;
-    for (int y = 70; y < 400; ++y)
-        if (CountPixels(run.display, run.window, 20, y, 200, 1, kHighlight, 8) > 10) {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
-    return first < 0 ? -1 : (first + last) / 2;
-}
-
-} // namespace
-
 TEST(ProgramFindNext, FindAndF3SelectTheHitAndGoFromItemToItem)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";

@@ -51,6 +51,18 @@ void ReplaceMailAccounts(const std::filesystem::path& ini, const std::string& se
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << kept << sections;
 }
 
+// KV.INI with the keys ("Key=Value\r\n" lines) at the top of its [EMail] section.
+void AddEMailKeys(const std::filesystem::path& path, const std::string& keys)
+{
+    std::string ini = ReadText(path);
+    const size_t section = ini.find("[EMail]");
+    if (section == std::string::npos)
+        ini += "[EMail]\r\n" + keys;
+    else
+        ini.insert(ini.find('\n', section) + 1, keys);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << ini;
+}
+
 size_t MessagesOnServer(const CDovecotServer& dovecot, const std::string& user)
 {
     size_t count = 0;
@@ -192,16 +204,7 @@ TEST(ProgramMailDelivered, PopAndImapMailIsFiledUnreadWithTheNewMailIconUntilRea
             "[MailAccount_Work]\r\nPOProtocol=3\r\nPOP3Server=127.0.0.1\r\nPOP3Port=" +
             std::to_string(dovecot.Port(CDovecotServer::Imap)) +
             "\r\nPOP3ServerUser=kvimap\r\nPOP3RememberPassword=0\r\nUserAddress=kvimap@example.org\r\nTimeout=20000\r\n");
-    {
-        std::string ini = ReadText(run.folders.Data() / "KV.INI");
-        const size_t section = ini.find("[EMail]");
-        const std::string keys = "CreateNewDeliveries=0\r\n";
-        if (section == std::string::npos)
-            ini += "[EMail]\r\n" + keys;
-        else
-            ini.insert(ini.find('\n', section) + 1, keys);
-        std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc) << ini;
-    }
+    AddEMailKeys(run.folders.Data() / "KV.INI", "CreateNewDeliveries=0\r\n");
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     EXPECT_FALSE(NewMailIconShown(run.display)) << "no new mail yet";
@@ -298,16 +301,7 @@ TEST(ProgramMailDelivered, MailIntoANewDeliveryShowsTheNewMailIconAfterTheWait)
                             std::to_string(dovecot.Port(CDovecotServer::Pop3)) +
                             "\r\nPOP3ServerUser=kvwait\r\nPOP3RememberPassword=0\r\nUserAddress=kvwait@example.org"
                             "\r\nTimeout=20000\r\n");
-    {
-        std::string ini = ReadText(run.folders.Data() / "KV.INI");
-        const size_t section = ini.find("[EMail]");
-        const std::string keys = "CreateNewDeliveries=1\r\nShowRedIconOnNewDelivery=1\r\nRedIconTimeoutForNewMail=1\r\n";
-        if (section == std::string::npos)
-            ini += "[EMail]\r\n" + keys;
-        else
-            ini.insert(ini.find('\n', section) + 1, keys);
-        std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary | std::ios::trunc) << ini;
-    }
+    AddEMailKeys(run.folders.Data() / "KV.INI", "CreateNewDeliveries=1\r\nShowRedIconOnNewDelivery=1\r\nRedIconTimeoutForNewMail=1\r\n");
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     ASSERT_FALSE(NewMailIconShown(run.display)) << "no new mail yet";

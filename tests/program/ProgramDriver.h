@@ -790,6 +790,21 @@ inline int CountPixels(Display* display, Window window, int x, int y, int width,
     return count;
 }
 
+// The middle row of the Selector's highlighted current line (window coordinates), -1 when no
+// row of the Selector's strip shows the highlight.
+inline int HighlightedSelectorRow(CProgramSession& run)
+{
+    constexpr unsigned long kHighlight = 0x3584E4;
+    int first = -1, last = -1;
+    for (int y = 70; y < 400; ++y)
+        if (CountPixels(run.display, run.window, 20, y, 200, 1, kHighlight, 8) > 10) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? -1 : (first + last) / 2;
+}
+
 // The middle of the pixels of a window that have exactly the colour (0xRRGGBB); false when none
 // has it.
 inline bool FindColourCentre(Display* display, Window window, unsigned long rgb, int& x, int& y)
