@@ -18,6 +18,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "platform/UiBridge.h"
 #include "topics/ElementFactory.h"
 
 KV_IMPLEMENT_SERIAL(CCalendarData, CCollectionData, 0)
@@ -110,10 +111,12 @@ void CCalendarData::CopyTasksFrom(const CCalendarData& other)
 CCalendarData::~CCalendarData()
 {
     m_linkCursor = nullptr;
+    // One a worker deletes before placing it was never in the list nor in the alarm state.
+    const bool joined = !m_awaitsPlacement;
     Unregister();
     RemoveTaskItems();
-    if (g_pAlarmCalendar == this) ClearCurrentAlarm();
-    g_UnfinishedTasks.RemoveCalendar(this);
+    if (joined && g_pAlarmCalendar == this) ClearCurrentAlarm();
+    if (joined) g_UnfinishedTasks.RemoveCalendar(this);
     m_diary.SetOwner(nullptr);
     m_tasks.SetOwner(nullptr);
     m_tasks.RemoveAllTasks(true);
@@ -122,6 +125,9 @@ CCalendarData::~CCalendarData()
 
 void CCalendarData::Register()
 {
+    // A worker's calendar is still being filled and may be deleted unplaced: it joins later.
+    m_awaitsPlacement = !IsUiThread();
+    if (m_awaitsPlacement) return;
     std::lock_guard<std::mutex> lock(g_openCalendarsLock);
     if (std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), this) == g_OpenCalendars.end())
         g_OpenCalendars.push_back(this);
@@ -141,6 +147,14 @@ std::vector<CCalendarData*> GetOpenCalendars()
     return g_OpenCalendars;
 }
 
+void JoinPlacedCalendars(CElementData& item)
+{
+    if (CCalendarData* calendar = item.AsCalendar(); calendar && calendar->m_awaitsPlacement) calendar->Register();
+    if (CCollectionData* topic = item.AsCollection())
+        for (int i = 0; i < topic->GetChildCount(); ++i)
+            if (CElementData* child = topic->GetChildAt(i)) JoinPlacedCalendars(*child);
+}
+
 bool IsOpenCalendar(const CCalendarData* calendar)
 {
     std::lock_guard<std::mutex> lock(g_openCalendarsLock);
@@ -153,7 +167,7 @@ bool CCalendarData::PrepareForDeletion(bool reentering)
         Register();
     } else {
         Unregister();
-        if (g_pAlarmCalendar == this) ClearCurrentAlarm();
+        if (!m_awaitsPlacement && g_pAlarmCalendar == this) ClearCurrentAlarm();
     }
     return CCollectionData::PrepareForDeletion(reentering);
 }

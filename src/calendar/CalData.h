@@ -66,6 +66,9 @@ public:
     int GetTextLength() override { return GetArchiveSize(); }
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool PrepareForDeletion(bool reentering = false) override;
+    // Whether a worker made the calendar and the user-interface thread has not yet placed it in
+    // the tree: it stays out of the list of open calendars until then (see JoinPlacedCalendars).
+    bool AwaitsPlacement() const { return m_awaitsPlacement; }
     // The open view's pane offers its entries first; without them the item's own menu.
     bool BuildContextMenu(CKorvaneMenu* menu) override;
 
@@ -244,12 +247,18 @@ private:
     std::uint8_t m_dateOption = 1;
     std::int32_t m_printRange = 5;
     std::int32_t m_activePane = 1;
+    bool m_awaitsPlacement = false;
+    friend void JoinPlacedCalendars(CElementData& item);
 };
 
-// Every calendar item that exists, in the order they were made. The user-interface thread makes
-// and deletes them, and so do the receive and news threads (the calendars of received data): the
-// list is kept under a lock and read as a copy.
+// Every calendar item of the user-interface thread, in the order they joined: those it makes join
+// at once; those the receive and news threads make (the calendars of received data) join only
+// when the user-interface thread places them in the tree, and one deleted before was never in it.
+// The list is kept under a lock and read as a copy.
 std::vector<CCalendarData*> GetOpenCalendars();
+// User-interface thread, once item is in the tree: the calendars a worker made in item (or item
+// itself) join the list of open calendars.
+void JoinPlacedCalendars(CElementData& item);
 // Whether calendar is still in the list (a pass over a copy may delete some).
 bool IsOpenCalendar(const CCalendarData* calendar);
 // The main and the handheld calendar: set on the user-interface thread (and by the read of a file),

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/ThreadSettings.h"
+#include "calendar/CalData.h"
 #include "calendar/CalendarHost.h"
 #include "deliveries_news/MailSorterParts.h"
 #include "deliveries_news/NNTPConnection.h"
@@ -88,7 +89,9 @@ void AppendArticleBatch(CArticleBatch& batch)
             int32_t highest = group->m_highestNumber;
             for (auto& article : batch.articles) {
                 highest = std::max(highest, article->m_number);
-                group->AppendChildWithClones(article.release());
+                CNewsArticleData* placed = article.release();
+                group->AppendChildWithClones(placed);
+                if (placed->GetParent() == group) JoinPlacedCalendars(*placed);
                 ++added;
             }
             batch.articles.clear();

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
+#include "calendar/CalData.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
@@ -313,6 +314,9 @@ CReceivedMailFiling CReceivedMailStore::FileReceivedMessage(CMailAccount& /*acco
                 Place(mail, message, filing, target);
                 if (!filing.received)
                     return;
+                // Placed: the calendars of its embedded data join the open ones.
+                if (mail && mail->GetParent() && !filing.deleteRequested)
+                    JoinPlacedCalendars(*mail);
                 if (filing.deleteRequested) {
                     if (mail && mail->GetParent())
                         mail->GetParent()->RemoveChildWithClones(mail, true);

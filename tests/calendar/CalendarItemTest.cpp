@@ -1,5 +1,6 @@
 #include "CalendarItemFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -715,6 +716,68 @@ TEST_F(CalendarItemTest, CalendarsMadeAndDeletedOnTwoThreadsKeepTheListWhole)
     }
     worker.join();
     EXPECT_GT(seen, before);
+    EXPECT_EQ(GetOpenCalendars().size(), before);
+}
+
+// The receive thread reads the calendars of received data, fills them and deletes those it does
+// not file, while the user-interface thread walks the open calendars and reads their tasks: a
+// worker's calendar joins the walk only once the user-interface thread has placed it.
+TEST_F(CalendarItemTest, AWorkersCalendarsJoinTheOpenOnesOnlyWhenPlacedOnTheUserInterfaceThread)
+{
+    CCalendarData* source = NewCalendar("Received");
+    for (int day = 1; day <= 8; ++day) source->AddTask(Task("Meeting", day, 1, 2027, 9 + day), false);
+    const std::vector<BYTE> bytes = Store(*source, KvbCurrentVersion);
+    const size_t before = GetOpenCalendars().size();
+
+    CTestUiLoop loop;
+    constexpr int kRounds = 200;
+    std::atomic<int> listedUnplaced{0};
+    std::atomic<bool> listedBeforePlacing{true};
+    std::atomic<bool> done{false};
+    CCollectionData* holder = nullptr;
+    CCalendarData* kept = nullptr;
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        for (int i = 0; i < kRounds; ++i) {
+            auto* calendar = new CCalendarData;
+            Load(*calendar, bytes, KvbCurrentVersion);
+            calendar->AddTask(Task("Added", 20, 1, 2027), false);
+            if (IsOpenCalendar(calendar)) ++listedUnplaced;
+            delete calendar;
+        }
+        holder = new CCollectionData;
+        kept = new CCalendarData;
+        Load(*kept, bytes, KvbCurrentVersion);
+        holder->AppendChild(kept);
+        listedBeforePlacing = IsOpenCalendar(kept);
+        PostToUiThreadAndWait(
+            [&] {
+                EXPECT_GE(root->AppendChild(holder), 0);
+                JoinPlacedCalendars(*holder);
+            },
+            -1);
+        SetThreadContext(nullptr);
+        done = true;
+    });
+    size_t read = 0;
+    while (!done) {
+        for (CCalendarData* calendar : GetOpenCalendars())
+            for (const CTask* task : calendar->GetTaskList().Tasks()) read += task->GetText().size();
+        loop.RunPending();
+    }
+    worker.join();
+    EXPECT_GT(read, 0u);
+    EXPECT_EQ(listedUnplaced, 0);
+    EXPECT_FALSE(listedBeforePlacing);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(IsOpenCalendar(kept));
+    EXPECT_FALSE(kept->AwaitsPlacement());
+    EXPECT_EQ(GetOpenCalendars().size(), before + 1);
+    EXPECT_EQ(kept->GetTaskList().Tasks().size(), source->GetTaskList().Tasks().size());
+    // Deleted on the user-interface thread, it leaves the list as any calendar does.
+    root->RemoveChildWithClones(holder, true);
+    EXPECT_FALSE(IsOpenCalendar(kept));
     EXPECT_EQ(GetOpenCalendars().size(), before);
 }
 

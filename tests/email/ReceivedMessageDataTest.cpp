@@ -3,10 +3,12 @@
 // naming their path), with one log line; a part that does not load stays a file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EMailFixture.h"
@@ -17,10 +19,14 @@
 #include "datafiles/ItemArchiver.h"
 #include "document/DocAttachmentDouble.h"
 #include "email/EmbeddedData.h"
+#include "email/ReceivedFiling.h"
 #include "email/ReceivedMessage.h"
 #include "mail_protocols/InternetMessage.h"
+#include "mail_protocols/MailAccount.h"
+#include "mail_protocols/MailReceive.h"
 #include "mail_protocols/MimeCodecs.h"
 #include "platform/TempFolder.h"
+#include "platform/UiBridge.h"
 #include "support/ScratchDataFolder.h"
 
 namespace {
@@ -268,6 +274,49 @@ TEST_F(ReceivedMessageDataTest, ACompressedBodyIsMeasuredBeforeItLoads)
     CEMailData* mail = Receive(MessageWithDataPart(compressed));
     ASSERT_NE(Child(mail, "Plan"), nullptr);
     EXPECT_EQ(NoteText(Child(mail, "Plan")).size(), text.size());
+}
+
+// The receive thread reads the data part into a calendar; the calendar joins the open calendars
+// only when the user-interface thread has put the message into the InBox.
+TEST_F(ReceivedMessageDataTest, AReceivedCalendarJoinsTheOpenCalendarsWhenItsMessageIsFiled)
+{
+    auto* calendar = new CCalendarData;
+    calendar->SetCaption("Dates");
+    calendar->AddTask(new CTask(CTime(2027, 1, 5, 9, 0, 0), CTime(2027, 1, 5, 10, 0, 0)), false);
+    const std::string text = MessageWithDataPart(DataFileOf(calendar));
+    CCollectionData* inBox = NewTopic("InBox");
+    ASSERT_GE(root->AppendChild(inBox), 0);
+    CCollectionData::g_pInBox = inBox;
+    const size_t before = GetOpenCalendars().size();
+
+    CTestUiLoop loop;
+    std::atomic<bool> done{false};
+    CReceivedMailFiling filing;
+    std::thread receiver([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        CMailAccount account;
+        CInternetMessage message(text);
+        filing = GetReceivedMailStore().FileReceivedMessage(account, "key-1", CTime(2027, 1, 1, 8, 0, 0), message);
+        SetThreadContext(nullptr);
+        done = true;
+    });
+    const bool ended = loop.RunUntil([&] { return done.load(); }, 60000);
+    receiver.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(filing.received) << filing.failure;
+    EXPECT_TRUE(filing.intoInBox);
+    ASSERT_EQ(inBox->GetChildCount(), 1);
+    CEMailData* mail = inBox->GetChildAt(0)->AsEMail();
+    ASSERT_NE(mail, nullptr);
+    CElementData* item = Child(mail, "Dates");
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->AsCalendar(), nullptr);
+    EXPECT_TRUE(IsOpenCalendar(item->AsCalendar()));
+    EXPECT_EQ(GetOpenCalendars().size(), before + 1);
+    CCollectionData::g_pInBox = nullptr;
+    root->RemoveChild(inBox, true);
+    EXPECT_EQ(GetOpenCalendars().size(), before);
 }
 
 }  // namespace
