@@ -128,9 +128,17 @@ void CCalendarData::Register()
     // A worker's calendar is still being filled and may be deleted unplaced: it joins later.
     m_awaitsPlacement = !IsUiThread();
     if (m_awaitsPlacement) return;
+    TakePendingMarks();
     std::lock_guard<std::mutex> lock(g_openCalendarsLock);
     if (std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), this) == g_OpenCalendars.end())
         g_OpenCalendars.push_back(this);
+}
+
+void CCalendarData::TakePendingMarks()
+{
+    if ((m_pendingMarks & CF_HANDHELD) && !g_pHandheldCalendar) g_pHandheldCalendar = this;
+    if ((m_pendingMarks & CF_MAIN) && !g_pMainCalendar) g_pMainCalendar = this;
+    m_pendingMarks = 0;
 }
 
 void CCalendarData::Unregister()
@@ -358,8 +366,9 @@ void CCalendarData::ReadRecord(CArchive& ar)
     m_weekMode = (flags & CF_WEEK_MODE) ? 1 : 0;
     m_dateOption = (flags & CF_DATE_OPTION) ? 1 : 0;
     if (version < kVersionFlagByte) m_dateOption = 1;
-    if ((flags & CF_HANDHELD) && !g_pHandheldCalendar) g_pHandheldCalendar = this;
-    if ((flags & CF_MAIN) && !g_pMainCalendar) g_pMainCalendar = this;
+    // A worker's calendar takes its marks when it joins the open ones.
+    m_pendingMarks = static_cast<std::uint8_t>(flags & (CF_HANDHELD | CF_MAIN));
+    if (!m_awaitsPlacement) TakePendingMarks();
     m_secondSplit = kSplitDefault;
     if (version >= kVersionSecondList && (flags & CF_SECOND_SPLIT)) ar >> m_secondSplit;
     if (version >= kVersionDatebookTable && (flags & CF_DATEBOOK_TABLE)) {

@@ -227,6 +227,7 @@ private:
     void CopyTasksFrom(const CCalendarData& other);
     void Register();
     void Unregister();
+    void TakePendingMarks();
     // The go-to date of the mode a new view opens in becomes the current date.
     void TakeGoToDate(bool filterMode);
     // A clone read from its record joins its children to those of another member of its group.
@@ -248,6 +249,7 @@ private:
     std::int32_t m_printRange = 5;
     std::int32_t m_activePane = 1;
     bool m_awaitsPlacement = false;
+    std::uint8_t m_pendingMarks = 0; // CF_MAIN, CF_HANDHELD read while awaiting placement
     friend void JoinPlacedCalendars(CElementData& item);
 };
 

@@ -726,7 +726,10 @@ TEST_F(CalendarItemTest, AWorkersCalendarsJoinTheOpenOnesOnlyWhenPlacedOnTheUser
 {
     CCalendarData* source = NewCalendar("Received");
     for (int day = 1; day <= 8; ++day) source->AddTask(Task("Meeting", day, 1, 2027, 9 + day), false);
+    // The record carries the main mark; the worker's copies must not take it before placing.
+    CCalendarData* const mainBefore = g_pMainCalendar.exchange(source);
     const std::vector<BYTE> bytes = Store(*source, KvbCurrentVersion);
+    g_pMainCalendar = nullptr;
     const size_t before = GetOpenCalendars().size();
 
     CTestUiLoop loop;
@@ -743,14 +746,14 @@ TEST_F(CalendarItemTest, AWorkersCalendarsJoinTheOpenOnesOnlyWhenPlacedOnTheUser
             auto* calendar = new CCalendarData;
             Load(*calendar, bytes, KvbCurrentVersion);
             calendar->AddTask(Task("Added", 20, 1, 2027), false);
-            if (IsOpenCalendar(calendar)) ++listedUnplaced;
+            if (IsOpenCalendar(calendar) || g_pMainCalendar == calendar) ++listedUnplaced;
             delete calendar;
         }
         holder = new CCollectionData;
         kept = new CCalendarData;
         Load(*kept, bytes, KvbCurrentVersion);
         holder->AppendChild(kept);
-        listedBeforePlacing = IsOpenCalendar(kept);
+        listedBeforePlacing = IsOpenCalendar(kept) || g_pMainCalendar == kept;
         PostToUiThreadAndWait(
             [&] {
                 EXPECT_GE(root->AppendChild(holder), 0);
@@ -773,12 +776,15 @@ TEST_F(CalendarItemTest, AWorkersCalendarsJoinTheOpenOnesOnlyWhenPlacedOnTheUser
     ASSERT_TRUE(kept);
     EXPECT_TRUE(IsOpenCalendar(kept));
     EXPECT_FALSE(kept->AwaitsPlacement());
+    EXPECT_EQ(g_pMainCalendar.load(), kept) << "the placed calendar takes the mark its record carries";
     EXPECT_EQ(GetOpenCalendars().size(), before + 1);
     EXPECT_EQ(kept->GetTaskList().Tasks().size(), source->GetTaskList().Tasks().size());
     // Deleted on the user-interface thread, it leaves the list as any calendar does.
     root->RemoveChildWithClones(holder, true);
     EXPECT_FALSE(IsOpenCalendar(kept));
     EXPECT_EQ(GetOpenCalendars().size(), before);
+    EXPECT_EQ(g_pMainCalendar.load(), nullptr);
+    g_pMainCalendar = mainBefore;
 }
 
 } // namespace
