@@ -2,7 +2,8 @@
 // 192-pixel box of 1,000 photos of 2,000 x 1,500 (target under 3 s), each decoded at libjpeg's
 // smallest scale that still fills the box and then scaled into it; both on one core. Then the
 // same 1,000 thumbnails as the attachments of notes, each note's decoded ahead on the
-// attachments' workers while it is laid out, on four cores (target under 1 s). Exits non-zero when one is missed.
+// attachments' workers while it is laid out, on four cores (target under 1 s), with the processor
+// time of that and of four bare threads beside it. Exits non-zero when one is missed.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <time.h>
 
 #include "BenchPhoto.h"
 #include "BestOfRuns.h"
@@ -147,6 +149,23 @@ bool ThumbnailsOnFourThreads()
     return !failed;
 }
 
+// The processor time of the whole process in milliseconds: beside a loaded machine's wall time,
+// what the four cores were kept busy with.
+double ProcessMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The processor time of one run of each; false when a run failed.
+template <class Run>
+double ProcessorTimeOf(Run run)
+{
+    const double start = ProcessMilliseconds();
+    return run() ? ProcessMilliseconds() - start : 1e12;
+}
+
 // Lets this thread, and the workers it starts, run on the first count of the cores it was given.
 bool UseCores(const cpu_set_t& given, int count)
 {
@@ -222,11 +241,18 @@ int main(int argc, char** argv)
         g_notes.clear();
         JoinAdoptedWorkers();
     });
+    MakeNotes();
+    const double pooledProcessor = ProcessorTimeOf(LayOutThumbnails);
+    g_notes.clear();
+    JoinAdoptedWorkers();
+    const double floorProcessor = ProcessorTimeOf(ThumbnailsOnFourThreads);
     AttachmentsHost().pictures.Uninstall();
     std::printf("%d thumbnails of notes' attachments (%d a note) decoded ahead on %d workers in %.0f ms (target < 1000 ms)\n",
                 kPhotos, kMaxNoteAttachments, PictureDecodeWorkerLimit(), pooled);
     std::printf("  the same thumbnails on four bare threads: %.0f ms (the pool's overhead %.0f%%)\n", floor,
                 100 * (pooled - floor) / floor);
+    std::printf("  processor time: %.0f ms on the workers, %.0f ms on four bare threads (%.2f ms a thumbnail)\n",
+                pooledProcessor, floorProcessor, floorProcessor / kPhotos);
     status |= pooled >= 1000 || PictureDecodeWorkerLimit() != 4;
     return status;
 }

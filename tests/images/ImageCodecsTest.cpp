@@ -1,9 +1,10 @@
 // JPEG and PNG to and from bitmaps: colours, resolution, the PNG transformations, CMYK JPEGs,
-// scaled decoding for thumbnails, and damaged files.
+// scaled decoding for thumbnails and their look, and damaged files.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/Threads.h"
@@ -133,6 +134,52 @@ TEST(JpegCodec, ThumbnailsDecodeAtTheSmallestScaleThatStillFillsTheBox)
         ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), c.box, c.box, small)) << c.box;
         EXPECT_EQ(small.GetDimensions().cx, c.width) << c.box;
         EXPECT_EQ(small.GetDimensions().cy, c.height) << c.box;
+    }
+}
+
+// The mean difference of each channel between a reduced decode and the whole picture decoded and
+// averaged over blocks of scale x scale pixels.
+double MeanDifferenceFromBlockAverages(const CDIBitmap& whole, const CDIBitmap& reduced, int scale)
+{
+    const CSize size = reduced.GetDimensions();
+    double total = 0;
+    for (LONG y = 0; y < size.cy; ++y)
+        for (LONG x = 0; x < size.cx; ++x) {
+            const BYTE* got = reduced.GetRow(size.cy - 1 - y) + 3 * x;
+            int sums[3] = {0, 0, 0};
+            for (int dy = 0; dy < scale; ++dy) {
+                const BYTE* p = whole.GetRow(whole.GetDimensions().cy - 1 - (y * scale + dy)) + 3 * x * scale;
+                for (int i = 0; i < 3 * scale; ++i)
+                    sums[i % 3] += p[i];
+            }
+            for (int c = 0; c < 3; ++c)
+                total += std::abs(double(sums[c]) / (scale * scale) - got[c]);
+        }
+    return total / (3.0 * size.cx * size.cy);
+}
+
+TEST(JpegCodec, ThumbnailsLookLikeTheWholePictureReduced)
+{
+    // Red across, green down, blue in rings, and solid patches with hard edges: a thumbnail that
+    // lost a channel's order, a row's place or its sharpness differs by far more than the limit.
+    CDIBitmap bitmap;
+    Fill24(bitmap, 1200, 896, [](LONG x, LONG y) {
+        if (x > 200 && x < 520 && y > 160 && y < 400)
+            return DWORD(0xF03010);
+        if ((x / 96 + y / 96) % 7 == 0)
+            return DWORD(0x102080);
+        const double ring = 0.5 + 0.5 * std::sin(std::hypot(x - 800.0, y - 500.0) / 40);
+        return DWORD(x * 255 / 1200) << 16 | DWORD(y * 255 / 896) << 8 | DWORD(ring * 255);
+    });
+    const std::vector<BYTE> jpeg = Jpeg(bitmap, 85);
+    CDIBitmap whole;
+    ASSERT_TRUE(DecompressJpeg(jpeg.data(), jpeg.size(), whole));
+    struct Case { int box; int scale; };
+    for (const Case& c : {Case{150, 8}, Case{300, 4}, Case{600, 2}}) {
+        CDIBitmap small;
+        ASSERT_TRUE(DecompressJpegForBox(jpeg.data(), jpeg.size(), c.box, c.box, small)) << c.box;
+        ASSERT_EQ(small.GetDimensions().cx, 1200 / c.scale) << c.box;
+        EXPECT_LT(MeanDifferenceFromBlockAverages(whole, small, c.scale), 2.0) << c.box;
     }
 }
 
