@@ -99,8 +99,9 @@ TEST_F(CalendarSearchTest, ReplaceChangesTasksAndDiaryDays)
         EXPECT_EQ(calendar->GetDiary().FindEntry(CCalDate(2, 6, 2026))->GetText(), c.diarySecond) << c.name;
         EXPECT_EQ(calendar->IsModified(true), c.count > 0) << c.name;
         EXPECT_FALSE(flags & FRF_READ_ONLY_MET) << c.name;
-        if (c.tasksInSelector != 0 && c.count > 0)
+        if (c.tasksInSelector != 0 && c.count > 0) {
             EXPECT_NE(Outline(calendar).find("tea, then tea"), std::string::npos) << Outline(calendar);
+        }
     }
 
     // A read-only calendar is left alone and says so.
