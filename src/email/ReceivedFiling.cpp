@@ -311,6 +311,10 @@ CReceivedMailFiling CReceivedMailStore::FileReceivedMessage(CMailAccount& /*acco
         CSaveLockGiveBack giveBack;
         ran = PostToUiThreadAndWait(
             [&] {
+                // The new-message list takes it as it is filed, on this thread: listed while it was
+                // still being made, it would be a message without a topic to the idle check.
+                if (CApp* app = GetApp())
+                    app->AddReceivedEMail(mail);
                 Place(mail, message, filing, target);
                 if (!filing.received)
                     return;

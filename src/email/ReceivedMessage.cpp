@@ -903,9 +903,5 @@ bool FillEMailFromMessage(CEMailData& email, const CInternetMessagePart& message
 
 bool CEMailData::FillFromMessage(const CInternetMessagePart& message)
 {
-    if (!FillEMailFromMessage(*this, message, GetReceivedSettings()))
-        return false;
-    if (CApp* app = GetApp())
-        app->AddReceivedEMail(this);
-    return true;
+    return FillEMailFromMessage(*this, message, GetReceivedSettings());
 }

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "DeliveryProgramFiles.h"
 #include "MailProgramFiles.h"
 #include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
 #include "support/DovecotServer.h"
 #include "support/TestCertificates.h"
 #include "support/RequiredTool.h"
@@ -106,6 +108,64 @@ TEST(ProgramInsertMailItems, ADeliveryAndAGroupDeliveryAreMadeFromTheInsertMenu)
     ASSERT_TRUE(ReadTopLevelMailItems(file, items));
     EXPECT_NE(std::find(items.begin(), items.end(), "Delivery:Ann Lee[]"), items.end()) << ::testing::PrintToString(items);
     EXPECT_NE(std::find(items.begin(), items.end(), "Group Delivery:Team[]"), items.end()) << ::testing::PrintToString(items);
+}
+
+// E-Mail > Generate Group Delivery on a note makes a group delivery of the addresses in its text;
+// on a note without any it says so and makes nothing.
+TEST(ProgramInsertMailItems, GenerateGroupDeliveryCollectsTheAddressesOfTheCurrentNote)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-groupfrom-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first start";
+    WriteSettings(run.folders.Data(), 9);
+    ASSERT_TRUE(AppendNoteToFile(file, "Team notes", "Ann ann@example.org, Bob <bob@example.net>, again ann@example.org"));
+    ASSERT_TRUE(AppendNoteToFile(file, "Plain", "no addresses here"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+
+    // The note without addresses: the message, and nothing made.
+    const std::string main = std::to_string(run.window);
+    // The click on the current root line opens its caption edit, which Escape ends; the notes
+    // stand below the root, the last one appended first.
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 60 80 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Escape Down"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(MenuKeys(run, {"alt+a", "g"}));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_GROUP_FROM_NOTHING", run.display, DefaultRootWindow(run.display));
+    const Window box = WaitForMessageBox(run);
+    ASSERT_NE(box, 0u) << "no message for a note without addresses";
+    EXPECT_TRUE(RunXDo("key Return"));
+    ASSERT_TRUE(WaitForState([&] { return FindMessageBox(run.display, DefaultRootWindow(run.display), run.pid) == 0; },
+                             std::chrono::seconds(10)));
+
+    // The first note, whose text holds two addresses (one of them twice).
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 60 80 click 1"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Escape Down Down"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(MenuKeys(run, {"alt+a", "g"}));
+    WaitForQuiet(run.pid);
+    SaveWindowPicture("KV_SHOT_GROUP_FROM_NOTE", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<std::string> items;
+    ASSERT_TRUE(ReadTopLevelMailItems(file, items));
+    std::vector<std::string> groups;
+    for (const std::string& item : items)
+        if (item.rfind("Group Delivery:", 0) == 0)
+            groups.push_back(item);
+    ASSERT_EQ(groups.size(), 1u) << ::testing::PrintToString(items);
+    const std::string caption = groups[0].substr(15, groups[0].find('[') - 15);
+    std::string recipients;
+    ASSERT_TRUE(ReadGroupRecipients(file, caption, recipients));
+    EXPECT_NE(recipients.find("ann@example.org"), std::string::npos) << recipients;
+    EXPECT_NE(recipients.find("bob@example.net"), std::string::npos) << recipients;
+    // Each recipient is a link entry; the address found twice is one entry.
+    EXPECT_EQ(recipients.find("CR:ann@example.org"), recipients.rfind("CR:ann@example.org")) << recipients;
+    EXPECT_EQ(recipients.find(';'), recipients.rfind(';')) << "two entries: " << recipients;
 }
 
 // A message written to a delivery from the menus stands beside the delivery's form with a usable

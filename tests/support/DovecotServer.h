@@ -68,6 +68,7 @@ public:
             if (Launch(certificate)) return true;
             if (m_error.find("Address already in use") == std::string::npos) return false;
             std::filesystem::remove(m_root + "/log");
+            std::filesystem::remove(m_root + "/stderr");
         }
         return false;
     }
@@ -90,11 +91,15 @@ public:
 
     uint16_t Port(Listener which) const { return m_ports[which]; }
     const std::string& Error() const { return m_error; }
+    // Its log, then what it wrote before it had one.
     std::string Log() const
     {
-        std::ifstream in(m_root + "/log");
         std::ostringstream text;
-        text << in.rdbuf();
+        for (const char* name : {"/log", "/stderr"}) {
+            std::ifstream in(m_root + name);
+            if (in && in.peek() != std::ifstream::traits_type::eof())
+                text << in.rdbuf();
+        }
         return text.str();
     }
     std::string Maildir(const std::string& user) const { return m_root + "/home/" + user + "/Maildir"; }
@@ -184,9 +189,10 @@ private:
         m_pid = fork();
         if (m_pid == 0) {
             const int null = open("/dev/null", O_RDWR);
+            const int early = open((m_root + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
+            dup2(early >= 0 ? early : null, 1);
+            dup2(early >= 0 ? early : null, 2);
             execl(kDovecot, "dovecot", "-F", "-c", config.c_str(), (char*)nullptr);
             _exit(127);
         }

@@ -1,13 +1,19 @@
 #include "deliveries_news/ui/InsertMailItemCommands.h"
 
+#include <set>
+#include <string>
+
 #include <wx/event.h>
+#include <wx/utils.h>
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
+#include "commands/GroupAddresses.h"
 #include "commands/InsertCommands.h"
 #include "deliveries_news/Delivery.h"
 #include "deliveries_news/EMailFilter.h"
 #include "elements/ElemTypes.h"
+#include "foundation/Messages.h"
 #include "mail_protocols/MailAccount.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
@@ -17,6 +23,7 @@ namespace {
 constexpr int kNewDeliveryCommand = 1198;
 constexpr int kNewGroupDeliveryCommand = 1361;
 constexpr int kNewEMailFilterCommand = 1199;
+constexpr int kGroupDeliveryFromSelectionCommand = 1564;
 
 constexpr int kUndoInsertDelivery = 75;
 constexpr int kUndoInsertGroupDelivery = 76;
@@ -81,6 +88,36 @@ void InsertMailItem(const char* trace, bool traceTypeName, CCollectionData* (*ma
     item->SetExpanded(expand);
 }
 
+// A group delivery of the addresses found in the selected items and below them.
+void GroupDeliveryFromSelection()
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    wxBusyCursor wait;
+    std::set<std::string> addresses;
+    if (!CollectGroupDeliveryAddresses(addresses))
+        return;
+    if (addresses.empty()) {
+        SafeMessageBox("No e-mail addresses were found in the selected item(s).", Msg::Ok | Msg::IconInformation);
+        return;
+    }
+    CGroupDeliveryData* group = NewGroupDeliveryElement();
+    group->AddAddressSet(addresses, false);
+    if (InsertElementHere(group, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(group, nullptr, -1, kUndoInsertDelivery, false, nullptr);
+    group->SetExpanded(true);
+}
+
+// The current item resolved through its parent has a parent that takes a group delivery.
+bool CanMakeGroupDeliveryFromSelection()
+{
+    CElementData* current = GetCurrentTarget();
+    CElementData* parent = current ? current->GetParentElement() : nullptr;
+    return parent && parent->CanDo(8, nullptr, 31);
+}
+
 } // namespace
 
 void InstallInsertMailItemCommands(CMainFrame& frame)
@@ -106,4 +143,6 @@ void InstallInsertMailItemCommands(CMainFrame& frame)
                            []() -> CCollectionData* { return NewEMailFilterElement(); }, kUndoInsertEMailFilter, false);
         },
         update);
+    frame.SetCommandHandler(kGroupDeliveryFromSelectionCommand, [] { GroupDeliveryFromSelection(); },
+                            [](wxUpdateUIEvent& event) { event.Enable(CanMakeGroupDeliveryFromSelection()); });
 }
