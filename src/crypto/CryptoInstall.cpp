@@ -26,6 +26,7 @@ void InstallCrypto()
     static CCryptoPrivacySettings privacySettings;
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    LoadPgpLibraries();
+    // The engine's checks run beside the start-up, which needs them only once the window is up.
+    LoadPgpLibrariesInBackground();
     AppHost().privacySettings.Install(&privacySettings);
 }

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "app/MenusInfo.h"
@@ -34,7 +35,7 @@ enum class Glyph {
 // A small sign drawn over the bottom right quarter of a picture.
 enum class Badge { None, Plus, Minus, Cross, Up, Down, Left, Right, Refresh, Find, NoEntry, Mail, Ribbon };
 
-Glyph MenuGlyph(std::uint32_t icon)
+const std::map<std::uint32_t, Glyph>& MenuGlyphs()
 {
     static const std::map<std::uint32_t, Glyph> glyphs = {
         {142, Glyph::Page},     {1207, Glyph::Folder},   {1210, Glyph::Disk},     {1213, Glyph::Printer},
@@ -42,8 +43,13 @@ Glyph MenuGlyph(std::uint32_t icon)
         {1246, Glyph::Redo},    {1239, Glyph::Magnifier}, {119, Glyph::Page},     {114, Glyph::Topic},
         {138, Glyph::Envelope}, {112, Glyph::Calendar},  {1343, Glyph::Font},     {1344, Glyph::Paragraph},
         {945, Glyph::Globe},    {kNewFeatureIcon, Glyph::NewBadge}, {1544, Glyph::More}};
-    auto found = glyphs.find(icon);
-    return found == glyphs.end() ? Glyph::None : found->second;
+    return glyphs;
+}
+
+Glyph MenuGlyph(std::uint32_t icon)
+{
+    auto found = MenuGlyphs().find(icon);
+    return found == MenuGlyphs().end() ? Glyph::None : found->second;
 }
 
 // A toolbar strip picture: an icon of the Tango theme or a pictogram drawn here, with an
@@ -56,7 +62,17 @@ struct StripPicture
     Badge badge;
 };
 
+std::span<const StripPicture> StripPictures();
+
 const StripPicture* FindStripPicture(int image)
+{
+    for (const StripPicture& picture : StripPictures())
+        if (picture.image == image)
+            return &picture;
+    return nullptr;
+}
+
+std::span<const StripPicture> StripPictures()
 {
     using G = Glyph;
     using B = Badge;
@@ -181,10 +197,7 @@ const StripPicture* FindStripPicture(int image)
         {132, nullptr, G::Funnel, B::Ribbon},
         {133, nullptr, G::Ribbon, B::Up},
     };
-    for (const StripPicture& picture : pictures)
-        if (picture.image == image)
-            return &picture;
-    return nullptr;
+    return pictures;
 }
 
 // A 16 x 16 icon of the Tango theme from the system's data folders; not ok when it is missing.
@@ -747,6 +760,15 @@ wxBitmap ToolbarPictureBitmap(int image, const char* name)
         bitmap = Paint(Glyph::None, static_cast<unsigned>(image), name && *name ? name[0] : '\0');
     cache.emplace(image, bitmap);
     return bitmap;
+}
+
+void PaintPicturesAhead()
+{
+    for (const StripPicture& picture : StripPictures())
+        if (!picture.themeIcon || HasToolbarPicture(picture.image))
+            ToolbarPictureBitmap(picture.image, nullptr);
+    for (const auto& entry : MenuGlyphs())
+        MenuIconBitmap(entry.first);
 }
 
 bool HasToolbarPicture(int image)
