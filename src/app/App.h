@@ -3,14 +3,12 @@
 // marker and safe mode, the single-instance decision and the idle stages. The windows it shows
 // are the window code's (IAppUi); the registry values it keeps go through IAppRegistry.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,9 +109,6 @@ public:
     // The SHIFT probe: whether SHIFT is held now, and a pause between the two looks.
     virtual bool IsShiftHeld() { return false; }
     virtual void Pause(int /*milliseconds*/) {}
-    // Window work that needs neither the settings nor the data files (fonts, pictures), done
-    // while the SHIFT probe's first second runs.
-    virtual void PrepareDuringShiftProbe() {}
     // The crash-report question with its description box: true for Yes.
     virtual bool AskForCrashReport(std::string& /*description*/) { return false; }
     // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
@@ -349,8 +344,6 @@ private:
     std::string ChannelFolder() const;
     std::string DataFolderGroup() const;
     std::string CurrentFolder() const; // the start's current folder, ending in "/"
-    // The probe's first second counts from StartShiftProbe: the work done since is part of it.
-    void StartShiftProbe();
     void RunShiftProbe();
     // The root data file: the one given on the command line, else "Overview.kvb" in the data folder.
     std::string GetRootFilePathOrDefault() const;
@@ -361,7 +354,6 @@ private:
     IAppRegistry& m_registry;
     bool m_openFileInSecondInstance = true;
     CStartupState m_state;
-    std::optional<std::chrono::steady_clock::time_point> m_shiftProbeStart;
     CCommandLine m_commandLine;
     std::string m_dataFolder;
     std::string m_rootFilePath;

@@ -124,22 +124,11 @@ void CApp::ClearCrashMarker()
 
 void CApp::RequestSafeModeNextStart(bool on) { m_crashDetectRequested = on; }
 
-void CApp::StartShiftProbe()
-{
-    if (m_state.shiftProbeArmed && !m_shiftProbeStart)
-        m_shiftProbeStart = std::chrono::steady_clock::now();
-}
-
 void CApp::RunShiftProbe()
 {
     if (!m_state.shiftProbeArmed)
         return;
-    constexpr std::chrono::milliseconds kProbe(1000);
-    const auto waited = m_shiftProbeStart ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now() - *m_shiftProbeStart)
-                                          : std::chrono::milliseconds(0);
-    if (waited < kProbe)
-        m_ui.Pause(int((kProbe - waited).count()));
+    m_ui.Pause(1000);
     m_state.shiftProbeArmed = false;
     if (!m_ui.IsShiftHeld())
         return;

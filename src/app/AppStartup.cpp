@@ -91,16 +91,10 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     RecordCrashMarker();
     if (m_commandLine.showSplash && !IsMinimizingShowCommand(m_showCommand))
         m_ui.ShowSplash();
-    // The SHIFT probe's first second runs from here, beside the work that needs neither the
-    // settings nor the data files; the probe then waits only for what is left of it.
-    StartShiftProbe();
     // The root file is read from disk while the SHIFT probe waits.
     HintFileWillBeRead(GetRootFilePathOrDefault());
     TraceOut("1");
     ElementsHost().printing.Get().CreatePrintEnvironments();
-    // The lexicon of the default language; one the settings do not choose is dropped when it is taken.
-    StartSpellerInBackground();
-    m_ui.PrepareDuringShiftProbe();
     TraceOut("2");
     m_ui.SetSplashText("Reading INI ...");
     m_ui.SetSplashText("Press SHIFT for troubleshooting ...");

@@ -26,7 +26,6 @@ void InstallCrypto()
     static CCryptoPrivacySettings privacySettings;
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    // The engine's checks run beside the start-up, which needs them only once the window is up.
-    LoadPgpLibrariesInBackground();
+    LoadPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
 }

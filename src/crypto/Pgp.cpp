@@ -14,7 +14,6 @@
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
-#include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/AsciiText.h"
 #include "foundation/UtilText.h"
@@ -40,21 +39,6 @@ constexpr int kPassphraseTries = 3;
 // loads it.
 std::atomic<bool> g_pgpAvailable{false};
 std::mutex g_engineLock;
-std::atomic<bool> g_loadPending{false}; // a background load has not ended yet
-
-// The engine's checks start programs of GnuPG, which takes a while: they run on a worker.
-class ThPgpLoad : public ThKvw
-{
-public:
-    ~ThPgpLoad() override { Join(); }
-
-protected:
-    int Run() override
-    {
-        LoadPgpLibraries();
-        return 0;
-    }
-};
 std::string g_gpgPath;
 std::string g_gpgHome;
 
@@ -498,37 +482,18 @@ bool LoadPgpLibraries()
     std::lock_guard<std::mutex> lock(g_engineLock);
     if (g_pgpAvailable)
         return true;
-    if (gpgme_check_version(nullptr)) {
-        gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
-        gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, g_gpgPath.empty() ? nullptr : g_gpgPath.c_str(),
-                              g_gpgHome.empty() ? nullptr : g_gpgHome.c_str());
-        g_pgpAvailable = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
-    }
-    g_loadPending = false;
+    if (!gpgme_check_version(nullptr))
+        return false;
+    gpgme_set_locale(nullptr, LC_CTYPE, std::setlocale(LC_CTYPE, nullptr));
+    gpgme_set_engine_info(GPGME_PROTOCOL_OpenPGP, g_gpgPath.empty() ? nullptr : g_gpgPath.c_str(),
+                          g_gpgHome.empty() ? nullptr : g_gpgHome.c_str());
+    g_pgpAvailable = gpgme_engine_check_version(GPGME_PROTOCOL_OpenPGP) == 0;
     return g_pgpAvailable.load();
-}
-
-void LoadPgpLibrariesInBackground()
-{
-    // The library's own set-up is not for two threads at once: it is done here, before the worker.
-    if (g_pgpAvailable || !gpgme_check_version(nullptr))
-        return;
-    static auto* load = new ThPgpLoad; // kept until the end
-    load->Join(); // the load of an earlier call has ended
-    g_loadPending = true;
-    if (!load->Start())
-        LoadPgpLibraries();
 }
 
 void UnloadPgpLibraries() { g_pgpAvailable = false; }
 
-bool IsPgpAvailable()
-{
-    // A load still under way on its worker is waited for (under the engine's lock).
-    if (!g_pgpAvailable && g_loadPending)
-        return LoadPgpLibraries();
-    return g_pgpAvailable;
-}
+bool IsPgpAvailable() { return g_pgpAvailable; }
 
 void SetPgpEngine(const std::string& gpgPath, const std::string& homeFolder)
 {

@@ -83,9 +83,6 @@ extern const char kPgpOwnKeyNotice[];
 // The engine: available when GPGME finds a working OpenPGP engine. Loading again after
 // unloading checks anew.
 bool LoadPgpLibraries();
-// LoadPgpLibraries on a worker (the engine's checks start GnuPG's programs); IsPgpAvailable
-// waits for it.
-void LoadPgpLibrariesInBackground();
 void UnloadPgpLibraries();
 bool IsPgpAvailable();
 // The gpg program and GnuPG home that every later operation uses (empty: GnuPG's defaults);

@@ -812,12 +812,6 @@ public:
         return std::move(m_result);
     }
     int GetLanguage() const { return m_paths.language; }
-    // Whether the load is of the lexicon the settings choose now.
-    bool IsCurrent(int language) const
-    {
-        const CSpellerPaths now = SpellerPaths(language);
-        return now.language == m_paths.language && now.lexicon == m_paths.lexicon && now.thesaurus == m_paths.thesaurus;
-    }
 
 protected:
     int Run() override
@@ -843,19 +837,12 @@ std::unique_ptr<ThSpellerLoad>& LoadSlot()
 }
 
 // Takes the loaded speller, if one is being loaded: true when it became the application's.
-// outdated comes back set when the load was of another lexicon than the settings choose now (one
-// begun before the settings were read): it is dropped.
-bool TakeLoadedSpeller(bool* outdated = nullptr)
+bool TakeLoadedSpeller()
 {
     // A post that found no user-interface loop runs on the worker itself, which cannot wait for itself.
     if (!LoadSlot() || LoadSlot()->GetThreadId() == std::this_thread::get_id())
         return false;
     std::unique_ptr<ThSpellerLoad> load = std::move(LoadSlot());
-    if (!load->IsCurrent(theSpellerSettings.language)) {
-        if (outdated)
-            *outdated = true;
-        return false; // the worker is joined as the load goes
-    }
     std::unique_ptr<CSpeller> speller = load->TakeResult();
     if (!speller) {
         TraceOut("no spell checker for language %d\n", load->GetLanguage());
@@ -892,12 +879,8 @@ bool IsSpellerLoading() { return LoadSlot() != nullptr; }
 
 void FinishSpellerLoad()
 {
-    bool outdated = false;
-    if (!TakeLoadedSpeller(&outdated)) {
-        if (outdated)
-            StartSpellerInBackground();
+    if (!TakeLoadedSpeller())
         return;
-    }
     // The note on show underlines its misspelled words now.
     if (theSpellerSettings.alwaysHighlightMisspelledWords)
         if (CElementData* current = CElementData::CurrentElement; current && current->AsDocument())

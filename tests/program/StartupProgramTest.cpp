@@ -6,9 +6,6 @@
 
 #include "ProgramDriver.h"
 
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 using namespace program_test;
 
 
@@ -54,32 +51,5 @@ TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
     if (ended)
         run.pid = 0;
     EXPECT_TRUE(ended);
-    EXPECT_EQ(ReadText(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
-}
-
-// The start's other work runs beside the SHIFT probe: SHIFT held through its two seconds still
-// leads to the safe-mode question after a proper close.
-TEST(ProgramStartup, ShiftHeldThroughTheStartLeadsToTheSafeModeQuestion)
-{
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-shift-");
-    ASSERT_TRUE(run.Start()) << "the first program's window did not appear";
-    ASSERT_TRUE(run.Close());
-    const std::string root = ReadText(run.folders.Data() / "Overview.kvb");
-
-    const KeyCode shift = XKeysymToKeycode(run.display, XK_Shift_L);
-    ASSERT_NE(shift, 0);
-    ASSERT_TRUE(XTestFakeKeyEvent(run.display, shift, True, CurrentTime));
-    XFlush(run.display);
-    const bool asked = run.Start({}, false, "Safe Mode");
-    XTestFakeKeyEvent(run.display, shift, False, CurrentTime);
-    XFlush(run.display);
-    ASSERT_TRUE(asked) << "no safe-mode question with SHIFT held";
-    SendDeleteWindow(run.display, run.window);
-    int status = 0;
-    const bool ended = WaitForExit(run.pid, status, std::chrono::seconds(30));
-    if (ended)
-        run.pid = 0;
-    EXPECT_TRUE(ended) << "closing the question ends the start";
     EXPECT_EQ(ReadText(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
 }

@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
-#include <span>
 #include <utility>
 
 #include "app/MenusInfo.h"
@@ -35,7 +34,7 @@ enum class Glyph {
 // A small sign drawn over the bottom right quarter of a picture.
 enum class Badge { None, Plus, Minus, Cross, Up, Down, Left, Right, Refresh, Find, NoEntry, Mail, Ribbon };
 
-const std::map<std::uint32_t, Glyph>& MenuGlyphs()
+Glyph MenuGlyph(std::uint32_t icon)
 {
     static const std::map<std::uint32_t, Glyph> glyphs = {
         {142, Glyph::Page},     {1207, Glyph::Folder},   {1210, Glyph::Disk},     {1213, Glyph::Printer},
@@ -43,13 +42,8 @@ const std::map<std::uint32_t, Glyph>& MenuGlyphs()
         {1246, Glyph::Redo},    {1239, Glyph::Magnifier}, {119, Glyph::Page},     {114, Glyph::Topic},
         {138, Glyph::Envelope}, {112, Glyph::Calendar},  {1343, Glyph::Font},     {1344, Glyph::Paragraph},
         {945, Glyph::Globe},    {kNewFeatureIcon, Glyph::NewBadge}, {1544, Glyph::More}};
-    return glyphs;
-}
-
-Glyph MenuGlyph(std::uint32_t icon)
-{
-    auto found = MenuGlyphs().find(icon);
-    return found == MenuGlyphs().end() ? Glyph::None : found->second;
+    auto found = glyphs.find(icon);
+    return found == glyphs.end() ? Glyph::None : found->second;
 }
 
 // A toolbar strip picture: an icon of the Tango theme or a pictogram drawn here, with an
@@ -62,17 +56,7 @@ struct StripPicture
     Badge badge;
 };
 
-std::span<const StripPicture> StripPictures();
-
 const StripPicture* FindStripPicture(int image)
-{
-    for (const StripPicture& picture : StripPictures())
-        if (picture.image == image)
-            return &picture;
-    return nullptr;
-}
-
-std::span<const StripPicture> StripPictures()
 {
     using G = Glyph;
     using B = Badge;
@@ -197,7 +181,10 @@ std::span<const StripPicture> StripPictures()
         {132, nullptr, G::Funnel, B::Ribbon},
         {133, nullptr, G::Ribbon, B::Up},
     };
-    return pictures;
+    for (const StripPicture& picture : pictures)
+        if (picture.image == image)
+            return &picture;
+    return nullptr;
 }
 
 // A 16 x 16 icon of the Tango theme from the system's data folders; not ok when it is missing.
@@ -760,15 +747,6 @@ wxBitmap ToolbarPictureBitmap(int image, const char* name)
         bitmap = Paint(Glyph::None, static_cast<unsigned>(image), name && *name ? name[0] : '\0');
     cache.emplace(image, bitmap);
     return bitmap;
-}
-
-void PaintPicturesAhead()
-{
-    for (const StripPicture& picture : StripPictures())
-        if (!picture.themeIcon || HasToolbarPicture(picture.image))
-            ToolbarPictureBitmap(picture.image, nullptr);
-    for (const auto& entry : MenuGlyphs())
-        MenuIconBitmap(entry.first);
 }
 
 bool HasToolbarPicture(int image)
