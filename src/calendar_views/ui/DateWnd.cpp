@@ -1043,6 +1043,7 @@ void CDateWnd::CommitTypedEntry(CFlatComboBox* box)
 {
     if (!box || box->IsBeingDeleted() || IsBeingDeleted())
         return;
+    box->CompleteNow();
     const wxString typed = box->GetValue();
     int found = wxNOT_FOUND;
     for (unsigned i = 0; i < box->GetCount() && found == wxNOT_FOUND; ++i)

@@ -507,6 +507,8 @@ void CFlatComboBox::OnTextChanged(wxCommandEvent& event)
 
 void CFlatComboBox::Complete()
 {
+    if (!m_completionPending)
+        return;
     m_completionPending = false;
     if (!autoComplete)
         return;

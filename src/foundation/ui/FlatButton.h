@@ -90,6 +90,9 @@ public:
     CFlatComboBox(wxWindow* parent, int id, long style = wxCB_DROPDOWN);
 
     bool autoComplete = true;
+    // Completes what was typed now if the completion is still to come (an Enter typed right behind
+    // the letters).
+    void CompleteNow() { Complete(); }
     bool IsRaised() const { return m_raised; }
     bool IsFocused() const { return m_focused; }
     // The look the frame is drawn in now.

@@ -387,8 +387,9 @@ TEST_F(DateWndTest, TypingIntoTheMonthBoxCompletesAndEnterTakesTheMonth)
     RunEventsFor(200);
     EXPECT_EQ(box->GetValue(), "Mx");
     EXPECT_EQ(selection(), std::make_pair(2L, 2L)) << "the caret stays where it was";
-    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a type Ma", [&] { return box->GetValue() == "Mar"; }));
-    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return w->GetCurrentDate() == D(2026, 3, 15); }));
+    // Enter right behind the letters takes the month they complete to.
+    ASSERT_TRUE(RunInputUntil("xdotool key ctrl+a type Ma && xdotool key Return",
+                              [&] { return w->GetCurrentDate() == D(2026, 3, 15); }));
     EXPECT_FALSE(codes.empty());
     EXPECT_EQ(box->GetValue(), "Mar");
 }
