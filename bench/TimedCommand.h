@@ -12,8 +12,9 @@
 
 extern char** environ;
 
-// Seconds from start to exit; negative when it could not start or did not exit with 0.
-inline double TimedCommand(std::vector<std::string> args)
+// Seconds from start to exit; negative when it could not start or did not exit with 0. Its output
+// goes to the file out (some programs, grep among them, stop early when it is /dev/null).
+inline double TimedCommand(std::vector<std::string> args, const char* out = "/dev/null")
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -21,7 +22,7 @@ inline double TimedCommand(std::vector<std::string> args)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;

@@ -1,15 +1,25 @@
 // Searches over a tree of 100,000 notes (about 200 MB of text with font commands), one core:
 // a word in captions and texts, a boolean expression of five terms, one more letter typed that
-// narrows to the 1 % of hits, the preparation pass, and applying the result as the filter.
+// narrows to the 1 % of hits, the preparation pass, and applying the result as the filter. Then the
+// word's search in pairs beside grep -c -i -F over the same captions and texts in one file.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchRootHost.h"
 #include "BenchText.h"
+#include "PinToOneCore.h"
+#include "TimedCommand.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
@@ -23,6 +33,8 @@ constexpr int kNotesPerTopic = 1000;
 constexpr std::size_t kNoteBytes = 2000;
 // The word placed in one note of a hundred; its prefix finds the same notes.
 const char* const kRareWord = "zqxjvmark";
+// The word's search at most this share of grep's time.
+constexpr double kGoal = 0.4;
 
 // Note text holding the rare word in its middle when asked.
 std::string NoteText(CBenchText& words, bool rare)
@@ -38,6 +50,8 @@ struct CTree
     {
         root = MakeBenchRoot(host);
         CBenchText words;
+        // The same captions and texts, a line each, for grep.
+        std::ofstream plain(plainFile, std::ios::binary);
         int n = 0;
         for (int t = 0; t < kTopics; ++t) {
             auto* topic = new CCollectionData;
@@ -47,6 +61,7 @@ struct CTree
                 auto* note = new CDocData;
                 note->SetCaption(words.Make(30));
                 note->SetText(NoteText(words, n % 100 == 0), false);
+                plain << note->GetCaption() << '\n' << note->GetTextRef() << '\n';
                 topic->AppendChild(note);
             }
         }
@@ -55,6 +70,9 @@ struct CTree
         const std::size_t blank = word.find(' ');
         if (blank != std::string::npos) word.resize(blank);
     }
+    ~CTree() { std::filesystem::remove(plainFile); }
+    const std::string plainFile =
+        (std::filesystem::temp_directory_path() / ("kv-search-bench-" + std::to_string(getpid()) + ".txt")).string();
     CBenchHost host;
     CCollectionData* root = nullptr;
     std::string word;
@@ -135,13 +153,56 @@ BENCHMARK(BM_OneMoreLetterNarrows)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_PreparationPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ApplyingTheResult)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The word's search and grep's count of it, alternately; the ratio of the medians' pairs.
+int CompareWithGrep(int pairs)
+{
+    if (!HaveCommand("grep")) {
+        std::printf("no grep: the comparison is left out\n");
+        return 0;
+    }
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < pairs + 1; ++i) { // the first pair warms up
+        const std::string count = Tree().plainFile + ".count";
+        const double grep = TimedCommand({"grep", "-c", "-i", "-F", Tree().word, Tree().plainFile}, count.c_str());
+        std::filesystem::remove(count);
+        if (grep < 0) {
+            std::printf("grep failed\n");
+            return 2;
+        }
+        auto search = NewSearch(CSearchQuery::SF_EXACT);
+        search->SetSearchString(Tree().word);
+        const auto start = std::chrono::steady_clock::now();
+        search->Start(true, false);
+        const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0)
+            continue;
+        ours.push_back(own);
+        theirs.push_back(grep);
+        ratios.push_back(own / grep);
+    }
+    const double ratio = Median(ratios);
+    std::printf("The word \"%s\" over %d notes, %d pairs on one core\n", Tree().word.c_str(), kTopics * kNotesPerTopic,
+                pairs);
+    std::printf("  search           median %.3f s\n", Median(ours));
+    std::printf("  grep -c -i -F    median %.3f s\n", Median(theirs));
+    std::printf("  ratio            median %.3f (goal at most %.2f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "MISSED");
+    return ratio <= kGoal ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    PinToOneCore(-1);
     Tree();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return CompareWithGrep(5);
 }
