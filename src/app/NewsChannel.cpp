@@ -7,6 +7,7 @@
 #include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "elements/ElementModel.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -33,8 +34,10 @@ std::string CHttpSession::GetPage(const std::string& url)
     CHttpRequest request;
     request.url = url;
     request.userAgent = m_userAgent;
-    if (theAppSettings.useHttpProxy && !theAppSettings.httpProxy.empty())
-        request.proxy = theAppSettings.httpProxy + ":" + theAppSettings.httpProxyPort;
+    // On the start-up's worker, the settings as they stood when it started.
+    const CAppSettings& settings = ThreadAppSettings();
+    if (settings.useHttpProxy && !settings.httpProxy.empty())
+        request.proxy = settings.httpProxy + ":" + settings.httpProxyPort;
     request.maxBody = kPageLimit;
     request.timeoutSeconds = 60;
     request.lowSpeedSeconds = 20;
@@ -154,7 +157,8 @@ void CNewsChannel::Start(const std::string& site, const CTime& now, std::functio
         return;
     Join();
     const CTime startOfUse = GetStartOfUse(now);
-    m_worker = std::make_unique<CNewsWorker>([site, startOfUse, now, show, offline] {
+    m_worker = std::make_unique<CNewsWorker>([site, startOfUse, now, show, offline, settings = CopyAppSettings()] {
+        CThreadAppSettingsScope inForce(settings);
         CQuellmarkCom_News news(site, startOfUse, now, offline);
         if (news.HasNews())
             PostToUiThread(show);

@@ -265,6 +265,9 @@ protected:
     // Writes bytes as a new file under a free name made from the display name in folder (made
     // when missing); the path, empty on failure.
     std::string WriteNewCopy(const std::string& folder, const std::string& bytes) const;
+    // Writes the bytes as a new copy and drops them from memory, whatever the setting; false
+    // (the bytes stay) when there are none or the copy fails.
+    bool WriteStreamToDiskCopy();
 
     mutable std::string m_bytes;
     mutable bool m_hasBytes = false;

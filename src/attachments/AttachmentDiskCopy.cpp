@@ -209,9 +209,11 @@ bool CFileAttachment::StoreFileAsDiskCopy(const std::string& sourcePath)
     return StoreAsDiskCopy(bytes);
 }
 
-bool CFileAttachment::SaveStreamToDiskCopy()
+bool CFileAttachment::SaveStreamToDiskCopy() { return StoreOnDisk() && WriteStreamToDiskCopy(); }
+
+bool CFileAttachment::WriteStreamToDiskCopy()
 {
-    if (!StoreOnDisk() || !m_hasBytes)
+    if (!m_hasBytes)
         return false;
     if (m_bytes.empty()) {
         ASSERT_FAILED();
@@ -244,11 +246,8 @@ bool CFileAttachment::ToggleDiskCopy(bool deleteOldCopy)
         m_copyFolder.clear();
         m_modified = true;
     } else {
-        const int setting = theAppSettings.storeAttachmentsOnDisk;
-        theAppSettings.storeAttachmentsOnDisk = 1;
-        const bool saved = GetBytes() && SaveStreamToDiskCopy();
-        theAppSettings.storeAttachmentsOnDisk = setting;
-        if (!saved)
+        // Written whatever the setting says; the setting itself is never touched here.
+        if (!GetBytes() || !WriteStreamToDiskCopy())
             return false;
         m_storedSize = 0;
     }

@@ -41,11 +41,6 @@ constexpr int kSplitDefault = 500;
 
 CCalendarSettings g_settings;
 
-void RefreshLine(CElementData* element)
-{
-    if (element) ElementsHost().selector.Get().RefreshSelectorLine(element);
-}
-
 CTime ReadTime(CArchive& ar)
 {
     DWORD value = 0;
@@ -120,7 +115,7 @@ CCalendarData::~CCalendarData()
     m_diary.SetOwner(nullptr);
     m_tasks.SetOwner(nullptr);
     m_tasks.RemoveAllTasks(true);
-    if (CElementData* owner = GetParentElement()) RefreshLine(owner);
+    if (CElementData* owner = GetParentElement()) RefreshCalendarLine(this, owner);
 }
 
 void CCalendarData::Register()
@@ -167,6 +162,19 @@ bool IsOpenCalendar(const CCalendarData* calendar)
 {
     std::lock_guard<std::mutex> lock(g_openCalendarsLock);
     return std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), calendar) != g_OpenCalendars.end();
+}
+
+void RefreshCalendarLine(const CCalendarData* calendar, CElementData* element)
+{
+    if (!element) return;
+    if (IsUiThread()) {
+        ElementsHost().selector.Get().RefreshSelectorLine(element);
+        return;
+    }
+    if (calendar && calendar->AwaitsPlacement()) return;
+    PostToUiThread([element, serial = element->GetSerial()] {
+        if (IsLiveElement(element, serial)) ElementsHost().selector.Get().RefreshSelectorLine(element);
+    });
 }
 
 bool CCalendarData::PrepareForDeletion(bool reentering)
@@ -549,14 +557,15 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
 
     if (newTask && newTask->IsEmpty()) newTask->SetText(" ");
     // An open view changes the list together with its panes.
-    const int byView = CalendarHost().views.Get().ApplyTaskChange(*this, oldTask, newTask);
+    // A calendar still awaiting its place has no view.
+    const int byView = m_awaitsPlacement ? -1 : CalendarHost().views.Get().ApplyTaskChange(*this, oldTask, newTask);
     const bool changed = byView >= 0 ? byView != 0 : m_tasks.ReplaceTask(oldTask, newTask);
     CTask* inList = oldTask ? oldTask : newTask;
     if (changed && newTask) {
         if (wasShown && willShow) {
             if (CCalTaskData* item = itemRemoved ? nullptr : FindTaskItem(inList)) {
                 item->UpdateCaptionFromTask();
-                RefreshLine(item);
+                RefreshCalendarLine(this, item);
             } else {
                 InsertTaskItem(inList);
                 if (removedWasCurrent)
@@ -575,18 +584,18 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
 void CCalendarData::OnTasksModified()
 {
     SetChanged(true, true);
-    RefreshLine(this);
+    RefreshCalendarLine(this, this);
 }
 
 void CCalendarData::BeginBulkChange(bool removeItems)
 {
-    CalendarHost().views.Get().DropCurrentTask(*this);
+    if (!m_awaitsPlacement) CalendarHost().views.Get().DropCurrentTask(*this);
     if (removeItems) RemoveTaskItems();
 }
 
 void CCalendarData::EndBulkChange(bool readdItems)
 {
-    CalendarHost().views.Get().RebuildLists(*this);
+    if (!m_awaitsPlacement) CalendarHost().views.Get().RebuildLists(*this);
     if (!readdItems) return;
     RemoveTaskItems();
     AddTaskItems();
@@ -701,7 +710,7 @@ CCalendarData* GetMainCalendar()
         const std::vector<CCalendarData*> calendars = GetOpenCalendars();
         if (calendars.empty()) return nullptr;
         g_pMainCalendar = calendars.front();
-        RefreshLine(g_pMainCalendar);
+        RefreshCalendarLine(g_pMainCalendar, g_pMainCalendar);
     }
     return g_pMainCalendar;
 }

@@ -263,6 +263,10 @@ std::vector<CCalendarData*> GetOpenCalendars();
 void JoinPlacedCalendars(CElementData& item);
 // Whether calendar is still in the list (a pass over a copy may delete some).
 bool IsOpenCalendar(const CCalendarData* calendar);
+// Repaints the Selector line of element (calendar, an item in it, or the item that holds it)
+// from the user-interface thread only: there at once; from a worker, nothing while calendar
+// awaits its place (it has no lines yet), else the repaint is posted to that thread.
+void RefreshCalendarLine(const CCalendarData* calendar, CElementData* element);
 // The main and the handheld calendar: set on the user-interface thread (and by the read of a file),
 // read by the saving threads as they write each calendar's marks, hence atomic.
 extern std::atomic<CCalendarData*> g_pMainCalendar;

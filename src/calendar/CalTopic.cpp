@@ -34,8 +34,10 @@ namespace {
 // The task counts in the titles of the topics above changed.
 void RefreshTitlesFrom(CElementData* element)
 {
+    CCalendarData* calendar = nullptr;
+    for (CElementData* at = element; at && !calendar; at = at->GetParentElement()) calendar = at->AsCalendar();
     for (CElementData* at = element; at; at = at->GetParentElement()) {
-        ElementsHost().selector.Get().RefreshSelectorLine(at);
+        RefreshCalendarLine(calendar, at);
         if (at->AsCalendar()) break;
     }
 }

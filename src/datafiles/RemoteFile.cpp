@@ -369,7 +369,7 @@ public:
     ThAccessLogRefresh(const CRemoteFile& record, bool release, std::function<void()> onReleased = {})
         : m_onReleased(std::move(onReleased)), m_strURL(record.m_strURL), m_strPassword(record.m_strPassword), m_strUserID(record.m_strUserID),
           m_bAnonymousLogin(record.m_bAnonymousLogin), m_strLocalPath(record.m_strLocalPath), m_nRelease(release),
-          m_nPort(record.m_nPort), m_bPassiveMode(record.m_bPassiveMode)
+          m_nPort(record.m_nPort), m_bPassiveMode(record.m_bPassiveMode), m_answers(AskRemoteHostAnswers())
     {
     }
     ~ThAccessLogRefresh() override
@@ -407,8 +407,8 @@ private:
             login.password = m_strPassword;
         }
         login.passive = m_bPassiveMode;
-        login.proxy = DataFilesHost().remoteTransfers.Get().GetFtpProxy();
-        login.agent = DataFilesHost().remoteTransfers.Get().GetAgentName();
+        login.proxy = m_answers.ftpProxy;
+        login.agent = m_answers.agent;
         CFtpConnection connection;
         connection.SetCancel([] { return IsCancellingAllTransfers(); });
         if (!connection.Connect(login)) return -1;
@@ -426,6 +426,8 @@ private:
     int32_t m_nRelease;
     uint16_t m_nPort;
     uint8_t m_bPassiveMode;
+    // Asked of the host where the refresh starts, never on the worker.
+    const CRemoteHostAnswers m_answers;
 };
 
 } // namespace

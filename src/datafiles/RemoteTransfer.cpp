@@ -193,18 +193,26 @@ void CRemoteFileRequest::Report(const std::string& error)
         SafeMessageBox(text, Msg::Ok | Msg::IconExclamation);
 }
 
+CRemoteHostAnswers AskRemoteHostAnswers()
+{
+    IRemoteTransferHost& host = DataFilesHost().remoteTransfers.Get();
+    return {host.GetFtpProxy(), host.GetHttpProxy(), host.GetAgentName()};
+}
+
 void CRemoteFileRequest::MakeLogin(CRemoteLogin& login, const CRemoteAddress& address, uint16_t port,
                                    bool passive) const
 {
-    IRemoteTransferHost& host = DataFilesHost().remoteTransfers.Get();
+    // On a transfer worker, the answers taken when it started; else the host's now.
+    const CRemoteHostAnswers* started = RemoteHostAnswersInForce();
+    const CRemoteHostAnswers answers = started ? *started : AskRemoteHostAnswers();
     login.scheme = address.scheme;
     login.host = address.host;
     login.port = port;
     login.user = m_strUserID;
     login.password = m_strPassword;
     login.passive = passive;
-    login.proxy = address.service == CRemoteAddress::HTTP ? host.GetHttpProxy() : host.GetFtpProxy();
-    login.agent = host.GetAgentName();
+    login.proxy = address.service == CRemoteAddress::HTTP ? answers.httpProxy : answers.ftpProxy;
+    login.agent = answers.agent;
 }
 
 bool CRemoteFileRequest::Execute()

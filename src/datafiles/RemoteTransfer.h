@@ -140,6 +140,17 @@ private:
     std::shared_ptr<CKVEvent> m_hCancelDone;
 };
 
+// What a transfer's login takes from the host (the proxies come from the options, which the
+// user-interface thread changes): asked of the host when a worker starts, and used by the worker.
+struct CRemoteHostAnswers
+{
+    std::string ftpProxy, httpProxy, agent;
+};
+// The host's answers as they stand now (the starter's thread asks).
+CRemoteHostAnswers AskRemoteHostAnswers();
+// The answers a transfer worker started with, on that worker; else null.
+const CRemoteHostAnswers* RemoteHostAnswersInForce();
+
 // Running transfer workers; the close check reads it (a count, not one flag).
 int GetRunningTransferCount();
 bool IsTransferRunning();

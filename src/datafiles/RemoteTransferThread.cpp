@@ -10,6 +10,8 @@ namespace {
 
 std::atomic<int> g_running{0};
 std::mutex g_requestsLock;
+// The answers of the host the calling transfer worker started with (its own thread only).
+thread_local const CRemoteHostAnswers* t_answers = nullptr;
 
 } // namespace
 
@@ -17,7 +19,7 @@ class ThFileTransferring : public ThKvw
 {
 public:
     ThFileTransferring(CRemoteFileRequest& batch, std::function<void(bool)> onDone)
-        : m_pBatch(&batch), m_onDone(std::move(onDone))
+        : m_pBatch(&batch), m_onDone(std::move(onDone)), m_answers(AskRemoteHostAnswers())
     {
     }
     ~ThFileTransferring() override { Join(); }
@@ -27,6 +29,7 @@ public:
 protected:
     int Run() override
     {
+        t_answers = &m_answers;
         AddStatusPane(true);
         CProgressCloser closer(this);
         bool last = true;
@@ -50,13 +53,17 @@ protected:
             lock.unlock();
             delete m_pBatch;
         }
+        t_answers = nullptr;
         return 0;
     }
 
 private:
     CRemoteFileRequest* m_pBatch;
     std::function<void(bool)> m_onDone;
+    const CRemoteHostAnswers m_answers;
 };
+
+const CRemoteHostAnswers* RemoteHostAnswersInForce() { return t_answers; }
 
 
 int GetRunningTransferCount() { return g_running.load(); }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
+#include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/LoopbackHttpServer.h"
 #include "app/NewsChannel.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -89,6 +91,37 @@ TEST_F(NewsChannel, APageIsTakenWholeOrNotAtAll)
     // A 2 MB id page is no news.
     m_server.SetPage(kIdPage, {200, "NEWS_ID=12;" + std::string(2 << 20, ' ')});
     EXPECT_FALSE(News().HasNews());
+}
+
+// The options change on the user-interface thread while the start-up's check runs (a proxy that
+// answers nothing, written again and again): the check reads the settings it started with and
+// asks the site itself.
+TEST_F(NewsChannel, OptionsChangedWhileTheCheckRunsAreNotReadByItsWorker)
+{
+    CTestUiLoop loop;
+    m_server.SetPage(kIdPage, {200, "NEWS_ID=12;"});
+    ASSERT_TRUE(CQuellmarkCom_News::StoreNewsId(3));
+    const CTime now = CTime::GetCurrentTime();
+    ASSERT_TRUE(WriteRegDword("Software\\Quellmark\\Korvane\\QMNews", "FirstUse",
+                              static_cast<std::uint32_t>(now.GetTime() - 100 * 86400)));
+    CAppSettings changed = theAppSettings;
+    changed.useHttpProxy = 1;
+    changed.httpProxyPort = "1";
+    int writes = 0;
+    bool shown = false;
+    CNewsChannel channel;
+    channel.Start(m_server.Address(), now, [&] { shown = true; }, [] { return false; });
+    while (channel.IsRunning()) {
+        changed.httpProxy = "127.0.0.1" + std::string(size_t(++writes % 5), ' ');
+        theAppSettings = changed;
+        loop.RunPending();
+    }
+    channel.Join();
+    loop.RunPending();
+    EXPECT_GT(writes, 0);
+    EXPECT_TRUE(shown) << "the check asked the site without the proxy";
+    EXPECT_EQ(m_server.Requests(), std::vector<std::string>{std::string("GET ") + kIdPage});
+    EXPECT_EQ(CQuellmarkCom_News::GetStoredNewsId(), 12u);
 }
 
 TEST(NewsId, TheNumberBetweenEqualsAndSemicolon)

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
@@ -175,6 +177,51 @@ TEST_F(AttachmentMove, CopyPathsCountByTheirNameInsideTheFolderAndNewCopiesTakeF
     EXPECT_FALSE(fs::exists(folder + "Plan(2).doc"));
     EXPECT_TRUE(fs::exists(folder + "Plan(1).doc"));
     EXPECT_EQ(*added->GetBytes(), "plan bytes");
+}
+
+// Switching where one attachment's bytes live, back and forth, while another thread reads the
+// storage setting: the setting keeps its value throughout (a worker reading it live never sees
+// it flipped).
+TEST_F(AttachmentMove, SwitchingWhereTheBytesLiveNeverChangesTheStorageSetting)
+{
+    theAppSettings.storeAttachmentsOnDisk = 0;
+    one = MakeFile("one.kvb");
+    const std::string folder = GetAttachmentFolder(Path("one.kvb").string());
+    auto* note = new CDocData;
+    note->SetCaption("N");
+    Find(one.get(), "A")->AsCollection()->AppendChild(note);
+    auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
+    ASSERT_NE(list, nullptr);
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName("Plan.doc");
+    attachment->SetBytes("plan bytes");
+    CFileAttachment* added = attachment.get();
+    ASSERT_EQ(list->AddAttachment(std::move(attachment)), 1);
+    ASSERT_FALSE(added->IsOnDisk());
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, flipped{0};
+    std::thread reader([&] {
+        const volatile int& live = theAppSettings.storeAttachmentsOnDisk;
+        while (!done) {
+            if (live != 0) ++flipped;
+            ++reads;
+        }
+    });
+    constexpr int kRounds = 100;
+    int toggled = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        toggled += added->ToggleDiskCopy(false) && added->IsOnDisk();
+        toggled += added->ToggleDiskCopy(true) && !added->IsOnDisk();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(toggled, 2 * kRounds);
+    EXPECT_EQ(*added->GetBytes(), "plan bytes");
+    EXPECT_FALSE(fs::exists(folder + "Plan.doc")) << "taken back with its copy deleted";
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(flipped.load(), 0);
+    EXPECT_EQ(theAppSettings.storeAttachmentsOnDisk, 0);
 }
 
 } // namespace

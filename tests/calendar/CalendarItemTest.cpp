@@ -3,9 +3,12 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "support/AssertCounter.h"
+#include "support/ScopedHost.h"
+#include "calendar/CalendarHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
@@ -785,6 +788,109 @@ TEST_F(CalendarItemTest, AWorkersCalendarsJoinTheOpenOnesOnlyWhenPlacedOnTheUser
     EXPECT_EQ(GetOpenCalendars().size(), before);
     EXPECT_EQ(g_pMainCalendar.load(), nullptr);
     g_pMainCalendar = mainBefore;
+}
+
+// Records the calls of the Selector and of the calendar's view, and whether each came from the
+// user-interface thread.
+class CThreadCheckedSelector : public IElementSelectorHost, public ICalendarViews
+{
+public:
+    int ApplyTaskChange(CCalendarData&, CTask*, CTask*) override
+    {
+        Note("ApplyTaskChange");
+        return -1;
+    }
+    void DropCurrentTask(CCalendarData&) override { Note("DropCurrentTask"); }
+    void RebuildLists(CCalendarData&) override { Note("RebuildLists"); }
+    void RefreshSelectorLine(CElementData*) override { Note("RefreshSelectorLine"); }
+    void ForgetSelectorLine(CElementData*) override { Note("ForgetSelectorLine"); }
+    void LockSelectorRedraw(bool) override { Note("LockSelectorRedraw"); }
+    void RedrawSelector() override { Note("RedrawSelector"); }
+    void RefreshOutline() override { Note("RefreshOutline"); }
+    bool GetSelectorUpdateFlag() override { Note("GetSelectorUpdateFlag"); return false; }
+    void SetSelectorUpdateFlag(bool) override { Note("SetSelectorUpdateFlag"); }
+    void ShowInSelector(CElementData*) override { Note("ShowInSelector"); }
+    void AddChildLines(CElementData*) override { Note("AddChildLines"); }
+    void ChildrenReordered(CElementData*) override { Note("ChildrenReordered"); }
+    int MeasureSelectorText(const std::string& text, uint8_t) override
+    {
+        Note("MeasureSelectorText");
+        return int(text.size()) * 8;
+    }
+
+    std::atomic<int> fromUi{0};
+    std::atomic<int> fromWorker{0};
+    std::string FirstFromWorker()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_first;
+    }
+
+private:
+    void Note(const char* call)
+    {
+        if (IsUiThread()) {
+            ++fromUi;
+            return;
+        }
+        ++fromWorker;
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_first.empty()) m_first = call;
+    }
+    std::mutex m_lock;
+    std::string m_first;
+};
+
+// A worker reads calendars of received data, fills them, changes their tasks and deletes them
+// (alone and inside the topic that holds them) while the user-interface thread fills a placed
+// calendar: the Selector and the calendar's view hear only from the user-interface thread.
+TEST_F(CalendarItemTest, AWorkersCalendarsNeverReachTheSelectorFromItsThread)
+{
+    CCalendarData* source = NewCalendar("Received");
+    for (int day = 1; day <= 6; ++day) source->AddTask(Task("Meeting", day, 1, 2027, 9 + day), false);
+    const std::vector<BYTE> bytes = Store(*source, KvbCurrentVersion);
+    CCalendarData* own = NewCalendar("Own");
+
+    CThreadCheckedSelector selector;
+    CScopedHost<IElementSelectorHost> selectorScope(ElementsHost().selector, &selector);
+    CScopedHost<ICalendarViews> viewsScope(CalendarHost().views, &selector);
+    constexpr int kRounds = 100;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        for (int i = 0; i < kRounds; ++i) {
+            auto* calendar = new CCalendarData;
+            Load(*calendar, bytes, KvbCurrentVersion);
+            CTask* added = Task("Added", 20, 1, 2027);
+            calendar->AddTask(added, false);
+            const std::unique_ptr<CTask> moved(Task("Moved", 21, 2, 2027));
+            calendar->ReplaceTask(added, moved.get(), false, true);
+            calendar->AddTask(Task("Later", 3, 3, 2027), false);
+            if (i % 2 == 0) {
+                delete calendar;
+            } else {
+                auto* holder = new CCollectionData;
+                holder->AppendChild(calendar);
+                delete holder;
+            }
+        }
+        SetThreadContext(nullptr);
+        done = true;
+    });
+    int added = 0;
+    while (!done) {
+        if (added < 500) {
+            own->AddTask(Task("Own", added % 28 + 1, 4 + added / 28 % 6, 2027), false);
+            ++added;
+        }
+        m_loop.RunPending();
+    }
+    worker.join();
+    m_loop.RunPending();
+    EXPECT_GT(added, 0);
+    EXPECT_GT(selector.fromUi.load(), 0) << "the placed calendar's lines were refreshed";
+    EXPECT_EQ(selector.fromWorker.load(), 0) << "first: " << selector.FirstFromWorker();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include "datafiles/AutoClose.h"
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileList.h"
@@ -517,10 +519,17 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     {
         std::string path;
         int result = 99;
+        std::atomic<int> proxyAskedByWorker{0};
         void OnLockRefreshed(const std::string& localPath, int r) override
         {
             path = localPath;
             result = r;
+        }
+        // The options' proxy is asked where the refresh starts, never on its worker.
+        std::string GetFtpProxy() override
+        {
+            if (!IsUiThread()) ++proxyAskedByWorker;
+            return {};
         }
     } seen;
     seen.loop = m_ui.get();
@@ -534,6 +543,7 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     ASSERT_TRUE(record->ReleaseLock());
     JoinAdoptedWorkers();
     EXPECT_FALSE(m_server.Exists("/s/data.log"));
+    EXPECT_EQ(seen.proxyAskedByWorker.load(), 0);
     DataFilesHost().remoteTransfers.Install(&m_host);
 }
 

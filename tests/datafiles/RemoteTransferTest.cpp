@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "datafiles/RemoteLock.h"
@@ -9,6 +10,7 @@
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "foundation/Threads.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -359,6 +361,54 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
 }
 
 } // namespace
+
+// The proxy setting changes on the user-interface thread while a background download runs (to a
+// proxy that answers nothing): the worker logs in with the answers its start took there and never
+// asks the host itself.
+TEST_F(RemoteTransferTest, AProxyChangedWhileATransferRunsIsNotReadByTheWorker)
+{
+    CTestUiLoop loop;
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_server.Write("/proxy.kvb", "through no proxy");
+    struct ProxyHost : IRemoteTransferHost
+    {
+        std::string GetFtpProxy() override { return Asked(ftpProxy); }
+        std::string GetHttpProxy() override { return Asked(httpProxy); }
+        std::string Asked(const std::string& proxy)
+        {
+            if (!IsUiThread()) ++askedByWorker;
+            return proxy;
+        }
+        void OnTransferFinished(CRemoteFileRequest* request, bool wasCancelled) override
+        {
+            cancelled = wasCancelled;
+            DeleteRemoteRequest(request);
+            finished = true;
+        }
+        std::string ftpProxy, httpProxy;
+        std::atomic<int> askedByWorker{0};
+        bool finished = false;
+        bool cancelled = true;
+    } host;
+    IRemoteTransferHost* previous = DataFilesHost().remoteTransfers.Install(&host);
+    std::string local;
+    auto request = Make(m_server.Url("ftp", "/proxy.kvb"), local);
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(request.release()->StartDownload(true));
+    int writes = 0;
+    EXPECT_TRUE(loop.RunUntil(
+        [&] {
+            host.ftpProxy = host.httpProxy = "127.0.0.1:" + std::to_string(1 + ++writes % 2);
+            return host.finished;
+        },
+        60000));
+    JoinAdoptedWorkers();
+    DataFilesHost().remoteTransfers.Install(previous);
+    EXPECT_GT(writes, 0);
+    EXPECT_EQ(host.askedByWorker.load(), 0);
+    EXPECT_FALSE(host.cancelled);
+    EXPECT_EQ(CScratchDataFolder::ReadFile(local), "through no proxy");
+}
 
 TEST_F(RemoteTransferTest, ALocalCopyThatCannotBeMadeIsReportedForEitherProtocol)
 {

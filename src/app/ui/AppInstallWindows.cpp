@@ -2,6 +2,7 @@
 
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
+#include "app/ThreadSettings.h"
 #include "app/HelpTopics.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
@@ -41,12 +42,12 @@ class CAppRemoteTransferHost : public CRemoteTransferUiHost
 public:
     std::string GetFtpProxy() override
     {
-        const CAppSettings& s = theAppSettings;
+        const CAppSettings& s = ThreadAppSettings();
         return s.useFtpProxy && !s.ftpProxy.empty() ? s.ftpProxy + ":" + s.ftpProxyPort : std::string();
     }
     std::string GetHttpProxy() override
     {
-        const CAppSettings& s = theAppSettings;
+        const CAppSettings& s = ThreadAppSettings();
         return s.useHttpProxy && !s.httpProxy.empty() ? s.httpProxy + ":" + s.httpProxyPort : std::string();
     }
     void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
