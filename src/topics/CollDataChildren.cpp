@@ -25,8 +25,9 @@ bool CCollectionData::WholeFileContextFlag = false;
 
 namespace {
 
-// Set for the span of a removal (read by the Selector and the views).
-bool g_bRemovalInProgress = false;
+// Set for the span of a removal on the thread that removes (read by the Selector and the views
+// on that thread): a worker removing children of its own unplaced items leaves other threads' alone.
+thread_local bool g_bRemovalInProgress = false;
 
 } // namespace
 
