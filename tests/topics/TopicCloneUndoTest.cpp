@@ -1,5 +1,7 @@
 #include "TopicFixture.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/UiBridge.h"
@@ -115,6 +117,54 @@ TEST_F(TopicWorkerRemovalTest, RemovalRunsOnTheUiThreadWhileTheWorkerHoldsTheLoc
     EXPECT_TRUE(finished);
     EXPECT_EQ(Captions(shown), std::vector<std::string>{"b"});
     EXPECT_FALSE(IsLockExempt(shown));
+}
+
+// A worker removing a child of its own unplaced topic marks the removal for its thread alone: the
+// user-interface thread meanwhile is not inside a removal (its questions would be skipped).
+TEST_F(TopicWorkerRemovalTest, AWorkersRemovalIsNotSeenAsOneByTheUserInterfaceThread)
+{
+    struct CLatch
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool inside = false, released = false, workerSawRemoval = false;
+    } latch;
+    // A child whose deletion waits inside the removal until the other thread has looked.
+    class CWaitingChild : public CFileLinkData
+    {
+    public:
+        explicit CWaitingChild(CLatch& latch) : m_latch(latch) {}
+        ~CWaitingChild() override
+        {
+            std::unique_lock lock(m_latch.mutex);
+            m_latch.inside = true;
+            m_latch.workerSawRemoval = IsTopicRemovingChild();
+            m_latch.changed.notify_all();
+            m_latch.changed.wait(lock, [this] { return m_latch.released; });
+        }
+
+    private:
+        CLatch& m_latch;
+    };
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        CCollectionData holder;
+        holder.AppendChild(new CWaitingChild(latch));
+        holder.RemoveChildAt(0, true);
+        SetThreadContext(nullptr);
+    });
+    bool uiSawRemoval = true;
+    {
+        std::unique_lock lock(latch.mutex);
+        latch.changed.wait(lock, [&] { return latch.inside; });
+        uiSawRemoval = IsTopicRemovingChild();
+        latch.released = true;
+        latch.changed.notify_all();
+    }
+    worker.join();
+    EXPECT_TRUE(latch.workerSawRemoval);
+    EXPECT_FALSE(uiSawRemoval);
 }
 
 TEST_F(TopicWorkerRemovalTest, ARequestTheWorkerGaveUpOnIsNeverCarriedOut)
