@@ -235,6 +235,25 @@ struct CReportOutput {
             result.InsertChild(0, document.release(), false);
         }
     }
+
+    // What the report gives: the joined document (as one e-mail when sent), else the topic of
+    // the records; null when the joined e-mail could not be made.
+    std::unique_ptr<CElementData> Finish(std::unique_ptr<CDocData> joined, std::unique_ptr<CCollectionData> topic)
+    {
+        std::unique_ptr<CElementData> answer;
+        if (join && toEMail) {
+            answer.reset(joined ? mails.MakeReportEMail(*joined, target) : nullptr);
+            if (!answer)
+                return nullptr;
+            CopyHeaderField(headerMail, answer.get(), "To");
+            CopyHeaderField(headerMail, answer.get(), "Subject");
+        } else if (join) {
+            answer = std::move(joined);
+        } else {
+            answer = std::move(topic);
+        }
+        return answer;
+    }
 };
 
 // The finished report to the clipboard or into the item's topic at its current child.
@@ -359,17 +378,8 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         item->MakeCurrent(false, false, 0);
         return print->EndJob();
     }
-    std::unique_ptr<CElementData> answer;
-    if (join && toEMail) {
-        answer.reset(joined ? mails.MakeReportEMail(*joined, target) : nullptr);
-        if (!answer)
-            return false;
-        CopyHeaderField(headerMail.get(), answer.get(), "To");
-        CopyHeaderField(headerMail.get(), answer.get(), "Subject");
-    } else if (join) {
-        answer = std::move(joined);
-    } else {
-        answer = std::move(result);
-    }
+    std::unique_ptr<CElementData> answer = output.Finish(std::move(joined), std::move(result));
+    if (!answer)
+        return false;
     return DeliverReport(std::move(answer), destination, item);
 }
