@@ -385,114 +385,153 @@ bool CEMailData::HasAttachmentItem()
     return false;
 }
 
+namespace {
+
+// Adds an e-mail's commands to its context menu, each only where the settings show it: appended,
+// or inserted at a running place.
+class CEMailMenuEntries
+{
+public:
+    CEMailMenuEntries(CEMailData& email, CKorvaneMenu& menu)
+        : email(email), menu(menu), host(ElementsHost().contextMenu.Get()), settingsType(email.GetSettingsType()),
+          emailMenuBuilt(!host.GetMainMenuText(860).empty())
+    {
+    }
+    void Add(const std::string& text, int command)
+    {
+        if (host.IsContextCommandShown(settingsType, command))
+            menu.AppendItem(text, command);
+    }
+    // Entries named as the main window's menu names them, and only when it holds them.
+    void AddFromMenu(int command)
+    {
+        if (const std::string text = host.GetMainMenuText(command); !text.empty())
+            Add(text, command);
+    }
+    void Insert(const std::string& text, int command)
+    {
+        if (host.IsContextCommandShown(settingsType, command))
+            menu.InsertItem(at++, text, command);
+    }
+    void InsertFromMenu(int command)
+    {
+        if (const std::string text = host.GetMainMenuText(command); !text.empty())
+            Insert(text, command);
+    }
+    void InsertSeparator()
+    {
+        if (at > 0 && menu.Entries()[at - 1].type != CKorvaneMenu::CEntry::Separator)
+            menu.InsertSeparator(at++);
+    }
+    // Last in both menus: the externally referenced images and the encryption commands.
+    void AddClosingBlocks()
+    {
+        if (email.IsReceived() && email.HasHtmlBody()) {
+            menu.AppendSeparator();
+            Add("Show Externally Referenced Images", 61554);
+        }
+        if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
+            menu.AppendSeparator();
+            AddFromMenu(1160);
+            AddFromMenu(1203);
+        }
+    }
+    void InsertOwnWindowEntries(bool queued);
+    void AddSelectorEntries(bool queued);
+
+private:
+    CEMailData& email;
+    CKorvaneMenu& menu;
+    IContextMenuHost& host;
+    const int settingsType;
+    const bool emailMenuBuilt;
+    size_t at = 0;
+};
+
+// The e-mail's own window: the message commands above the form's menu.
+void CEMailMenuEntries::InsertOwnWindowEntries(bool queued)
+{
+    if (queued) {
+        if (IsMailTransferRunning())
+            Insert("Ab&ort", kAbortCommand);
+        Insert("Remove from Sending &List", 1357);
+    } else {
+        if (email.IsSent())
+            InsertFromMenu(61668);
+        InsertFromMenu(860);
+        if (!theAppSettings.alwaysSendAndStay)
+            InsertFromMenu(1242);
+        for (int command : {863, 1240, 867})
+            InsertFromMenu(command);
+        const bool first = at == 0;
+        AppendEncodingMenu(menu, &at, &email);
+        // Without the E-mail menu the character sets open the menu: no separator above them.
+        if (first && menu.Entries()[0].type == CKorvaneMenu::CEntry::Separator) {
+            menu.RemoveEntry(0);
+            --at;
+        }
+        InsertFromMenu(1483);
+        InsertFromMenu(1484);
+        InsertSeparator();
+        if (emailMenuBuilt && email.HasAttachmentItem()) {
+            Insert("Save All Attachments ...", kSaveAllAttachmentsCommand);
+            InsertSeparator();
+        }
+        if (!email.IsReceived())
+            Insert("&Confirm Delivery", 1207);
+        Insert("&Mark as Read", 65);
+    }
+    InsertSeparator();
+}
+
+void CEMailMenuEntries::AddSelectorEntries(bool queued)
+{
+    menu.AppendSeparator();
+    if (queued) {
+        if (IsMailTransferRunning())
+            Add("Ab&ort", kAbortCommand);
+        Add("Remove from Sending &List", 1357);
+    } else {
+        if (email.CanEdit(nullptr, false) && !host.GetMainMenuText(919).empty())
+            Add("&Select Recipients...", 919);
+        for (int command : {863, 1240, 867, 860})
+            AddFromMenu(command);
+        if (!theAppSettings.alwaysSendAndStay)
+            AddFromMenu(1242);
+        if (email.IsSent())
+            AddFromMenu(61668);
+        menu.AppendSeparator();
+        AddFromMenu(1483);
+        AddFromMenu(1484);
+        AppendEncodingMenu(menu, nullptr, &email);
+        if (emailMenuBuilt && email.HasAttachmentItem()) {
+            Add("Save All Attachments ...", kSaveAllAttachmentsCommand);
+            menu.AppendSeparator();
+        }
+        if (!email.IsReceived())
+            Add("&Confirm Delivery", 1207);
+        Add("&Mark as Read", 65);
+    }
+}
+
+} // namespace
+
 bool CEMailData::BuildContextMenu(CKorvaneMenu* menu)
 {
     if (!menu)
         return CFormData::BuildContextMenu(menu);
-    IContextMenuHost& host = ElementsHost().contextMenu.Get();
-    const int settingsType = GetSettingsType();
-    auto add = [&](const std::string& text, int command) {
-        if (host.IsContextCommandShown(settingsType, command))
-            menu->AppendItem(text, command);
-    };
-    // Entries named as the main window's menu names them, and only when it holds them.
-    auto addFromMenu = [&](int command) {
-        if (const std::string text = host.GetMainMenuText(command); !text.empty())
-            add(text, command);
-    };
-    const bool emailMenuBuilt = !host.GetMainMenuText(860).empty();
-    // Last in both menus: the externally referenced images and the encryption commands.
-    auto addClosingBlocks = [&] {
-        if (IsReceived() && HasHtmlBody()) {
-            menu->AppendSeparator();
-            add("Show Externally Referenced Images", 61554);
-        }
-        if (!host.GetMainMenuText(1160).empty() || !host.GetMainMenuText(1203).empty()) {
-            menu->AppendSeparator();
-            addFromMenu(1160);
-            addFromMenu(1203);
-        }
-    };
-
     if (IsBuildingOwnWindowMenu(this) && menu->IsEmpty()) {
         // The e-mail's own window: the form's menu first, the message commands above it.
         CFormData::BuildContextMenu(menu);
-        size_t at = 0;
-        auto insert = [&](const std::string& text, int command) {
-            if (host.IsContextCommandShown(settingsType, command))
-                menu->InsertItem(at++, text, command);
-        };
-        auto insertFromMenu = [&](int command) {
-            if (const std::string text = host.GetMainMenuText(command); !text.empty())
-                insert(text, command);
-        };
-        auto separator = [&] {
-            if (at > 0 && menu->Entries()[at - 1].type != CKorvaneMenu::CEntry::Separator)
-                menu->InsertSeparator(at++);
-        };
-        if (m_queueEntry) {
-            if (IsMailTransferRunning())
-                insert("Ab&ort", kAbortCommand);
-            insert("Remove from Sending &List", 1357);
-        } else {
-            if (IsSent())
-                insertFromMenu(61668);
-            insertFromMenu(860);
-            if (!theAppSettings.alwaysSendAndStay)
-                insertFromMenu(1242);
-            for (int command : {863, 1240, 867})
-                insertFromMenu(command);
-            const bool first = at == 0;
-            AppendEncodingMenu(*menu, &at, this);
-            // Without the E-mail menu the character sets open the menu: no separator above them.
-            if (first && menu->Entries()[0].type == CKorvaneMenu::CEntry::Separator) {
-                menu->RemoveEntry(0);
-                --at;
-            }
-            insertFromMenu(1483);
-            insertFromMenu(1484);
-            separator();
-            if (emailMenuBuilt && HasAttachmentItem()) {
-                insert("Save All Attachments ...", kSaveAllAttachmentsCommand);
-                separator();
-            }
-            if (!IsReceived())
-                insert("&Confirm Delivery", 1207);
-            insert("&Mark as Read", 65);
-        }
-        separator();
-        addClosingBlocks();
+        CEMailMenuEntries entries(*this, *menu);
+        entries.InsertOwnWindowEntries(m_queueEntry != nullptr);
+        entries.AddClosingBlocks();
         menu->TrimSeparators();
         return !menu->IsEmpty();
     }
-
-    menu->AppendSeparator();
-    if (m_queueEntry) {
-        if (IsMailTransferRunning())
-            add("Ab&ort", kAbortCommand);
-        add("Remove from Sending &List", 1357);
-    } else {
-        if (CanEdit(nullptr, false) && !host.GetMainMenuText(919).empty())
-            add("&Select Recipients...", 919);
-        for (int command : {863, 1240, 867, 860})
-            addFromMenu(command);
-        if (!theAppSettings.alwaysSendAndStay)
-            addFromMenu(1242);
-        if (IsSent())
-            addFromMenu(61668);
-        menu->AppendSeparator();
-        addFromMenu(1483);
-        addFromMenu(1484);
-        AppendEncodingMenu(*menu, nullptr, this);
-        if (emailMenuBuilt && HasAttachmentItem()) {
-            add("Save All Attachments ...", kSaveAllAttachmentsCommand);
-            menu->AppendSeparator();
-        }
-        if (!IsReceived())
-            add("&Confirm Delivery", 1207);
-        add("&Mark as Read", 65);
-    }
-    addClosingBlocks();
+    CEMailMenuEntries entries(*this, *menu);
+    entries.AddSelectorEntries(m_queueEntry != nullptr);
+    entries.AddClosingBlocks();
     return CFormData::BuildContextMenu(menu);
 }
 

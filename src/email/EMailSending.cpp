@@ -374,6 +374,126 @@ bool CEMailData::ConfirmSend(bool skipQuestions)
 
 // ---- Sending -----------------------------------------------------------------------------------
 
+namespace {
+
+// Without the flag set by hand, delivery confirmation is asked when every recipient's delivery
+// asks it, and not when none does.
+void TakeDeliveryConfirmation(CEMailData& email, ISendingRecipients& book)
+{
+    if (email.HasFlag(CEMailData::EF_DELIVERY_CONFIRMATION))
+        return;
+    int found = 0, confirming = 0;
+    for (const std::string& address : HeaderAddresses(GetRecipientAddresses(&email)))
+        if (CCollectionData* delivery = book.FindDeliveryByAddress(address)) {
+            ++found;
+            confirming += book.ConfirmsOutboundDelivery(*delivery) ? 1 : 0;
+        }
+    if (found > 0 && (confirming == 0 || confirming == found))
+        email.SetFlag(CEMailData::EF_DELIVERY_CONFIRMATION, confirming == found);
+}
+
+enum class RecipientsFound { Ready, None, OneByOne };
+
+// The To, Cc and Bcc fields resolved through the address book, the user asked to choose when all
+// three are empty; OneByOne when the choice made the recipients a topic.
+RecipientsFound ResolveFieldRecipients(CEMailData& email, CSendingFields& fields, ISendingRecipients& book,
+                                       COutgoingRecipients& recipients)
+{
+    std::string to = GetFieldText(fields.to), cc = GetFieldText(fields.cc), bcc = GetFieldText(fields.bcc);
+    if (to.empty() && cc.empty() && bcc.empty()) {
+        if (!email.ChooseRecipients())
+            return RecipientsFound::None;
+        fields = ExamineChildren(email);
+        if (fields.toTopic)
+            return RecipientsFound::OneByOne;
+        to = GetFieldText(fields.to), cc = GetFieldText(fields.cc), bcc = GetFieldText(fields.bcc);
+    }
+    if (!book.ResolveNames(to, cc, bcc))
+        return RecipientsFound::None;
+    if (to.empty() && cc.empty() && bcc.empty())
+        return RecipientsFound::None;
+    SetFieldText(fields.to, to);
+    SetFieldText(fields.cc, cc);
+    SetFieldText(fields.bcc, bcc);
+    recipients.to = FormatRecipientList(to);
+    recipients.cc = FormatRecipientList(cc);
+    recipients.bcc = FormatRecipientList(bcc);
+    if (recipients.to.empty() && recipients.cc.empty() && recipients.bcc.empty())
+        return RecipientsFound::None;
+    return RecipientsFound::Ready;
+}
+
+// A message sent to the recipients of its To topic one by one: the next one, the counts, and the
+// Done and Errors topics made where missing; false when there is nobody left or no room.
+bool TakeNextTopicRecipient(CEMailData& email, CSendingFields& fields, COutgoingRecipients& recipients)
+{
+    CCollectionData* next = fields.toTopic ? FindNextRecipient(fields.toTopic) : nullptr;
+    if (!next)
+        return false;
+    const int remaining = CountPendingRecipients(fields.toTopic);
+    email.SetCounts(remaining, remaining + CountPendingRecipients(fields.errorsTopic) +
+                                   CountPendingRecipients(fields.doneTopic));
+    ElementsHost().selector.Get().RefreshSelectorLine(&email);
+    for (const char* caption : {"Done", "Errors"}) {
+        CCollectionData*& topic = caption[0] == 'D' ? fields.doneTopic : fields.errorsTopic;
+        if (topic)
+            continue;
+        topic = NewTopicElement();
+        if (!topic)
+            return false;
+        topic->SetCaption(caption);
+        if (email.InsertChild(0, topic) < INSERT_NO_SELECTOR_ROOM) {
+            delete topic;
+            topic = nullptr;
+            return false;
+        }
+    }
+    recipients.to = "<" + RecipientAddressOfCaption(next->GetCaption()) + ">";
+    return true;
+}
+
+// The item that goes into the queue: the message itself, or for one in a hidden topic a copy;
+// a pinned message (or the copy) waits in the OutBox. Null when the OutBox had no room.
+CEMailData* ItemToQueue(CEMailData& email, bool stay)
+{
+    CEMailData* queued = &email;
+    const bool hidden = IsInHiddenTopic(email);
+    CEMailData* copy = nullptr;
+    if (hidden) {
+        copy = static_cast<CEMailData*>(email.Clone());
+        if (copy) {
+            copy->UnpinIfPinned();
+            copy->SetFlag(CEMailData::EF_MOVE_AFTER_SENDING, true);
+            queued = copy;
+        }
+    } else {
+        email.SetFlag(CEMailData::EF_MOVE_AFTER_SENDING, !stay);
+    }
+    if (hidden || email.IsPinnedUp()) {
+        email.UnpinIfPinned();
+        CCollectionData* outBox = CCollectionData::g_pOutBox;
+        if (!outBox && (outBox = AppendRootTopic("OutBox")))
+            CCollectionData::g_pOutBox = outBox;
+        if (outBox) {
+            if (!copy)
+                if (CCollectionData* parent = email.GetParent())
+                    parent->RemoveChild(&email, false);
+            if (outBox->AppendChild(queued) < INSERT_NO_SELECTOR_ROOM) {
+                delete copy;
+                return nullptr;
+            }
+            queued->SetFlag(CEMailData::EF_MOVE_AFTER_SENDING, true);
+            ElementsHost().selector.Get().RefreshSelectorLine(queued);
+        } else {
+            delete copy;
+            queued = &email;
+        }
+    }
+    return queued;
+}
+
+} // namespace
+
 bool CEMailData::Send(bool stay)
 {
     MailAccountPtr account = GetAccount();
@@ -396,66 +516,21 @@ bool CEMailData::Send(bool stay)
 
     WriteLogText("b");
     ISendingRecipients& book = EMailSendingHost().recipients.Get();
-    if (!HasFlag(EF_DELIVERY_CONFIRMATION)) {
-        int found = 0, confirming = 0;
-        for (const std::string& address : HeaderAddresses(GetRecipientAddresses(this)))
-            if (CCollectionData* delivery = book.FindDeliveryByAddress(address)) {
-                ++found;
-                confirming += book.ConfirmsOutboundDelivery(*delivery) ? 1 : 0;
-            }
-        if (found > 0 && (confirming == 0 || confirming == found))
-            SetFlag(EF_DELIVERY_CONFIRMATION, confirming == found);
-    }
+    TakeDeliveryConfirmation(*this, book);
     SetCounts(0, 0);
     WriteLogText("c");
 
     COutgoingRecipients recipients;
     bool oneByOne = false;
     if (!fields.toTopic && !fields.errorsTopic && !fields.doneTopic) {
-        std::string to = GetFieldText(fields.to), cc = GetFieldText(fields.cc), bcc = GetFieldText(fields.bcc);
-        if (to.empty() && cc.empty() && bcc.empty()) {
-            if (!ChooseRecipients())
-                return false;
-            fields = ExamineChildren(*this);
-            if (fields.toTopic)
-                return Send(stay);
-            to = GetFieldText(fields.to), cc = GetFieldText(fields.cc), bcc = GetFieldText(fields.bcc);
+        switch (ResolveFieldRecipients(*this, fields, book, recipients)) {
+        case RecipientsFound::None: return false;
+        case RecipientsFound::OneByOne: return Send(stay);
+        case RecipientsFound::Ready: break;
         }
-        if (!book.ResolveNames(to, cc, bcc))
-            return false;
-        if (to.empty() && cc.empty() && bcc.empty())
-            return false;
-        SetFieldText(fields.to, to);
-        SetFieldText(fields.cc, cc);
-        SetFieldText(fields.bcc, bcc);
-        recipients.to = FormatRecipientList(to);
-        recipients.cc = FormatRecipientList(cc);
-        recipients.bcc = FormatRecipientList(bcc);
-        if (recipients.to.empty() && recipients.cc.empty() && recipients.bcc.empty())
-            return false;
     } else {
-        CCollectionData* next = fields.toTopic ? FindNextRecipient(fields.toTopic) : nullptr;
-        if (!next)
+        if (!TakeNextTopicRecipient(*this, fields, recipients))
             return false;
-        const int remaining = CountPendingRecipients(fields.toTopic);
-        SetCounts(remaining, remaining + CountPendingRecipients(fields.errorsTopic) +
-                                 CountPendingRecipients(fields.doneTopic));
-        ElementsHost().selector.Get().RefreshSelectorLine(this);
-        for (const char* caption : {"Done", "Errors"}) {
-            CCollectionData*& topic = caption[0] == 'D' ? fields.doneTopic : fields.errorsTopic;
-            if (topic)
-                continue;
-            topic = NewTopicElement();
-            if (!topic)
-                return false;
-            topic->SetCaption(caption);
-            if (InsertChild(0, topic) < INSERT_NO_SELECTOR_ROOM) {
-                delete topic;
-                topic = nullptr;
-                return false;
-            }
-        }
-        recipients.to = "<" + RecipientAddressOfCaption(next->GetCaption()) + ">";
         oneByOne = true;
     }
     WriteLogText("d");
@@ -469,39 +544,9 @@ bool CEMailData::Send(bool stay)
     }
 
     WriteLogText("f");
-    CEMailData* queued = this;
-    const bool hidden = IsInHiddenTopic(*this);
-    CEMailData* copy = nullptr;
-    if (hidden) {
-        copy = static_cast<CEMailData*>(Clone());
-        if (copy) {
-            copy->UnpinIfPinned();
-            copy->SetFlag(EF_MOVE_AFTER_SENDING, true);
-            queued = copy;
-        }
-    } else {
-        SetFlag(EF_MOVE_AFTER_SENDING, !stay);
-    }
-    if (hidden || IsPinnedUp()) {
-        UnpinIfPinned();
-        CCollectionData* outBox = CCollectionData::g_pOutBox;
-        if (!outBox && (outBox = AppendRootTopic("OutBox")))
-            CCollectionData::g_pOutBox = outBox;
-        if (outBox) {
-            if (!copy)
-                if (CCollectionData* parent = GetParent())
-                    parent->RemoveChild(this, false);
-            if (outBox->AppendChild(queued) < INSERT_NO_SELECTOR_ROOM) {
-                delete copy;
-                return false;
-            }
-            queued->SetFlag(EF_MOVE_AFTER_SENDING, true);
-            ElementsHost().selector.Get().RefreshSelectorLine(queued);
-        } else {
-            delete copy;
-            queued = this;
-        }
-    }
+    CEMailData* queued = ItemToQueue(*this, stay);
+    if (!queued)
+        return false;
 
     WriteLogText("g");
     queued->SetModified(true);

@@ -182,6 +182,70 @@ bool CLocalMail::CheckLocalMail()
     return waiting;
 }
 
+namespace {
+
+// Takes the file's e-mails out, last first, each made inert and marked received and unread; what
+// is no e-mail stays in the file.
+void TakeLocalMail(CFileData& file, int count, bool intoInBox, CJournalAppends& journal,
+                   std::vector<std::unique_ptr<CElementData>>& taken)
+{
+    const CAppSettings& settings = theAppSettings;
+    for (int i = count - 1; i >= 0; --i) {
+        CElementData* child = file.GetChildAt(i);
+        CEMailData* mail = child ? child->AsEMail() : nullptr;
+        if (!mail) {
+            if (child)
+                TraceOut("Local mail: %s is no e-mail and stays in the file\n", child->GetCaption().c_str());
+            continue;
+        }
+        file.RemoveChildWithClones(mail, false);
+        // Its items come from another user: nothing in them acts outside the program.
+        CInertCounts inert;
+        MakeEmbeddedItemsInert(*mail, inert, LinkedPathOfItem);
+        mail->SetMessageId(MakeLocalMailIdentity().c_str());
+        // Received here and not read yet, whatever the sender's copy said.
+        mail->SetFlag(CEMailData::EF_RECEIVED, true);
+        mail->SetFlag(CEMailData::EF_READ, false);
+        if (intoInBox) {
+            const bool mark = settings.showNewMailIconForIncomingMail != 0;
+            mail->SetTodo(mark);
+            const uint32_t attributes = mail->GetAttributes();
+            mail->SetAttributesRaw(mark ? attributes | Attr::Bit29 : attributes & ~Attr::Bit29);
+        }
+        journal.Append(*mail);
+        taken.emplace_back(mail);
+    }
+}
+
+// Files the taken e-mails into the destination, those the filters take into the InBox first.
+void FileLocalMail(CCollectionData& destination, bool intoInBox, std::vector<std::unique_ptr<CElementData>>& taken)
+{
+    const CAppSettings& settings = theAppSettings;
+    bool intoDestination = false;
+    for (auto& mail : taken) {
+        CEMailData* item = mail.release()->AsEMail();
+        // Into the InBox, the filters that apply to local mail come first.
+        if (intoInBox && MailRulesHost().rules.Get().FileLanEMailByFilters(*item)) {
+            if (CApp* app = GetApp())
+                app->AddReceivedEMail(item);
+            continue;
+        }
+        intoDestination = true;
+        if (destination.AppendChildWithClones(item) < INSERT_NO_SELECTOR_ROOM && !item->GetParent()) {
+            Discard(item);
+            continue;
+        }
+        if (CApp* app = GetApp())
+            app->AddReceivedEMail(item);
+    }
+    if (intoInBox && intoDestination)
+        destination.SetContainsMarked(settings.showNewMailIconForIncomingMail != 0);
+    if (CApp* app = GetApp())
+        app->NewMail().CheckNewMailAlert();
+}
+
+} // namespace
+
 int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
 {
     struct CStatus {
@@ -229,31 +293,7 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
 
     CJournalAppends journal;
     std::vector<std::unique_ptr<CElementData>> taken;
-    for (int i = count - 1; i >= 0; --i) {
-        CElementData* child = file.GetChildAt(i);
-        CEMailData* mail = child ? child->AsEMail() : nullptr;
-        if (!mail) {
-            if (child)
-                TraceOut("Local mail: %s is no e-mail and stays in the file\n", child->GetCaption().c_str());
-            continue;
-        }
-        file.RemoveChildWithClones(mail, false);
-        // Its items come from another user: nothing in them acts outside the program.
-        CInertCounts inert;
-        MakeEmbeddedItemsInert(*mail, inert, LinkedPathOfItem);
-        mail->SetMessageId(MakeLocalMailIdentity().c_str());
-        // Received here and not read yet, whatever the sender's copy said.
-        mail->SetFlag(CEMailData::EF_RECEIVED, true);
-        mail->SetFlag(CEMailData::EF_READ, false);
-        if (intoInBox) {
-            const bool mark = settings.showNewMailIconForIncomingMail != 0;
-            mail->SetTodo(mark);
-            const uint32_t attributes = mail->GetAttributes();
-            mail->SetAttributesRaw(mark ? attributes | Attr::Bit29 : attributes & ~Attr::Bit29);
-        }
-        journal.Append(*mail);
-        taken.emplace_back(mail);
-    }
+    TakeLocalMail(file, count, intoInBox, journal, taken);
     if (taken.empty()) {
         file.Close(false);
         return count;
@@ -270,29 +310,8 @@ int CLocalMail::ReceiveLocalMail(CCollectionData* destination, bool quiet)
         return count;
     }
     file.Close(false);
-    if (destination) {
-        bool intoDestination = false;
-        for (auto& mail : taken) {
-            CEMailData* item = mail.release()->AsEMail();
-            // Into the InBox, the filters that apply to local mail come first.
-            if (intoInBox && MailRulesHost().rules.Get().FileLanEMailByFilters(*item)) {
-                if (CApp* app = GetApp())
-                    app->AddReceivedEMail(item);
-                continue;
-            }
-            intoDestination = true;
-            if (destination->AppendChildWithClones(item) < INSERT_NO_SELECTOR_ROOM && !item->GetParent()) {
-                Discard(item);
-                continue;
-            }
-            if (CApp* app = GetApp())
-                app->AddReceivedEMail(item);
-        }
-        if (intoInBox && intoDestination)
-            destination->SetContainsMarked(settings.showNewMailIconForIncomingMail != 0);
-        if (CApp* app = GetApp())
-            app->NewMail().CheckNewMailAlert();
-    }
+    if (destination)
+        FileLocalMail(*destination, intoInBox, taken);
     return count;
 }
 

@@ -781,6 +781,88 @@ std::string ChooseBoundary(const std::string& base, const std::vector<std::uniqu
     return boundary;
 }
 
+namespace {
+
+using CMessageParts = std::vector<std::unique_ptr<CInternetMessagePart>>;
+using CInTextAttachments = std::vector<std::pair<int, int>>; // number, kind
+
+// In-text attachments of a note: items are skipped, files and objects make parts; names gathers
+// the files' names for the text. False when the user would not send without the items.
+bool CollectInTextAttachments(CDocData& document, IComposeItems& items, const CComposeSettings& settings,
+                              CInTextAttachments& inText, std::string& names)
+{
+    int skipped = 0;
+    if (IDocAttachmentList* list = document.GetAttachments()) {
+        for (int number : list->GetIds()) {
+            const int kind = items.GetNoteAttachmentKind(document, number);
+            if (kind == COMPOSE_ITEM) {
+                ++skipped;
+                continue;
+            }
+            if (kind == COMPOSE_NO_ATTACHMENT)
+                continue;
+            inText.emplace_back(number, kind);
+            std::string name;
+            if (kind == COMPOSE_FILE && settings.addAttachNamesToText && list->GetFileName(number, name))
+                names += (names.empty() ? "" : ", ") + name;
+        }
+    }
+    return skipped == 0 || AskOkCancel(kElementAttachmentsQuestion);
+}
+
+void AddBuiltPart(CMessageParts& parts, std::unique_ptr<CInternetMessagePart> part, bool built)
+{
+    if (built)
+        parts.push_back(std::move(part));
+}
+
+void AddAttachmentItemParts(CMessageParts& parts, const std::vector<CElementData*>& attachmentItems,
+                            IComposeItems& items, CComposition& c)
+{
+    for (CElementData* item : attachmentItems) {
+        CComposedFile file;
+        if (!items.GetAttachmentItemFile(*item, file)) {
+            ReportAssertFailure("attachment item without its file", __FILE__, __LINE__);
+            continue;
+        }
+        auto part = std::make_unique<CInternetMessagePart>();
+        const bool built = BuildFileAttachmentPart(*part, std::move(file), c, false);
+        AddBuiltPart(parts, std::move(part), built);
+    }
+}
+
+void AddInTextParts(CMessageParts& parts, const CInTextAttachments& inText, CDocData* document, IComposeItems& items,
+                    CComposition& c)
+{
+    for (const auto& [number, kind] : inText) {
+        auto part = std::make_unique<CInternetMessagePart>();
+        bool built = false;
+        if (kind == COMPOSE_FILE) {
+            CComposedFile file;
+            built = items.GetNoteAttachmentFile(*document, number, file) &&
+                    BuildFileAttachmentPart(*part, std::move(file), c, false);
+        } else if (kind == COMPOSE_OBJECT) {
+            built = BuildImagePart(*part, *document, number, c);
+        }
+        AddBuiltPart(parts, std::move(part), built);
+    }
+}
+
+// The parts under one multipart/mixed boundary that none of their texts holds.
+void JoinMixedParts(CInternetMessagePart& message, CMessageParts& parts)
+{
+    char base[96];
+    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
+                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
+    const std::string boundary = ChooseBoundary(base, parts);
+    message.SetHeader("Content-Type", "multipart/mixed; boundary=" + boundary);
+    message.SetHeader("Content-Transfer-Encoding", "7bit");
+    for (auto& part : parts)
+        message.AddPart(std::move(part));
+}
+
+} // namespace
+
 bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailData* email,
                       const AutoEncryptionSettings& encryption, bool oneByOneCopy, const CComposeSettings& settings)
 {
@@ -795,29 +877,10 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
     if (email && document && !ConvertFileItemsToAttachments(*document, *email, encryption, settings))
         return false;
 
-    // In-text attachments of a note: items are skipped, files and objects make parts.
-    std::vector<std::pair<int, int>> inText;  // number, kind
+    CInTextAttachments inText;
     std::string names;
-    int skipped = 0;
-    if (document) {
-        if (IDocAttachmentList* list = document->GetAttachments()) {
-            for (int number : list->GetIds()) {
-                const int kind = items.GetNoteAttachmentKind(*document, number);
-                if (kind == COMPOSE_ITEM) {
-                    ++skipped;
-                    continue;
-                }
-                if (kind == COMPOSE_NO_ATTACHMENT)
-                    continue;
-                inText.emplace_back(number, kind);
-                std::string name;
-                if (kind == COMPOSE_FILE && settings.addAttachNamesToText && list->GetFileName(number, name))
-                    names += (names.empty() ? "" : ", ") + name;
-            }
-        }
-        if (skipped > 0 && !AskOkCancel(kElementAttachmentsQuestion))
-            return false;
-    }
+    if (document && !CollectInTextAttachments(*document, items, settings, inText, names))
+        return false;
     std::vector<CElementData*> attachmentItems;
     bool dataPart = false;
     if (email) {
@@ -835,41 +898,17 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
     if (counted == 0 && htmlFiles.empty() && !dataPart)
         return html ? BuildHtmlBodyPart(message, *html, c) : BuildPlainTextBodyPart(message, *document, c, names);
 
-    std::vector<std::unique_ptr<CInternetMessagePart>> parts;
+    CMessageParts parts;
     auto bodyPart = std::make_unique<CInternetMessagePart>();
     if (!(html ? BuildHtmlBodyPart(*bodyPart, *html, c) : BuildPlainTextBodyPart(*bodyPart, *document, c, names)))
         return false;
     parts.push_back(std::move(bodyPart));
-    auto add = [&parts](std::unique_ptr<CInternetMessagePart> part, bool built) {
-        if (built)
-            parts.push_back(std::move(part));
-    };
-    for (CElementData* item : attachmentItems) {
-        CComposedFile file;
-        if (!items.GetAttachmentItemFile(*item, file)) {
-            ReportAssertFailure("attachment item without its file", __FILE__, __LINE__);
-            continue;
-        }
-        auto part = std::make_unique<CInternetMessagePart>();
-        const bool built = BuildFileAttachmentPart(*part, std::move(file), c, false);
-        add(std::move(part), built);
-    }
-    for (const auto& [number, kind] : inText) {
-        auto part = std::make_unique<CInternetMessagePart>();
-        bool built = false;
-        if (kind == COMPOSE_FILE) {
-            CComposedFile file;
-            built = items.GetNoteAttachmentFile(*document, number, file) &&
-                    BuildFileAttachmentPart(*part, std::move(file), c, false);
-        } else if (kind == COMPOSE_OBJECT) {
-            built = BuildImagePart(*part, *document, number, c);
-        }
-        add(std::move(part), built);
-    }
+    AddAttachmentItemParts(parts, attachmentItems, items, c);
+    AddInTextParts(parts, inText, document, items, c);
     for (const CComposedFile& file : htmlFiles) {
         auto part = std::make_unique<CInternetMessagePart>();
         const bool built = BuildFileAttachmentPart(*part, file, c, true);
-        add(std::move(part), built);
+        AddBuiltPart(parts, std::move(part), built);
     }
     if (dataPart) {
         auto part = std::make_unique<CInternetMessagePart>();
@@ -879,13 +918,6 @@ bool BuildMessageBody(CInternetMessagePart& message, CElementData* body, CEMailD
         }
         parts.push_back(std::move(part));
     }
-    char base[96];
-    std::snprintf(base, sizeof base, "PART.BOUNDARY.KV.%d.%d.%d", static_cast<int>(getpid()),
-                  static_cast<int>(std::time(nullptr)), static_cast<int>(GetTickCount()));
-    const std::string boundary = ChooseBoundary(base, parts);
-    message.SetHeader("Content-Type", "multipart/mixed; boundary=" + boundary);
-    message.SetHeader("Content-Transfer-Encoding", "7bit");
-    for (auto& part : parts)
-        message.AddPart(std::move(part));
+    JoinMixedParts(message, parts);
     return true;
 }

@@ -349,6 +349,95 @@ CNewEMailHost& NewEMailHost()
 
 bool INewEMailChooser::ChooseRecipients(CEMailData& email) { return email.ChooseRecipients(); }
 
+namespace {
+
+// The one delivery whose address stands among the addresses, or null when none or several do.
+CElementData* OnlyDeliveryAmong(const std::string& addresses)
+{
+    CElementData* found = nullptr;
+    int owners = 0;
+    for (size_t at = 0; at < addresses.size();) {
+        std::string display;
+        std::optional<std::string_view> rest;
+        const std::string address = ParseAddress(std::string_view(addresses).substr(at), &display, &rest, true);
+        if (!address.empty())
+            if (CCollectionData* owner = MailRulesHost().rules.Get().FindDeliveryByAddress(address))
+                found = owner, ++owners;
+        if (!rest || rest->empty())
+            break;
+        at = size_t(rest->data() - addresses.data());
+    }
+    return owners == 1 ? found : nullptr;
+}
+
+// The account the delivery's profile names, else the default one.
+MailAccountPtr ProfileAccount(const CDeliveryProfile& profile, const MailAccountPtr& defaultAccount)
+{
+    MailAccountPtr account = defaultAccount;
+    if (!profile.accountName.empty())
+        for (const MailAccountPtr& each : g_pMailAccounts.GetAll())
+            if (each->m_strName == profile.accountName)
+                account = each;
+    return account;
+}
+
+// The To and Cc fields: the request's recipients, the active address or the delivery's own.
+void FillRecipientFields(CEMailData& email, const CNewEMailRequest& request, const CFieldsSeen& fields,
+                         CElementData* delivery, const CDeliveryProfile& profile, const std::string& activeAddress)
+{
+    bool groupFilled = false;
+    if (!request.recipients.empty()) {
+        if (request.options & NEM_MAILTO)
+            ApplyMailTo(email, request.recipients);
+        else
+            SetFieldText(fields.to, request.recipients);
+    } else if ((request.options & NEM_CHOOSER) || !delivery) {
+        if (!activeAddress.empty())
+            SetFieldText(fields.to, activeAddress);
+    } else if (!activeAddress.empty() && activeAddress != profile.defaultAddress &&
+               AskAboutActiveAddress(activeAddress)) {
+        SetFieldText(fields.to, activeAddress);
+    } else {
+        NewEMailHost().deliveries.Get().FillAddressFields(*delivery, email);
+        groupFilled = profile.group;
+    }
+    if (!request.cc.empty() && !groupFilled)
+        SetFieldText(fields.cc, request.cc);
+}
+
+// The message's template text, its embedded data and its body.
+void AddNewEMailContent(CEMailData& email, const CNewEMailRequest& request, const CFieldsSeen& fields, bool fromDefault)
+{
+    CElementData* message = FindEMailField(email, "Message");
+    if (message && message->AsDocument() && fromDefault && !theAppSettings.useReplyTextInDeliveries)
+        ApplyTemplatePlaceholders(*message->AsDocument(), fields.to);
+
+    if (request.dataTopic) {
+        const int where = theAppSettings.whereToIncludeEmbeddedData;
+        if ((request.options & NEM_COPY_DATA) || where != 2)
+            CopyDataTopic(email, request.dataTopic, !(request.options & NEM_COPY_DATA) && where == 1);
+        if (request.options & NEM_REMOVE_ATTACHMENTS)
+            RemoveAttachmentItems(email);
+    }
+    FillEMailBody(email);
+}
+
+// Inserts the new e-mail into the topic at its current child; false when there is no room.
+bool PlaceNewEMail(CCollectionData& target, CEMailData* placed, uint32_t options)
+{
+    CElementLocker lock(&target);
+    int answer;
+    if (!target.GetCurrentChild(3)) {
+        answer = target.AppendChildWithClones(placed, false);
+    } else {
+        const int at = std::max(target.GetCurrentChildIndex(2), 0) + ((options & NEM_AFTER_CURRENT) ? 1 : 0);
+        answer = target.InsertChildWithClones(at, placed, false, 1, 1);
+    }
+    return answer >= INSERT_NO_SELECTOR_ROOM;
+}
+
+} // namespace
+
 bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
 {
     if (made)
@@ -382,21 +471,7 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
         (!forward || theAppSettings.showAbWhenForward) && ((request.options & NEM_CHOOSER) || !delivery)) {
         if (!NewEMailHost().chooser.Get().ChooseRecipients(*email))
             return true;
-        const std::string addresses = GetRecipientAddresses(email.get());
-        CElementData* found = nullptr;
-        int owners = 0;
-        for (size_t at = 0; at < addresses.size();) {
-            std::string display;
-            std::optional<std::string_view> rest;
-            const std::string address = ParseAddress(std::string_view(addresses).substr(at), &display, &rest, true);
-            if (!address.empty())
-                if (CCollectionData* owner = MailRulesHost().rules.Get().FindDeliveryByAddress(address))
-                    found = owner, ++owners;
-            if (!rest || rest->empty())
-                break;
-            at = size_t(rest->data() - addresses.data());
-        }
-        if (owners == 1) {
+        if (CElementData* found = OnlyDeliveryAmong(GetRecipientAddresses(email.get()))) {
             delivery = found;
             GetDeliveryProfile(delivery, profile);
         }
@@ -409,11 +484,7 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
             field->SetShowExternalImages(theAppSettings.showExternallyReferencedImages);
 
     email->SetFlag(CEMailData::EF_FORWARD, forward);
-    MailAccountPtr account = defaultAccount;
-    if (!profile.accountName.empty())
-        for (const MailAccountPtr& each : g_pMailAccounts.GetAll())
-            if (each->m_strName == profile.accountName)
-                account = each;
+    MailAccountPtr account = ProfileAccount(profile, defaultAccount);
     std::string userAddress;
     {
         auto lock = account->LockSettings();
@@ -423,38 +494,8 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
 
     std::vector<std::unique_ptr<CElementData>> takenOut;
     const CFieldsSeen fields = PrepareFields(*email, request, bodySource, htmlSource, delivery, *account, takenOut);
-
-    bool groupFilled = false;
-    if (!request.recipients.empty()) {
-        if (request.options & NEM_MAILTO)
-            ApplyMailTo(*email, request.recipients);
-        else
-            SetFieldText(fields.to, request.recipients);
-    } else if ((request.options & NEM_CHOOSER) || !delivery) {
-        if (!activeAddress.empty())
-            SetFieldText(fields.to, activeAddress);
-    } else if (!activeAddress.empty() && activeAddress != profile.defaultAddress &&
-               AskAboutActiveAddress(activeAddress)) {
-        SetFieldText(fields.to, activeAddress);
-    } else {
-        NewEMailHost().deliveries.Get().FillAddressFields(*delivery, *email);
-        groupFilled = profile.group;
-    }
-    if (!request.cc.empty() && !groupFilled)
-        SetFieldText(fields.cc, request.cc);
-
-    CElementData* message = FindEMailField(*email, "Message");
-    if (message && message->AsDocument() && fromDefault && !theAppSettings.useReplyTextInDeliveries)
-        ApplyTemplatePlaceholders(*message->AsDocument(), fields.to);
-
-    if (request.dataTopic) {
-        const int where = theAppSettings.whereToIncludeEmbeddedData;
-        if ((request.options & NEM_COPY_DATA) || where != 2)
-            CopyDataTopic(*email, request.dataTopic, !(request.options & NEM_COPY_DATA) && where == 1);
-        if (request.options & NEM_REMOVE_ATTACHMENTS)
-            RemoveAttachmentItems(*email);
-    }
-    FillEMailBody(*email);
+    FillRecipientFields(*email, request, fields, delivery, profile, activeAddress);
+    AddNewEMailContent(*email, request, fields, fromDefault);
 
     email->SetTodo(StartsUnread(target));
     if (profile.confirmDelivery)
@@ -464,18 +505,8 @@ bool CreateEMailMessage(const CNewEMailRequest& request, CEMailData** made)
         RemoveDataItems(*email);
 
     CEMailData* placed = email.get();
-    {
-        CElementLocker lock(target);
-        int answer;
-        if (!target->GetCurrentChild(3)) {
-            answer = target->AppendChildWithClones(placed, false);
-        } else {
-            const int at = std::max(target->GetCurrentChildIndex(2), 0) + ((request.options & NEM_AFTER_CURRENT) ? 1 : 0);
-            answer = target->InsertChildWithClones(at, placed, false, 1, 1);
-        }
-        if (answer < INSERT_NO_SELECTOR_ROOM)
-            return false;
-    }
+    if (!PlaceNewEMail(*target, placed, request.options))
+        return false;
     email.release();
     if (request.source)
         request.source->OnActivate();

@@ -182,6 +182,95 @@ void CopyHeaderField(CElementData* from, CElementData* to, const std::string& ca
         target->SetText(value, false);
 }
 
+// The header fields of a report sent as e-mails, each merged beside the text; the subject's
+// stamps are filled, its text kept to be restored.
+void StartHeaderMerges(CReportData& report, CElementData* item, std::vector<CHeaderMerge>& headers,
+                       std::optional<CSavedText>& savedSubject)
+{
+    for (int slot = 0; slot < CReportData::kAsideCount; ++slot) {
+        CElementData* field = report.FindChildByCaption(kHeaderCaptions[slot], 0, 1, true);
+        if (!field)
+            field = report.GetAsideField(slot);
+        CDocData* doc = field ? field->AsDocument() : nullptr;
+        if (!doc || MendHeaderValue(FieldValue(*doc)).empty())
+            continue;
+        if (slot == CReportData::kSubject) {
+            savedSubject.emplace(*doc);
+            doc->FillStampMarkers(MakeStampValues(doc, false, false, std::time(nullptr)));
+        }
+        std::unique_ptr<CMailMergeContext> header(CreateMergeContext(item, doc));
+        if (header && header->Start())
+            headers.push_back({kHeaderCaptions[slot], std::move(header)});
+    }
+}
+
+// Where the merged records go that are not printed one by one: joined into one document, one
+// e-mail each, or one note each into the result topic.
+struct CReportOutput {
+    bool join;
+    bool toEMail;
+    IReportEMails& mails;
+    CElementData* target;
+    CElementData* headerMail;
+    std::vector<CHeaderMerge>& headers;
+    CCollectionData& result;
+    CJoinedDocument& joining;
+
+    void File(std::unique_ptr<CDocData> document)
+    {
+        if (join) {
+            for (CHeaderMerge& header : headers)
+                MergeHeaderField(header, headerMail, true);
+            joining.Append(std::move(document));
+        } else if (toEMail) {
+            std::unique_ptr<CElementData> mail(mails.MakeReportEMail(*document, target));
+            if (!mail)
+                return;
+            for (CHeaderMerge& header : headers)
+                MergeHeaderField(header, mail.get(), false);
+            result.InsertChild(0, mail.release(), false);
+        } else {
+            // Each record goes in at the top: the topic lists them from the last, so the first
+            // record ends up on top in the Selector.
+            result.InsertChild(0, document.release(), false);
+        }
+    }
+
+    // What the report gives: the joined document (as one e-mail when sent), else the topic of
+    // the records; null when the joined e-mail could not be made.
+    std::unique_ptr<CElementData> Finish(std::unique_ptr<CDocData> joined, std::unique_ptr<CCollectionData> topic)
+    {
+        std::unique_ptr<CElementData> answer;
+        if (join && toEMail) {
+            answer.reset(joined ? mails.MakeReportEMail(*joined, target) : nullptr);
+            if (!answer)
+                return nullptr;
+            CopyHeaderField(headerMail, answer.get(), "To");
+            CopyHeaderField(headerMail, answer.get(), "Subject");
+        } else if (join) {
+            answer = std::move(joined);
+        } else {
+            answer = std::move(topic);
+        }
+        return answer;
+    }
+};
+
+// The finished report to the clipboard or into the item's topic at its current child.
+bool DeliverReport(std::unique_ptr<CElementData> answer, int destination, CElementData* item)
+{
+    if (destination == CReportData::kClipboard)
+        return answer->Copy();
+    CCollectionData* topic = InsertionTopic(item);
+    if (!topic)
+        return false;
+    const int at = std::max(0, topic->GetCurrentChildIndex(2));
+    if (topic->InsertChildWithClones(at, answer.get(), true, 1, 1) < 0)
+        return false;
+    answer.release();
+    return true;
+}
+
 } // namespace
 
 void SetReportViewSyncLock(ReportViewSyncLock lock) { theViewSyncLock = lock; }
@@ -239,27 +328,14 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
     std::optional<CSavedText> savedSubject;
     if (toEMail) {
         headerMail.reset(mails.NewStandardEMail());
-        for (int slot = 0; slot < CReportData::kAsideCount; ++slot) {
-            CElementData* field = report->FindChildByCaption(kHeaderCaptions[slot], 0, 1, true);
-            if (!field)
-                field = report->GetAsideField(slot);
-            CDocData* doc = field ? field->AsDocument() : nullptr;
-            if (!doc || MendHeaderValue(FieldValue(*doc)).empty())
-                continue;
-            if (slot == CReportData::kSubject) {
-                savedSubject.emplace(*doc);
-                doc->FillStampMarkers(MakeStampValues(doc, false, false, std::time(nullptr)));
-            }
-            std::unique_ptr<CMailMergeContext> header(CreateMergeContext(item, doc));
-            if (header && header->Start())
-                headers.push_back({kHeaderCaptions[slot], std::move(header)});
-        }
+        StartHeaderMerges(*report, item, headers, savedSubject);
     }
 
     COurWaitCursor wait("Merging...", 220);
     std::unique_ptr<CCollectionData> result(NewTopicElement());
     result->SetCaption("Report ...");
     CJoinedDocument joining;
+    CReportOutput output{join, toEMail, mails, target, headerMail.get(), headers, *result, joining};
     bool produced = false, first = true;
     int flag = CMailMergeContext::kRecord;
     for (;;) {
@@ -284,22 +360,7 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
             continue;
         }
         wait.CheckDelay();
-        if (join) {
-            for (CHeaderMerge& header : headers)
-                MergeHeaderField(header, headerMail.get(), true);
-            joining.Append(std::move(document));
-        } else if (toEMail) {
-            std::unique_ptr<CElementData> mail(mails.MakeReportEMail(*document, target));
-            if (!mail)
-                continue;
-            for (CHeaderMerge& header : headers)
-                MergeHeaderField(header, mail.get(), false);
-            result->InsertChild(0, mail.release(), false);
-        } else {
-            // Each record goes in at the top: the topic lists them from the last, so the first
-            // record ends up on top in the Selector.
-            result->InsertChild(0, document.release(), false);
-        }
+        output.File(std::move(document));
     }
     if (!produced || flag == CMailMergeContext::kCancelled) {
         if (print)
@@ -317,26 +378,8 @@ bool RunReport(CElementData* item, int reportIndex, bool join, bool plain, CPrin
         item->MakeCurrent(false, false, 0);
         return print->EndJob();
     }
-    std::unique_ptr<CElementData> answer;
-    if (join && toEMail) {
-        answer.reset(joined ? mails.MakeReportEMail(*joined, target) : nullptr);
-        if (!answer)
-            return false;
-        CopyHeaderField(headerMail.get(), answer.get(), "To");
-        CopyHeaderField(headerMail.get(), answer.get(), "Subject");
-    } else if (join) {
-        answer = std::move(joined);
-    } else {
-        answer = std::move(result);
-    }
-    if (destination == CReportData::kClipboard)
-        return answer->Copy();
-    CCollectionData* topic = InsertionTopic(item);
-    if (!topic)
+    std::unique_ptr<CElementData> answer = output.Finish(std::move(joined), std::move(result));
+    if (!answer)
         return false;
-    const int at = std::max(0, topic->GetCurrentChildIndex(2));
-    if (topic->InsertChildWithClones(at, answer.get(), true, 1, 1) < 0)
-        return false;
-    answer.release();
-    return true;
+    return DeliverReport(std::move(answer), destination, item);
 }

@@ -247,20 +247,156 @@ std::string GetAttachmentImageName(const std::string& fileName, bool isPicture)
 
 // ---- The document writer ------------------------------------------------------------------
 
-void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
-{
-    const std::string text = note.GetText();
-    const COLORREF defaultText = note.GetDefaultTextColor();
-    const LOGFONT noteFont = note.SelectDefaultFont();
-    bool bold = false, italic = false, underline = false, fontOpen = false, divOpen = false;
-    std::string lastFont;
-    CRunFont runFont = RunFontOf(kDefaultFontCommand, noteFont);
-    std::string body;
-    size_t runStart = 0;
-    auto flush = [&](size_t end) {
+namespace {
+
+// A note's text as HTML: the text in runs between its commands, the open styles, font and
+// alignment carried from command to command.
+struct CDocumentHtml {
+    CDocumentHtml(CDocData& note, CHTMLExport& exporter)
+        : note(note), exporter(exporter), text(note.GetText()), defaultText(note.GetDefaultTextColor()),
+          noteFont(note.SelectDefaultFont()), runFont(RunFontOf(kDefaultFontCommand, noteFont))
+    {
+    }
+    void Flush(size_t end)
+    {
         if (end > runStart)
             AppendHtmlText(body, RunInPageBytes(std::string_view(text).substr(runStart, end - runStart), runFont));
+    }
+    void Attachment(const std::string& command);
+    void Comment(const std::string& command);
+    void Font(const std::string& command);
+    void Layout(const std::string& command);
+    void CloseAll();
+
+    CDocData& note;
+    CHTMLExport& exporter;
+    const std::string text;
+    const COLORREF defaultText;
+    const LOGFONT noteFont;
+    bool bold = false, italic = false, underline = false, fontOpen = false, divOpen = false;
+    std::string lastFont;
+    CRunFont runFont;
+    std::string body;
+    size_t runStart = 0;
+};
+
+void CDocumentHtml::Attachment(const std::string& command)
+{
+    IDocAttachmentList* list = note.GetAttachments();
+    const int number = ParseAttachmentCommand(command.data(), command.size());
+    if (exporter.m_exportAttachments && list && number > 0) {
+        std::string style;
+        if (lastFont.empty()) {
+            style = HtmlFontStyle(note.SelectDefaultFont(), defaultText, note.GetBackgroundColor(), 0);
+        } else {
+            const char letter = FontCmdGetColorLetter(lastFont);
+            style = FormatPageText(kCaptionStyle, HtmlEscape(FontCmdGetFaceName(lastFont)).c_str(),
+                           FontCmdGetSize(lastFont),
+                           HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
+                           FontCmdHasAttribute(lastFont, 'B') ? 700 : 400,
+                           FontCmdHasAttribute(lastFont, 'I') ? "italic" : "normal");
+        }
+        const std::string html = AttachmentHtml(exporter, *list, number, note.GetBackgroundColor(), style);
+        if (!html.empty())
+            body += "<span>" + html + "</span>";
+    }
+}
+
+void CDocumentHtml::Comment(const std::string& command)
+{
+    CCommentCmd comment(command);
+    const char sub = comment.GetKind();
+    if (sub == CK_NUMBERING) {
+        // The paragraph's label as the editor shows it: in the bullet's face or the text's
+        // font, at least as wide as the list's indentation.
+        const CNumberCmd number(command);
+        const std::string face = number.GetField(4);
+        CRunFont labelFont = runFont;
+        if (!face.empty())
+            labelFont.face = face;
+        body += FormatPageText("<span style=\"display:inline-block;min-width:%dpt\">",
+                               int(number.GetIndent() * 72 + 0.5)) +
+                Utf8ToCodePageHtml(EscapeHtmlText(RunUtf8(number.GetField(0), labelFont))) + "</span>";
+    } else if (sub == 'H' || sub == 'R') {
+        std::string target = comment.GetField(1);
+        const std::string shown = comment.GetField(0);
+        std::string prefix;
+        if (sub == 'H' && target.find("://") == std::string::npos)
+            prefix = "http://";
+        if (sub == 'R' && !StartsWithNoCase(target, "mailto:"))
+            prefix = "mailto:";
+        if (!shown.empty()) {
+            if (target.empty())
+                target = shown;
+            // A link names web and mail addresses only.
+            if (StartsWithNoCase(target, "javascript:") || StartsWithNoCase(target, "vbscript:") ||
+                StartsWithNoCase(target, "data:"))
+                target = "#";
+            else
+                target = prefix + target;
+            body += "<A href=\"" + EscapeLinkText(target) + "\">" + EscapeLinkText(shown) + "</A>";
+        }
+    }
+}
+
+void CDocumentHtml::Font(const std::string& command)
+{
+    if (fontOpen)
+        body += "</font>";
+    auto align = [&](bool& state, char letter, const char* on, const char* off) {
+        const bool wanted = FontCmdHasAttribute(command, letter);
+        if (wanted != state) {
+            body += wanted ? on : off;
+            state = wanted;
+        }
     };
+    align(bold, 'B', "<b>", "</b>");
+    align(underline, 'U', "<u>", "</u>");
+    align(italic, 'I', "<i>", "</i>");
+    const char letter = FontCmdGetColorLetter(command);
+    body += FormatPageText("<font face=\"%s\" color=%s style=\"FONT-SIZE:%dpt;\">",
+                   HtmlEscape(FontCmdGetFaceName(command)).c_str(),
+                   HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
+                   FontCmdGetSize(command));
+    fontOpen = true;
+    lastFont = command;
+    runFont = RunFontOf(command, noteFont);
+}
+
+void CDocumentHtml::Layout(const std::string& command)
+{
+    if (divOpen)
+        body += "</div>";
+    divOpen = false;
+    CLayoutCmd layout(command);
+    if (layout.IsCentered() || layout.IsRightAligned()) {
+        body += layout.IsCentered() ? "<div align=center>" : "<div align=right>";
+        divOpen = true;
+    }
+}
+
+void CDocumentHtml::CloseAll()
+{
+    if (fontOpen)
+        body += "</font>";
+    if (bold)
+        body += "</b>";
+    if (italic)
+        body += "</i>";
+    if (underline)
+        body += "</u>";
+    if (body.empty())
+        body = "&nbsp;";
+    if (divOpen)
+        body += "</div>";
+}
+
+} // namespace
+
+void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
+{
+    CDocumentHtml html(note, exporter);
+    const std::string& text = html.text;
     size_t i = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
@@ -278,123 +414,36 @@ void WriteDocumentHtml(CDocData& note, CHTMLExport& exporter, std::string& out)
         if (c == '\0')
             break;
         if (entity) {
-            flush(i);
-            body += entity;
-            runStart = i + 1;
+            html.Flush(i);
+            html.body += entity;
+            html.runStart = i + 1;
             continue;
         }
         if (c != '\x01')
             continue;
-        flush(i);
+        html.Flush(i);
         const size_t end = text.find('\x02', i);
         if (end == std::string::npos) {
-            runStart = text.size();
+            html.runStart = text.size();
             i = text.size();
             break;
         }
         const std::string command = text.substr(i, end - i + 1);
         const char kind = command.size() > 1 ? command[1] : 0;
-        if (kind == 'A') {
-            IDocAttachmentList* list = note.GetAttachments();
-            const int number = ParseAttachmentCommand(command.data(), command.size());
-            if (exporter.m_exportAttachments && list && number > 0) {
-                std::string style;
-                if (lastFont.empty()) {
-                    style = HtmlFontStyle(note.SelectDefaultFont(), defaultText, note.GetBackgroundColor(), 0);
-                } else {
-                    const char letter = FontCmdGetColorLetter(lastFont);
-                    style = FormatPageText(kCaptionStyle, HtmlEscape(FontCmdGetFaceName(lastFont)).c_str(),
-                                   FontCmdGetSize(lastFont),
-                                   HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
-                                   FontCmdHasAttribute(lastFont, 'B') ? 700 : 400,
-                                   FontCmdHasAttribute(lastFont, 'I') ? "italic" : "normal");
-                }
-                const std::string html = AttachmentHtml(exporter, *list, number, note.GetBackgroundColor(), style);
-                if (!html.empty())
-                    body += "<span>" + html + "</span>";
-            }
-        } else if (kind == 'C') {
-            CCommentCmd comment(command);
-            const char sub = comment.GetKind();
-            if (sub == CK_NUMBERING) {
-                // The paragraph's label as the editor shows it: in the bullet's face or the text's
-                // font, at least as wide as the list's indentation.
-                const CNumberCmd number(command);
-                const std::string face = number.GetField(4);
-                CRunFont labelFont = runFont;
-                if (!face.empty())
-                    labelFont.face = face;
-                body += FormatPageText("<span style=\"display:inline-block;min-width:%dpt\">",
-                                       int(number.GetIndent() * 72 + 0.5)) +
-                        Utf8ToCodePageHtml(EscapeHtmlText(RunUtf8(number.GetField(0), labelFont))) + "</span>";
-            } else if (sub == 'H' || sub == 'R') {
-                std::string target = comment.GetField(1);
-                const std::string shown = comment.GetField(0);
-                std::string prefix;
-                if (sub == 'H' && target.find("://") == std::string::npos)
-                    prefix = "http://";
-                if (sub == 'R' && !StartsWithNoCase(target, "mailto:"))
-                    prefix = "mailto:";
-                if (!shown.empty()) {
-                    if (target.empty())
-                        target = shown;
-                    // A link names web and mail addresses only.
-                    if (StartsWithNoCase(target, "javascript:") || StartsWithNoCase(target, "vbscript:") ||
-                        StartsWithNoCase(target, "data:"))
-                        target = "#";
-                    else
-                        target = prefix + target;
-                    body += "<A href=\"" + EscapeLinkText(target) + "\">" + EscapeLinkText(shown) + "</A>";
-                }
-            }
-        } else if (kind == 'F') {
-            if (fontOpen)
-                body += "</font>";
-            auto align = [&](bool& state, char letter, const char* on, const char* off) {
-                const bool wanted = FontCmdHasAttribute(command, letter);
-                if (wanted != state) {
-                    body += wanted ? on : off;
-                    state = wanted;
-                }
-            };
-            align(bold, 'B', "<b>", "</b>");
-            align(underline, 'U', "<u>", "</u>");
-            align(italic, 'I', "<i>", "</i>");
-            const char letter = FontCmdGetColorLetter(command);
-            body += FormatPageText("<font face=\"%s\" color=%s style=\"FONT-SIZE:%dpt;\">",
-                           HtmlEscape(FontCmdGetFaceName(command)).c_str(),
-                           HtmlColor(letter == '-' ? defaultText : FontColorFromLetter(letter)).c_str(),
-                           FontCmdGetSize(command));
-            fontOpen = true;
-            lastFont = command;
-            runFont = RunFontOf(command, noteFont);
-        } else if (kind == 'L') {
-            if (divOpen)
-                body += "</div>";
-            divOpen = false;
-            CLayoutCmd layout(command);
-            if (layout.IsCentered() || layout.IsRightAligned()) {
-                body += layout.IsCentered() ? "<div align=center>" : "<div align=right>";
-                divOpen = true;
-            }
-        }
+        if (kind == 'A')
+            html.Attachment(command);
+        else if (kind == 'C')
+            html.Comment(command);
+        else if (kind == 'F')
+            html.Font(command);
+        else if (kind == 'L')
+            html.Layout(command);
         i = end;
-        runStart = end + 1;
+        html.runStart = end + 1;
     }
-    flush(std::min(i, text.size()));
-    if (fontOpen)
-        body += "</font>";
-    if (bold)
-        body += "</b>";
-    if (italic)
-        body += "</i>";
-    if (underline)
-        body += "</u>";
-    if (body.empty())
-        body = "&nbsp;";
-    if (divOpen)
-        body += "</div>";
-    out += body;
+    html.Flush(std::min(i, text.size()));
+    html.CloseAll();
+    out += html.body;
 }
 
 void ConvertDocumentToHtmlSpan(CDocData& note, std::string& out)

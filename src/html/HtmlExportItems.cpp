@@ -328,28 +328,36 @@ void ExportHtmlTable(CElementData& item, CHTMLExport& exporter, std::string& bod
     body = FieldFrame(item, exporter, "<TD>&nbsp;</TD>", number);
 }
 
-bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& cells)
-{
-    if (HtmlHost().exportHost.Get().IsEscapePending()) {
-        exporter.m_cancelled = true;
-        return false;
-    }
+namespace {
+
+// Writes one selector line as table cells: the display line's text and commands in order, with
+// the open font tags carried from cell to cell.
+class CSelectorLineHtml {
+public:
+    CSelectorLineHtml(CElementData& item, CHTMLExport& exporter);
+    void Write(const CDisplayLinePiece& piece);
+    std::string Finish();
+
+private:
+    void CloseTags();
+    void ReopenTags();
+    void OpenCell();
+    void EndIconCell();
+    void Icon(int image);
+    void SetColor(COLORREF c);
+    void SetFont(int flags);
+    void NextColumn();
+
+    CElementData& item;
+    CHTMLExport& exporter;
     const COLORREF defaultText = HtmlSlotColor("Selector Text");
     const COLORREF separator = SysColor(HtmlSysColor::GrayText);
-    const int columns = item.GetSelectorColumnCount();
-    const bool container = IsContainer(item);
-    const bool header = item.IsEMailHeaderField() && InForm(item);
-    const bool parentColumns = ParentShowsColumns(item);
-    const char* handler = header ? "onClickFormSG" : "onClickSG";
-    const bool emptyPath = parentColumns || columns > 1;
-    const std::string keys = FormatPageText(" onkeydown=\"onKeyDown(this, %s, %s);\"", container ? "true" : "false",
-                                    emptyPath ? "true" : "false");
-    std::string attributes = FormatPageText(" class=%s\n nowrap", columns < 2 ? "tdSelectorNoBorder" : "tdSelector");
-    attributes += FormatPageText(" onclick=\"%s(this)\"", handler);
-    if (container)
-        attributes += FormatPageText(" ondblclick=\"onExpand(this.parentNode%s)\"",
-                             emptyPath ? "" : ".parentNode.parentNode.parentNode.parentNode");
-    attributes += keys;
+    const int columns;
+    const bool header;
+    const bool parentColumns;
+    const char* handler;
+    std::string keys;
+    std::string attributes;
 
     std::string out;
     bool cellOpen = false, afterIcon = false, bold = false, italic = false, underline = false, colorOpen = false;
@@ -357,144 +365,182 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     const char* symbolFace = "";
     COLORREF color = defaultText;
     int column = 0;
-    auto closeTags = [&] {
-        if (symbolOpen)
-            out += "</font>", symbolOpen = false;
-        if (colorOpen)
-            out += "</font>", colorOpen = false;
-        if (underline)
-            out += "</u>";
-        if (italic)
-            out += "</i>";
-        if (bold)
-            out += "</b>";
-    };
-    auto reopenTags = [&] {
-        if (bold)
-            out += "<b>";
-        if (italic)
-            out += "<i>";
-        if (underline)
-            out += "<u>";
-        if (color != defaultText)
-            out += "<font style='COLOR:" + HtmlColor(color) + ";'>", colorOpen = true;
-    };
-    auto openCell = [&] {
-        if (cellOpen)
-            return;
-        if (parentColumns && column == 0)
-            out += FormatPageText("<TD class=tdSelectorNoBorder onclick=\"onClick%sSG(this)\" %s nowrap>", header ? "Form" : "",
-                          keys.c_str());
-        else
-            out += "<TD " + attributes + " >";
-        cellOpen = true;
-        reopenTags();
-    };
-    auto icon = [&](int image) {
-        if (image < 0)
-            return;
-        const std::string name = FormatPageText("img%d.png", image);
-        if (afterIcon) {
-            out += "<img border=0 src=\"" + name + "\">";
-            return;
-        }
-        if (cellOpen) {
-            closeTags();
-            out += "</TD>";
-            cellOpen = false;
-        }
-        out += FormatPageText("<TD onclick=\"%s(this.nextSibling)\"><img border=0 src=\"%s\">", handler, name.c_str());
-        afterIcon = true;
-    };
-    auto setColor = [&](COLORREF c) {
-        if (colorOpen)
-            out += "</font>", colorOpen = false;
-        color = c;
-        if (cellOpen && color != defaultText)
-            out += "<font style='COLOR:" + HtmlColor(color) + ";'>", colorOpen = true;
-    };
+};
 
-    CSelectorLineContext context;
-    const std::string line = item.GetIndentedText(context);
-    CDisplayLineReader reader(line);
-    CDisplayLinePiece piece;
-    while (reader.Next(piece)) {
-        if (piece.kind == CDisplayLinePiece::Text) {
-            if (afterIcon) {
-                out += "</TD>";
-                afterIcon = false;
-            }
-            openCell();
-            out += symbolOpen ? SymbolFaceHtml(piece.text, symbolFace) : HtmlEscape(piece.text);
-            continue;
-        }
-        if (piece.kind != CDisplayLinePiece::Command)
-            continue;
-        switch (piece.code) {
-        case DLC_SYS_COLOR:
-            setColor(SysColor(HtmlSysColor::WindowText));
-            break;
-        case DLC_RGB_COLOR:
-            setColor(RGB(uint8_t(piece.UnsignedParam(0)), uint8_t(piece.UnsignedParam(1)), uint8_t(piece.UnsignedParam(2))));
-            break;
-        case DLC_DEFAULT_COLOR:
-            setColor(defaultText);
-            break;
-        case DLC_ICON: {
-            const int n = piece.UnsignedParam(0);
-            if (n != 2 && n != 9 && n != 10 && n != 11)
-                icon(exporter.GetIconImage(n));
-            break;
-        }
-        case DLC_ITEM_ICON:
-            icon(exporter.WriteIconImage(item.GetKindIcon(), HtmlSlotColor("Selector Background"), 16, nullptr, nullptr));
-            break;
-        case DLC_FONT: {
-            const int flags = piece.UnsignedParam(0);
-            if (afterIcon) {
-                out += "</TD>";
-                afterIcon = false;
-            }
-            openCell();
-            auto flip = [&](bool& state, bool wanted, const char* on, const char* off) {
-                if (state != wanted)
-                    out += wanted ? on : off, state = wanted;
-            };
-            flip(bold, flags & DLF_BOLD, "<b>", "</b>");
-            flip(italic, flags & DLF_ITALIC, "<i>", "</i>");
-            flip(underline, flags & DLF_UNDERLINE, "<u>", "</u>");
-            if (symbolOpen)
-                out += "</font>", symbolOpen = false;
-            if (flags & (DLF_SYMBOL | DLF_WINGDINGS)) {
-                symbolFace = flags & DLF_SYMBOL ? "Symbol" : "WingDings";
-                out += FormatPageText("<font face=%s>", symbolFace), symbolOpen = true;
-            }
-            break;
-        }
-        case DLC_VLINE:
-            if (cellOpen && (column > 0 || parentColumns)) {
-                closeTags();
-                out += "</td>";
-                cellOpen = false;
-            }
-            ++column;
-            if (column < columns) {
-                const bool lastColumn = column == columns - 1;
-                const std::string style =
-                    lastColumn ? FormatPageText("style=\"BORDER-RIGHT-COLOR:%s;%s\"", HtmlColor(separator).c_str(),
-                                        color != defaultText ? ("COLOR:" + HtmlColor(color) + ";").c_str() : "")
-                               : (color != defaultText ? "style=\"COLOR:" + HtmlColor(color) + ";\"" : std::string());
-                out += FormatPageText("<td %s %s width=%d>&nbsp;", attributes.c_str(), style.c_str(),
-                              item.GetSelectorColumnWidth(column));
-                cellOpen = true;
-                reopenTags();
-            }
-            break;
-        default:
-            break;
-        }
+CSelectorLineHtml::CSelectorLineHtml(CElementData& item, CHTMLExport& exporter)
+    : item(item), exporter(exporter), columns(item.GetSelectorColumnCount()),
+      header(item.IsEMailHeaderField() && InForm(item)), parentColumns(ParentShowsColumns(item)),
+      handler(header ? "onClickFormSG" : "onClickSG")
+{
+    const bool container = IsContainer(item);
+    const bool emptyPath = parentColumns || columns > 1;
+    keys = FormatPageText(" onkeydown=\"onKeyDown(this, %s, %s);\"", container ? "true" : "false",
+                                    emptyPath ? "true" : "false");
+    attributes = FormatPageText(" class=%s\n nowrap", columns < 2 ? "tdSelectorNoBorder" : "tdSelector");
+    attributes += FormatPageText(" onclick=\"%s(this)\"", handler);
+    if (container)
+        attributes += FormatPageText(" ondblclick=\"onExpand(this.parentNode%s)\"",
+                             emptyPath ? "" : ".parentNode.parentNode.parentNode.parentNode");
+    attributes += keys;
+}
+
+void CSelectorLineHtml::CloseTags()
+{
+    if (symbolOpen)
+        out += "</font>", symbolOpen = false;
+    if (colorOpen)
+        out += "</font>", colorOpen = false;
+    if (underline)
+        out += "</u>";
+    if (italic)
+        out += "</i>";
+    if (bold)
+        out += "</b>";
+}
+
+void CSelectorLineHtml::ReopenTags()
+{
+    if (bold)
+        out += "<b>";
+    if (italic)
+        out += "<i>";
+    if (underline)
+        out += "<u>";
+    if (color != defaultText)
+        out += "<font style='COLOR:" + HtmlColor(color) + ";'>", colorOpen = true;
+}
+
+void CSelectorLineHtml::OpenCell()
+{
+    if (cellOpen)
+        return;
+    if (parentColumns && column == 0)
+        out += FormatPageText("<TD class=tdSelectorNoBorder onclick=\"onClick%sSG(this)\" %s nowrap>", header ? "Form" : "",
+                      keys.c_str());
+    else
+        out += "<TD " + attributes + " >";
+    cellOpen = true;
+    ReopenTags();
+}
+
+void CSelectorLineHtml::EndIconCell()
+{
+    if (afterIcon) {
+        out += "</TD>";
+        afterIcon = false;
     }
-    closeTags();
+}
+
+void CSelectorLineHtml::Icon(int image)
+{
+    if (image < 0)
+        return;
+    const std::string name = FormatPageText("img%d.png", image);
+    if (afterIcon) {
+        out += "<img border=0 src=\"" + name + "\">";
+        return;
+    }
+    if (cellOpen) {
+        CloseTags();
+        out += "</TD>";
+        cellOpen = false;
+    }
+    out += FormatPageText("<TD onclick=\"%s(this.nextSibling)\"><img border=0 src=\"%s\">", handler, name.c_str());
+    afterIcon = true;
+}
+
+void CSelectorLineHtml::SetColor(COLORREF c)
+{
+    if (colorOpen)
+        out += "</font>", colorOpen = false;
+    color = c;
+    if (cellOpen && color != defaultText)
+        out += "<font style='COLOR:" + HtmlColor(color) + ";'>", colorOpen = true;
+}
+
+void CSelectorLineHtml::SetFont(int flags)
+{
+    EndIconCell();
+    OpenCell();
+    auto flip = [&](bool& state, bool wanted, const char* on, const char* off) {
+        if (state != wanted)
+            out += wanted ? on : off, state = wanted;
+    };
+    flip(bold, flags & DLF_BOLD, "<b>", "</b>");
+    flip(italic, flags & DLF_ITALIC, "<i>", "</i>");
+    flip(underline, flags & DLF_UNDERLINE, "<u>", "</u>");
+    if (symbolOpen)
+        out += "</font>", symbolOpen = false;
+    if (flags & (DLF_SYMBOL | DLF_WINGDINGS)) {
+        symbolFace = flags & DLF_SYMBOL ? "Symbol" : "WingDings";
+        out += FormatPageText("<font face=%s>", symbolFace), symbolOpen = true;
+    }
+}
+
+void CSelectorLineHtml::NextColumn()
+{
+    if (cellOpen && (column > 0 || parentColumns)) {
+        CloseTags();
+        out += "</td>";
+        cellOpen = false;
+    }
+    ++column;
+    if (column < columns) {
+        const bool lastColumn = column == columns - 1;
+        const std::string style =
+            lastColumn ? FormatPageText("style=\"BORDER-RIGHT-COLOR:%s;%s\"", HtmlColor(separator).c_str(),
+                                color != defaultText ? ("COLOR:" + HtmlColor(color) + ";").c_str() : "")
+                       : (color != defaultText ? "style=\"COLOR:" + HtmlColor(color) + ";\"" : std::string());
+        out += FormatPageText("<td %s %s width=%d>&nbsp;", attributes.c_str(), style.c_str(),
+                      item.GetSelectorColumnWidth(column));
+        cellOpen = true;
+        ReopenTags();
+    }
+}
+
+void CSelectorLineHtml::Write(const CDisplayLinePiece& piece)
+{
+    if (piece.kind == CDisplayLinePiece::Text) {
+        EndIconCell();
+        OpenCell();
+        out += symbolOpen ? SymbolFaceHtml(piece.text, symbolFace) : HtmlEscape(piece.text);
+        return;
+    }
+    if (piece.kind != CDisplayLinePiece::Command)
+        return;
+    switch (piece.code) {
+    case DLC_SYS_COLOR:
+        SetColor(SysColor(HtmlSysColor::WindowText));
+        break;
+    case DLC_RGB_COLOR:
+        SetColor(RGB(uint8_t(piece.UnsignedParam(0)), uint8_t(piece.UnsignedParam(1)), uint8_t(piece.UnsignedParam(2))));
+        break;
+    case DLC_DEFAULT_COLOR:
+        SetColor(defaultText);
+        break;
+    case DLC_ICON: {
+        const int n = piece.UnsignedParam(0);
+        if (n != 2 && n != 9 && n != 10 && n != 11)
+            Icon(exporter.GetIconImage(n));
+        break;
+    }
+    case DLC_ITEM_ICON:
+        Icon(exporter.WriteIconImage(item.GetKindIcon(), HtmlSlotColor("Selector Background"), 16, nullptr, nullptr));
+        break;
+    case DLC_FONT:
+        SetFont(piece.UnsignedParam(0));
+        break;
+    case DLC_VLINE:
+        NextColumn();
+        break;
+    default:
+        break;
+    }
+}
+
+std::string CSelectorLineHtml::Finish()
+{
+    CloseTags();
     if (afterIcon && !cellOpen)
         out += "</TD>";
     if (cellOpen && columns < 2)
@@ -504,7 +550,25 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     out += "<TD>&nbsp;</TD>\n";
     if (!parentColumns && columns < 2)
         out = "<TD><TABLE border=0 cellspacing=0 cellpadding=0><TR>" + out + "</TR></TABLE></TD>";
-    cells = out;
+    return out;
+}
+
+} // namespace
+
+bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& cells)
+{
+    if (HtmlHost().exportHost.Get().IsEscapePending()) {
+        exporter.m_cancelled = true;
+        return false;
+    }
+    CSelectorLineHtml writer(item, exporter);
+    CSelectorLineContext context;
+    const std::string line = item.GetIndentedText(context);
+    CDisplayLineReader reader(line);
+    CDisplayLinePiece piece;
+    while (reader.Next(piece))
+        writer.Write(piece);
+    cells = writer.Finish();
     return true;
 }
 

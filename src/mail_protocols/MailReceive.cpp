@@ -117,6 +117,12 @@ private:
     void GetMessageTopInfo(EMailMessageInfo& info);
     // Result of the choice list: 1 accepted, 0 cancelled.
     int RunChoiceList();
+    bool ChooseFromList();
+    // Without a question before each message every one is downloaded: the server may send ahead.
+    void PlanDownloads();
+    // Downloads the listed messages one by one, asking before each as the options say; received
+    // counts those filed, as they are (a failure throws with it kept).
+    void ReceiveListed(IMailReceiveEvents& events, int& received);
     void KeepAlive(bool& noopsWork);
     bool ConfirmMessageLoading(EMailMessageInfo& info, bool& okToAll);
     bool ReceiveMessage(EMailMessageInfo& info);
@@ -336,6 +342,77 @@ bool CAccountReceive::ReceiveMessage(EMailMessageInfo& info)
     return true;
 }
 
+// The user's choices in the list of the server's messages: the skipped ones leave the list and
+// those marked for removal are deleted on the server; false when the user cancelled the receive.
+bool CAccountReceive::ChooseFromList()
+{
+    if (RunChoiceList() != 1) {
+        TakeNewMap();
+        g_bMessagesSkipped = true;
+        m_store.EndAccountReceive(m_account, false);
+        return false;
+    }
+    for (auto it = m_list.end(); it != m_list.begin();) {
+        --it;
+        if (it->action == EMailMessageInfo::Download)
+            continue;
+        if (it->action == EMailMessageInfo::RemoveFromServer)
+            DeleteOnServer(it->number, " was broken.\nCan't delete filtered message from server.");
+        it = m_list.erase(it);
+    }
+    m_total = 0;
+    for (const EMailMessageInfo& info : m_list)
+        m_total += info.size;
+    return true;
+}
+
+void CAccountReceive::PlanDownloads()
+{
+    if (!m_options.safeMode &&
+        (!m_options.showHeaderBeforeDownloading || m_options.listAllMessagesBeforeDownloading)) {
+        std::vector<int> numbers;
+        for (const EMailMessageInfo& info : m_list)
+            numbers.push_back(info.number);
+        m_connection.PlanRetrieves(numbers);
+    }
+}
+
+void CAccountReceive::ReceiveListed(IMailReceiveEvents& events, int& received)
+{
+    bool okToAll = false;
+    int entry = 0;
+    for (EMailMessageInfo& info : m_list) {
+        if (MailAbortRequested)
+            break;
+        ++entry;
+        if (!m_leave) {
+            const int size = m_connection.GetSize(info.number);
+            if (size < 0)
+                Broken(" was broken.\nCan't get message size.", &info);
+            info.size = static_cast<uint32_t>(size);
+        }
+        // Current before its header is read: a message fetched whole for its header counts
+        // as it comes.
+        BeginCurrentMessage(entry, info);
+        if (!info.topRead) {
+            GetMessageTopInfo(info);
+            events.SetCurrentMessageHeader(info.size, info.sender, info.subject);
+        }
+        if (XProgressCtrl* progress = GetThreadProgressCtrl())
+            progress->SetPos(entry);
+        if (!ConfirmMessageLoading(info, okToAll)) {
+            m_currentNumber = 0;
+            events.AddMessageBytes(info.size, true);
+            continue;
+        }
+        if (ReceiveMessage(info))
+            ++received;
+        if (MailAbortRequested)
+            break;
+        events.EndCurrentMessage();
+    }
+}
+
 int CAccountReceive::Run()
 {
     RecordCrash({}, {}, {});
@@ -367,66 +444,11 @@ int CAccountReceive::Run()
         }
         const bool listShown = !m_options.safeMode && ChoiceListOn(m_options) &&
                                (!m_options.showHeaderForBigMessages || m_options.messageSizeToShowTitle < m_largest / 1024);
-        if (listShown) {
-            if (RunChoiceList() != 1) {
-                TakeNewMap();
-                g_bMessagesSkipped = true;
-                m_store.EndAccountReceive(m_account, false);
-                return 0;
-            }
-            for (auto it = m_list.end(); it != m_list.begin();) {
-                --it;
-                if (it->action == EMailMessageInfo::Download)
-                    continue;
-                if (it->action == EMailMessageInfo::RemoveFromServer)
-                    DeleteOnServer(it->number, " was broken.\nCan't delete filtered message from server.");
-                it = m_list.erase(it);
-            }
-            m_total = 0;
-            for (const EMailMessageInfo& info : m_list)
-                m_total += info.size;
-        }
+        if (listShown && !ChooseFromList())
+            return 0;
         events.SetupReceiveProgress(m_account.m_strName, static_cast<int>(m_list.size()), m_total);
-        // Without a question before each message every one is downloaded: the server may send ahead.
-        if (!m_options.safeMode &&
-            (!m_options.showHeaderBeforeDownloading || m_options.listAllMessagesBeforeDownloading)) {
-            std::vector<int> numbers;
-            for (const EMailMessageInfo& info : m_list)
-                numbers.push_back(info.number);
-            m_connection.PlanRetrieves(numbers);
-        }
-        bool okToAll = false;
-        int entry = 0;
-        for (EMailMessageInfo& info : m_list) {
-            if (MailAbortRequested)
-                break;
-            ++entry;
-            if (!m_leave) {
-                const int size = m_connection.GetSize(info.number);
-                if (size < 0)
-                    Broken(" was broken.\nCan't get message size.", &info);
-                info.size = static_cast<uint32_t>(size);
-            }
-            // Current before its header is read: a message fetched whole for its header counts
-            // as it comes.
-            BeginCurrentMessage(entry, info);
-            if (!info.topRead) {
-                GetMessageTopInfo(info);
-                events.SetCurrentMessageHeader(info.size, info.sender, info.subject);
-            }
-            if (XProgressCtrl* progress = GetThreadProgressCtrl())
-                progress->SetPos(entry);
-            if (!ConfirmMessageLoading(info, okToAll)) {
-                m_currentNumber = 0;
-                events.AddMessageBytes(info.size, true);
-                continue;
-            }
-            if (ReceiveMessage(info))
-                ++received;
-            if (MailAbortRequested)
-                break;
-            events.EndCurrentMessage();
-        }
+        PlanDownloads();
+        ReceiveListed(events, received);
         m_connection.Quit();
         m_account.ClearUidMap();
         TakeNewMap();

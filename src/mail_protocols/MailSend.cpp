@@ -485,6 +485,88 @@ bool CMailAccount::ConnectOutgoing(CSMTPConnection& connection, XProgressCtrl* p
 
 // ---- Sending one account's queue ----
 
+namespace {
+
+// What the sending of one entry left the round to do.
+enum class EntrySent { Next, EndRound, Failed };
+
+// With the queue lock held: the outcome of one entry's sending marked on its item and told; the
+// warning to show the user, empty when none.
+std::string RecordSendOutcome(SendingQueueEntry& entry, CSMTPConnection& connection, const std::string& server,
+                              bool sent, bool cancelled, const std::string& reply)
+{
+    std::string warning;
+    CEMailData* item = entry.GetEMail();
+    if (!sent && entry.item)
+        entry.item->SetNotDelivered();
+    if (entry.item)
+        entry.item->LeftQueue();
+    if (sent) {
+        WriteLogText("l");
+        if (item)
+            PostEvent([item](IMailSendEvents& events) { events.EMailSent(true, item, {}); });
+    } else if (!cancelled) {
+        if (!connection.IsConnected()) {
+            warning = "Connection with outgoing mail server " + server + " was broken.";
+        } else if (entry.bulk) {
+            SetLastSendError(reply);
+            if (item)
+                PostEvent([item, reply](IMailSendEvents& events) { events.EMailSent(false, item, reply); });
+        } else {
+            warning = "Can't transfer your message.\nOutgoing mail server " + server +
+                      " provided following error message:\n" + reply;
+        }
+    }
+    return warning;
+}
+
+// Takes the next entry of the queue and sends it. Called without the queue lock; it returns with
+// the lock held on Failed and when the queue was empty or the send aborted, else without it.
+EntrySent SendNextEntry(CMailAccount& account, std::unique_lock<std::mutex>& queueLock, CSMTPConnection& connection,
+                        const std::string& server, int number)
+{
+    queueLock.lock();
+    if (account.m_SendingQueue.empty() || MailAbortRequested)
+        return EntrySent::EndRound;
+    account.m_pEntryBeingSent = std::move(account.m_SendingQueue.front());
+    account.m_SendingQueue.pop_front();
+    SendingQueueEntry& entry = *account.m_pEntryBeingSent;
+    queueLock.unlock();
+
+    const uint64_t size = entry.message->EstimateSize();
+    const CSendProgressLines lines = ProgressLines(*entry.message);
+    PostEvent([number, size, lines](IMailSendEvents& events) {
+        events.SetCurrentSendMessage(number, size, lines);
+    });
+    const bool sent = connection.SendMessage(*entry.message, entry.filterForward);
+    const bool cancelled = !sent && (MailAbortRequested || connection.WasAborted());
+    const std::string reply = connection.GetReply();
+
+    queueLock.lock();
+    std::string warning = RecordSendOutcome(entry, connection, server, sent, cancelled, reply);
+    std::unique_ptr<SendingQueueEntry> finished = std::move(account.m_pEntryBeingSent);
+    queueLock.unlock();
+    finished.reset();
+
+    if (!warning.empty()) {
+        warning += "\n\n";
+        if (GetReplyCode(reply) == 530)
+            warning += std::string(kAuthenticationAdvice) + "\n\n";
+        warning += kTrackingNote;
+        SafeMessageBox(warning, Msg::IconExclamation);
+        queueLock.lock();
+        account.m_bSending = false;
+        PostEvent([](IMailSendEvents& events) { events.ResetSendProgress(); });
+        return EntrySent::Failed;
+    }
+    if (cancelled)
+        return EntrySent::EndRound;
+    PostEvent([](IMailSendEvents& events) { events.EndCurrentSendMessage(); });
+    return EntrySent::Next;
+}
+
+} // namespace
+
 bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int /*depth*/)
 {
     // What is in the queue now is this run's to send; later entries wait for its next round.
@@ -530,64 +612,11 @@ bool CMailAccount::SendMessageQueue(std::unique_lock<std::mutex>& queueLock, int
                 progress->SetPos(0);
             }
             for (int number = 1; number <= count; ++number) {
-                queueLock.lock();
-                if (m_SendingQueue.empty() || MailAbortRequested)
-                    break;
-                m_pEntryBeingSent = std::move(m_SendingQueue.front());
-                m_SendingQueue.pop_front();
-                SendingQueueEntry& entry = *m_pEntryBeingSent;
-                queueLock.unlock();
-
-                const uint64_t size = entry.message->EstimateSize();
-                const CSendProgressLines lines = ProgressLines(*entry.message);
-                PostEvent([number, size, lines](IMailSendEvents& events) {
-                    events.SetCurrentSendMessage(number, size, lines);
-                });
-                const bool sent = connection.SendMessage(*entry.message, entry.filterForward);
-                const bool cancelled = !sent && (MailAbortRequested || connection.WasAborted());
-                const std::string reply = connection.GetReply();
-
-                std::string warning;
-                queueLock.lock();
-                CEMailData* item = entry.GetEMail();
-                if (!sent && entry.item)
-                    entry.item->SetNotDelivered();
-                if (entry.item)
-                    entry.item->LeftQueue();
-                if (sent) {
-                    WriteLogText("l");
-                    if (item)
-                        PostEvent([item](IMailSendEvents& events) { events.EMailSent(true, item, {}); });
-                } else if (!cancelled) {
-                    if (!connection.IsConnected()) {
-                        warning = "Connection with outgoing mail server " + server + " was broken.";
-                    } else if (entry.bulk) {
-                        SetLastSendError(reply);
-                        if (item)
-                            PostEvent([item, reply](IMailSendEvents& events) { events.EMailSent(false, item, reply); });
-                    } else {
-                        warning = "Can't transfer your message.\nOutgoing mail server " + server +
-                                  " provided following error message:\n" + reply;
-                    }
-                }
-                std::unique_ptr<SendingQueueEntry> finished = std::move(m_pEntryBeingSent);
-                queueLock.unlock();
-                finished.reset();
-
-                if (!warning.empty()) {
-                    warning += "\n\n";
-                    if (GetReplyCode(reply) == 530)
-                        warning += std::string(kAuthenticationAdvice) + "\n\n";
-                    warning += kTrackingNote;
-                    SafeMessageBox(warning, Msg::IconExclamation);
-                    queueLock.lock();
-                    m_bSending = false;
-                    PostEvent([](IMailSendEvents& events) { events.ResetSendProgress(); });
+                const EntrySent result = SendNextEntry(*this, queueLock, connection, server, number);
+                if (result == EntrySent::Failed)
                     return false;
-                }
-                if (cancelled)
+                if (result == EntrySent::EndRound)
                     break;
-                PostEvent([](IMailSendEvents& events) { events.EndCurrentSendMessage(); });
                 if (progress)
                     progress->SetPos(number);
             }

@@ -98,7 +98,6 @@ public:
 private:
     void Command(const CDisplayLinePiece& piece, CDisplayLineReader& reader)
     {
-        const int hf = m_metrics.fontHeight;
         switch (piece.code) {
         case DLC_SYS_COLOR:
             m_canvas.SetTextColor(m_canvas.GetSysColor(piece.SignedParam()));
@@ -131,65 +130,31 @@ private:
             m_canvas.SetTextColor(RGB(BYTE(piece.UnsignedParam(0)), BYTE(piece.UnsignedParam(1)),
                                       BYTE(piece.UnsignedParam(2))));
             break;
-        case DLC_TAB: {
-            int count = 1;
-            CDisplayLinePiece next;
-            while (!reader.Rest().empty() && reader.Rest()[0] == char(DLC_TAB) && reader.Next(next))
-                ++count;
-            const int newX = NextTabStop(m_metrics, m_x - m_origin, count, m_columnMode) + m_origin;
-            if (m_highlight && newX > m_x)
-                m_canvas.FillRect(Band(m_x, m_textTop, newX, hf), m_metrics.highlightBack);
-            m_x = newX;
-            if (m_tabSetsIndent)
-                m_indent = newX;
+        case DLC_TAB:
+            Tab(reader);
             break;
-        }
         case DLC_SOFT_BREAK:
-        case DLC_HARD_BREAK: {
-            if (!m_metrics.multiLine) {
-                m_stop = true;
-                break;
-            }
-            const int nextHeight = MeasureFirstLineHeight(m_metrics, reader.Rest());
-            const int nextTop = (nextHeight - hf) >> 1;
-            m_y = m_y + m_metrics.externalLeading + nextTop + nextHeight;
-            m_x = m_indent;
-            m_textTop = nextTop;
+        case DLC_HARD_BREAK:
+            LineBreak(reader);
             break;
-        }
         case DLC_FONT:
             m_canvas.SelectFont(uint8_t(piece.UnsignedParam()));
             break;
-        case DLC_SPACE: {
-            const int n = piece.UnsignedParam();
-            if (m_highlight && n > 0)
-                m_canvas.FillRect(Band(m_x, m_textTop, m_x + n, hf), m_metrics.highlightBack);
-            m_x += n;
+        case DLC_SPACE:
+            Space(piece.UnsignedParam());
             break;
-        }
         case DLC_COLUMN_ORIGIN:
             m_origin = m_x;
             m_columnMode = true;
             break;
         case DLC_HIGHLIGHT_ON:
-            if ((m_request.selected & 1) && !m_highlight) {
-                m_highlight = m_highlightUsed = true;
-                m_keptText = m_canvas.GetTextColor();
-                m_canvas.SetTextBackground(true, m_metrics.highlightBack);
-                m_canvas.SetTextColor(m_metrics.highlightText);
-                m_highlightStart = m_x;
-            }
+            HighlightOn();
             break;
         case DLC_ITEM_ICON:
             ItemIcon();
             break;
         case DLC_HIGHLIGHT_OFF:
-            if (m_highlight) {
-                m_highlight = false;
-                m_canvas.SetTextBackground(false, 0);
-                m_canvas.SetTextColor(m_keptText);
-                m_highlightEnd = m_x;
-            }
+            HighlightOff();
             break;
         case DLC_FOCUS_START:
             m_focusStart = m_x;
@@ -199,22 +164,87 @@ private:
             m_focusEnd = m_x;
             m_focusEndSet = true;
             break;
-        case DLC_COLOR_BOX: {
-            const COLORREF color = COLORREF(piece.Int32Param(0));
-            const int width = std::max(piece.Int32Param(4), 0);
-            const int height = std::max(piece.Int32Param(8), 0);
-            if (m_highlight && width > 0)
-                m_canvas.FillRect(Band(m_x, m_textTop, m_x + width, hf), m_metrics.highlightBack);
-            const int shown = std::min(height, m_lineHeight);
-            const int top = (m_lineHeight - shown) / 2;
-            if (width > 0 && shown > 0)
-                m_canvas.FillRect(RECT{m_x, top, m_x + width, top + shown}, color);
-            m_x += width;
+        case DLC_COLOR_BOX:
+            ColorBox(piece);
             break;
-        }
         default:
             break;
         }
+    }
+
+    // A run of tabs: to the tab stop as many stops on, the highlight filled up to it.
+    void Tab(CDisplayLineReader& reader)
+    {
+        const int hf = m_metrics.fontHeight;
+        int count = 1;
+        CDisplayLinePiece next;
+        while (!reader.Rest().empty() && reader.Rest()[0] == char(DLC_TAB) && reader.Next(next))
+            ++count;
+        const int newX = NextTabStop(m_metrics, m_x - m_origin, count, m_columnMode) + m_origin;
+        if (m_highlight && newX > m_x)
+            m_canvas.FillRect(Band(m_x, m_textTop, newX, hf), m_metrics.highlightBack);
+        m_x = newX;
+        if (m_tabSetsIndent)
+            m_indent = newX;
+    }
+
+    // The next line of a multi-line item, at the wrap indent; a single line stops here.
+    void LineBreak(CDisplayLineReader& reader)
+    {
+        const int hf = m_metrics.fontHeight;
+        if (!m_metrics.multiLine) {
+            m_stop = true;
+            return;
+        }
+        const int nextHeight = MeasureFirstLineHeight(m_metrics, reader.Rest());
+        const int nextTop = (nextHeight - hf) >> 1;
+        m_y = m_y + m_metrics.externalLeading + nextTop + nextHeight;
+        m_x = m_indent;
+        m_textTop = nextTop;
+    }
+
+    void Space(int n)
+    {
+        const int hf = m_metrics.fontHeight;
+        if (m_highlight && n > 0)
+            m_canvas.FillRect(Band(m_x, m_textTop, m_x + n, hf), m_metrics.highlightBack);
+        m_x += n;
+    }
+
+    void HighlightOn()
+    {
+        if ((m_request.selected & 1) && !m_highlight) {
+            m_highlight = m_highlightUsed = true;
+            m_keptText = m_canvas.GetTextColor();
+            m_canvas.SetTextBackground(true, m_metrics.highlightBack);
+            m_canvas.SetTextColor(m_metrics.highlightText);
+            m_highlightStart = m_x;
+        }
+    }
+
+    void HighlightOff()
+    {
+        if (m_highlight) {
+            m_highlight = false;
+            m_canvas.SetTextBackground(false, 0);
+            m_canvas.SetTextColor(m_keptText);
+            m_highlightEnd = m_x;
+        }
+    }
+
+    void ColorBox(const CDisplayLinePiece& piece)
+    {
+        const int hf = m_metrics.fontHeight;
+        const COLORREF color = COLORREF(piece.Int32Param(0));
+        const int width = std::max(piece.Int32Param(4), 0);
+        const int height = std::max(piece.Int32Param(8), 0);
+        if (m_highlight && width > 0)
+            m_canvas.FillRect(Band(m_x, m_textTop, m_x + width, hf), m_metrics.highlightBack);
+        const int shown = std::min(height, m_lineHeight);
+        const int top = (m_lineHeight - shown) / 2;
+        if (width > 0 && shown > 0)
+            m_canvas.FillRect(RECT{m_x, top, m_x + width, top + shown}, color);
+        m_x += width;
     }
 
     void Icon(int icon)

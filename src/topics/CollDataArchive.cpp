@@ -152,57 +152,104 @@ private:
 
 // ---- The topic record --------------------------------------------------------------------
 
+namespace {
+
+// The record's bytes F, B and C of a topic's flags and marks.
+struct CTopicRecordBytes {
+    uint16_t f = 0;
+    uint8_t b = 0;
+    uint8_t c = 0;
+};
+
+CTopicRecordBytes StoredTopicBytes(const CCollectionData& topic)
+{
+    const uint32_t flags = topic.GetTopicFlags();
+    const uint32_t state = topic.GetDisplayState();
+    uint16_t f = 0;
+    if (&topic == CCollectionData::g_pOutBox)
+        f |= F_OUTBOX;
+    if (state & CCollectionData::DS_EXPANDED)
+        f |= F_EXPANDED;
+    if (&topic == CCollectionData::g_pInBox)
+        f |= F_INBOX;
+    if (&topic == CCollectionData::g_pSentItems)
+        f |= F_SENT;
+    if (state & CCollectionData::DS_KEEP_TILED)
+        f |= F_KEEP_TILED;
+    if (topic.GetLayoutFlags() & LayoutFlag::LastFilterResult)
+        f |= F_FILTER_RESULT;
+    if (flags & CCollectionData::TF_AUTO_SORT)
+        f |= F_AUTO_SORT;
+    f |= uint16_t(flags & CCollectionData::TF_NUMBERING_MASK);
+    if (flags & CCollectionData::TF_OUTLINE_NUMBERING)
+        f |= F_BIT14;
+    if (&topic == CCollectionData::g_pTicklerItems)
+        f |= F_TICKLER;
+    uint8_t b = topic.GetDisplayValue4() & B_VALUE_MASK;
+    if (flags & CCollectionData::TF_DESCENDING)
+        b |= B_DESCENDING;
+    b |= uint8_t(((flags & CCollectionData::TF_SORT_KEY_MASK) >> CCollectionData::TF_SORT_KEY_SHIFT) << B_SORT_KEY_SHIFT);
+    uint8_t c = 0;
+    if (flags & CCollectionData::TF_EXCLUDE_FIRST)
+        c |= C_EXCLUDE_FIRST;
+    if (flags & CCollectionData::TF_OVERSTUFF)
+        c |= C_OVERSTUFF;
+    if (&topic == CCollectionData::g_pTransportedData)
+        c |= C_TRANSPORTED;
+    if (flags & CCollectionData::TF_GRID)
+        c |= C_GRID;
+    if (flags & CCollectionData::TF_DESKTOP_PUBLISHING)
+        c |= C_DESKTOP_PUBLISHING;
+    return {f, b, c};
+}
+
+// A read topic marked as one of the special topics becomes it when there is none yet.
+void ClaimSpecialTopic(CCollectionData* topic, uint16_t f, uint8_t c)
+{
+    if ((f & F_INBOX) && !CCollectionData::g_pInBox)
+        CCollectionData::g_pInBox = topic;
+    else if ((f & F_OUTBOX) && !CCollectionData::g_pOutBox)
+        CCollectionData::g_pOutBox = topic;
+    else if ((f & F_SENT) && !CCollectionData::g_pSentItems)
+        CCollectionData::g_pSentItems = topic;
+    else if ((f & F_TICKLER) && !CCollectionData::g_pTicklerItems)
+        CCollectionData::g_pTicklerItems = topic;
+    else if ((c & C_TRANSPORTED) && !CCollectionData::g_pTransportedData)
+        CCollectionData::g_pTransportedData = topic;
+}
+
+// The topic's flags, sort and numbering as the record's bytes give them.
+void TakeTopicBytes(CCollectionData& topic, uint16_t f, uint8_t b, uint8_t c)
+{
+    topic.SetTopicFlagsRaw((topic.GetTopicFlags() & ~CCollectionData::TF_NUMBERING_MASK) | (f & F_COLUMN_MASK));
+    topic.SetTopicFlag(CCollectionData::TF_AUTO_SORT, f & F_AUTO_SORT);
+    topic.SetTopicFlag(CCollectionData::TF_OUTLINE_NUMBERING, f & F_BIT14);
+    topic.SetDisplayValue4(b & B_VALUE_MASK);
+    topic.SetTopicFlagsRaw((topic.GetTopicFlags() & ~CCollectionData::TF_SORT_KEY_MASK) |
+                           (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << CCollectionData::TF_SORT_KEY_SHIFT));
+    topic.SetTopicFlag(CCollectionData::TF_DESCENDING, b & B_DESCENDING);
+    topic.SetTopicFlag(CCollectionData::TF_DESKTOP_PUBLISHING, (c & C_DESKTOP_PUBLISHING) || IsDesktopPublishingId(topic.GetGuidRaw()));
+}
+
+} // namespace
+
 void CCollectionData::Serialize(CArchive& ar)
 {
     CElementData::Serialize(ar);
     if (ar.IsStoring()) {
         const int v = GetWriteVersion();
-        uint16_t f = 0;
-        if (this == g_pOutBox)
-            f |= F_OUTBOX;
-        if (m_dwDisplayState & DS_EXPANDED)
-            f |= F_EXPANDED;
-        if (this == g_pInBox)
-            f |= F_INBOX;
-        if (this == g_pSentItems)
-            f |= F_SENT;
-        if (m_dwDisplayState & DS_KEEP_TILED)
-            f |= F_KEEP_TILED;
-        if (m_dwLayoutFlags & LayoutFlag::LastFilterResult)
-            f |= F_FILTER_RESULT;
-        if (m_dwTopicFlags & TF_AUTO_SORT)
-            f |= F_AUTO_SORT;
-        f |= uint16_t(m_dwTopicFlags & TF_NUMBERING_MASK);
-        if (m_dwTopicFlags & TF_OUTLINE_NUMBERING)
-            f |= F_BIT14;
-        if (this == g_pTicklerItems)
-            f |= F_TICKLER;
-        uint8_t b = m_nDisplayValue4 & B_VALUE_MASK;
-        if (m_dwTopicFlags & TF_DESCENDING)
-            b |= B_DESCENDING;
-        b |= uint8_t(((m_dwTopicFlags & TF_SORT_KEY_MASK) >> TF_SORT_KEY_SHIFT) << B_SORT_KEY_SHIFT);
-        uint8_t c = 0;
-        if (m_dwTopicFlags & TF_EXCLUDE_FIRST)
-            c |= C_EXCLUDE_FIRST;
-        if (m_dwTopicFlags & TF_OVERSTUFF)
-            c |= C_OVERSTUFF;
-        if (this == g_pTransportedData)
-            c |= C_TRANSPORTED;
-        if (m_dwTopicFlags & TF_GRID)
-            c |= C_GRID;
+        const CTopicRecordBytes bytes = StoredTopicBytes(*this);
         // Also in the program's store, in step with what is written, for records without byte C
         // and those written before the record held it.
         const bool desktopPublishing = (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0;
-        if (desktopPublishing)
-            c |= C_DESKTOP_PUBLISHING;
         if (desktopPublishing != IsDesktopPublishingId(GetGuidRaw()))
             SetDesktopPublishingId(GetUuid(), desktopPublishing);
         if (v >= 70) {
-            ar << f << b;
+            ar << bytes.f << bytes.b;
             if (v >= 80)
-                ar << c;
+                ar << bytes.c;
         } else {
-            ar << uint8_t(f & 0xFF);
+            ar << uint8_t(bytes.f & 0xFF);
         }
         ArchiveChildren(ar, v);
         return;
@@ -243,24 +290,8 @@ void CCollectionData::Serialize(CArchive& ar)
     }
     SetExpanded(f & F_EXPANDED);
 
-    if ((f & F_INBOX) && !g_pInBox)
-        g_pInBox = this;
-    else if ((f & F_OUTBOX) && !g_pOutBox)
-        g_pOutBox = this;
-    else if ((f & F_SENT) && !g_pSentItems)
-        g_pSentItems = this;
-    else if ((f & F_TICKLER) && !g_pTicklerItems)
-        g_pTicklerItems = this;
-    else if ((c & C_TRANSPORTED) && !g_pTransportedData)
-        g_pTransportedData = this;
-
-    m_dwTopicFlags = (m_dwTopicFlags & ~TF_NUMBERING_MASK) | (f & F_COLUMN_MASK);
-    SetTopicFlag(TF_AUTO_SORT, f & F_AUTO_SORT);
-    SetTopicFlag(TF_OUTLINE_NUMBERING, f & F_BIT14);
-    m_nDisplayValue4 = b & B_VALUE_MASK;
-    m_dwTopicFlags = (m_dwTopicFlags & ~TF_SORT_KEY_MASK) | (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << TF_SORT_KEY_SHIFT);
-    SetTopicFlag(TF_DESCENDING, b & B_DESCENDING);
-    SetTopicFlag(TF_DESKTOP_PUBLISHING, (c & C_DESKTOP_PUBLISHING) || IsDesktopPublishingId(GetGuidRaw()));
+    ClaimSpecialTopic(this, f, c);
+    TakeTopicBytes(*this, f, b, c);
 
     ArchiveChildren(ar, v);
 }

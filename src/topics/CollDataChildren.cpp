@@ -512,6 +512,63 @@ int SubtreeLevels(CElementData* element)
 
 } // namespace
 
+namespace {
+
+// Why the element cannot go into the topic (INSERT_REFUSED, INSERT_TOO_MANY), or 0 when it can.
+int InsertRefusal(CCollectionData& topic, CElementData* element)
+{
+    ASSERT(element != nullptr);
+    if (!element)
+        return INSERT_REFUSED;
+    ASSERT(!topic.IsBelow(element) && element != &topic);
+    ASSERT(element->GetParentElement() == nullptr);
+    ASSERT(!element->IsInSelector());
+    if (element == &topic || topic.IsBelow(element) || element->GetParentElement())
+        return INSERT_REFUSED;
+
+    if (!topic.CanAcceptChild(element))
+        return INSERT_REFUSED;
+    if (LevelsFromRoot(&topic) + SubtreeLevels(element) > kMaxTreeDepth) {
+        TraceOut("InsertChild: the tree would be nested too deeply\n");
+        return INSERT_REFUSED;
+    }
+    // The limit is tested again under the lock: another thread may insert meanwhile.
+    if (topic.GetChildCount(0) > kMaxTopicChildren - 1)
+        return INSERT_TOO_MANY;
+    return 0;
+}
+
+// The inserted child's lines in the selector under its open topic; INSERT_NO_SELECTOR_ROOM
+// (the topic closed) when they do not fit.
+int ShowInsertedChild(CCollectionData& topic, CElementData* element)
+{
+    int answer = INSERT_OK;
+    if (topic.IsInSelector() && topic.IsExpandedInCurrentMode()) {
+        if (!TopicsHost().selector.Get().MakeRoomInSelector(&topic, SubtreeCountOf(element))) {
+            topic.SetExpanded(false);
+            answer = INSERT_NO_SELECTOR_ROOM;
+        } else {
+            ElementsHost().selector.Get().AddChildLines(element);
+        }
+    }
+    return answer;
+}
+
+// The element joins each of the folders (names parted by \x01), a copy of its topic's.
+void AddToTopicFolders(CElementData& element, std::string folders)
+{
+    for (size_t start = 0; start < folders.size();) {
+        size_t end = folders.find('\x01', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        if (end > start)
+            element.AddToFolder(folders.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t notifyMap,
                                  uint8_t markChanged, int* outIndex)
 {
@@ -519,24 +576,8 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         ASSERT_FAILED();
         index = GetChildCount(2);
     }
-    ASSERT(element != nullptr);
-    if (!element)
-        return INSERT_REFUSED;
-    ASSERT(!IsBelow(element) && element != this);
-    ASSERT(element->GetParentElement() == nullptr);
-    ASSERT(!element->IsInSelector());
-    if (element == this || IsBelow(element) || element->GetParentElement())
-        return INSERT_REFUSED;
-
-    if (!CanAcceptChild(element))
-        return INSERT_REFUSED;
-    if (LevelsFromRoot(this) + SubtreeLevels(element) > kMaxTreeDepth) {
-        TraceOut("InsertChild: the tree would be nested too deeply\n");
-        return INSERT_REFUSED;
-    }
-    // The limit is tested again under the lock: another thread may insert meanwhile.
-    if (GetChildCount(0) > kMaxTopicChildren - 1)
-        return INSERT_TOO_MANY;
+    if (const int refused = InsertRefusal(*this, element); refused != 0)
+        return refused;
 
     CElementAutoLock lock(this);
     if (GetChildCount(0) > kMaxTopicChildren - 1)
@@ -601,15 +642,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         TopicsHost().map.Get().OnTopicChildrenChanged(this);
     element->MapContextsToFile();
 
-    int answer = INSERT_OK;
-    if (IsInSelector() && IsExpandedInCurrentMode()) {
-        if (!TopicsHost().selector.Get().MakeRoomInSelector(this, SubtreeCountOf(element))) {
-            SetExpanded(false);
-            answer = INSERT_NO_SELECTOR_ROOM;
-        } else {
-            ElementsHost().selector.Get().AddChildLines(element);
-        }
-    }
+    const int answer = ShowInsertedChild(*this, element);
 
     if (element->GetDeleteLockCount() > 0)
         AddDeleteLockCount(element->GetDeleteLockCount());
@@ -622,17 +655,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     if (const int pending = GetPendingUndoCode(); pending != 0 && pending != 110)
         RecordUndo(element, pending);
 
-    if (!GetFolders().empty()) {
-        std::string folders = GetFolders();
-        for (size_t start = 0; start < folders.size();) {
-            size_t end = folders.find('\x01', start);
-            if (end == std::string::npos)
-                end = folders.size();
-            if (end > start)
-                element->AddToFolder(folders.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    AddToTopicFolders(*element, GetFolders());
 
     if (sorted < 0 && (m_dwTopicFlags & TF_AUTO_SORT)) {
         ApplyAutoSort(this, true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -447,14 +448,12 @@ bool CCollectionData::PasteSelectorCells(const COleDataSource& data, int index)
     return true;
 }
 
-CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, int index, UINT format, int mode,
-                                                   bool exactFormat)
+namespace {
+
+// The format to paste in: the one asked for, or the preferred one the data holds (a picture
+// preferred to the format asked for unless that is to be exact); none without either.
+std::optional<UINT> ChoosePasteFormat(const COleDataSource& data, UINT format, bool exactFormat)
 {
-    (void)mode;
-    if (GetReadOnlySource())
-        return nullptr;
-    if (index < 0)
-        index = GetChildCount(2);
     const CClipFormats& own = ClipFormats();
     UINT chosen = format;
     if (format == 0 || !exactFormat) {
@@ -462,37 +461,50 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         const bool found = GetPreferredPasteFormat(data, preferred, ElementsHost().application.Get().PasteRichTextAsPlainText());
         if (format == 0) {
             if (!found)
-                return nullptr;
+                return std::nullopt;
             chosen = preferred;
         } else if (found && (preferred == CF_DIB || preferred == own.image)) {
             chosen = preferred;
         }
     }
+    return chosen;
+}
 
+// The formats pasted by the topic itself (selector columns and cells, files, copied items):
+// what was made of them, none for another format.
+std::optional<CElementData*> PasteOwnFormat(CCollectionData& topic, const COleDataSource& data, UINT chosen, int index)
+{
+    const CClipFormats& own = ClipFormats();
     if (chosen == own.selectorColumn) {
-        PasteSelectorColumn(data, index);
+        topic.PasteSelectorColumn(data, index);
         return nullptr;
     }
     if (chosen == own.selectorCell) {
-        PasteSelectorCells(data, index);
+        topic.PasteSelectorCells(data, index);
         return nullptr;
     }
     if (chosen == CF_HDROP)
-        return PasteFiles(data, index, g_dropAsAttachments);
+        return topic.PasteFiles(data, index, g_dropAsAttachments);
     if (chosen == RegisterClipboardFormat("FileContents"))
-        return PasteFileContents(data, index);
+        return topic.PasteFileContents(data, index);
     if (chosen == own.multiSelection) {
         const std::vector<BYTE>* block = data.GetData(chosen);
         std::string cause;
         CTreeUpdateHold mapHold;
         if (block &&
-            PasteElementList(this, *block, ReadInt(data, own.archiveVersion, kVersionWithoutFormat), index, cause) < 0) {
+            PasteElementList(&topic, *block, ReadInt(data, own.archiveVersion, kVersionWithoutFormat), index, cause) < 0) {
             TraceOut("%s", ("Paste refused: " + cause + "\n").c_str());
             SafeMessageBox("The clipboard data is damaged and was not pasted.", Msg::IconStop);
         }
         return nullptr;
     }
+    return std::nullopt;
+}
 
+// The item made of the data in the format chosen; null when none could be.
+CElementData* MakePastedItem(CCollectionData& topic, const COleDataSource& data, UINT chosen, UINT format)
+{
+    const CClipFormats& own = ClipFormats();
     CElementData* made = nullptr;
     if (chosen == CF_DIB || chosen == own.image) {
         made = TopicsHost().pictures.Get().ItemFromPicture(data, chosen);
@@ -506,7 +518,7 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     }
     if (chosen == own.element) {
         const int32_t type = ReadInt(data, own.type, 0);
-        if (IsFieldTypeCode(type) && !AsDatabase() && !AsForm()) {
+        if (IsFieldTypeCode(type) && !topic.AsDatabase() && !topic.AsForm()) {
             chosen = own.formattedText;
         } else {
             made = ReadCopiedElement(data);
@@ -532,26 +544,30 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         made = ItemFromText(data, CF_TEXT);
     if (!made && (chosen == own.formattedText || chosen == CF_TEXT))
         made = ItemFromText(data, chosen);
-    if (!made)
-        return nullptr;
+    return made;
+}
 
+// The pasted item placed at index, its place reset; the item when it is a child of the topic
+// (none under a calendar or a database), null when it was refused.
+CElementData* InsertPastedItem(CCollectionData& topic, CElementData* made, int index)
+{
     made->SetLayoutFlagsRaw(made->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
     const RECT& rect = made->GetRect();
     made->SetRectRaw(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
 
-    const bool expanded = IsExpandedInCurrentMode();
-    SetExpanded(true);
-    const std::string refusal = GetDropRefusal(made, 0);
-    SetExpanded(expanded);
+    const bool expanded = topic.IsExpandedInCurrentMode();
+    topic.SetExpanded(true);
+    const std::string refusal = topic.GetDropRefusal(made, 0);
+    topic.SetExpanded(expanded);
     if (!refusal.empty()) {
         SafeMessageBox("Unable to insert: " + refusal, Msg::IconStop);
         DeleteUnplaced(made);
         return nullptr;
     }
 
-    ProtectFromOverstuffing(1, index);
+    topic.ProtectFromOverstuffing(1, index);
     int placedAt = index;
-    const int answer = InsertChildWithClones(index, made, false, 1, 1, &placedAt);
+    const int answer = topic.InsertChildWithClones(index, made, false, 1, 1, &placedAt);
     if (answer == INSERT_REFUSED || answer == -2) {
         SafeMessageBox(answer == INSERT_REFUSED ? "Item incompatible with topic type." : "Out of room in topic.",
                        Msg::IconStop);
@@ -562,9 +578,30 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         SafeMessageBox("There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
                        "collapsed. To see the item, make your topics\r\nsmaller.",
                        Msg::IconInformation);
-    if (AsCalendar() || AsDatabase())
+    if (topic.AsCalendar() || topic.AsDatabase())
         return nullptr;
-    return made->GetParentElement() == this ? made : nullptr;
+    return made->GetParentElement() == &topic ? made : nullptr;
+}
+
+} // namespace
+
+CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, int index, UINT format, int mode,
+                                                   bool exactFormat)
+{
+    (void)mode;
+    if (GetReadOnlySource())
+        return nullptr;
+    if (index < 0)
+        index = GetChildCount(2);
+    const std::optional<UINT> chosen = ChoosePasteFormat(data, format, exactFormat);
+    if (!chosen)
+        return nullptr;
+    if (const std::optional<CElementData*> pasted = PasteOwnFormat(*this, data, *chosen, index))
+        return *pasted;
+    CElementData* made = MakePastedItem(*this, data, *chosen, format);
+    if (!made)
+        return nullptr;
+    return InsertPastedItem(*this, made, index);
 }
 
 // ---- Paste targets ------------------------------------------------------------------------------

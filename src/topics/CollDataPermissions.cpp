@@ -1,6 +1,8 @@
 // Topic answers to the permission query, and the subtree housekeeping passed on to children:
 // Recycle Bin moves and purges, delete locks, clone marks and mirroring another topic.
 
+#include <optional>
+
 #include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
@@ -29,6 +31,49 @@ void CollapseInCurrentMode(CCollectionData* topic)
     topic->SetDisplayState(topic->GetDisplayState() & ~bit);
 }
 
+// Whether the topic may become an item of the kind, where its own state decides; none where
+// the item's answer stands.
+std::optional<bool> MayChangeInto(CCollectionData& topic, int kind, bool expanded, IElementHost& host)
+{
+    const bool plain = IsPlainTopic(&topic);
+    switch (kind) {
+    case ET_NOTE:
+        if (plain)
+            return true;
+        if (topic.AsFile())
+            return expanded || topic.GetParentElement() != nullptr;
+        return topic.GetParentElement() != nullptr;
+    case ET_TOPIC:
+        if (expanded)
+            return !host.IsConvertingAllChildren() && !ElementsHost().selector.Get().SelectorHasMultiSelection();
+        return topic.IsSyncbase() || (topic.GetParentElement() && !plain);
+    case ET_FILE:
+    case 49:
+        return topic.CanBecomeDataFile();
+    case ET_EMAIL:
+        return plain || topic.GetTypeCode() == ET_FORM;
+    case ET_FORM:
+        return plain && topic.GetParentElement() != nullptr;
+    case ET_DATABASE:
+    case ET_GRID:
+        return plain ? (expanded || topic.GetParentElement() != nullptr) : topic.GetParentElement() != nullptr;
+    case ET_WEB_PAGE:
+        // A data-file item is not offered: its conversions do not hand it to the Recycle Bin yet.
+        return topic.IsEmpty() && plain;
+    case ET_DELIVERY:
+        return topic.IsEmpty() && (!topic.AsFile() || TopicsHost().dataFiles.Get().IsFileLoaded(&topic));
+    case ET_NEWS_ARTICLE:
+        return !topic.AsForm() && topic.IsEmpty() && plain;
+    case ET_RECYCLE_BIN:
+        return topic.GetParentElement() && topic.HasState(State::OperationsAllowed) && !topic.AsForm() && !topic.AsFile() &&
+               topic.GetTypeCode() != ET_RECYCLE_BIN;
+    case 58:
+        return plain && !topic.IsSyncbase() && !topic.IsInForeignRecycleBin(false);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* answered)
@@ -46,56 +91,8 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
         return query.item ? answer(!lockSlot) : itemAnswer;
     case Op::ChangeInto: {
         bool allowed = itemAnswer;
-        const bool plain = IsPlainTopic(this);
-        switch (query.arg) {
-        case ET_NOTE:
-            if (plain)
-                allowed = answer(true);
-            else if (AsFile())
-                allowed = answer(expanded || GetParentElement() != nullptr);
-            else
-                allowed = answer(GetParentElement() != nullptr);
-            break;
-        case ET_TOPIC:
-            if (expanded)
-                allowed = answer(!host.IsConvertingAllChildren() && !ElementsHost().selector.Get().SelectorHasMultiSelection());
-            else
-                allowed = answer(IsSyncbase() || (GetParentElement() && !plain));
-            break;
-        case ET_FILE:
-        case 49:
-            allowed = answer(CanBecomeDataFile());
-            break;
-        case ET_EMAIL:
-            allowed = answer(plain || GetTypeCode() == ET_FORM);
-            break;
-        case ET_FORM:
-            allowed = answer(plain && GetParentElement() != nullptr);
-            break;
-        case ET_DATABASE:
-        case ET_GRID:
-            allowed = answer(plain ? (expanded || GetParentElement() != nullptr) : GetParentElement() != nullptr);
-            break;
-        case ET_WEB_PAGE:
-            // A data-file item is not offered: its conversions do not hand it to the Recycle Bin yet.
-            allowed = answer(IsEmpty() && plain);
-            break;
-        case ET_DELIVERY:
-            allowed = answer(IsEmpty() && (!AsFile() || TopicsHost().dataFiles.Get().IsFileLoaded(this)));
-            break;
-        case ET_NEWS_ARTICLE:
-            allowed = answer(!AsForm() && IsEmpty() && plain);
-            break;
-        case ET_RECYCLE_BIN:
-            allowed = answer(GetParentElement() && HasState(State::OperationsAllowed) && !AsForm() && !AsFile() &&
-                            GetTypeCode() != ET_RECYCLE_BIN);
-            break;
-        case 58:
-            allowed = answer(plain && !IsSyncbase() && !IsInForeignRecycleBin(false));
-            break;
-        default:
-            break;
-        }
+        if (const std::optional<bool> own = MayChangeInto(*this, query.arg, expanded, host))
+            allowed = answer(*own);
         if (IsInsideFolderLink()) allowed = false;
         return allowed;
     }

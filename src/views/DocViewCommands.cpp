@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -301,45 +302,12 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
     return true;
 }
 
-bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
+namespace {
+
+// The editing commands on the text: deleting, paragraphs and lists, case, lines, undo and the
+// clipboard; none for another command.
+std::optional<bool> RunTextCommand(CDocData* doc, int command, IDocEditHost& host)
 {
-    if (doc && command == ID_SHOW_PARAGRAPH_MARKS) {
-        CItemCommandState state;
-        UpdateEditorCommand(doc, inEditMode, command, state);
-        if (state.enabled) {
-            theDocSettings.showParagraphs = !theDocSettings.showParagraphs;
-            RelayoutAllNotes();
-        }
-        return true;
-    }
-    // Insert Attachment in a header field of an e-mail attaches to its message.
-    if (doc && inEditMode && command == ID_INSERT_ATTACHMENT && doc->GetParentElement() &&
-        doc->GetParentElement()->AsEMail()) {
-        CDocData* message = EMailMessageField(doc);
-        if (!message)
-            return false;
-        if (message != doc) {
-            message->MakeCurrent(false, false, 0);
-            message->EnterEditMode();
-            return RunEditorCommand(message, true, command);
-        }
-    }
-    if (doc && ViewsHost().fieldMenu.Get().RunFieldCommand(*doc, command))
-        return true;
-    if (!doc || !inEditMode)
-        return false;
-    const CEditorCommand* entry = FindEditorCommand(command);
-    if (!entry || !AnswersInEditMode(doc, command))
-        return false;
-    CItemCommandState state;
-    if (!UpdateEditorCommand(doc, true, command, state) || !state.enabled) {
-        // Undo without a note step goes on to the item-level undo of the main window.
-        if (command == ID_EDIT_UNDO)
-            return false;
-        DocumentHost().editor.Get().Beep();
-        return true;
-    }
-    IDocEditHost& host = DocumentHost().editor.Get();
     switch (command) {
     case ID_DELETE_LINE: doc->DeleteLine(); return true;
     case ID_DELETE_WORD: host.TraceUserAction("Delete word"); doc->DeleteWord(); return true;
@@ -373,6 +341,14 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_EDIT_CUT: doc->CutSelection(); return true;
     case ID_EDIT_PASTE: doc->Paste(false); return true;
     case ID_PASTE_PLAIN_TEXT: doc->Paste(true); return true;
+    default: return std::nullopt;
+    }
+}
+
+// Attachments, stamps, links and symbols; none for another command.
+std::optional<bool> RunInsertCommand(CDocData* doc, int command, IDocEditHost& host)
+{
+    switch (command) {
     case ID_INSERT_ATTACHMENT:
     case ID_INSERT_IMAGE_FROM_FILE: {
         const bool images = command == ID_INSERT_IMAGE_FROM_FILE;
@@ -427,8 +403,55 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
             OpenLinkTarget(doc, CCommentCmd(link).GetField(1));
         return true;
     }
-    default: break;
+    default: return std::nullopt;
     }
+}
+
+} // namespace
+
+bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
+{
+    if (doc && command == ID_SHOW_PARAGRAPH_MARKS) {
+        CItemCommandState state;
+        UpdateEditorCommand(doc, inEditMode, command, state);
+        if (state.enabled) {
+            theDocSettings.showParagraphs = !theDocSettings.showParagraphs;
+            RelayoutAllNotes();
+        }
+        return true;
+    }
+    // Insert Attachment in a header field of an e-mail attaches to its message.
+    if (doc && inEditMode && command == ID_INSERT_ATTACHMENT && doc->GetParentElement() &&
+        doc->GetParentElement()->AsEMail()) {
+        CDocData* message = EMailMessageField(doc);
+        if (!message)
+            return false;
+        if (message != doc) {
+            message->MakeCurrent(false, false, 0);
+            message->EnterEditMode();
+            return RunEditorCommand(message, true, command);
+        }
+    }
+    if (doc && ViewsHost().fieldMenu.Get().RunFieldCommand(*doc, command))
+        return true;
+    if (!doc || !inEditMode)
+        return false;
+    const CEditorCommand* entry = FindEditorCommand(command);
+    if (!entry || !AnswersInEditMode(doc, command))
+        return false;
+    CItemCommandState state;
+    if (!UpdateEditorCommand(doc, true, command, state) || !state.enabled) {
+        // Undo without a note step goes on to the item-level undo of the main window.
+        if (command == ID_EDIT_UNDO)
+            return false;
+        DocumentHost().editor.Get().Beep();
+        return true;
+    }
+    IDocEditHost& host = DocumentHost().editor.Get();
+    if (const std::optional<bool> done = RunTextCommand(doc, command, host))
+        return *done;
+    if (const std::optional<bool> done = RunInsertCommand(doc, command, host))
+        return *done;
     // Caption colours become text colours while the note is edited.
     if (command >= ID_CAPTION_COLOR_FIRST && command <= ID_CAPTION_COLOR_LAST)
         command += ID_COLOR_FIRST - ID_CAPTION_COLOR_FIRST;

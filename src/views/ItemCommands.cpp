@@ -311,7 +311,9 @@ void DialTextOf(CElementData* item, std::string& text, int& caret)
     text = caption + "\r" + (note ? note->GetText(TF_WHOLE | TF_DISPLAY, -1) : item->GetText());
 }
 
-bool RunItemCommand(CElementData* item, int command)
+namespace {
+
+bool RunBrowseCommand(int command)
 {
     if (command == ItemCmd::BrowseBack) {
         LogUserAction("Go to last item edited");
@@ -325,28 +327,12 @@ bool RunItemCommand(CElementData* item, int command)
             SetStatusText("Browse Redo stack is empty.");
         return true;
     }
-    if (!item)
-        return false;
-    if (command == ItemCmd::GoToWebAddress) {
-        LogUserAction("Launch Browser");
-        item->DetectWebAddress();
-        return true;
-    }
-    if (command == ItemCmd::Dial) {
-        if (!ViewsHost().tools.Get().IsDialerEnabled())
-            return true;
-        std::string text;
-        int caret = -1;
-        DialTextOf(item, text, caret);
-        ViewsHost().tools.Get().DialPhoneNumberInText(text, caret);
-        return true;
-    }
-    if (command == ItemCmd::ItemInfo) {
-        ViewsHost().tools.Get().ShowItemInfo(item);
-        return true;
-    }
-    if (IsTextStyleCommand(command))
-        return ToggleStyleCommand(item, command);
+    return false;
+}
+
+// The caption's place and colour, the background, the fit to the parent form.
+bool RunLookCommand(CElementData* item, int command)
+{
     if (InRange(command, ItemCmd::CaptionNone, ItemCmd::CaptionSide)) {
         TraceFor("Set caption location for ", item);
         if (item->IsPinnedUp() || item->IsReadOnly(true))
@@ -354,15 +340,6 @@ bool RunItemCommand(CElementData* item, int command)
         ElementsHost().undo.Get().RecordUndo(137, item);
         item->SetCaptionPosition(command - ItemCmd::CaptionNone);
         ElementsHost().views.Get().UpdateViewGeometry(item);
-        return true;
-    }
-    if (command == ItemCmd::ColorizeKeywords) {
-        RunColorizeKeywordsCommand(CurrentTarget() ? CurrentTarget() : item);
-        return true;
-    }
-    if (command == ItemCmd::PinUp) {
-        TraceFor("Toggle Pin-up for ", item);
-        item->TogglePinup();
         return true;
     }
     if (command == ItemCmd::FitToParent) {
@@ -399,6 +376,11 @@ bool RunItemCommand(CElementData* item, int command)
         target->RedrawView();
         return true;
     }
+    return false;
+}
+
+bool RunLinkCommand(int command)
+{
     if (command == ItemCmd::LinkStart) {
         CElementData* current = CurrentTarget();
         if (!current)
@@ -436,6 +418,12 @@ bool RunItemCommand(CElementData* item, int command)
         }
         return true;
     }
+    return false;
+}
+
+// Delete lock, read only, template and default model.
+bool RunAttributeCommand(CElementData* item, int command)
+{
     if (command == ItemCmd::LockFromDeleting) {
         ToggleDeleteLock(CurrentTarget() ? CurrentTarget() : item);
         return true;
@@ -464,6 +452,48 @@ bool RunItemCommand(CElementData* item, int command)
             item->MakeDefaultTemplate();
         return true;
     }
+    return false;
+}
+
+} // namespace
+
+bool RunItemCommand(CElementData* item, int command)
+{
+    if (RunBrowseCommand(command))
+        return true;
+    if (!item)
+        return false;
+    if (command == ItemCmd::GoToWebAddress) {
+        LogUserAction("Launch Browser");
+        item->DetectWebAddress();
+        return true;
+    }
+    if (command == ItemCmd::Dial) {
+        if (!ViewsHost().tools.Get().IsDialerEnabled())
+            return true;
+        std::string text;
+        int caret = -1;
+        DialTextOf(item, text, caret);
+        ViewsHost().tools.Get().DialPhoneNumberInText(text, caret);
+        return true;
+    }
+    if (command == ItemCmd::ItemInfo) {
+        ViewsHost().tools.Get().ShowItemInfo(item);
+        return true;
+    }
+    if (IsTextStyleCommand(command))
+        return ToggleStyleCommand(item, command);
+    if (command == ItemCmd::ColorizeKeywords) {
+        RunColorizeKeywordsCommand(CurrentTarget() ? CurrentTarget() : item);
+        return true;
+    }
+    if (command == ItemCmd::PinUp) {
+        TraceFor("Toggle Pin-up for ", item);
+        item->TogglePinup();
+        return true;
+    }
+    if (RunLookCommand(item, command) || RunLinkCommand(command) || RunAttributeCommand(item, command))
+        return true;
     if (command == ItemCmd::NewSameType) {
         NewItemOfSameType(item);
         return true;

@@ -160,6 +160,63 @@ bool CSTGridView::IsCommandEditable()
     return m_model->IsDatabaseAlive() && database->GetParentElement() && CanEditData(database);
 }
 
+// The font name or size typed into the toolbar's box, to the selected cells.
+void CSTGridView::ApplyFontBox(int id)
+{
+    std::vector<CGridRange> ranges;
+    wxWindow* box = id == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo();
+    if (!box || !GetSelectedRanges(ranges))
+        return;
+    const std::string text = GetAttributeBoxText(box);
+    LogUserAction(id == ID_FONT_NAME_BOX ? "Edit font in grid" : "Edit font size in grid");
+    if (id == ID_FONT_NAME_BOX)
+        SetCellsFontFace(*m_model, ranges, text);
+    else if (const int size = std::atoi(text.c_str()); size > 0)
+        SetCellsFontSize(*m_model, ranges, size);
+    SetFocus();
+}
+
+void CSTGridView::EditCellProperties()
+{
+    std::vector<CGridRange> selected;
+    CCellProperty common;
+    std::string sample;
+    if (!GetEditableRanges(selected) || !GetCommonCellFormat(*m_model, selected, common, sample))
+        return;
+    CdCellProperty dialog(this);
+    dialog.SetProperty(common);
+    dialog.SetSampleText(sample);
+    if (dialog.ShowModal() == wxID_OK) {
+        CloseCellEditor();
+        ApplyCellFormat(*m_model, selected, dialog.GetProperty());
+    }
+}
+
+void CSTGridView::EditGridProperties()
+{
+    LogUserAction("Grid Properties...");
+    CGridDisplayDlg dialog(this, m_display);
+    if (dialog.ShowModal() == wxID_OK) {
+        if (dialog.GetSaveAsDefault())
+            SaveDefaultGridDisplay(dialog.GetProperties());
+        SetDisplayProperties(dialog.GetProperties());
+    }
+    SetFocus();
+}
+
+void CSTGridView::ToggleReadOnly()
+{
+    LogUserAction("Set/unset read only grid");
+    CDatabaseData* database = ReadOnlyTarget();
+    CElementData* parent = database ? database->GetParentElement() : nullptr;
+    if (!parent || parent->IsReadOnly(false))
+        return;
+    CloseCellEditor();
+    database->SetReadOnly(database->GetReadOnlySource() == nullptr);
+    ElementsHost().selector.Get().RedrawSelector();
+    GetGridWindow()->Refresh(false);
+}
+
 bool CSTGridView::RunItemCommand(int id)
 {
     if (!m_model->IsDatabaseAlive())
@@ -188,19 +245,7 @@ bool CSTGridView::RunItemCommand(int id)
     case ID_STAMP_CALL_DURATION: InsertStampIntoCell(*m_model, id, row, column); return true;
     case ID_FONT_DIALOG: ChooseCellsFont(); return true;
     case ID_FONT_NAME_BOX:
-    case ID_FONT_SIZE_BOX: {
-        wxWindow* box = id == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo();
-        if (!box || !GetSelectedRanges(ranges))
-            return true;
-        const std::string text = GetAttributeBoxText(box);
-        LogUserAction(id == ID_FONT_NAME_BOX ? "Edit font in grid" : "Edit font size in grid");
-        if (id == ID_FONT_NAME_BOX)
-            SetCellsFontFace(*m_model, ranges, text);
-        else if (const int size = std::atoi(text.c_str()); size > 0)
-            SetCellsFontSize(*m_model, ranges, size);
-        SetFocus();
-        return true;
-    }
+    case ID_FONT_SIZE_BOX: ApplyFontBox(id); return true;
     case ID_SET_SELECTION_COLOR: {
         LogUserAction("Set grid color");
         const int index = CommandsHost().window.Get().GetPaletteColor();
@@ -214,21 +259,7 @@ bool CSTGridView::RunItemCommand(int id)
     case ID_PASTE_PLAIN_TEXT: PasteCells(id == ID_PASTE_PLAIN_TEXT); return true;
     case ID_DELETE_SELECTION: DeleteSelection(); return true;
     case kClearCells: ClearSelectedCells(); return true;
-    case kCellProperties: {
-        std::vector<CGridRange> selected;
-        CCellProperty common;
-        std::string sample;
-        if (!GetEditableRanges(selected) || !GetCommonCellFormat(*m_model, selected, common, sample))
-            return true;
-        CdCellProperty dialog(this);
-        dialog.SetProperty(common);
-        dialog.SetSampleText(sample);
-        if (dialog.ShowModal() == wxID_OK) {
-            CloseCellEditor();
-            ApplyCellFormat(*m_model, selected, dialog.GetProperty());
-        }
-        return true;
-    }
+    case kCellProperties: EditCellProperties(); return true;
     case kInsertFormula: InsertFunctionInGrid(*this); return true;
     case kCopyFormula:
         LogUserAction("Copy Formula");
@@ -243,29 +274,8 @@ bool CSTGridView::RunItemCommand(int id)
         LogUserAction(id == kZoomIn ? "Zoom in Grid" : id == kZoomOut ? "Zoom out Grid" : "Zoom grid to 100%");
         SetZoom(NextGridZoom(m_zoom, id));
         return true;
-    case kGridProperties: {
-        LogUserAction("Grid Properties...");
-        CGridDisplayDlg dialog(this, m_display);
-        if (dialog.ShowModal() == wxID_OK) {
-            if (dialog.GetSaveAsDefault())
-                SaveDefaultGridDisplay(dialog.GetProperties());
-            SetDisplayProperties(dialog.GetProperties());
-        }
-        SetFocus();
-        return true;
-    }
-    case ItemCmd::ReadOnly: {
-        LogUserAction("Set/unset read only grid");
-        CDatabaseData* database = ReadOnlyTarget();
-        CElementData* parent = database ? database->GetParentElement() : nullptr;
-        if (!parent || parent->IsReadOnly(false))
-            return true;
-        CloseCellEditor();
-        database->SetReadOnly(database->GetReadOnlySource() == nullptr);
-        ElementsHost().selector.Get().RedrawSelector();
-        GetGridWindow()->Refresh(false);
-        return true;
-    }
+    case kGridProperties: EditGridProperties(); return true;
+    case ItemCmd::ReadOnly: ToggleReadOnly(); return true;
     case kImportImages:
         LogUserAction("Import Image in Grid");
         if (!CanEditData(GetDatabase()))

@@ -149,6 +149,11 @@ public:
     int GetBeepCount() const { return m_beeps; }
 
 private:
+    // Commands with a dialog or a box of their own.
+    void ApplyFontBox(int id);
+    void EditCellProperties();
+    void EditGridProperties();
+    void ToggleReadOnly();
     void ApplySizes();
     void OnKeyDown(wxKeyEvent& event);
     void OnCommand(wxCommandEvent& event);

@@ -113,23 +113,9 @@ std::string EMailSizeText(uint32_t size)
     return text;
 }
 
-CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAskEMailListInfo> info)
-    : wxDialog(parent, IDD, "Confirm loading of messages", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_info(std::move(info)), m_choices(m_info->GetList(), ReceiveOptions()), m_actionImages(16, 16, true, 3)
+// The buttons that mark the selected messages, and Select All.
+void CEMailMessagesDialog::AddMarkButtons(wxSizer* top)
 {
-    m_normalFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    m_boldFont = m_normalFont.Bold();
-    m_boldCounterFont = m_normalFont.Bold();
-    for (int action : {EMailMessageInfo::Download, EMailMessageInfo::Skip, EMailMessageInfo::RemoveFromServer})
-        m_actionImages.Add(ActionPicture(action), kTransparent);
-
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    m_listCtrl = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, FromDIP(wxSize(560, 240)), wxLC_REPORT);
-    m_listCtrl->SetFont(m_normalFont);
-    m_listCtrl->SetImageList(&m_actionImages, wxIMAGE_LIST_SMALL);
-    top->Add(m_listCtrl, 1, wxEXPAND | wxALL, 8);
-
     auto* marks = new wxBoxSizer(wxHORIZONTAL);
     const struct { int id; const char* caption; int action; } buttons[] = {
         {IDC_DOWNLOAD, "Mark for Download", EMailMessageInfo::Download},
@@ -144,7 +130,11 @@ CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAs
     marks->AddStretchSpacer();
     marks->Add(new wxButton(this, IDC_SELECT_ALL, "Select All"));
     top->Add(marks, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+}
 
+// The counts of each mark, Advise and Accept.
+void CEMailMessagesDialog::AddCounterRow(wxSizer* top)
+{
     auto* counts = new wxBoxSizer(wxHORIZONTAL);
     const int counterIds[] = {IDC_DOWNLOAD_COUNT, IDC_SKIP_COUNT, IDC_DELETE_COUNT};
     for (int i = 0; i < 3; ++i) {
@@ -162,33 +152,23 @@ CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAs
     m_accept = new wxButton(this, IDC_ACCEPT, "Accept");
     counts->Add(m_accept, 0, wxLEFT, 8);
     top->Add(counts, 0, wxEXPAND | wxALL, 8);
+    // Advice needs the e-mail filters; Accept follows an advice.
+    advise->Show(MailProtocolsHost().listAdvice.Get().FiltersInUse());
+}
 
-    m_logLocation = new wxCheckBox(this, IDC_LOG_LOCATION, "Log received e-mail location in the Outline");
-    top->Add(m_logLocation, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-
+wxButton* CEMailMessagesDialog::AddEndButtons(wxSizer* top)
+{
     auto* ends = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, wxID_OK, "Process messages");
     ends->Add(ok);
     ends->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxLEFT, 8);
     ends->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxLEFT, 8);
     top->Add(ends, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    // Advice needs the e-mail filters; Accept follows an advice.
-    advise->Show(MailProtocolsHost().listAdvice.Get().FiltersInUse());
-    // Fitted with Accept, so that it has its room when it shows.
-    SetSizerAndFit(top);
-    m_accept->Hide();
-    ok->SetDefault();
+    return ok;
+}
 
-    const int width = m_listCtrl->GetClientSize().x;
-    m_listCtrl->AppendColumn("Sender", wxLIST_FORMAT_LEFT, width * 30 / 100);
-    m_listCtrl->AppendColumn("Size", wxLIST_FORMAT_LEFT, width * 15 / 100);
-    m_listCtrl->AppendColumn("Subject", wxLIST_FORMAT_LEFT, width * 55 / 100);
-    FillList();
-
-    m_logLocation->SetValue(theAppSettings.saveMailSorting != 0);
-    SetTitle(CodePageToWx("Confirm loading of messages from " + AccountName(*m_info)));
-    UpdateCounts();
-
+void CEMailMessagesDialog::BindControls()
+{
     for (int id : {int(IDC_DOWNLOAD), int(IDC_SKIP), int(IDC_REMOVE)})
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
             SetAction(event.GetId() == IDC_DOWNLOAD ? kEMailListDownload
@@ -207,6 +187,47 @@ CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAs
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { End(false); });
     m_listCtrl->Bind(wxEVT_LIST_COL_CLICK, &CEMailMessagesDialog::OnColumnClick, this);
     m_listCtrl->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) { OnContextMenu(event.GetPosition()); });
+}
+
+CEMailMessagesDialog::CEMailMessagesDialog(wxWindow* parent, std::shared_ptr<CAskEMailListInfo> info)
+    : wxDialog(parent, IDD, "Confirm loading of messages", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_info(std::move(info)), m_choices(m_info->GetList(), ReceiveOptions()), m_actionImages(16, 16, true, 3)
+{
+    m_normalFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    m_boldFont = m_normalFont.Bold();
+    m_boldCounterFont = m_normalFont.Bold();
+    for (int action : {EMailMessageInfo::Download, EMailMessageInfo::Skip, EMailMessageInfo::RemoveFromServer})
+        m_actionImages.Add(ActionPicture(action), kTransparent);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_listCtrl = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, FromDIP(wxSize(560, 240)), wxLC_REPORT);
+    m_listCtrl->SetFont(m_normalFont);
+    m_listCtrl->SetImageList(&m_actionImages, wxIMAGE_LIST_SMALL);
+    top->Add(m_listCtrl, 1, wxEXPAND | wxALL, 8);
+
+    AddMarkButtons(top);
+    AddCounterRow(top);
+    m_logLocation = new wxCheckBox(this, IDC_LOG_LOCATION, "Log received e-mail location in the Outline");
+    top->Add(m_logLocation, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+
+    wxButton* ok = AddEndButtons(top);
+    // Fitted with Accept, so that it has its room when it shows.
+    SetSizerAndFit(top);
+    m_accept->Hide();
+    ok->SetDefault();
+
+    const int width = m_listCtrl->GetClientSize().x;
+    m_listCtrl->AppendColumn("Sender", wxLIST_FORMAT_LEFT, width * 30 / 100);
+    m_listCtrl->AppendColumn("Size", wxLIST_FORMAT_LEFT, width * 15 / 100);
+    m_listCtrl->AppendColumn("Subject", wxLIST_FORMAT_LEFT, width * 55 / 100);
+    FillList();
+
+    m_logLocation->SetValue(theAppSettings.saveMailSorting != 0);
+    SetTitle(CodePageToWx("Confirm loading of messages from " + AccountName(*m_info)));
+    UpdateCounts();
+
+    BindControls();
     if (m_listCtrl->GetItemCount() > 0)
         m_listCtrl->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -14,10 +14,12 @@
 #include "mail_protocols/EMailChoiceList.h"
 #include "mail_protocols/MailReceive.h"
 
+class wxButton;
 class wxCheckBox;
 class wxListCtrl;
 class wxListEvent;
 class wxMenu;
+class wxSizer;
 class wxStaticText;
 
 class CEMailMessagesDialog : public wxDialog
@@ -58,6 +60,10 @@ public:
     void AcceptAdvice();
 
 private:
+    void AddMarkButtons(wxSizer* top);
+    void AddCounterRow(wxSizer* top);
+    wxButton* AddEndButtons(wxSizer* top);
+    void BindControls();
     void FillList();
     void FillRow(long row);
     void RepaintRows();

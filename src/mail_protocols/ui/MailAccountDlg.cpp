@@ -72,11 +72,8 @@ wxString Number(std::uint32_t value) { return wxString::Format("%u", value); }
 
 // ---- The account dialog ----
 
-CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAccountDialogData& data,
-                                               std::vector<const CMailAccount*> accounts, const CMailAccount* edited)
-    : wxDialog(parent, wxID_ANY, "E-mail Account"), m_data(data), m_accounts(std::move(accounts)), m_edited(edited)
+void CEditMailAccountDialog::AddIdentityRows(wxSizer* all)
 {
-    auto* all = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxFlexGridSizer(2, kGap, kGap);
     top->AddGrowableCol(1);
     m_accountName = Edit(this, IDC_ACCOUNT_NAME, "");
@@ -88,7 +85,10 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
     m_replyTo = Edit(this, IDC_REPLY_TO, "");
     AddRow(top, Label(this, "Repl&y address:"), m_replyTo);
     all->Add(top, 0, wxEXPAND | wxALL, kGap);
+}
 
+void CEditMailAccountDialog::AddConnectionBox(wxSizer* all)
+{
     auto* connection = new wxStaticBoxSizer(wxVERTICAL, this, " &Connect using ");
     m_connection = new wxChoice(this, IDC_CONNECTION);
     connection->Add(m_connection, 0, wxEXPAND | wxALL, kGap);
@@ -97,7 +97,10 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
     connection->Add(Label(this, "(the program waits until the dial-up connection is made)", false, IDC_WAIT_NOTE), 0,
                     wxALL, kGap);
     all->Add(connection, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+}
 
+void CEditMailAccountDialog::AddIncomingBox(wxSizer* all)
+{
     auto* incoming = new wxStaticBoxSizer(wxVERTICAL, this, " &Incoming mail server (POP3) ");
     m_incomingGroup = incoming->GetStaticBox();
     m_incomingGroup->SetId(IDC_INCOMING_GROUP);
@@ -127,7 +130,10 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
         incoming->Add(store, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     }
     all->Add(incoming, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
+}
 
+void CEditMailAccountDialog::AddOutgoingAndChecking(wxSizer* all)
+{
     auto* outgoing = new wxFlexGridSizer(2, kGap, kGap);
     outgoing->AddGrowableCol(1);
     m_outgoing = Edit(this, IDC_OUTGOING, "");
@@ -146,13 +152,18 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
     m_noConnection =
         Check(this, IDC_NO_CONNECTION, "Check email if there is no connection (for modem connection only)", 0);
     all->Add(m_noConnection, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+}
 
+void CEditMailAccountDialog::AddButtonRow(wxSizer* all)
+{
     auto* buttons = NewOkCancelRow(this, IDC_HELP);
     buttons->Insert(0, new wxButton(this, IDC_SIGNATURE, "Signature ..."), 0, wxALL, 4);
     buttons->Insert(0, new wxButton(this, IDC_ADVANCED, "A&dvanced ..."), 0, wxALL, 4);
     all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kGap);
-    SetSizerAndFit(all);
+}
 
+void CEditMailAccountDialog::FillConnections()
+{
     // "Local Area Network" first; without dial-up networking it is all the list offers.
     std::vector<std::string> entries = GetDialUpEntryNames();
     m_connection->Append(kNoDialUpConnection);
@@ -161,10 +172,10 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
             m_connection->Append(CodePageToWx(entry));
     m_connection->SetSelection(0);
     m_connection->Enable(m_connection->GetCount() > 1);
+}
 
-    ShowFields();
-    SetHelpTopic(kHelpTopic);
-
+void CEditMailAccountDialog::BindControls()
+{
     m_connection->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyConnectionRule(); });
     m_protocol->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ApplyProtocolCaption(); });
     m_remember->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnRemember(); });
@@ -173,6 +184,24 @@ CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAcco
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSignature(); }, IDC_SIGNATURE);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowAccountHelp(); }, IDC_HELP);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+}
+
+CEditMailAccountDialog::CEditMailAccountDialog(wxWindow* parent, const CMailAccountDialogData& data,
+                                               std::vector<const CMailAccount*> accounts, const CMailAccount* edited)
+    : wxDialog(parent, wxID_ANY, "E-mail Account"), m_data(data), m_accounts(std::move(accounts)), m_edited(edited)
+{
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    AddIdentityRows(all);
+    AddConnectionBox(all);
+    AddIncomingBox(all);
+    AddOutgoingAndChecking(all);
+    AddButtonRow(all);
+    SetSizerAndFit(all);
+    FillConnections();
+
+    ShowFields();
+    SetHelpTopic(kHelpTopic);
+    BindControls();
     CentreOnParent();
     m_accountName->SetFocus();
 }
@@ -304,11 +333,9 @@ void CEditMailAccountDialog::OnOk()
 
 // ---- The advanced options ----
 
-CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent, CMailAccountDialogData& data)
-    : CTipBoxDlg(parent, wxID_ANY, "E-mail account: advanced options"), m_data(data)
+void CEditMailAccountAdvancedDialog::AddIncomingOptions(wxSizer* all)
 {
-    const wxString protocol = ProtocolName(data.protocol);
-    auto* all = new wxBoxSizer(wxVERTICAL);
+    const CMailAccountDialogData& data = m_data;
     auto* incoming = new wxStaticBoxSizer(wxVERTICAL, this,
                                           CodePageToWx(WithTextInLastParentheses(" Incoming mail server (POP3) ",
                                                                                  ProtocolName(data.protocol))));
@@ -329,7 +356,11 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     m_incomingRequireTls = Check(this, IDC_INCOMING_REQUIRE_TLS, kRequireTlsText, data.pop3RequireTLS);
     incoming->Add(m_incomingRequireTls, 0, wxALL, kGap / 2);
     all->Add(incoming, 0, wxEXPAND | wxALL, kGap);
+}
 
+void CEditMailAccountAdvancedDialog::AddOutgoingOptions(wxSizer* all)
+{
+    const CMailAccountDialogData& data = m_data;
     auto* outgoing = new wxStaticBoxSizer(wxVERTICAL, this, " Outgoing mail server (SMTP) ");
     const char* authTexts[4] = {"&No authentication", "Us&e \"POP3 before SMTP\" authentication",
                                 "Lo&gin using incoming server user and password", "Login &with"};
@@ -363,7 +394,11 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     m_outgoingRequireTls = Check(this, IDC_OUTGOING_REQUIRE_TLS, kRequireTlsText, data.smtpRequireTLS);
     outgoing->Add(m_outgoingRequireTls, 0, wxALL, kGap / 2);
     all->Add(outgoing, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+}
 
+void CEditMailAccountAdvancedDialog::AddPortsAndTimeout(wxSizer* all)
+{
+    const CMailAccountDialogData& data = m_data;
     auto* ports = new wxFlexGridSizer(3, kGap, kGap);
     m_incomingPort = Edit(this, IDC_INCOMING_PORT, std::to_string(data.pop3Port), 70);
     ports->Add(Label(this, WithTextInLastParentheses(" &Incoming mail server (POP3):", ProtocolName(data.protocol)).c_str(),
@@ -385,7 +420,11 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     timeoutRow->Add(m_timeout, 0, wxEXPAND);
     timeoutRow->Add(m_seconds, 0, wxALIGN_CENTER_HORIZONTAL);
     all->Add(timeoutRow, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+}
 
+void CEditMailAccountAdvancedDialog::AddKeepAndTipRows(wxSizer* all)
+{
+    const CMailAccountDialogData& data = m_data;
     auto* keep = new wxBoxSizer(wxHORIZONTAL);
     m_keep = Check(this, IDC_KEEP, "Keep only", data.keepLastNMails);
     m_keepCount = Edit(this, IDC_KEEP_COUNT, std::to_string(data.lastNMails), 60);
@@ -401,9 +440,10 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
                 1, wxEXPAND | wxALL, 4);
     all->Add(tipRow, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
     all->Add(NewOkCancelRow(this, IDC_HELP), 0, wxALIGN_RIGHT | wxALL, kGap);
-    SetSizerAndFit(all);
-    ApplyEnabling();
+}
 
+void CEditMailAccountAdvancedDialog::BindControls()
+{
     for (wxCheckBox* box : {m_leave, m_remove, m_keep})
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ApplyEnabling(); });
     m_incomingSsl->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSecureIncoming(); });
@@ -417,6 +457,20 @@ CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent,
     }, IDC_SET_DEFAULT);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowAccountHelp(); }, IDC_HELP);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+}
+
+CEditMailAccountAdvancedDialog::CEditMailAccountAdvancedDialog(wxWindow* parent, CMailAccountDialogData& data)
+    : CTipBoxDlg(parent, wxID_ANY, "E-mail account: advanced options"), m_data(data)
+{
+    const wxString protocol = ProtocolName(data.protocol);
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    AddIncomingOptions(all);
+    AddOutgoingOptions(all);
+    AddPortsAndTimeout(all);
+    AddKeepAndTipRows(all);
+    SetSizerAndFit(all);
+    ApplyEnabling();
+    BindControls();
     CentreOnParent();
 }
 

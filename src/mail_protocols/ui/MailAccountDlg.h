@@ -14,6 +14,7 @@
 class wxCheckBox;
 class wxChoice;
 class wxRadioButton;
+class wxSizer;
 class wxSlider;
 class wxStaticBox;
 class wxStaticText;
@@ -41,6 +42,14 @@ public:
     void ShowFields();
 
 private:
+    void AddIdentityRows(wxSizer* all);
+    void AddConnectionBox(wxSizer* all);
+    void AddIncomingBox(wxSizer* all);
+    // The outgoing server and the checking of mail.
+    void AddOutgoingAndChecking(wxSizer* all);
+    void AddButtonRow(wxSizer* all);
+    void FillConnections();
+    void BindControls();
     void ApplyConnectionRule();
     void ApplyProtocolCaption();
     void ApplyPasswordRule();
@@ -77,6 +86,11 @@ protected:
     void SetupTips() override;
 
 private:
+    void AddIncomingOptions(wxSizer* all);
+    void AddOutgoingOptions(wxSizer* all);
+    void AddPortsAndTimeout(wxSizer* all);
+    void AddKeepAndTipRows(wxSizer* all);
+    void BindControls();
     void ApplyEnabling();
     void OnSecureIncoming();
     void OnOk();

@@ -90,6 +90,27 @@ void DrawTextLines(wxDC& dc, const wxRect& area)
     }
 }
 
+// A caption at x, y: alignX -1 ends at x, 0 centred on x, 1 starts at x.
+void DrawCaption(wxDC& dc, const wxString& text, int x, int y, int alignX)
+{
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, alignX < 0 ? x - extent.x : alignX == 0 ? x - extent.x / 2 : x, y - extent.y / 2);
+}
+
+// Where the picture shows the page: its frame, the body inside the margins, and the scale.
+struct CPagePicture {
+    wxRect box;
+    wxRect page;
+    wxRect body;
+    int line = 0;
+    double unit = 1.0;
+    double scale = 1.0;
+    int Px(double length) const { return int(length * unit * scale); }
+    int MiddleX() const { return page.x + page.width / 2; }
+    int MiddleY() const { return page.y + page.height / 2; }
+    int BelowPage() const { return page.GetBottom() + line + line / 2 + 4; }
+};
+
 } // namespace
 
 // The page picture (box 1313): drawn from the dialog's values at each paint.
@@ -112,6 +133,9 @@ public:
 
 private:
     void Draw(wxDC& dc);
+    void DrawMargins(wxDC& dc, const CPagePicture& picture);
+    void DrawColumns(wxDC& dc, const CPagePicture& picture, const CLayoutValues& shown);
+    void DrawLabels(wxDC& dc, const CPagePicture& picture, const CLayoutValues& shown);
     CMarginsDlg* m_dialog;
 };
 
@@ -150,58 +174,72 @@ void CLayoutPicture::Draw(wxDC& dc)
     dc.SetBrush(wxBrush(kPageGrey));
     dc.DrawRectangle(pageRect);
 
-    auto px = [&](double length) { return int(length * unit * scale); };
-    const wxRect body(pageRect.x + px(shown.leftMargin), pageRect.y + px(shown.topMargin),
-                      std::max(0, page.x - px(shown.leftMargin) - px(shown.rightMargin)),
-                      std::max(0, page.y - px(shown.topMargin) - px(shown.bottomMargin)));
-    auto caption = [&](const wxString& text, int x, int y, int alignX) {
-        // alignX: -1 ends at x, 0 centred on x, 1 starts at x
-        const wxSize extent = dc.GetTextExtent(text);
-        dc.DrawText(text, alignX < 0 ? x - extent.x : alignX == 0 ? x - extent.x / 2 : x, y - extent.y / 2);
-    };
+    CPagePicture picture{wxRect(box), pageRect, wxRect(), line, unit, scale};
+    picture.body = wxRect(pageRect.x + picture.Px(shown.leftMargin), pageRect.y + picture.Px(shown.topMargin),
+                          std::max(0, page.x - picture.Px(shown.leftMargin) - picture.Px(shown.rightMargin)),
+                          std::max(0, page.y - picture.Px(shown.topMargin) - picture.Px(shown.bottomMargin)));
+    DrawMargins(dc, picture);
+    if (shown.layoutType == PRINT_LAYOUT_NORMAL)
+        DrawTextLines(dc, picture.body);
+    else if (shown.layoutType == PRINT_LAYOUT_COLUMNS)
+        DrawColumns(dc, picture, shown);
+    else
+        DrawLabels(dc, picture, shown);
+}
 
-    // The margins: a dimension line inside each, its caption outside the page.
-    const int middleY = pageRect.y + page.y / 2, middleX = pageRect.x + page.x / 2;
+// The margins: a dimension line inside each, its caption outside the page.
+void CLayoutPicture::DrawMargins(wxDC& dc, const CPagePicture& picture)
+{
+    const wxRect& pageRect = picture.page;
+    const wxRect& body = picture.body;
+    const int line = picture.line;
+    const int middleY = picture.MiddleY(), middleX = picture.MiddleX();
     DrawDimension(dc, {pageRect.x, middleY}, {body.x, middleY});
-    caption("Left", pageRect.x - 4, middleY, -1);
+    DrawCaption(dc, "Left", pageRect.x - 4, middleY, -1);
     DrawDimension(dc, {body.GetRight() + 1, middleY}, {pageRect.GetRight() + 1, middleY});
-    caption("Right", pageRect.GetRight() + 4, middleY, 1);
+    DrawCaption(dc, "Right", pageRect.GetRight() + 4, middleY, 1);
     DrawDimension(dc, {middleX, pageRect.y}, {middleX, body.y});
-    caption("Top", middleX, pageRect.y - line / 2 - 2, 0);
+    DrawCaption(dc, "Top", middleX, pageRect.y - line / 2 - 2, 0);
     DrawDimension(dc, {middleX, body.GetBottom() + 1}, {middleX, pageRect.GetBottom() + 1});
-    caption("Bottom", middleX, pageRect.GetBottom() + line / 2 + 2, 0);
+    DrawCaption(dc, "Bottom", middleX, pageRect.GetBottom() + line / 2 + 2, 0);
+}
 
-    if (shown.layoutType == PRINT_LAYOUT_NORMAL) {
-        DrawTextLines(dc, body);
+void CLayoutPicture::DrawColumns(wxDC& dc, const CPagePicture& picture, const CLayoutValues& shown)
+{
+    const wxRect& body = picture.body;
+    const int line = picture.line;
+    const int belowPage = picture.BelowPage();
+    const int across = std::max(1, shown.across);
+    const int gutter = picture.Px(shown.gutter);
+    const int width = (body.width - (across - 1) * gutter) / across;
+    if (width < 4) {
+        DrawCentredLines(dc, picture.box, kTooSmallText);
         return;
     }
-    const int belowPage = pageRect.GetBottom() + line + line / 2 + 4;
-    if (shown.layoutType == PRINT_LAYOUT_COLUMNS) {
-        const int across = std::max(1, shown.across);
-        const int gutter = px(shown.gutter);
-        const int width = (body.width - (across - 1) * gutter) / across;
-        if (width < 4) {
-            DrawCentredLines(dc, wxRect(box), kTooSmallText);
-            return;
-        }
-        for (int c = 0; c < across; ++c)
-            DrawTextLines(dc, wxRect(body.x + c * (width + gutter), body.y, width, body.height));
-        if (across > 1) {
-            dc.SetPen(*wxWHITE_PEN);
-            const int gx = body.x + width;
-            dc.DrawLine(gx, body.y, gx, body.GetBottom());
-            dc.DrawLine(gx + gutter, body.y, gx + gutter, body.GetBottom());
-            caption("Gutter", gx + gutter / 2, body.y + line, 0);
-        }
-        DrawDimension(dc, {body.x, belowPage}, {body.GetRight(), belowPage});
-        caption("Number Across", middleX, belowPage + line / 2 + 2, 0);
-        return;
+    for (int c = 0; c < across; ++c)
+        DrawTextLines(dc, wxRect(body.x + c * (width + gutter), body.y, width, body.height));
+    if (across > 1) {
+        dc.SetPen(*wxWHITE_PEN);
+        const int gx = body.x + width;
+        dc.DrawLine(gx, body.y, gx, body.GetBottom());
+        dc.DrawLine(gx + gutter, body.y, gx + gutter, body.GetBottom());
+        DrawCaption(dc, "Gutter", gx + gutter / 2, body.y + line, 0);
     }
+    DrawDimension(dc, {body.x, belowPage}, {body.GetRight(), belowPage});
+    DrawCaption(dc, "Number Across", picture.MiddleX(), belowPage + line / 2 + 2, 0);
+}
 
-    const int vPitch = px(shown.verticalPitch), hPitch = px(shown.horizontalPitch);
-    const int height = px(shown.labelHeight), width = px(shown.labelWidth);
+void CLayoutPicture::DrawLabels(wxDC& dc, const CPagePicture& picture, const CLayoutValues& shown)
+{
+    const wxRect& pageRect = picture.page;
+    const wxRect& body = picture.body;
+    const int line = picture.line;
+    const int belowPage = picture.BelowPage();
+    const int middleY = picture.MiddleY();
+    const int vPitch = picture.Px(shown.verticalPitch), hPitch = picture.Px(shown.horizontalPitch);
+    const int height = picture.Px(shown.labelHeight), width = picture.Px(shown.labelWidth);
     if (vPitch < 5 || hPitch < 5 || height < 5 || width < 5) {
-        DrawCentredLines(dc, wxRect(box), kTooSmallText);
+        DrawCentredLines(dc, picture.box, kTooSmallText);
         return;
     }
     dc.SetPen(*wxBLACK_PEN);
@@ -212,17 +250,17 @@ void CLayoutPicture::Draw(wxDC& dc)
     // The first label's geometry.
     const int aboveLabel = pageRect.y - line - 4;
     DrawDimension(dc, {body.x, aboveLabel}, {body.x + width, aboveLabel});
-    caption("Width", body.x + width / 2, aboveLabel - line / 2, 0);
+    DrawCaption(dc, "Width", body.x + width / 2, aboveLabel - line / 2, 0);
     DrawDimension(dc, {body.x, belowPage}, {body.x + hPitch, belowPage});
-    caption("H. Pitch", body.x + hPitch / 2, belowPage + line / 2 + 2, 0);
+    DrawCaption(dc, "H. Pitch", body.x + hPitch / 2, belowPage + line / 2 + 2, 0);
     const int leftOfPage = pageRect.x - 4;
     DrawDimension(dc, {leftOfPage, body.y}, {leftOfPage, body.y + vPitch});
-    caption("V. Pitch", leftOfPage - 4, body.y + vPitch / 2, -1);
+    DrawCaption(dc, "V. Pitch", leftOfPage - 4, body.y + vPitch / 2, -1);
     const int rightOfPage = pageRect.GetRight() + 4;
     DrawDimension(dc, {rightOfPage, body.y}, {rightOfPage, body.y + height});
-    caption("Height", rightOfPage + 4, body.y + height / 2, 1);
-    caption("Number", rightOfPage + 4, middleY + 2 * line, 1);
-    caption(" Down ", rightOfPage + 4, middleY + 3 * line, 1);
+    DrawCaption(dc, "Height", rightOfPage + 4, body.y + height / 2, 1);
+    DrawCaption(dc, "Number", rightOfPage + 4, middleY + 2 * line, 1);
+    DrawCaption(dc, " Down ", rightOfPage + 4, middleY + 3 * line, 1);
 }
 
 CMarginsDlg::CMarginsDlg(wxWindow* parent, const CLayoutValues& values, bool metric)
@@ -245,13 +283,8 @@ CMarginsDlg::~CMarginsDlg()
 
 wxTextCtrl* CMarginsDlg::Edit(int id) const { return static_cast<wxTextCtrl*>(FindWindow(id)); }
 
-void CMarginsDlg::CreateControls()
+void CMarginsDlg::AddLayoutTypeBox(wxSizer* left)
 {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-
     auto* typeBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Layout Type");
     const int typeIds[] = {IDC_NORMAL, IDC_LABELS, IDC_COLUMNS};
     const char* typeTexts[] = {"&Normal", "&Labels", "Co&lumns"};
@@ -262,8 +295,11 @@ void CMarginsDlg::CreateControls()
         typeBox->Add(button, 0, wxALL, 4);
     }
     left->Add(typeBox, 0, wxEXPAND | wxBOTTOM, 6);
+}
 
-    const wxString unitText = m_metric ? " (cm)" : "";
+// The margins, the label and column sizes, the counts and the label sheets.
+void CMarginsDlg::AddSizesBox(wxSizer* left, const wxString& unitText)
+{
     auto* sizes = new wxStaticBoxSizer(wxVERTICAL, this, "Margins and sizes" + unitText);
     auto* grid = new wxFlexGridSizer(4, 4, 4);
     auto addField = [&](const char* caption, int id, wxSizer* into) {
@@ -307,11 +343,10 @@ void CMarginsDlg::CreateControls()
     sheetRow->Add(m_sheets, 1);
     sizes->Add(sheetRow, 0, wxEXPAND | wxALL, 4);
     left->Add(sizes, 0, wxEXPAND | wxBOTTOM, 6);
+}
 
-    auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, this, "Environment &Name");
-    nameBox->Add(new wxTextCtrl(nameBox->GetStaticBox(), IDC_NAME, ""), 0, wxEXPAND | wxALL, 4);
-    left->Add(nameBox, 0, wxEXPAND | wxBOTTOM, 6);
-
+void CMarginsDlg::AddMultipleItemsBox(wxSizer* left, const wxString& unitText)
+{
     auto* multiple = new wxStaticBoxSizer(wxVERTICAL, this, "Multiple items per page");
     multiple->GetStaticBox()->SetId(IDC_MULTIPLE + 10000);
     wxWindow* multipleParent = multiple->GetStaticBox();
@@ -328,6 +363,34 @@ void CMarginsDlg::CreateControls()
     itemGrid->Add(new wxTextCtrl(multipleParent, IDC_EXPAND, "", wxDefaultPosition, wxSize(70, -1)));
     multiple->Add(itemGrid, 0, wxALL, 4);
     left->Add(multiple, 0, wxEXPAND | wxBOTTOM, 6);
+}
+
+void CMarginsDlg::AddButtonRow(wxSizer* top)
+{
+    auto* buttons = NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
+                                          .cancelText = "&Cancel"});
+    FindWindow(IDC_OK)->Bind(wxEVT_BUTTON, &CMarginsDlg::OnOk, this);
+    BindHelpButton(FindWindow(IDC_HELP), kHelpTopic);
+    SetAffirmativeId(IDC_OK);
+    SetEscapeId(IDC_CANCEL);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+}
+
+void CMarginsDlg::CreateControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+
+    AddLayoutTypeBox(left);
+    const wxString unitText = m_metric ? " (cm)" : "";
+    AddSizesBox(left, unitText);
+    auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, this, "Environment &Name");
+    nameBox->Add(new wxTextCtrl(nameBox->GetStaticBox(), IDC_NAME, ""), 0, wxEXPAND | wxALL, 4);
+    left->Add(nameBox, 0, wxEXPAND | wxBOTTOM, 6);
+
+    AddMultipleItemsBox(left, unitText);
 
     left->Add(new wxCheckBox(this, IDC_BLACK, "Colors As Solid Black Text"), 0, wxBOTTOM, 4);
     left->Add(new wxCheckBox(this, IDC_WHITE_FORMS, "Solid White Background in Forms"), 0, wxBOTTOM, 4);
@@ -340,13 +403,7 @@ void CMarginsDlg::CreateControls()
     columns->Add(right, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
     top->Add(columns, 1, wxEXPAND);
 
-    auto* buttons = NewOkCancelRow(this, {.okId = IDC_OK, .cancelId = IDC_CANCEL, .helpId = IDC_HELP, .okText = "&OK",
-                                          .cancelText = "&Cancel"});
-    FindWindow(IDC_OK)->Bind(wxEVT_BUTTON, &CMarginsDlg::OnOk, this);
-    BindHelpButton(FindWindow(IDC_HELP), kHelpTopic);
-    SetAffirmativeId(IDC_OK);
-    SetEscapeId(IDC_CANCEL);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    AddButtonRow(top);
     SetSizer(top);
 }
 

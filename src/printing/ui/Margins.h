@@ -12,6 +12,7 @@
 class wxChoice;
 class wxRadioButton;
 class wxCheckBox;
+class wxSizer;
 class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -56,6 +57,10 @@ public:
 
 private:
     void CreateControls();
+    void AddLayoutTypeBox(wxSizer* left);
+    void AddSizesBox(wxSizer* left, const wxString& unitText);
+    void AddMultipleItemsBox(wxSizer* left, const wxString& unitText);
+    void AddButtonRow(wxSizer* top);
     void LoadControls();
     // Reads the controls into the values; false when a field that needs a number holds none
     // (the user has been told).

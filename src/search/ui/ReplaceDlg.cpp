@@ -120,12 +120,8 @@ CdReplace::~CdReplace()
     g_selectionBase = nullptr;
 }
 
-void CdReplace::BuildControls()
+void CdReplace::AddFindBox(wxSizer* groups)
 {
-    const CSearchSettings& settings = SearchSettings();
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* groups = new wxBoxSizer(wxHORIZONTAL);
-
     // "Find"
     auto* findBox = new wxStaticBoxSizer(wxVERTICAL, this, "Find");
     wxWindow* fp = findBox->GetStaticBox();
@@ -152,11 +148,10 @@ void CdReplace::BuildControls()
     m_findHint->Wrap(230);
     findBox->Add(m_findHint, 0, wxEXPAND | wxALL, 3);
     groups->Add(findBox, 1, wxEXPAND | wxALL, 4);
+}
 
-    auto* copy = new wxButton(this, IDC_COPY, "Copy->");
-    groups->Add(copy, 0, wxALIGN_CENTER_VERTICAL);
-
-    // "Replace by"
+void CdReplace::AddReplaceByBox(wxSizer* groups)
+{
     auto* newBox = new wxStaticBoxSizer(wxVERTICAL, this, "Replace by");
     wxWindow* np = newBox->GetStaticBox();
     m_replacement = new CSearchEdit(np, IDC_REPLACEMENT);
@@ -189,13 +184,11 @@ void CdReplace::BuildControls()
     m_newHint->Wrap(230);
     newBox->Add(m_newHint, 0, wxEXPAND | wxALL, 3);
     groups->Add(newBox, 1, wxEXPAND | wxALL, 4);
-    top->Add(groups, 0, wxEXPAND);
+}
 
-    top->Add(new wxStaticText(this, wxID_ANY, "Use \\r and \\t for newlines and tabs, respectively.",
-                              wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
-             0, wxEXPAND | wxALL, 2);
-
-    // Options, matches and map.
+// Options, matches and map.
+void CdReplace::AddOptionsAndStatus(wxSizer* top)
+{
     auto* options = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
     wxWindow* op = options->GetStaticBox();
     m_smart = Check(op, IDC_SMART, "&Smart Capitalize");
@@ -214,7 +207,10 @@ void CdReplace::BuildControls()
     m_mapPlace = new wxWindow(this, IDC_MAP_PLACE, wxDefaultPosition, wxSize(-1, 24));
     m_mapPlace->Hide();
     top->Add(m_mapPlace, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+}
 
+void CdReplace::AddButtonRow(wxSizer* top)
+{
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_start = new wxButton(this, IDC_START, "Sta&rt");
     m_replaceAll = new wxButton(this, IDC_REPLACE_ALL, "Replace &All");
@@ -226,13 +222,12 @@ void CdReplace::BuildControls()
     m_start->SetDefault();
     SetAffirmativeId(IDC_START);
     SetEscapeId(IDC_CANCEL);
-    SetSizerAndFit(top);
-    SetMinSize(ConvertDialogToPixels(wxSize(342, 245)).GetWidth() > GetSize().GetWidth()
-                   ? wxSize(ConvertDialogToPixels(wxSize(342, 245)).GetWidth(), GetSize().GetHeight())
-                   : GetSize());
-    Fit();
+}
 
-    // Values: the find side from the Find key, the new side from the run-time state.
+// Values: the find side from the Find key, the new side from the run-time state.
+void CdReplace::LoadControlValues()
+{
+    const CSearchSettings& settings = SearchSettings();
     for (int i = 0; i < 4; ++i) {
         m_findStyle[i]->SetValue((g_findKey.m_nStyles & kStyleBits[i]) != 0);
         m_newStyle[i]->SetValue((s_newStyles & kStyleBits[i]) != 0);
@@ -248,7 +243,10 @@ void CdReplace::BuildControls()
     m_whole->SetValue(settings.wholeWordsOnly != 0);
     m_text->SetValue(settings.lookInText != 0);
     m_caption->SetValue(settings.lookInCaption != 0);
+}
 
+void CdReplace::BindControls()
+{
     for (int id : {IDC_FIND_BOLD, IDC_FIND_ITALIC, IDC_FIND_STRIKEOUT, IDC_FIND_UNDERLINE, IDC_FIND_COLOR})
         Bind(wxEVT_CHECKBOX, &CdReplace::OnFindStyles, this, id);
     Bind(wxEVT_CHOICE, &CdReplace::OnFindStyles, this, IDC_FIND_FONT);
@@ -278,6 +276,34 @@ void CdReplace::BuildControls()
         if (event.GetId() == IDC_KEY) OnKeyText(IDC_KEY, m_key->GetRawText());
         else if (event.GetId() == IDC_REPLACEMENT) OnKeyText(IDC_REPLACEMENT, m_replacement->GetRawText());
     });
+}
+
+void CdReplace::BuildControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* groups = new wxBoxSizer(wxHORIZONTAL);
+
+    AddFindBox(groups);
+    auto* copy = new wxButton(this, IDC_COPY, "Copy->");
+    groups->Add(copy, 0, wxALIGN_CENTER_VERTICAL);
+
+    AddReplaceByBox(groups);
+    top->Add(groups, 0, wxEXPAND);
+
+    top->Add(new wxStaticText(this, wxID_ANY, "Use \\r and \\t for newlines and tabs, respectively.",
+                              wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+             0, wxEXPAND | wxALL, 2);
+
+    AddOptionsAndStatus(top);
+    AddButtonRow(top);
+    SetSizerAndFit(top);
+    SetMinSize(ConvertDialogToPixels(wxSize(342, 245)).GetWidth() > GetSize().GetWidth()
+                   ? wxSize(ConvertDialogToPixels(wxSize(342, 245)).GetWidth(), GetSize().GetHeight())
+                   : GetSize());
+    Fit();
+
+    LoadControlValues();
+    BindControls();
 }
 
 void CdReplace::PrepareDialog() { SetUpDialog(); }

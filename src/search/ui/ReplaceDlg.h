@@ -14,6 +14,7 @@
 #include "search/ui/SearchDialogBase.h"
 
 class wxCheckBox;
+class wxSizer;
 class wxChoice;
 class wxRadioButton;
 class wxStaticText;
@@ -86,6 +87,12 @@ protected:
 
 private:
     void BuildControls();
+    void AddFindBox(wxSizer* groups);
+    void AddReplaceByBox(wxSizer* groups);
+    void AddOptionsAndStatus(wxSizer* top);
+    void AddButtonRow(wxSizer* top);
+    void LoadControlValues();
+    void BindControls();
     // Fills the controls and starts the live count, once, before the dialog shows (the name keeps
     // clear of the framework's InitDialog, which showing calls again).
     void SetUpDialog();

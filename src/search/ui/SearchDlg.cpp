@@ -93,100 +93,132 @@ CSearchDlg::~CSearchDlg()
     if (m_pSearch) m_pSearch->SetOwner(nullptr, nullptr);
 }
 
-void CSearchDlg::BuildControls()
-{
-    auto at = [this](int x, int y, int w, int h) {
-        return std::pair(ConvertDialogToPixels(wxPoint(x, y)), ConvertDialogToPixels(wxSize(w, h)));
-    };
-    auto label = [&](int id, const char* text, int x, int y, int w, int h = 8) {
-        auto [p, s] = at(x, y, w, h);
-        return new wxStaticText(this, id, CodePageToWx(text), p, s, wxST_NO_AUTORESIZE);
-    };
-    auto check = [&](int id, const char* text, int x, int y, int w) {
-        auto [p, s] = at(x, y, w, 10);
-        auto* box = new wxCheckBox(this, id, CodePageToWx(text), p, s);
-        Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) {
-            switch (id) {
-            case IDC_TEXT: case IDC_CAPTION: OnLookIn(id); break;
-            case IDC_CASE: m_pSearch->SetCaseSensitive(static_cast<wxCheckBox*>(FindWindow(id))->GetValue());
-                ShowDescription(); Restart(); break;
-            case IDC_WHOLE_WORDS: m_pSearch->SetWholeWords(static_cast<wxCheckBox*>(FindWindow(id))->GetValue());
-                ShowDescription(); Restart(); break;
-            case IDC_PASS_BARRIERS: case IDC_ALL_TOPICS: case IDC_WITHIN_FILTER: OnScopeChanged(); break;
-            case IDC_CLOSED_FILES:
-                m_pTree->SetCheckByMask(kClosedFileMask, static_cast<wxCheckBox*>(FindWindow(id))->GetValue(), true);
-                break;
-            case IDC_WEB_CACHE: OnWebCache(); break;
-            default: OnStyleChanged(id); break;
-            }
-        }, id);
-        return box;
-    };
-    auto button = [&](int id, const char* text, int x, int y) {
-        auto [p, s] = at(x, y, 50, 14);
-        return new wxButton(this, id, CodePageToWx(text), p, s);
-    };
-    const int shorter = m_bTrial ? 10 : 0;
+namespace {
 
-    label(IDC_KEY_LABEL, "&Search for:", 7, 7, 60);
+// A control's place and size given in dialog units.
+std::pair<wxPoint, wxSize> DialogRect(wxWindow* dialog, int x, int y, int w, int h)
+{
+    return std::pair(dialog->ConvertDialogToPixels(wxPoint(x, y)), dialog->ConvertDialogToPixels(wxSize(w, h)));
+}
+
+wxStaticText* AddLabel(wxWindow* dialog, int id, const char* text, int x, int y, int w, int h = 8)
+{
+    auto [p, s] = DialogRect(dialog, x, y, w, h);
+    return new wxStaticText(dialog, id, CodePageToWx(text), p, s, wxST_NO_AUTORESIZE);
+}
+
+wxButton* AddButton(wxWindow* dialog, int id, const char* text, int x, int y)
+{
+    auto [p, s] = DialogRect(dialog, x, y, 50, 14);
+    return new wxButton(dialog, id, CodePageToWx(text), p, s);
+}
+
+} // namespace
+
+wxCheckBox* CSearchDlg::AddCheck(int id, const char* text, int x, int y, int w)
+{
+    auto [p, s] = DialogRect(this, x, y, w, 10);
+    auto* box = new wxCheckBox(this, id, CodePageToWx(text), p, s);
+    Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent&) { OnCheck(id); }, id);
+    return box;
+}
+
+void CSearchDlg::OnCheck(int id)
+{
+    switch (id) {
+    case IDC_TEXT: case IDC_CAPTION: OnLookIn(id); break;
+    case IDC_CASE: m_pSearch->SetCaseSensitive(static_cast<wxCheckBox*>(FindWindow(id))->GetValue());
+        ShowDescription(); Restart(); break;
+    case IDC_WHOLE_WORDS: m_pSearch->SetWholeWords(static_cast<wxCheckBox*>(FindWindow(id))->GetValue());
+        ShowDescription(); Restart(); break;
+    case IDC_PASS_BARRIERS: case IDC_ALL_TOPICS: case IDC_WITHIN_FILTER: OnScopeChanged(); break;
+    case IDC_CLOSED_FILES:
+        m_pTree->SetCheckByMask(kClosedFileMask, static_cast<wxCheckBox*>(FindWindow(id))->GetValue(), true);
+        break;
+    case IDC_WEB_CACHE: OnWebCache(); break;
+    default: OnStyleChanged(id); break;
+    }
+}
+
+// The key, its kind, the matches and status, the map's place and the description.
+void CSearchDlg::AddKeyAndResults()
+{
+    AddLabel(this, IDC_KEY_LABEL, "&Search for:", 7, 7, 60);
     m_pKey = new CSearchEdit(this, IDC_KEY);
-    { auto [p, s] = at(7, 17, 176, 12); m_pKey->SetSize(wxRect(p, wxSize(s.x, -1))); }
+    { auto [p, s] = DialogRect(this, 7, 17, 176, 12); m_pKey->SetSize(wxRect(p, wxSize(s.x, -1))); }
     m_pKey->SetOwner(this);
-    { auto [p, s] = at(7, 34, 176, 12); m_pType = new wxChoice(this, IDC_TYPE, p, wxSize(s.x, -1)); }
+    { auto [p, s] = DialogRect(this, 7, 34, 176, 12); m_pType = new wxChoice(this, IDC_TYPE, p, wxSize(s.x, -1)); }
     for (const char* row : kTypeRows) m_pType->Append(row);
-    label(wxID_ANY, "File Name:", 7, 50, 40)->Hide();
+    AddLabel(this, wxID_ANY, "File Name:", 7, 50, 40)->Hide();
     m_pFileName = new CSearchEdit(this, IDC_FILE_NAME);
-    { auto [p, s] = at(50, 48, 133, 12); m_pFileName->SetSize(wxRect(p, wxSize(s.x, -1))); }
+    { auto [p, s] = DialogRect(this, 50, 48, 133, 12); m_pFileName->SetSize(wxRect(p, wxSize(s.x, -1))); }
     m_pFileName->SetOwner(this);
     m_pFileName->Hide();
-    label(IDC_MATCHES_LABEL, "Matches:", 7, 52, 38);
-    m_pMatches = label(IDC_MATCHES, "", 46, 52, 64);
-    m_pStatusLabel = label(IDC_STATUS_LABEL, "Status:", 112, 52, 28);
-    m_pStatus = label(IDC_STATUS, "", 141, 52, 42);
-    label(IDC_MAP_PLACEHOLDER, "", 7, 63, 176, 50)->Hide();
-    { auto [p, s] = at(7, 118, 60, 90); m_pFields = new wxListBox(this, IDC_FIELDS, p, s, 0, nullptr, wxLB_EXTENDED); }
+    AddLabel(this, IDC_MATCHES_LABEL, "Matches:", 7, 52, 38);
+    m_pMatches = AddLabel(this, IDC_MATCHES, "", 46, 52, 64);
+    m_pStatusLabel = AddLabel(this, IDC_STATUS_LABEL, "Status:", 112, 52, 28);
+    m_pStatus = AddLabel(this, IDC_STATUS, "", 141, 52, 42);
+    AddLabel(this, IDC_MAP_PLACEHOLDER, "", 7, 63, 176, 50)->Hide();
+    { auto [p, s] = DialogRect(this, 7, 118, 60, 90); m_pFields = new wxListBox(this, IDC_FIELDS, p, s, 0, nullptr, wxLB_EXTENDED); }
     m_pFields->Hide();
-    m_pDescription = label(IDC_DESCRIPTION, "", 7, 118, 176, 90);
-    { auto [p, s] = at(7, 214, 20, 20); new wxStaticBitmap(this, CTipBoxHelper::kTipIconId, TipBoxIcon(false), p); }
-    label(CTipBoxHelper::kTipTextId, "", 30, 214, 153, 44);
+    m_pDescription = AddLabel(this, IDC_DESCRIPTION, "", 7, 118, 176, 90);
+    { auto [p, s] = DialogRect(this, 7, 214, 20, 20); new wxStaticBitmap(this, CTipBoxHelper::kTipIconId, TipBoxIcon(false), p); }
+    AddLabel(this, CTipBoxHelper::kTipTextId, "", 30, 214, 153, 44);
+}
+
+void CSearchDlg::AddButtonRows()
+{
     if (m_bTrial) {
-        button(IDC_TRIAL_SEARCH, "S&earch", 7, 262);
-        button(IDC_OK, "O&K", 62, 262)->SetDefault();
-        button(IDC_CANCEL, "Cancel", 117, 262);
-        m_pLessMore = button(IDC_LESS_MORE, "\xAB &Less", 7, 282);
-        button(IDC_DEFAULT, "Defa&ult", 62, 282);
-        button(IDC_HELP, "&Help", 117, 282);
+        AddButton(this, IDC_TRIAL_SEARCH, "S&earch", 7, 262);
+        AddButton(this, IDC_OK, "O&K", 62, 262)->SetDefault();
+        AddButton(this, IDC_CANCEL, "Cancel", 117, 262);
+        m_pLessMore = AddButton(this, IDC_LESS_MORE, "\xAB &Less", 7, 282);
+        AddButton(this, IDC_DEFAULT, "Defa&ult", 62, 282);
+        AddButton(this, IDC_HELP, "&Help", 117, 282);
     } else {
-        button(IDC_OK, "O&K", 7, 262)->SetDefault();
-        button(IDC_CANCEL, "Cancel", 62, 262);
-        button(IDC_HELP, "&Help", 117, 262);
-        m_pLessMore = button(IDC_LESS_MORE, "\xAB &Less", 7, 282);
-        button(IDC_DEFAULT, "Defa&ult", 62, 282);
-        check(IDC_WEB_CACHE, "W&eb Cache", 117, 284, 66)->Disable();
+        AddButton(this, IDC_OK, "O&K", 7, 262)->SetDefault();
+        AddButton(this, IDC_CANCEL, "Cancel", 62, 262);
+        AddButton(this, IDC_HELP, "&Help", 117, 262);
+        m_pLessMore = AddButton(this, IDC_LESS_MORE, "\xAB &Less", 7, 282);
+        AddButton(this, IDC_DEFAULT, "Defa&ult", 62, 282);
+        AddCheck(IDC_WEB_CACHE, "W&eb Cache", 117, 284, 66)->Disable();
     }
-    { auto [p, s] = at(kFrameLeft, 3, kFrameRight - kFrameLeft, 297 - shorter); m_pFrame = new wxStaticBox(this, IDC_OPTIONS_FRAME, "", p, s); }
-    check(IDC_CASE, "Case Sensiti&ve", 196, 14, 82);
-    check(IDC_WHOLE_WORDS, "&Whole Words Only", 280, 14, 82);
-    check(IDC_TEXT, "Te&xt", 196, 26, 82);
-    check(IDC_CAPTION, "&Caption", 280, 26, 82);
-    check(IDC_PASS_BARRIERS, "&Pass Barriers", 196, 38, 82);
-    check(IDC_ALL_TOPICS, "&All Topics", 280, 38, 82);
-    if (!m_bTrial) check(IDC_WITHIN_FILTER, "Within Current &Filter", 196, 50, 82);
-    check(IDC_CLOSED_FILES, "Close&d Files", 280, 50, 82);
-    { auto [p, s] = at(196, 64, 163, 140 + shorter - (m_bTrial ? 20 : 0)); m_pTree = new CSearchOptionsTree(this, IDC_TREE, p, s); }
+}
+
+// The options' frame: the look-in and scope checks and the kinds tree.
+void CSearchDlg::AddOptionsFrame()
+{
+    const int shorter = m_bTrial ? 10 : 0;
+    { auto [p, s] = DialogRect(this, kFrameLeft, 3, kFrameRight - kFrameLeft, 297 - shorter); m_pFrame = new wxStaticBox(this, IDC_OPTIONS_FRAME, "", p, s); }
+    AddCheck(IDC_CASE, "Case Sensiti&ve", 196, 14, 82);
+    AddCheck(IDC_WHOLE_WORDS, "&Whole Words Only", 280, 14, 82);
+    AddCheck(IDC_TEXT, "Te&xt", 196, 26, 82);
+    AddCheck(IDC_CAPTION, "&Caption", 280, 26, 82);
+    AddCheck(IDC_PASS_BARRIERS, "&Pass Barriers", 196, 38, 82);
+    AddCheck(IDC_ALL_TOPICS, "&All Topics", 280, 38, 82);
+    if (!m_bTrial) AddCheck(IDC_WITHIN_FILTER, "Within Current &Filter", 196, 50, 82);
+    AddCheck(IDC_CLOSED_FILES, "Close&d Files", 280, 50, 82);
+    { auto [p, s] = DialogRect(this, 196, 64, 163, 140 + shorter - (m_bTrial ? 20 : 0)); m_pTree = new CSearchOptionsTree(this, IDC_TREE, p, s); }
+}
+
+void CSearchDlg::AddStylesBox()
+{
     const int styles = m_bTrial ? 198 : 208;
-    { auto [p, s] = at(196, styles, 163, 88); new wxStaticBox(this, wxID_ANY, "Search Styles", p, s); }
-    label(wxID_ANY, "Fon&t:", 202, styles + 13, 25);
-    { auto [p, s] = at(230, styles + 11, 123, 12); m_pFont = new wxChoice(this, IDC_FONT, p, wxSize(s.x, -1)); }
-    m_pStyle[0] = check(IDC_BOLD, "&Bold", 202, styles + 27, 45);
-    m_pStyle[1] = check(IDC_ITALIC, "&Italic", 250, styles + 27, 45);
-    m_pStyle[2] = check(IDC_STRIKEOUT, "St&rikeout", 202, styles + 39, 45);
-    m_pStyle[3] = check(IDC_UNDERLINE, "U&nderline", 250, styles + 39, 50);
-    m_pColor = check(IDC_COLOR, "C&olor", 202, styles + 51, 45);
-    m_pHint = label(IDC_COLOR_HINT, "To search a specific, default, or any color, click \"Color\" and choose color.", 202,
+    { auto [p, s] = DialogRect(this, 196, styles, 163, 88); new wxStaticBox(this, wxID_ANY, "Search Styles", p, s); }
+    AddLabel(this, wxID_ANY, "Fon&t:", 202, styles + 13, 25);
+    { auto [p, s] = DialogRect(this, 230, styles + 11, 123, 12); m_pFont = new wxChoice(this, IDC_FONT, p, wxSize(s.x, -1)); }
+    m_pStyle[0] = AddCheck(IDC_BOLD, "&Bold", 202, styles + 27, 45);
+    m_pStyle[1] = AddCheck(IDC_ITALIC, "&Italic", 250, styles + 27, 45);
+    m_pStyle[2] = AddCheck(IDC_STRIKEOUT, "St&rikeout", 202, styles + 39, 45);
+    m_pStyle[3] = AddCheck(IDC_UNDERLINE, "U&nderline", 250, styles + 39, 50);
+    m_pColor = AddCheck(IDC_COLOR, "C&olor", 202, styles + 51, 45);
+    m_pHint = AddLabel(this, IDC_COLOR_HINT, "To search a specific, default, or any color, click \"Color\" and choose color.", 202,
                     styles + 63, 150, 22);
     m_pHint->Wrap(m_pHint->GetSize().x);
+}
 
+void CSearchDlg::BindControls()
+{
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, IDC_CANCEL);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { SetHelpTopic(kHelpTopic); ShowHelpTopic(); }, IDC_HELP);
@@ -199,6 +231,15 @@ void CSearchDlg::BuildControls()
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { event.Skip(); OnKeyListChosen(); }, IDC_KEY);
     m_pTree->SetChangedHandler([this] { OnTreeChanged(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+}
+
+void CSearchDlg::BuildControls()
+{
+    AddKeyAndResults();
+    AddButtonRows();
+    AddOptionsFrame();
+    AddStylesBox();
+    BindControls();
     SetEscapeId(IDC_CANCEL);
     SetAffirmativeId(IDC_OK);
     SetClientSize(ConvertDialogToPixels(wxSize(kFrameRight + 1, kDialogHeight)));

@@ -141,6 +141,14 @@ protected:
     std::vector<std::pair<long, long>> m_flashTrace;
 
 private:
+    // The controls by group, placed in dialog units.
+    wxCheckBox* AddCheck(int id, const char* text, int x, int y, int w);
+    void OnCheck(int id);
+    void AddKeyAndResults();
+    void AddButtonRows();
+    void AddOptionsFrame();
+    void AddStylesBox();
+    void BindControls();
     void OnTimer(wxTimerEvent& event);
     void OnKeyListChosen();
     void AddSearchToHistory();

@@ -195,6 +195,22 @@ private:
     // below into the edited one; editing goes on at the join.
     void JoinEditedIntoAbove(CElementData* item, int line);
     void JoinBelowIntoEdited(CElementData* item);
+    // The caption edit's keys by group: what a key acts on is the edited item, its line and
+    // column and the edit's caret and selection. Each returns whether the edit handles the key too.
+    struct CEditKeyContext {
+        XEdit* edit;
+        CElementData* item;
+        long from, caret, end;
+        bool noSelection;
+        int column, line, columnCount;
+    };
+    bool OnEditEnterKey(const CEditKeyContext& at, bool ctrl);
+    bool OnEditTabKey(const CEditKeyContext& edited, bool shift, bool ctrl);
+    bool OnEditUpDownKey(const CEditKeyContext& at, int key, bool shift, bool ctrl);
+    bool OnEditLeftKey(const CEditKeyContext& at, bool ctrl);
+    bool OnEditRightKey(const CEditKeyContext& at, bool ctrl);
+    bool OnEditBackKey(const CEditKeyContext& at);
+    bool OnEditDeleteKey(const CEditKeyContext& at);
     bool MergeEditedLines(CElementData* receiver, CElementData* source);
     bool IsLineEditable(int line);
     std::string TextBeforeCaret() const;

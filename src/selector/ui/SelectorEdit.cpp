@@ -578,6 +578,175 @@ void CSelector::JoinBelowIntoEdited(CElementData* item)
     RestartEdit(oldEnd);
 }
 
+bool CSelector::OnEditEnterKey(const CEditKeyContext& at, bool ctrl)
+{
+    CElementData* item = at.item;
+    CCollectionData* topic = item->AsCollection();
+    if (ctrl && topic && !topic->AsForm() && item->GetParentElement()) {
+        CallAfter([this, ref = CElementRef(item)] { SplitTopicCaption(ref.Get()); });
+    } else if (item->AsDocument()) {
+        CallAfter([this, ref = CElementRef(item)] {
+            EndEdit();
+            if (CElementData* note = ref.Get())
+                note->EnterEditMode();
+        });
+    } else {
+        CallAfter([this] { EndEdit(); });
+    }
+    return false;
+}
+
+bool CSelector::OnEditTabKey(const CEditKeyContext& edited, bool shift, bool ctrl)
+{
+    CElementData* item = edited.item;
+    const int column = edited.column;
+    if (ctrl)
+        return false;
+    if (!item->GetParentElement() || (shift && column == 0)) {
+        Beep();
+        return false;
+    }
+    if (shift) {
+        CallAfter([this, column] {
+            if (XEdit* e = GetEdit())
+                e->MarkDirty();
+            EndEdit();
+            m_lines.SetCurrentColumn(column - 1);
+            RestartEdit(0);
+        });
+        return false;
+    }
+    CallAfter([this, ref = CElementRef(item), column] {
+        const std::string before = TextBeforeCaret();
+        if (XEdit* e = GetEdit())
+            e->MarkDirty();
+        EndEdit();
+        CElementData* element = ref.Get();
+        if (!element)
+            return;
+        const bool hasColumns = element->GetCaption().find('\t') != std::string::npos;
+        if (!hasColumns && FoundationHost().messages.Get().ShowMessage("Would you like to create a Selector Grid structure?",
+                                                        Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) {
+            RestartEdit(long(CodePageToWx(before).length()));
+            return;
+        }
+        std::string text = element->GetCaptionColumn(column);
+        const size_t at = std::min(before.size(), text.size());
+        element->SetCaptionColumn(column, text.substr(0, at) + '\t' + text.substr(at));
+        if (column + 1 < element->GetCaptionColumnCount())
+            m_lines.SetCurrentColumn(column + 1);
+        RefreshElement(element, true);
+        RestartEdit(0);
+    });
+    return false;
+}
+
+bool CSelector::OnEditUpDownKey(const CEditKeyContext& at, int key, bool shift, bool ctrl)
+{
+    if (shift || ctrl) {
+        Beep();
+        return false;
+    }
+    const int target = at.line + (key == WXK_UP ? -1 : 1);
+    if (!GetLineElement(target) || !IsLineEditable(target)) {
+        Beep();
+        return false;
+    }
+    const int caretX = at.edit->GetTextExtent(at.edit->GetValue().Left(size_t(std::max(at.caret, 0L)))).x;
+    CallAfter([this, target, caretX] { MoveEditToLine(target, 0, 0, caretX); });
+    return false;
+}
+
+bool CSelector::OnEditLeftKey(const CEditKeyContext& at, bool ctrl)
+{
+    const int line = at.line, column = at.column;
+    if (ctrl || at.caret != 0 || !at.noSelection)
+        return true;
+    if (m_columnMode && column > 0) {
+        CallAfter([this, line, column] { MoveEditToLine(line, column - 1, -1); });
+    } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
+        Beep();
+    } else {
+        CallAfter([this, line] {
+            CElementData* above = GetLineElement(line - 1);
+            MoveEditToLine(line - 1, above ? std::max(above->GetSelectorColumnCount(), 1) - 1 : 0, -1);
+        });
+    }
+    return false;
+}
+
+bool CSelector::OnEditRightKey(const CEditKeyContext& at, bool ctrl)
+{
+    const int line = at.line, column = at.column;
+    if (ctrl || at.caret != at.end || !at.noSelection)
+        return true;
+    if (m_columnMode && column + 1 < at.columnCount) {
+        CallAfter([this, line, column] { MoveEditToLine(line, column + 1, 0); });
+    } else if (!GetLineElement(line + 1) || !IsLineEditable(line + 1)) {
+        Beep();
+    } else {
+        CallAfter([this, line] { MoveEditToLine(line + 1, 0, 0); });
+    }
+    return false;
+}
+
+bool CSelector::OnEditBackKey(const CEditKeyContext& at)
+{
+    const int line = at.line, column = at.column;
+    if (!at.noSelection)
+        return at.from != 0;
+    if (at.caret > 0)
+        return true;
+    if (m_columnMode && column > 0) {
+        CallAfter([this, ref = CElementRef(at.item), line, column] {
+            CElementData* element = ref.Get();
+            if (!element)
+                return;
+            const long joinPoint = long(CodePageToWx(element->GetCaptionColumn(column - 1)).length());
+            EndEdit();
+            if (element->CanModify()) {
+                RecordUndo(element, kUndoCaption);
+                element->JoinCaptionColumns(column - 1, false);
+                RefreshElement(element, true);
+            }
+            MoveEditToLine(line, column - 1, joinPoint);
+        });
+    } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
+        Beep();
+    } else {
+        CallAfter([this, ref = CElementRef(at.item), line] { JoinEditedIntoAbove(ref.Get(), line); });
+    }
+    return false;
+}
+
+bool CSelector::OnEditDeleteKey(const CEditKeyContext& at)
+{
+    CElementData* item = at.item;
+    const int line = at.line, column = at.column;
+    if (at.caret != at.end || !at.noSelection)
+        return true;
+    if (m_columnMode && column + 1 < item->GetCaptionColumnCount()) {
+        CallAfter([this, ref = CElementRef(item), line, column] {
+            CElementData* element = ref.Get();
+            if (!element)
+                return;
+            const long oldEnd = long(CodePageToWx(element->GetCaptionColumn(column)).length());
+            EndEdit();
+            if (element->CanModify()) {
+                RecordUndo(element, kUndoCaption);
+                element->JoinCaptionColumns(column, false);
+                RefreshElement(element, true);
+            }
+            MoveEditToLine(line, column, oldEnd);
+        });
+    } else if (m_columnMode) {
+        Beep();
+    } else if (CCollectionData* topic = item->AsCollection(); !topic || !topic->IsExpandedInCurrentMode()) {
+        CallAfter([this, ref = CElementRef(item)] { JoinBelowIntoEdited(ref.Get()); });
+    }
+    return false;
+}
+
 bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
 {
     XEdit* edit = GetEdit();
@@ -586,12 +755,9 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
         return XListBox::OnEditKeyDown(key, shift, ctrl);
     long from = 0, to = 0;
     edit->GetSelection(&from, &to);
-    const long caret = edit->GetInsertionPoint();
-    const long end = edit->GetLastPosition();
-    const bool noSelection = from == to;
-    const int column = m_lines.GetCurrentColumn();
-    const int line = GetEditedLine();
-    const int columnCount = std::max(item->GetSelectorColumnCount(), 1);
+    const CEditKeyContext at{edit, item, from, edit->GetInsertionPoint(), edit->GetLastPosition(), from == to,
+                             m_lines.GetCurrentColumn(), GetEditedLine(),
+                             std::max(item->GetSelectorColumnCount(), 1)};
 
     if ((ctrl && !shift && key == 'V') || (shift && !ctrl && key == WXK_INSERT)) {
         CallAfter([this] { PasteIntoEdit(); });
@@ -604,152 +770,24 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
     }
     switch (key) {
     case WXK_RETURN:
-    case WXK_NUMPAD_ENTER: {
-        CCollectionData* topic = item->AsCollection();
-        if (ctrl && topic && !topic->AsForm() && item->GetParentElement()) {
-            CallAfter([this, ref = CElementRef(item)] { SplitTopicCaption(ref.Get()); });
-        } else if (item->AsDocument()) {
-            CallAfter([this, ref = CElementRef(item)] {
-                EndEdit();
-                if (CElementData* note = ref.Get())
-                    note->EnterEditMode();
-            });
-        } else {
-            CallAfter([this] { EndEdit(); });
-        }
-        return false;
-    }
+    case WXK_NUMPAD_ENTER:
+        return OnEditEnterKey(at, ctrl);
     case WXK_ESCAPE:
         CallAfter([this] { CancelEdit(); });
         return false;
     case WXK_TAB:
-        if (ctrl)
-            return false;
-        if (!item->GetParentElement() || (shift && column == 0)) {
-            Beep();
-            return false;
-        }
-        if (shift) {
-            CallAfter([this, column] {
-                if (XEdit* e = GetEdit())
-                    e->MarkDirty();
-                EndEdit();
-                m_lines.SetCurrentColumn(column - 1);
-                RestartEdit(0);
-            });
-            return false;
-        }
-        CallAfter([this, ref = CElementRef(item), column] {
-            const std::string before = TextBeforeCaret();
-            if (XEdit* e = GetEdit())
-                e->MarkDirty();
-            EndEdit();
-            CElementData* element = ref.Get();
-            if (!element)
-                return;
-            const bool hasColumns = element->GetCaption().find('\t') != std::string::npos;
-            if (!hasColumns && FoundationHost().messages.Get().ShowMessage("Would you like to create a Selector Grid structure?",
-                                                            Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) {
-                RestartEdit(long(CodePageToWx(before).length()));
-                return;
-            }
-            std::string text = element->GetCaptionColumn(column);
-            const size_t at = std::min(before.size(), text.size());
-            element->SetCaptionColumn(column, text.substr(0, at) + '\t' + text.substr(at));
-            if (column + 1 < element->GetCaptionColumnCount())
-                m_lines.SetCurrentColumn(column + 1);
-            RefreshElement(element, true);
-            RestartEdit(0);
-        });
-        return false;
+        return OnEditTabKey(at, shift, ctrl);
     case WXK_UP:
-    case WXK_DOWN: {
-        if (shift || ctrl) {
-            Beep();
-            return false;
-        }
-        const int target = line + (key == WXK_UP ? -1 : 1);
-        if (!GetLineElement(target) || !IsLineEditable(target)) {
-            Beep();
-            return false;
-        }
-        const int caretX = edit->GetTextExtent(edit->GetValue().Left(size_t(std::max(caret, 0L)))).x;
-        CallAfter([this, target, caretX] { MoveEditToLine(target, 0, 0, caretX); });
-        return false;
-    }
+    case WXK_DOWN:
+        return OnEditUpDownKey(at, key, shift, ctrl);
     case WXK_LEFT:
-        if (ctrl || caret != 0 || !noSelection)
-            return true;
-        if (m_columnMode && column > 0) {
-            CallAfter([this, line, column] { MoveEditToLine(line, column - 1, -1); });
-        } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
-            Beep();
-        } else {
-            CallAfter([this, line] {
-                CElementData* above = GetLineElement(line - 1);
-                MoveEditToLine(line - 1, above ? std::max(above->GetSelectorColumnCount(), 1) - 1 : 0, -1);
-            });
-        }
-        return false;
+        return OnEditLeftKey(at, ctrl);
     case WXK_RIGHT:
-        if (ctrl || caret != end || !noSelection)
-            return true;
-        if (m_columnMode && column + 1 < columnCount) {
-            CallAfter([this, line, column] { MoveEditToLine(line, column + 1, 0); });
-        } else if (!GetLineElement(line + 1) || !IsLineEditable(line + 1)) {
-            Beep();
-        } else {
-            CallAfter([this, line] { MoveEditToLine(line + 1, 0, 0); });
-        }
-        return false;
+        return OnEditRightKey(at, ctrl);
     case WXK_BACK:
-        if (!noSelection)
-            return from != 0;
-        if (caret > 0)
-            return true;
-        if (m_columnMode && column > 0) {
-            CallAfter([this, ref = CElementRef(item), line, column] {
-                CElementData* element = ref.Get();
-                if (!element)
-                    return;
-                const long joinPoint = long(CodePageToWx(element->GetCaptionColumn(column - 1)).length());
-                EndEdit();
-                if (element->CanModify()) {
-                    RecordUndo(element, kUndoCaption);
-                    element->JoinCaptionColumns(column - 1, false);
-                    RefreshElement(element, true);
-                }
-                MoveEditToLine(line, column - 1, joinPoint);
-            });
-        } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
-            Beep();
-        } else {
-            CallAfter([this, ref = CElementRef(item), line] { JoinEditedIntoAbove(ref.Get(), line); });
-        }
-        return false;
+        return OnEditBackKey(at);
     case WXK_DELETE:
-        if (caret != end || !noSelection)
-            return true;
-        if (m_columnMode && column + 1 < item->GetCaptionColumnCount()) {
-            CallAfter([this, ref = CElementRef(item), line, column] {
-                CElementData* element = ref.Get();
-                if (!element)
-                    return;
-                const long oldEnd = long(CodePageToWx(element->GetCaptionColumn(column)).length());
-                EndEdit();
-                if (element->CanModify()) {
-                    RecordUndo(element, kUndoCaption);
-                    element->JoinCaptionColumns(column, false);
-                    RefreshElement(element, true);
-                }
-                MoveEditToLine(line, column, oldEnd);
-            });
-        } else if (m_columnMode) {
-            Beep();
-        } else if (CCollectionData* topic = item->AsCollection(); !topic || !topic->IsExpandedInCurrentMode()) {
-            CallAfter([this, ref = CElementRef(item)] { JoinBelowIntoEdited(ref.Get()); });
-        }
-        return false;
+        return OnEditDeleteKey(at);
     case WXK_SPACE:
         if (!ctrl)
             return true;

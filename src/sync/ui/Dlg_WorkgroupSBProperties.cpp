@@ -58,10 +58,9 @@ CDlg_WorkgroupSBProperties::CDlg_WorkgroupSBProperties(wxWindow* parent, CWorkgr
 
 CDlg_WorkgroupSBProperties::~CDlg_WorkgroupSBProperties() = default;
 
-void CDlg_WorkgroupSBProperties::BuildControls()
+// The two kinds to set up, each with its explanation.
+void CDlg_WorkgroupSBProperties::AddKindChoice(wxSizer* column, int width)
 {
-    const int width = FromDIP(420);
-    auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(WrappedText(this, IDC_INTRO_TEXT,
                             "Here you can create a combination of Server and Workstation Syncbases to share data "
                             "between co-workers via LAN.",
@@ -85,7 +84,10 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     column->Add(WrappedText(this, IDC_NOTE_TEXT,
                             "Note: Workgroup Syncbases should not be created in the Master Syncbase file.", width),
                 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+}
 
+void CDlg_WorkgroupSBProperties::AddPathGroup(wxSizer* column)
+{
     auto* pathGroup = new wxStaticBoxSizer(wxVERTICAL, this, kServerPathTitle);
     m_pathGroup = pathGroup->GetStaticBox();
     m_pathGroup->SetId(IDC_PATH_GROUP);
@@ -100,7 +102,11 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     pathRow->Add(browse);
     pathGroup->Add(pathRow, 0, wxEXPAND | wxALL, FromDIP(4));
     column->Add(pathGroup, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
+    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
+}
 
+void CDlg_WorkgroupSBProperties::AddCaptionRow(wxSizer* column, int width)
+{
     auto* captionRow = new wxBoxSizer(wxHORIZONTAL);
     captionRow->Add(new wxStaticText(this, wxID_ANY, "Syncbase Caption &Name"), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
@@ -111,7 +117,10 @@ void CDlg_WorkgroupSBProperties::BuildControls()
                             "Master and Workgroup Syncbases must have the same caption to share data among them.",
                             width),
                 0, wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+}
 
+void CDlg_WorkgroupSBProperties::AddScheduleGroup(wxSizer* column)
+{
     auto* scheduleGroup = new wxStaticBoxSizer(wxVERTICAL, this, "Synchronization Schedule");
     m_scheduleGroup = scheduleGroup->GetStaticBox();
     m_scheduleGroup->SetId(IDC_SCHEDULE_GROUP);
@@ -131,7 +140,10 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     m_syncOnClose = new wxCheckBox(m_scheduleGroup, IDC_SYNC_ON_CLOSE, "S&ync on Close");
     scheduleGroup->Add(m_syncOnClose, 0, wxLEFT | wxBOTTOM, FromDIP(24));
     column->Add(scheduleGroup, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
+}
 
+wxButton* CDlg_WorkgroupSBProperties::AddButtonRow(wxSizer* column)
+{
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_collisions = new wxButton(this, IDC_COLLISIONS, "Coll&isions");
     buttons->Add(m_collisions, 0, wxALL, FromDIP(4));
@@ -141,9 +153,11 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, FromDIP(4));
     buttons->Add(new wxButton(this, wxID_HELP, "Help"), 0, wxALL, FromDIP(4));
     column->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(4));
-    SetSizer(column);
-    ok->SetDefault();
+    return ok;
+}
 
+void CDlg_WorkgroupSBProperties::BindControls()
+{
     auto update = [this](wxCommandEvent&) { UpdateControls(); };
     m_server->Bind(wxEVT_RADIOBUTTON, update);
     m_workstation->Bind(wxEVT_RADIOBUTTON, update);
@@ -153,7 +167,6 @@ void CDlg_WorkgroupSBProperties::BuildControls()
     };
     m_manual->Bind(wxEVT_RADIOBUTTON, schedule);
     m_automatic->Bind(wxEVT_RADIOBUTTON, schedule);
-    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     m_collisions->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CDlg_SyncNetCollisions collisions(this, m_pEdited);
         collisions.ShowModal();
@@ -163,6 +176,20 @@ void CDlg_WorkgroupSBProperties::BuildControls()
             EndModal(wxID_OK);
     }, wxID_OK);
     BindHelp(this, kHelpTopic);
+}
+
+void CDlg_WorkgroupSBProperties::BuildControls()
+{
+    const int width = FromDIP(420);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    AddKindChoice(column, width);
+    AddPathGroup(column);
+    AddCaptionRow(column, width);
+    AddScheduleGroup(column);
+    wxButton* ok = AddButtonRow(column);
+    SetSizer(column);
+    ok->SetDefault();
+    BindControls();
 }
 
 int CDlg_WorkgroupSBProperties::DoModal()

@@ -17,6 +17,7 @@ class wxChoice;
 class wxListCtrl;
 class wxRadioButton;
 class wxStaticBox;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -51,6 +52,12 @@ public:
 
 private:
     void BuildControls();
+    void AddKindChoice(wxSizer* column, int width);
+    void AddPathGroup(wxSizer* column);
+    void AddCaptionRow(wxSizer* column, int width);
+    void AddScheduleGroup(wxSizer* column);
+    wxButton* AddButtonRow(wxSizer* column);
+    void BindControls();
     void ShowValues();
 
     CWorkgroupSyncBase* m_pEdited;

@@ -214,14 +214,8 @@ int CWizardLANSync::PreviousPage(int page) const
     }
 }
 
-CWizardLANSync::CWizardLANSync(wxWindow* parent)
-    : wxWizard(parent, wxID_ANY, "\"Synchronization for Data Sharing\" Setup Wizard")
+void CWizardLANSync::AddWelcomePage()
 {
-    m_titleFont = wxFont(wxFontInfo(12).Bold().FaceName("Verdana"));
-    if (!m_titleFont.IsOk())
-        m_titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
-    m_pages.resize(PageCount);
-
     auto* welcome = new CLANPage(this, PageWelcome, 23088);
     welcome->Title("Welcome to the \"Synchronization for Data Sharing\" Setup Wizard");
     welcome->Add(new wxStaticText(welcome, IDC_WELCOME_TEXT,
@@ -229,7 +223,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
                                   "each workstation."))
         ->Wrap(FromDIP(420));
     m_pages[PageWelcome] = welcome;
+}
 
+void CWizardLANSync::AddKindPage()
+{
     auto* kind = new CLANPage(this, PageKind, 23101);
     kind->Header("Please choose the type of Syncbase to setup",
                  "In order to establish synchronization, you  need to setup a single Server Syncbase and  a separate "
@@ -241,7 +238,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     server->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Set(kServer, true); });
     workstation->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Set(kServer, false); });
     m_pages[PageKind] = kind;
+}
 
+void CWizardLANSync::AddCaptionPage()
+{
     auto* captionPage = new CLANPage(this, PageCaption, 1350);
     captionPage->Header("Enter the Syncbase caption",
                         "Master and Workgroup Syncbases must have the same caption in order to synchronize data "
@@ -253,7 +253,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     };
     captionPage->leaving = [this, captionEdit] { caption = WxToCodePage(captionEdit->GetValue()); };
     m_pages[PageCaption] = captionPage;
+}
 
+void CWizardLANSync::AddMasterFilePage()
+{
     auto* masterFile = new CLANPage(this, PageMasterFile, 23085);
     masterFile->Header("Specify the Syncbase location",
                        "Enter path to the .KVB Data File which contains  Master Syncbase . The Master Syncbase should "
@@ -276,7 +279,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
         masterFile->SetFocus();
     });
     m_pages[PageMasterFile] = masterFile;
+}
 
+void CWizardLANSync::AddSchedulePage()
+{
     auto* schedule = new CLANPage(this, PageSchedule, 23086);
     schedule->Header("Choose the Syncronization schedule", kScheduleSubtitle);
     auto* manual = schedule->Add(new wxRadioButton(schedule, IDC_MANUAL, "&Manual Synchronization",
@@ -286,7 +292,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     manual->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Set(kAutomatic, false); });
     automatic->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Set(kAutomatic, true); });
     m_pages[PageSchedule] = schedule;
+}
 
+void CWizardLANSync::AddIntervalPage()
+{
     auto* intervalPage = new CLANPage(this, PageInterval, 23087);
     intervalPage->Header("Specify settings for the Automatic Syncronization schedule", kScheduleSubtitle);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -321,11 +330,17 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
         Set(kSyncOnClose, onClose->GetValue());
     };
     m_pages[PageInterval] = intervalPage;
+}
 
+void CWizardLANSync::AddFinishPage()
+{
     auto* finish = new CLANPage(this, PageFinish, 1349);
     finish->Title("Setup is complete");
     m_pages[PageFinish] = finish;
+}
 
+void CWizardLANSync::AddMasterPlacePage()
+{
     auto* place = new CLANPage(this, PageMasterPlace, 1570);
     place->Header("Choose the Master Syncbase location",
                   "You can place the Master Syncbase into the current file, or create a new file to store the Master "
@@ -338,7 +353,10 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
     current->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { masterInCurrentFile = true; });
     newFile->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { masterInCurrentFile = false; });
     m_pages[PageMasterPlace] = place;
+}
 
+void CWizardLANSync::AddNewMasterFilePage()
+{
     auto* newMaster = new CLANPage(this, PageNewMasterFile, 1571);
     newMaster->Header("Choose Master Syncbase location",
                       "Enter the path and file name of the .KVB data file which will store the Master Syncbase (for "
@@ -363,6 +381,25 @@ CWizardLANSync::CWizardLANSync(wxWindow* parent)
         newMaster->SetFocus();
     });
     m_pages[PageNewMasterFile] = newMaster;
+}
+
+CWizardLANSync::CWizardLANSync(wxWindow* parent)
+    : wxWizard(parent, wxID_ANY, "\"Synchronization for Data Sharing\" Setup Wizard")
+{
+    m_titleFont = wxFont(wxFontInfo(12).Bold().FaceName("Verdana"));
+    if (!m_titleFont.IsOk())
+        m_titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    m_pages.resize(PageCount);
+
+    AddWelcomePage();
+    AddKindPage();
+    AddCaptionPage();
+    AddMasterFilePage();
+    AddSchedulePage();
+    AddIntervalPage();
+    AddFinishPage();
+    AddMasterPlacePage();
+    AddNewMasterFilePage();
 
     for (CLANSyncPage* page : m_pages)
         GetPageAreaSizer()->Add(page);

@@ -72,6 +72,16 @@ public:
     std::unique_ptr<CRemoteFile> newMasterRemote;
 
 private:
+    // The pages, each with its controls and what it does on being shown and left.
+    void AddWelcomePage();
+    void AddKindPage();
+    void AddCaptionPage();
+    void AddMasterFilePage();
+    void AddSchedulePage();
+    void AddIntervalPage();
+    void AddFinishPage();
+    void AddMasterPlacePage();
+    void AddNewMasterFilePage();
     void OnChanging(wxWizardEvent& event);
     void OnChanged(wxWizardEvent& event);
 

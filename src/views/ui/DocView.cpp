@@ -208,6 +208,7 @@ struct CDocView::PaintState
     bool refresh = false;
     bool blackText = false;  // on paper: coloured text in black
     bool backgrounds = true; // on paper: text backgrounds filled
+    struct LineRuns;
 };
 
 CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -1056,6 +1057,144 @@ void CDocView::DrawPrintCommandLine(PaintState& ps, const char* command, int top
     TheDCPool().SelectFont(&ps.ctx, saved, rise);
 }
 
+// One line's runs drawn: where the line lies, the x reached and what paints as selected.
+struct CDocView::PaintState::LineRuns
+{
+    CDocView& view;
+    PaintState& ps;
+    const LineDescription& desc;
+    const int top;
+    const int left;
+    int x;
+    // A run inside a search hit paints as selected text does.
+    bool inHit = false;
+    const bool exactlyOneAttachment;
+
+    int ScreenX(int layoutX) const { return ps.originX + layoutX - ps.scroll; }
+    bool Selected(int pos) const { return inHit || (ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd); }
+    void Text(const char* run, int runStart, int runLength, int textTop);
+    void Tab(int runStart, int textTop);
+    void ParagraphMark(int runStart, int textTop);
+    void Attachment(const char* run, int runStart, int runLength);
+    void Comment(const char* run, int runStart, int runLength, int textTop);
+};
+
+void CDocView::PaintState::LineRuns::Text(const char* run, int runStart, int runLength, int textTop)
+{
+    if (runLength == 3 && run[0] == 0x0C && (run[1] == 0x10 || run[1] == 0x20)) {
+        std::string symbol = std::string("\x01" "F---:") + (run[1] == 0x10 ? "Symbol" : "WingDings") + "\x02";
+        view.ApplyFontCommand(symbol.data(), static_cast<int>(symbol.size()));
+        x += view.DrawTextRun(ps, ScreenX(x), textTop, desc.height, run + 2, 1, Selected(runStart), top);
+        static const char plain[] = "\x01" "F---:-\x02";
+        view.ApplyFontCommand(plain, static_cast<int>(sizeof plain - 1));
+        return;
+    }
+    int pos = runStart;
+    const int end = runStart + runLength;
+    while (pos < end) {
+        int pieceEnd = end;
+        if (ps.selStart > pos && ps.selStart < pieceEnd)
+            pieceEnd = ps.selStart;
+        if (ps.selEnd > pos && ps.selEnd < pieceEnd)
+            pieceEnd = ps.selEnd;
+        const int sx = ScreenX(x);
+        const int w = view.DrawTextRun(ps, sx, textTop, desc.height, run + (pos - runStart), pieceEnd - pos, Selected(pos), top);
+        x += w;
+        pos = pieceEnd;
+    }
+}
+
+void CDocView::PaintState::LineRuns::Tab(int runStart, int textTop)
+{
+    view.m_tabAt = runStart;
+    int w = view.TabAdvance(x);
+    if (runStart == desc.End() - 1)
+        w = std::max(w, desc.width - x + left);
+    view.FillRun(ps, ScreenX(x), top, w, desc.height, Selected(runStart));
+    if (view.m_lastTabStop >= 0 && view.m_lastTabStop < static_cast<int>(view.m_tabs.size()) &&
+        view.m_tabs[static_cast<size_t>(view.m_lastTabStop)].fill != ' ') {
+        const char fill = view.m_tabs[static_cast<size_t>(view.m_lastTabStop)].fill;
+        const int cw = std::max(1, ps.ctx.TextExtent(&fill, 1));
+        const std::string leader(static_cast<size_t>(w / cw), fill);
+        if (!leader.empty())
+            view.DrawTextRun(ps, ScreenX(x), textTop, 0, leader.data(), static_cast<int>(leader.size()), Selected(runStart));
+    }
+    x += w;
+}
+
+void CDocView::PaintState::LineRuns::ParagraphMark(int runStart, int textTop)
+{
+    LOGFONT mark = ps.ctx.Selected();
+    std::snprintf(mark.lfFaceName, LF_FACESIZE, "Arial");
+    const int rise = TheDCPool().GetTextRise();
+    const LOGFONT saved = mark;
+    TheDCPool().SelectFont(&ps.ctx, mark, rise);
+    static const char pilcrow = '\xB6';
+    x += view.DrawTextRun(ps, ScreenX(x), textTop, desc.height, &pilcrow, 1, Selected(runStart), top);
+    TheDCPool().SelectFont(&ps.ctx, saved, rise);
+}
+
+void CDocView::PaintState::LineRuns::Attachment(const char* run, int runStart, int runLength)
+{
+    const int number = runLength == 5 ? (run[2] - '0') * 10 + (run[3] - '0') : 0;
+    if (!view.HasAttachment(number)) {
+        x += 20;
+        return;
+    }
+    const bool high = ps.screen && Selected(runStart) && !exactlyOneAttachment;
+    int advance = 0;
+    wxRect box;
+    view.DrawAttachment(ps, number, ScreenX(x), top, desc.baseline, desc.height, high, &advance, &box);
+    if (ps.screen && exactlyOneAttachment && ps.selStart == runStart)
+        view.DrawAttachmentTracker(ps.dc, box, view.CanResizeAttachment(number));
+    x += advance;
+}
+
+// A numbering label in the bullet's face, or a link's shown text, underlined in blue on screen.
+void CDocView::PaintState::LineRuns::Comment(const char* run, int runStart, int runLength, int textTop)
+{
+    const CCommentCmd cmd(std::string_view(run, static_cast<size_t>(runLength)), runLength);
+    if (cmd.GetKind() == CK_NUMBERING) {
+        const CNumberCmd number(std::string(run, static_cast<size_t>(runLength)));
+        const std::string label = number.GetField(0);
+        const std::string face = number.GetField(4);
+        const int full = view.RunWidth(run, runLength, x);
+        int w;
+        if (!face.empty()) {
+            const LOGFONT saved = ps.ctx.Selected();
+            const int rise = TheDCPool().GetTextRise();
+            LOGFONT bullet = saved;
+            std::snprintf(bullet.lfFaceName, LF_FACESIZE, "%s", face.c_str());
+            bullet.lfCharSet = 2;
+            TheDCPool().SelectFont(&ps.ctx, bullet, rise);
+            w = view.DrawTextRun(ps, ScreenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
+                                 Selected(runStart), top);
+            TheDCPool().SelectFont(&ps.ctx, saved, rise);
+        } else {
+            w = view.DrawTextRun(ps, ScreenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
+                                 Selected(runStart), top);
+        }
+        if (full > w)
+            view.FillRun(ps, ScreenX(x + w), top, full - w, desc.height, Selected(runStart));
+        x += std::max(full, w);
+        return;
+    }
+    const std::string shown = cmd.GetKind() == CK_RECIPIENT && !ps.screen ? cmd.GetDisplayText(true) : cmd.GetField(0);
+    const COLORREF savedColor = view.m_textColor;
+    LOGFONT saved = ps.ctx.Selected();
+    const int rise = TheDCPool().GetTextRise();
+    if (ps.screen) {
+        LOGFONT link = saved;
+        link.lfUnderline = 1;
+        TheDCPool().SelectFont(&ps.ctx, link, rise);
+        if (!Selected(runStart))
+            view.m_textColor = RGB(0, 0, 255);
+    }
+    x += view.DrawTextRun(ps, ScreenX(x), textTop, desc.height, shown.data(), static_cast<int>(shown.size()), Selected(runStart), top);
+    view.m_textColor = savedColor;
+    TheDCPool().SelectFont(&ps.ctx, saved, rise);
+}
+
 int CDocView::DrawLine(PaintState& ps, int line, int top)
 {
     // Each run is read where it lies: the gap moves out of that run only, not out of the text.
@@ -1066,21 +1205,18 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
     GetLineOffsets(line, &left, &right);
     SelectLineStartFont(line);
     LoadParagraphTabs(desc.layout);
-    const auto screenX = [&](int layoutX) { return ps.originX + layoutX - ps.scroll; };
     // On screen the line is cleared once; runs then fill only what differs from it.
     if (ps.screen)
         FillBackground(dc, wxRect(0, top, ps.right, desc.height), Colour(m_itemBackColor));
-    // A run inside a search hit paints as selected text does.
-    bool inHit = false;
-    const auto selected = [&](int pos) { return inHit || (ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd); };
     const bool exactlyOneAttachment =
         ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text.View(size_t(ps.selStart), 5), 0, 'A');
-    int x = left;
+    PaintState::LineRuns runs{*this, ps, desc, top, left, left, false, exactlyOneAttachment};
+    int& x = runs.x;
     int drawn = 0;
     int runStart = desc.start, runLength = 0;
     bool ended = false;
     while (!ended && NextRun(&runStart, &runLength, desc.End())) {
-        inHit = ps.screen && IsRunInHit();
+        runs.inHit = ps.screen && IsRunInHit();
         const char* run = text.View(size_t(runStart), size_t(runLength)).data();
         const int kind = ClassifyRun(run, runLength);
         const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
@@ -1088,66 +1224,24 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
                                      TheDCPool().GetTextRise() ? top : INT_MIN);
         drawn += runLength;
         switch (kind) {
-        case RUN_TEXT: {
-            if (runLength == 3 && run[0] == 0x0C && (run[1] == 0x10 || run[1] == 0x20)) {
-                std::string symbol = std::string("\x01" "F---:") + (run[1] == 0x10 ? "Symbol" : "WingDings") + "\x02";
-                ApplyFontCommand(symbol.data(), static_cast<int>(symbol.size()));
-                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run + 2, 1, selected(runStart), top);
-                static const char plain[] = "\x01" "F---:-\x02";
-                ApplyFontCommand(plain, static_cast<int>(sizeof plain - 1));
-                break;
-            }
-            int pos = runStart;
-            const int end = runStart + runLength;
-            while (pos < end) {
-                int pieceEnd = end;
-                if (ps.selStart > pos && ps.selStart < pieceEnd)
-                    pieceEnd = ps.selStart;
-                if (ps.selEnd > pos && ps.selEnd < pieceEnd)
-                    pieceEnd = ps.selEnd;
-                const int sx = screenX(x);
-                const int w = DrawTextRun(ps, sx, textTop, desc.height, run + (pos - runStart), pieceEnd - pos, selected(pos), top);
-                x += w;
-                pos = pieceEnd;
-            }
+        case RUN_TEXT:
+            runs.Text(run, runStart, runLength, textTop);
             break;
-        }
         case 'F':
             ApplyFontCommand(run, runLength);
             if (theDocDisplay.showCodes)
-                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run, runLength, selected(runStart), top);
+                x += DrawTextRun(ps, runs.ScreenX(x), textTop, desc.height, run, runLength, runs.Selected(runStart), top);
             break;
         case 'L':
             if (theDocDisplay.showCodes)
-                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run, runLength, selected(runStart), top);
+                x += DrawTextRun(ps, runs.ScreenX(x), textTop, desc.height, run, runLength, runs.Selected(runStart), top);
             break;
-        case RUN_TAB: {
-            m_tabAt = runStart;
-            int w = TabAdvance(x);
-            if (runStart == desc.End() - 1)
-                w = std::max(w, desc.width - x + left);
-            FillRun(ps, screenX(x), top, w, desc.height, selected(runStart));
-            if (m_lastTabStop >= 0 && m_lastTabStop < static_cast<int>(m_tabs.size()) &&
-                m_tabs[static_cast<size_t>(m_lastTabStop)].fill != ' ') {
-                const char fill = m_tabs[static_cast<size_t>(m_lastTabStop)].fill;
-                const int cw = std::max(1, ps.ctx.TextExtent(&fill, 1));
-                const std::string leader(static_cast<size_t>(w / cw), fill);
-                if (!leader.empty())
-                    DrawTextRun(ps, screenX(x), textTop, 0, leader.data(), static_cast<int>(leader.size()), selected(runStart));
-            }
-            x += w;
+        case RUN_TAB:
+            runs.Tab(runStart, textTop);
             break;
-        }
         case RUN_CR:
             if (theDocSettings.showParagraphs) {
-                LOGFONT mark = ps.ctx.Selected();
-                std::snprintf(mark.lfFaceName, LF_FACESIZE, "Arial");
-                const int rise = TheDCPool().GetTextRise();
-                const LOGFONT saved = mark;
-                TheDCPool().SelectFont(&ps.ctx, mark, rise);
-                static const char pilcrow = '\xB6';
-                x += DrawTextRun(ps, screenX(x), textTop, desc.height, &pilcrow, 1, selected(runStart), top);
-                TheDCPool().SelectFont(&ps.ctx, saved, rise);
+                runs.ParagraphMark(runStart, textTop);
                 ended = true;
                 break;
             }
@@ -1156,76 +1250,24 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
         case RUN_END:
             if ((runStart == desc.start && desc.length > 1) || drawn < desc.length)
                 ps.refresh = true;
-            if (ps.screen && selected(runStart) && x == left && runLength == 1 && desc.length == 1) {
-                FillRun(ps, screenX(x), top, 10, desc.height, true);
+            if (ps.screen && runs.Selected(runStart) && x == left && runLength == 1 && desc.length == 1) {
+                FillRun(ps, runs.ScreenX(x), top, 10, desc.height, true);
                 x += 10;
-            } else if (ps.screen && selected(runStart) && x == left) {
-                FillRun(ps, screenX(x), top, 10, desc.height, true);
+            } else if (ps.screen && runs.Selected(runStart) && x == left) {
+                FillRun(ps, runs.ScreenX(x), top, 10, desc.height, true);
                 x += 10;
             }
             ended = true;
             break;
-        case 'A': {
-            const int number = runLength == 5 ? (run[2] - '0') * 10 + (run[3] - '0') : 0;
-            if (!HasAttachment(number)) {
-                x += 20;
-                break;
-            }
-            const bool high = ps.screen && selected(runStart) && !exactlyOneAttachment;
-            int advance = 0;
-            wxRect box;
-            DrawAttachment(ps, number, screenX(x), top, desc.baseline, desc.height, high, &advance, &box);
-            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart)
-                DrawAttachmentTracker(dc, box, CanResizeAttachment(number));
-            x += advance;
+        case 'A':
+            runs.Attachment(run, runStart, runLength);
             break;
-        }
-        case 'C': {
-            const CCommentCmd cmd(std::string_view(run, static_cast<size_t>(runLength)), runLength);
-            if (cmd.GetKind() == CK_NUMBERING) {
-                const CNumberCmd number(std::string(run, static_cast<size_t>(runLength)));
-                const std::string label = number.GetField(0);
-                const std::string face = number.GetField(4);
-                const int full = RunWidth(run, runLength, x);
-                int w;
-                if (!face.empty()) {
-                    const LOGFONT saved = ps.ctx.Selected();
-                    const int rise = TheDCPool().GetTextRise();
-                    LOGFONT bullet = saved;
-                    std::snprintf(bullet.lfFaceName, LF_FACESIZE, "%s", face.c_str());
-                    bullet.lfCharSet = 2;
-                    TheDCPool().SelectFont(&ps.ctx, bullet, rise);
-                    w = DrawTextRun(ps, screenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
-                                    selected(runStart), top);
-                    TheDCPool().SelectFont(&ps.ctx, saved, rise);
-                } else {
-                    w = DrawTextRun(ps, screenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
-                                    selected(runStart), top);
-                }
-                if (full > w)
-                    FillRun(ps, screenX(x + w), top, full - w, desc.height, selected(runStart));
-                x += std::max(full, w);
-                break;
-            }
-            const std::string shown = cmd.GetKind() == CK_RECIPIENT && !ps.screen ? cmd.GetDisplayText(true) : cmd.GetField(0);
-            const COLORREF savedColor = m_textColor;
-            LOGFONT saved = ps.ctx.Selected();
-            const int rise = TheDCPool().GetTextRise();
-            if (ps.screen) {
-                LOGFONT link = saved;
-                link.lfUnderline = 1;
-                TheDCPool().SelectFont(&ps.ctx, link, rise);
-                if (!selected(runStart))
-                    m_textColor = RGB(0, 0, 255);
-            }
-            x += DrawTextRun(ps, screenX(x), textTop, desc.height, shown.data(), static_cast<int>(shown.size()), selected(runStart), top);
-            m_textColor = savedColor;
-            TheDCPool().SelectFont(&ps.ctx, saved, rise);
+        case 'C':
+            runs.Comment(run, runStart, runLength, textTop);
             break;
-        }
         case 'P':
             if (ps.screen)
-                DrawPrintCommandLine(ps, run, top, desc.height, selected(runStart));
+                DrawPrintCommandLine(ps, run, top, desc.height, runs.Selected(runStart));
             ended = true;
             return desc.height;
         default: break;
