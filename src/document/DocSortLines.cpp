@@ -146,14 +146,14 @@ std::vector<CSortLine> SplitSortLines(const CGapText& t)
 
 // Where the data lines start and what they are sorted by: a header line (the first, or the one
 // after the first empty line) may name the column and the order.
-struct CSortSpec
+struct CSortPlan
 {
     size_t dataStart = 0;
     int32_t column = 0;
     bool descending = false;
 };
 
-CSortSpec FindSortSpec(const std::vector<CSortLine>& lines)
+CSortPlan FindSortPlan(const std::vector<CSortLine>& lines)
 {
     int32_t firstEmpty = -1;
     for (size_t i = 0; i < lines.size(); ++i)
@@ -163,10 +163,10 @@ CSortSpec FindSortSpec(const std::vector<CSortLine>& lines)
         }
     if (firstEmpty == static_cast<int32_t>(lines.size()) - 1)
         firstEmpty = -1;
-    CSortSpec spec;
-    int32_t& column = spec.column;
-    bool& descending = spec.descending;
-    size_t& dataStart = spec.dataStart;
+    CSortPlan plan;
+    int32_t& column = plan.column;
+    bool& descending = plan.descending;
+    size_t& dataStart = plan.dataStart;
     if (HeaderMark(lines[0].text, column, descending))
         dataStart = firstEmpty < 0 ? 1 : static_cast<size_t>(firstEmpty) + 1;
     else if (firstEmpty >= 0) {
@@ -174,19 +174,19 @@ CSortSpec FindSortSpec(const std::vector<CSortLine>& lines)
         if (!HeaderMark(lines[dataStart].text, column, descending))
             column = 0, descending = false;
     }
-    return spec;
+    return plan;
 }
 
 // The key of each data line from the column on; the first line's key tells whether they are
 // dates, integers or text.
-std::vector<CSortKey> MakeSortKeys(const std::vector<CSortLine>& lines, const CSortSpec& spec, KeyKind& kind)
+std::vector<CSortKey> MakeSortKeys(const std::vector<CSortLine>& lines, const CSortPlan& plan, KeyKind& kind)
 {
-    const size_t dataCount = lines.size() - spec.dataStart;
-    const int32_t column = spec.column;
+    const size_t dataCount = lines.size() - plan.dataStart;
+    const int32_t column = plan.column;
     std::vector<CSortKey> keys(dataCount);
     kind = KeyKind::Text;
     for (size_t i = 0; i < dataCount; ++i) {
-        const std::string& visible = lines[spec.dataStart + i].visible;
+        const std::string& visible = lines[plan.dataStart + i].visible;
         CSortKey& key = keys[i];
         key.present = column < static_cast<int32_t>(visible.size());
         const std::string rest = key.present ? visible.substr(static_cast<size_t>(column)) : std::string();
@@ -258,24 +258,24 @@ void CDocData::SortLines()
     const std::vector<CSortLine> lines = SplitSortLines(t);
     if (lines.size() < 2)
         return;
-    const CSortSpec spec = FindSortSpec(lines);
-    const size_t dataCount = lines.size() - spec.dataStart;
+    const CSortPlan plan = FindSortPlan(lines);
+    const size_t dataCount = lines.size() - plan.dataStart;
     const std::string question = "Sort " + std::to_string(dataCount) + " data lines by column " +
-                                 std::to_string(std::max(spec.column + 1, 1)) + "?";
+                                 std::to_string(std::max(plan.column + 1, 1)) + "?";
     if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return;
 
     KeyKind kind = KeyKind::Text;
-    const std::vector<CSortKey> keys = MakeSortKeys(lines, spec, kind);
+    const std::vector<CSortKey> keys = MakeSortKeys(lines, plan, kind);
     std::vector<size_t> order(dataCount);
     for (size_t i = 0; i < dataCount; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const int c = CompareKeys(keys[a], keys[b], kind);
-        return spec.descending ? c > 0 : c < 0;
+        return plan.descending ? c > 0 : c < 0;
     });
 
-    std::string sorted = JoinSortedLines(t, lines, spec.dataStart, order);
+    std::string sorted = JoinSortedLines(t, lines, plan.dataStart, order);
     RecordUndoSnapshot(this, 53);
     {
         CElementAutoLock lock(this);
