@@ -498,7 +498,7 @@ void ExchangeMisc(CExchanger& x, const CSettingsEnvironment& env, int fileHigh, 
     ExchangeSelectorAndQuestions(x);
 }
 
-void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, const CSettingsIniFile* previous)
+void ExchangeTicklerAndNews(CExchanger& x, const CSettingsEnvironment& env, const CSettingsIniFile* previous)
 {
     using S = CAppSettings;
     x.f.SelectSection("Tickler");
@@ -519,8 +519,12 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     }
     x.f.SelectSection(newsSection.c_str());
     x.Int("AskForDefaultNewsProgram", &S::askForDefaultNewsProgram);
+}
 
-    x.f.SelectSection("EMail");
+// The "EMail" section's checking, reply and sending keys.
+void ExchangeMailReplyAndSending(CExchanger& x, const CSettingsEnvironment& env)
+{
+    using S = CAppSettings;
     x.Int("CheckEMail", &S::checkEMail);
     if (x.Loading() && env.otherInstanceUses) x.s.checkEMail = 0;
     x.Int("CheckEMailFreq", &S::checkEMailFreq);
@@ -543,7 +547,12 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Int("EnableDefaultFooter", &S::enableDefaultFooter);
     x.Int("SendInVersion", &S::sendInVersion);
     if (!x.Loading() && x.s.sendInVersion < 8) x.s.sendInVersion = 8;
+}
 
+// The "EMail" section's keys of receiving and of the icons that show new mail.
+void ExchangeMailReceiving(CExchanger& x)
+{
+    using S = CAppSettings;
     x.Int("ProcessHTMLAsAttachment", &S::processHtmlAsAttachment);
     x.Int("ShowVirusWarning", &S::showVirusWarning);
     x.Str("ExtentionsForVirusWarning", &S::extensionsForVirusWarning);
@@ -563,7 +572,12 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Int("RetryReceiveWhenBroken", &S::retryReceiveWhenBroken);
     x.Int("RetrySendWhenBroken", &S::retrySendWhenBroken);
     x.Int("AskForDefaultMailProgram", &S::askForDefaultMailProgram);
+}
 
+// The "EMail" section's keys of editing, warnings, attachments and imported messages.
+void ExchangeMailEditingAndWarnings(CExchanger& x)
+{
+    using S = CAppSettings;
     x.Int("AllowToEditSentAndIncomingMessages", &S::allowToEditSentAndIncomingMessages);
     x.Int("ShowWarningOnEditSendOrIncomingEMail", &S::showWarningOnEditSendOrIncomingEMail);
     x.Int("ShowSendEncryptedHTMLWarning", &S::showSendEncryptedHtmlWarning);
@@ -597,6 +611,15 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Bool("ShowMoveMessageWarning", &S::showMoveMessageWarning);
     x.Bool("MoveSentMessage", &S::moveSentMessage);
     x.Int("ListAllMessagesBeforeDownloading", &S::listAllMessagesBeforeDownloading);
+}
+
+void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, const CSettingsIniFile* previous)
+{
+    ExchangeTicklerAndNews(x, env, previous);
+    x.f.SelectSection("EMail");
+    ExchangeMailReplyAndSending(x, env);
+    ExchangeMailReceiving(x);
+    ExchangeMailEditingAndWarnings(x);
     AppHost().gridHeaderSettings.Get().ExchangeGridHeaderSettings(x.f);
     AppHost().emailItemSettings.Get().ExchangeEMailItemSettings(x.f);
 }

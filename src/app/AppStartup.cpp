@@ -41,6 +41,70 @@ void WriteStartupHeader()
     TraceOut("\n--------- " KV_VERSION_TEXT " %s %s ", date, time);
 }
 
+// A mail link, news address or files for the copy that already runs on this data folder go to
+// it; false when this copy ends here.
+bool GoesOnAsThisCopy(CApp& app, IAppRegistry& registry)
+{
+    CStartupState& state = app.State();
+    const CCommandLine& commandLine = app.GetCommandLine();
+    // The desktop's mail link goes to the copy that already runs on this data folder.
+    if (!state.pendingMail.empty() && app.HandOffMailTo(state.pendingMail)) {
+        state.handedOff = true;
+        return false;
+    }
+    state.pendingNews = commandLine.pendingNews;
+    if (!state.pendingNews.empty() && app.HandOffNewsUrl(state.pendingNews)) {
+        state.handedOff = true;
+        return false;
+    }
+
+    app.SetOpenFileInSecondInstance(registry.ReadDword("OpenFileInSecondInstance", 1) != 0);
+    if (!commandLine.files.empty() && !commandLine.dataFileGiven && app.GetOpenFileInSecondInstance()) {
+        if (!app.CheckOtherInstance(false)) {
+            app.HandOffFiles(commandLine.files);
+            state.handedOff = true;
+            return false;
+        }
+    } else if (!app.CheckOtherInstance(true)) {
+        return false;
+    }
+    return true;
+}
+
+// Only the first instance for this settings file writes it.
+void ReadSettingsFile(CApp& app)
+{
+    CStartupState& state = app.State();
+    const bool otherUses = app.IsSettingsFileInUse();
+    app.ClaimSettingsFile();
+    CSettingsFileState& settingsFile = GetSettingsFileState();
+    settingsFile.disabled = state.settingsFileSkipped;
+    settingsFile.mayWrite = state.firstInstance;
+    settingsFile.otherInstanceUses = otherUses || !state.firstInstance;
+    LoadIniSettings(true);
+    state.settingsFileMissing = settingsFile.fileWasMissing;
+}
+
+bool OpenMainWindowAndRootFile(CApp& app, IAppUi& ui)
+{
+    ui.SetSplashText("Initializing ...");
+    TraceOut("3");
+    if (!ui.CreateMainWindow()) {
+        ui.CloseSplash();
+        return false;
+    }
+    app.RestoreWindowPlacement();
+    app.StartInstanceChannel();
+    TraceOut("4");
+    ui.SetSplashText("Loading ...");
+    if (!app.LoadRootFile(false)) {
+        app.ClearCrashMarker();
+        ui.CloseSplash();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CApp::InitInstance(const std::string& commandLine, const std::string& currentFolder)
@@ -65,27 +129,8 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_rootFilePath = m_commandLine.rootFilePath;
     m_state.pendingMail = m_commandLine.pendingMail;
     SetDataFolder(m_dataFolder);
-    // The desktop's mail link goes to the copy that already runs on this data folder.
-    if (!m_state.pendingMail.empty() && HandOffMailTo(m_state.pendingMail)) {
-        m_state.handedOff = true;
+    if (!GoesOnAsThisCopy(*this, m_registry))
         return false;
-    }
-    m_state.pendingNews = m_commandLine.pendingNews;
-    if (!m_state.pendingNews.empty() && HandOffNewsUrl(m_state.pendingNews)) {
-        m_state.handedOff = true;
-        return false;
-    }
-
-    m_openFileInSecondInstance = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
-    if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && m_openFileInSecondInstance) {
-        if (!CheckOtherInstance(false)) {
-            HandOffFiles(m_commandLine.files);
-            m_state.handedOff = true;
-            return false;
-        }
-    } else if (!CheckOtherInstance(true)) {
-        return false;
-    }
 
     WriteStartupHeader();
     RecordCrashMarker();
@@ -104,31 +149,9 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
         return false;
     }
 
-    // Only the first instance for this settings file writes it.
-    const bool otherUses = IsSettingsFileInUse();
-    ClaimSettingsFile();
-    CSettingsFileState& settingsFile = GetSettingsFileState();
-    settingsFile.disabled = m_state.settingsFileSkipped;
-    settingsFile.mayWrite = m_state.firstInstance;
-    settingsFile.otherInstanceUses = otherUses || !m_state.firstInstance;
-    LoadIniSettings(true);
-    m_state.settingsFileMissing = settingsFile.fileWasMissing;
-
-    m_ui.SetSplashText("Initializing ...");
-    TraceOut("3");
-    if (!m_ui.CreateMainWindow()) {
-        m_ui.CloseSplash();
+    ReadSettingsFile(*this);
+    if (!OpenMainWindowAndRootFile(*this, m_ui))
         return false;
-    }
-    RestoreWindowPlacement();
-    StartInstanceChannel();
-    TraceOut("4");
-    m_ui.SetSplashText("Loading ...");
-    if (!LoadRootFile(false)) {
-        ClearCrashMarker();
-        m_ui.CloseSplash();
-        return false;
-    }
 
     OpenCommandLineFiles(m_commandLine.files);
     m_ui.SetSplashText("Starting Spell-Checker ...");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "app/AppHost.h"
@@ -50,6 +51,83 @@ bool StatLine(const std::string& path, int kind, CRevertLine& line)
 std::string DescribeFile(const CRevertLine& line)
 {
     return line.path + "\n" + RevertSizeText(line) + "\n" + RevertDateText(line) + "\n";
+}
+
+// The file a revert goes back to: source empty for the data file as saved; keep whether the
+// state discarded lives on under the backup's name. ended when there is none or the user cancelled.
+struct CRevertChoice
+{
+    std::optional<RevertOutcome> ended;
+    std::string source;
+    bool keep = true;
+};
+
+// From the list of the data file, its backups and its series backups.
+CRevertChoice ChooseFromSeries(CFileData* file, const std::string& path)
+{
+    CRevertChoice choice;
+    const std::vector<CRevertLine> lines = ListRevertFiles(file);
+    if (lines.empty()) {
+        FoundationHost().messages.Get().ShowMessage(path + "\nNeither the original file nor any backups could be found.",
+                                                    Msg::Ok | Msg::IconStop);
+        return CRevertChoice{RevertOutcome::NotFound, {}, true};
+    }
+    const int chosen = AppHost().revertChooser.Get().ChooseRevertFile(lines);
+    if (chosen < 0 || chosen >= static_cast<int>(lines.size()))
+        return CRevertChoice{RevertOutcome::Cancelled, {}, true};
+    if (lines[size_t(chosen)].kind != 1)
+        choice.source = lines[size_t(chosen)].path;
+    choice.keep = lines[size_t(chosen)].kind != 3;
+    return choice;
+}
+
+// From the data file, its backup and its damaged copy, by a question.
+CRevertChoice ChooseFromCompanions(const std::string& path)
+{
+    CRevertChoice choice;
+    CRevertLine own, backup, damaged;
+    const bool hasOwn = StatLine(path, 1, own);
+    const bool hasBackup = StatLine(GetBackupFileName(path), 2, backup);
+    const bool hasDamaged = StatLine(GetCorruptFileName(path), 3, damaged);
+    if (!hasOwn && !hasBackup && !hasDamaged) {
+        FoundationHost().messages.Get().ShowMessage(
+            path + "\nNeither the original file nor any other files could be found.", Msg::Ok | Msg::IconStop);
+        TraceOut("Revert data file: none found!\n");
+        return CRevertChoice{RevertOutcome::NotFound, {}, true};
+    }
+    std::string question = (hasOwn && hasBackup) || (!hasOwn && !hasBackup) ? "Which file would you like to revert to ...\n\n"
+                                                                            : "Revert to ...\n\n";
+    std::vector<std::string> parts;
+    if (hasOwn)
+        parts.push_back(DescribeFile(own));
+    if (hasBackup)
+        parts.push_back(DescribeFile(backup));
+    if (hasDamaged)
+        parts.push_back(DescribeFile(damaged) + "NOTE: this file is corrupted.\n");
+    for (size_t i = 0; i < parts.size(); ++i)
+        question += (i ? "\nor\n\n" : "") + parts[i];
+    question += "\nWARNING: This operation cannot be undone!";
+    std::vector<CMessageButton> buttons;
+    if (hasOwn)
+        buttons.push_back({"&KVB", Msg::IdYes, false});
+    if (hasBackup)
+        buttons.push_back({"&BAK", Msg::IdNo, false});
+    if (hasDamaged)
+        buttons.push_back({"&COR", Msg::IdOk, false});
+    buttons.push_back({"&Cancel", Msg::IdCancel, true});
+    buttons.push_back({"&Help", Msg::IdHelp, false, kRevertHelpTopic});
+    CMessageOptions options;
+    options.title = "Revert Dialog";
+    const int answer = FoundationHost().messages.Get().AskWithButtons(question, buttons, options);
+    if (answer == Msg::IdNo && hasBackup) {
+        choice.source = backup.path;
+    } else if (answer == Msg::IdOk && hasDamaged) {
+        choice.source = damaged.path;
+        choice.keep = false;
+    } else if (answer != Msg::IdYes || !hasOwn) {
+        return CRevertChoice{RevertOutcome::Cancelled, {}, true};
+    }
+    return choice;
 }
 
 } // namespace
@@ -108,65 +186,11 @@ RevertOutcome RevertFile(CElementData* active)
     CElementLocker lock(file);
     lock.Lock();
     const std::string path = file->GetFullPath();
-    std::string source;
-    bool keep = true;
-    if (!GetSeriesBackupFolder().empty()) {
-        const std::vector<CRevertLine> lines = ListRevertFiles(file);
-        if (lines.empty()) {
-            FoundationHost().messages.Get().ShowMessage(path + "\nNeither the original file nor any backups could be found.",
-                                                        Msg::Ok | Msg::IconStop);
-            return RevertOutcome::NotFound;
-        }
-        const int chosen = AppHost().revertChooser.Get().ChooseRevertFile(lines);
-        if (chosen < 0 || chosen >= static_cast<int>(lines.size()))
-            return RevertOutcome::Cancelled;
-        if (lines[size_t(chosen)].kind != 1)
-            source = lines[size_t(chosen)].path;
-        keep = lines[size_t(chosen)].kind != 3;
-    } else {
-        CRevertLine own, backup, damaged;
-        const bool hasOwn = StatLine(path, 1, own);
-        const bool hasBackup = StatLine(GetBackupFileName(path), 2, backup);
-        const bool hasDamaged = StatLine(GetCorruptFileName(path), 3, damaged);
-        if (!hasOwn && !hasBackup && !hasDamaged) {
-            FoundationHost().messages.Get().ShowMessage(
-                path + "\nNeither the original file nor any other files could be found.", Msg::Ok | Msg::IconStop);
-            TraceOut("Revert data file: none found!\n");
-            return RevertOutcome::NotFound;
-        }
-        std::string question = (hasOwn && hasBackup) || (!hasOwn && !hasBackup) ? "Which file would you like to revert to ...\n\n"
-                                                                                : "Revert to ...\n\n";
-        std::vector<std::string> parts;
-        if (hasOwn)
-            parts.push_back(DescribeFile(own));
-        if (hasBackup)
-            parts.push_back(DescribeFile(backup));
-        if (hasDamaged)
-            parts.push_back(DescribeFile(damaged) + "NOTE: this file is corrupted.\n");
-        for (size_t i = 0; i < parts.size(); ++i)
-            question += (i ? "\nor\n\n" : "") + parts[i];
-        question += "\nWARNING: This operation cannot be undone!";
-        std::vector<CMessageButton> buttons;
-        if (hasOwn)
-            buttons.push_back({"&KVB", Msg::IdYes, false});
-        if (hasBackup)
-            buttons.push_back({"&BAK", Msg::IdNo, false});
-        if (hasDamaged)
-            buttons.push_back({"&COR", Msg::IdOk, false});
-        buttons.push_back({"&Cancel", Msg::IdCancel, true});
-        buttons.push_back({"&Help", Msg::IdHelp, false, kRevertHelpTopic});
-        CMessageOptions options;
-        options.title = "Revert Dialog";
-        const int answer = FoundationHost().messages.Get().AskWithButtons(question, buttons, options);
-        if (answer == Msg::IdNo && hasBackup) {
-            source = backup.path;
-        } else if (answer == Msg::IdOk && hasDamaged) {
-            source = damaged.path;
-            keep = false;
-        } else if (answer != Msg::IdYes || !hasOwn) {
-            return RevertOutcome::Cancelled;
-        }
-    }
+    const CRevertChoice choice = GetSeriesBackupFolder().empty() ? ChooseFromCompanions(path) : ChooseFromSeries(file, path);
+    if (choice.ended)
+        return *choice.ended;
+    const std::string& source = choice.source;
+    const bool keep = choice.keep;
 
     if (GetDocumentInEditMode())
         active->ExitEditMode();

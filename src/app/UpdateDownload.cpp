@@ -389,19 +389,13 @@ void RemoveUpdateFile(const std::string& path)
     ::unlink((path + ".sig").c_str());
 }
 
-CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::string& target,
-                                         CUpdateSignatureCheck& check, const CUpdateDownloadOptions& options)
+namespace {
+
+// Writes the body at url to the new file fd and closes it, with its sha256 into hash; false with
+// error when anything failed (the caller removes the file).
+bool DownloadBody(const std::string& url, const std::string& target, int fd, const CUpdateDownloadOptions& options,
+                  std::string& hash, std::string& error)
 {
-    CUpdateDownloadResult result;
-    if (target.empty()) {
-        result.error = "There is no free file name for the update.";
-        return result;
-    }
-    const int fd = CreateNewFile(target);
-    if (fd < 0) {
-        result.error = "The file " + target + " could not be made: " + std::strerror(errno);
-        return result;
-    }
     bool written = true;
     std::unique_ptr<EVP_MD_CTX, CDigestDeleter> digest(EVP_MD_CTX_new());
     EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr);
@@ -449,14 +443,21 @@ CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::stri
         answer.error = "The download was stopped.";
     }
     if (!ok || !written) {
-        ::unlink(target.c_str());
-        result.error = answer.error;
-        return result;
+        error = answer.error;
+        return false;
     }
-    unsigned char hash[EVP_MAX_MD_SIZE];
-    unsigned hashLength = 0;
-    EVP_DigestFinal_ex(digest.get(), hash, &hashLength);
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_DigestFinal_ex(digest.get(), bytes, &length);
+    hash = HexOf(bytes, length);
+    return true;
+}
 
+// The signature at url + ".sig", checked against the file and kept beside it; the error, or
+// empty.
+std::string FetchSignature(const std::string& url, const std::string& target, CUpdateSignatureCheck& check,
+                           const CUpdateDownloadOptions& options)
+{
     CHttpRequest sigRequest;
     sigRequest.url = url + ".sig";
     sigRequest.userAgent = options.userAgent;
@@ -482,6 +483,30 @@ CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::stri
         if (!kept)
             error = "The signature could not be kept beside the file.";
     }
+    return error;
+}
+
+} // namespace
+
+CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::string& target,
+                                         CUpdateSignatureCheck& check, const CUpdateDownloadOptions& options)
+{
+    CUpdateDownloadResult result;
+    if (target.empty()) {
+        result.error = "There is no free file name for the update.";
+        return result;
+    }
+    const int fd = CreateNewFile(target);
+    if (fd < 0) {
+        result.error = "The file " + target + " could not be made: " + std::strerror(errno);
+        return result;
+    }
+    std::string hash;
+    if (!DownloadBody(url, target, fd, options, hash, result.error)) {
+        ::unlink(target.c_str());
+        return result;
+    }
+    std::string error = FetchSignature(url, target, check, options);
     if (!error.empty()) {
         ::unlink(target.c_str());
         result.error = error;
@@ -499,7 +524,7 @@ CUpdateDownloadResult DownloadUpdateFile(const std::string& url, const std::stri
         return result;
     }
     result.ok = true;
-    result.sha256 = HexOf(hash, hashLength);
+    result.sha256 = hash;
     return result;
 }
 

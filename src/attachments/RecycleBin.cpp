@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "elements/ElemOptions.h"
 #include "elements/ElementModel.h"
@@ -403,6 +404,105 @@ CRecycleBin* FindRecycleBinByStamp(uint32_t stamp)
 
 void ClearRestoreYesToAll() { g_yesToAll = false; }
 
+namespace {
+
+// The topic nearest the item's old place that is still there outside the bin (else the Overview),
+// and the entry of the item's path it stands for.
+struct CRestoreAnchor
+{
+    CCollectionData* topic;
+    size_t entry;
+};
+
+// The topics between the anchor and the item are made anew into replacements; none when one
+// could not be made.
+std::optional<CRestoreAnchor> FindRestoreAnchor(const CElementData::CRecycleInfo& info, CCollectionData* overview,
+                                                CRecycleBin* bin, CReplacements& replacements)
+{
+    CRestoreAnchor anchor{overview, info.size() - 1};
+    for (size_t k = 0; k + 1 < info.size(); ++k) {
+        const CRecycleEntry& entry = info[k];
+        CElementData* found = entry.parentStamp ? overview->FindByStamp(entry.parentStamp, false) : nullptr;
+        CCollectionData* topic = found ? found->AsCollection() : nullptr;
+        const bool unloadedFile = topic && topic->AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(topic);
+        if (topic && !unloadedFile && !topic->IsBelow(bin)) {
+            anchor = {topic, k};
+            break;
+        }
+        auto* replacement = new (std::nothrow) CCollectionData;
+        if (!replacement)
+            return std::nullopt;
+        if (!unloadedFile && !topic)
+            replacement->SetStamp(entry.parentStamp);
+        replacement->SetCaption("[Restored] " + entry.caption);
+        if (!replacements.topics.empty()) {
+            CCollectionData* inner = replacements.topics.back();
+            replacements.topics.pop_back();
+            if (replacement->InsertChild(0, inner, false, 0, 1) < INSERT_NO_SELECTOR_ROOM) {
+                delete inner;
+                delete replacement;
+                return std::nullopt;
+            }
+            replacements.topics.push_back(inner);
+        }
+        replacements.topics.push_back(replacement);
+    }
+    return anchor;
+}
+
+// The item's own topic is read-only: kAnswerYes (Yes To All remembered) restores it under the
+// Overview, else kAnswerSkip or kAnswerStop.
+int AskRestoreUnderOverview(CElementData* item, bool several)
+{
+    const std::string text = "The " + Describe(item) +
+                             " cannot be restored properly since the destination Topic is read-only.\n"
+                             "Would you like to restore this item under Overview?";
+    std::vector<CMessageButton> buttons;
+    if (several)
+        buttons = {{"&Yes", kAnswerYes, true},
+                   {"Yes To &All", kAnswerYesToAll, false},
+                   {"&Skip", kAnswerSkip, false},
+                   {"&Cancel", kAnswerStop, false}};
+    else
+        buttons = {{"&Yes", kAnswerYes, true}, {"&No", kAnswerStop, false}};
+    buttons.push_back({"&Help", Msg::IdHelp, false, kRestoreHelpTopic});
+    const int answer = SafeAsk(text, buttons);
+    if (answer == kAnswerSkip)
+        return kAnswerSkip;
+    if (answer != kAnswerYes && answer != kAnswerYesToAll)
+        return kAnswerStop;
+    if (answer == kAnswerYesToAll)
+        g_yesToAll = true;
+    return kAnswerYes;
+}
+
+// Moves the item from the bin to position in target: 1, or kAnswerStop when it stays in the bin.
+int MoveOutOfBin(CElementData* item, CCollectionData* target, int position)
+{
+    CCollectionData* parent = item->GetParent();
+    if (!parent)
+        return kAnswerStop;
+    const int oldIndex = parent->IndexOf(item, 1);
+    item->FreeRecycleInfo();
+    item->SetChanged(true, true);
+    RemoveUndoRecordsOf(item->GetStamp(), 0);
+    parent->RemoveChildWithClones(item, false);
+    int used = -1;
+    position = std::clamp(position, 0, target->GetChildCount(2));
+    if (target->InsertChildWithClones(position, item, false, 1, 1, &used) < INSERT_NO_SELECTOR_ROOM &&
+        !item->GetParentElement()) {
+        // Refused: the item stays in the bin rather than being lost.
+        parent->InsertChild(std::clamp(oldIndex, 0, parent->GetChildCount(2)), item, false, 1, 0);
+        return kAnswerStop;
+    }
+    CElementData* entered = used >= 0 ? target->GetChildAt(used) : item;
+    (entered ? entered : item)->PrepareForDeletion(true);
+    item->OnRestoredFromRecycleBin();
+    return 1;
+}
+
+} // namespace
+
 int RestoreFromRecycleBin(CRecycleBin* bin, CElementData* item, bool several, bool insertFlag)
 {
     (void)insertFlag;
@@ -431,36 +531,11 @@ int RestoreFromRecycleBin(CRecycleBin* bin, CElementData* item, bool several, bo
         target = overview;
         position = overview->GetChildCount(2);
     } else {
-        CCollectionData* anchor = overview;
-        size_t anchorEntry = info->size() - 1;
-        for (size_t k = 0; k + 1 < info->size(); ++k) {
-            const CRecycleEntry& entry = (*info)[k];
-            CElementData* found = entry.parentStamp ? overview->FindByStamp(entry.parentStamp, false) : nullptr;
-            CCollectionData* topic = found ? found->AsCollection() : nullptr;
-            const bool unloadedFile = topic && topic->AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(topic);
-            if (topic && !unloadedFile && !topic->IsBelow(bin)) {
-                anchor = topic;
-                anchorEntry = k;
-                break;
-            }
-            auto* replacement = new (std::nothrow) CCollectionData;
-            if (!replacement)
-                return kAnswerStop;
-            if (!unloadedFile && !topic)
-                replacement->SetStamp(entry.parentStamp);
-            replacement->SetCaption("[Restored] " + entry.caption);
-            if (!replacements.topics.empty()) {
-                CCollectionData* inner = replacements.topics.back();
-                replacements.topics.pop_back();
-                if (replacement->InsertChild(0, inner, false, 0, 1) < INSERT_NO_SELECTOR_ROOM) {
-                    delete inner;
-                    delete replacement;
-                    return kAnswerStop;
-                }
-                replacements.topics.push_back(inner);
-            }
-            replacements.topics.push_back(replacement);
-        }
+        const std::optional<CRestoreAnchor> found = FindRestoreAnchor(*info, overview, bin, replacements);
+        if (!found)
+            return kAnswerStop;
+        CCollectionData* anchor = found->topic;
+        const size_t anchorEntry = found->entry;
         if (!IsReadOnlyForRestore(anchor)) {
             const int at = (*info)[anchorEntry].position;
             if (!replacements.topics.empty()) {
@@ -481,25 +556,9 @@ int RestoreFromRecycleBin(CRecycleBin* bin, CElementData* item, bool several, bo
         } else {
             replacements.Clear();
             if (!g_yesToAll) {
-                const std::string text = "The " + Describe(item) +
-                                         " cannot be restored properly since the destination Topic is read-only.\n"
-                                         "Would you like to restore this item under Overview?";
-                std::vector<CMessageButton> buttons;
-                if (several)
-                    buttons = {{"&Yes", kAnswerYes, true},
-                               {"Yes To &All", kAnswerYesToAll, false},
-                               {"&Skip", kAnswerSkip, false},
-                               {"&Cancel", kAnswerStop, false}};
-                else
-                    buttons = {{"&Yes", kAnswerYes, true}, {"&No", kAnswerStop, false}};
-                buttons.push_back({"&Help", Msg::IdHelp, false, kRestoreHelpTopic});
-                const int answer = SafeAsk(text, buttons);
-                if (answer == kAnswerSkip)
-                    return kAnswerSkip;
-                if (answer != kAnswerYes && answer != kAnswerYesToAll)
-                    return kAnswerStop;
-                if (answer == kAnswerYesToAll)
-                    g_yesToAll = true;
+                const int answer = AskRestoreUnderOverview(item, several);
+                if (answer != kAnswerYes)
+                    return answer;
             }
             if (IsReadOnlyForRestore(overview)) {
                 ShowOverviewMessage(item);
@@ -510,26 +569,7 @@ int RestoreFromRecycleBin(CRecycleBin* bin, CElementData* item, bool several, bo
         }
     }
 
-    CCollectionData* parent = item->GetParent();
-    if (!parent)
-        return kAnswerStop;
-    const int oldIndex = parent->IndexOf(item, 1);
-    item->FreeRecycleInfo();
-    item->SetChanged(true, true);
-    RemoveUndoRecordsOf(item->GetStamp(), 0);
-    parent->RemoveChildWithClones(item, false);
-    int used = -1;
-    position = std::clamp(position, 0, target->GetChildCount(2));
-    if (target->InsertChildWithClones(position, item, false, 1, 1, &used) < INSERT_NO_SELECTOR_ROOM &&
-        !item->GetParentElement()) {
-        // Refused: the item stays in the bin rather than being lost.
-        parent->InsertChild(std::clamp(oldIndex, 0, parent->GetChildCount(2)), item, false, 1, 0);
-        return kAnswerStop;
-    }
-    CElementData* entered = used >= 0 ? target->GetChildAt(used) : item;
-    (entered ? entered : item)->PrepareForDeletion(true);
-    item->OnRestoredFromRecycleBin();
-    return 1;
+    return MoveOutOfBin(item, target, position);
 }
 
 // ---- Expiry -----------------------------------------------------------------------------------

@@ -620,6 +620,70 @@ std::unique_ptr<CTask> TaskOfRun(const CTask& model, const CRun& run, long durat
     return task;
 }
 
+// The task every task of an event starts from: the new task's defaults with the summary.
+CTask ModelTaskOf(const char* summary, bool allDay)
+{
+    CTask model;
+    model.SetFlags(model.GetFlags() & ~TF_TICKLER);
+    ApplyNewTaskDefaults(model);
+    model.SetText(TaskText(summary));
+    if (allDay) model.SetFlags(model.GetFlags() | TF_TICKLER);
+    model.SetFlags(model.GetFlags() & 0xFB00F13Fu);
+    return model;
+}
+
+// The rule's parts from the event's start on, the start itself always one of their
+// occurrences; true when the event had no rule that is kept (its single task keeps the new
+// task's default recurrence).
+bool SettleParts(std::vector<CPart>& parts, const CShape& shape, CWalkLimits& limits, const CCalDate& startDate,
+                 bool ruleKept)
+{
+    for (CPart& part : parts)
+        if (part.first.IsEmpty() || part.first < startDate) part.first = FirstOccurrence(part, shape, std::max(part.first, startDate));
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const CPart& p) { return p.first.IsEmpty(); }), parts.end());
+    const bool keepDefault = parts.empty() && !ruleKept;
+    if (parts.empty()) {
+        parts.push_back({RK_DAYS, 1, 0, startDate});
+        limits = CWalkLimits();
+        limits.count = 1;
+    }
+    // The start is always an occurrence. A single part takes it as its own start unless the part
+    // counts its months from a month of its own; otherwise it stands alone.
+    const auto startsAtStart = [&startDate](const CPart& p) { return p.first == startDate; };
+    if (parts.size() == 1 && (!parts.front().monthStep || parts.front().kind == RK_YEARS_ON_DATE))
+        parts.front().first = startDate;
+    if (std::none_of(parts.begin(), parts.end(), startsAtStart)) {
+        CPart alone{RK_DAYS, 1, 0, startDate};
+        alone.single = true;
+        parts.insert(parts.begin(), alone);
+    }
+    return keepDefault;
+}
+
+// The runs of the parts' occurrences, each a task.
+std::vector<CRun> RunsOf(const std::vector<CPart>& parts, const CEventZone& zone, int zoneSeconds,
+                         const CWalkLimits& limits, const CCalDate& startDate)
+{
+    std::vector<CRun> runs;
+    if (!WalkNeeded(parts, zone, limits, startDate)) {
+        // The task's rule alone lists the file's days: one run, up to the last day before UNTIL.
+        CRun run;
+        run.part = parts.front();
+        run.firstLocal = run.lastLocal = startDate;
+        run.firstInstant = zone.Instant(startDate, zoneSeconds);
+        run.localSeconds = zoneSeconds;
+        run.open = !limits.hasUntil;
+        if (limits.hasUntil)
+            run.lastLocal = limits.until.seconds >= 0 && limits.until.seconds < zoneSeconds ? limits.until.date - 1
+                                                                                              : limits.until.date;
+        run.count = run.open || run.lastLocal > startDate ? 2 : 1;
+        if (run.firstInstant > 0 && run.firstInstant <= 0x7FFFFFFF) runs.push_back(run);
+    } else {
+        runs = WalkRuns(parts, zone, zoneSeconds, limits);
+    }
+    return runs;
+}
+
 // The event's tasks: one, or one per part and clock change of its rule.
 void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector<icaltimetype>& moved,
                   CICalendarImport& result, std::vector<std::unique_ptr<CTask>>& out)
@@ -630,12 +694,7 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
     if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) return;
     const bool allDay = start.is_date != 0;
 
-    CTask model;
-    model.SetFlags(model.GetFlags() & ~TF_TICKLER);
-    ApplyNewTaskDefaults(model);
-    model.SetText(TaskText(summary));
-    if (allDay) model.SetFlags(model.GetFlags() | TF_TICKLER);
-    model.SetFlags(model.GetFlags() & 0xFB00F13Fu);
+    const CTask model = ModelTaskOf(summary, allDay);
 
     const CEventZone zone = CEventZone::Of(start);
     const CCalDate startDate = DateOf(start);
@@ -681,46 +740,11 @@ void ConvertEvent(icalcomponent* event, const CCalDate& today, const std::vector
         shape.freq = ICAL_DAILY_RECURRENCE;
         limits.count = days;
     }
-    for (CPart& part : parts)
-        if (part.first.IsEmpty() || part.first < startDate) part.first = FirstOccurrence(part, shape, std::max(part.first, startDate));
-    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const CPart& p) { return p.first.IsEmpty(); }), parts.end());
-    const bool keepDefault = parts.empty() && (!property || ruleDropped);
-    if (parts.empty()) {
-        parts.push_back({RK_DAYS, 1, 0, startDate});
-        limits = CWalkLimits();
-        limits.count = 1;
-    }
-    // The start is always an occurrence. A single part takes it as its own start unless the part
-    // counts its months from a month of its own; otherwise it stands alone.
-    const auto startsAtStart = [&startDate](const CPart& p) { return p.first == startDate; };
-    if (parts.size() == 1 && (!parts.front().monthStep || parts.front().kind == RK_YEARS_ON_DATE))
-        parts.front().first = startDate;
-    if (std::none_of(parts.begin(), parts.end(), startsAtStart)) {
-        CPart alone{RK_DAYS, 1, 0, startDate};
-        alone.single = true;
-        parts.insert(parts.begin(), alone);
-    }
+    const bool keepDefault = SettleParts(parts, shape, limits, startDate, property && !ruleDropped);
 
     bool approximate = false;
     std::vector<std::unique_ptr<CTask>> tasks;
-    std::vector<CRun> runs;
-    if (!WalkNeeded(parts, zone, limits, startDate)) {
-        // The task's rule alone lists the file's days: one run, up to the last day before UNTIL.
-        CRun run;
-        run.part = parts.front();
-        run.firstLocal = run.lastLocal = startDate;
-        run.firstInstant = zone.Instant(startDate, zoneSeconds);
-        run.localSeconds = zoneSeconds;
-        run.open = !limits.hasUntil;
-        if (limits.hasUntil)
-            run.lastLocal = limits.until.seconds >= 0 && limits.until.seconds < zoneSeconds ? limits.until.date - 1
-                                                                                              : limits.until.date;
-        run.count = run.open || run.lastLocal > startDate ? 2 : 1;
-        if (run.firstInstant > 0 && run.firstInstant <= 0x7FFFFFFF) runs.push_back(run);
-    } else {
-        runs = WalkRuns(parts, zone, zoneSeconds, limits);
-    }
-    for (const CRun& run : runs) {
+    for (const CRun& run : RunsOf(parts, zone, zoneSeconds, limits, startDate)) {
         std::unique_ptr<CTask> task = TaskOfRun(model, run, duration, keepDefault, approximate);
         if (!task->IsValid()) continue;
         tasks.push_back(std::move(task));

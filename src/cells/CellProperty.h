@@ -417,6 +417,9 @@ private:
     void SetValueThroughText(const std::string& text) { SetText(text, true); }
     bool ListSetText(const std::string& plain);
     std::string ValueText() const;
+    // The two halves of Serialize.
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
     void ReadValue(CArchive& ar, int type, bool compact);
     void WriteValue(CArchive& ar, int type, bool compact, bool downgradeLookup) const;
     // The display text built from the value alone, and the display text kept where it differs.

@@ -132,73 +132,85 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
 
 void CCellProperty::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        if ((m_store.Shared().m_switch.word & PS_VALUE_TYPE) && !m_store.Shared().m_valueType.IsDefined())
-            Fmt().m_switch.word &= ~PS_VALUE_TYPE;
-        const CShared& f = m_store.Shared();
-        const int version = GetWriteVersion();
-        const bool old = version < kCellLookupVersion;
-        const bool compact = version >= kCellCompactVersion;
-        const bool hasType = (f.m_switch.word & PS_VALUE_TYPE) != 0;
-        const bool image = hasType && f.m_valueType.GetType() == CVT_IMAGE;
-        const bool imageAsText = old && image;
-        const bool lookup = hasType && IsLookupList();
+    if (ar.IsStoring())
+        StoreRecord(ar);
+    else
+        LoadRecord(ar);
+}
 
-        CPropertySwitch written = f.m_switch;
-        if (old)
-            written.word &= ~(PS_IMAGE_ZOOM | PS_UNIQUE_ID);
-        std::uint32_t word = compact ? (f.m_word | kCompactBit) : (f.m_word & ~kCompactBit);
-        std::uint32_t flags = 0;
-        if (compact) {
-            if (!IsFormula() && !IsStampMarker())
-                flags |= kFlagNoDisplayText;
-            if (image && !imageAsText && GetImage().IsEmpty())
-                flags |= kFlagEmptyImage;
-            if (HasTypedText())
-                flags |= kFlagTypedText;
-        }
-        written.Serialize(ar);
-        ar << word;
-        if (compact)
-            ar << flags;
-        const int type = imageAsText ? CVT_NONE : f.m_valueType.GetType();
-        if (hasType) {
-            if (imageAsText) {
-                CValueType plain;
-                plain.SetType(CVT_NONE);
-                plain.Serialize(ar);
-            } else {
-                const_cast<CValueType&>(f.m_valueType).Serialize(ar); // storing changes nothing
-            }
-        }
-        const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
-                                  ((lookup && !old) || (f.m_switch.word & PS_HAS_VALUE));
-        if (valuePresent) {
-            if (imageAsText)
-                ar.WriteString(std::string_view(""));
-            else
-                WriteValue(ar, type, compact, old);
-            // A date stored as 0 is the empty date there, and shows nothing.
-            const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(RawDate()) == 0 && !IsFormula() &&
-                                  !IsStampMarker();
-            if (!(flags & kFlagNoDisplayText))
-                ar.WriteString(imageAsText || lostDate ? std::string() : GetDisplayText());
-        }
-        if (flags & kFlagTypedText)
-            ar.WriteString(m_store.Shown());
-        if (written.word & PS_ATTR_WORD)
-            ar << GetAttrWord();
-        if (written.word & PS_FONT)
-            ar.WriteString(GetFontDescription());
-        if (written.word & PS_ATTR_WORD2)
-            ar << GetAttrWord2();
-        if (hasType && type == CVT_IMAGE && (written.word & PS_IMAGE_ZOOM))
-            ar << static_cast<std::int32_t>(f.m_rare ? f.m_rare->zoom : -1);
-        if (written.word & PS_UNIQUE_ID)
-            ar << m_store.Uid();
-        return;
+// The record in the form of the write version: older ones without the compact flags, the
+// lookup values and the image fields.
+void CCellProperty::StoreRecord(CArchive& ar)
+{
+    if ((m_store.Shared().m_switch.word & PS_VALUE_TYPE) && !m_store.Shared().m_valueType.IsDefined())
+        Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+    const CShared& f = m_store.Shared();
+    const int version = GetWriteVersion();
+    const bool old = version < kCellLookupVersion;
+    const bool compact = version >= kCellCompactVersion;
+    const bool hasType = (f.m_switch.word & PS_VALUE_TYPE) != 0;
+    const bool image = hasType && f.m_valueType.GetType() == CVT_IMAGE;
+    const bool imageAsText = old && image;
+    const bool lookup = hasType && IsLookupList();
+
+    CPropertySwitch written = f.m_switch;
+    if (old)
+        written.word &= ~(PS_IMAGE_ZOOM | PS_UNIQUE_ID);
+    std::uint32_t word = compact ? (f.m_word | kCompactBit) : (f.m_word & ~kCompactBit);
+    std::uint32_t flags = 0;
+    if (compact) {
+        if (!IsFormula() && !IsStampMarker())
+            flags |= kFlagNoDisplayText;
+        if (image && !imageAsText && GetImage().IsEmpty())
+            flags |= kFlagEmptyImage;
+        if (HasTypedText())
+            flags |= kFlagTypedText;
     }
+    written.Serialize(ar);
+    ar << word;
+    if (compact)
+        ar << flags;
+    const int type = imageAsText ? CVT_NONE : f.m_valueType.GetType();
+    if (hasType) {
+        if (imageAsText) {
+            CValueType plain;
+            plain.SetType(CVT_NONE);
+            plain.Serialize(ar);
+        } else {
+            const_cast<CValueType&>(f.m_valueType).Serialize(ar); // storing changes nothing
+        }
+    }
+    const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
+                              ((lookup && !old) || (f.m_switch.word & PS_HAS_VALUE));
+    if (valuePresent) {
+        if (imageAsText)
+            ar.WriteString(std::string_view(""));
+        else
+            WriteValue(ar, type, compact, old);
+        // A date stored as 0 is the empty date there, and shows nothing.
+        const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(RawDate()) == 0 && !IsFormula() &&
+                              !IsStampMarker();
+        if (!(flags & kFlagNoDisplayText))
+            ar.WriteString(imageAsText || lostDate ? std::string() : GetDisplayText());
+    }
+    if (flags & kFlagTypedText)
+        ar.WriteString(m_store.Shown());
+    if (written.word & PS_ATTR_WORD)
+        ar << GetAttrWord();
+    if (written.word & PS_FONT)
+        ar.WriteString(GetFontDescription());
+    if (written.word & PS_ATTR_WORD2)
+        ar << GetAttrWord2();
+    if (hasType && type == CVT_IMAGE && (written.word & PS_IMAGE_ZOOM))
+        ar << static_cast<std::int32_t>(f.m_rare ? f.m_rare->zoom : -1);
+    if (written.word & PS_UNIQUE_ID)
+        ar << m_store.Uid();
+}
 
+// A record of any version, read into a cell of its own first so that a failed read leaves this
+// one as it was.
+void CCellProperty::LoadRecord(CArchive& ar)
+{
     CCellProperty read;
     read.Fmt().m_switch.Serialize(ar);
     read.Fmt().m_switch.word &= kKnownSwitchBits;

@@ -338,17 +338,44 @@ void ParseFontCommand(const std::string& command, LOGFONT& font, COLORREF& color
 
 // ---- the cell's text ----
 
+namespace {
+
+// The text with its trailing formatting trimmed, and that without any formatting.
+void MakeRichAndPlain(const std::string& text, std::string& rich, std::string& plain)
+{
+    rich = text;
+    TrimTrailingFormatting(rich);
+    plain = rich;
+    StripFormatting(plain);
+}
+
+// Takes a currency sign before or after the number, or a percent sign after it, off the text;
+// answers which currency sign it was (CS_NONE for none).
+int TakeNumberSign(std::string& number)
+{
+    const std::string& euro = GetEuroSign();
+    int code = CS_NONE;
+    if (number.starts_with('$') || number.starts_with(euro)) {
+        code = number[0] == '$' ? CS_DOLLAR_BEFORE : CS_EURO_BEFORE;
+        number.erase(0, number[0] == '$' ? 1 : euro.size());
+    } else if (number.ends_with('$') || number.ends_with(euro)) {
+        code = number.back() == '$' ? CS_DOLLAR_AFTER : CS_EURO_AFTER;
+        number.erase(number.size() - (number.back() == '$' ? 1 : euro.size()));
+    } else if (number.ends_with('%')) {
+        number.pop_back();
+    }
+    return code;
+}
+
+} // namespace
+
 void CCellProperty::SetText(const std::string& text, bool keepCellFont)
 {
     // Text without commands, end markers or line breaks is its own rich and plain text.
     const bool simple = !keepCellFont && IsUnformattedLine(text);
     std::string richCopy, plainCopy;
-    if (!simple) {
-        richCopy = text;
-        TrimTrailingFormatting(richCopy);
-        plainCopy = richCopy;
-        StripFormatting(plainCopy);
-    }
+    if (!simple)
+        MakeRichAndPlain(text, richCopy, plainCopy);
     const std::string& rich = simple ? text : richCopy;
     const std::string& plain = simple ? text : plainCopy;
 
@@ -402,18 +429,8 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
         }
         case CVT_NUMBER: {
             std::string number = Trimmed(plain);
-            const std::string& euro = GetEuroSign();
             const bool currency = GetNumberFormat() == NF_CURRENCY;
-            int code = CS_NONE;
-            if (number.starts_with('$') || number.starts_with(euro)) {
-                code = number[0] == '$' ? CS_DOLLAR_BEFORE : CS_EURO_BEFORE;
-                number.erase(0, number[0] == '$' ? 1 : euro.size());
-            } else if (number.ends_with('$') || number.ends_with(euro)) {
-                code = number.back() == '$' ? CS_DOLLAR_AFTER : CS_EURO_AFTER;
-                number.erase(number.size() - (number.back() == '$' ? 1 : euro.size()));
-            } else if (number.ends_with('%')) {
-                number.pop_back();
-            }
+            const int code = TakeNumberSign(number);
             if (currency && code != CS_NONE)
                 Fmt().m_valueType.SetCurrencySymbol(code);
             double value = 0;

@@ -93,6 +93,54 @@ const CMainCommand kPrintCommands[] = {
     {ID_FILE_PRINT, &RunPrint, &UpdatePrint, false, true},
 };
 
+// A web page prints through its open browser view, or not at all.
+bool PrintWebPage(CElementData* target, CPrinterTrace& trace)
+{
+    ICommandPrinting& printing = CommandsHost().printing.Get();
+    const bool open = printing.HasBrowserView(target);
+    if (open) {
+        trace.Stamped("HTML data printing started");
+        printing.PrintThroughBrowser(target);
+    }
+    trace.Stamped("HTML data printing finished");
+    return open;
+}
+
+// Each copy of the selected items (else the target), with the window of hidden put away
+// meanwhile; false when an item could not be printed (the job is ended or aborted then).
+bool PrintCopies(CPrintContext& context, CPrintEnvironment& environment, bool several, CElementData* hidden,
+                 CPrinterTrace& trace)
+{
+    bool failed = false;
+    {
+        CPrintRunWindows windows;
+        windows.Hide(hidden);
+        const int copies = std::max(1, environment.copies);
+        for (int copy = 1; copy <= copies && !failed; ++copy) {
+            const std::string copyText = "Printing copy #" + std::to_string(copy);
+            trace.Stamped(copyText + " " + RangeAndCopies(environment));
+            const std::vector<CElementData*> items =
+                several ? GetSelectedItems() : std::vector<CElementData*>{GetContextOrCurrentTarget()};
+            for (CElementData* item : items) {
+                if (!item) {
+                    context.EndJob();
+                    failed = true;
+                    break;
+                }
+                trace.Stamped(copyText + " item type: " + item->GetTypeName() + " " + RangeAndCopies(environment));
+                if (!item->Print(context)) {
+                    context.Abort();
+                    TraceOut("Printing was stopped due to error on %s item\n", item->GetTypeName().c_str());
+                    item->CloseView(0);
+                    failed = true;
+                    break;
+                }
+            }
+        }
+    }
+    return !failed;
+}
+
 } // namespace
 
 bool OnFilePrint()
@@ -107,16 +155,8 @@ bool OnFilePrint()
     if (target)
         LogUserAction(("Print \"" + target->GetTypeName()).c_str());
     // A web page prints through its open browser view, or not at all.
-    if (target && target->GetTypeCode() == ET_WEB_PAGE) {
-        ICommandPrinting& printing = CommandsHost().printing.Get();
-        const bool open = printing.HasBrowserView(target);
-        if (open) {
-            trace.Stamped("HTML data printing started");
-            printing.PrintThroughBrowser(target);
-        }
-        trace.Stamped("HTML data printing finished");
-        return open;
-    }
+    if (target && target->GetTypeCode() == ET_WEB_PAGE)
+        return PrintWebPage(target, trace);
     if (!ElementsHost().printing.Get().HasDefaultPrinter()) {
         SafeMessageBox("No default printer was found.", Msg::Ok);
         return false;
@@ -163,34 +203,7 @@ bool OnFilePrint()
         hidden = environmentItem;
         environment->printRange = PRINT_RANGE_ITEM;
     }
-    bool failed = false;
-    {
-        CPrintRunWindows windows;
-        windows.Hide(hidden);
-        const int copies = std::max(1, environment->copies);
-        for (int copy = 1; copy <= copies && !failed; ++copy) {
-            const std::string copyText = "Printing copy #" + std::to_string(copy);
-            trace.Stamped(copyText + " " + RangeAndCopies(*environment));
-            const std::vector<CElementData*> items =
-                several ? GetSelectedItems() : std::vector<CElementData*>{GetContextOrCurrentTarget()};
-            for (CElementData* item : items) {
-                if (!item) {
-                    context->EndJob();
-                    failed = true;
-                    break;
-                }
-                trace.Stamped(copyText + " item type: " + item->GetTypeName() + " " + RangeAndCopies(*environment));
-                if (!item->Print(*context)) {
-                    context->Abort();
-                    TraceOut("Printing was stopped due to error on %s item\n", item->GetTypeName().c_str());
-                    item->CloseView(0);
-                    failed = true;
-                    break;
-                }
-            }
-        }
-    }
-    if (failed)
+    if (!PrintCopies(*context, *environment, several, hidden, trace))
         return false;
     // A job whose output failed is no normal termination (the user was told why).
     if (!context->EndJob()) {

@@ -37,6 +37,75 @@ int CompareEntries(const void* a, const void* b)
     return CompareRecordEntries(x->key, y->key);
 }
 
+// The record's values and marks that travel with its cell when the sort moves it.
+void TakeTravellingValues(CSortEntry& e, CRecordData* record)
+{
+    e.folders = record->GetFolders();
+    e.linkId = record->GetLinkId();
+    e.attributes = record->GetAttributes() & kTravellingAttributes;
+    e.filterMark = record->IsFilterMarked();
+    e.recordTag = record->GetRecordTag();
+    if (auto* tickler = dynamic_cast<CElemTickler*>(record->GetTickler()))
+        e.tickler = std::make_unique<CElemTickler>(*tickler);
+    e.created = record->GetCreatedTime();
+    e.syncItem = record->ReleaseSyncItem();
+}
+
+// The entry's key: the column's cell, or the text a formula, list or check cell shows.
+void MakeSortKey(CSortEntry& e, CDatabaseData* database, CColumnData* column)
+{
+    if (column) {
+        const CCellProperty& own = column->GetCellConst(e.cellIndex);
+        const int type = own.GetValueType();
+        if (column->IsCellFormula(e.cellIndex) || type == CVT_LIST || type == CVT_CHECK) {
+            CCellLocator locator;
+            locator.BindToColumnCell(database, column, e.cellIndex, 1);
+            e.shown = std::make_unique<CCellProperty>(locator.GetShownProperty());
+            const int shownType = e.shown->GetValueType();
+            if (shownType == CVT_LIST || shownType == CVT_CHECK) {
+                const std::string text = e.shown->GetText(0);
+                e.shown->SetValueType(CVT_NONE, false);
+                e.shown->SetText(text, true);
+            }
+            e.key.cell = e.shown.get();
+        } else {
+            e.key.cell = &own;
+        }
+        PrepareRecordSortKey(e.key);
+        // Only the types compared by text need it.
+        const int keyType = e.key.type;
+        if (e.key.hasValue && keyType != CVT_DATE && keyType != CVT_TIME && keyType != CVT_NUMBER &&
+            keyType != CVT_IMAGE && keyType != CVT_LIST && keyType != CVT_CHECK)
+            e.key.text = e.key.cell->GetText(0);
+    } else {
+        PrepareRecordSortKey(e.key);
+    }
+}
+
+// The values and marks of the record whose cell comes to this place.
+void GiveTravellingValues(CRecordData* record, CSortEntry& e)
+{
+    if (record->GetFolders() != e.folders)
+        record->SetFoldersRaw(e.folders);
+    if (record->GetLinkId() != e.linkId)
+        record->SetLinkId(e.linkId);
+    const bool todo = (e.attributes & Attr::Todo) != 0;
+    record->SetAttributesRaw((record->GetAttributes() & ~(kTravellingAttributes & ~Attr::Todo)) |
+                             (e.attributes & ~Attr::Todo));
+    if (((record->GetAttributes() & Attr::Todo) != 0) != todo)
+        record->SetTodo(todo);
+    record->SetFilterMarkRaw(e.filterMark);
+    record->SetRecordTag(e.recordTag);
+    if (e.tickler || record->GetTickler())
+        record->SetTickler(e.tickler.get());
+    record->SetCreatedTimeRaw(e.created);
+    record->SetChanged(true, false);
+    // The identity comes back after the values: a sort changes the record's place, not its
+    // content, and a synchronisation carries the new place to the other side.
+    record->SetSyncItem(e.syncItem);
+    record->MarkSyncMoved();
+}
+
 } // namespace
 
 int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, bool ascending)
@@ -60,41 +129,8 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         CRecordData* record = database->GetRecord(position);
         CSortEntry& e = entries[size_t(k)];
         e.cellIndex = GetAt(position);
-        e.folders = record->GetFolders();
-        e.linkId = record->GetLinkId();
-        e.attributes = record->GetAttributes() & kTravellingAttributes;
-        e.filterMark = record->IsFilterMarked();
-        e.recordTag = record->GetRecordTag();
-        if (auto* tickler = dynamic_cast<CElemTickler*>(record->GetTickler()))
-            e.tickler = std::make_unique<CElemTickler>(*tickler);
-        e.created = record->GetCreatedTime();
-        e.syncItem = record->ReleaseSyncItem();
-        if (column) {
-            const CCellProperty& own = column->GetCellConst(e.cellIndex);
-            const int type = own.GetValueType();
-            if (column->IsCellFormula(e.cellIndex) || type == CVT_LIST || type == CVT_CHECK) {
-                CCellLocator locator;
-                locator.BindToColumnCell(database, column, e.cellIndex, 1);
-                e.shown = std::make_unique<CCellProperty>(locator.GetShownProperty());
-                const int shownType = e.shown->GetValueType();
-                if (shownType == CVT_LIST || shownType == CVT_CHECK) {
-                    const std::string text = e.shown->GetText(0);
-                    e.shown->SetValueType(CVT_NONE, false);
-                    e.shown->SetText(text, true);
-                }
-                e.key.cell = e.shown.get();
-            } else {
-                e.key.cell = &own;
-            }
-            PrepareRecordSortKey(e.key);
-            // Only the types compared by text need it.
-            const int keyType = e.key.type;
-            if (e.key.hasValue && keyType != CVT_DATE && keyType != CVT_TIME && keyType != CVT_NUMBER &&
-                keyType != CVT_IMAGE && keyType != CVT_LIST && keyType != CVT_CHECK)
-                e.key.text = e.key.cell->GetText(0);
-        } else {
-            PrepareRecordSortKey(e.key);
-        }
+        TakeTravellingValues(e, record);
+        MakeSortKey(e, database, column);
         order[size_t(k)] = &e;
     }
     MergeSortRecords(order.data(), n, sizeof(CSortEntry*), &CompareEntries, ascending);
@@ -108,25 +144,7 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
             record->SetSyncItem(e.syncItem);
             continue; // the record keeps its own values and marks
         }
-        if (record->GetFolders() != e.folders)
-            record->SetFoldersRaw(e.folders);
-        if (record->GetLinkId() != e.linkId)
-            record->SetLinkId(e.linkId);
-        const bool todo = (e.attributes & Attr::Todo) != 0;
-        record->SetAttributesRaw((record->GetAttributes() & ~(kTravellingAttributes & ~Attr::Todo)) |
-                                 (e.attributes & ~Attr::Todo));
-        if (((record->GetAttributes() & Attr::Todo) != 0) != todo)
-            record->SetTodo(todo);
-        record->SetFilterMarkRaw(e.filterMark);
-        record->SetRecordTag(e.recordTag);
-        if (e.tickler || record->GetTickler())
-            record->SetTickler(e.tickler.get());
-        record->SetCreatedTimeRaw(e.created);
-        record->SetChanged(true, false);
-        // The identity comes back after the values: a sort changes the record's place, not its
-        // content, and a synchronisation carries the new place to the other side.
-        record->SetSyncItem(e.syncItem);
-        record->MarkSyncMoved();
+        GiveTravellingValues(record, e);
     }
     Invalidate();
     // The lookup lists of the columns follow the grid order.

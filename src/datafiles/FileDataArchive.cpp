@@ -58,7 +58,86 @@ struct CFileData::KeptPlace
                                                Attr::SearchBarrier | Attr::BackgroundMask;
     static constexpr uint32_t KeptLayout = LayoutFlag::FilterMark | LayoutFlag::Maximized;
     static constexpr uint32_t KeptDisplay = DS_EXPANDED | DS_EXPANDED_FILTER;
+
+    // Notes the item's place and opens it for the archiving: not read-only, not delete-locked.
+    void Take(CFileData& file)
+    {
+        attributes = file.GetAttributes();
+        displayState = file.GetDisplayState();
+        layoutFlags = file.GetLayoutFlags();
+        caption = file.GetCaption();
+        rect = file.GetRect();
+        folders = file.GetFolders();
+        deleteLocked = (file.GetAttributes() & Attr::DeleteLocked) != 0;
+        file.SetAttributesRaw(file.GetAttributes() & ~Attr::ReadOnly);
+        if (deleteLocked)
+            file.SetDeleteLock(false);
+    }
+
+    // After a read: the place noted before it, over what the file held.
+    void PutBack(CFileData& file) const
+    {
+        file.SetAttributesRaw((file.GetAttributes() & ~KeptAttributes) | (attributes & KeptAttributes));
+        file.SetDisplayState((file.GetDisplayState() & ~KeptDisplay) | (displayState & KeptDisplay));
+        file.SetLayoutFlagsRaw((file.GetLayoutFlags() & ~KeptLayout) | (layoutFlags & KeptLayout));
+        file.SetRectRaw(rect);
+        if (file.GetReadOnlySource() == nullptr && !caption.empty() && caption != file.GetCaption())
+            file.SetCaption(caption);
+    }
 };
+
+namespace {
+
+// The tag, version, flags and body stream before the items.
+FileResult ArchivePreamble(CFileData& file, bool store)
+{
+    int32_t result = file.ArchiveHeaderTag(store);
+    if (result != 0 && store)
+        result |= FE_WRITING;
+    if (result == 0) {
+        result = file.ArchiveVersion(store);
+        if (result != 0 && !store)
+            (void)file.ArchiveFlags(false); // the flags of a file of an unknown version tell the message
+    }
+    if (result == 0)
+        result = file.ArchiveFlags(store);
+    if (result == 0)
+        result = file.AttachStream(store);
+    return result;
+}
+
+// A write shows as Saving; the item goes back to the state it came from (a read that met
+// damaged data to Damaged), however the archiving ends.
+struct StateScope
+{
+    CFileData& item;
+    FileState before;
+    StateScope(CFileData& file, bool store) : item(file), before(file.GetState())
+    {
+        if (store)
+            item.SetState(FileState::Saving);
+    }
+    ~StateScope() { item.SetState(before); }
+};
+
+// The item's own record, the file's data and the items inside.
+void ArchiveTree(CFileData& file, CArchive& ar, bool store, const std::string& keptFolders)
+{
+    file.CCollectionData::Serialize(ar);
+    const int version = store ? GetWriteVersion() : GetReadVersion();
+    if (version >= KvbFirstFileDataVersion)
+        file.ArchiveFileData(ar);
+    if (!store && !file.IsRoot())
+        file.SetFoldersRaw(keptFolders);
+    if (!store)
+        file.DeleteAllChildren();
+    const auto started = std::chrono::steady_clock::now();
+    file.CCollectionData::ArchiveChildren(ar, version);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    TraceOut(store ? "Saving %d %s\n" : "Loading %d %s\n", int(ms.count()), "");
+}
+
+} // namespace
 
 FileResult CFileData::ArchiveHeaderTag(bool store)
 {
@@ -301,18 +380,7 @@ FileResult CFileData::ArchiveFile(bool store)
     CThreadContextScope archiving(GetArchivingFile, SetArchivingFile, this);
     const int32_t previousReadVersion = GetReadVersion();
 
-    int32_t result = ArchiveHeaderTag(store);
-    if (result != 0 && store)
-        result |= FE_WRITING;
-    if (result == 0) {
-        result = ArchiveVersion(store);
-        if (result != 0 && !store)
-            (void)ArchiveFlags(false); // the flags of a file of an unknown version tell the message
-    }
-    if (result == 0)
-        result = ArchiveFlags(store);
-    if (result == 0)
-        result = AttachStream(store);
+    int32_t result = ArchivePreamble(*this, store);
     if (result != 0)
         return result;
 
@@ -320,19 +388,7 @@ FileResult CFileData::ArchiveFile(bool store)
     CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
     auto ar = std::make_unique<CKorvaneArchive>(target, (store ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
                                                 int(buffer.size()), buffer.data());
-    // A write shows as Saving; the item goes back to the state it came from (a read that met
-    // damaged data to Damaged), however the archiving ends.
-    struct StateScope
-    {
-        CFileData& item;
-        FileState before;
-        StateScope(CFileData& file, bool store) : item(file), before(file.GetState())
-        {
-            if (store)
-                item.SetState(FileState::Saving);
-        }
-        ~StateScope() { item.SetState(before); }
-    } lifeCycle(*this, store);
+    StateScope lifeCycle(*this, store);
     SetFileFlag(FDF_ARCHIVING, true);
     bool caught = false;
     {
@@ -340,29 +396,8 @@ FileResult CFileData::ArchiveFile(bool store)
         noMarks.Lock();
         KeptPlace kept;
         try {
-            kept.attributes = GetAttributes();
-            kept.displayState = GetDisplayState();
-            kept.layoutFlags = GetLayoutFlags();
-            kept.caption = GetCaption();
-            kept.rect = GetRect();
-            kept.folders = GetFolders();
-            kept.deleteLocked = (GetAttributes() & Attr::DeleteLocked) != 0;
-            SetAttributesRaw(GetAttributes() & ~Attr::ReadOnly);
-            if (kept.deleteLocked)
-                SetDeleteLock(false);
-
-            CCollectionData::Serialize(*ar);
-            const int version = store ? GetWriteVersion() : GetReadVersion();
-            if (version >= KvbFirstFileDataVersion)
-                ArchiveFileData(*ar);
-            if (!store && !IsRoot())
-                SetFoldersRaw(kept.folders);
-            if (!store)
-                DeleteAllChildren();
-            const auto started = std::chrono::steady_clock::now();
-            CCollectionData::ArchiveChildren(*ar, version);
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-            TraceOut(store ? "Saving %d %s\n" : "Loading %d %s\n", int(ms.count()), "");
+            kept.Take(*this);
+            ArchiveTree(*this, *ar, store, kept.folders);
             if (kept.deleteLocked)
                 SetDeleteLock(true);
 
@@ -380,12 +415,7 @@ FileResult CFileData::ArchiveFile(bool store)
                 m_pFile->Flush();
             } else {
                 CElementData::ClearModified();
-                SetAttributesRaw((GetAttributes() & ~KeptPlace::KeptAttributes) | (kept.attributes & KeptPlace::KeptAttributes));
-                SetDisplayState((GetDisplayState() & ~KeptPlace::KeptDisplay) | (kept.displayState & KeptPlace::KeptDisplay));
-                SetLayoutFlagsRaw((GetLayoutFlags() & ~KeptPlace::KeptLayout) | (kept.layoutFlags & KeptPlace::KeptLayout));
-                SetRectRaw(kept.rect);
-                if (GetReadOnlySource() == nullptr && !kept.caption.empty() && kept.caption != GetCaption())
-                    SetCaption(kept.caption);
+                kept.PutBack(*this);
                 if (ThreadArchiveError() == 0)
                     result = ReadAppendedItems();
                 if (GetReadVersion() != KvbCurrentVersion) {

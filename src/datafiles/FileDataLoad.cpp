@@ -134,17 +134,42 @@ bool CFileData::ChooseWritablePath(std::string& path, bool readOnly)
     return true;
 }
 
+namespace {
+
+// Whether the disk of path has room for the file's estimated size, over what path holds now.
+bool RoomForWriting(CFileData& file, const std::string& path)
+{
+    const std::int64_t estimate = file.GetArchiveSize();
+    const std::int64_t free = GetFreeDiskSpace(GetPathRoot(path), GetFileSizeByName(path));
+    if (free > 0 && std::uint64_t(free) < FourGiB && free < estimate) {
+        TraceOut("Room required: %ld\n", long(estimate));
+        return false;
+    }
+    return true;
+}
+
+// The offer to open a file that cannot be opened for writing in the read-only mode.
+std::string ReadOnlyQuestion(const std::string& path, bool sharingViolation)
+{
+    if (!sharingViolation)
+        return path + "\n\nThis file cannot be accessed. Check file read-only\nattribute in the file "
+                      "properties via explorer.\nClick OK to open in the READ-ONLY mode.";
+    std::string holder;
+    CUsageRecords* usage = CUsageRecords::GetInstance();
+    if (usage != nullptr && usage->FindInUsageFile(path, holder))
+        return path + "\n\nThis file cannot be accessed because it is un use\nby " + holder +
+               ". Click OK to open in the READ-ONLY\nmode.";
+    return path + "\n\nThis file cannot be accessed and may be open\nby someone else. "
+                  "Click OK to open in the READ-ONLY\nmode.";
+}
+
+} // namespace
+
 FileResult CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
 {
     const int32_t stage = writing ? FE_WRITING : FE_READING;
-    if (writing && !path.empty() && path[0] != '\\') {
-        const std::int64_t estimate = GetArchiveSize();
-        const std::int64_t free = GetFreeDiskSpace(GetPathRoot(path), GetFileSizeByName(path));
-        if (free > 0 && std::uint64_t(free) < FourGiB && free < estimate) {
-            TraceOut("Room required: %ld\n", long(estimate));
-            return FE_DISK_FULL | FE_WRITING;
-        }
-    }
+    if (writing && !path.empty() && path[0] != '\\' && !RoomForWriting(*this, path))
+        return FE_DISK_FULL | FE_WRITING;
     if (!writing && FindOpenFile(path, true, this) != nullptr)
         return FE_ALREADY_OPEN | FE_READING;
     if (!m_pFile)
@@ -218,20 +243,7 @@ FileResult CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool wri
             if (writing || readOnly || !(options & (OF_FALLBACK | OF_ASK)))
                 return FE_ACCESS_DENIED | stage;
             if ((options & OF_ASK) && !IsSearchRunning()) {
-                std::string question;
-                if (error.m_cause == CFileException::sharingViolation) {
-                    std::string holder;
-                    CUsageRecords* usage = CUsageRecords::GetInstance();
-                    if (usage != nullptr && usage->FindInUsageFile(path, holder))
-                        question = path + "\n\nThis file cannot be accessed because it is un use\nby " + holder +
-                                   ". Click OK to open in the READ-ONLY\nmode.";
-                    else
-                        question = path + "\n\nThis file cannot be accessed and may be open\nby someone else. "
-                                          "Click OK to open in the READ-ONLY\nmode.";
-                } else {
-                    question = path + "\n\nThis file cannot be accessed. Check file read-only\nattribute in the file "
-                                      "properties via explorer.\nClick OK to open in the READ-ONLY mode.";
-                }
+                const std::string question = ReadOnlyQuestion(path, error.m_cause == CFileException::sharingViolation);
                 if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                     return FE_CANCELED | stage;
             }

@@ -341,6 +341,70 @@ FileResult CFileData::SaveInFormat()
     return result;
 }
 
+namespace {
+
+// A worker shows the save in its progress bar, the user-interface thread under a wait cursor.
+std::unique_ptr<COurWaitCursor> ShowSaving(CFileData& file)
+{
+    std::unique_ptr<COurWaitCursor> wait;
+    if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
+        const int total = std::max<int32_t>(1, file.GetArchiveSize());
+        progress->SetRange(0, total);
+        progress->SetStep(std::max(1, total / 100));
+        progress->SetPos(0);
+        progress->SetText(GetFileNamePart(file.GetPathString()));
+    } else if (IsUiThread()) {
+        const std::string where = file.GetRemoteFile() ? file.GetRemoteFile()->m_strURL : file.GetPathString();
+        wait = std::make_unique<COurWaitCursor>("Saving " + where + "  ...");
+    }
+    return wait;
+}
+
+// Whether the disk of F holds the temporary file P moved over and the backup made beside it.
+bool RoomForReplacing(const std::string& P, const std::string& F, const std::string& B, bool makeBackup,
+                      bool bakExists)
+{
+    if (SameFileSystem(P, F))
+        return true;
+    const std::int64_t needed = std::int64_t(GetFileSizeByName(P)) + (makeBackup ? std::int64_t(GetFileSizeByName(F)) : 0);
+    const std::int64_t available = GetFreeDiskSpace(F, makeBackup && bakExists ? GetFileSizeByName(B) : 0);
+    return !(available >= 0 && available < needed);
+}
+
+// The backup B: of a shared file the complete temporary copy P, else the old file R itself.
+void MakeBackup(CFileData& file, bool shared, const std::string& R, const std::string& P, const std::string& B,
+                bool bakExists)
+{
+    if (bakExists && !CFile::TryRemove(B))
+        TraceOut("failed removing BAK: %#x\n", unsigned(errno));
+    if (shared) {
+        if (Fault(SF_REPLACE_DATA_FILE) || !CFile::TryReplace(P, B))
+            TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
+    } else if (Fault(SF_LINK_BACKUP) || !CFile::TryLink(R, B)) {
+        // The old file stays in place until P replaces it; the backup is a link or a copy.
+        if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(R, B))
+            TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
+    }
+    if (FileExists(B))
+        file.TagCompanion(CFileData::Companion::Backup, B);
+}
+
+// One atomic step puts the complete temporary file in the data file's place, tried twice.
+bool CommitReplacing(CSafeFile& writer)
+{
+    auto replace = [&] { return !Fault(SF_REPLACE_DATA_FILE) && writer.Commit(); };
+    if (replace())
+        return true;
+    TraceOut("failed renaming PLF to KVB: %#x\n", unsigned(errno));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (replace())
+        return true;
+    TraceOut("failed renaming2 PLF to KVB: %#x\n", unsigned(errno));
+    return false;
+}
+
+} // namespace
+
 FileResult CFileData::SaveThroughTempFile()
 {
     const std::string F = GetFullPath();
@@ -366,18 +430,7 @@ FileResult CFileData::SaveThroughTempFile()
     TagCompanion(Companion::TempSave, P, R);
     writer.File().Abort(); // the item writes it through a handle of its own
 
-    // A worker shows the save in its progress bar, the user-interface thread under a wait cursor.
-    std::unique_ptr<COurWaitCursor> wait;
-    if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
-        const int total = std::max<int32_t>(1, GetArchiveSize());
-        progress->SetRange(0, total);
-        progress->SetStep(std::max(1, total / 100));
-        progress->SetPos(0);
-        progress->SetText(GetFileNamePart(m_strPath));
-    } else if (IsUiThread()) {
-        const std::string where = GetRemoteFile() ? GetRemoteFile()->m_strURL : m_strPath;
-        wait = std::make_unique<COurWaitCursor>("Saving " + where + "  ...");
-    }
+    const std::unique_ptr<COurWaitCursor> wait = ShowSaving(*this);
 
     // Write the whole file into P through the item, its own handle put aside.
     std::unique_ptr<CFile> kept = std::move(m_pFile);
@@ -418,48 +471,23 @@ FileResult CFileData::SaveThroughTempFile()
         SetFileFlag(FDF_CREATED_EMPTY, false);
 
     if (!S) {
-        if (!SameFileSystem(P, F)) {
-            const std::int64_t needed = std::int64_t(GetFileSizeByName(P)) + (makeBackup ? std::int64_t(GetFileSizeByName(F)) : 0);
-            const std::int64_t available = GetFreeDiskSpace(F, makeBackup && bakExists ? GetFileSizeByName(B) : 0);
-            if (available >= 0 && available < needed)
-                return FE_DISK_FULL | FE_WRITING;
-        }
+        if (!RoomForReplacing(P, F, B, makeBackup, bakExists))
+            return FE_DISK_FULL | FE_WRITING;
         CloseFile();
     }
 
-    if (makeBackup) {
-        if (bakExists && !CFile::TryRemove(B))
-            TraceOut("failed removing BAK: %#x\n", unsigned(errno));
-        if (S) {
-            if (Fault(SF_REPLACE_DATA_FILE) || !CFile::TryReplace(P, B))
-                TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
-        } else if (Fault(SF_LINK_BACKUP) || !CFile::TryLink(R, B)) {
-            // The old file stays in place until P replaces it; the backup is a link or a copy.
-            if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(R, B))
-                TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
-        }
-        if (FileExists(B))
-            TagCompanion(Companion::Backup, B);
-    } else if (S && !CFile::TryRemove(P)) {
+    if (makeBackup)
+        MakeBackup(*this, S, R, P, B, bakExists);
+    else if (S && !CFile::TryRemove(P))
         TraceOut("failed removing PLF: %#x\n", unsigned(errno));
-    }
 
-    if (!S) {
-        // One atomic step puts the complete P in F's place.
-        auto replace = [&] { return !Fault(SF_REPLACE_DATA_FILE) && writer.Commit(); };
-        if (!replace()) {
-            TraceOut("failed renaming PLF to KVB: %#x\n", unsigned(errno));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            if (!replace()) {
-                TraceOut("failed renaming2 PLF to KVB: %#x\n", unsigned(errno));
-                // P holds the saved data.
-                (void)writer.Keep();
-                // The failure is the result; the items stay writable only with their handle.
-                if (IsLoaded() && OpenFile(false, OF_NO_CREATE) < 0)
-                    SetState(FileState::ReadOnly);
-                return FE_PATH_INACCESSIBLE | FE_WRITING;
-            }
-        }
+    if (!S && !CommitReplacing(writer)) {
+        // P holds the saved data.
+        (void)writer.Keep();
+        // The failure is the result; the items stay writable only with their handle.
+        if (IsLoaded() && OpenFile(false, OF_NO_CREATE) < 0)
+            SetState(FileState::ReadOnly);
+        return FE_PATH_INACCESSIBLE | FE_WRITING;
     }
     m_nSaveCounter = m_nPendingCounter;
     // Only now does the file on disk no longer name the copies this write left out.

@@ -779,6 +779,167 @@ void CImmediateBackupQueue::MapTree(CElementData* item)
             MapTree(topic->GetChildDirect(i));
 }
 
+// One replay of the journal's records onto the owner's mapped tree.
+struct CImmediateBackupQueue::CRestorePass
+{
+    enum class Step
+    {
+        Apply, // the record was read: put its item in place
+        Skip,  // the record was read and has nothing to put
+        Stop,  // the rest cannot be trusted
+    };
+
+    explicit CRestorePass(CImmediateBackupQueue& owner) : queue(owner) {}
+
+    CElementData* Lookup(const GUID& guid) const
+    {
+        auto it = queue.m_guidMap.find(guid);
+        return it == queue.m_guidMap.end() ? nullptr : it->second;
+    }
+    // Reads the rest of the records from goodEnd on, leaving goodEnd after the last whole one.
+    void Replay(uint64_t& goodEnd);
+    Step ReadRecord(uint8_t kind, CKorvaneArchive& ar, CElementData*& item, GUID& parentGuid, int32_t& index);
+    void TakeOutRemoved(CKorvaneArchive& ar);
+    void PutChanged(CElementData* item);
+    void PutInserted(uint8_t kind, CElementData* item, const GUID& parentGuid, int32_t index,
+                     std::vector<uint8_t>& payload);
+
+    CImmediateBackupQueue& queue;
+    CElementData* detached = nullptr; // taken out by the last "removed" record, for a move's insert
+    bool changed = false;
+};
+
+void CImmediateBackupQueue::CRestorePass::Replay(uint64_t& goodEnd)
+{
+    uint8_t kind = 0;
+    std::vector<uint8_t> payload;
+    while (queue.m_journal.ReadRecord(kind, payload)) {
+        if (queue.m_pOwner->HasFileFlag(FDF_ENCRYPTED))
+            queue.Encipher(payload, false);
+        CMemFile memory(payload.data(), payload.size());
+        CKorvaneArchive ar(&memory, CArchive::load, 16384);
+        CThreadContextScope<int32_t> version(GetReadVersion, SetReadVersion, KvbCurrentVersion);
+        CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
+        CElementData* item = nullptr;
+        GUID parentGuid{};
+        int32_t index = -1;
+        Step step = Step::Stop;
+        try {
+            step = ReadRecord(kind, ar, item, parentGuid, index);
+        } catch (const CException&) {
+            DeleteDetached(item);
+            break;
+        }
+        if (step == Step::Stop)
+            break;
+        ar.Close();
+        goodEnd = queue.m_journal.GetPosition();
+        if (step == Step::Skip)
+            continue;
+        if (kind == JK_CHANGED || kind == JK_TYPED)
+            PutChanged(item);
+        else if (kind == JK_INSERTED || kind == 4)
+            PutInserted(kind, item, parentGuid, index, payload);
+    }
+}
+
+CImmediateBackupQueue::CRestorePass::Step CImmediateBackupQueue::CRestorePass::ReadRecord(
+    uint8_t kind, CKorvaneArchive& ar, CElementData*& item, GUID& parentGuid, int32_t& index)
+{
+    if (kind == JK_REMOVED) {
+        TakeOutRemoved(ar);
+    } else if (kind == JK_CHANGED || kind == JK_INSERTED || kind == 4) {
+        if (kind != 4) {
+            SetSerializeChildren(kind == JK_INSERTED ? 1 : 0);
+            CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+            item = dynamic_cast<CElementData*>(object);
+            if (!item) {
+                delete object;
+                return Step::Stop;
+            }
+        }
+        if (kind != JK_CHANGED)
+            ar >> parentGuid >> index;
+    } else if (kind == JK_TYPED) {
+        // The changes fit the item as the records before left it; one that does
+        // not fit is dropped, like a change of an item the tree does not hold.
+        GUID guid{};
+        ar >> guid;
+        CElementData* mapped = Lookup(guid);
+        item = mapped && mapped != queue.m_pOwner ? DataFilesHost().journalChanges.Get().Read(mapped, ar) : nullptr;
+        if (!item)
+            return Step::Skip;
+    } else {
+        return Step::Stop; // an unknown kind: the rest cannot be trusted
+    }
+    return Step::Apply;
+}
+
+void CImmediateBackupQueue::CRestorePass::TakeOutRemoved(CKorvaneArchive& ar)
+{
+    GUID guid{};
+    ar >> guid;
+    CElementData* mapped = Lookup(guid);
+    if (mapped && mapped->GetParentElement()) {
+        queue.UnmapTree(mapped);
+        if (mapped != queue.m_pOwner)
+            queue.RemoveMapped(mapped, false);
+        DeleteDetached(detached);
+        detached = mapped == queue.m_pOwner ? nullptr : mapped;
+        changed = true;
+    }
+}
+
+void CImmediateBackupQueue::CRestorePass::PutChanged(CElementData* item)
+{
+    if (IsNullGuid(item->GetGuidRaw()))
+        item->SetGuidRaw(CreateGuid());
+    CElementData* mapped = Lookup(item->GetGuidRaw());
+    if (mapped && mapped != queue.m_pOwner &&
+        ReplaceInTree(mapped, item, [this](CElementData* gone) { queue.UnmapTree(gone); })) {
+        queue.m_guidMap[item->GetGuidRaw()] = item;
+        changed = true;
+    } else {
+        DeleteDetached(item);
+    }
+}
+
+void CImmediateBackupQueue::CRestorePass::PutInserted(uint8_t kind, CElementData* item, const GUID& parentGuid,
+                                                      int32_t index, std::vector<uint8_t>& payload)
+{
+    CElementData* moving = kind == 4 ? detached : item;
+    CElementData* parent = Lookup(parentGuid);
+    CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
+    // An item that is already in the tree (a change made while its save ran) is
+    // taken out first, so that it never appears twice.
+    if (moving && kind == JK_INSERTED && topic && index != -1) {
+        if (CElementData* present = Lookup(moving->GetGuidRaw()); present && present->GetParent()) {
+            queue.UnmapTree(present);
+            queue.RemoveMapped(present, true);
+            // Read again once the item it replaces is gone, so that it takes over
+            // what only one item can be (the main calendar, the address book).
+            if (CElementData* again = ReadInsertedItem(payload)) {
+                DeleteDetached(moving);
+                moving = again;
+            }
+        }
+    }
+    if (moving && index != -1 && topic) {
+        const int at = std::clamp(int(index), 0, topic->GetChildCount());
+        const int r = topic->InsertChildWithClones(at, moving);
+        if (moving->GetParentElement() == topic) {
+            queue.MapTree(moving);
+            changed = true;
+            if (kind == 4)
+                detached = nullptr;
+            moving = nullptr;
+        }
+        (void)r;
+    }
+    if (kind == JK_INSERTED)
+        DeleteDetached(moving);
+}
+
 bool CImmediateBackupQueue::Restore()
 {
     std::lock_guard<std::mutex> writing(m_writeLock);
@@ -804,118 +965,12 @@ bool CImmediateBackupQueue::Restore()
         CSyncTrackingHold() { g_SyncTracking = false; }
         ~CSyncTrackingHold() { g_SyncTracking = tracking; }
     } holdSyncTracking;
-    CElementData* detached = nullptr;
-    bool changed = false;
     uint64_t goodEnd = m_journal.GetPosition();
     m_guidMap.clear();
     MapTree(m_pOwner);
-    auto lookup = [&](const GUID& guid) -> CElementData* {
-        auto it = m_guidMap.find(guid);
-        return it == m_guidMap.end() ? nullptr : it->second;
-    };
+    CRestorePass pass(*this);
     try {
-        uint8_t kind = 0;
-        std::vector<uint8_t> payload;
-        while (m_journal.ReadRecord(kind, payload)) {
-            if (m_pOwner->HasFileFlag(FDF_ENCRYPTED))
-                Encipher(payload, false);
-            CMemFile memory(payload.data(), payload.size());
-            CKorvaneArchive ar(&memory, CArchive::load, 16384);
-            CThreadContextScope<int32_t> version(GetReadVersion, SetReadVersion, KvbCurrentVersion);
-            CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
-            CElementData* item = nullptr;
-            GUID parentGuid{};
-            int32_t index = -1;
-            try {
-                if (kind == JK_REMOVED) {
-                    GUID guid{};
-                    ar >> guid;
-                    CElementData* mapped = lookup(guid);
-                    if (mapped && mapped->GetParentElement()) {
-                        UnmapTree(mapped);
-                        if (mapped != m_pOwner)
-                            RemoveMapped(mapped, false);
-                        DeleteDetached(detached);
-                        detached = mapped == m_pOwner ? nullptr : mapped;
-                        changed = true;
-                    }
-                } else if (kind == JK_CHANGED || kind == JK_INSERTED || kind == 4) {
-                    if (kind != 4) {
-                        SetSerializeChildren(kind == JK_INSERTED ? 1 : 0);
-                        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
-                        item = dynamic_cast<CElementData*>(object);
-                        if (!item) {
-                            delete object;
-                            break;
-                        }
-                    }
-                    if (kind != JK_CHANGED)
-                        ar >> parentGuid >> index;
-                } else if (kind == JK_TYPED) {
-                    // The changes fit the item as the records before left it; one that does
-                    // not fit is dropped, like a change of an item the tree does not hold.
-                    GUID guid{};
-                    ar >> guid;
-                    CElementData* mapped = lookup(guid);
-                    item = mapped && mapped != m_pOwner ? DataFilesHost().journalChanges.Get().Read(mapped, ar) : nullptr;
-                    if (!item) {
-                        ar.Close();
-                        goodEnd = m_journal.GetPosition();
-                        continue;
-                    }
-                } else {
-                    break; // an unknown kind: the rest cannot be trusted
-                }
-            } catch (const CException&) {
-                DeleteDetached(item);
-                break;
-            }
-            ar.Close();
-            goodEnd = m_journal.GetPosition();
-            if (kind == JK_CHANGED || kind == JK_TYPED) {
-                if (IsNullGuid(item->GetGuidRaw()))
-                    item->SetGuidRaw(CreateGuid());
-                CElementData* mapped = lookup(item->GetGuidRaw());
-                if (mapped && mapped != m_pOwner && ReplaceInTree(mapped, item, [this](CElementData* gone) { UnmapTree(gone); })) {
-                    m_guidMap[item->GetGuidRaw()] = item;
-                    changed = true;
-                } else {
-                    DeleteDetached(item);
-                }
-            } else if (kind == JK_INSERTED || kind == 4) {
-                CElementData* moving = kind == 4 ? detached : item;
-                CElementData* parent = lookup(parentGuid);
-                CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
-                // An item that is already in the tree (a change made while its save ran) is
-                // taken out first, so that it never appears twice.
-                if (moving && kind == JK_INSERTED && topic && index != -1) {
-                    if (CElementData* present = lookup(moving->GetGuidRaw()); present && present->GetParent()) {
-                        UnmapTree(present);
-                        RemoveMapped(present, true);
-                        // Read again once the item it replaces is gone, so that it takes over
-                        // what only one item can be (the main calendar, the address book).
-                        if (CElementData* again = ReadInsertedItem(payload)) {
-                            DeleteDetached(moving);
-                            moving = item = again;
-                        }
-                    }
-                }
-                if (moving && index != -1 && topic) {
-                    const int at = std::clamp(int(index), 0, topic->GetChildCount());
-                    const int r = topic->InsertChildWithClones(at, moving);
-                    if (moving->GetParentElement() == topic) {
-                        MapTree(moving);
-                        changed = true;
-                        if (kind == 4)
-                            detached = nullptr;
-                        moving = nullptr;
-                    }
-                    (void)r;
-                }
-                if (kind == JK_INSERTED)
-                    DeleteDetached(moving);
-            }
-        }
+        pass.Replay(goodEnd);
     } catch (const std::exception&) {
         TraceOut("catch in CImmediateBackupQueue::Restore\n");
         m_pOwner->SetFileFlag(FDF_ARCHIVING, wasArchiving);
@@ -923,11 +978,11 @@ bool CImmediateBackupQueue::Restore()
         m_guidMap.clear();
         return false;
     }
-    DeleteDetached(detached);
+    DeleteDetached(pass.detached);
     m_pOwner->SetFileFlag(FDF_ARCHIVING, wasArchiving);
     m_guidMap.clear();
     m_journal.Close();
-    if (changed) {
+    if (pass.changed) {
         m_pOwner->SetFileFlag(FDF_CONTENT_CHANGED, true);
         m_pOwner->SetStateBits(State::ContentChanged, true);
     }

@@ -118,6 +118,7 @@ public:
     void SetCollectGuids(bool on) { m_bCollectGuids = on; }
 
 private:
+    struct CRestorePass;
     struct Entry
     {
         std::vector<uint8_t> record; // as CImmediateBackupFile::WriteRecord takes it

@@ -302,106 +302,29 @@ void CParallelInflate::Run()
     m_ready.notify_all();
 }
 
-void CParallelInflate::Order()
+// The reading thread's state while it cuts the stream into chunks and takes their bytes back in
+// stream order.
+struct CParallelInflate::COrderRun
 {
+    explicit COrderRun(CParallelInflate& owner) : self(owner) {}
+
+    void ReadMore();
+    // Reads and checks the two bytes before the deflate data; false when there is nothing to do.
+    bool TakeStreamHeader();
+    void Submit(std::size_t cut, bool followingAlone);
+    void CutChunks();
+    bool DeliverFront();
+    void CheckStreamEnd(const Job& job, std::size_t streamEndAt);
+
+    CParallelInflate& self;
     std::vector<std::uint8_t> pending; // stream bytes not yet cut into a chunk
     std::exception_ptr readError;
     bool bodyEnded = false;
-    auto readMore = [&] {
-        const std::size_t old = pending.size();
-        try {
-            pending.resize(old + kReadPiece);
-            const std::size_t got = m_source(pending.data() + old, kReadPiece);
-            pending.resize(old + std::min(got, kReadPiece));
-            bodyEnded = got == 0;
-        } catch (...) {
-            pending.resize(old);
-            readError = std::current_exception();
-            bodyEnded = true;
-        }
-    };
-
-    while (pending.size() < 2 && !bodyEnded)
-        readMore();
-    if (pending.size() < 2) {
-        if (readError)
-            std::rethrow_exception(readError);
-        return; // cut short before any data
-    }
-    if (!IsZlibHeader(pending[0], pending[1])) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_failed = true;
-        return;
-    }
-    pending.erase(pending.begin(), pending.begin() + 2);
 
     CRawInflate probe;
-    std::vector<std::uint8_t> scratch(kProbeOutput);
+    std::vector<std::uint8_t> scratch = std::vector<std::uint8_t>(kProbeOutput);
     std::size_t scanFrom = 0;
     bool nextAlone = true; // the first chunk starts the stream
-
-    auto submit = [&](std::size_t cut, bool followingAlone) {
-        auto job = std::make_shared<Job>();
-        job->input.reserve(cut + sizeof kFinalEmptyBlock);
-        job->input.assign(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
-        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
-        job->alone = nextAlone;
-        job->last = bodyEnded && pending.empty();
-        nextAlone = followingAlone;
-        scanFrom = 0;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(job);
-        if (job->alone) {
-            m_todo.push_back(std::move(job));
-            m_work.notify_one();
-        } else {
-            job->done = true; // inflated in order by this thread
-        }
-    };
-
-    // Cuts what can be cut of the pending bytes: at the first candidate start past the smallest
-    // chunk that passes the trial, else at the largest chunk once every candidate before it failed.
-    auto cutChunks = [&] {
-        for (;;) {
-            const std::size_t limit = std::min(pending.size(), m_maxChunk);
-            std::size_t from = std::max(scanFrom, m_minChunk - 4);
-            std::size_t cut = 0;
-            bool waiting = false;
-            while (from + 4 <= limit) {
-                const void* found = memmem(pending.data() + from, limit - from, kSyncMarker, sizeof kSyncMarker);
-                if (found == nullptr)
-                    break;
-                const std::size_t marker = std::size_t(static_cast<const std::uint8_t*>(found) - pending.data());
-                const std::size_t candidate = marker + 4;
-                if (!bodyEnded && pending.size() - candidate < kProbeInput) {
-                    waiting = true;
-                    from = marker;
-                    break;
-                }
-                if (candidate < pending.size() &&
-                    StartsAlone(probe.z, pending.data() + candidate, pending.size() - candidate, scratch.data())) {
-                    cut = candidate;
-                    break;
-                }
-                from = marker + 1;
-            }
-            if (cut != 0) {
-                submit(cut, true);
-                continue;
-            }
-            scanFrom = waiting ? from : std::max(from, limit - std::min<std::size_t>(limit, 3));
-            if (waiting)
-                return;
-            // A forced cut leaves enough bytes behind it that a check value is never split.
-            if (pending.size() >= m_maxChunk + kProbeInput || (bodyEnded && pending.size() >= m_maxChunk + 16)) {
-                submit(m_maxChunk, false);
-                continue;
-            }
-            if (bodyEnded && !pending.empty())
-                submit(pending.size(), false);
-            return;
-        }
-    };
 
     CRawInflate ordered; // inflates, in order, the chunks that workers could not
     bool orderedActive = false;
@@ -410,79 +333,191 @@ void CParallelInflate::Order()
     unsigned long adler = 1;
     bool streamEnded = false;
     bool failed = false;
+};
 
-    // Takes the front chunk's bytes; false once the stream is over.
-    auto deliverFront = [&]() -> bool {
-        std::shared_ptr<Job> job;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            job = m_jobs.front();
-        }
-        std::vector<std::uint8_t> bytes;
-        End end = End::Error;
-        std::size_t streamEndAt = 0;
-        unsigned long partAdler = 1;
-        const bool workerEnd = job->end == End::Clean || job->end == End::StreamEnd || (job->end == End::Short && job->last);
-        if (!orderedActive && synced && job->alone && workerEnd) {
-            bytes = std::move(job->output);
-            end = job->end;
-            streamEndAt = job->streamEndAt;
-            partAdler = job->adler;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_apart;
-        } else {
-            if (!orderedActive) {
-                inflateReset(&ordered.z);
-                if (!window.empty())
-                    inflateSetDictionary(&ordered.z, window.data(), uInt(window.size()));
-                orderedActive = true;
+inline void CParallelInflate::COrderRun::ReadMore()
+{
+    const std::size_t old = pending.size();
+    try {
+        pending.resize(old + kReadPiece);
+        const std::size_t got = self.m_source(pending.data() + old, kReadPiece);
+        pending.resize(old + std::min(got, kReadPiece));
+        bodyEnded = got == 0;
+    } catch (...) {
+        pending.resize(old);
+        readError = std::current_exception();
+        bodyEnded = true;
+    }
+}
+
+bool CParallelInflate::COrderRun::TakeStreamHeader()
+{
+    while (pending.size() < 2 && !bodyEnded)
+        ReadMore();
+    if (pending.size() < 2) {
+        if (readError)
+            std::rethrow_exception(readError);
+        return false; // cut short before any data
+    }
+    if (!IsZlibHeader(pending[0], pending[1])) {
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        self.m_failed = true;
+        return false;
+    }
+    pending.erase(pending.begin(), pending.begin() + 2);
+    return true;
+}
+
+inline void CParallelInflate::COrderRun::Submit(std::size_t cut, bool followingAlone)
+{
+    auto job = std::make_shared<Job>();
+    job->input.reserve(cut + sizeof kFinalEmptyBlock);
+    job->input.assign(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
+    pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(cut));
+    job->alone = nextAlone;
+    job->last = bodyEnded && pending.empty();
+    nextAlone = followingAlone;
+    scanFrom = 0;
+    std::lock_guard<std::mutex> lock(self.m_mutex);
+    self.m_jobs.push_back(job);
+    if (job->alone) {
+        self.m_todo.push_back(std::move(job));
+        self.m_work.notify_one();
+    } else {
+        job->done = true; // inflated in order by this thread
+    }
+}
+
+// Cuts what can be cut of the pending bytes: at the first candidate start past the smallest
+// chunk that passes the trial, else at the largest chunk once every candidate before it failed.
+void CParallelInflate::COrderRun::CutChunks()
+{
+    const std::size_t maxChunk = self.m_maxChunk;
+    for (;;) {
+        const std::size_t limit = std::min(pending.size(), maxChunk);
+        std::size_t from = std::max(scanFrom, self.m_minChunk - 4);
+        std::size_t cut = 0;
+        bool waiting = false;
+        while (from + 4 <= limit) {
+            const void* found = memmem(pending.data() + from, limit - from, kSyncMarker, sizeof kSyncMarker);
+            if (found == nullptr)
+                break;
+            const std::size_t marker = std::size_t(static_cast<const std::uint8_t*>(found) - pending.data());
+            const std::size_t candidate = marker + 4;
+            if (!bodyEnded && pending.size() - candidate < kProbeInput) {
+                waiting = true;
+                from = marker;
+                break;
             }
-            bytes = TakeFree();
-            end = InflateBlocks<End>(ordered.z, job->input, bytes, streamEndAt);
-            partAdler = adler32(1L, bytes.data(), uInt(bytes.size()));
-            if (end == End::Clean)
-                orderedActive = false;
-        }
-        synced = end == End::Clean;
-        adler = adler32_combine(adler, partAdler, z_off_t(bytes.size()));
-        KeepWindow(window, bytes);
-        bool over = job->last;
-        if (end == End::Error) {
-            failed = true;
-            over = true;
-        } else if (end == End::StreamEnd) {
-            over = true;
-            // The check value follows the last block, as far as the bytes go.
-            std::uint8_t check[4];
-            std::size_t have = 0;
-            auto take = [&](const std::vector<std::uint8_t>& from, std::size_t at) {
-                for (; have < 4 && at < from.size(); ++at)
-                    check[have++] = from[at];
-            };
-            take(job->input, streamEndAt);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                for (std::size_t i = 1; i < m_jobs.size(); ++i)
-                    take(m_jobs[i]->input, 0);
+            if (candidate < pending.size() &&
+                StartsAlone(probe.z, pending.data() + candidate, pending.size() - candidate, scratch.data())) {
+                cut = candidate;
+                break;
             }
-            take(pending, 0);
-            if (have == 4) {
-                streamEnded = true;
-                const unsigned long stored = (unsigned long)check[0] << 24 | (unsigned long)check[1] << 16 |
-                                             (unsigned long)check[2] << 8 | check[3];
-                failed = stored != adler;
-            }
+            from = marker + 1;
         }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_jobs.pop_front();
-            if (job->output.capacity() != 0 && m_free.size() < kKeptFree)
-                m_free.push_back(std::move(job->output));
+        if (cut != 0) {
+            Submit(cut, true);
+            continue;
         }
-        if (!Hand(std::move(bytes)))
-            return false;
-        return !over;
+        scanFrom = waiting ? from : std::max(from, limit - std::min<std::size_t>(limit, 3));
+        if (waiting)
+            return;
+        // A forced cut leaves enough bytes behind it that a check value is never split.
+        if (pending.size() >= maxChunk + kProbeInput || (bodyEnded && pending.size() >= maxChunk + 16)) {
+            Submit(maxChunk, false);
+            continue;
+        }
+        if (bodyEnded && !pending.empty())
+            Submit(pending.size(), false);
+        return;
+    }
+}
+
+// Takes the front chunk's bytes; false once the stream is over.
+bool CParallelInflate::COrderRun::DeliverFront()
+{
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        job = self.m_jobs.front();
+    }
+    std::vector<std::uint8_t> bytes;
+    End end = End::Error;
+    std::size_t streamEndAt = 0;
+    unsigned long partAdler = 1;
+    const bool workerEnd = job->end == End::Clean || job->end == End::StreamEnd || (job->end == End::Short && job->last);
+    if (!orderedActive && synced && job->alone && workerEnd) {
+        bytes = std::move(job->output);
+        end = job->end;
+        streamEndAt = job->streamEndAt;
+        partAdler = job->adler;
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        ++self.m_apart;
+    } else {
+        if (!orderedActive) {
+            inflateReset(&ordered.z);
+            if (!window.empty())
+                inflateSetDictionary(&ordered.z, window.data(), uInt(window.size()));
+            orderedActive = true;
+        }
+        bytes = self.TakeFree();
+        end = InflateBlocks<End>(ordered.z, job->input, bytes, streamEndAt);
+        partAdler = adler32(1L, bytes.data(), uInt(bytes.size()));
+        if (end == End::Clean)
+            orderedActive = false;
+    }
+    synced = end == End::Clean;
+    adler = adler32_combine(adler, partAdler, z_off_t(bytes.size()));
+    KeepWindow(window, bytes);
+    bool over = job->last;
+    if (end == End::Error) {
+        failed = true;
+        over = true;
+    } else if (end == End::StreamEnd) {
+        over = true;
+        CheckStreamEnd(*job, streamEndAt);
+    }
+    {
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        self.m_jobs.pop_front();
+        if (job->output.capacity() != 0 && self.m_free.size() < kKeptFree)
+            self.m_free.push_back(std::move(job->output));
+    }
+    if (!self.Hand(std::move(bytes)))
+        return false;
+    return !over;
+}
+
+// The check value follows the last block, as far as the bytes go.
+void CParallelInflate::COrderRun::CheckStreamEnd(const Job& job, std::size_t streamEndAt)
+{
+    std::uint8_t check[4];
+    std::size_t have = 0;
+    auto take = [&](const std::vector<std::uint8_t>& from, std::size_t at) {
+        for (; have < 4 && at < from.size(); ++at)
+            check[have++] = from[at];
     };
+    take(job.input, streamEndAt);
+    {
+        std::lock_guard<std::mutex> lock(self.m_mutex);
+        for (std::size_t i = 1; i < self.m_jobs.size(); ++i)
+            take(self.m_jobs[i]->input, 0);
+    }
+    take(pending, 0);
+    if (have == 4) {
+        streamEnded = true;
+        const unsigned long stored = (unsigned long)check[0] << 24 | (unsigned long)check[1] << 16 |
+                                     (unsigned long)check[2] << 8 | check[3];
+        failed = stored != adler;
+    }
+}
+
+void CParallelInflate::Order()
+{
+    COrderRun run(*this);
+    if (!run.TakeStreamHeader())
+        return;
 
     for (;;) {
         bool front = false;
@@ -497,27 +532,27 @@ void CParallelInflate::Order()
             jobsFull = m_jobs.size() >= m_maxJobs;
         }
         if (front) {
-            if (!deliverFront())
+            if (!run.DeliverFront())
                 break;
             continue;
         }
-        if (jobsFull || (bodyEnded && pending.empty())) {
+        if (jobsFull || (run.bodyEnded && run.pending.empty())) {
             if (!haveJobs)
                 break; // every byte was taken without the stream's end
             if (!WaitFrontDone())
                 return;
             continue;
         }
-        if (!bodyEnded)
-            readMore();
-        cutChunks();
+        if (!run.bodyEnded)
+            run.ReadMore();
+        run.CutChunks();
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stop)
             return;
-        m_failed = failed;
+        m_failed = run.failed;
     }
-    if (readError && !streamEnded && !failed)
-        std::rethrow_exception(readError);
+    if (run.readError && !run.streamEnded && !run.failed)
+        std::rethrow_exception(run.readError);
 }

@@ -52,6 +52,7 @@ public:
 private:
     struct Job;
     enum class End;
+    struct COrderRun;
 
     void Run();
     void Order();

@@ -648,6 +648,59 @@ bool CRemoteFileRequest::PrepareUploadTarget(CFtpConnection& connection, const s
     return true;
 }
 
+// The lock of the file on the site (or, for a shared file without one, the user's word to write it).
+bool CRemoteFileRequest::LockForUpload(CFtpConnection& connection, const std::string& target,
+                                       const std::string& fileName, const std::string& localPath)
+{
+    std::string owner;
+    // A required lock this editor holds already is read back, not taken again: taking needs
+    // the guard, which another member trying for the lock may hold just then.
+    int lock = m_bLockRequired && HoldsLock(connection, target) ? 1 : AcquireLock(connection, target, owner, m_lockTime);
+    // Two takers writing the same temporary name in one second both fail once, and no owner is
+    // named: a required lock is tried again once that second has passed.
+    for (int again = 0; again < 3 && lock != 1 && m_bLockRequired && owner == "someone else" &&
+                        !connection.LostConnection() && !IsCancelled();
+         ++again) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        lock = AcquireLock(connection, target, owner, m_lockTime);
+    }
+    if (lock < 0) {
+        Report("Cannot save " + fileName + " file to server\nFTP connection is lost.");
+        return false;
+    }
+    if (lock == 1) {
+        PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
+    } else if (m_bLockRequired) {
+        Report(DeniedInUse(false));
+        return false;
+    } else {
+        const std::string question = UnknownPrivilegesQuestion(fileName);
+        if (SafeMessageBox(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
+            Report("File transfer cancelled");
+            return false;
+        }
+    }
+    return true;
+}
+
+// A site that will not rename over a file: the old copy steps aside first and comes back
+// when the new one cannot take its place.
+bool CRemoteFileRequest::RenameOverTarget(CFtpConnection& connection, const std::string& written,
+                                          const std::string& target, const std::string& fileName)
+{
+    const std::string aside = JoinPath(m_strCurLocation, MarkedName(fileName, 'o'));
+    connection.Delete(aside);
+    const bool movedAside = connection.Rename(target, aside);
+    if (!connection.Rename(written, target)) {
+        const std::string error = connection.GetError();
+        if (movedAside) connection.Rename(aside, target);
+        Report(error);
+        return false;
+    }
+    if (movedAside) connection.Delete(aside);
+    return true;
+}
+
 bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& connection,
                                  const std::string& fileName, bool wantRemoteTime, int64_t& bytes)
 {
@@ -677,36 +730,8 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
         Report("File transfer canceled");
         return false;
     }
-    if (m_bLockRequired || m_bShared) {
-        std::string owner;
-        // A required lock this editor holds already is read back, not taken again: taking needs
-        // the guard, which another member trying for the lock may hold just then.
-        int lock = m_bLockRequired && HoldsLock(connection, target) ? 1 : AcquireLock(connection, target, owner, m_lockTime);
-        // Two takers writing the same temporary name in one second both fail once, and no owner is
-        // named: a required lock is tried again once that second has passed.
-        for (int again = 0; again < 3 && lock != 1 && m_bLockRequired && owner == "someone else" &&
-                            !connection.LostConnection() && !IsCancelled();
-             ++again) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-            lock = AcquireLock(connection, target, owner, m_lockTime);
-        }
-        if (lock < 0) {
-            Report("Cannot save " + fileName + " file to server\nFTP connection is lost.");
-            return false;
-        }
-        if (lock == 1) {
-            PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
-        } else if (m_bLockRequired) {
-            Report(DeniedInUse(false));
-            return false;
-        } else {
-            const std::string question = UnknownPrivilegesQuestion(fileName);
-            if (SafeMessageBox(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
-                Report("File transfer cancelled");
-                return false;
-            }
-        }
-    }
+    if ((m_bLockRequired || m_bShared) && !LockForUpload(connection, target, fileName, localPath))
+        return false;
 
     FILE* in = fopen(copy.c_str(), "rb");
     if (!in || IsCancelled()) {
@@ -745,20 +770,8 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
         if (!lost) TraceOut("FTP Query Failed\n");
         return false;
     }
-    if (m_bTempName && !connection.Rename(written, target)) {
-        // A site that will not rename over a file: the old copy steps aside first and comes back
-        // when the new one cannot take its place.
-        const std::string aside = JoinPath(m_strCurLocation, MarkedName(fileName, 'o'));
-        connection.Delete(aside);
-        const bool movedAside = connection.Rename(target, aside);
-        if (!connection.Rename(written, target)) {
-            const std::string error = connection.GetError();
-            if (movedAside) connection.Rename(aside, target);
-            Report(error);
-            return false;
-        }
-        if (movedAside) connection.Delete(aside);
-    }
+    if (m_bTempName && !connection.Rename(written, target) && !RenameOverTarget(connection, written, target, fileName))
+        return false;
     if (wantRemoteTime && connection.FindFile(target, entry)) m_timeRemote = entry.modified;
     return !IsCancelled();
 }

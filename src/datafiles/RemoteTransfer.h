@@ -131,6 +131,11 @@ private:
     // The one download loop: runs the protocol's steps into the file's local copy.
     bool Download(CRemoteFetchOps& ops, const CRemoteLogin& login, const Request& file, const std::string& path,
                   int64_t& bytes);
+    // The two steps of PutFile around the write of the copy.
+    bool LockForUpload(CFtpConnection& connection, const std::string& target, const std::string& fileName,
+                       const std::string& localPath);
+    bool RenameOverTarget(CFtpConnection& connection, const std::string& written, const std::string& target,
+                          const std::string& fileName);
     std::string m_strUserID;
     std::string m_strPassword;
     std::string m_strCurLocation; // absolute folder the walk ended in

@@ -287,115 +287,83 @@ int CFileData::AddSeriesBackups(CCollectionData* recovery)
     return count;
 }
 
-FileResult CFileData::SalvageCorrupted(int32_t e)
+namespace {
+
+// A damaged file met by a search: the user says whether to skip it (and the next ones) or stop.
+void AskAboutCorruptedInSearch(const std::string& path, int32_t e)
 {
-    // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
-    const int32_t cause = GetFileErrorCause(e);
-    if (t_salvaging)
-        return e;
-    SalvagedTopics rest = TakeDamagedRest(this);
-    if (!g_salvageEnabled || !IsPartlyLoaded() || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
-        HasFileFlag(FDF_MAIL_TRANSPORT))
-        return e;
-    if (IsSearchRunning()) {
-        // A search leaves the file unread and goes on, unless told to stop; no salvage.
-        if (IsSearchSkippingCorrupted()) return e;
-        TraceOut("%s corrupt (fe=%lx) during a search\n", GetFullPath().c_str(), static_cast<unsigned long>(uint32_t(e)));
-        const std::vector<CMessageButton> buttons{
-            {"&Skip", kCorruptedSkip, true}, {"Skip to &All", kCorruptedSkipAll}, {"&Cancel", Msg::IdCancel}};
-        NoteSearchCorruptedAnswer(SafeAsk(GetFullPath() + "\n\nIMPORTANT: This file is corrupted.", buttons));
-        return e;
-    }
-    ++t_salvaging;
-    struct Leave
-    {
-        ~Leave() { --t_salvaging; }
-    } leave;
-    const std::string F = GetFullPath();
-    const std::string B = GetBackupPath();
-    TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
-    SafeMessageBox(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
-                            "Recovery topic and Comment note inside it for details.",
-                        Msg::IconStop);
-    if (HasFileFlag(FDF_SHARED)) {
-        // A newer temporary save file of a shared file becomes its backup first.
-        const std::string P = GetTempSavePath();
-        struct stat sp {}, sb {};
-        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime) {
-            if (CopyWholeFile(P, B))
-                TagCompanion(Companion::Backup, B);
-            else
-                TraceOut("failed copying PLF to BAK\n");
-        }
-    }
-    const bool journalling = HasFileFlag(FDF_ARCHIVING);
-    SetFileFlag(FDF_ARCHIVING, true);
+    TraceOut("%s corrupt (fe=%lx) during a search\n", path.c_str(), static_cast<unsigned long>(uint32_t(e)));
+    const std::vector<CMessageButton> buttons{
+        {"&Skip", kCorruptedSkip, true}, {"Skip to &All", kCorruptedSkipAll}, {"&Cancel", Msg::IdCancel}};
+    NoteSearchCorruptedAnswer(SafeAsk(path + "\n\nIMPORTANT: This file is corrupted.", buttons));
+}
 
-    // The damaged file is always kept aside under a name of its own.
-    const std::string C = GetFreeCorruptedName(F);
-    bool replaced = false;
-    auto* salvaged = new CCollectionData;
-    salvaged->SetCaption("Salvaged Data");
-    auto moveChildren = [](CCollectionData* from, CCollectionData* to) {
-        while (from->GetChildCount() > 0) {
-            CElementData* child = from->GetChildDirect(0);
-            // A child the target refuses stays where it is rather than being dropped.
-            if (!to->CanAcceptChild(child))
-                break;
-            from->RemoveChildAt(0, false, 0);
-            to->AppendChild(child);
-        }
-    };
-    if (FileExists(B)) {
-        // The items read before the damage wait aside while the backup is loaded.
-        moveChildren(this, salvaged);
-        CloseFile();
-        if (CFile::TryRename(F, C)) {
-            // The backup is copied, never used up.
-            if (CopyWholeFile(B, F)) {
-                SetState(FileState::Unloaded);
-                replaced = LoadWithProgress(OF_NO_CREATE) >= 0;
-                if (!replaced) {
-                    DeleteAllChildren();
-                    if (!CFile::TryReplace(C, F))
-                        TraceOut("failed putting %s back\n", F.c_str());
-                }
-            } else if (!CFile::TryRename(C, F)) {
-                TraceOut("failed putting %s back\n", F.c_str());
-            }
-        }
-        if (!replaced) {
-            // The failed load of the backup left the item unloaded; the items read are its own.
-            SetState(FileState::Damaged);
-            moveChildren(salvaged, this);
-            if (OpenFile(false, OF_NO_CREATE) < 0) {
-                SetFileFlag(FDF_ARCHIVING, journalling);
-                DestroyItem(salvaged);
-                return e;
-            }
-        }
+// A newer temporary save file of a shared file becomes its backup first.
+void TakeNewerTempSaveAsBackup(CFileData& file, const std::string& backup)
+{
+    const std::string P = file.GetTempSavePath();
+    struct stat sp {}, sb {};
+    if (stat(P.c_str(), &sp) == 0 && stat(backup.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime) {
+        if (CopyWholeFile(P, backup))
+            file.TagCompanion(CFileData::Companion::Backup, backup);
+        else
+            TraceOut("failed copying PLF to BAK\n");
     }
-    if (!replaced && !IsHandleOpen() && OpenFile(false, OF_NO_CREATE) < 0) {
-        SetFileFlag(FDF_ARCHIVING, journalling);
-        DestroyItem(salvaged);
-        return e;
-    }
-    if (!replaced && !CopyWholeFile(F, C)) {
-        // The damaged file is the only copy of the items after the damage: without its copy
-        // aside nothing may be saved over it, so the item stays partly read.
-        TraceOut("failed making COR\n");
-        SafeMessageBox(F + "\n\nThe damaged file could not be copied to\n" + C +
-                                         "\n(the disk may be full). No salvage was made; the damaged file was left as it is.",
-                                     Msg::IconStop);
-        SetFileFlag(FDF_ARCHIVING, journalling);
-        DestroyItem(salvaged);
-        return e;
-    }
+}
 
+void MoveChildren(CCollectionData* from, CCollectionData* to)
+{
+    while (from->GetChildCount() > 0) {
+        CElementData* child = from->GetChildDirect(0);
+        // A child the target refuses stays where it is rather than being dropped.
+        if (!to->CanAcceptChild(child))
+            break;
+        from->RemoveChildAt(0, false, 0);
+        to->AppendChild(child);
+    }
+}
+
+// The damaged file F goes aside as C and a copy of the backup B is loaded in its place; the items
+// read before the damage wait in salvaged meanwhile. Sets replaced when the backup loaded; false
+// when the damaged file could not be opened again.
+bool LoadBackupInstead(CFileData& file, const std::string& F, const std::string& B, const std::string& C,
+                       CCollectionData* salvaged, bool& replaced)
+{
+    MoveChildren(&file, salvaged);
+    file.CloseFile();
+    if (CFile::TryRename(F, C)) {
+        // The backup is copied, never used up.
+        if (CopyWholeFile(B, F)) {
+            file.SetState(FileState::Unloaded);
+            replaced = file.LoadWithProgress(OF_NO_CREATE) >= 0;
+            if (!replaced) {
+                file.DeleteAllChildren();
+                if (!CFile::TryReplace(C, F))
+                    TraceOut("failed putting %s back\n", F.c_str());
+            }
+        } else if (!CFile::TryRename(C, F)) {
+            TraceOut("failed putting %s back\n", F.c_str());
+        }
+    }
+    if (!replaced) {
+        // The failed load of the backup left the item unloaded; the items read are its own.
+        file.SetState(FileState::Damaged);
+        MoveChildren(salvaged, &file);
+        if (file.OpenFile(false, OF_NO_CREATE) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The "Data Recovery" topic: the comment note, the damaged rest, the salvaged items and the
+// files kept aside.
+void AddRecoveryTopic(CFileData& file, bool replaced, const std::string& B, const std::string& C,
+                      SalvagedTopics& rest, CCollectionData* salvaged)
+{
     auto* recovery = new CCollectionData;
     recovery->SetCaption("Data Recovery");
     recovery->SetTodo(true);
-    AppendChildWithClones(recovery);
+    file.AppendChildWithClones(recovery);
     CElementData* note = DataFilesHost().application.Get().MakeRecoveryNote(CommentText(replaced, B));
     if (!note && IsCreatableCode(ET_NOTE))
         note = CreateElementOfType(ET_NOTE);
@@ -414,7 +382,7 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
         Place(recovery, salvaged);
     else
         DestroyItem(salvaged);
-    std::string caption = GetCaption();
+    std::string caption = file.GetCaption();
     caption = caption.empty() ? "Corrupted Data" : caption + " - Corrupted Data";
     Place(recovery, FileItem(C, caption));
     if (!replaced && FileExists(B)) {
@@ -423,7 +391,71 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
             Place(recovery, FileItem(L, "Primary Backup"));
     }
     if (FileExists(B))
-        AddSeriesBackups(recovery);
+        file.AddSeriesBackups(recovery);
+}
+
+} // namespace
+
+FileResult CFileData::SalvageCorrupted(int32_t e)
+{
+    // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
+    const int32_t cause = GetFileErrorCause(e);
+    if (t_salvaging)
+        return e;
+    SalvagedTopics rest = TakeDamagedRest(this);
+    if (!g_salvageEnabled || !IsPartlyLoaded() || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
+        HasFileFlag(FDF_MAIL_TRANSPORT))
+        return e;
+    if (IsSearchRunning()) {
+        // A search leaves the file unread and goes on, unless told to stop; no salvage.
+        if (IsSearchSkippingCorrupted()) return e;
+        AskAboutCorruptedInSearch(GetFullPath(), e);
+        return e;
+    }
+    ++t_salvaging;
+    struct Leave
+    {
+        ~Leave() { --t_salvaging; }
+    } leave;
+    const std::string F = GetFullPath();
+    const std::string B = GetBackupPath();
+    TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
+    SafeMessageBox(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
+                            "Recovery topic and Comment note inside it for details.",
+                        Msg::IconStop);
+    if (HasFileFlag(FDF_SHARED))
+        TakeNewerTempSaveAsBackup(*this, B);
+    const bool journalling = HasFileFlag(FDF_ARCHIVING);
+    SetFileFlag(FDF_ARCHIVING, true);
+
+    // The damaged file is always kept aside under a name of its own.
+    const std::string C = GetFreeCorruptedName(F);
+    bool replaced = false;
+    auto* salvaged = new CCollectionData;
+    salvaged->SetCaption("Salvaged Data");
+    if (FileExists(B) && !LoadBackupInstead(*this, F, B, C, salvaged, replaced)) {
+        SetFileFlag(FDF_ARCHIVING, journalling);
+        DestroyItem(salvaged);
+        return e;
+    }
+    if (!replaced && !IsHandleOpen() && OpenFile(false, OF_NO_CREATE) < 0) {
+        SetFileFlag(FDF_ARCHIVING, journalling);
+        DestroyItem(salvaged);
+        return e;
+    }
+    if (!replaced && !CopyWholeFile(F, C)) {
+        // The damaged file is the only copy of the items after the damage: without its copy
+        // aside nothing may be saved over it, so the item stays partly read.
+        TraceOut("failed making COR\n");
+        SafeMessageBox(F + "\n\nThe damaged file could not be copied to\n" + C +
+                                         "\n(the disk may be full). No salvage was made; the damaged file was left as it is.",
+                                     Msg::IconStop);
+        SetFileFlag(FDF_ARCHIVING, journalling);
+        DestroyItem(salvaged);
+        return e;
+    }
+
+    AddRecoveryTopic(*this, replaced, B, C, rest, salvaged);
 
     SetFileFlag(FDF_ARCHIVING, journalling);
     TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);

@@ -410,6 +410,51 @@ bool CNewsThread::WaitForUiThread()
     return true;
 }
 
+// XOVER from start to last, answered by the overview's first line.
+bool CNewsThread::RequestOverview(uint32_t start, uint32_t last)
+{
+    char command[64];
+    std::snprintf(command, sizeof command, "XOVER %lu-%lu", static_cast<unsigned long>(start),
+                  static_cast<unsigned long>(last));
+    if (!m_connection->Command(command))
+        return false;
+    if (m_connection->GetReplyCode() != 224) {
+        m_connection->ReportServerError();
+        return false;
+    }
+    return true;
+}
+
+// One overview line: a new article is batched for its newsgroup; false when the reading stops.
+bool CNewsThread::TakeOverviewLine(const std::string& line, const std::string& accountName, const std::string& group,
+                                   uint32_t start, unsigned long& added)
+{
+    if (!IsNewOverviewLine(line))
+        return true;
+    CInternetMessage message;
+    if (!message.ParseOverviewLine(line))
+        return true;
+    if (added % kArticlesPerReserve == 0)
+        ReserveHeap();
+    std::unique_ptr<CNewsArticleData> article(NewArticleFromHeaders(accountName, group, message));
+    if (!article)
+        return false;
+    const int32_t number = article->m_number;
+    m_batch.push_back(std::move(article));
+    ++added;
+    if (m_batch.size() >= kBatchArticles || std::chrono::steady_clock::now() - m_batchStart >= kBatchInterval) {
+        if (!SendArticleBatch())
+            return false;
+    }
+    // The count is written only when the progress shows it.
+    if (std::chrono::steady_clock::now() - m_lastProgress >= kProgressInterval) {
+        const uint32_t position = number >= int32_t(start) ? uint32_t(number) - start + 1 : 1;
+        ShowProgress(FormatCount("Receiving headers: %lu received...", added), position);
+    }
+    m_newsReceived = true;
+    return true;
+}
+
 bool CNewsThread::GetHeaders()
 {
     if (CheckAbort())
@@ -430,17 +475,8 @@ bool CNewsThread::GetHeaders()
     uint32_t start = 0;
     if (!XoverRangeFor(count, first, last, m_current->GetNumber(), maxHeaders, start))
         return true;
-    if (CheckAbort())
+    if (CheckAbort() || !RequestOverview(start, last))
         return false;
-    char command[64];
-    std::snprintf(command, sizeof command, "XOVER %lu-%lu", static_cast<unsigned long>(start),
-                  static_cast<unsigned long>(last));
-    if (!m_connection->Command(command))
-        return false;
-    if (m_connection->GetReplyCode() != 224) {
-        m_connection->ReportServerError();
-        return false;
-    }
     ShowProgress("Receiving headers from " + group + "...", 0, last - start + 1);
     // One overview line an article asked for: a server that sends more is not followed further.
     const unsigned long maxLines = (unsigned long)(last - start) + 1 + kExtraOverviewLines;
@@ -478,29 +514,8 @@ bool CNewsThread::GetHeaders()
         // A yield now and then, not for every line: each one is a system call.
         if (lines % kLinesPerYield == 0)
             std::this_thread::yield();
-        if (!IsNewOverviewLine(line))
-            continue;
-        CInternetMessage message;
-        if (!message.ParseOverviewLine(line))
-            continue;
-        if (added % kArticlesPerReserve == 0)
-            ReserveHeap();
-        std::unique_ptr<CNewsArticleData> article(NewArticleFromHeaders(accountName, group, message));
-        if (!article)
+        if (!TakeOverviewLine(line, accountName, group, start, added))
             break;
-        const int32_t number = article->m_number;
-        m_batch.push_back(std::move(article));
-        ++added;
-        if (m_batch.size() >= kBatchArticles || std::chrono::steady_clock::now() - m_batchStart >= kBatchInterval) {
-            if (!SendArticleBatch())
-                break;
-        }
-        // The count is written only when the progress shows it.
-        if (std::chrono::steady_clock::now() - m_lastProgress >= kProgressInterval) {
-            const uint32_t position = number >= int32_t(start) ? uint32_t(number) - start + 1 : 1;
-            ShowProgress(FormatCount("Receiving headers: %lu received...", added), position);
-        }
-        m_newsReceived = true;
     }
     // What arrived before an abort or a failure is kept.
     if (!SendArticleBatch())

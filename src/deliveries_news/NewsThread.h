@@ -53,6 +53,9 @@ private:
     void DeleteLeftRequests();
 
     bool GetHeaders();
+    bool RequestOverview(uint32_t start, uint32_t last);
+    bool TakeOverviewLine(const std::string& line, const std::string& accountName, const std::string& group,
+                          uint32_t start, unsigned long& added);
     bool GetBodies();
     bool GetBody(CNewsRequest& request);
     bool DownloadNewsgroupList();

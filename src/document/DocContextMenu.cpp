@@ -34,6 +34,30 @@ constexpr int kMenuChoices = 5;
 
 bool HasAllBits(uint32_t word, uint32_t bits) { return (word & bits) == bits; }
 
+// The spelling choices of the word at the caret, and the conversion of a selected address to
+// a link.
+template <class Add>
+void AddSpellingEntries(CDocData& doc, CKorvaneMenu& menu, bool spellingOn, bool writable, const Add& add)
+{
+    CDocSpellingChoices spelling;
+    if (!IsSourceCodeDocument(&doc) && spellingOn && DocumentHost().editor.Get().GetSpellingChoices(&doc, spelling)) {
+        const int count = static_cast<int>(spelling.choices.size());
+        for (int i = 0; i < std::min(count, kMenuChoices); ++i)
+            add(spelling.choices[static_cast<size_t>(i)], kFirstChoice + i);
+        if (count > kMenuChoices)
+            add("&More...", kMoreChoices);
+        if (count == 0)
+            add("No Suggestions", kNoSuggestions);
+        if (spelling.unknownWord)
+            add("&Add to Dictionary...", ID_ADD_TO_DICTIONARY);
+    }
+    menu.AppendSeparator();
+    if (writable && doc.IsSelectionLinkText()) {
+        add("Convert to &Hyperlink", ID_CONVERT_TO_HYPERLINK);
+        menu.AppendSeparator();
+    }
+}
+
 } // namespace
 
 bool CDocData::IsSelectionLinkText() const
@@ -105,24 +129,7 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
             }
             menu.AppendSeparator();
         } else {
-            CDocSpellingChoices spelling;
-            if (!IsSourceCodeDocument(this) && !noSpelling &&
-                DocumentHost().editor.Get().GetSpellingChoices(this, spelling)) {
-                const int count = static_cast<int>(spelling.choices.size());
-                for (int i = 0; i < std::min(count, kMenuChoices); ++i)
-                    add(spelling.choices[static_cast<size_t>(i)], kFirstChoice + i);
-                if (count > kMenuChoices)
-                    add("&More...", kMoreChoices);
-                if (count == 0)
-                    add("No Suggestions", kNoSuggestions);
-                if (spelling.unknownWord)
-                    add("&Add to Dictionary...", ID_ADD_TO_DICTIONARY);
-            }
-            menu.AppendSeparator();
-            if (writable && IsSelectionLinkText()) {
-                add("Convert to &Hyperlink", ID_CONVERT_TO_HYPERLINK);
-                menu.AppendSeparator();
-            }
+            AddSpellingEntries(*this, menu, !noSpelling, writable, add);
         }
     }
 

@@ -237,6 +237,49 @@ void CDocData::DeleteChar(const CDocKeyState& keys)
     theRedisplayRequested = true;
 }
 
+namespace {
+
+// Backspace right behind a command: a link whose shown text is its address loses its last
+// character, a link or an attachment is selected. False when the key goes on as for a character.
+bool BackspaceIntoCommand(CDocData& doc)
+{
+    const CGapText& t = doc.GetGapText();
+    const int32_t caret = doc.GetCaret();
+    const int32_t s = CommandStartBefore(t, caret);
+    if (s >= 0 && IsCmd(t, s, 'C') &&
+        IsValidCommentCommand(std::string_view(t).substr(static_cast<size_t>(s), static_cast<size_t>(caret - s)))) {
+        CCommentCmd link(std::string_view(t).substr(static_cast<size_t>(s)), caret - s);
+        const std::string shown = link.GetField(0);
+        const char sub = link.GetKind();
+        const bool shortens = shown == link.GetField(1) &&
+                              ((sub == CK_HYPERLINK && shown.size() > 7) ||
+                               (sub == CK_RECIPIENT && !shown.empty() && shown.back() != '@'));
+        if (shortens) {
+            link.SetField(shown.substr(0, shown.size() - 1), 0);
+            link.SetField(shown.substr(0, shown.size() - 1), 1);
+            const std::string& replaced = link.GetText();
+            {
+                CElementAutoLock lock(&doc);
+                doc.ReplaceRange(s, caret - 1, replaced.data(), Len(replaced));
+            }
+            doc.NotifyTextChange(s, caret, true);
+            doc.NotifyTextChange(s, s + Len(replaced), false);
+            doc.SetCaret(s + Len(replaced));
+            doc.SetChanged(true, true);
+            return true;
+        }
+    }
+    if (s >= 0 && (IsCmd(t, s, 'C') || IsCmd(t, s, 'A'))) {
+        doc.SetAnchor(caret);
+        doc.SetCaret(s);
+        doc.RedrawRange(s, doc.GetAnchor());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CDocData::Backspace(const CDocKeyState& keys)
 {
     if (!PassDeleteGuards(*this, m_nCaret - 1, -1, true))
@@ -247,38 +290,8 @@ void CDocData::Backspace(const CDocKeyState& keys)
     IDocEditHost& host = DocumentHost().editor.Get();
     if (theSourceCodeEdit && !keys.shift && UnindentSourceLine(*this))
         return;
-    if (t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd) {
-        const int32_t s = CommandStartBefore(t, m_nCaret);
-        if (s >= 0 && IsCmd(t, s, 'C') &&
-            IsValidCommentCommand(std::string_view(t).substr(static_cast<size_t>(s), static_cast<size_t>(m_nCaret - s)))) {
-            CCommentCmd link(std::string_view(t).substr(static_cast<size_t>(s)), m_nCaret - s);
-            const std::string shown = link.GetField(0);
-            const char sub = link.GetKind();
-            const bool shortens = shown == link.GetField(1) &&
-                                  ((sub == CK_HYPERLINK && shown.size() > 7) ||
-                                   (sub == CK_RECIPIENT && !shown.empty() && shown.back() != '@'));
-            if (shortens) {
-                link.SetField(shown.substr(0, shown.size() - 1), 0);
-                link.SetField(shown.substr(0, shown.size() - 1), 1);
-                const std::string& replaced = link.GetText();
-                {
-                    CElementAutoLock lock(this);
-                    ReplaceRange(s, m_nCaret - 1, replaced.data(), Len(replaced));
-                }
-                NotifyTextChange(s, m_nCaret, true);
-                NotifyTextChange(s, s + Len(replaced), false);
-                SetCaret(s + Len(replaced));
-                SetChanged(true, true);
-                return;
-            }
-        }
-        if (s >= 0 && (IsCmd(t, s, 'C') || IsCmd(t, s, 'A'))) {
-            m_nAnchor = m_nCaret;
-            SetCaret(s);
-            RedrawRange(s, m_nAnchor);
-            return;
-        }
-    }
+    if (t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd && BackspaceIntoCommand(*this))
+        return;
     int32_t p = m_nCaret;
     while (p > 0 && t[static_cast<size_t>(p - 1)] == kCmdEnd) {
         const int32_t s = CommandStartBefore(t, p);

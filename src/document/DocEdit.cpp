@@ -577,17 +577,21 @@ void CDocData::DeleteSelection(int flags)
 
 // ---- deleting a range -------------------------------------------------------------------------------
 
-void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
+namespace {
+
+// The font, layout and print commands at the edges of a range being deleted.
+struct CRangeCommands
 {
-    const CGapText& t = m_strText;
-    if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
-        return;
-    if (GetTrackChanges() && MarkDeleted(first, last, DocumentHost().editor.Get().HeldKeys()))
-        return;
-    const bool reachesEnd = last + 1 == Len(t) - 1;
-    bool fontAfter = false, layoutStays = false, printStays = false;
-    std::string savedFont, savedLayout, savedPrint;
-    bool holdsFont = false, holdsLayout = false;
+    bool fontAfter = false, layoutStays = false, printStays = false; // behind the range
+    bool holdsFont = false, holdsLayout = false;                      // inside it
+    std::string savedFont, savedLayout, savedPrint;                   // to put back after it
+};
+
+// Looks at the commands behind the range (which may take paragraph commands behind it into the
+// range: last moves) and at the ones inside it.
+CRangeCommands SurveyRangeCommands(const CGapText& t, int32_t first, int32_t& last, int flags, bool reachesEnd)
+{
+    CRangeCommands c;
     if (!reachesEnd) {
         // Only print, layout and font commands may stand between a paragraph start and the
         // paragraph commands that stay behind the range.
@@ -603,12 +607,12 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
             const int32_t n = CmdLen(t, q);
             const char kind = t[static_cast<size_t>(q) + 1];
             if (kind == 'F') {
-                fontAfter = true;
+                c.fontAfter = true;
                 break;
             }
             if (kind == 'L' || kind == 'P') {
                 if (startsParagraph || (flags & DRF_KEEP_NEIGHBOURS)) {
-                    (kind == 'L' ? layoutStays : printStays) = true;
+                    (kind == 'L' ? c.layoutStays : c.printStays) = true;
                 } else {
                     last = q + n - 1;
                     if (last + 1 == Len(t) - 1)
@@ -627,22 +631,100 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
         const char kind = q + 1 < Len(t) ? t[static_cast<size_t>(q) + 1] : 0;
         const std::string cmd = t.substr(static_cast<size_t>(q), static_cast<size_t>(n));
         if (kind == 'F') {
-            holdsFont = true;
-            if (!fontAfter)
-                savedFont = cmd;
+            c.holdsFont = true;
+            if (!c.fontAfter)
+                c.savedFont = cmd;
         } else if (kind == 'L') {
-            holdsLayout = true;
-            if (!layoutStays)
-                savedLayout = cmd;
-        } else if (kind == 'P' && !printStays) {
-            savedPrint = cmd;
+            c.holdsLayout = true;
+            if (!c.layoutStays)
+                c.savedLayout = cmd;
+        } else if (kind == 'P' && !c.printStays) {
+            c.savedPrint = cmd;
         }
         q += n;
     }
+    return c;
+}
+
+// After the deletion at dp: the commands in front of it give way to the paragraph commands that
+// stayed behind it, and the saved commands are put back. caret and anchor follow.
+void CarryRangeCommands(CDocData& doc, const CGapText& t, int32_t dp, int flags, CRangeCommands& c,
+                        int32_t& caret, int32_t& anchor)
+{
+    auto removeAt = [&](int32_t q, int32_t len) {
+        doc.DeleteRaw(q, q + len - 1);
+        doc.NotifyTextChange(q, q + len - 1, true);
+        for (int32_t* p : {&caret, &dp})
+            if (*p > q)
+                *p = std::max(q, *p - len);
+        if (anchor > q)
+            anchor = std::max(q, anchor - len);
+    };
+    if (!(flags & DRF_KEEP_NEIGHBOURS)) {
+        bool fontDone = false;
+        int32_t q = dp;
+        while (q > 0 && t[static_cast<size_t>(q - 1)] == kCmdEnd) {
+            const int32_t s = DocText::FindCommandStartBackward(t, q - 1, 0);
+            if (s < 0)
+                break;
+            const int32_t len = q - s;
+            const char kind = t[static_cast<size_t>(s) + 1];
+            if (kind == 'F') {
+                // No font command stays in front of the paragraph commands: the nearest
+                // moves behind them unless another font takes over there anyway.
+                if (c.printStays || c.layoutStays) {
+                    if (!fontDone && !c.fontAfter && c.savedFont.empty())
+                        c.savedFont = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
+                    removeAt(s, len);
+                }
+                fontDone = true;
+            } else if (kind == 'L' && c.layoutStays) {
+                removeAt(s, len);
+                DocumentHost().editor.Get().LayoutAfter(&doc, s);
+            } else if (kind == 'L' && c.printStays) {
+                const std::string cmd = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
+                removeAt(s, len);
+                const int32_t after = dp + CmdLen(t, dp);
+                doc.InsertTextAndShift(cmd, after);
+                DocumentHost().editor.Get().LayoutAfter(&doc, s);
+            } else if (kind == 'P' && c.printStays) {
+                removeAt(s, len);
+            }
+            q = s;
+        }
+    }
+    if (!c.savedFont.empty())
+        doc.InsertTextAt(c.savedFont, dp, false);
+    if (!(flags & DRF_NO_PARAGRAPH_CARRY) && (!c.savedPrint.empty() || !c.savedLayout.empty())) {
+        int32_t ps = (dp == 0 || t[static_cast<size_t>(dp - 1)] == '\r') ? dp : doc.NextParagraphStart(dp);
+        if (ps >= Len(t) - 1 && (ps == 0 || t[static_cast<size_t>(ps - 1)] != '\r')) {
+            doc.InsertTextAndShift("\r", Len(t) - 1);
+            ps = Len(t) - 1;
+        }
+        if (!c.savedPrint.empty() && !IsCmd(t, ps, 'P'))
+            doc.InsertTextAndShift(c.savedPrint, ps);
+        if (IsCmd(t, ps, 'P'))
+            ps += CmdLen(t, ps);
+        if (!c.savedLayout.empty() && !IsCmd(t, ps, 'L'))
+            doc.InsertTextAndShift(c.savedLayout, ps);
+    }
+}
+
+} // namespace
+
+void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
+{
+    const CGapText& t = m_strText;
+    if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
+        return;
+    if (GetTrackChanges() && MarkDeleted(first, last, DocumentHost().editor.Get().HeldKeys()))
+        return;
+    const bool reachesEnd = last + 1 == Len(t) - 1;
+    CRangeCommands commands = SurveyRangeCommands(t, first, last, flags, reachesEnd);
     const bool reachedEnd = last + 1 == Len(t) - 1;
     if (reachesEnd || reachedEnd)
-        savedFont.clear(), savedLayout.clear(), savedPrint.clear();
-    if ((holdsFont && (fontAfter || reachesEnd)) || (holdsLayout && layoutStays))
+        commands.savedFont.clear(), commands.savedLayout.clear(), commands.savedPrint.clear();
+    if ((commands.holdsFont && (commands.fontAfter || reachesEnd)) || (commands.holdsLayout && commands.layoutStays))
         DocumentHost().editor.Get().LayoutAfter(this, first);
 
     CElementAutoLock lock(this);
@@ -682,66 +764,8 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
         }
     }
 
-    if (!reachesEnd && !reachedEnd) {
-        int32_t dp = first;
-        auto removeAt = [&](int32_t q, int32_t len) {
-            DeleteRaw(q, q + len - 1);
-            NotifyTextChange(q, q + len - 1, true);
-            for (int32_t* p : {&m_nCaret, &dp})
-                if (*p > q)
-                    *p = std::max(q, *p - len);
-            if (m_nAnchor > q)
-                m_nAnchor = std::max(q, m_nAnchor - len);
-        };
-        if (!(flags & DRF_KEEP_NEIGHBOURS)) {
-            bool fontDone = false;
-            int32_t q = dp;
-            while (q > 0 && t[static_cast<size_t>(q - 1)] == kCmdEnd) {
-                const int32_t s = DocText::FindCommandStartBackward(t, q - 1, 0);
-                if (s < 0)
-                    break;
-                const int32_t len = q - s;
-                const char kind = t[static_cast<size_t>(s) + 1];
-                if (kind == 'F') {
-                    // No font command stays in front of the paragraph commands: the nearest
-                    // moves behind them unless another font takes over there anyway.
-                    if (printStays || layoutStays) {
-                        if (!fontDone && !fontAfter && savedFont.empty())
-                            savedFont = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
-                        removeAt(s, len);
-                    }
-                    fontDone = true;
-                } else if (kind == 'L' && layoutStays) {
-                    removeAt(s, len);
-                    DocumentHost().editor.Get().LayoutAfter(this, s);
-                } else if (kind == 'L' && printStays) {
-                    const std::string cmd = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
-                    removeAt(s, len);
-                    const int32_t after = dp + CmdLen(t, dp);
-                    InsertTextAndShift(cmd, after);
-                    DocumentHost().editor.Get().LayoutAfter(this, s);
-                } else if (kind == 'P' && printStays) {
-                    removeAt(s, len);
-                }
-                q = s;
-            }
-        }
-        if (!savedFont.empty())
-            InsertTextAt(savedFont, dp, false);
-        if (!(flags & DRF_NO_PARAGRAPH_CARRY) && (!savedPrint.empty() || !savedLayout.empty())) {
-            int32_t ps = (dp == 0 || t[static_cast<size_t>(dp - 1)] == '\r') ? dp : NextParagraphStart(dp);
-            if (ps >= Len(t) - 1 && (ps == 0 || t[static_cast<size_t>(ps - 1)] != '\r')) {
-                InsertTextAndShift("\r", Len(t) - 1);
-                ps = Len(t) - 1;
-            }
-            if (!savedPrint.empty() && !IsCmd(t, ps, 'P'))
-                InsertTextAndShift(savedPrint, ps);
-            if (IsCmd(t, ps, 'P'))
-                ps += CmdLen(t, ps);
-            if (!savedLayout.empty() && !IsCmd(t, ps, 'L'))
-                InsertTextAndShift(savedLayout, ps);
-        }
-    }
+    if (!reachesEnd && !reachedEnd)
+        CarryRangeCommands(*this, t, first, flags, commands, m_nCaret, m_nAnchor);
     EndTypingStep(true);
     SetChanged(true, true);
 }

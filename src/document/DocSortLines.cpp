@@ -124,15 +124,9 @@ int CompareKeys(const CSortKey& a, const CSortKey& b, KeyKind kind)
     return 0;
 }
 
-} // namespace
-
-void CDocData::SortLines()
+// The text's lines, each with the font in effect before it.
+std::vector<CSortLine> SplitSortLines(const CGapText& t)
 {
-    COurWaitCursor wait("sorting...");
-    EnsureBodyLoaded();
-    if (m_strText.empty() || m_strText.back() != kEndMarker)
-        m_strText += kEndMarker;
-    const CGapText& t = m_strText;
     std::vector<CSortLine> lines;
     for (int32_t start = 0; start < static_cast<int32_t>(t.size()) - 1;) {
         size_t end = t.find('\r', static_cast<size_t>(start));
@@ -147,8 +141,20 @@ void CDocData::SortLines()
         lines.push_back(std::move(line));
         start = static_cast<int32_t>(end) + 1;
     }
-    if (lines.size() < 2)
-        return;
+    return lines;
+}
+
+// Where the data lines start and what they are sorted by: a header line (the first, or the one
+// after the first empty line) may name the column and the order.
+struct CSortPlan
+{
+    size_t dataStart = 0;
+    int32_t column = 0;
+    bool descending = false;
+};
+
+CSortPlan FindSortPlan(const std::vector<CSortLine>& lines)
+{
     int32_t firstEmpty = -1;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].empty) {
@@ -157,9 +163,10 @@ void CDocData::SortLines()
         }
     if (firstEmpty == static_cast<int32_t>(lines.size()) - 1)
         firstEmpty = -1;
-    int32_t column = 0;
-    bool descending = false;
-    size_t dataStart = 0;
+    CSortPlan plan;
+    int32_t& column = plan.column;
+    bool& descending = plan.descending;
+    size_t& dataStart = plan.dataStart;
     if (HeaderMark(lines[0].text, column, descending))
         dataStart = firstEmpty < 0 ? 1 : static_cast<size_t>(firstEmpty) + 1;
     else if (firstEmpty >= 0) {
@@ -167,16 +174,19 @@ void CDocData::SortLines()
         if (!HeaderMark(lines[dataStart].text, column, descending))
             column = 0, descending = false;
     }
-    const size_t dataCount = lines.size() - dataStart;
-    const std::string question = "Sort " + std::to_string(dataCount) + " data lines by column " +
-                                 std::to_string(std::max(column + 1, 1)) + "?";
-    if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
-        return;
+    return plan;
+}
 
+// The key of each data line from the column on; the first line's key tells whether they are
+// dates, integers or text.
+std::vector<CSortKey> MakeSortKeys(const std::vector<CSortLine>& lines, const CSortPlan& plan, KeyKind& kind)
+{
+    const size_t dataCount = lines.size() - plan.dataStart;
+    const int32_t column = plan.column;
     std::vector<CSortKey> keys(dataCount);
-    KeyKind kind = KeyKind::Text;
+    kind = KeyKind::Text;
     for (size_t i = 0; i < dataCount; ++i) {
-        const std::string& visible = lines[dataStart + i].visible;
+        const std::string& visible = lines[plan.dataStart + i].visible;
         CSortKey& key = keys[i];
         key.present = column < static_cast<int32_t>(visible.size());
         const std::string rest = key.present ? visible.substr(static_cast<size_t>(column)) : std::string();
@@ -196,14 +206,14 @@ void CDocData::SortLines()
             key.number = INT64_MIN;
         key.upper = Upper(rest);
     }
-    std::vector<size_t> order(dataCount);
-    for (size_t i = 0; i < dataCount; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int c = CompareKeys(keys[a], keys[b], kind);
-        return descending ? c > 0 : c < 0;
-    });
+    return keys;
+}
 
+// The header lines, then the data lines in order, a font command left out where the same font
+// is in effect already; ends with the end marker.
+std::string JoinSortedLines(const CGapText& t, const std::vector<CSortLine>& lines, size_t dataStart,
+                            const std::vector<size_t>& order)
+{
     std::string sorted;
     sorted.reserve(t.size() + lines.size() * 8);
     for (size_t i = 0; i < dataStart; ++i)
@@ -233,6 +243,39 @@ void CDocData::SortLines()
         sorted += '\r';
     }
     sorted += kEndMarker;
+    return sorted;
+}
+
+} // namespace
+
+void CDocData::SortLines()
+{
+    COurWaitCursor wait("sorting...");
+    EnsureBodyLoaded();
+    if (m_strText.empty() || m_strText.back() != kEndMarker)
+        m_strText += kEndMarker;
+    const CGapText& t = m_strText;
+    const std::vector<CSortLine> lines = SplitSortLines(t);
+    if (lines.size() < 2)
+        return;
+    const CSortPlan plan = FindSortPlan(lines);
+    const size_t dataCount = lines.size() - plan.dataStart;
+    const std::string question = "Sort " + std::to_string(dataCount) + " data lines by column " +
+                                 std::to_string(std::max(plan.column + 1, 1)) + "?";
+    if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return;
+
+    KeyKind kind = KeyKind::Text;
+    const std::vector<CSortKey> keys = MakeSortKeys(lines, plan, kind);
+    std::vector<size_t> order(dataCount);
+    for (size_t i = 0; i < dataCount; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = CompareKeys(keys[a], keys[b], kind);
+        return plan.descending ? c > 0 : c < 0;
+    });
+
+    std::string sorted = JoinSortedLines(t, lines, plan.dataStart, order);
     RecordUndoSnapshot(this, 53);
     {
         CElementAutoLock lock(this);

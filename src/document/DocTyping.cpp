@@ -329,6 +329,86 @@ int32_t OutsideCommand(CDocData& doc, int32_t pos)
     return pos;
 }
 
+// Alt+Shift with a printable character: the quick text of that character.
+bool QuickTextKey(CDocData& doc, IDocEditHost& host, int character, const CDocKeyState& keys)
+{
+    if (!(keys.alt && keys.shift && character > ' ' && character < 0x7F))
+        return false;
+    if (!DocumentHost().viewLink.Get().IsInEditMode(&doc) || host.IsActiveElementReadOnly() || doc.GetReadOnlySource() ||
+        doc.IsInEncryptedText(doc.GetCaret()))
+        host.Beep();
+    else
+        host.InsertQuickText(&doc, character);
+    return true;
+}
+
+// Tab: the next form field, or the indent of selected whole lines.
+bool TabKey(CDocData& doc, IDocEditHost& host, bool shift)
+{
+    if (doc.GetSupportTextForms()) {
+        host.PostCommand(shift ? ID_PREVIOUS_FORM_FIELD : ID_NEXT_FORM_FIELD);
+        return true;
+    }
+    if (host.IsActiveElementReadOnly() || !doc.HasSelection())
+        return false;
+    const CGapText& text = doc.GetGapText();
+    auto atLineStart = [&doc, &text](int32_t p) {
+        const int32_t start = doc.ParagraphStart(p);
+        int32_t q = start;
+        while (q < p && text[static_cast<size_t>(q)] == kCmdStart && !DocText::IsCommandOfKindAt(text, q, 'C') &&
+               !DocText::IsCommandOfKindAt(text, q, 'A'))
+            q += CmdLen(text, q);
+        return q == p;
+    };
+    if (!atLineStart(doc.GetCaret()) || !atLineStart(doc.GetAnchor()))
+        return false;
+    host.PostCommand(shift ? ID_AUTO_UNINDENT : ID_AUTO_INDENT);
+    return true;
+}
+
+// Ctrl+1 goes to the mark, Ctrl+Shift+1 sets it.
+bool MarkKey(CDocData& doc, const CDocKeyState& keys, int32_t textLength)
+{
+    if (keys.shift) {
+        theMarkPosition = doc.GetCaret();
+    } else {
+        doc.HandleSelectionForKey(keys);
+        if (theMarkPosition >= 0 && theMarkPosition < textLength)
+            doc.SetCaret(OutsideCommand(doc, theMarkPosition));
+    }
+    return true;
+}
+
+// Ctrl+, and Ctrl+. make the typing font a point smaller or larger.
+bool FontSizeKey(CDocData& doc, IDocEditHost& host, int key)
+{
+    host.TraceUserAction("Change Font Size");
+    doc.UpdateFontDisplay(true);
+    const int size = FontCmdGetSize(theTypingFont.GetText());
+    if (key == VK_OEM_COMMA && size >= 2 && size <= 100)
+        doc.ApplyFontChange(FC_SIZE, -1, std::string(), true);
+    else if (key == VK_OEM_PERIOD && size < 99)
+        doc.ApplyFontChange(FC_SIZE, 1, std::string(), true);
+    return true;
+}
+
+// Ctrl+`: back to the previous place, or to the selection's other end.
+bool PreviousPlaceKey(CDocData& doc, int32_t textLength)
+{
+    if (!doc.HasSelection()) {
+        if (thePreviousPosition >= 0 && thePreviousPosition < textLength) {
+            const int32_t target = OutsideCommand(doc, thePreviousPosition);
+            thePreviousPosition = doc.GetCaret();
+            doc.SetCaret(target);
+        }
+    } else {
+        const int32_t anchor = doc.GetAnchor();
+        doc.SetAnchor(doc.GetCaret());
+        doc.SetCaret(anchor);
+    }
+    return true;
+}
+
 } // namespace
 
 bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDocKeyState& keys)
@@ -337,37 +417,10 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDo
     host.HideMouseCursor();
     const bool ctrl = keys.ctrl, shift = keys.shift, alt = keys.alt;
     const int32_t textLength = Len(m_strText);
-    if (systemKey) {
-        if (!(alt && shift && character > ' ' && character < 0x7F))
-            return false;
-        if (!DocumentHost().viewLink.Get().IsInEditMode(this) || host.IsActiveElementReadOnly() || GetReadOnlySource() ||
-            IsInEncryptedText(m_nCaret))
-            host.Beep();
-        else
-            host.InsertQuickText(this, character);
-        return true;
-    }
+    if (systemKey)
+        return QuickTextKey(*this, host, character, keys);
     switch (key) {
-    case VK_TAB: {
-        if (GetSupportTextForms()) {
-            host.PostCommand(shift ? ID_PREVIOUS_FORM_FIELD : ID_NEXT_FORM_FIELD);
-            return true;
-        }
-        if (host.IsActiveElementReadOnly() || !HasSelection())
-            return false;
-        auto atLineStart = [this](int32_t p) {
-            const int32_t start = ParagraphStart(p);
-            int32_t q = start;
-            while (q < p && m_strText[static_cast<size_t>(q)] == kCmdStart &&
-                   !DocText::IsCommandOfKindAt(m_strText, q, 'C') && !DocText::IsCommandOfKindAt(m_strText, q, 'A'))
-                q += CmdLen(m_strText, q);
-            return q == p;
-        };
-        if (!atLineStart(m_nCaret) || !atLineStart(m_nAnchor))
-            return false;
-        host.PostCommand(shift ? ID_AUTO_UNINDENT : ID_AUTO_INDENT);
-        return true;
-    }
+    case VK_TAB: return TabKey(*this, host, shift);
     case VK_RETURN:
         if (ctrl) {
             host.PostCommand(ID_INSERT_PAGE_BREAK);
@@ -378,45 +431,10 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDo
             return true;
         }
         return false;
-    case '1':
-        if (!ctrl)
-            return false;
-        if (shift) {
-            theMarkPosition = m_nCaret;
-        } else {
-            HandleSelectionForKey(keys);
-            if (theMarkPosition >= 0 && theMarkPosition < textLength)
-                SetCaret(OutsideCommand(*this, theMarkPosition));
-        }
-        return true;
+    case '1': return ctrl && MarkKey(*this, keys, textLength);
     case VK_OEM_COMMA:
-    case VK_OEM_PERIOD: {
-        if (!ctrl || alt)
-            return false;
-        host.TraceUserAction("Change Font Size");
-        UpdateFontDisplay(true);
-        const int size = FontCmdGetSize(theTypingFont.GetText());
-        if (key == VK_OEM_COMMA && size >= 2 && size <= 100)
-            ApplyFontChange(FC_SIZE, -1, std::string(), true);
-        else if (key == VK_OEM_PERIOD && size < 99)
-            ApplyFontChange(FC_SIZE, 1, std::string(), true);
-        return true;
-    }
-    case VK_OEM_3:
-        if (!ctrl)
-            return false;
-        if (!HasSelection()) {
-            if (thePreviousPosition >= 0 && thePreviousPosition < textLength) {
-                const int32_t target = OutsideCommand(*this, thePreviousPosition);
-                thePreviousPosition = m_nCaret;
-                SetCaret(target);
-            }
-        } else {
-            const int32_t anchor = m_nAnchor;
-            m_nAnchor = m_nCaret;
-            SetCaret(anchor);
-        }
-        return true;
+    case VK_OEM_PERIOD: return ctrl && !alt && FontSizeKey(*this, host, key);
+    case VK_OEM_3: return ctrl && PreviousPlaceKey(*this, textLength);
     case VK_OEM_4:
     case VK_OEM_6: {
         if (!ctrl || shift || alt)

@@ -86,6 +86,142 @@ bool IsShownFor(const CElementData* item, int command)
 
 bool IsBuildingCustomContextMenu() { return g_customMenu; }
 
+namespace {
+
+// The context menu being built for an item, with what its steps ask about the item.
+struct CMenuBuild
+{
+    CElementData& item;
+    CKorvaneMenu& menu;
+    IContextMenuHost& host;
+    bool custom;
+    int type;
+    bool divider;
+    bool underFolderLink;
+    bool foreignBin;
+
+    void Add(const std::string& text, int command, uint32_t image = 0) const
+    {
+        if (!custom || IsShownFor(&item, command))
+            menu.AppendItem(text, command, image);
+    }
+    bool InMainMenu(int command) const { return !host.GetMainMenuText(command).empty(); }
+};
+
+void AddHeadAndColumnEntries(const CMenuBuild& b)
+{
+    // 1, 2: restore from a Recycle Bin, the browser of a web item.
+    bool headEntries = false;
+    if (b.type == ET_RECYCLE_BIN || b.item.IsInForeignRecycleBin(false)) {
+        b.Add("Rest&ore", kRestore);
+        headEntries = true;
+    }
+    if (b.item.AsHtml()) {
+        b.Add("Call Bro&wser", kCallBrowser);
+        headEntries = true;
+    }
+
+    // 3: the caption columns, the one under the click made current by the selector.
+    const int columns = b.item.GetSelectorColumnCount();
+    CElementData* parent = b.item.GetParentElement();
+    const bool columnEntries = b.custom && parent && columns > 1 && !parent->IsReadOnlyQuick() && !b.underFolderLink;
+    if (columnEntries) {
+        const int column = ElementsHost().selector.Get().GetCurrentColumn();
+        if (!parent->AsForm()) {
+            if (columns < kMaxColumns) {
+                b.Add("&Insert Column", kInsertColumn);
+                b.Add("&Add Column", kAddColumn);
+            }
+            b.Add("&Delete Column", kDeleteColumn);
+            b.Add("&Clear Column", kClearColumn);
+            if (column < columns - 1)
+                b.Add("Move Column &Right", kMoveColumnRight);
+            if (column > 0)
+                b.Add("Move Column &Left", kMoveColumnLeft);
+            b.Add("&Join Two Columns", kJoinColumns);
+        }
+        b.Add("Sor&t Column", kSortColumn);
+        b.menu.AppendSeparator();
+    } else if (headEntries) {
+        b.menu.AppendSeparator();
+    }
+}
+
+void AddTogglesAndItemCommands(const CMenuBuild& b)
+{
+    // 4, 5: the toggles and the item commands.
+    if (!b.underFolderLink) {
+        if (b.custom && !b.foreignBin && !b.divider && !b.item.IsReadOnlyQuick()) {
+            if (b.item.CanBeTodo())
+                b.Add("&Todo Item", kTodo);
+            b.Add("&Checkmark", kCheckmark);
+            if (b.item.CanBeHotSpot())
+                b.Add("&HotSpot", kHotSpot);
+            b.Add("Tic&kler...", kTickler);
+        }
+        if (b.custom && !b.foreignBin && !b.divider)
+            b.Add("&Read-Only", kReadOnly);
+        if (!b.custom) {
+            CElementData* current = CElementData::CurrentElement;
+            if (current && current->GetParentElement())
+                current = current->GetParentElement()->ResolveGridChild(current);
+            if (IsNoteOrEMail(&b.item) || IsNoteOrEMail(current))
+                b.menu.AppendItem("Insert an Attach&ment ...", kInsertAttachment, kAttachmentImage);
+        }
+    }
+    if (b.type != ET_IMAGE_TEXT && !b.divider)
+        b.Add("&Pin-Up", kPinUp);
+}
+
+void AddInfoAndEditEntries(const CMenuBuild& b)
+{
+    // 6, 7: information, caption, properties and the edit commands of the main menu.
+    b.Add("&Item Info...", kItemInfo);
+    b.Add("Edit captio&n...", kEditCaption);
+    b.menu.AppendSeparator();
+    b.Add("Pr&operties...", kProperties);
+    b.menu.AppendSeparator();
+    if (!b.underFolderLink && b.InMainMenu(kCut))
+        b.Add("C&ut\tCtrl+X", kCut, kCutImage);
+    if (b.InMainMenu(kCopy))
+        b.Add("Copy\tCtrl+C", kCopy, kCopyImage);
+    if (b.InMainMenu(kPaste))
+        b.Add("Paste\tCtrl+V", kPaste, kPasteImage);
+    if (b.InMainMenu(kDelete))
+        b.Add("&Delete\tDel", kDelete);
+}
+
+void AddColoursAndExternalFile(const CMenuBuild& b)
+{
+    // 8-10: the attachment preview, the colours and the external file.
+    if (!b.underFolderLink) {
+        if (b.item.HasSelectorFile()) {
+            b.menu.AppendSeparator();
+            b.Add("Preview the attachment contents", kPreviewAttachment);
+        }
+        b.menu.AppendSeparator();
+    }
+    if (!b.custom)
+        b.menu.AppendColorPopup("&Background Color", kBackgroundColorFirst, b.type == ET_IMAGE_TEXT ? kColorMenuImage : 0);
+    if (!b.underFolderLink) {
+        if (b.custom)
+            b.menu.AppendColorPopup("Caption Co&lor", ID_CAPTION_COLOR_FIRST, 0);
+        if (b.item.GetRecordFlags() & RecFlag::ExternalBound) {
+            b.menu.AppendSeparator();
+            if (b.item.IsExternalAttached()) {
+                if (const std::string text = b.host.GetMainMenuText(kCloseFile); !text.empty())
+                    b.Add(text, kCloseFile);
+                if (b.InMainMenu(kRevertFile))
+                    b.Add("Re&vert \"" + FileNameOf(b.item.GetExternalFilePath()) + "\"...", kRevertFile);
+            } else if (const std::string text = b.host.GetMainMenuText(kReopenFile); !text.empty()) {
+                b.Add(text, kReopenFile);
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool CElementData::BuildContextMenu(CKorvaneMenu* given)
 {
     if (!given)
@@ -94,124 +230,19 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
     if (g_buildDepth > 0)
         return !menu.IsEmpty();
     CBuildDepth depth;
-    const bool custom = g_customMenu;
-    IContextMenuHost& host = ElementsHost().contextMenu.Get();
-    auto shown = [&](int command) { return !custom || IsShownFor(this, command); };
-    auto add = [&](const std::string& text, int command, uint32_t image = 0) {
-        if (shown(command))
-            menu.AppendItem(text, command, image);
-    };
-    auto inMainMenu = [&](int command) { return !host.GetMainMenuText(command).empty(); };
-
     const int type = GetTypeCode();
-    const bool divider = type == ET_DIVIDER;
-    const bool underFolderLink = IsInsideFolderLink();
-    const bool foreignBin = IsInForeignRecycleBin(true);
-
-    // 1, 2: restore from a Recycle Bin, the browser of a web item.
-    bool headEntries = false;
-    if (type == ET_RECYCLE_BIN || IsInForeignRecycleBin(false)) {
-        add("Rest&ore", kRestore);
-        headEntries = true;
-    }
-    if (AsHtml()) {
-        add("Call Bro&wser", kCallBrowser);
-        headEntries = true;
-    }
-
-    // 3: the caption columns, the one under the click made current by the selector.
-    const int columns = GetSelectorColumnCount();
-    const bool columnEntries = custom && m_pParent && columns > 1 && !m_pParent->IsReadOnlyQuick() && !underFolderLink;
-    if (columnEntries) {
-        const int column = ElementsHost().selector.Get().GetCurrentColumn();
-        if (!m_pParent->AsForm()) {
-            if (columns < kMaxColumns) {
-                add("&Insert Column", kInsertColumn);
-                add("&Add Column", kAddColumn);
-            }
-            add("&Delete Column", kDeleteColumn);
-            add("&Clear Column", kClearColumn);
-            if (column < columns - 1)
-                add("Move Column &Right", kMoveColumnRight);
-            if (column > 0)
-                add("Move Column &Left", kMoveColumnLeft);
-            add("&Join Two Columns", kJoinColumns);
-        }
-        add("Sor&t Column", kSortColumn);
-        menu.AppendSeparator();
-    } else if (headEntries) {
-        menu.AppendSeparator();
-    }
-
-    // 4, 5: the toggles and the item commands.
-    if (!underFolderLink) {
-        if (custom && !foreignBin && !divider && !IsReadOnlyQuick()) {
-            if (CanBeTodo())
-                add("&Todo Item", kTodo);
-            add("&Checkmark", kCheckmark);
-            if (CanBeHotSpot())
-                add("&HotSpot", kHotSpot);
-            add("Tic&kler...", kTickler);
-        }
-        if (custom && !foreignBin && !divider)
-            add("&Read-Only", kReadOnly);
-        if (!custom) {
-            CElementData* current = CurrentElement;
-            if (current && current->GetParentElement())
-                current = current->GetParentElement()->ResolveGridChild(current);
-            if (IsNoteOrEMail(this) || IsNoteOrEMail(current))
-                menu.AppendItem("Insert an Attach&ment ...", kInsertAttachment, kAttachmentImage);
-        }
-    }
-    if (type != ET_IMAGE_TEXT && !divider)
-        add("&Pin-Up", kPinUp);
-
-    // 6, 7: information, caption, properties and the edit commands of the main menu.
-    add("&Item Info...", kItemInfo);
-    add("Edit captio&n...", kEditCaption);
-    menu.AppendSeparator();
-    add("Pr&operties...", kProperties);
-    menu.AppendSeparator();
-    if (!underFolderLink && inMainMenu(kCut))
-        add("C&ut\tCtrl+X", kCut, kCutImage);
-    if (inMainMenu(kCopy))
-        add("Copy\tCtrl+C", kCopy, kCopyImage);
-    if (inMainMenu(kPaste))
-        add("Paste\tCtrl+V", kPaste, kPasteImage);
-    if (inMainMenu(kDelete))
-        add("&Delete\tDel", kDelete);
-
-    // 8-10: the attachment preview, the colours and the external file.
-    if (!underFolderLink) {
-        if (HasSelectorFile()) {
-            menu.AppendSeparator();
-            add("Preview the attachment contents", kPreviewAttachment);
-        }
-        menu.AppendSeparator();
-    }
-    if (!custom)
-        menu.AppendColorPopup("&Background Color", kBackgroundColorFirst, type == ET_IMAGE_TEXT ? kColorMenuImage : 0);
-    if (!underFolderLink) {
-        if (custom)
-            menu.AppendColorPopup("Caption Co&lor", ID_CAPTION_COLOR_FIRST, 0);
-        if (GetRecordFlags() & RecFlag::ExternalBound) {
-            menu.AppendSeparator();
-            if (IsExternalAttached()) {
-                if (const std::string text = host.GetMainMenuText(kCloseFile); !text.empty())
-                    add(text, kCloseFile);
-                if (inMainMenu(kRevertFile))
-                    add("Re&vert \"" + FileNameOf(GetExternalFilePath()) + "\"...", kRevertFile);
-            } else if (const std::string text = host.GetMainMenuText(kReopenFile); !text.empty()) {
-                add(text, kReopenFile);
-            }
-        }
-    }
+    const CMenuBuild build{*this, menu, ElementsHost().contextMenu.Get(), g_customMenu, type, type == ET_DIVIDER,
+                           IsInsideFolderLink(), IsInForeignRecycleBin(true)};
+    AddHeadAndColumnEntries(build);
+    AddTogglesAndItemCommands(build);
+    AddInfoAndEditEntries(build);
+    AddColoursAndExternalFile(build);
 
     // 11: the alignment of the frames of a desktop-publishing topic.
     if (m_pParent && ElementsHost().topics.Get().IsDesktopPublishing(m_pParent)) {
         menu.AppendSeparator();
         for (int i = 0; i < 6; ++i)
-            add(kAlignTexts[i], kAlignFirst + i);
+            build.Add(kAlignTexts[i], kAlignFirst + i);
     }
 
     // A topic's own entries, then the parent's after the item's.

@@ -720,6 +720,32 @@ void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags
     if (v88 && Bit(o, 16)) ElementsHost().selectorFiles.Get().WriteSelectorFile(ar, m_nSelectorFileId);
 }
 
+namespace {
+
+// The caption colour of an older record over the attributes.
+uint32_t WithOlderCaptionColor(CArchive& ar, uint32_t attributes)
+{
+    BYTE color = 0;
+    ar >> color;
+    return (attributes & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
+}
+
+// Whether a sync record follows; before version 86 a list of bytes no longer used comes first.
+bool ReadOlderSyncMark(CArchive& ar, int version)
+{
+    if (version < 86) {
+        BYTE count = 0;
+        ar >> count;
+        BYTE skipped[255];
+        ar.ReadExact(skipped, count);
+    }
+    BYTE hasSync = 0;
+    ar >> hasSync;
+    return hasSync != 0;
+}
+
+} // namespace
+
 // The fields of an older record; the flag words are applied after.
 void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
 {
@@ -766,23 +792,8 @@ void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
     ar >> m_ModifiedTime >> m_strFolders >> m_nIcon;
 
     read.attributes = m_dwAttributes;
-    if (Bit(h, 8)) {
-        BYTE color = 0;
-        ar >> color;
-        read.attributes =
-            (read.attributes & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
-    }
-    if (version >= 62) {
-        if (version < 86) {
-            BYTE count = 0;
-            ar >> count;
-            BYTE skipped[255];
-            ar.ReadExact(skipped, count);
-        }
-        BYTE hasSync = 0;
-        ar >> hasSync;
-        if (hasSync) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
-    }
+    if (Bit(h, 8)) read.attributes = WithOlderCaptionColor(ar, read.attributes);
+    if (version >= 62 && ReadOlderSyncMark(ar, version)) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
     if (Bit(p, 3)) AdoptTickler(ReadTickler(ar));
     if (Bit(p, 4)) {
         ar >> m_dwShortcutId;

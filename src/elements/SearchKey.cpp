@@ -351,37 +351,43 @@ int32_t CSearchKey::ScanOneByte(const char* text, const char* end, CElementData*
     return -1;
 }
 
-// The skip loop over characters (bytes outside commands). The window's end moves on by the
-// shift table; commands other than comment-family ones and attachment markers are passed
-// without counting, those two and the field separator start the window afresh behind them.
-// Plain stretches between commands are crossed in one jump.
-int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* item, bool styled,
-                              int32_t docBase, bool inCommand)
+namespace {
+
+enum class EStop { Character, Command, End };
+
+// The walk of the window's end in ScanRange: commands other than comment-family ones and
+// attachment markers are passed without counting (their stretches kept), the field separator
+// (and inside a command any command start) starts the window afresh behind it.
+struct CScanWalk
 {
-    const std::string& key = ActiveKey();
-    const int32_t keyLength = m_lenKey;
-    const char lastKeyByte = key[static_cast<size_t>(keyLength - 1)];
-    CPassedStretches passed;
-    const char* windowFloor = text; // no match starts before it
-    const char* nextCommand = nullptr;
-    const char* nextSeparator = nullptr;
-    auto findNext = [end](const char* from, char byte) {
+    CScanWalk(const char* text, const char* rangeEnd, int32_t length, bool insideCommand)
+        : end(rangeEnd), keyLength(length), inCommand(insideCommand), windowFloor(text)
+    {
+    }
+
+    const char* FindNext(const char* from, char byte) const
+    {
         const void* at = std::memchr(from, byte, static_cast<size_t>(end - from));
         return at ? static_cast<const char*>(at) : end;
-    };
-    auto nextSpecial = [&](const char* after) {
-        if (!nextCommand || nextCommand < after) nextCommand = findNext(after, '\x01');
-        if (!nextSeparator || nextSeparator < after) nextSeparator = findNext(after, kFieldSeparator);
+    }
+    const char* NextSpecial(const char* after)
+    {
+        if (!nextCommand || nextCommand < after) nextCommand = FindNext(after, '\x01');
+        if (!nextSeparator || nextSeparator < after) nextSeparator = FindNext(after, kFieldSeparator);
         return std::min(nextCommand, nextSeparator);
-    };
-    enum class EStop { Character, Command, End };
+    }
+    void Restart(const char* p)
+    {
+        windowFloor = p;
+        passed.Clear();
+    }
     // From a byte just stepped on: passes commands and separators up to a character.
-    auto settle = [&](const char*& p, int32_t& toGo) {
+    EStop Settle(const char*& p, int32_t& toGo)
+    {
         while (p < end) {
             if (*p == kFieldSeparator || (*p == '\x01' && inCommand)) {
                 ++p;
-                windowFloor = p;
-                passed.Clear();
+                Restart(p);
                 toGo = keyLength - 1;
                 continue;
             }
@@ -395,10 +401,11 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
             p = after;
         }
         return EStop::End;
-    };
-    auto advance = [&](const char*& p, int32_t toGo) {
+    }
+    EStop Advance(const char*& p, int32_t toGo)
+    {
         while (toGo > 0) {
-            const char* special = nextSpecial(p + 1);
+            const char* special = NextSpecial(p + 1);
             const int32_t plain = static_cast<int32_t>(special - p - 1);
             if (toGo <= plain) {
                 p += toGo;
@@ -406,20 +413,43 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
             }
             toGo -= plain + 1;
             p = special;
-            const EStop stop = settle(p, toGo);
+            const EStop stop = Settle(p, toGo);
             if (stop != EStop::Character)
                 return stop;
         }
         return EStop::Character;
-    };
+    }
+
+    const char* const end;
+    const int32_t keyLength;
+    const bool inCommand;
+    CPassedStretches passed;
+    const char* windowFloor; // no match starts before it
+    const char* nextCommand = nullptr;
+    const char* nextSeparator = nullptr;
+};
+
+} // namespace
+
+// The skip loop over characters (bytes outside commands). The window's end moves on by the
+// shift table; commands other than comment-family ones and attachment markers are passed
+// without counting, those two and the field separator start the window afresh behind them.
+// Plain stretches between commands are crossed in one jump.
+int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* item, bool styled,
+                              int32_t docBase, bool inCommand)
+{
+    const std::string& key = ActiveKey();
+    const int32_t keyLength = m_lenKey;
+    const char lastKeyByte = key[static_cast<size_t>(keyLength - 1)];
+    CScanWalk walk(text, end, keyLength, inCommand);
 
     const char* p = text;
     int32_t toGo = keyLength - 1;
     EStop stop = EStop::Command;
     if (*p != '\x01' || inCommand) {
-        stop = settle(p, toGo);
+        stop = walk.Settle(p, toGo);
         if (stop == EStop::Character)
-            stop = advance(p, toGo);
+            stop = walk.Advance(p, toGo);
     }
     for (;;) {
         if (stop == EStop::End)
@@ -427,19 +457,19 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
         if (stop == EStop::Command) {
             if (MatchAtCommand(p, text, end, item, styled, docBase))
                 return static_cast<int32_t>(p - text);
-            windowFloor = p;
-            passed.Clear();
+            walk.Restart(p);
             toGo = keyLength - 1;
-            stop = settle(p, toGo);
+            stop = walk.Settle(p, toGo);
             if (stop == EStop::Character)
-                stop = advance(p, toGo);
+                stop = walk.Advance(p, toGo);
             continue;
         }
         // Inside a plain stretch the window jumps by the table alone; in a long one, once the
         // window lies wholly in it, the first and last bytes of 16 windows at a time are tested.
-        const char* special = nextSpecial(p + 1);
+        const char* special = walk.NextSpecial(p + 1);
         const bool filter = m_edgeBytes && special - p > 32;
-        const char* plainFrom = std::max(windowFloor, passed.LastEnd() ? passed.LastEnd() : text) + (keyLength - 1);
+        const char* lastPassed = walk.passed.LastEnd();
+        const char* plainFrom = std::max(walk.windowFloor, lastPassed ? lastPassed : text) + (keyLength - 1);
         if (filter && p >= plainFrom) {
             p = FirstEdgeMatch(p - (keyLength - 1), special) + (keyLength - 1);
         } else {
@@ -450,15 +480,15 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
         }
         const uint8_t shift = m_skip[static_cast<unsigned char>(*p)];
         if (shift != 0) {
-            stop = advance(p, shift);
+            stop = walk.Advance(p, shift);
             continue;
         }
         if (KeyByteMatches(lastKeyByte, *p)) {
             const char* start = p;
-            size_t stretch = passed.Count();
+            size_t stretch = walk.passed.Count();
             bool ok = true;
             for (int32_t k = keyLength - 2; ok && k >= 0; --k) {
-                start = passed.StepBack(start, windowFloor, stretch);
+                start = walk.passed.StepBack(start, walk.windowFloor, stretch);
                 ok = start && KeyByteMatches(key[static_cast<size_t>(k)], *start);
             }
             const char* after = p + 1;
@@ -473,7 +503,7 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
                 return static_cast<int32_t>(start - text);
             }
         }
-        stop = advance(p, 1);
+        stop = walk.Advance(p, 1);
     }
 }
 

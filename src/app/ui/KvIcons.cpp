@@ -11,9 +11,12 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "app/MenusInfo.h"
@@ -56,132 +59,136 @@ struct StripPicture
     Badge badge;
 };
 
+// The toolbar strip pictures by image number.
+namespace strip {
+using G = Glyph;
+using B = Badge;
+const StripPicture kPictures[] = {
+    {0, "actions/system-search", G::None, B::None},
+    {1, nullptr, G::Funnel, B::None},
+    {2, "actions/folder-new", G::None, B::None},
+    {3, "actions/document-new", G::None, B::None},
+    {4, "actions/document-open", G::None, B::None},
+    {5, "actions/document-save", G::None, B::None},
+    {6, "actions/document-print", G::None, B::None},
+    {7, "actions/edit-cut", G::None, B::None},
+    {8, "actions/edit-copy", G::None, B::None},
+    {9, "actions/edit-paste", G::None, B::None},
+    {10, "actions/edit-delete", G::None, B::None},
+    {11, nullptr, G::Phone, B::None},
+    {12, "mimetypes/x-office-calendar", G::None, B::None},
+    {13, "actions/format-text-underline", G::None, B::None},
+    {14, "actions/format-text-bold", G::None, B::None},
+    {15, "actions/format-text-italic", G::None, B::None},
+    {16, "actions/mail-send-receive", G::None, B::None},
+    {17, nullptr, G::Pin, B::None},
+    {18, nullptr, G::Stopwatch, B::Refresh},
+    {20, "actions/go-top", G::None, B::None},
+    {21, "actions/go-bottom", G::None, B::None},
+    {22, "actions/go-up", G::None, B::None},
+    {23, "actions/go-down", G::None, B::None},
+    {25, nullptr, G::FunnelOn, B::None},
+    {26, nullptr, G::PinnedUp, B::None},
+    {27, nullptr, G::RedEnvelope, B::None},
+    {28, "mimetypes/x-office-document", G::None, B::Cross},
+    {29, "actions/document-open", G::None, B::Refresh},
+    {30, "actions/edit-paste", G::None, B::Plus},
+    {31, "apps/preferences-desktop-font", G::None, B::None},
+    {32, "actions/format-justify-fill", G::None, B::None},
+    {33, "actions/go-next", G::None, B::None},
+    {34, "actions/go-previous", G::None, B::None},
+    {35, "mimetypes/text-x-generic", G::None, B::Right},
+    {36, "places/folder", G::None, B::Right},
+    {37, nullptr, G::Spell, B::None},
+    {38, "apps/help-browser", G::None, B::None},
+    {39, nullptr, G::Join, B::None},
+    {40, "actions/document-properties", G::None, B::None},
+    {44, nullptr, G::Funnel, B::Cross},
+    {45, nullptr, G::Pane, B::Left},
+    {47, nullptr, G::Pane, B::Right},
+    {48, nullptr, G::Sort, B::None},
+    {49, nullptr, G::Outline, B::Left},
+    {50, nullptr, G::Outline, B::Right},
+    {51, "actions/format-justify-left", G::None, B::None},
+    {52, "actions/format-justify-center", G::None, B::None},
+    {55, "actions/system-search", G::None, B::NoEntry},
+    {56, "actions/edit-find", G::None, B::None},
+    {57, "actions/edit-find", G::None, B::Right},
+    {60, nullptr, G::Sigma, B::None},
+    {61, "actions/edit-find-replace", G::None, B::None},
+    {62, "emblems/emblem-readonly", G::None, B::None},
+    {63, nullptr, G::Tray, B::None},
+    {64, "actions/mail-message-new", G::None, B::None},
+    {65, "mimetypes/x-office-address-book", G::None, B::None},
+    {66, nullptr, G::Chain, B::None},
+    {67, nullptr, G::Chain, B::Plus},
+    {68, nullptr, G::Chain, B::Find},
+    {69, "actions/mail-reply-sender", G::None, B::None},
+    {70, "actions/mail-forward", G::None, B::None},
+    {71, nullptr, G::Send, B::None},
+    {72, "apps/internet-web-browser", G::None, B::None},
+    {73, nullptr, G::Target, B::None},
+    {74, "categories/preferences-system", G::None, B::None},
+    {75, "apps/accessories-text-editor", G::None, B::None},
+    {76, nullptr, G::Book, B::None},
+    {77, "actions/appointment", G::None, B::Find},
+    {78, nullptr, G::Split, B::None},
+    {79, nullptr, G::Rows, B::Plus},
+    {80, "mimetypes/x-office-spreadsheet", G::None, B::None},
+    {81, "actions/edit-clear", G::None, B::None},
+    {82, "actions/edit-undo", G::None, B::None},
+    {83, "actions/edit-redo", G::None, B::None},
+    {84, "mimetypes/x-office-document", G::None, B::Down},
+    {85, "mimetypes/x-office-document", G::None, B::Up},
+    {86, nullptr, G::Calendar, B::None},
+    {87, nullptr, G::Clock, B::None},
+    {88, nullptr, G::Hash, B::None},
+    {89, nullptr, G::Stopwatch, B::None},
+    {90, nullptr, G::Envelope, B::Up},
+    {91, nullptr, G::Envelope, B::Down},
+    {92, "apps/internet-mail", G::None, B::None},
+    {93, "actions/format-text-strikethrough", G::None, B::None},
+    {94, nullptr, G::Font, B::Minus},
+    {95, nullptr, G::Font, B::Plus},
+    {96, "status/mail-attachment", G::None, B::None},
+    {97, "apps/system-file-manager", G::None, B::None},
+    {98, nullptr, G::CheckBox, B::None},
+    {99, "mimetypes/text-html", G::None, B::None},
+    {100, "mimetypes/x-office-spreadsheet", G::None, B::Plus},
+    {101, nullptr, G::Map, B::None},
+    {102, "mimetypes/text-html", G::None, B::Up},
+    {103, "mimetypes/text-x-generic", G::None, B::Up},
+    {104, "actions/edit-copy", G::None, B::Plus},
+    {105, nullptr, G::Envelope, B::Right},
+    {106, nullptr, G::Funnel, B::Mail},
+    {107, nullptr, G::Tiles, B::None},
+    {108, nullptr, G::Check, B::None},
+    {109, "actions/appointment-new", G::None, B::None},
+    {110, nullptr, G::Divider, B::None},
+    {111, nullptr, G::Superscript, B::None},
+    {112, nullptr, G::Subscript, B::None},
+    {113, nullptr, G::Columns, B::Plus},
+    {114, nullptr, G::Columns, B::Minus},
+    {115, nullptr, G::Chain, B::Cross},
+    {116, nullptr, G::ExpandAll, B::None},
+    {118, "actions/format-indent-more", G::None, B::None},
+    {119, "actions/format-indent-less", G::None, B::None},
+    {123, nullptr, G::Chart, B::None},
+    {124, nullptr, G::Highlight, B::None},
+    {125, nullptr, G::NumberList, B::None},
+    {126, nullptr, G::BulletList, B::None},
+    {128, nullptr, G::MultiList, B::None},
+    {129, nullptr, G::Paragraph, B::None},
+    {130, "actions/bookmark-new", G::None, B::None},
+    {131, nullptr, G::Ribbon, B::Down},
+    {132, nullptr, G::Funnel, B::Ribbon},
+    {133, nullptr, G::Ribbon, B::Up},
+};
+} // namespace strip
+
 const StripPicture* FindStripPicture(int image)
 {
-    using G = Glyph;
-    using B = Badge;
-    static const StripPicture pictures[] = {
-        {0, "actions/system-search", G::None, B::None},
-        {1, nullptr, G::Funnel, B::None},
-        {2, "actions/folder-new", G::None, B::None},
-        {3, "actions/document-new", G::None, B::None},
-        {4, "actions/document-open", G::None, B::None},
-        {5, "actions/document-save", G::None, B::None},
-        {6, "actions/document-print", G::None, B::None},
-        {7, "actions/edit-cut", G::None, B::None},
-        {8, "actions/edit-copy", G::None, B::None},
-        {9, "actions/edit-paste", G::None, B::None},
-        {10, "actions/edit-delete", G::None, B::None},
-        {11, nullptr, G::Phone, B::None},
-        {12, "mimetypes/x-office-calendar", G::None, B::None},
-        {13, "actions/format-text-underline", G::None, B::None},
-        {14, "actions/format-text-bold", G::None, B::None},
-        {15, "actions/format-text-italic", G::None, B::None},
-        {16, "actions/mail-send-receive", G::None, B::None},
-        {17, nullptr, G::Pin, B::None},
-        {18, nullptr, G::Stopwatch, B::Refresh},
-        {20, "actions/go-top", G::None, B::None},
-        {21, "actions/go-bottom", G::None, B::None},
-        {22, "actions/go-up", G::None, B::None},
-        {23, "actions/go-down", G::None, B::None},
-        {25, nullptr, G::FunnelOn, B::None},
-        {26, nullptr, G::PinnedUp, B::None},
-        {27, nullptr, G::RedEnvelope, B::None},
-        {28, "mimetypes/x-office-document", G::None, B::Cross},
-        {29, "actions/document-open", G::None, B::Refresh},
-        {30, "actions/edit-paste", G::None, B::Plus},
-        {31, "apps/preferences-desktop-font", G::None, B::None},
-        {32, "actions/format-justify-fill", G::None, B::None},
-        {33, "actions/go-next", G::None, B::None},
-        {34, "actions/go-previous", G::None, B::None},
-        {35, "mimetypes/text-x-generic", G::None, B::Right},
-        {36, "places/folder", G::None, B::Right},
-        {37, nullptr, G::Spell, B::None},
-        {38, "apps/help-browser", G::None, B::None},
-        {39, nullptr, G::Join, B::None},
-        {40, "actions/document-properties", G::None, B::None},
-        {44, nullptr, G::Funnel, B::Cross},
-        {45, nullptr, G::Pane, B::Left},
-        {47, nullptr, G::Pane, B::Right},
-        {48, nullptr, G::Sort, B::None},
-        {49, nullptr, G::Outline, B::Left},
-        {50, nullptr, G::Outline, B::Right},
-        {51, "actions/format-justify-left", G::None, B::None},
-        {52, "actions/format-justify-center", G::None, B::None},
-        {55, "actions/system-search", G::None, B::NoEntry},
-        {56, "actions/edit-find", G::None, B::None},
-        {57, "actions/edit-find", G::None, B::Right},
-        {60, nullptr, G::Sigma, B::None},
-        {61, "actions/edit-find-replace", G::None, B::None},
-        {62, "emblems/emblem-readonly", G::None, B::None},
-        {63, nullptr, G::Tray, B::None},
-        {64, "actions/mail-message-new", G::None, B::None},
-        {65, "mimetypes/x-office-address-book", G::None, B::None},
-        {66, nullptr, G::Chain, B::None},
-        {67, nullptr, G::Chain, B::Plus},
-        {68, nullptr, G::Chain, B::Find},
-        {69, "actions/mail-reply-sender", G::None, B::None},
-        {70, "actions/mail-forward", G::None, B::None},
-        {71, nullptr, G::Send, B::None},
-        {72, "apps/internet-web-browser", G::None, B::None},
-        {73, nullptr, G::Target, B::None},
-        {74, "categories/preferences-system", G::None, B::None},
-        {75, "apps/accessories-text-editor", G::None, B::None},
-        {76, nullptr, G::Book, B::None},
-        {77, "actions/appointment", G::None, B::Find},
-        {78, nullptr, G::Split, B::None},
-        {79, nullptr, G::Rows, B::Plus},
-        {80, "mimetypes/x-office-spreadsheet", G::None, B::None},
-        {81, "actions/edit-clear", G::None, B::None},
-        {82, "actions/edit-undo", G::None, B::None},
-        {83, "actions/edit-redo", G::None, B::None},
-        {84, "mimetypes/x-office-document", G::None, B::Down},
-        {85, "mimetypes/x-office-document", G::None, B::Up},
-        {86, nullptr, G::Calendar, B::None},
-        {87, nullptr, G::Clock, B::None},
-        {88, nullptr, G::Hash, B::None},
-        {89, nullptr, G::Stopwatch, B::None},
-        {90, nullptr, G::Envelope, B::Up},
-        {91, nullptr, G::Envelope, B::Down},
-        {92, "apps/internet-mail", G::None, B::None},
-        {93, "actions/format-text-strikethrough", G::None, B::None},
-        {94, nullptr, G::Font, B::Minus},
-        {95, nullptr, G::Font, B::Plus},
-        {96, "status/mail-attachment", G::None, B::None},
-        {97, "apps/system-file-manager", G::None, B::None},
-        {98, nullptr, G::CheckBox, B::None},
-        {99, "mimetypes/text-html", G::None, B::None},
-        {100, "mimetypes/x-office-spreadsheet", G::None, B::Plus},
-        {101, nullptr, G::Map, B::None},
-        {102, "mimetypes/text-html", G::None, B::Up},
-        {103, "mimetypes/text-x-generic", G::None, B::Up},
-        {104, "actions/edit-copy", G::None, B::Plus},
-        {105, nullptr, G::Envelope, B::Right},
-        {106, nullptr, G::Funnel, B::Mail},
-        {107, nullptr, G::Tiles, B::None},
-        {108, nullptr, G::Check, B::None},
-        {109, "actions/appointment-new", G::None, B::None},
-        {110, nullptr, G::Divider, B::None},
-        {111, nullptr, G::Superscript, B::None},
-        {112, nullptr, G::Subscript, B::None},
-        {113, nullptr, G::Columns, B::Plus},
-        {114, nullptr, G::Columns, B::Minus},
-        {115, nullptr, G::Chain, B::Cross},
-        {116, nullptr, G::ExpandAll, B::None},
-        {118, "actions/format-indent-more", G::None, B::None},
-        {119, "actions/format-indent-less", G::None, B::None},
-        {123, nullptr, G::Chart, B::None},
-        {124, nullptr, G::Highlight, B::None},
-        {125, nullptr, G::NumberList, B::None},
-        {126, nullptr, G::BulletList, B::None},
-        {128, nullptr, G::MultiList, B::None},
-        {129, nullptr, G::Paragraph, B::None},
-        {130, "actions/bookmark-new", G::None, B::None},
-        {131, nullptr, G::Ribbon, B::Down},
-        {132, nullptr, G::Funnel, B::Ribbon},
-        {133, nullptr, G::Ribbon, B::Up},
-    };
-    for (const StripPicture& picture : pictures)
+    for (const StripPicture& picture : strip::kPictures)
         if (picture.image == image)
             return &picture;
     return nullptr;
@@ -235,377 +242,400 @@ void Arrow(wxDC& dc, bool left, const wxColour& colour)
     dc.DrawLine(left ? 8 : 2, 8, left ? 14 : 8, 8);
 }
 
+// A step of a pictogram drawn in code, on the 16 x 16 grid.
+enum class Op : std::uint8_t {
+    Pen,        // v: width; colour
+    NoPen,
+    Brush,      // colour
+    NoBrush,
+    Rect,       // v: x, y, width, height
+    RoundRect,  // v: x, y, width, height, corner radius
+    Circle,     // v: x, y, radius
+    Ellipse,    // v: x, y, width, height
+    Line,       // v: x, y of both ends
+    Point,      // v: x, y
+    Polygon,    // v: the count of corners, then x, y of each
+    Font,       // v: point size, bold
+    TextColour, // colour
+    TextAt,     // v: x, y; text, in the font and colour set before
+    Text,       // v: point size, bold, italic; colour; text, centred
+    Arrow,      // v: pointing left; colour
+    Envelope,   // colour: the waiting-mail envelope filled with it
+};
+
+struct Shape
+{
+    constexpr Shape(Op step, std::initializer_list<int> values = {}, std::uint32_t rgb = 0, const char* utf8 = nullptr)
+        : op(step), colour(rgb), text(utf8)
+    {
+        std::size_t i = 0;
+        for (int value : values)
+            v[i++] = static_cast<std::int8_t>(value);
+    }
+    Op op;
+    std::array<std::int8_t, 17> v{};
+    std::uint32_t colour; // 0xRRGGBB
+    const char* text;
+};
+
+constexpr std::uint32_t kInk = 0x282828, kBlue = 0x285AAA, kPaper = 0xFAFAF5, kWhite = 0xFFFFFF;
+
+const Shape kPageShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {3, 1, 10, 14}}, {Op::Line, {5, 4, 11, 4}}, {Op::Line, {5, 7, 11, 7}},
+    {Op::Line, {5, 10, 11, 10}}
+};
+const Shape kFolderShapes[] = {{Op::Brush, {}, 0xE6BE50}, {Op::Rect, {1, 5, 14, 9}}, {Op::Rect, {1, 3, 6, 3}}};
+
+const Shape kDiskShapes[] = {
+    {Op::Brush, {}, kBlue}, {Op::Rect, {2, 2, 12, 12}}, {Op::Brush, {}, kPaper}, {Op::Rect, {4, 2, 8, 5}},
+    {Op::Rect, {5, 10, 6, 4}}
+};
+
+const Shape kPrinterShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {4, 1, 8, 6}}, {Op::Brush, {}, 0x969696}, {Op::Rect, {1, 6, 14, 6}},
+    {Op::Brush, {}, kPaper}, {Op::Rect, {4, 10, 8, 5}}
+};
+
+const Shape kScissorsShapes[] = {
+    {Op::NoBrush}, {Op::Circle, {4, 12, 2}}, {Op::Circle, {11, 12, 2}}, {Op::Line, {5, 10, 11, 1}},
+    {Op::Line, {10, 10, 4, 1}}
+};
+const Shape kCopyShapes[] = {{Op::Brush, {}, kPaper}, {Op::Rect, {1, 1, 9, 11}}, {Op::Rect, {6, 4, 9, 11}}};
+
+const Shape kPasteShapes[] = {
+    {Op::Brush, {}, 0xC8965A}, {Op::Rect, {2, 2, 11, 13}}, {Op::Brush, {}, kPaper}, {Op::Rect, {6, 6, 9, 9}},
+    {Op::Brush, {}, kInk}, {Op::Rect, {5, 1, 5, 3}}
+};
+const Shape kUndoShapes[] = {{Op::Arrow, {1}, kBlue}};
+const Shape kRedoShapes[] = {{Op::Arrow, {0}, kBlue}};
+
+const Shape kMagnifierShapes[] = {
+    {Op::Brush, {}, 0xC8E1FA}, {Op::Pen, {2}, kInk}, {Op::Circle, {6, 6, 4}}, {Op::Line, {9, 9, 14, 14}}
+};
+const Shape kTopicShapes[] = {{Op::Brush, {}, 0x78AADC}, {Op::Rect, {1, 5, 14, 9}}, {Op::Rect, {1, 3, 6, 3}}};
+const Shape kBoldShapes[] = {{Op::Text, {10, 1, 0}, kInk, "B"}};
+const Shape kItalicShapes[] = {{Op::Text, {10, 1, 1}, kInk, "I"}};
+const Shape kUnderlineShapes[] = {{Op::Text, {9, 0, 0}, kInk, "U"}, {Op::Line, {3, 14, 13, 14}}};
+const Shape kFontShapes[] = {{Op::Text, {11, 1, 0}, kBlue, "A"}};
+const Shape kParagraphShapes[] = {{Op::Text, {11, 1, 0}, kInk, "\xC2\xB6"}};
+const Shape kBackShapes[] = {{Op::Arrow, {1}, 0x288C3C}};
+const Shape kForwardShapes[] = {{Op::Arrow, {0}, 0x288C3C}};
+
+const Shape kEnvelopeShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 3, 14, 10}}, {Op::Line, {1, 3, 8, 9}}, {Op::Line, {8, 9, 15, 3}}
+};
+
+// New mail waits; a red apart from the notification-area icon's.
+const Shape kRedEnvelopeShapes[] = {{Op::Envelope, {}, 0xE62828}};
+
+const Shape kCalendarShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 2, 14, 13}}, {Op::Brush, {}, 0xBE3232}, {Op::Rect, {1, 2, 14, 4}},
+    {Op::Point, {4, 8}}, {Op::Point, {4, 11}}, {Op::Point, {8, 8}}, {Op::Point, {8, 11}}, {Op::Point, {12, 8}},
+    {Op::Point, {12, 11}}
+};
+
+const Shape kGlobeShapes[] = {
+    {Op::Brush, {}, 0x78B4E6}, {Op::Circle, {8, 8, 6}}, {Op::Line, {2, 8, 14, 8}}, {Op::Ellipse, {5, 2, 6, 12}}
+};
+
+const Shape kPinShapes[] = {
+    {Op::Brush, {}, 0xC82828}, {Op::Circle, {9, 5, 4}}, {Op::Pen, {2}, kInk}, {Op::Line, {7, 8, 2, 14}}
+};
+
+// The pin seen from above, pressed in.
+const Shape kPinnedUpShapes[] = {
+    {Op::Brush, {}, 0xC82828}, {Op::Circle, {8, 8, 5}}, {Op::Brush, {}, 0xFAC8C8}, {Op::Circle, {7, 7, 2}}
+};
+
+// Filtering: the funnel in a warm colour with drops falling through.
+const Shape kFunnelShapes[] = {{Op::Brush, {}, 0x5A8CC8}, {Op::Polygon, {6, 1, 2, 15, 2, 10, 8, 10, 14, 6, 12, 6, 8}}};
+
+const Shape kFunnelOnShapes[] = {
+    {Op::Brush, {}, 0xE6821E}, {Op::Polygon, {6, 1, 2, 15, 2, 10, 8, 10, 14, 6, 12, 6, 8}}, {Op::Brush, {}, kBlue},
+    {Op::Circle, {13, 13, 2}}
+};
+
+const Shape kNewBadgeShapes[] = {
+    {Op::Pen, {1}, 0xB41414}, {Op::Brush, {}, 0xDC1E1E}, {Op::RoundRect, {0, 3, 16, 10, 3}},
+    {Op::Text, {5, 1, 0}, kWhite, "NEW"}
+};
+
+const Shape kMoreShapes[] = {
+    {Op::Pen, {2}, kInk}, {Op::Line, {4, 4, 8, 7}}, {Op::Line, {8, 7, 12, 4}}, {Op::Line, {4, 9, 8, 12}},
+    {Op::Line, {8, 12, 12, 9}}
+};
+const Shape kSendShapes[] = {{Op::Brush, {}, kPaper}, {Op::Rect, {1, 5, 11, 9}}, {Op::Arrow, {0}, kBlue}};
+const Shape kReplyShapes[] = {{Op::Brush, {}, kPaper}, {Op::Rect, {1, 5, 11, 9}}, {Op::Arrow, {1}, kBlue}};
+
+const Shape kRowsShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 2, 14, 12}}, {Op::Brush, {}, 0x78AADC}, {Op::Rect, {1, 6, 14, 4}},
+    {Op::Line, {6, 2, 6, 14}}
+};
+
+const Shape kTargetShapes[] = {
+    {Op::Brush, {}, 0xC82828}, {Op::Circle, {8, 8, 7}}, {Op::Brush, {}, kPaper}, {Op::Circle, {8, 8, 5}},
+    {Op::Brush, {}, 0xC82828}, {Op::Circle, {8, 8, 3}}, {Op::Brush, {}, kPaper}, {Op::Circle, {8, 8, 1}}
+};
+
+const Shape kTrayShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {4, 2, 8, 8}}, {Op::Rect, {6, 4, 8, 7}}, {Op::Brush, {}, 0xAA783C},
+    {Op::Polygon, {4, 1, 9, 15, 9, 13, 14, 3, 14}}
+};
+
+const Shape kPaneShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 2, 14, 12}}, {Op::Brush, {}, 0x78AADC}, {Op::Rect, {1, 2, 6, 12}},
+    {Op::Line, {2, 5, 6, 5}}, {Op::Line, {2, 8, 6, 8}}, {Op::Line, {2, 11, 6, 11}}
+};
+
+const Shape kSpellShapes[] = {
+    {Op::Text, {6, 1, 0}, kInk, "abc"}, {Op::Pen, {1}, 0xC81E1E}, {Op::Line, {1, 12, 2, 13}},
+    {Op::Line, {2, 13, 3, 12}}, {Op::Line, {3, 12, 4, 13}}, {Op::Line, {4, 13, 5, 12}}, {Op::Line, {5, 12, 6, 13}},
+    {Op::Line, {6, 13, 7, 12}}, {Op::Line, {7, 12, 8, 13}}, {Op::Line, {8, 13, 9, 12}}, {Op::Line, {9, 12, 10, 13}},
+    {Op::Line, {10, 13, 11, 12}}, {Op::Line, {11, 12, 12, 13}}, {Op::Line, {12, 13, 13, 12}},
+    {Op::Line, {13, 12, 14, 13}}, {Op::Line, {14, 13, 15, 12}}
+};
+
+const Shape kBookShapes[] = {
+    {Op::Brush, {}, 0x3C6E3C}, {Op::Rect, {3, 1, 10, 14}}, {Op::Brush, {}, kPaper}, {Op::Rect, {11, 2, 3, 12}},
+    {Op::Pen, {1}, 0xE6C85A}, {Op::Line, {5, 5, 10, 5}}
+};
+
+const Shape kPhoneShapes[] = {
+    {Op::Brush, {}, 0x3C3C46}, {Op::Polygon, {8, 2, 4, 14, 4, 14, 7, 11, 7, 11, 6, 5, 6, 5, 7, 2, 7}},
+    {Op::Brush, {}, 0xC8C8CD}, {Op::RoundRect, {3, 8, 10, 7, 2}}, {Op::Brush, {}, kInk}, {Op::Circle, {8, 11, 2}}
+};
+
+const Shape kSortShapes[] = {
+    {Op::Font, {6, 1}}, {Op::TextColour, {}, kBlue}, {Op::TextAt, {1, 0}, 0, "A"}, {Op::TextAt, {1, 8}, 0, "Z"},
+    {Op::Pen, {2}, kInk}, {Op::Line, {12, 2, 12, 12}}, {Op::Brush, {}, kInk},
+    {Op::Polygon, {3, 9, 11, 15, 11, 12, 15}}
+};
+
+const Shape kOutlineShapes[] = {
+    {Op::Brush, {}, 0x78AADC}, {Op::Line, {3, 4, 3, 13}}, {Op::Line, {3, 8, 6, 8}}, {Op::Line, {3, 13, 6, 13}},
+    {Op::Rect, {1, 1, 5, 4}}, {Op::Rect, {6, 6, 5, 4}}, {Op::Rect, {6, 11, 5, 4}}
+};
+
+const Shape kChainShapes[] = {
+    {Op::NoBrush}, {Op::Pen, {2}, 0x5A5A64}, {Op::RoundRect, {1, 5, 8, 6, 3}}, {Op::RoundRect, {7, 5, 8, 6, 3}}
+};
+const Shape kSigmaShapes[] = {{Op::Text, {11, 1, 0}, kBlue, "\xCE\xA3"}};
+
+const Shape kClockShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Circle, {8, 8, 6}}, {Op::Line, {8, 8, 8, 4}}, {Op::Line, {8, 8, 11, 8}}
+};
+const Shape kHashShapes[] = {{Op::Text, {11, 1, 0}, kBlue, "#"}};
+
+const Shape kMapShapes[] = {
+    {Op::Brush, {}, 0x96C878}, {Op::Polygon, {4, 1, 4, 6, 2, 6, 12, 1, 14}}, {Op::Brush, {}, 0xE6DC96},
+    {Op::Polygon, {4, 6, 2, 11, 4, 11, 14, 6, 12}}, {Op::Brush, {}, 0x96C878},
+    {Op::Polygon, {4, 11, 4, 16, 2, 16, 12, 11, 14}}
+};
+
+const Shape kTilesShapes[] = {
+    {Op::Brush, {}, 0x78AADC}, {Op::Rect, {1, 1, 6, 6}}, {Op::Rect, {1, 9, 6, 6}}, {Op::Rect, {9, 1, 6, 6}},
+    {Op::Rect, {9, 9, 6, 6}}
+};
+
+const Shape kDividerShapes[] = {
+    {Op::Pen, {1}, 0x969696}, {Op::Line, {2, 2, 14, 2}}, {Op::Line, {2, 4, 14, 4}}, {Op::Line, {2, 12, 14, 12}},
+    {Op::Line, {2, 14, 14, 14}}, {Op::Pen, {2}, kBlue}, {Op::Line, {1, 8, 15, 8}}
+};
+
+const Shape kSuperscriptShapes[] = {
+    {Op::Font, {8, 1}}, {Op::TextColour, {}, kInk}, {Op::TextAt, {1, 3}, 0, "x"}, {Op::Font, {6, 1}},
+    {Op::TextColour, {}, kBlue}, {Op::TextAt, {10, 0}, 0, "2"}
+};
+
+const Shape kSubscriptShapes[] = {
+    {Op::Font, {8, 1}}, {Op::TextColour, {}, kInk}, {Op::TextAt, {1, 3}, 0, "x"}, {Op::Font, {6, 1}},
+    {Op::TextColour, {}, kBlue}, {Op::TextAt, {10, 8}, 0, "2"}
+};
+
+const Shape kColumnsShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 2, 14, 12}}, {Op::Brush, {}, 0x78AADC}, {Op::Rect, {6, 2, 4, 12}}
+};
+
+const Shape kExpandAllShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 1, 6, 6}}, {Op::Line, {2, 4, 6, 4}}, {Op::Line, {9, 4, 15, 4}},
+    {Op::Rect, {1, 9, 6, 6}}, {Op::Line, {2, 12, 6, 12}}, {Op::Line, {9, 12, 15, 12}}, {Op::Line, {4, 2, 4, 6}}
+};
+
+const Shape kChartShapes[] = {
+    {Op::Brush, {}, 0x466EAA}, {Op::Rect, {1, 9, 3, 6}}, {Op::Brush, {}, 0x3C8C5A}, {Op::Rect, {5, 4, 3, 11}},
+    {Op::Brush, {}, 0xAA6428}, {Op::Rect, {9, 7, 3, 8}}, {Op::Brush, {}, 0xA03C46}, {Op::Rect, {13, 2, 3, 13}}
+};
+
+const Shape kHighlightShapes[] = {
+    {Op::NoPen}, {Op::Brush, {}, 0xFFE63C}, {Op::Rect, {0, 9, 16, 7}}, {Op::Text, {10, 1, 0}, kInk, "A"}
+};
+
+const Shape kStopwatchShapes[] = {
+    {Op::Brush, {}, 0xDCDCE1}, {Op::Circle, {8, 9, 6}}, {Op::Brush, {}, kInk}, {Op::Rect, {7, 1, 3, 2}},
+    {Op::Pen, {1}, 0xC81E1E}, {Op::Line, {8, 9, 8, 5}}, {Op::Line, {8, 9, 11, 9}}
+};
+
+const Shape kNumberListShapes[] = {
+    {Op::Font, {5, 1}}, {Op::TextColour, {}, kBlue}, {Op::Brush, {}, kBlue}, {Op::TextAt, {0, -1}, 0, "1"},
+    {Op::Line, {6, 3, 15, 3}}, {Op::TextAt, {0, 4}, 0, "2"}, {Op::Line, {6, 8, 15, 8}},
+    {Op::TextAt, {0, 9}, 0, "3"}, {Op::Line, {6, 13, 15, 13}}
+};
+
+const Shape kMultiListShapes[] = {
+    {Op::Font, {5, 1}}, {Op::TextColour, {}, kBlue}, {Op::Brush, {}, kBlue}, {Op::TextAt, {0, -1}, 0, "1"},
+    {Op::Line, {6, 3, 15, 3}}, {Op::TextAt, {2, 4}, 0, "2"}, {Op::Line, {8, 8, 15, 8}},
+    {Op::TextAt, {4, 9}, 0, "3"}, {Op::Line, {10, 13, 15, 13}}
+};
+
+const Shape kBulletListShapes[] = {
+    {Op::Font, {5, 1}}, {Op::TextColour, {}, kBlue}, {Op::Brush, {}, kBlue}, {Op::Circle, {2, 3, 1}},
+    {Op::Line, {6, 3, 15, 3}}, {Op::Circle, {2, 8, 1}}, {Op::Line, {6, 8, 15, 8}}, {Op::Circle, {2, 13, 1}},
+    {Op::Line, {6, 13, 15, 13}}
+};
+const Shape kRibbonShapes[] = {{Op::Brush, {}, 0xC82828}, {Op::Polygon, {5, 3, 1, 10, 1, 10, 14, 6, 10, 3, 14}}};
+
+const Shape kCheckBoxShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 3, 11, 11}}, {Op::Pen, {2}, 0x289632}, {Op::Line, {3, 8, 6, 12}},
+    {Op::Line, {6, 12, 14, 2}}
+};
+const Shape kCheckShapes[] = {{Op::Pen, {2}, 0x289632}, {Op::Line, {3, 8, 6, 12}}, {Op::Line, {6, 12, 14, 2}}};
+
+// Arrows towards the middle to join, away from it to split.
+const Shape kJoinShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {1, 4, 5, 8}}, {Op::Rect, {10, 4, 5, 8}}, {Op::Pen, {1}, kBlue},
+    {Op::Brush, {}, kBlue}, {Op::Polygon, {3, 7, 8, 5, 6, 5, 10}}, {Op::Polygon, {3, 9, 8, 11, 6, 11, 10}}
+};
+
+const Shape kSplitShapes[] = {
+    {Op::Brush, {}, kPaper}, {Op::Rect, {4, 4, 8, 8}}, {Op::Line, {8, 2, 8, 14}}, {Op::Pen, {1}, kBlue},
+    {Op::Brush, {}, kBlue}, {Op::Polygon, {3, 1, 8, 4, 6, 4, 10}}, {Op::Polygon, {3, 15, 8, 12, 6, 12, 10}}
+};
+
+// The pictograms by glyph; the ink pen is set before each.
+struct CGlyphShapes
+{
+    Glyph glyph;
+    std::span<const Shape> shapes;
+};
+
+const CGlyphShapes kGlyphShapes[] = {
+    {Glyph::Page, kPageShapes},
+    {Glyph::Folder, kFolderShapes},
+    {Glyph::Disk, kDiskShapes},
+    {Glyph::Printer, kPrinterShapes},
+    {Glyph::Scissors, kScissorsShapes},
+    {Glyph::Copy, kCopyShapes},
+    {Glyph::Paste, kPasteShapes},
+    {Glyph::Undo, kUndoShapes},
+    {Glyph::Redo, kRedoShapes},
+    {Glyph::Magnifier, kMagnifierShapes},
+    {Glyph::Topic, kTopicShapes},
+    {Glyph::Bold, kBoldShapes},
+    {Glyph::Italic, kItalicShapes},
+    {Glyph::Underline, kUnderlineShapes},
+    {Glyph::Font, kFontShapes},
+    {Glyph::Paragraph, kParagraphShapes},
+    {Glyph::Back, kBackShapes},
+    {Glyph::Forward, kForwardShapes},
+    {Glyph::Envelope, kEnvelopeShapes},
+    {Glyph::RedEnvelope, kRedEnvelopeShapes},
+    {Glyph::Calendar, kCalendarShapes},
+    {Glyph::Globe, kGlobeShapes},
+    {Glyph::Pin, kPinShapes},
+    {Glyph::PinnedUp, kPinnedUpShapes},
+    {Glyph::Funnel, kFunnelShapes},
+    {Glyph::FunnelOn, kFunnelOnShapes},
+    {Glyph::NewBadge, kNewBadgeShapes},
+    {Glyph::More, kMoreShapes},
+    {Glyph::Send, kSendShapes},
+    {Glyph::Reply, kReplyShapes},
+    {Glyph::Rows, kRowsShapes},
+    {Glyph::Target, kTargetShapes},
+    {Glyph::Tray, kTrayShapes},
+    {Glyph::Pane, kPaneShapes},
+    {Glyph::Spell, kSpellShapes},
+    {Glyph::Book, kBookShapes},
+    {Glyph::Phone, kPhoneShapes},
+    {Glyph::Sort, kSortShapes},
+    {Glyph::Outline, kOutlineShapes},
+    {Glyph::Chain, kChainShapes},
+    {Glyph::Sigma, kSigmaShapes},
+    {Glyph::Clock, kClockShapes},
+    {Glyph::Hash, kHashShapes},
+    {Glyph::Map, kMapShapes},
+    {Glyph::Tiles, kTilesShapes},
+    {Glyph::Divider, kDividerShapes},
+    {Glyph::Superscript, kSuperscriptShapes},
+    {Glyph::Subscript, kSubscriptShapes},
+    {Glyph::Columns, kColumnsShapes},
+    {Glyph::ExpandAll, kExpandAllShapes},
+    {Glyph::Chart, kChartShapes},
+    {Glyph::Highlight, kHighlightShapes},
+    {Glyph::Stopwatch, kStopwatchShapes},
+    {Glyph::NumberList, kNumberListShapes},
+    {Glyph::MultiList, kMultiListShapes},
+    {Glyph::BulletList, kBulletListShapes},
+    {Glyph::Ribbon, kRibbonShapes},
+    {Glyph::CheckBox, kCheckBoxShapes},
+    {Glyph::Check, kCheckShapes},
+    {Glyph::Join, kJoinShapes},
+    {Glyph::Split, kSplitShapes},
+};
+
+wxColour RgbColour(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+void DrawShapes(wxDC& dc, std::span<const Shape> shapes)
+{
+    for (const Shape& s : shapes) {
+        const auto& v = s.v;
+        switch (s.op) {
+        case Op::Pen: dc.SetPen(wxPen(RgbColour(s.colour), v[0])); break;
+        case Op::NoPen: dc.SetPen(*wxTRANSPARENT_PEN); break;
+        case Op::Brush: dc.SetBrush(wxBrush(RgbColour(s.colour))); break;
+        case Op::NoBrush: dc.SetBrush(*wxTRANSPARENT_BRUSH); break;
+        case Op::Rect: dc.DrawRectangle(v[0], v[1], v[2], v[3]); break;
+        case Op::RoundRect: dc.DrawRoundedRectangle(v[0], v[1], v[2], v[3], v[4]); break;
+        case Op::Circle: dc.DrawCircle(v[0], v[1], v[2]); break;
+        case Op::Ellipse: dc.DrawEllipse(v[0], v[1], v[2], v[3]); break;
+        case Op::Line: dc.DrawLine(v[0], v[1], v[2], v[3]); break;
+        case Op::Point: dc.DrawPoint(v[0], v[1]); break;
+        case Op::Polygon: {
+            wxPoint corners[8];
+            const int count = std::min<int>(v[0], int(std::size(corners)));
+            for (int i = 0; i < count; ++i)
+                corners[i] = wxPoint(v[size_t(1 + 2 * i)], v[size_t(2 + 2 * i)]);
+            dc.DrawPolygon(count, corners);
+            break;
+        }
+        case Op::Font: dc.SetFont(wxFont(wxFontInfo(v[0]).Family(wxFONTFAMILY_SWISS).Bold(v[1] != 0))); break;
+        case Op::TextColour: dc.SetTextForeground(RgbColour(s.colour)); break;
+        case Op::TextAt: dc.DrawText(wxString::FromUTF8(s.text), v[0], v[1]); break;
+        case Op::Text:
+            Text(dc, wxString::FromUTF8(s.text), RgbColour(s.colour), v[0], v[1] != 0,
+                 v[2] ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+            break;
+        case Op::Arrow: Arrow(dc, v[0] != 0, RgbColour(s.colour)); break;
+        case Op::Envelope: DrawMailEnvelope(dc, RgbColour(s.colour)); break;
+        }
+    }
+}
+
 void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
 {
-    const wxColour ink(40, 40, 40), blue(40, 90, 170), paper(250, 250, 245);
-    dc.SetPen(wxPen(ink));
-    switch (glyph) {
-    case Glyph::Page:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(3, 1, 10, 14);
-        for (int y = 4; y <= 11; y += 3)
-            dc.DrawLine(5, y, 11, y);
-        break;
-    case Glyph::Folder:
-    case Glyph::Topic:
-        dc.SetBrush(wxBrush(glyph == Glyph::Folder ? wxColour(230, 190, 80) : wxColour(120, 170, 220)));
-        dc.DrawRectangle(1, 5, 14, 9);
-        dc.DrawRectangle(1, 3, 6, 3);
-        break;
-    case Glyph::Disk:
-        dc.SetBrush(wxBrush(blue));
-        dc.DrawRectangle(2, 2, 12, 12);
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(4, 2, 8, 5);
-        dc.DrawRectangle(5, 10, 6, 4);
-        break;
-    case Glyph::Printer:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(4, 1, 8, 6);
-        dc.SetBrush(wxBrush(wxColour(150, 150, 150)));
-        dc.DrawRectangle(1, 6, 14, 6);
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(4, 10, 8, 5);
-        break;
-    case Glyph::Scissors:
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawCircle(4, 12, 2);
-        dc.DrawCircle(11, 12, 2);
-        dc.DrawLine(5, 10, 11, 1);
-        dc.DrawLine(10, 10, 4, 1);
-        break;
-    case Glyph::Copy:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 1, 9, 11);
-        dc.DrawRectangle(6, 4, 9, 11);
-        break;
-    case Glyph::Paste:
-        dc.SetBrush(wxBrush(wxColour(200, 150, 90)));
-        dc.DrawRectangle(2, 2, 11, 13);
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(6, 6, 9, 9);
-        dc.SetBrush(wxBrush(ink));
-        dc.DrawRectangle(5, 1, 5, 3);
-        break;
-    case Glyph::Undo:
-    case Glyph::Back:
-        Arrow(dc, true, glyph == Glyph::Undo ? blue : wxColour(40, 140, 60));
-        break;
-    case Glyph::Redo:
-    case Glyph::Forward:
-        Arrow(dc, false, glyph == Glyph::Redo ? blue : wxColour(40, 140, 60));
-        break;
-    case Glyph::Magnifier:
-        dc.SetBrush(wxBrush(wxColour(200, 225, 250)));
-        dc.SetPen(wxPen(ink, 2));
-        dc.DrawCircle(6, 6, 4);
-        dc.DrawLine(9, 9, 14, 14);
-        break;
-    case Glyph::Bold: Text(dc, "B", ink, 10, true); break;
-    case Glyph::Italic: Text(dc, "I", ink, 10, true, wxFONTSTYLE_ITALIC); break;
-    case Glyph::Underline:
-        Text(dc, "U", ink, 9, false);
-        dc.DrawLine(3, 14, 13, 14);
-        break;
-    case Glyph::Font: Text(dc, "A", blue, 11, true); break;
-    case Glyph::Paragraph: Text(dc, wxString::FromUTF8("\xC2\xB6"), ink, 11, true); break;
-    case Glyph::Envelope:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 3, 14, 10);
-        dc.DrawLine(1, 3, 8, 9);
-        dc.DrawLine(8, 9, 15, 3);
-        break;
-    case Glyph::RedEnvelope:
-        // New mail waits; a red apart from the notification-area icon's.
-        DrawMailEnvelope(dc, wxColour(230, 40, 40));
-        break;
-    case Glyph::Send:
-    case Glyph::Reply:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 5, 11, 9);
-        Arrow(dc, glyph == Glyph::Reply, blue);
-        break;
-    case Glyph::Calendar:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 2, 14, 13);
-        dc.SetBrush(wxBrush(wxColour(190, 50, 50)));
-        dc.DrawRectangle(1, 2, 14, 4);
-        for (int x = 4; x <= 12; x += 4)
-            for (int y = 8; y <= 12; y += 3)
-                dc.DrawPoint(x, y);
-        break;
-    case Glyph::Globe:
-        dc.SetBrush(wxBrush(wxColour(120, 180, 230)));
-        dc.DrawCircle(8, 8, 6);
-        dc.DrawLine(2, 8, 14, 8);
-        dc.DrawEllipse(5, 2, 6, 12);
-        break;
-    case Glyph::Pin:
-        dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
-        dc.DrawCircle(9, 5, 4);
-        dc.SetPen(wxPen(ink, 2));
-        dc.DrawLine(7, 8, 2, 14);
-        break;
-    case Glyph::PinnedUp:
-        // The pin seen from above, pressed in.
-        dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
-        dc.DrawCircle(8, 8, 5);
-        dc.SetBrush(wxBrush(wxColour(250, 200, 200)));
-        dc.DrawCircle(7, 7, 2);
-        break;
-    case Glyph::Funnel:
-    case Glyph::FunnelOn: {
-        // Filtering: the funnel in a warm colour with drops falling through.
-        const bool on = glyph == Glyph::FunnelOn;
-        dc.SetBrush(wxBrush(on ? wxColour(230, 130, 30) : wxColour(90, 140, 200)));
-        wxPoint funnel[] = {{1, 2}, {15, 2}, {10, 8}, {10, 14}, {6, 12}, {6, 8}};
-        dc.DrawPolygon(6, funnel);
-        if (on) {
-            dc.SetBrush(wxBrush(blue));
-            dc.DrawCircle(13, 13, 2);
-        }
-        break;
-    }
-    case Glyph::NewBadge:
-        dc.SetPen(wxPen(wxColour(180, 20, 20)));
-        dc.SetBrush(wxBrush(wxColour(220, 30, 30)));
-        dc.DrawRoundedRectangle(0, 3, 16, 10, 3);
-        Text(dc, "NEW", *wxWHITE, 5, true);
-        break;
-    case Glyph::More: {
-        dc.SetPen(wxPen(ink, 2));
-        for (int y : {4, 9}) {
-            dc.DrawLine(4, y, 8, y + 3);
-            dc.DrawLine(8, y + 3, 12, y);
-        }
-        break;
-    }
-    case Glyph::Rows:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 2, 14, 12);
-        dc.SetBrush(wxBrush(wxColour(120, 170, 220)));
-        dc.DrawRectangle(1, 6, 14, 4);
-        dc.DrawLine(6, 2, 6, 14);
-        break;
-    case Glyph::Target:
-        for (int r : {7, 5, 3, 1}) {
-            dc.SetBrush(wxBrush(r % 4 == 3 ? wxColour(200, 40, 40) : paper));
-            dc.DrawCircle(8, 8, r);
-        }
-        break;
-    case Glyph::Tray: {
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(4, 2, 8, 8);
-        dc.DrawRectangle(6, 4, 8, 7);
-        dc.SetBrush(wxBrush(wxColour(170, 120, 60)));
-        wxPoint tray[] = {{1, 9}, {15, 9}, {13, 14}, {3, 14}};
-        dc.DrawPolygon(4, tray);
-        break;
-    }
-    case Glyph::Pane:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 2, 14, 12);
-        dc.SetBrush(wxBrush(wxColour(120, 170, 220)));
-        dc.DrawRectangle(1, 2, 6, 12);
-        for (int y = 5; y <= 11; y += 3)
-            dc.DrawLine(2, y, 6, y);
-        break;
-    case Glyph::Spell:
-        Text(dc, "abc", ink, 6, true);
-        dc.SetPen(wxPen(wxColour(200, 30, 30)));
-        for (int x = 1; x < 15; x += 2) {
-            dc.DrawLine(x, 12, x + 1, 13);
-            dc.DrawLine(x + 1, 13, x + 2, 12);
-        }
-        break;
-    case Glyph::Book:
-        dc.SetBrush(wxBrush(wxColour(60, 110, 60)));
-        dc.DrawRectangle(3, 1, 10, 14);
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(11, 2, 3, 12);
-        dc.SetPen(wxPen(wxColour(230, 200, 90)));
-        dc.DrawLine(5, 5, 10, 5);
-        break;
-    case Glyph::Phone: {
-        dc.SetBrush(wxBrush(wxColour(60, 60, 70)));
-        wxPoint handset[] = {{2, 4}, {14, 4}, {14, 7}, {11, 7}, {11, 6}, {5, 6}, {5, 7}, {2, 7}};
-        dc.DrawPolygon(8, handset);
-        dc.SetBrush(wxBrush(wxColour(200, 200, 205)));
-        dc.DrawRoundedRectangle(3, 8, 10, 7, 2);
-        dc.SetBrush(wxBrush(ink));
-        dc.DrawCircle(8, 11, 2);
-        break;
-    }
-    case Glyph::Sort: {
-        wxFont font(wxFontInfo(6).Family(wxFONTFAMILY_SWISS).Bold());
-        dc.SetFont(font);
-        dc.SetTextForeground(blue);
-        dc.DrawText("A", 1, 0);
-        dc.DrawText("Z", 1, 8);
-        dc.SetPen(wxPen(ink, 2));
-        dc.DrawLine(12, 2, 12, 12);
-        dc.SetBrush(wxBrush(ink));
-        wxPoint head[] = {{9, 11}, {15, 11}, {12, 15}};
-        dc.DrawPolygon(3, head);
-        break;
-    }
-    case Glyph::Outline:
-        dc.SetBrush(wxBrush(wxColour(120, 170, 220)));
-        dc.DrawLine(3, 4, 3, 13);
-        dc.DrawLine(3, 8, 6, 8);
-        dc.DrawLine(3, 13, 6, 13);
-        dc.DrawRectangle(1, 1, 5, 4);
-        dc.DrawRectangle(6, 6, 5, 4);
-        dc.DrawRectangle(6, 11, 5, 4);
-        break;
-    case Glyph::Chain:
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(wxColour(90, 90, 100), 2));
-        dc.DrawRoundedRectangle(1, 5, 8, 6, 3);
-        dc.DrawRoundedRectangle(7, 5, 8, 6, 3);
-        break;
-    case Glyph::Sigma: Text(dc, wxString::FromUTF8("\xCE\xA3"), blue, 11, true); break;
-    case Glyph::Clock:
-    case Glyph::Stopwatch: {
-        const bool watch = glyph == Glyph::Stopwatch;
-        dc.SetBrush(wxBrush(watch ? wxColour(220, 220, 225) : paper));
-        dc.DrawCircle(8, watch ? 9 : 8, 6);
-        if (watch) {
-            dc.SetBrush(wxBrush(ink));
-            dc.DrawRectangle(7, 1, 3, 2);
-        }
-        dc.SetPen(wxPen(glyph == Glyph::Clock ? ink : wxColour(200, 30, 30), 1));
-        dc.DrawLine(8, watch ? 9 : 8, 8, watch ? 5 : 4);
-        dc.DrawLine(8, watch ? 9 : 8, 11, watch ? 9 : 8);
-        break;
-    }
-    case Glyph::Hash: Text(dc, "#", blue, 11, true); break;
-    case Glyph::Map: {
-        const wxColour land[] = {{150, 200, 120}, {230, 220, 150}, {150, 200, 120}};
-        for (int i = 0; i < 3; ++i) {
-            dc.SetBrush(wxBrush(land[i]));
-            const int x = 1 + i * 5, lift = i % 2 ? 0 : 2;
-            wxPoint panel[] = {{x, 2 + lift}, {x + 5, 4 - lift}, {x + 5, 14 - lift}, {x, 12 + lift}};
-            dc.DrawPolygon(4, panel);
-        }
-        break;
-    }
-    case Glyph::Tiles:
-        dc.SetBrush(wxBrush(wxColour(120, 170, 220)));
-        for (int x : {1, 9})
-            for (int y : {1, 9})
-                dc.DrawRectangle(x, y, 6, 6);
-        break;
-    case Glyph::Divider:
-        dc.SetPen(wxPen(wxColour(150, 150, 150)));
-        for (int y : {2, 4, 12, 14})
-            dc.DrawLine(2, y, 14, y);
-        dc.SetPen(wxPen(blue, 2));
-        dc.DrawLine(1, 8, 15, 8);
-        break;
-    case Glyph::Superscript:
-    case Glyph::Subscript: {
-        const bool up = glyph == Glyph::Superscript;
-        dc.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold()));
-        dc.SetTextForeground(ink);
-        dc.DrawText("x", 1, 3);
-        dc.SetFont(wxFont(wxFontInfo(6).Family(wxFONTFAMILY_SWISS).Bold()));
-        dc.SetTextForeground(blue);
-        dc.DrawText("2", 10, up ? 0 : 8);
-        break;
-    }
-    case Glyph::Columns:
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(1, 2, 14, 12);
-        dc.SetBrush(wxBrush(wxColour(120, 170, 220)));
-        dc.DrawRectangle(6, 2, 4, 12);
-        break;
-    case Glyph::ExpandAll:
-        dc.SetBrush(wxBrush(paper));
-        for (int y : {1, 9}) {
-            dc.DrawRectangle(1, y, 6, 6);
-            dc.DrawLine(2, y + 3, 6, y + 3);
-            dc.DrawLine(9, y + 3, 15, y + 3);
-        }
-        dc.DrawLine(4, 2, 4, 6);
-        break;
-    case Glyph::Chart: {
-        const int heights[] = {6, 11, 8, 13};
-        const wxColour bars[] = {{70, 110, 170}, {60, 140, 90}, {170, 100, 40}, {160, 60, 70}};
-        for (int i = 0; i < 4; ++i) {
-            dc.SetBrush(wxBrush(bars[i]));
-            dc.DrawRectangle(1 + i * 4, 15 - heights[i], 3, heights[i]);
-        }
-        break;
-    }
-    case Glyph::Highlight:
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(255, 230, 60)));
-        dc.DrawRectangle(0, 9, 16, 7);
-        Text(dc, "A", ink, 10, true);
-        break;
-    case Glyph::NumberList:
-    case Glyph::MultiList:
-    case Glyph::BulletList: {
-        wxFont font(wxFontInfo(5).Family(wxFONTFAMILY_SWISS).Bold());
-        dc.SetFont(font);
-        dc.SetTextForeground(blue);
-        dc.SetBrush(wxBrush(blue));
-        for (int i = 0; i < 3; ++i) {
-            const int y = 1 + i * 5;
-            const int x = glyph == Glyph::MultiList ? i * 2 : 0;
-            if (glyph == Glyph::BulletList)
-                dc.DrawCircle(x + 2, y + 2, 1);
-            else
-                dc.DrawText(wxString::Format("%d", i + 1), x, y - 2);
-            dc.SetPen(wxPen(ink));
-            dc.DrawLine(x + 6, y + 2, 15, y + 2);
-        }
-        break;
-    }
-    case Glyph::Ribbon: {
-        dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
-        wxPoint ribbon[] = {{3, 1}, {10, 1}, {10, 14}, {6, 10}, {3, 14}};
-        dc.DrawPolygon(5, ribbon);
-        break;
-    }
-    case Glyph::CheckBox:
-    case Glyph::Check:
-        if (glyph == Glyph::CheckBox) {
-            dc.SetBrush(wxBrush(paper));
-            dc.DrawRectangle(1, 3, 11, 11);
-        }
-        dc.SetPen(wxPen(wxColour(40, 150, 50), 2));
-        dc.DrawLine(3, 8, 6, 12);
-        dc.DrawLine(6, 12, 14, 2);
-        break;
-    case Glyph::Join:
-    case Glyph::Split: {
-        const bool join = glyph == Glyph::Join;
-        dc.SetBrush(wxBrush(paper));
-        dc.DrawRectangle(join ? 1 : 4, 4, join ? 5 : 8, 8);
-        if (join)
-            dc.DrawRectangle(10, 4, 5, 8);
-        else
-            dc.DrawLine(8, 2, 8, 14);
-        dc.SetPen(wxPen(blue, 1));
-        dc.SetBrush(wxBrush(blue));
-        // Arrows towards the middle to join, away from it to split.
-        for (int side : {-1, 1}) {
-            const int tip = join ? 8 + side : 8 + side * 7, back = join ? 8 + side * 3 : 8 + side * 4;
-            wxPoint head[] = {{tip, 8}, {back, 6}, {back, 10}};
-            dc.DrawPolygon(3, head);
-        }
-        break;
-    }
-    case Glyph::None:
+    dc.SetPen(wxPen(RgbColour(kInk)));
+    if (glyph == Glyph::None) {
         dc.SetPen(wxPen(TileColour(seed).ChangeLightness(70)));
         dc.SetBrush(wxBrush(TileColour(seed)));
         dc.DrawRoundedRectangle(1, 1, 14, 14, 3);
         if (std::isalnum(static_cast<unsigned char>(letter)))
             Text(dc, wxString(UpperAscii(letter)), *wxWHITE, 8, true);
-        break;
+        return;
     }
+    for (const CGlyphShapes& drawing : kGlyphShapes)
+        if (drawing.glyph == glyph) {
+            DrawShapes(dc, drawing.shapes);
+            return;
+        }
 }
 
 void DrawBadge(wxDC& dc, Badge badge)

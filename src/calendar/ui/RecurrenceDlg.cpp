@@ -72,79 +72,10 @@ public:
 
         auto* main = new wxBoxSizer(wxHORIZONTAL);
         auto* column = new wxBoxSizer(wxVERTICAL);
-        auto* top = new wxBoxSizer(wxHORIZONTAL);
-        m_repeat = new wxCheckBox(this, IDC_REPEAT, "&Repeat Every");
-        m_interval = new wxTextCtrl(this, IDC_INTERVAL, wxString(), wxDefaultPosition, wxSize(50, -1));
-        m_kind = new wxChoice(this, IDC_KIND);
-        for (const char* name : {"Days", "Weeks", "Months", "Months On The", "Years"}) m_kind->Append(name);
-        top->Add(m_repeat, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-        top->Add(m_interval, 0, wxALL, 4);
-        top->Add(m_kind, 0, wxALL, 4);
-        column->Add(top);
-
-        auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-        m_frame = frame->GetStaticBox();
-        m_onLabel = new wxStaticText(this, IDC_ON_LABEL, "On");
-        m_onTheLabel = new wxStaticText(this, IDC_ON_THE_LABEL, "On the");
-        frame->Add(m_onLabel, 0, wxALL, 2);
-        frame->Add(m_onTheLabel, 0, wxALL, 2);
-        auto* weekRow = new wxBoxSizer(wxHORIZONTAL);
-        for (size_t i = 0; i < 5; ++i) {
-            m_weeks[i] = new wxCheckBox(this, kWeekIds[i], kWeekNames[i]);
-            weekRow->Add(m_weeks[i], 0, wxALL, 2);
-        }
-        frame->Add(weekRow);
-        auto* dayRow = new wxBoxSizer(wxHORIZONTAL);
-        for (size_t i = 0; i < 7; ++i) {
-            m_weekdays[i] = new wxCheckBox(this, kWeekdayIds[i], kWeekdayNames[i]);
-            dayRow->Add(m_weekdays[i], 0, wxALL, 2);
-        }
-        frame->Add(dayRow);
-        auto* extraRow = new wxBoxSizer(wxHORIZONTAL);
-        m_firstWeek = new wxCheckBox(this, IDC_FIRST_WEEK, "First week of the month");
-        m_lastWeek = new wxCheckBox(this, IDC_LAST_WEEK, "Last week of the month");
-        m_firstDay = new wxCheckBox(this, IDC_FIRST_DAY, "1st Day");
-        m_lastDay = new wxCheckBox(this, IDC_LAST_DAY, "Last Day");
-        for (wxCheckBox* box : {m_firstWeek, m_lastWeek, m_firstDay, m_lastDay}) extraRow->Add(box, 0, wxALL, 2);
-        frame->Add(extraRow);
-        auto* onDateRow = new wxBoxSizer(wxHORIZONTAL);
-        m_onDateText = new wxStaticText(this, IDC_ON_DATE_TEXT, "[On Date Text]", wxDefaultPosition, wxSize(260, -1));
-        m_onDateButton = new wxButton(this, IDC_ON_DATE, "...", wxDefaultPosition, wxSize(44, -1));
-        onDateRow->Add(m_onDateText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        onDateRow->Add(m_onDateButton, 0, wxALL, 2);
-        frame->Add(onDateRow, 0, wxEXPAND);
-        column->Add(frame, 0, wxEXPAND | wxALL, 4);
-
-        auto* untilGroup = new wxStaticBoxSizer(wxHORIZONTAL, this, "Until");
-        m_untilText = new wxStaticText(this, IDC_UNTIL_TEXT, "[Date Text]", wxDefaultPosition, wxSize(260, -1));
-        m_untilButton = new wxButton(this, IDC_UNTIL, "...", wxDefaultPosition, wxSize(44, -1));
-        untilGroup->Add(m_untilText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        untilGroup->Add(m_untilButton, 0, wxALL, 2);
-        column->Add(untilGroup, 0, wxEXPAND | wxALL, 4);
-
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        m_conflictsButton = new wxButton(this, IDC_CONFLICTS, wxString::FromUTF8("&Conflicts \xC2\xBB"));
-        m_exceptionsButton = new wxButton(this, IDC_EXCEPTIONS, wxString::FromUTF8("E&xceptions \xC2\xBB"));
-        buttons->Add(m_conflictsButton, 0, wxALL, 4);
-        buttons->Add(m_exceptionsButton, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
-        column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+        AddRuleRows(column);
+        wxButton* ok = AddUntilAndButtons(column);
         main->Add(column);
-
-        m_side = new wxBoxSizer(wxVERTICAL);
-        m_sideList = new wxListBox(this, IDC_SIDE_LIST, wxDefaultPosition, wxSize(220, 240));
-        m_side->Add(m_sideList, 1, wxEXPAND | wxALL, 4);
-        auto* sideButtons = new wxBoxSizer(wxHORIZONTAL);
-        m_update = new wxButton(this, IDC_UPDATE, "U&pdate");
-        m_add = new wxButton(this, IDC_ADD, "&Add...");
-        m_remove = new wxButton(this, IDC_REMOVE, "Remo&ve");
-        m_reset = new wxButton(this, IDC_RESET, "R&eset");
-        for (wxButton* button : {m_update, m_add, m_remove, m_reset}) sideButtons->Add(button, 0, wxALL, 2);
-        m_side->Add(sideButtons, 0, wxRIGHT, 15);
-        main->Add(m_side, 0, wxEXPAND);
+        AddSidePanel(main);
         SetSizer(main);
 
         SetHelpTopic(144);
@@ -158,33 +89,122 @@ public:
         ok->SetDefault();
         m_interval->SetFocus();
 
-        Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadControls(); ShowKindControls(); }, IDC_REPEAT);
-        Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ReadControls(); ShowKindControls(); }, IDC_KIND);
-        m_interval->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-            if (!m_interval->GetValue().empty()) {
-                ReadControls();
-                m_onDateText->SetLabel(CodePageToWx(m_selection.Summary()));
-            }
-        });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseUntil(); }, IDC_UNTIL);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseOnDate(); }, IDC_ON_DATE);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TogglePanel(true); }, IDC_CONFLICTS);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TogglePanel(false); }, IDC_EXCEPTIONS);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Update(); }, IDC_UPDATE);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddException(); }, IDC_ADD);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveException(); }, IDC_REMOVE);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            ReadControls();
-            ResetExceptionDates(m_working);
-            m_sideList->Clear();
-        }, IDC_RESET);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
+        BindEvents();
         CentreOnParent();
     }
 
     const CTask& GetWorking() const { return m_working; }
 
 private:
+    // The steps of the constructor: the rule, the end and the buttons, the side panel, the handlers.
+    void AddRuleRows(wxSizer* column)
+    {
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    m_repeat = new wxCheckBox(this, IDC_REPEAT, "&Repeat Every");
+    m_interval = new wxTextCtrl(this, IDC_INTERVAL, wxString(), wxDefaultPosition, wxSize(50, -1));
+    m_kind = new wxChoice(this, IDC_KIND);
+    for (const char* name : {"Days", "Weeks", "Months", "Months On The", "Years"}) m_kind->Append(name);
+    top->Add(m_repeat, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    top->Add(m_interval, 0, wxALL, 4);
+    top->Add(m_kind, 0, wxALL, 4);
+    column->Add(top);
+
+    auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
+    m_frame = frame->GetStaticBox();
+    m_onLabel = new wxStaticText(this, IDC_ON_LABEL, "On");
+    m_onTheLabel = new wxStaticText(this, IDC_ON_THE_LABEL, "On the");
+    frame->Add(m_onLabel, 0, wxALL, 2);
+    frame->Add(m_onTheLabel, 0, wxALL, 2);
+    auto* weekRow = new wxBoxSizer(wxHORIZONTAL);
+    for (size_t i = 0; i < 5; ++i) {
+        m_weeks[i] = new wxCheckBox(this, kWeekIds[i], kWeekNames[i]);
+        weekRow->Add(m_weeks[i], 0, wxALL, 2);
+    }
+    frame->Add(weekRow);
+    auto* dayRow = new wxBoxSizer(wxHORIZONTAL);
+    for (size_t i = 0; i < 7; ++i) {
+        m_weekdays[i] = new wxCheckBox(this, kWeekdayIds[i], kWeekdayNames[i]);
+        dayRow->Add(m_weekdays[i], 0, wxALL, 2);
+    }
+    frame->Add(dayRow);
+    auto* extraRow = new wxBoxSizer(wxHORIZONTAL);
+    m_firstWeek = new wxCheckBox(this, IDC_FIRST_WEEK, "First week of the month");
+    m_lastWeek = new wxCheckBox(this, IDC_LAST_WEEK, "Last week of the month");
+    m_firstDay = new wxCheckBox(this, IDC_FIRST_DAY, "1st Day");
+    m_lastDay = new wxCheckBox(this, IDC_LAST_DAY, "Last Day");
+    for (wxCheckBox* box : {m_firstWeek, m_lastWeek, m_firstDay, m_lastDay}) extraRow->Add(box, 0, wxALL, 2);
+    frame->Add(extraRow);
+    auto* onDateRow = new wxBoxSizer(wxHORIZONTAL);
+    m_onDateText = new wxStaticText(this, IDC_ON_DATE_TEXT, "[On Date Text]", wxDefaultPosition, wxSize(260, -1));
+    m_onDateButton = new wxButton(this, IDC_ON_DATE, "...", wxDefaultPosition, wxSize(44, -1));
+    onDateRow->Add(m_onDateText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    onDateRow->Add(m_onDateButton, 0, wxALL, 2);
+    frame->Add(onDateRow, 0, wxEXPAND);
+    column->Add(frame, 0, wxEXPAND | wxALL, 4);
+    }
+
+    wxButton* AddUntilAndButtons(wxSizer* column)
+    {
+    auto* untilGroup = new wxStaticBoxSizer(wxHORIZONTAL, this, "Until");
+    m_untilText = new wxStaticText(this, IDC_UNTIL_TEXT, "[Date Text]", wxDefaultPosition, wxSize(260, -1));
+    m_untilButton = new wxButton(this, IDC_UNTIL, "...", wxDefaultPosition, wxSize(44, -1));
+    untilGroup->Add(m_untilText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    untilGroup->Add(m_untilButton, 0, wxALL, 2);
+    column->Add(untilGroup, 0, wxEXPAND | wxALL, 4);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    buttons->Add(ok, 0, wxALL, 4);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+    m_conflictsButton = new wxButton(this, IDC_CONFLICTS, wxString::FromUTF8("&Conflicts \xC2\xBB"));
+    m_exceptionsButton = new wxButton(this, IDC_EXCEPTIONS, wxString::FromUTF8("E&xceptions \xC2\xBB"));
+    buttons->Add(m_conflictsButton, 0, wxALL, 4);
+    buttons->Add(m_exceptionsButton, 0, wxALL, 4);
+    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+        return ok;
+    }
+
+    void AddSidePanel(wxSizer* main)
+    {
+    m_side = new wxBoxSizer(wxVERTICAL);
+    m_sideList = new wxListBox(this, IDC_SIDE_LIST, wxDefaultPosition, wxSize(220, 240));
+    m_side->Add(m_sideList, 1, wxEXPAND | wxALL, 4);
+    auto* sideButtons = new wxBoxSizer(wxHORIZONTAL);
+    m_update = new wxButton(this, IDC_UPDATE, "U&pdate");
+    m_add = new wxButton(this, IDC_ADD, "&Add...");
+    m_remove = new wxButton(this, IDC_REMOVE, "Remo&ve");
+    m_reset = new wxButton(this, IDC_RESET, "R&eset");
+    for (wxButton* button : {m_update, m_add, m_remove, m_reset}) sideButtons->Add(button, 0, wxALL, 2);
+    m_side->Add(sideButtons, 0, wxRIGHT, 15);
+    main->Add(m_side, 0, wxEXPAND);
+    }
+
+    void BindEvents()
+    {
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadControls(); ShowKindControls(); }, IDC_REPEAT);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ReadControls(); ShowKindControls(); }, IDC_KIND);
+    m_interval->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_interval->GetValue().empty()) {
+            ReadControls();
+            m_onDateText->SetLabel(CodePageToWx(m_selection.Summary()));
+        }
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseUntil(); }, IDC_UNTIL);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseOnDate(); }, IDC_ON_DATE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TogglePanel(true); }, IDC_CONFLICTS);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TogglePanel(false); }, IDC_EXCEPTIONS);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Update(); }, IDC_UPDATE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddException(); }, IDC_ADD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveException(); }, IDC_REMOVE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        ReadControls();
+        ResetExceptionDates(m_working);
+        m_sideList->Clear();
+    }, IDC_RESET);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Ok(); }, wxID_OK);
+    }
+
     void FillControls()
     {
         m_interval->ChangeValue(wxString::Format("%d", m_selection.interval));

@@ -759,6 +759,43 @@ bool CCalendarView::SelectAndFocusTask(CTask* task)
     return true;
 }
 
+namespace {
+
+// A changed task whose line stays where it is: of the same kind, at the same times and in the
+// same order among the shown day's tasks.
+bool KeepsItsPlace(const CTask& oldTask, const CTask& newTask, const CCalDate& shownDate)
+{
+    return oldTask.IsTickler() == newTask.IsTickler() && oldTask.GetStart() == newTask.GetStart() &&
+           oldTask.GetEnd() == newTask.GetEnd() && CTaskList::CompareDayAndTime(oldTask, newTask) == 0 &&
+           CompareTasksOnDate(oldTask, newTask, shownDate, true) == 0 &&
+           CompareTasksOnDate(oldTask, newTask, shownDate, false) == 0;
+}
+
+} // namespace
+
+// The task into the calendar's list (unless it kept its place there) and into the shown day.
+void CCalendarView::PutInChangedTask(CTask* task, bool inPlace, bool newShown)
+{
+    CDailyView& daily = *m_dailyList;
+    if (!inPlace) {
+        if (m_insertRun) {
+            if (m_insertHint == m_tasks->End() || CTaskList::CompareTasks(**m_insertHint, *task) > 0)
+                m_insertHint = m_tasks->Begin();
+            m_insertHint = m_tasks->InsertSortedFrom(task, m_insertHint);
+        } else {
+            m_tasks->InsertSorted(task);
+        }
+    }
+    if (newShown && !inPlace && daily.InsertTaskLine(task) < 0) {
+        // The task stays the calendar's: the list is built anew around it.
+        ReportAssertFailure("daily list line not inserted; the day is loaded again", __FILE__, __LINE__);
+        daily.UnloadDay();
+        daily.LoadDay();
+    }
+    m_dateWindow->OnTaskListChanged(task, false);
+    m_dateWindow->InvalidateTaskCells(task);
+}
+
 bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow, bool slabs)
 {
     if (!oldTask && !newTask)
@@ -785,11 +822,7 @@ bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow,
     const bool dateWindowLost = oldTask && oldTask == m_dateWindow->GetCurrentTask() && !newTask;
     const int top = daily.GetTopLine();
 
-    const bool inPlace = oldShown && newShown && oldTask->IsTickler() == newTask->IsTickler() &&
-                         oldTask->GetStart() == newTask->GetStart() && oldTask->GetEnd() == newTask->GetEnd() &&
-                         CTaskList::CompareDayAndTime(*oldTask, *newTask) == 0 &&
-                         CompareTasksOnDate(*oldTask, *newTask, daily.GetShownDate(), true) == 0 &&
-                         CompareTasksOnDate(*oldTask, *newTask, daily.GetShownDate(), false) == 0;
+    const bool inPlace = oldShown && newShown && KeepsItsPlace(*oldTask, *newTask, daily.GetShownDate());
     const bool lock = !inPlace && (oldShown || newShown || (newTask && follow && loaded));
     if (lock)
         daily.LockRedraw(false);
@@ -821,25 +854,8 @@ bool CCalendarView::ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow,
             task = oldTask;
         }
     }
-    if (task) {
-        if (!inPlace) {
-            if (m_insertRun) {
-                if (m_insertHint == m_tasks->End() || CTaskList::CompareTasks(**m_insertHint, *task) > 0)
-                    m_insertHint = m_tasks->Begin();
-                m_insertHint = m_tasks->InsertSortedFrom(task, m_insertHint);
-            } else {
-                m_tasks->InsertSorted(task);
-            }
-        }
-        if (newShown && !inPlace && daily.InsertTaskLine(task) < 0) {
-            // The task stays the calendar's: the list is built anew around it.
-            ReportAssertFailure("daily list line not inserted; the day is loaded again", __FILE__, __LINE__);
-            daily.UnloadDay();
-            daily.LoadDay();
-        }
-        m_dateWindow->OnTaskListChanged(task, false);
-        m_dateWindow->InvalidateTaskCells(task);
-    }
+    if (task)
+        PutInChangedTask(task, inPlace, newShown);
     (void)deleted;
 
     if (inPlace) {

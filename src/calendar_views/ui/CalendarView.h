@@ -168,6 +168,7 @@ protected:
     wxWindow* CreateClientWindow() override;
 
 private:
+    void PutInChangedTask(CTask* task, bool inPlace, bool newShown);
     void CreatePanes();
     void OnPanesSize(wxSizeEvent& event);
     void OnDateNotify(wxCommandEvent& event);

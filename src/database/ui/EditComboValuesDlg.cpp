@@ -100,14 +100,8 @@ bool CComboList::OnEditKeyDown(int key, bool shift, bool ctrl)
 
 // ---- the values editor -----------------------------------------------------------------------------
 
-CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Edit Combo values", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_editor(std::make_unique<CComboValuesEditor>(element))
+void CEditComboValuesDlg::AddCaptionBox(wxSizer* top)
 {
-    SetHelpTopic(kHelpTopic);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-
     m_captionGroup = new wxStaticBox(this, IDC_CAPTION_GROUP, Wx(m_editor->GetCaptionLabel()));
     auto* captionBox = new wxStaticBoxSizer(m_captionGroup, wxVERTICAL);
     m_caption = new wxTextCtrl(captionBox->GetStaticBox(), IDC_CAPTION, Wx(m_editor->GetCaption()));
@@ -117,7 +111,11 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
         m_caption->Disable();
         m_captionGroup->Disable();
     }
+}
 
+// The list of values with the buttons that edit it.
+void CEditComboValuesDlg::AddValuesBox(wxSizer* top)
+{
     auto* valuesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Combo values:");
     wxWindow* group = valuesBox->GetStaticBox();
     m_list = new CComboList(*m_editor);
@@ -172,7 +170,10 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
     });
     valuesBox->Add(buttons, 0, wxALL, 4);
     top->Add(valuesBox, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
+}
 
+void CEditComboValuesDlg::AddButtonRow(wxSizer* top)
+{
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* lookup = new wxButton(this, IDC_LOOKUP, "Lookup data");
     lookup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLookup(); });
@@ -186,6 +187,11 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
         ShowHelpTopic();
     });
     top->Add(row, 0, wxEXPAND | wxALL, 6);
+}
+
+// Escape ends an edit in the list before it cancels the dialog.
+void CEditComboValuesDlg::BindCloseKeys()
+{
     SetEscapeId(wxID_NONE);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE && !m_list->IsEditing()) {
@@ -198,6 +204,20 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
         m_list->EndEdit();
         EndModal(wxID_CANCEL);
     });
+}
+
+CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Edit Combo values", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_editor(std::make_unique<CComboValuesEditor>(element))
+{
+    SetHelpTopic(kHelpTopic);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    AddCaptionBox(top);
+    AddValuesBox(top);
+    AddButtonRow(top);
+    BindCloseKeys();
 
     SetSizerAndFit(top);
     m_list->Rebuild();

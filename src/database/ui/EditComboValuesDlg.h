@@ -61,6 +61,11 @@ public:
     void UpdateButtons();
 
 private:
+    // The steps of the constructor, top to bottom.
+    void AddCaptionBox(wxSizer* top);
+    void AddValuesBox(wxSizer* top);
+    void AddButtonRow(wxSizer* top);
+    void BindCloseKeys();
     void OnAdd();
     void OnInsert();
     void OnLookup();

@@ -63,44 +63,53 @@ wxStaticText* CDeliveryViewDialog::BoldLabel(const char* text)
     return label;
 }
 
-void CDeliveryViewDialog::Build()
+wxWindow* CDeliveryViewDialog::Wire(wxWindow* control, int id)
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto wire = [this](wxWindow* control, int id) {
-        WireControl(control, id);
-        return control;
-    };
+    WireControl(control, id);
+    return control;
+}
 
+void CDeliveryViewDialog::AddNameRow(wxSizer* column)
+{
     auto* names = new wxBoxSizer(wxHORIZONTAL);
     names->Add(new wxStaticText(this, wxID_ANY, "&Title"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     wxArrayString titles;
     for (const char* title : kTitleItems)
         titles.Add(title);
     m_title = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(70, -1), titles, wxCB_DROPDOWN);
-    names->Add(wire(m_title, 1548), 0, wxRIGHT, 6);
+    names->Add(Wire(m_title, 1548), 0, wxRIGHT, 6);
     names->Add(new wxStaticText(this, wxID_ANY, "&First Name"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_firstName = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, -1));
-    names->Add(wire(m_firstName, 1223), 1, wxRIGHT, 6);
+    names->Add(Wire(m_firstName, 1223), 1, wxRIGHT, 6);
     names->Add(new wxStaticText(this, wxID_ANY, "&Last Name"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_lastName = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, -1));
-    names->Add(wire(m_lastName, 1002), 1);
+    names->Add(Wire(m_lastName, 1002), 1);
     column->Add(names, 0, wxEXPAND | wxALL, 6);
+}
 
+void CDeliveryViewDialog::AddAddressAndEncryption(wxSizer* column)
+{
     auto* addressBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("E-Mail Address")), wxHORIZONTAL);
     addressBox->Add(new wxStaticText(addressBox->GetStaticBox(), wxID_ANY, "&Default"), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_defaultAddress = new wxTextCtrl(addressBox->GetStaticBox(), wxID_ANY);
-    addressBox->Add(wire(m_defaultAddress, 1242), 1, wxRIGHT, 6);
+    addressBox->Add(Wire(m_defaultAddress, 1242), 1, wxRIGHT, 6);
     auto* additional = new wxButton(addressBox->GetStaticBox(), wxID_ANY, "&Additional...");
-    addressBox->Add(wire(additional, 1243), 0);
+    addressBox->Add(Wire(additional, 1243), 0);
     column->Add(addressBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     auto* encryption = new wxBoxSizer(wxHORIZONTAL);
     encryption->Add(BoldLabel("Encryption Options"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     auto* change = new wxButton(this, wxID_ANY, "Change ...");
-    encryption->Add(wire(change, 1022), 0);
+    encryption->Add(Wire(change, 1022), 0);
     column->Add(encryption, 0, wxALL, 6);
 
+    additional->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdditionalAddresses(); });
+    change->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEncryptionOptions(); });
+}
+
+void CDeliveryViewDialog::AddNewMessagesBox(wxSizer* column)
+{
     auto* newBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("For new messages")), wxVERTICAL);
     wxWindow* box = newBox->GetStaticBox();
     auto* actionsAndPriority = new wxBoxSizer(wxHORIZONTAL);
@@ -109,15 +118,15 @@ void CDeliveryViewDialog::Build()
     m_action[1] = new wxRadioButton(box, wxID_ANY, "Wait");
     m_action[2] = new wxRadioButton(box, wxID_ANY, "Do nothing");
     m_action[3] = new wxRadioButton(box, wxID_ANY, "Delete the message");
-    actions->Add(wire(m_action[0], 1189), 0, wxBOTTOM, 2);
+    actions->Add(Wire(m_action[0], 1189), 0, wxBOTTOM, 2);
     auto* wait = new wxBoxSizer(wxHORIZONTAL);
-    wait->Add(wire(m_action[1], 1191), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    wait->Add(Wire(m_action[1], 1191), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_waitHours = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_RIGHT);
-    wait->Add(wire(m_waitHours, 1552), 0, wxRIGHT, 4);
+    wait->Add(Wire(m_waitHours, 1552), 0, wxRIGHT, 4);
     wait->Add(new wxStaticText(box, wxID_ANY, "hours before showing Todo icon"), 0, wxALIGN_CENTER_VERTICAL);
     actions->Add(wait, 0, wxBOTTOM, 2);
-    actions->Add(wire(m_action[2], 1190), 0, wxBOTTOM, 2);
-    actions->Add(wire(m_action[3], 1555), 0);
+    actions->Add(Wire(m_action[2], 1190), 0, wxBOTTOM, 2);
+    actions->Add(Wire(m_action[3], 1555), 0);
     actionsAndPriority->Add(actions, 1, wxRIGHT, 8);
     auto* priority = new wxBoxSizer(wxVERTICAL);
     m_priorityLabel = new wxStaticText(box, wxID_ANY, "&Priority: 10", wxDefaultPosition, wxDefaultSize,
@@ -125,7 +134,7 @@ void CDeliveryViewDialog::Build()
     priority->Add(m_priorityLabel, 0, wxEXPAND);
     m_priority = new wxSlider(box, wxID_ANY, 5, 1, 10, wxDefaultPosition, wxSize(130, -1));
     m_priority->SetToolTip("Increase to receive messages that have ambiguous sorting");
-    priority->Add(wire(m_priority, 1235), 0, wxEXPAND);
+    priority->Add(Wire(m_priority, 1235), 0, wxEXPAND);
     actionsAndPriority->Add(priority, 0);
     newBox->Add(actionsAndPriority, 0, wxEXPAND | wxALL, 4);
     auto* confirmRow = new wxBoxSizer(wxHORIZONTAL);
@@ -133,58 +142,71 @@ void CDeliveryViewDialog::Build()
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     const wxString confirmItems[] = {"Always", "Ask me", "Never"};
     m_confirm = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(120, -1), 3, confirmItems);
-    confirmRow->Add(wire(m_confirm, 1582), 0);
+    confirmRow->Add(Wire(m_confirm, 1582), 0);
     newBox->Add(confirmRow, 0, wxEXPAND | wxALL, 4);
     auto* accountRow = new wxBoxSizer(wxHORIZONTAL);
     accountRow->Add(new wxStaticText(box, wxID_ANY, "E-mail account from which messages will be sent"), 1,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_account = new wxChoice(box, wxID_ANY, wxDefaultPosition, wxSize(120, -1));
-    accountRow->Add(wire(m_account, 1584), 0);
+    accountRow->Add(Wire(m_account, 1584), 0);
     newBox->Add(accountRow, 0, wxEXPAND | wxALL, 4);
     column->Add(newBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+}
 
+void CDeliveryViewDialog::AddOptionChecks(wxSizer* column)
+{
     auto check = [&](wxCheckBox*& box, const char* text, int id) {
         box = new wxCheckBox(this, wxID_ANY, text);
-        column->Add(wire(box, id), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        column->Add(Wire(box, id), 0, wxLEFT | wxRIGHT | wxTOP, 6);
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSettingChanged(); });
     };
     check(m_addressBook, "&Include in Address Book", 1228);
     check(m_confirmDelivery, "&Confirm delivery of outbound messages", 1236);
     check(m_removeLines, "&Remove opening and closing lines in reply", 1344);
     m_join = new wxCheckBox(this, wxID_ANY, "&Join e-mails with the same information in To, Cc, Bcc");
-    column->Add(wire(m_join, 1551), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    column->Add(Wire(m_join, 1551), 0, wxLEFT | wxRIGHT | wxTOP, 6);
     check(m_htmlAsAttachments, "Process HTML messages as attachments", 1583);
     auto* gridRow = new wxBoxSizer(wxHORIZONTAL);
     m_grid = new wxCheckBox(this, wxID_ANY, "Show e-mail messages as selector &grid");
-    gridRow->Add(wire(m_grid, 1372), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    gridRow->Add(Wire(m_grid, 1372), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_gridSettings = new wxButton(this, wxID_ANY, "Selector grid...");
-    gridRow->Add(wire(m_gridSettings, 1581), 0);
+    gridRow->Add(Wire(m_gridSettings, 1581), 0);
     column->Add(gridRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     check(m_acknowledge, "Send automatic acknowledgments on incoming emails", 1602);
     column->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 6);
+}
 
+void CDeliveryViewDialog::AddSoundNotesAndButtons(wxSizer* column)
+{
     auto* soundRow = new wxBoxSizer(wxHORIZONTAL);
     soundRow->Add(new wxStaticText(this, wxID_ANY, "Play sound for new e-mails"), 0,
                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_sound = new wxTextCtrl(this, wxID_ANY);
-    soundRow->Add(wire(m_sound, 1005), 1, wxRIGHT, 4);
+    soundRow->Add(Wire(m_sound, 1005), 1, wxRIGHT, 4);
     auto* browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    soundRow->Add(wire(browse, 1129), 0);
+    soundRow->Add(Wire(browse, 1129), 0);
     column->Add(soundRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     column->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 6);
 
     column->Add(BoldLabel("N&otes"), 0, wxLEFT | wxRIGHT, 6);
     m_notes = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, 60),
                              wxTE_MULTILINE | wxVSCROLL);
-    column->Add(wire(m_notes, 1233), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    column->Add(Wire(m_notes, 1233), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* greetings = new wxButton(this, wxID_ANY, "Greetings...");
     auto* activity = new wxButton(this, wxID_ANY, "Map of Activity...");
-    buttons->Add(wire(greetings, 1549), 0, wxRIGHT, 6);
-    buttons->Add(wire(activity, 1550), 0);
+    buttons->Add(Wire(greetings, 1549), 0, wxRIGHT, 6);
+    buttons->Add(Wire(activity, 1550), 0);
     column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 6);
-    SetSizer(column);
 
+    greetings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGreetings(); });
+    activity->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMapOfActivity(); });
+    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseSound(); });
+}
+
+// The handlers of the fields and choices made by the Add... steps.
+void CDeliveryViewDialog::BindFieldEvents()
+{
     auto onSetting = [this](wxCommandEvent&) { OnSettingChanged(); };
     for (wxTextCtrl* edit : {m_firstName, m_lastName, m_notes, m_waitHours, m_sound})
         edit->Bind(wxEVT_TEXT, onSetting);
@@ -215,13 +237,20 @@ void CDeliveryViewDialog::Build()
         e.Skip();
     });
     m_priority->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnPriorityScroll(true); });
-    additional->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdditionalAddresses(); });
-    change->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEncryptionOptions(); });
-    greetings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGreetings(); });
-    activity->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMapOfActivity(); });
-    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseSound(); });
     m_grid->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowAsGrid(); });
     m_gridSettings->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectorGridSettings(); });
+}
+
+void CDeliveryViewDialog::Build()
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    AddNameRow(column);
+    AddAddressAndEncryption(column);
+    AddNewMessagesBox(column);
+    AddOptionChecks(column);
+    AddSoundNotesAndButtons(column);
+    SetSizer(column);
+    BindFieldEvents();
 }
 
 void CDeliveryViewDialog::FillAccountList()

@@ -45,6 +45,14 @@ public:
 
 private:
     void Build();
+    // The steps of Build, top to bottom.
+    wxWindow* Wire(wxWindow* control, int id);
+    void AddNameRow(wxSizer* column);
+    void AddAddressAndEncryption(wxSizer* column);
+    void AddNewMessagesBox(wxSizer* column);
+    void AddOptionChecks(wxSizer* column);
+    void AddSoundNotesAndButtons(wxSizer* column);
+    void BindFieldEvents();
     void FillAccountList();
     wxStaticText* BoldLabel(const char* text);
 

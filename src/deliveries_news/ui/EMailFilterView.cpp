@@ -32,6 +32,13 @@ wxFont BoldFont()
     return bold;
 }
 
+wxStaticText* BoldLabel(wxWindow* parent, const char* text)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, text);
+    label->SetFont(BoldFont());
+    return label;
+}
+
 } // namespace
 
 CEMailFilterViewDialog::CEMailFilterViewDialog(CHeaderTopicView* view, CEMailFilterData* filter)
@@ -46,18 +53,11 @@ CEMailFilterViewDialog::CEMailFilterViewDialog(CHeaderTopicView* view, CEMailFil
     FinishLayout();
 }
 
-void CEMailFilterViewDialog::Build()
+void CEMailFilterViewDialog::AddConditionRow(wxSizer* column)
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto bold = [this](const char* text) {
-        auto* label = new wxStaticText(this, wxID_ANY, text);
-        label->SetFont(BoldFont());
-        return label;
-    };
-
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* fieldColumn = new wxBoxSizer(wxVERTICAL);
-    fieldColumn->Add(bold("Field"), 0, wxBOTTOM, 4);
+    fieldColumn->Add(BoldLabel(this, "Field"), 0, wxBOTTOM, 4);
     const char* fieldTexts[] = {"&To", "&From", "&Subject", "&Cc", "&Reply-To", "&Message"};
     const int fieldIds[] = {1223, 1001, 1002, 1003, 1004, 1229};
     for (int i = 0; i < 6; ++i) {
@@ -68,7 +68,7 @@ void CEMailFilterViewDialog::Build()
     }
     top->Add(fieldColumn, 0, wxRIGHT, 12);
     auto* optionColumn = new wxBoxSizer(wxVERTICAL);
-    optionColumn->Add(bold("Filter Options"), 0, wxBOTTOM, 4);
+    optionColumn->Add(BoldLabel(this, "Filter Options"), 0, wxBOTTOM, 4);
     m_match[0] = new wxRadioButton(this, wxID_ANY, "Contains", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_match[1] = new wxRadioButton(this, wxID_ANY, "Doesn't contain");
     WireControl(m_match[0], 1344);
@@ -88,8 +88,11 @@ void CEMailFilterViewDialog::Build()
     optionColumn->Add(m_caseSensitive, 0, wxTOP, 4);
     top->Add(optionColumn, 1, wxEXPAND);
     column->Add(top, 0, wxEXPAND | wxALL, 6);
+}
 
-    column->Add(bold("Action"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+void CEMailFilterViewDialog::AddReplyAndForward(wxSizer* column)
+{
+    column->Add(BoldLabel(this, "Action"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
     m_reply = new wxCheckBox(this, wxID_ANY, "R&eply");
     WireControl(m_reply, 1231);
     column->Add(m_reply, 0, wxLEFT | wxRIGHT | wxTOP, 6);
@@ -104,8 +107,11 @@ void CEMailFilterViewDialog::Build()
     WireControl(m_editRecipients, 1130);
     forwardRow->Add(m_editRecipients, 0);
     column->Add(forwardRow, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+}
 
-    column->Add(bold("For new messages"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+void CEMailFilterViewDialog::AddNewMessageOptions(wxSizer* column)
+{
+    column->Add(BoldLabel(this, "For new messages"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
     auto* newRow = new wxBoxSizer(wxHORIZONTAL);
     auto* actions = new wxBoxSizer(wxVERTICAL);
     m_action[0] = new wxRadioButton(this, wxID_ANY, "S&how Todo icon", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -138,7 +144,10 @@ void CEMailFilterViewDialog::Build()
     priority->Add(m_priority, 0, wxEXPAND);
     newRow->Add(priority, 0);
     column->Add(newRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+}
 
+void CEMailFilterViewDialog::AddConfirmGridAndSound(wxSizer* column)
+{
     auto* confirmRow = new wxBoxSizer(wxHORIZONTAL);
     auto* confirmLabel = new wxStaticText(this, wxID_ANY, "Confirm &inbound confirmation requests");
     confirmLabel->SetFont(BoldFont());
@@ -169,8 +178,12 @@ void CEMailFilterViewDialog::Build()
     WireControl(browse, 1131);
     soundRow->Add(browse, 0);
     column->Add(soundRow, 0, wxEXPAND | wxALL, 6);
-    SetSizer(column);
+    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseSound(); });
+}
 
+// The handlers of the fields and buttons made by the Add... steps.
+void CEMailFilterViewDialog::BindFieldEvents()
+{
     for (wxRadioButton* match : m_match)
         match->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnSettingChanged(); });
     for (wxTextCtrl* edit : {m_condition, m_replyText, m_waitHours, m_sound})
@@ -188,7 +201,17 @@ void CEMailFilterViewDialog::Build()
             ElementsHost().emailGrid.Get().EditEMailGrid(m_filter);
         Load();
     });
-    browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseSound(); });
+}
+
+void CEMailFilterViewDialog::Build()
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    AddConditionRow(column);
+    AddReplyAndForward(column);
+    AddNewMessageOptions(column);
+    AddConfirmGridAndSound(column);
+    SetSizer(column);
+    BindFieldEvents();
 }
 
 void CEMailFilterViewDialog::Load()

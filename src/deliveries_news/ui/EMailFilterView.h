@@ -32,6 +32,12 @@ public:
 
 private:
     void Build();
+    // The steps of Build, top to bottom.
+    void AddConditionRow(wxSizer* column);
+    void AddReplyAndForward(wxSizer* column);
+    void AddNewMessageOptions(wxSizer* column);
+    void AddConfirmGridAndSound(wxSizer* column);
+    void BindFieldEvents();
     void ShowActions();
     void ShowConditionNote();
 

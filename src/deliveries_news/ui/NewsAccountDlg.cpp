@@ -63,10 +63,8 @@ std::string Text(const wxTextCtrl* field) { return WxToCodePage(field->GetValue(
 
 } // namespace
 
-CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
-    : wxDialog(parent, IDD, "News Account"), m_edited(account), m_copy(std::make_unique<CNewsAccount>(account))
+void CNewsAccountDlg::AddIdentityRows(wxSizer* all)
 {
-    auto* all = new wxBoxSizer(wxVERTICAL);
     auto* identity = new wxFlexGridSizer(2, kGap, kGap);
     identity->AddGrowableCol(1);
     auto addRow = [&](const char* caption, wxWindow* field) {
@@ -85,7 +83,10 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     all->Add(new wxStaticText(this, wxID_ANY, "Your name and e-mail address are shown to the readers of your articles, "
                                               "for example John Smith, john@example.com."),
              0, wxLEFT | wxRIGHT, kGap);
+}
 
+void CNewsAccountDlg::AddConnectionBox(wxSizer* all)
+{
     auto* connection = new wxStaticBoxSizer(wxVERTICAL, this, " &Connect using ");
     m_connection = new wxChoice(this, IDC_CONNECTION);
     m_connection->Append(kNoDialUpConnection);
@@ -97,7 +98,10 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     m_waitNote = new wxStaticText(this, IDC_WAIT_NOTE, "Sending waits until the dial-up connection is made.");
     connection->Add(m_waitNote, 0, wxALL, kGap / 2);
     all->Add(connection, 0, wxEXPAND | wxALL, kGap);
+}
 
+void CNewsAccountDlg::AddServerBox(wxSizer* all)
+{
     auto* server = new wxStaticBoxSizer(wxVERTICAL, this, " News server ");
     server->Add(Label(this, "Internet address of the computer (for example news.example.com):", true), 0, wxALL, kGap / 2);
     m_server = Edit(this, IDC_SERVER, m_copy->m_strNNTPServer, 260);
@@ -130,7 +134,10 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     m_spa = Check(this, IDC_SPA, "Use Secure Password Authentification", m_copy->m_nUseSPA != 0, true);
     server->Add(m_spa, 0, wxLEFT | wxTOP, kGap * 4);
     all->Add(server, 0, wxEXPAND | wxLEFT | wxRIGHT, kGap);
+}
 
+void CNewsAccountDlg::AddCheckingRows(wxSizer* all)
+{
     m_getAll = Check(this, IDC_GET_ALL, "Include this account into Get All command", m_copy->m_nIncludeInAll != 0, true);
     all->Add(m_getAll, 0, wxALL, kGap);
     auto* check = new wxBoxSizer(wxHORIZONTAL);
@@ -140,12 +147,11 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     check->Add(m_minutes, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     check->Add(Label(this, "minute(s)"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     all->Add(check, 0, wxLEFT | wxRIGHT, kGap);
+}
 
-    auto* buttons = NewOkCancelRow(this, IDC_HELP);
-    buttons->Insert(0, new wxButton(this, IDC_ADVANCED, "A&dvanced settings..."), 0, wxALL, 4);
-    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kGap);
-    SetSizerAndFit(all);
-
+// The dial-up entry the account names, else none.
+void CNewsAccountDlg::SelectConnection()
+{
     int selection = 0;
     if (!m_copy->m_strConnection.empty()) {
         const wxString wanted = CodePageToWx(m_copy->m_strConnection).Lower();
@@ -156,9 +162,10 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
             }
     }
     m_connection->SetSelection(selection);
-    SetHelpTopic(kHelpTopic);
-    UpdateControls();
+}
 
+void CNewsAccountDlg::BindEvents()
+{
     for (wxCheckBox* box : {m_logon, m_remember, m_autoCheck})
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateControls(); });
     m_connection->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateControls(); });
@@ -172,6 +179,25 @@ CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdvanced(); }, IDC_ADVANCED);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+}
+
+CNewsAccountDlg::CNewsAccountDlg(wxWindow* parent, CNewsAccount& account)
+    : wxDialog(parent, IDD, "News Account"), m_edited(account), m_copy(std::make_unique<CNewsAccount>(account))
+{
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    AddIdentityRows(all);
+    AddConnectionBox(all);
+    AddServerBox(all);
+    AddCheckingRows(all);
+    auto* buttons = NewOkCancelRow(this, IDC_HELP);
+    buttons->Insert(0, new wxButton(this, IDC_ADVANCED, "A&dvanced settings..."), 0, wxALL, 4);
+    all->Add(buttons, 0, wxALIGN_RIGHT | wxALL, kGap);
+    SetSizerAndFit(all);
+
+    SelectConnection();
+    SetHelpTopic(kHelpTopic);
+    UpdateControls();
+    BindEvents();
     CentreOnParent();
 }
 

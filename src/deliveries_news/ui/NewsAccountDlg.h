@@ -29,6 +29,13 @@ public:
     CNewsAccount& WorkingCopy() { return *m_copy; }
 
 private:
+    // The steps of the constructor, top to bottom.
+    void AddIdentityRows(wxSizer* all);
+    void AddConnectionBox(wxSizer* all);
+    void AddServerBox(wxSizer* all);
+    void AddCheckingRows(wxSizer* all);
+    void SelectConnection();
+    void BindEvents();
     bool ReadFields();
     void ShowFields();
     void UpdateControls();

@@ -156,28 +156,8 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
 {
 }
 
-CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText,
-                                     bool forPosting)
-    : wxDialog(parent, forPosting ? int(CNewsgroupsArticleDlg::IDD) : int(IDD),
-               forPosting ? "Choose Newsgroup(s) To Post To..." : "Choose Newsgroup(s) To Subscribe To...",
-               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_chooser(
-          [this](int index, CNewsgroupsArray& list, bool force) {
-              if (CNewsAccount* source = TheNewsOptions().GetAccount(index))
-                  LoadNewsgroupsList(*source, list, force, [this, source](CNewsgroupsArray& fresh) {
-                      return DownloadNewsgroupsList(this, *source, fresh);
-                  });
-          },
-          true, forPosting ? 1 : 0),
-      m_icons(16, 16, true, 1)
+wxSizer* CNewsgroupsNewDlg::AddFindAndList(bool forPosting)
 {
-    const int helpTopic = forPosting ? kPostToHelpTopic : kHelpTopic;
-    SetHelpTopic(helpTopic);
-    m_icons.Add(SelectorIconBitmap(kSubscribedImage));
-    m_chooser.progressMaker = [this]() -> std::unique_ptr<INewsgroupsProgressWindow> {
-        return std::make_unique<CProgressDlg>(this);
-    };
-
     auto* left = new wxBoxSizer(wxVERTICAL);
     if (forPosting) {
         // The tabs only choose which groups the list shows.
@@ -206,6 +186,12 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     descriptionRow->Add(m_description, 1);
     left->Add(descriptionRow, 0, wxEXPAND);
 
+    return left;
+}
+
+// The buttons between the lists and the chosen groups' list, beside left.
+wxSizer* CNewsgroupsNewDlg::AddChosenColumn(wxSizer* left, bool forPosting)
+{
     auto* middle = new wxBoxSizer(wxVERTICAL);
     m_subscribe = new wxButton(this, IDC_SUBSCRIBE, forPosting ? "&Add->" : "&Subscribe->");
     m_unsubscribe = new wxButton(this, IDC_UNSUBSCRIBE, forPosting ? "<-&Remove" : "<-&Unsubscribe");
@@ -224,7 +210,11 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     lists->Add(left, 1, wxEXPAND | wxRIGHT, 8);
     lists->Add(middle, 0, wxEXPAND | wxRIGHT, 8);
     lists->Add(right, 0, wxEXPAND);
+    return lists;
+}
 
+wxSizer* CNewsgroupsNewDlg::AddBottomRow(bool forPosting)
+{
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     m_reset = new wxButton(this, IDC_RESET, forPosting ? "Reset &List..." : "&Reset List...");
     bottom->Add(m_reset, 0, wxRIGHT, 12);
@@ -236,12 +226,11 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     bottom->Add(m_ok, 0, wxRIGHT, 4);
     bottom->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 4);
     bottom->Add(new wxButton(this, wxID_HELP, "&Help"), 0);
+    return bottom;
+}
 
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(lists, 1, wxEXPAND | wxALL, 8);
-    column->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    SetSizerAndFit(column);
-
+void CNewsgroupsNewDlg::OpenAccounts(const std::string& account, const std::string& chosenText)
+{
     // Every live account, in list order, each with its own chosen text.
     std::vector<std::string> names;
     const CNewsOptions& options = TheNewsOptions();
@@ -253,10 +242,10 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
     if (m_chooser.SelectedAccount() >= 0)
         m_accounts->SetSelection(m_chooser.SelectedAccount());
     m_find->ChangeValue(CodePageToWx(m_chooser.FindText()));
-    ShowLists();
-    CentreOnParent();
-    m_find->SetFocus();
+}
 
+void CNewsgroupsNewDlg::BindEvents(int helpTopic)
+{
     m_find->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnFindChanged(); });
     m_inDescriptions->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnInDescriptions(); });
     m_accounts->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAccountChanged(); });
@@ -280,6 +269,44 @@ CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& accoun
             m_chooser.SetCategory(event.GetSelection());
             ShowLists();
         });
+}
+
+CNewsgroupsNewDlg::CNewsgroupsNewDlg(wxWindow* parent, const std::string& account, const std::string& chosenText,
+                                     bool forPosting)
+    : wxDialog(parent, forPosting ? int(CNewsgroupsArticleDlg::IDD) : int(IDD),
+               forPosting ? "Choose Newsgroup(s) To Post To..." : "Choose Newsgroup(s) To Subscribe To...",
+               wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_chooser(
+          [this](int index, CNewsgroupsArray& list, bool force) {
+              if (CNewsAccount* source = TheNewsOptions().GetAccount(index))
+                  LoadNewsgroupsList(*source, list, force, [this, source](CNewsgroupsArray& fresh) {
+                      return DownloadNewsgroupsList(this, *source, fresh);
+                  });
+          },
+          true, forPosting ? 1 : 0),
+      m_icons(16, 16, true, 1)
+{
+    const int helpTopic = forPosting ? kPostToHelpTopic : kHelpTopic;
+    SetHelpTopic(helpTopic);
+    m_icons.Add(SelectorIconBitmap(kSubscribedImage));
+    m_chooser.progressMaker = [this]() -> std::unique_ptr<INewsgroupsProgressWindow> {
+        return std::make_unique<CProgressDlg>(this);
+    };
+
+    wxSizer* left = AddFindAndList(forPosting);
+    wxSizer* lists = AddChosenColumn(left, forPosting);
+    wxSizer* bottom = AddBottomRow(forPosting);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(lists, 1, wxEXPAND | wxALL, 8);
+    column->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    SetSizerAndFit(column);
+
+    OpenAccounts(account, chosenText);
+    ShowLists();
+    CentreOnParent();
+    m_find->SetFocus();
+    BindEvents(helpTopic);
 }
 
 CNewsgroupsNewDlg::~CNewsgroupsNewDlg()

@@ -56,6 +56,12 @@ public:
     void SetFindText(const std::string& text);
 
 private:
+    // The steps of the constructor: the controls by area, the accounts, the handlers.
+    wxSizer* AddFindAndList(bool forPosting);
+    wxSizer* AddChosenColumn(wxSizer* left, bool forPosting);
+    wxSizer* AddBottomRow(bool forPosting);
+    void OpenAccounts(const std::string& account, const std::string& chosenText);
+    void BindEvents(int helpTopic);
     void OnListChange(wxListEvent& event);
     void ShowLists();
     void UpdateControls();
