@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/CommandFrame.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
@@ -121,6 +122,13 @@ CElementData* GetShownItem(CElementData* active)
 }
 
 CEMailData* GetQueuedEMail(CElementData* active) { return GetOpenEMail(active); }
+
+CElementData* GetMenuOrCurrentItem()
+{
+    if (CElementData* item = GetContextMenuElement())
+        return item;
+    return CElementData::CurrentElement;
+}
 
 std::string MakeResendSubject(const std::string& subject)
 {

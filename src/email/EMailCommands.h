@@ -48,6 +48,9 @@ struct CEMailCommandContext {
 CEMailData* GetOpenEMail(CElementData* active);
 CElementData* GetShownItem(CElementData* active);
 CEMailData* GetQueuedEMail(CElementData* active);
+// The active item of a command chosen from an item's menu: that item while its menu is open or
+// its command runs (an e-mail's own window keeps one of its fields current), else the current one.
+CElementData* GetMenuOrCurrentItem();
 
 // "Resend" subject rules: "RESEND[n+1]: " with the text after the first blank, else "RESEND: ".
 std::string MakeResendSubject(const std::string& subject);

@@ -70,6 +70,8 @@ public:
     void SetFilterMark(bool on) override;
     bool MarkVisitor(void* arg) override;
     bool ApplyFilter(bool apply, CSearchQuery* filter) override;
+    // The fields, which MatchSearch meets as the form's text (a database searches its own way).
+    bool SearchesChildAsOwnText(CElementData* child) override { return !AsDatabase() && IsFormField(child); }
     int CountInFolderNamed(const std::string& name, bool countOnly) override;
     // A form shown collapsed: making a field current activates the form's parent only.
     bool ActivateTopic() override;

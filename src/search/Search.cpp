@@ -656,7 +656,18 @@ bool CSearch::VisitItem(CElementData* item)
         m_bNarrow = true;
     }
     if (!m_bMarking && !item->IsInSearchScope(this)) return true;
+    // A form's field counts in the form's own test: tested for its marks, it adds no hit when
+    // the walk tests the form too.
+    CCollectionData* parent = item->GetParent();
+    const bool formTested = parent && (parent != m_pBase || m_bBaseFirst) && (m_bMarking || parent->IsInSearchScope(this));
+    const bool counted = !formTested || !parent->SearchesChildAsOwnText(item);
+    const int hits = m_nHits;
+    const int occurrences = m_nOccurrences;
     ProcessItem(item);
+    if (!counted) {
+        m_nHits = hits;
+        m_nOccurrences = occurrences;
+    }
     return true;
 }
 

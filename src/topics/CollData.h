@@ -525,6 +525,9 @@ public:
     bool ApplyFilter(bool apply, CSearchQuery* filter) override;
     // Whether the children take part in the filter.
     virtual bool MatchesFilter(CSearchQuery* filter);
+    // Whether the child's text is the topic's own to a search (a form's fields): a search that
+    // tests the topic does not test the child apart.
+    virtual bool SearchesChildAsOwnText(CElementData* child) { (void)child; return false; }
     // A kind whose children need a view filter of their own answers it here (true) with the
     // result; the topic's walk runs otherwise.
     virtual bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result)

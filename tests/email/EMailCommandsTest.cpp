@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EMailFixture.h"
+#include "commands/CommandFrame.h"
 #include "email/EMailCommands.h"
 #include "email/HeaderVisibility.h"
 #include "mail_protocols/MailAccount.h"
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         CElementData::CurrentElement = nullptr;
+        ContextMenuItem = nullptr;
         ClearUndoList();
         ClearRedoList();
         g_pMailAccounts.Clear();
@@ -202,6 +204,44 @@ TEST_F(EMailCommands, MarkingOneEMailFlipsItsReadBitWithAnUndoRecord)
     EXPECT_TRUE(mail->HasAttr(Attr::Todo));
     EXPECT_EQ(UndoCodes().front(), kMarkReadUndoCode);
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(EMailCommands, TheMenuOfAnEMailsOwnWindowStandsForThatEMailNotTheCurrentItem)
+{
+    // A right click in an e-mail's own window opens its menu without making it current: the
+    // Mark and delivery-report entries follow that e-mail, whatever is current.
+    CEMailData* mail = Outgoing("Own", true);
+    CEMailData* unread = Outgoing("Other", false);
+    CCollectionData* topic = NewTopic("Topic");
+    root->AppendChild(topic);
+    struct Case {
+        const char* name;
+        CElementData* current;
+    };
+    const Case cases[] = {
+        {"another e-mail, unread", unread},
+        {"a topic", topic},
+        {"one of its own fields", Child(mail, "Subject")},
+        {"nothing", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CElementData::CurrentElement = c.current;
+        ContextMenuItem = mail;
+        CEMailCommandContext context;
+        context.active = GetMenuOrCurrentItem();
+        mail->SetFlag(CEMailData::EF_READ, true);
+        const CItemCommandState state = UpdateMarkReadCommand(context);
+        EXPECT_TRUE(state.enabled);
+        EXPECT_EQ(state.text, "Mar&k as New");
+        EXPECT_TRUE(UpdateDeliveryReportCommand(context).enabled);
+        mail->SetFlag(CEMailData::EF_READ, false);
+        EXPECT_EQ(UpdateMarkReadCommand(context).text, "Mar&k as Read");
+
+        // The menu closed: the current item decides again.
+        ClearContextMenuElement();
+        EXPECT_EQ(GetMenuOrCurrentItem(), c.current);
+    }
 }
 
 TEST_F(EMailCommands, MarkIsDisabledWithoutAnEMail)

@@ -335,3 +335,46 @@ TEST_F(FormSearchTest, TheEngineFindsAFormByItsHtmlFieldsText)
         ClearFilterMarks(root);
     }
 }
+
+// A word met once in a field is one hit and one occurrence: the form's, not the field's again.
+TEST_F(FormSearchTest, AWordInAFieldCountsOnceForTheForm)
+{
+    CFormData* form = OrderForm();
+    CElementData* name = form->FindChildByCaption("Name", 1, 1, false);
+    ASSERT_NE(name, nullptr);
+    struct Case {
+        const char* name;
+        uint16_t type;
+        uint16_t lookIn;
+        bool countAll;
+        bool formOutOfScope;
+    } const cases[] = {
+        {"exact, texts", CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, false, false},
+        {"exact, captions and texts", CSearchQuery::SF_EXACT, CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS, false, false},
+        {"exact, every occurrence", CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, true, false},
+        {"regular expression", CSearchQuery::SF_REGEXP, CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS, true, false},
+        {"forms left out: the field alone", CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto search = NewSearch(root, c.type, c.lookIn, "Lee");
+        search->SetCountAll(c.countAll);
+        if (c.formOutOfScope) search->SetTypeMasks(CSearchQuery::kDefaultMask1 & ~64u, CSearchQuery::kDefaultMask2);
+        EXPECT_EQ(search->Start(true, false), 1);
+        EXPECT_EQ(search->GetHits(), 1);
+        EXPECT_EQ(search->GetOccurrences(), 1);
+        EXPECT_TRUE(name->HasState(State::SearchHit1));
+        if (!c.formOutOfScope) {
+            EXPECT_TRUE(form->HasState(State::SearchHit1));
+            search->ApplyResults(true, false, false);
+            EXPECT_TRUE(form->IsFilterMarked());
+        }
+        search->ApplyResults(false, false, false);
+        ClearFilterMarks(root);
+    }
+    // Started at the form, the search tests its fields alone.
+    auto inForm = NewSearch(form, CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, "Lee");
+    EXPECT_EQ(inForm->Start(true, false), 1);
+    EXPECT_EQ(inForm->GetOccurrences(), 1);
+    inForm->ApplyResults(false, false, false);
+}

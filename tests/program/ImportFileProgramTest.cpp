@@ -27,14 +27,17 @@ void ChooseFilterLine(CProgramSession& run, Window chooser, int line)
 {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(run.display, chooser, &attributes));
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(chooser) + " " + std::to_string(attributes.width - 200) +
-                       " " + std::to_string(attributes.height - 70) + " click 1"));
-    WaitForQuiet(run.pid);
+    // The keys go to the list only once it shows: before, they would move the closed box.
+    ASSERT_TRUE(XDoUntilPopup(run, "mousemove --window " + std::to_string(chooser) + " " +
+                                       std::to_string(attributes.width - 200) + " " +
+                                       std::to_string(attributes.height - 70) + " click 1"))
+        << "the filter list did not open";
     // The list opens with the current line under the pointer.
     std::string keys = "key";
     for (int i = 1; i < line; ++i)
         keys += " Down";
     EXPECT_TRUE(RunXDo(keys + " Return"));
+    EXPECT_TRUE(WaitForState([&] { return OpenPopups(run.display, run.pid).empty(); })) << "the filter list stayed open";
     WaitForQuiet(run.pid);
 }
 
@@ -102,14 +105,16 @@ TEST(ProgramImportFile, ADelimitedFileChosenInTheFileDialogBecomesADatabase)
     EXPECT_TRUE(TypeIntoFileChooser(run, again, folder + "/"));
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet(run.pid);
-    // The first file's line, then the second's with Ctrl held, each until the list shows it chosen.
+    // The first file's line, then the second's with Shift held, each clicked again until the list
+    // shows it chosen. Both clicks may land twice on a slow machine and still choose the same two
+    // lines (a second Ctrl click would take the line out again).
     auto chosen = [&](int y) { return CountPixels(run.display, again, 600, y - 4, 200, 8, 0x3584E4, 30) > 800; };
     const std::string at = "mousemove --window " + std::to_string(again) + " 400 ";
     EXPECT_TRUE(WaitForState([&] { return chosen(83) || (RunXDo(at + "83 click 1") && WaitForState([&] {
                                                             return chosen(83);
                                                         }, std::chrono::seconds(2))); }));
     EXPECT_TRUE(WaitForState([&] {
-        return chosen(106) || (RunXDo("keydown ctrl " + at + "106 click 1 keyup ctrl") &&
+        return chosen(106) || (RunXDo("keydown shift " + at + "106 click 1 keyup shift") &&
                                WaitForState([&] { return chosen(106); }, std::chrono::seconds(2)));
     }));
     EXPECT_TRUE(chosen(83));

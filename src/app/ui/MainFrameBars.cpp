@@ -21,6 +21,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "platform/ui/WxFirstAllocation.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         return;
     }
     found->second();
+    // A command chosen from an item's right-click menu has run: the item stands for no later one.
+    ContextMenuItem = nullptr;
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)

@@ -74,18 +74,24 @@ bool CanInsertMailItem()
     return !topic->AsReport() && !topic->AsCalendar() && type != ET_CALENDAR_TOPIC;
 }
 
-// Inserts the item made into the insert topic, recorded for undo, expanded or collapsed.
+// Puts the new item into the topic, recorded for undo, expanded or collapsed (a refused item is
+// gone).
+void InsertNewItem(CCollectionData* item, CCollectionData* topic, int undo, bool expand)
+{
+    if (InsertElementHere(item, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(item, nullptr, -1, undo, false, nullptr);
+    item->SetExpanded(expand);
+}
+
+// Inserts the item made into the insert topic.
 void InsertMailItem(const char* trace, bool traceTypeName, CCollectionData* (*make)(), int undo, bool expand)
 {
     CCollectionData* topic = GetWritableInsertTopic();
     if (!topic)
         return;
     TraceCommand(trace, traceTypeName ? topic : nullptr);
-    CCollectionData* item = make();
-    if (InsertElementHere(item, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return;
-    CreateUndoRecord(item, nullptr, -1, undo, false, nullptr);
-    item->SetExpanded(expand);
+    InsertNewItem(make(), topic, undo, expand);
 }
 
 // A group delivery of the addresses found in the selected items and below them.
@@ -104,10 +110,7 @@ void GroupDeliveryFromSelection()
     }
     CGroupDeliveryData* group = NewGroupDeliveryElement();
     group->AddAddressSet(addresses, false);
-    if (InsertElementHere(group, topic, true) < INSERT_NO_SELECTOR_ROOM)
-        return;
-    CreateUndoRecord(group, nullptr, -1, kUndoInsertDelivery, false, nullptr);
-    group->SetExpanded(true);
+    InsertNewItem(group, topic, kUndoInsertDelivery, true);
 }
 
 // The current item resolved through its parent has a parent that takes a group delivery.

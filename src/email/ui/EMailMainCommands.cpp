@@ -34,12 +34,12 @@ namespace {
 
 constexpr int kEMailOptionsPage = 30;
 
-CEMailCommandContext CurrentContext()
+CEMailCommandContext CurrentContext(CElementData* active = CElementData::CurrentElement)
 {
     CEMailCommandContext context;
     if (HasMultiSelection())
         context.selection = GetSelectedItems();
-    context.active = CElementData::CurrentElement;
+    context.active = active;
     context.hasAccount = g_pDefaultMailAccount() != nullptr;
     context.deselect = [](CElementData* item) { CommandsHost().selector.Get().RemoveFromSelection(item); };
     return context;
@@ -209,7 +209,8 @@ void InstallEMailMainCommands(CMainFrame& frame)
         kMarkReadCommand,
         [] {
             LogUserAction("Mark e-mail as read");
-            const CEMailCommandContext context = CurrentContext();
+            const CEMailCommandContext context = CurrentContext(GetMenuOrCurrentItem());
+            ClearContextMenuElement();
             if (!context.selection.empty()) {
                 MarkSelectedEMails(context);
                 return;
@@ -218,7 +219,7 @@ void InstallEMailMainCommands(CMainFrame& frame)
             if (CEMailData* mail = shown ? shown->AsEMail() : nullptr)
                 ToggleEMailRead(*mail);
         },
-        [](wxUpdateUIEvent& event) { Show(event, UpdateMarkReadCommand(CurrentContext())); });
+        [](wxUpdateUIEvent& event) { Show(event, UpdateMarkReadCommand(CurrentContext(GetMenuOrCurrentItem()))); });
     frame.SetCommandHandler(kAbortEMailCommand, [] { AbortEMail(CurrentContext()); });
     frame.SetCommandHandler(
         kRemoveFromSendingListCommand, [] { RemoveFromSendingList(CurrentContext()); },
@@ -244,7 +245,8 @@ void InstallEMailMainCommands(CMainFrame& frame)
         kDeliveryReportCommand,
         [] {
             LogUserAction("Request e-mail delivery report");
-            const CEMailCommandContext context = CurrentContext();
+            const CEMailCommandContext context = CurrentContext(GetMenuOrCurrentItem());
+            ClearContextMenuElement();
             if (!context.selection.empty()) {
                 SetSelectedDeliveryConfirmation(context);
                 return;
@@ -254,7 +256,7 @@ void InstallEMailMainCommands(CMainFrame& frame)
                 ToggleDeliveryConfirmation(*mail);
         },
         [](wxUpdateUIEvent& event) {
-            const CItemCommandState state = UpdateDeliveryReportCommand(CurrentContext());
+            const CItemCommandState state = UpdateDeliveryReportCommand(CurrentContext(GetMenuOrCurrentItem()));
             event.Enable(state.enabled);
             if (CanShowCheck(event))
                 event.Check(state.checked);
