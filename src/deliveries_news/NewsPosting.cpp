@@ -406,9 +406,7 @@ bool PostNewsArticle(CNewsArticleData& article, bool stay, CNewsArticleData** pl
     }
     if (hidden || article.IsPinnedUp()) {
         article.UnpinIfPinned();
-        CCollectionData* outBox = CCollectionData::g_pOutBox;
-        if (!outBox && (outBox = AppendRootTopic("OutBox")))
-            CCollectionData::g_pOutBox = outBox;
+        CCollectionData* outBox = OutBoxMadeWhenMissing();
         if (!outBox)
             return false;
         CCollectionData* parent = article.GetParent();

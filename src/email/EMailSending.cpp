@@ -129,6 +129,13 @@ CCollectionData* AppendRootTopic(const char* caption)
     return topic;
 }
 
+CCollectionData* OutBoxMadeWhenMissing()
+{
+    if (!CCollectionData::g_pOutBox)
+        CCollectionData::g_pOutBox = AppendRootTopic("OutBox");
+    return CCollectionData::g_pOutBox;
+}
+
 bool IsInHiddenTopic(CElementData& email)
 {
     CElementData* hidden = CElementData::AttachedElementsTopic;
@@ -471,9 +478,7 @@ CEMailData* ItemToQueue(CEMailData& email, bool stay)
     }
     if (hidden || email.IsPinnedUp()) {
         email.UnpinIfPinned();
-        CCollectionData* outBox = CCollectionData::g_pOutBox;
-        if (!outBox && (outBox = AppendRootTopic("OutBox")))
-            CCollectionData::g_pOutBox = outBox;
+        CCollectionData* outBox = OutBoxMadeWhenMissing();
         if (outBox) {
             if (!copy)
                 if (CCollectionData* parent = email.GetParent())

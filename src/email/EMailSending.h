@@ -17,6 +17,8 @@ class ISendingQueueItem;
 
 // A new topic of that caption at the end of the root data file's topic; null when it cannot go.
 CCollectionData* AppendRootTopic(const char* caption);
+// The OutBox, made at the end of the root data file's topic when there is none; null when it cannot go.
+CCollectionData* OutBoxMadeWhenMissing();
 // Whether the item lies in the hidden topic that keeps the items of element attachments.
 bool IsInHiddenTopic(CElementData& email);
 

@@ -80,6 +80,22 @@ protected:
         fs::remove(source);
         return note;
     }
+    // A note "N" in the file's topic A with one attachment of that name holding the bytes, added
+    // from memory; null when it could not be added.
+    CFileAttachment* AddAttachmentFromBytes(CFileData& file, const std::string& name, const std::string& bytes)
+    {
+        auto* note = new CDocData;
+        note->SetCaption("N");
+        Find(&file, "A")->AsCollection()->AppendChild(note);
+        auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
+        if (!list)
+            return nullptr;
+        auto attachment = std::make_unique<CFileAttachment>();
+        attachment->SetFileName(name);
+        attachment->SetBytes(bytes);
+        CFileAttachment* added = attachment.get();
+        return list->AddAttachment(std::move(attachment)) == 1 ? added : nullptr;
+    }
     static std::string Bytes(CElementData* item)
     {
         CDocData* note = item ? item->AsDocument() : nullptr;
@@ -156,16 +172,8 @@ TEST_F(AttachmentMove, CopyPathsCountByTheirNameInsideTheFolderAndNewCopiesTakeF
     fs::create_directories(folder);
     for (const char* taken : {"Plan.doc", "Plan(1).doc"})
         datafile_test::WriteBytes(folder + taken, {'t'});
-    auto* note = new CDocData;
-    note->SetCaption("N");
-    Find(one.get(), "A")->AsCollection()->AppendChild(note);
-    auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
-    ASSERT_NE(list, nullptr);
-    auto attachment = std::make_unique<CFileAttachment>();
-    attachment->SetFileName("../../Plan.doc");
-    attachment->SetBytes("plan bytes");
-    CFileAttachment* added = attachment.get();
-    ASSERT_EQ(list->AddAttachment(std::move(attachment)), 1);
+    CFileAttachment* added = AddAttachmentFromBytes(*one, "../../Plan.doc", "plan bytes");
+    ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetFileName(), "Plan.doc") << "an outside name becomes its base name";
     EXPECT_EQ(added->GetDiskCopyPath(), folder + "Plan(2).doc");
     EXPECT_FALSE(added->IsOnDisk()) << "a path is recorded only once its copy exists";
@@ -187,16 +195,8 @@ TEST_F(AttachmentMove, SwitchingWhereTheBytesLiveNeverChangesTheStorageSetting)
     theAppSettings.storeAttachmentsOnDisk = 0;
     one = MakeFile("one.kvb");
     const std::string folder = GetAttachmentFolder(Path("one.kvb").string());
-    auto* note = new CDocData;
-    note->SetCaption("N");
-    Find(one.get(), "A")->AsCollection()->AppendChild(note);
-    auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
-    ASSERT_NE(list, nullptr);
-    auto attachment = std::make_unique<CFileAttachment>();
-    attachment->SetFileName("Plan.doc");
-    attachment->SetBytes("plan bytes");
-    CFileAttachment* added = attachment.get();
-    ASSERT_EQ(list->AddAttachment(std::move(attachment)), 1);
+    CFileAttachment* added = AddAttachmentFromBytes(*one, "Plan.doc", "plan bytes");
+    ASSERT_NE(added, nullptr);
     ASSERT_FALSE(added->IsOnDisk());
 
     std::atomic<bool> done{false};
