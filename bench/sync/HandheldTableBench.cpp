@@ -110,7 +110,7 @@ void BM_AddressImport(benchmark::State& state)
 {
     for (auto _ : state)
         if (CCDKSyncMgr(1).Import("addr", g_user) != 2) state.SkipWithError("the import failed");
-    if (g_pHandheldAddressBook->GetRecordCount() != kAddresses) state.SkipWithError("records lost");
+    if (g_pHandheldAddressBook.load()->GetRecordCount() != kAddresses) state.SkipWithError("records lost");
 }
 BENCHMARK(BM_AddressImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -125,7 +125,7 @@ void BM_DatebookImport(benchmark::State& state)
 {
     for (auto _ : state)
         if (CCDKSyncMgr(1).Import("date", g_user) != 2) state.SkipWithError("the import failed");
-    if (g_pHandheldCalendar->GetTaskList().GetCount() != size_t(kTasks)) state.SkipWithError("tasks lost");
+    if (g_pHandheldCalendar.load()->GetTaskList().GetCount() != size_t(kTasks)) state.SkipWithError("tasks lost");
 }
 BENCHMARK(BM_DatebookImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
