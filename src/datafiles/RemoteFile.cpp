@@ -415,7 +415,9 @@ private:
         std::string owner;
         uint32_t lockTime = 0;
         const int result = AcquireLock(connection, address.objectPath, owner, lockTime);
-        if (result == 1 && m_nRelease) RemoveLock(connection, address.objectPath);
+        // A release also when the lock could not be taken again because another member holds the
+        // guard just then (trying for the lock): RemoveLock deletes the lock only while it is ours.
+        if (m_nRelease && result >= 0) RemoveLock(connection, address.objectPath);
         return result;
     }
 

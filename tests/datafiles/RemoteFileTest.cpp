@@ -547,6 +547,32 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     DataFilesHost().remoteTransfers.Install(&m_host);
 }
 
+// A release that meets another member's guard (the other is trying for the lock just then) still
+// removes its own lock: else the other finds the file in use until the lock is out of date.
+TEST_F(RemoteFileTest, AReleaseWhileAnotherTakerHoldsTheGuardRemovesItsOwnLock)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_server.Write("/s/data.kvb", "x");
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/s/data.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+    record->m_nSavePassword = 1;
+    record->m_strPassword = "kvpass";
+    m_server.Write("/s/data.log", "alice");
+    std::filesystem::create_directory(m_server.Root() + "/s/data.log.lck");
+
+    ASSERT_TRUE(record->ReleaseLock());
+    JoinAdoptedWorkers();
+    EXPECT_FALSE(m_server.Exists("/s/data.log"));
+    EXPECT_TRUE(m_server.Exists("/s/data.log.lck")) << "the other taker's guard is theirs";
+
+    // Another member's lock stays.
+    m_server.Write("/s/data.log", "bob");
+    ASSERT_TRUE(record->ReleaseLock());
+    JoinAdoptedWorkers();
+    EXPECT_EQ(m_server.Read("/s/data.log"), "bob");
+}
+
 TEST_F(RemoteFileTest, AnIdleRemoteFileIsSentAndThenUnloadedOrMadeReadOnly)
 {
     ASSERT_TRUE(m_server.Start("ftp"));
