@@ -145,6 +145,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     // Moved below the band's row, which the dialog would cover.
     EXPECT_TRUE(RunXDo("windowmove " + std::to_string(options) + " 100 420"));
     WaitForQuiet(run.pid);
+    // The keys go to the dialog only once it has the focus (a loaded machine gives it late).
+    ASSERT_TRUE(WaitForFocusIn(run.display, options, std::chrono::seconds(20))) << "the dialog never took the focus";
     // From the tree: the show box, then the horizontal cells.
     EXPECT_TRUE(RunXDo("key --delay 300 Tab Tab ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 200 60"));
@@ -183,6 +185,8 @@ TEST(ProgramTicklerBar, TheOptionsPageSizesHidesAndShowsTheBand)
     const Window again = run.WaitFor("Options");
     ASSERT_NE(again, 0u);
     EXPECT_TRUE(RunXDo("windowmove " + std::to_string(again) + " 100 420"));
+    WaitForQuiet(run.pid);
+    ASSERT_TRUE(WaitForFocusIn(run.display, again, std::chrono::seconds(20))) << "the dialog never took the focus";
     EXPECT_TRUE(RunXDo("key --delay 300 Tab Tab ctrl+a"));
     EXPECT_TRUE(RunXDo("type --delay 200 90"));
     EXPECT_EQ(WaitForBandRightEnd(run.display, run.window, kRow, start + 180), start + 180);
