@@ -156,13 +156,13 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         OnMore(event);
         return;
     }
+    // A command chosen from an item's right-click menu stands for that item only while it runs,
+    // also when the window has no handler for it.
     auto found = m_handlers.find(static_cast<int>(command));
-    if (found == m_handlers.end() || !found->second) {
+    if (found != m_handlers.end() && found->second)
+        found->second();
+    else
         event.Skip();
-        return;
-    }
-    found->second();
-    // A command chosen from an item's right-click menu has run: the item stands for no later one.
     ContextMenuItem = nullptr;
 }
 

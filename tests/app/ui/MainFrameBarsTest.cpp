@@ -29,6 +29,7 @@
 #include "support/DialogSteps.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -348,6 +349,29 @@ TEST_F(MainFrameBarsTest, MoreFromOutsideAMenuChangesNothing)
     m_frame->ProcessWindowEvent(event);
     RunEventsFor(100);
     EXPECT_EQ(m_frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), entries);
+}
+
+// A command chosen from an item's right-click menu acts on that item while it runs and leaves
+// it behind, whether the window has a handler for it or not: the next command acts on the
+// current item again.
+TEST_F(MainFrameBarsTest, ACommandFromAnItemsMenuForgetsTheItemOnceItHasRun)
+{
+    OpenFrame(1);
+    constexpr int kHandled = 0x8F01;
+    constexpr int kUnhandled = 0x8F02;
+    CElementData* seen = nullptr;
+    m_frame->SetCommandHandler(kHandled, [&seen] { seen = ContextMenuItem; });
+    CDocData note;
+    for (const int command : {kHandled, kUnhandled}) {
+        SCOPED_TRACE(command);
+        ContextMenuItem = &note;
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(command));
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        EXPECT_EQ(ContextMenuItem, nullptr);
+    }
+    EXPECT_EQ(seen, &note);
+    ContextMenuItem = nullptr;
 }
 
 TEST_F(MainFrameBarsTest, ToolbarButtonClickRunsItsCommand)
