@@ -27,9 +27,7 @@ export TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:hi
 # threads run here in the other news thread tests, and the bound is held in the suite's run; and
 # the reading of another thread's stack, which asks that thread by a signal: the checker holds an
 # asynchronous signal back until the thread enters a call it watches, and under load a signal
-# sometimes never reaches the handler (the reading is held in the suite's run); and the help whose
-# opener fails, whose detached exit watcher may still be inside the test loop's post (it wakes the
-# loop after letting go of its lock) when the test's loop ends.
+# sometimes never reaches the handler (the reading is held in the suite's run).
 cd "$dir"
 ctest --output-on-failure -j "$jobs" --timeout 600 -L model \
-    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^StackTest.AnotherThreadsStackIsReadWhereItStands$|^DataFileTest.TreeOfFiveThousandLevels|^NewsThreadTest.TheUserInterfaceNeverStallsWhileHeadersArrive$|^HelpOpening.HelpThatNoBrowserCanShowSaysSo$' "$@"
+    -E '_NOT_BUILT$|^StackTest.TracesNameTheFunctions$|^StackTest.AnotherThreadsStackIsReadWhereItStands$|^DataFileTest.TreeOfFiveThousandLevels|^NewsThreadTest.TheUserInterfaceNeverStallsWhileHeadersArrive$' "$@"

@@ -67,13 +67,16 @@ bool PostToUiThreadAndWait(std::function<void()> call, int timeoutMs) {
 
 CTestUiLoop::CTestUiLoop() : m_thread(std::this_thread::get_id()), m_previous(PlatformHost().uiPoster.Install(this)) {}
 
-CTestUiLoop::~CTestUiLoop() { PlatformHost().uiPoster.Install(m_previous); }
+CTestUiLoop::~CTestUiLoop() {
+    PlatformHost().uiPoster.Install(m_previous);
+    // A post under way on another thread finishes before the queue and its wake go.
+    std::lock_guard lock(m_mutex);
+}
 
 void CTestUiLoop::Post(std::function<void()> call) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(call));
-    }
+    // The wake is given under the lock: the loop may end as soon as the call is taken.
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(call));
     m_wake.notify_all();
 }
 
