@@ -175,6 +175,11 @@ void CSearchKey::BuildSkipTable()
             last = m_idxWildcard;
         m_skip[static_cast<size_t>(b)] = static_cast<uint8_t>(last < 0 ? length : length - 1 - last);
     }
+    m_placesOf.fill(0);
+    for (int32_t k = 0; k < std::min<int32_t>(length, 32); ++k)
+        for (int b = 0; b < 256; ++b)
+            if (KeyByteMatches(key[static_cast<size_t>(k)], static_cast<char>(b)))
+                m_placesOf[static_cast<size_t>(b)] |= 1u << k;
     // The bytes that can stand at a window's first and last place, when each is at most two
     // (a letter in both cases, a blank and 0xA0); else the filter is not used.
     m_edgeBytes = length >= 2;
@@ -302,6 +307,8 @@ int32_t CSearchKey::FindInText(const char* text, int32_t length, CElementData* i
         return -1;
     if (*text != '\x01')
         m_nCommandState = -1;
+    if (m_lenKey >= 2 && m_edgeBytes && m_nCommandState == -1 && !MayMatch(text, end))
+        return -1;
     return m_lenKey == 1 ? ScanOneByte(text, end, item, styled, docBase, false)
                          : ScanRange(text, end, item, styled, docBase, false);
 }
@@ -530,6 +537,60 @@ const char* CSearchKey::FirstEdgeMatch(const char* from, const char* stretchEnd)
         if ((s[0] == m_edgeFirst[0] || s[0] == m_edgeFirst[1]) && (s[last] == m_edgeLast[0] || s[last] == m_edgeLast[1]))
             return s;
     return lastStart;
+}
+
+// False only when no match can lie in [text, end): the key stands neither whole in the bytes
+// nor split across one run of passed commands. Comment-family commands and attachment markers,
+// and a split part that reaches a further command, leave it to the scan.
+bool CSearchKey::MayMatch(const char* text, const char* end) const
+{
+    const std::string& key = ActiveKey();
+    const int32_t length = m_lenKey;
+    auto matchesAt = [&](const char* at, int32_t from, int32_t count) {
+        for (int32_t k = 0; k < count; ++k)
+            if (!KeyByteMatches(key[static_cast<size_t>(from + k)], at[k]))
+                return false;
+        return true;
+    };
+    auto nextCommand = [end](const char* from) {
+        const void* at = std::memchr(from, '\x01', static_cast<size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* lastStart = end - length;
+    for (const char* s = text; s <= lastStart; ++s) {
+        s = FirstEdgeMatch(s, end);
+        if (matchesAt(s, 0, length))
+            return true;
+    }
+    // A match over commands has its part before the first run it crosses in the plain bytes
+    // in front of that run.
+    const char* runStart = text;
+    for (const char* cmd = nextCommand(text); cmd < end;) {
+        const char* after = cmd;
+        while (after < end && *after == '\x01') {
+            if (IsSearchedCommand(after, end))
+                return true;
+            const int32_t n = CommandLengthIn(after, end);
+            after += n > 0 ? n : 1;
+        }
+        if (after >= end)
+            break;
+        const char* next = nextCommand(after);
+        const int32_t room = static_cast<int32_t>(next - after);
+        // Bit h: the byte before the run can be the key's byte h - 1 and the one behind it its
+        // byte h (every bit for a byte past the first 32 places).
+        uint64_t heads = ~uint64_t(0);
+        if (cmd > runStart && length <= 32)
+            heads = (uint64_t(m_placesOf[static_cast<unsigned char>(cmd[-1])]) << 1) &
+                    m_placesOf[static_cast<unsigned char>(*after)];
+        for (int32_t head = 1; heads && head < length && head <= cmd - runStart; ++head)
+            if (((heads >> std::min(head, 63)) & 1) && matchesAt(cmd - head, 0, head) &&
+                matchesAt(after, head, std::min(length - head, room)))
+                return true;
+        runStart = after;
+        cmd = next;
+    }
+    return false;
 }
 
 bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* item)
