@@ -72,10 +72,44 @@ int CElementData::MatchCaption(CSearchQuery* search)
     return search->CountMatches(GetSearchCaption(), this, true);
 }
 
+namespace {
+
+// The text buffer of a search on this thread: item after item takes it without a new block.
+// A nested search (an item's text asking its parts) has its own; a large block is given back.
+class CSearchTextBuffer
+{
+public:
+    CSearchTextBuffer() : m_text(t_busy ? m_own : t_text), m_shared(!t_busy) { t_busy = true; }
+    ~CSearchTextBuffer()
+    {
+        if (!m_shared) return;
+        t_busy = false;
+        if (m_text.capacity() > kKeptBytes) std::string().swap(m_text);
+    }
+    CSearchTextBuffer(const CSearchTextBuffer&) = delete;
+    CSearchTextBuffer& operator=(const CSearchTextBuffer&) = delete;
+    std::string& Text() { return m_text; }
+
+private:
+    static constexpr size_t kKeptBytes = 1 << 20;
+    static thread_local std::string t_text;
+    static thread_local bool t_busy;
+    std::string m_own;
+    std::string& m_text;
+    bool m_shared;
+};
+
+thread_local std::string CSearchTextBuffer::t_text;
+thread_local bool CSearchTextBuffer::t_busy = false;
+
+} // namespace
+
 int CElementData::MatchSearch(CSearchQuery* search)
 {
     if (!search) return 0;
-    std::string text;
+    CSearchTextBuffer buffer;
+    std::string& text = buffer.Text();
+    text.clear();
     if (search->UsesExpression() && search->SearchesTexts()) {
         // One text for the whole expression, so that its terms may be met in caption and text.
         std::string body;

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <locale.h>
 #include <string_view>
 
@@ -175,6 +178,11 @@ void CSearchKey::BuildSkipTable()
             last = m_idxWildcard;
         m_skip[static_cast<size_t>(b)] = static_cast<uint8_t>(last < 0 ? length : length - 1 - last);
     }
+    m_placesOf.fill(0);
+    for (int32_t k = 0; k < std::min<int32_t>(length, 32); ++k)
+        for (int b = 0; b < 256; ++b)
+            if (KeyByteMatches(key[static_cast<size_t>(k)], static_cast<char>(b)))
+                m_placesOf[static_cast<size_t>(b)] |= 1u << k;
     // The bytes that can stand at a window's first and last place, when each is at most two
     // (a letter in both cases, a blank and 0xA0); else the filter is not used.
     m_edgeBytes = length >= 2;
@@ -302,6 +310,8 @@ int32_t CSearchKey::FindInText(const char* text, int32_t length, CElementData* i
         return -1;
     if (*text != '\x01')
         m_nCommandState = -1;
+    if (m_lenKey >= 2 && m_edgeBytes && m_nCommandState == -1 && !MayMatch(text, end))
+        return -1;
     return m_lenKey == 1 ? ScanOneByte(text, end, item, styled, docBase, false)
                          : ScanRange(text, end, item, styled, docBase, false);
 }
@@ -530,6 +540,128 @@ const char* CSearchKey::FirstEdgeMatch(const char* from, const char* stretchEnd)
         if ((s[0] == m_edgeFirst[0] || s[0] == m_edgeFirst[1]) && (s[last] == m_edgeLast[0] || s[last] == m_edgeLast[1]))
             return s;
     return lastStart;
+}
+
+namespace {
+
+// The window starts whose first and last bytes can be a key's (each one of two bytes), and the
+// command bytes among them: 32 or 16 starts at a time.
+struct CEventFilter
+{
+    char first0, first1, last0, last1;
+    int32_t last; // the key's length less one
+
+    // The first such start or command byte from s on, end when there is none.
+    const char* Next(const char* s, const char* end) const
+    {
+#if defined(__x86_64__)
+        static const bool wide = __builtin_cpu_supports("avx2");
+        if (wide)
+            s = Next32(s, end);
+#endif
+#if defined(__SSE2__)
+        const __m128i f0 = _mm_set1_epi8(first0), f1 = _mm_set1_epi8(first1);
+        const __m128i l0 = _mm_set1_epi8(last0), l1 = _mm_set1_epi8(last1), command = _mm_set1_epi8('\x01');
+        for (; end - s >= 16 + last; s += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last));
+            const __m128i edges = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
+                                                _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)));
+            if (const int mask = _mm_movemask_epi8(_mm_or_si128(edges, _mm_cmpeq_epi8(a, command))))
+                return s + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+#endif
+        for (; s < end; ++s)
+            if (*s == '\x01' || (end - s > last && (*s == first0 || *s == first1) && (s[last] == last0 || s[last] == last1)))
+                return s;
+        return end;
+    }
+
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) const char* Next32(const char* s, const char* end) const
+    {
+        const __m256i f0 = _mm256_set1_epi8(first0), f1 = _mm256_set1_epi8(first1);
+        const __m256i l0 = _mm256_set1_epi8(last0), l1 = _mm256_set1_epi8(last1), command = _mm256_set1_epi8('\x01');
+        for (; end - s >= 32 + last; s += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + last));
+            const __m256i edges =
+                _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1)),
+                                 _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1)));
+            if (const int mask = _mm256_movemask_epi8(_mm256_or_si256(edges, _mm256_cmpeq_epi8(a, command))))
+                return s + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+        return s;
+    }
+#endif
+};
+
+} // namespace
+
+// False only when no match can lie in [text, end): the key stands neither whole between two
+// commands nor split across one run of passed commands. Comment-family commands and attachment
+// markers, and a split part that reaches a further command, leave it to the scan. One pass over
+// the windows' first and last bytes and the command bytes.
+bool CSearchKey::MayMatch(const char* text, const char* end) const
+{
+    const std::string& key = ActiveKey();
+    const int32_t length = m_lenKey;
+    const int32_t last = length - 1;
+    // The key's bytes from place from on, at at: a command byte ends the bytes that can tell.
+    enum class EFit { No, Yes, Maybe };
+    auto fits = [&](const char* at, int32_t from) {
+        for (int32_t k = from; k < length; ++k, ++at) {
+            if (at >= end)
+                return EFit::No;
+            if (*at == '\x01')
+                return EFit::Maybe;
+            if (!KeyByteMatches(key[static_cast<size_t>(k)], *at))
+                return EFit::No;
+        }
+        return EFit::Yes;
+    };
+    const char* runStart = text;
+    // The run of passed commands at cmd: false when the key may lie over it (or in it).
+    auto passRun = [&](const char*& p) {
+        const char* cmd = p;
+        while (p < end && *p == '\x01') {
+            if (IsSearchedCommand(p, end))
+                return false;
+            const int32_t n = CommandLengthIn(p, end);
+            p += n > 0 ? n : 1;
+        }
+        if (p < end && cmd > runStart) {
+            // Bit h: the byte before the run can be the key's byte h - 1 and the one behind it
+            // its byte h (every bit when the key is longer than the table).
+            uint64_t heads = ~uint64_t(0);
+            if (length <= 32)
+                heads = (uint64_t(m_placesOf[static_cast<unsigned char>(cmd[-1])]) << 1) &
+                        m_placesOf[static_cast<unsigned char>(*p)];
+            for (int32_t head = 1; heads && head < length && head <= cmd - runStart; ++head) {
+                if (!((heads >> std::min(head, 63)) & 1))
+                    continue;
+                bool before = true;
+                for (int32_t k = 0; before && k < head; ++k)
+                    before = KeyByteMatches(key[static_cast<size_t>(k)], cmd[k - head]);
+                if (before && fits(p, head) != EFit::No)
+                    return false;
+            }
+        }
+        runStart = p;
+        return true;
+    };
+    const CEventFilter filter{m_edgeFirst[0], m_edgeFirst[1], m_edgeLast[0], m_edgeLast[1], last};
+    for (const char* s = filter.Next(text, end); s < end; s = filter.Next(s, end)) {
+        if (*s == '\x01') {
+            if (!passRun(s))
+                return true;
+        } else if (fits(s, 0) == EFit::Yes) {
+            return true;
+        } else {
+            ++s;
+        }
+    }
+    return false;
 }
 
 bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* item)

@@ -94,6 +94,7 @@ private:
     int32_t StyledRun(const char* text, const char* end, CElementData* item, int32_t docBase);
     bool PassesItemCriteria(CElementData* item) const;
     const char* FirstEdgeMatch(const char* from, const char* stretchEnd) const;
+    bool MayMatch(const char* text, const char* end) const;
 
     std::string m_strKey;
     std::string m_strKeyAsIs;
@@ -103,6 +104,8 @@ private:
     bool m_edgeBytes = false;
     char m_edgeFirst[2] = {};
     char m_edgeLast[2] = {};
+    // Bit k of entry b: b matches the key's byte k (the first 32).
+    std::array<uint32_t, 256> m_placesOf{};
 };
 
 // The Find command's key (settings section "Find").

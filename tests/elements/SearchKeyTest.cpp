@@ -205,6 +205,119 @@ TEST(SearchKeyScan, AgreesWithTheReferenceOnRandomTextsAndKeys)
     }
 }
 
+// Notes as most are: long plain runs and passed commands only, with the key planted whole,
+// split over commands, in the other case, at the text's ends and at 16-byte block edges.
+std::string PlantedText(std::mt19937& rng, const std::string& key)
+{
+    static const char* const kPassed[] = {"\x01" "F---:-\x02", "\x01" "FB--:A\x02", "\x01" "L1\x02",
+                                          "\x01" "P0\x02", "\x01" "CN:3\x02", "\x01" "Z"};
+    static const char kRunBytes[] = "abcABC .\xA0\xE4\xC4\r\x03";
+    auto passed = [&] { return std::string(kPassed[rng() % std::size(kPassed)]); };
+    auto run = [&](size_t n) {
+        std::string r;
+        for (; n > 0; --n) r += kRunBytes[rng() % (sizeof kRunBytes - 1)];
+        return r;
+    };
+    auto planted = [&] {
+        std::string k = key;
+        for (char& c : k)
+            if (rng() % 2) c = rng() % 2 ? UpperCodePageChar(c) : LowerCodePageChar(c);
+        // Commands (runs of one or two) inside it at a place or two.
+        for (int cuts = int(rng() % 3); cuts > 0 && k.size() > 1; --cuts) {
+            const size_t at = 1 + rng() % (k.size() - 1);
+            k.insert(at, rng() % 3 ? passed() : passed() + passed());
+        }
+        return k;
+    };
+    std::string text;
+    if (rng() % 4 == 0) text += planted();
+    for (int i = int(rng() % 6); i >= 0; --i) {
+        // Runs of a length that puts the next piece at or beside a block edge.
+        const size_t edge = 16 * (1 + rng() % 4) - key.size() / 2;
+        text += run(rng() % 3 ? edge - 2 + rng() % 5 : rng() % 40);
+        const unsigned what = unsigned(rng() % 4);
+        if (what == 0)
+            text += planted();
+        else if (what == 1)
+            text += passed();
+    }
+    if (rng() % 4 == 0) text += planted();
+    if (rng() % 4 == 0) text += passed();
+    return text;
+}
+
+TEST(SearchKeyScan, AgreesWithTheReferenceOverPassedCommandsAndLongRuns)
+{
+    static const char kKeyBytes[] = {'a', 'b', 'c', 'A', ' ', '\xE4', '\xC4', '\xA0', '\x1F'};
+    std::mt19937 rng(1914);
+    StyledItem item;
+    constexpr int kRounds = 15000;
+    int found = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        Options o;
+        for (size_t n = 2 + rng() % 5; n > 0; --n) o.key += kKeyBytes[rng() % (std::size(kKeyBytes) - (rng() % 4 ? 1 : 0))];
+        o.caseSensitive = rng() % 4 == 0;
+        o.wholeWords = rng() % 4 == 0;
+        const std::string text = PlantedText(rng, o.key);
+        const Found want = ReferenceFind(o, text, item);
+        CSearchKey key;
+        key.m_bCaseSensitive = o.caseSensitive;
+        key.m_bWholeWords = o.wholeWords;
+        key.SetKey(o.key);
+        key.m_nCommandState = -1;
+        const int32_t got = key.FindInText(text.data(), static_cast<int32_t>(text.size()), &item, false, false);
+        ASSERT_EQ(got, want.offset) << "round " << round << " key " << testing::PrintToString(o.key) << " cs "
+                                    << o.caseSensitive << " ww " << o.wholeWords << " text "
+                                    << testing::PrintToString(text);
+        if (got >= 0) {
+            ASSERT_EQ(key.m_nMatchLength, want.length) << "round " << round;
+            ++found;
+        }
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(found, kRounds / 5);
+    EXPECT_LT(found, kRounds * 4 / 5);
+}
+
+TEST(SearchKeyScan, AWordIsFoundWholeOrOverCommandsButNotInACommandOrOverASeparator)
+{
+    const std::string run(40, 'x');
+    struct Case
+    {
+        std::string text;
+        int32_t offset;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"Puep" + run, 0, 4},
+        {run + "pUEP", 40, 4},
+        {run.substr(0, 13) + "puep" + run, 13, 4},               // across the first block's edge
+        {run.substr(0, 31) + "puep" + run, 31, 4},
+        {run + "p\x01" "F---:-\x02" "uep" + run, 40, 12},
+        {run + "pue\x01" "FB--:A\x02\x01" "L1\x02" "p", 40, 16},  // over two commands, at the end
+        {"pu\x01" "Z" "ep", -1, 0},                               // a cut command's byte is a character
+        {"\x01" "FPUEP:-\x02" + run, -1, 0},                      // a command's bytes are not text
+        {"pu\x03" "ep" + run, -1, 0},
+        {"pue\x01" "F---:-\x02", -1, 0},
+        {run + "\xE4" "puep", 41, 4},
+    };
+    CSearchKey key;
+    key.SetKey("puep");
+    for (const Case& c : cases) {
+        key.m_nCommandState = -1;
+        EXPECT_EQ(key.FindInText(c.text.data(), int32_t(c.text.size()), nullptr, false, false), c.offset)
+            << testing::PrintToString(c.text);
+        if (c.offset >= 0) {
+            EXPECT_EQ(key.m_nMatchLength, c.length) << testing::PrintToString(c.text);
+        }
+    }
+    // The code page's letters fold to one another.
+    key.SetKey("\xE4" "b");
+    const std::string folded = run + "\xC4" "\x01" "F---:-\x02" "B";
+    key.m_nCommandState = -1;
+    EXPECT_EQ(key.FindInText(folded.data(), int32_t(folded.size()), nullptr, false, false), 40);
+}
+
 // ---- edge cases through the item operations -------------------------------------------------
 
 TEST(SearchKeyScan, AnAttachmentNameHitIsTheMarkerAndTheNextScanPassesIt)
