@@ -1,6 +1,5 @@
 #include "attachments/TempFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,20 +14,6 @@
 namespace {
 
 constexpr size_t kMaxCopyBytes = 0x7FFFFFFF;
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 class CTemporaryCopyCheck final : public ITemporaryCopyCheck
 {
@@ -53,29 +38,7 @@ std::string WriteTemporaryCopy(const std::string& fileName, const std::string& b
         name.erase(0, 1);
     if (name.empty())
         name = "attachment";
-    const std::string folder = GetPrivateTempFolder();
-    const std::string path = folder.empty() ? std::string() : CreateExclusiveFile(folder, name);
-    if (path.empty()) {
-        error = errno;
-        return {};
-    }
-    // The file was just made 0600 by this process in a folder only the user may enter; it is
-    // opened again without following a link all the same.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    bool written = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-                   ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes);
-    if (!written)
-        error = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(path.c_str());
-        return {};
-    }
-    return path;
+    return WriteNewPrivateFile(GetPrivateTempFolder(), name, bytes, error);
 }
 
 CTempFileAttachment::CTempFileAttachment(const std::string& path, CFileAttachment* attachment)

@@ -17,7 +17,6 @@
 #include "datafiles/compression.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
-#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -47,15 +46,8 @@ CElementData* PathNote(CElementData& item, const std::string& path)
 // The bytes in a new 0600 file of the private temporary folder; its path, empty on failure.
 std::string WritePrivateTempFile(const std::string& bytes)
 {
-    const std::string folder = GetPrivateTempFolder();
-    if (folder.empty()) return {};
-    const std::string path = CreateExclusiveFile(folder, "KV.KVB");
-    if (path.empty()) return {};
-    if (!WritePrivateFile(path, bytes)) {
-        unlink(path.c_str());
-        return {};
-    }
-    return path;
+    int error = 0;
+    return WriteNewPrivateFile(GetPrivateTempFolder(), "KV.KVB", bytes, error);
 }
 
 struct CRemovedFile {

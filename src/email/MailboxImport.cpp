@@ -424,16 +424,20 @@ int ImportMailboxFile(const std::string& path, CCollectionData& topic)
     return made;
 }
 
-CCollectionData* ImportNetscapeMail(CCollectionData& target, const std::string& mailFolder,
-                                    std::vector<std::string>& excluded, const PickMailFolder& pickFolder,
-                                    const ChooseMailboxes& choose)
+namespace {
+
+// Scans the folder (the picker offered again only after saying why a folder gave nothing), lets
+// the user choose the mailboxes and puts the importer's topic into target; null when cancelled or
+// when nothing was made. failureLog, when given, is logged when the topic cannot be put there.
+template <class Importer>
+CCollectionData* ImportFolderTree(Importer& importer, CCollectionData& target, const std::string& mailFolder,
+                                  const std::string& noMailboxesMessage, const PickMailFolder& pickFolder,
+                                  const ChooseMailboxes& choose, const char* failureLog)
 {
-    CEMailImporterNS importer(excluded);
     std::string folder = mailFolder;
     while (!importer.Scan(folder)) {
-        // The picker is offered again only after saying why this folder gave nothing.
         if (!folder.empty())
-            SafeMessageBox(kNoMailboxesMessage + folder, Msg::Ok | Msg::IconExclamation);
+            SafeMessageBox(noMailboxesMessage + folder, Msg::Ok | Msg::IconExclamation);
         if (!pickFolder(folder))
             return nullptr;
     }
@@ -445,11 +449,23 @@ CCollectionData* ImportNetscapeMail(CCollectionData& target, const std::string& 
         return nullptr;
     target.AppendChildWithClones(outer);
     if (outer->GetParentElement() != &target) {
-        WriteLogText("Caught in CEMailImporterNS()\n");
+        if (failureLog)
+            WriteLogText(failureLog);
         Discard(outer);
         return nullptr;
     }
     return outer;
+}
+
+} // namespace
+
+CCollectionData* ImportNetscapeMail(CCollectionData& target, const std::string& mailFolder,
+                                    std::vector<std::string>& excluded, const PickMailFolder& pickFolder,
+                                    const ChooseMailboxes& choose)
+{
+    CEMailImporterNS importer(excluded);
+    return ImportFolderTree(importer, target, mailFolder, kNoMailboxesMessage, pickFolder, choose,
+                            "Caught in CEMailImporterNS()\n");
 }
 
 // profiles.ini: the profile of the install section's Default, else the one marked Default=1,
@@ -688,23 +704,5 @@ CCollectionData* ImportMaildir(CCollectionData& target, const std::string& mailF
                                const ChooseMailboxes& choose)
 {
     CEMailImporterMaildir importer(excluded);
-    std::string folder = mailFolder;
-    while (!importer.Scan(folder)) {
-        if (!folder.empty())
-            SafeMessageBox(kNoMaildirMessage + folder, Msg::Ok | Msg::IconExclamation);
-        if (!pickFolder(folder))
-            return nullptr;
-    }
-    if (!choose(importer))
-        return nullptr;
-    COurWaitCursor wait("Importing e-mail messages...");
-    CCollectionData* outer = importer.BuildTopics();
-    if (!outer)
-        return nullptr;
-    target.AppendChildWithClones(outer);
-    if (outer->GetParentElement() != &target) {
-        Discard(outer);
-        return nullptr;
-    }
-    return outer;
+    return ImportFolderTree(importer, target, mailFolder, kNoMaildirMessage, pickFolder, choose, nullptr);
 }

@@ -102,7 +102,9 @@ double InterestPayment(double r, double period, double n, double pv, double fv, 
     return interest * r;
 }
 
-V Ipmt(Args args, Ctx)
+// IPMT and PPMT(R, PER, N, PV, FV[, TYPE]): the interest, or the principal, of one payment.
+template <bool principal>
+V PeriodPayment(Args args, Ctx)
 {
     KV_NUMBER_ARG(r, 0);
     KV_NUMBER_ARG(period, 1);
@@ -112,20 +114,8 @@ V Ipmt(Args args, Ctx)
     KV_OPT_NUMBER_ARG(type, 5, 0);
     if (n <= 0 || period < 1 || period > n)
         return Err(EFormulaError::Num);
-    return Num(InterestPayment(r, period, n, pv, fv, type != 0));
-}
-
-V Ppmt(Args args, Ctx)
-{
-    KV_NUMBER_ARG(r, 0);
-    KV_NUMBER_ARG(period, 1);
-    KV_NUMBER_ARG(n, 2);
-    KV_NUMBER_ARG(pv, 3);
-    KV_NUMBER_ARG(fv, 4);
-    KV_OPT_NUMBER_ARG(type, 5, 0);
-    if (n <= 0 || period < 1 || period > n)
-        return Err(EFormulaError::Num);
-    return Num(Payment(r, n, pv, fv, type != 0) - InterestPayment(r, period, n, pv, fv, type != 0));
+    const double interest = InterestPayment(r, period, n, pv, fv, type != 0);
+    return Num(principal ? Payment(r, n, pv, fv, type != 0) - interest : interest);
 }
 
 V Cumulative(Args args, bool interest)
@@ -154,8 +144,9 @@ V Cumulative(Args args, bool interest)
 V CumIpmt(Args args, Ctx) { return Cumulative(args, true); }
 V CumPrinc(Args args, Ctx) { return Cumulative(args, false); }
 
-// FV(P, R, N): what N payments of P grow to at the rate R.
-V Fv(Args args, Ctx)
+// FV(P, R, N): what N payments of P grow to at the rate R; PV(P, R, N): what they are worth now.
+template <bool future>
+V Annuity(Args args, Ctx)
 {
     KV_NUMBER_ARG(p, 0);
     KV_NUMBER_ARG(r, 1);
@@ -164,20 +155,7 @@ V Fv(Args args, Ctx)
         return Num(p * n);
     if (r <= -1)
         return Err(EFormulaError::Num);
-    return Num(p * (std::pow(1 + r, n) - 1) / r);
-}
-
-// PV(P, R, N): what N payments of P are worth now at the rate R.
-V Pv(Args args, Ctx)
-{
-    KV_NUMBER_ARG(p, 0);
-    KV_NUMBER_ARG(r, 1);
-    KV_NUMBER_ARG(n, 2);
-    if (r == 0)
-        return Num(p * n);
-    if (r <= -1)
-        return Err(EFormulaError::Num);
-    return Num(p * (1 - std::pow(1 + r, -n)) / r);
+    return Num(future ? p * (std::pow(1 + r, n) - 1) / r : p * (1 - std::pow(1 + r, -n)) / r);
 }
 
 // PMT(PV, R, N): the payment that pays off PV in N periods at the rate R.
@@ -241,29 +219,21 @@ V FvSchedule(Args args, Ctx)
     return Num(p);
 }
 
-V Effect(Args args, Ctx)
+// EFFECT(R, N) turns a nominal yearly rate compounded N times into the effective one; NOMINAL back.
+template <bool effective>
+V CompoundedRate(Args args, Ctx)
 {
     KV_NUMBER_ARG(rate, 0);
     KV_NUMBER_ARG(periods, 1);
     periods = std::trunc(periods);
     if (rate <= 0 || periods < 1)
         return Err(EFormulaError::Num);
-    return Num(std::pow(1 + rate / periods, periods) - 1);
+    return Num(effective ? std::pow(1 + rate / periods, periods) - 1 : periods * (std::pow(1 + rate, 1 / periods) - 1));
 }
 
-V Nominal(Args args, Ctx)
-{
-    KV_NUMBER_ARG(rate, 0);
-    KV_NUMBER_ARG(periods, 1);
-    periods = std::trunc(periods);
-    if (rate <= 0 || periods < 1)
-        return Err(EFormulaError::Num);
-    return Num(periods * (std::pow(1 + rate, 1 / periods) - 1));
-}
-
-double FractionScale(double f) { return std::pow(10.0, std::ceil(std::log10(f))); }
-
-V DollarDe(Args args, Ctx)
+// DOLLARDE(X, F) reads the fraction of X as counted in F-ths into a decimal one; DOLLARFR back.
+template <bool toDecimal>
+V DollarFraction(Args args, Ctx)
 {
     KV_NUMBER_ARG(x, 0);
     KV_NUMBER_ARG(f, 1);
@@ -271,18 +241,9 @@ V DollarDe(Args args, Ctx)
     if (f < 1)
         return Err(EFormulaError::Div0);
     const double whole = std::trunc(x);
-    return Num(whole + (x - whole) * FractionScale(f) / f);
-}
-
-V DollarFr(Args args, Ctx)
-{
-    KV_NUMBER_ARG(x, 0);
-    KV_NUMBER_ARG(f, 1);
-    f = std::trunc(f);
-    if (f < 1)
-        return Err(EFormulaError::Div0);
-    const double whole = std::trunc(x);
-    return Num(whole + (x - whole) * f / FractionScale(f));
+    const double scale = std::pow(10.0, std::ceil(std::log10(f)));
+    const double part = x - whole;
+    return Num(whole + (toDecimal ? part * scale / f : part * f / scale));
 }
 
 // Depreciation.
@@ -593,49 +554,43 @@ double MacaulayDuration(const CBondArgs& bond, double rate, double yield)
         return Err(EFormulaError::Num);                                                            \
     const CBondArgs var{var##S, var##M, var##F, var##B};
 
-V Price(Args args, Ctx)
+// The price of a bond at a yield, or the yield at a price: args[at] is the yield or the price,
+// args[at - 1] the coupon rate, args[at + 1] the redemption.
+template <bool yield>
+V PriceOrYield(const std::function<double(double rate, double y, double redemption)>& priceAt, Args args, int at)
 {
-    KV_BOND_ARGS(bond, 0, 1, 5, 6);
-    KV_NUMBER_ARG(rate, 2);
-    KV_NUMBER_ARG(yield, 3);
-    KV_NUMBER_ARG(redemption, 4);
-    if (rate < 0 || yield < 0 || redemption <= 0)
+    KV_NUMBER_ARG(rate, at - 1);
+    KV_NUMBER_ARG(given, at);
+    KV_NUMBER_ARG(redemption, at + 1);
+    if (rate < 0 || (yield ? given <= 0 : given < 0) || redemption <= 0)
         return Err(EFormulaError::Num);
-    return Num(BondPrice(bond, rate, yield, redemption));
-}
-
-V Yield(Args args, Ctx)
-{
-    KV_BOND_ARGS(bond, 0, 1, 5, 6);
-    KV_NUMBER_ARG(rate, 2);
-    KV_NUMBER_ARG(price, 3);
-    KV_NUMBER_ARG(redemption, 4);
-    if (rate < 0 || price <= 0 || redemption <= 0)
-        return Err(EFormulaError::Num);
+    if (!yield)
+        return Num(priceAt(rate, given, redemption));
     double root;
-    if (!Solve([&](double y) { return BondPrice(bond, rate, y, redemption) - price; }, rate > 0 ? rate : 0.05, root, 0, 10))
+    if (!Solve([&](double y) { return priceAt(rate, y, redemption) - given; }, rate > 0 ? rate : 0.05, root, 0, 10))
         return Err(EFormulaError::Num);
     return Num(root);
 }
 
-V Duration(Args args, Ctx)
+// PRICE(S, M, R, Y, RD, F[, B]); YIELD the same with the price PR in place of Y.
+template <bool yield>
+V BondPriceOrYield(Args args, Ctx)
 {
-    KV_BOND_ARGS(bond, 0, 1, 4, 5);
-    KV_NUMBER_ARG(rate, 2);
-    KV_NUMBER_ARG(yield, 3);
-    if (rate < 0 || yield < 0)
-        return Err(EFormulaError::Num);
-    return Num(MacaulayDuration(bond, rate, yield));
+    KV_BOND_ARGS(bond, 0, 1, 5, 6);
+    return PriceOrYield<yield>([&](double r, double y, double rd) { return BondPrice(bond, r, y, rd); }, args, 3);
 }
 
-V MDuration(Args args, Ctx)
+// DURATION(S, M, R, Y, F[, B]); MDURATION the modified duration.
+template <bool modified>
+V BondDuration(Args args, Ctx)
 {
     KV_BOND_ARGS(bond, 0, 1, 4, 5);
     KV_NUMBER_ARG(rate, 2);
     KV_NUMBER_ARG(yield, 3);
     if (rate < 0 || yield < 0)
         return Err(EFormulaError::Num);
-    return Num(MacaulayDuration(bond, rate, yield) / (1 + yield / bond.frequency));
+    const double duration = MacaulayDuration(bond, rate, yield);
+    return Num(modified ? duration / (1 + yield / bond.frequency) : duration);
 }
 
 // A bond with an odd first period from issue to the first coupon, short or long.
@@ -694,36 +649,14 @@ bool ReadOddFirst(Args args, COddFirst& odd, V& error)
     return valid;
 }
 
-V OddFPrice(Args args, Ctx)
+template <bool yield>
+V OddFirstPriceOrYield(Args args, Ctx)
 {
     COddFirst odd;
     V error;
     if (!ReadOddFirst(args, odd, error))
         return error;
-    KV_NUMBER_ARG(rate, 4);
-    KV_NUMBER_ARG(yield, 5);
-    KV_NUMBER_ARG(redemption, 6);
-    if (rate < 0 || yield < 0 || redemption <= 0)
-        return Err(EFormulaError::Num);
-    return Num(OddFirstPrice(odd, rate, yield, redemption));
-}
-
-V OddFYield(Args args, Ctx)
-{
-    COddFirst odd;
-    V error;
-    if (!ReadOddFirst(args, odd, error))
-        return error;
-    KV_NUMBER_ARG(rate, 4);
-    KV_NUMBER_ARG(price, 5);
-    KV_NUMBER_ARG(redemption, 6);
-    if (rate < 0 || price <= 0 || redemption <= 0)
-        return Err(EFormulaError::Num);
-    double root;
-    if (!Solve([&](double y) { return OddFirstPrice(odd, rate, y, redemption) - price; }, rate > 0 ? rate : 0.05, root, 0,
-               10))
-        return Err(EFormulaError::Num);
-    return Num(root);
+    return PriceOrYield<yield>([&](double r, double y, double rd) { return OddFirstPrice(odd, r, y, rd); }, args, 5);
 }
 
 // Securities paying interest at maturity or sold at a discount.
@@ -763,95 +696,64 @@ V AccrIntM(Args args, Ctx)
         return Err(EFormulaError::Num);                                                            \
     const double years = YearFrac(settlement, maturity, basis);
 
-V Disc(Args args, Ctx)
+// DISC(S, M, PR, RD[, B]), INTRATE(S, M, INV, RD[, B]), PRICEDISC(S, M, D, RD[, B]) and
+// RECEIVED(S, M, INV, D[, B]): two positive amounts and the years between settlement and maturity.
+// A formula answers NaN where its amounts allow no result, which Num turns into the error.
+using SecurityFormula = double (*)(double first, double second, double years);
+
+template <SecurityFormula formula>
+V DiscountSecurity(Args args, Ctx)
 {
     KV_SECURITY_ARGS(4);
-    KV_NUMBER_ARG(price, 2);
-    KV_NUMBER_ARG(redemption, 3);
-    if (price <= 0 || redemption <= 0)
+    KV_NUMBER_ARG(first, 2);
+    KV_NUMBER_ARG(second, 3);
+    if (first <= 0 || second <= 0)
         return Err(EFormulaError::Num);
-    return Num((redemption - price) / redemption / years);
+    return Num(formula(first, second, years));
 }
 
-V IntRate(Args args, Ctx)
+double DiscountRate(double price, double redemption, double years) { return (redemption - price) / redemption / years; }
+double InterestRate(double investment, double redemption, double years)
 {
-    KV_SECURITY_ARGS(4);
-    KV_NUMBER_ARG(investment, 2);
-    KV_NUMBER_ARG(redemption, 3);
-    if (investment <= 0 || redemption <= 0)
-        return Err(EFormulaError::Num);
-    return Num((redemption - investment) / investment / years);
+    return (redemption - investment) / investment / years;
 }
-
-V PriceDisc(Args args, Ctx)
+double DiscountedPrice(double discount, double redemption, double years) { return redemption * (1 - discount * years); }
+double AmountReceived(double investment, double discount, double years)
 {
-    KV_SECURITY_ARGS(4);
-    KV_NUMBER_ARG(discount, 2);
-    KV_NUMBER_ARG(redemption, 3);
-    if (discount <= 0 || redemption <= 0)
-        return Err(EFormulaError::Num);
-    return Num(redemption * (1 - discount * years));
+    return discount * years >= 1 ? std::nan("") : investment / (1 - discount * years);
 }
 
-V Received(Args args, Ctx)
-{
-    KV_SECURITY_ARGS(4);
-    KV_NUMBER_ARG(investment, 2);
-    KV_NUMBER_ARG(discount, 3);
-    if (investment <= 0 || discount <= 0 || discount * years >= 1)
-        return Err(EFormulaError::Num);
-    return Num(investment / (1 - discount * years));
-}
-
-V PriceMat(Args args, Ctx)
+// PRICEMAT(S, M, I, R, Y[, B]) and YIELDMAT(S, M, I, R, PR[, B]) of a security paying its interest
+// at maturity.
+template <bool yield>
+V AtMaturity(Args args, Ctx)
 {
     KV_SECURITY_ARGS(5);
     KV_DAY_ARG(issue, 2);
     KV_NUMBER_ARG(rate, 3);
-    KV_NUMBER_ARG(yield, 4);
-    if (rate < 0 || yield < 0 || issue > settlement)
+    KV_NUMBER_ARG(given, 4);
+    if (rate < 0 || (yield ? given <= 0 : given < 0) || issue > settlement)
         return Err(EFormulaError::Num);
     const double issueToMaturity = YearFrac(issue, maturity, basis);
     const double issueToSettlement = YearFrac(issue, settlement, basis);
-    return Num((100 + issueToMaturity * rate * 100) / (1 + years * yield) - issueToSettlement * rate * 100);
-}
-
-V YieldMat(Args args, Ctx)
-{
-    KV_SECURITY_ARGS(5);
-    KV_DAY_ARG(issue, 2);
-    KV_NUMBER_ARG(rate, 3);
-    KV_NUMBER_ARG(price, 4);
-    if (rate < 0 || price <= 0 || issue > settlement)
-        return Err(EFormulaError::Num);
-    const double issueToMaturity = YearFrac(issue, maturity, basis);
-    const double issueToSettlement = YearFrac(issue, settlement, basis);
-    const double paid = price / 100 + issueToSettlement * rate;
+    if (!yield)
+        return Num((100 + issueToMaturity * rate * 100) / (1 + years * given) - issueToSettlement * rate * 100);
+    const double paid = given / 100 + issueToSettlement * rate;
     return Num((1 + issueToMaturity * rate - paid) / paid / years);
 }
 
 // Treasury bills: settlement and maturity at most a year apart, D the discount rate (TBILLEQ) or
 // the price per 100 (TBILLYIELD).
-V TBillEq(Args args, Ctx)
+template <bool fromPrice>
+V TreasuryBill(Args args, Ctx)
 {
     KV_DAY_ARG(settlement, 0);
     KV_DAY_ARG(maturity, 1);
-    KV_NUMBER_ARG(discount, 2);
+    KV_NUMBER_ARG(given, 2);
     const double days = double(maturity - settlement);
-    if (days <= 0 || days > 366 || discount <= 0)
+    if (days <= 0 || days > 366 || given <= 0)
         return Err(EFormulaError::Num);
-    return Num(365 * discount / (360 - discount * days));
-}
-
-V TBillYield(Args args, Ctx)
-{
-    KV_DAY_ARG(settlement, 0);
-    KV_DAY_ARG(maturity, 1);
-    KV_NUMBER_ARG(price, 2);
-    const double days = double(maturity - settlement);
-    if (days <= 0 || days > 366 || price <= 0)
-        return Err(EFormulaError::Num);
-    return Num((100 - price) / price * 360 / days);
+    return Num(fromPrice ? (100 - given) / given * 360 / days : 365 * given / (360 - given * days));
 }
 
 const CFormulaFunction kFunctions[] = {
@@ -867,39 +769,39 @@ const CFormulaFunction kFunctions[] = {
     {"CUMPRINC", 6, 6, CumPrinc},
     {"DB", 4, 5, Db},
     {"DDB", 4, 4, Ddb},
-    {"DISC", 4, 5, Disc},
-    {"DOLLARDE", 2, 2, DollarDe},
-    {"DOLLARFR", 2, 2, DollarFr},
-    {"DURATION", 5, 6, Duration},
-    {"EFFECT", 2, 2, Effect},
-    {"FV", 3, 3, Fv},
+    {"DISC", 4, 5, DiscountSecurity<DiscountRate>},
+    {"DOLLARDE", 2, 2, DollarFraction<true>},
+    {"DOLLARFR", 2, 2, DollarFraction<false>},
+    {"DURATION", 5, 6, BondDuration<false>},
+    {"EFFECT", 2, 2, CompoundedRate<true>},
+    {"FV", 3, 3, Annuity<true>},
     {"FVSCHEDULE", 2, 2, FvSchedule},
-    {"INTRATE", 4, 5, IntRate},
-    {"IPMT", 5, 6, Ipmt},
+    {"INTRATE", 4, 5, DiscountSecurity<InterestRate>},
+    {"IPMT", 5, 6, PeriodPayment<false>},
     {"IRR", 1, 2, Irr},
-    {"MDURATION", 5, 6, MDuration},
+    {"MDURATION", 5, 6, BondDuration<true>},
     {"MIRR", 3, 3, Mirr},
-    {"NOMINAL", 2, 2, Nominal},
-    {"ODDFPRICE", 8, 9, OddFPrice},
-    {"ODDFYIELD", 8, 9, OddFYield},
+    {"NOMINAL", 2, 2, CompoundedRate<false>},
+    {"ODDFPRICE", 8, 9, OddFirstPriceOrYield<false>},
+    {"ODDFYIELD", 8, 9, OddFirstPriceOrYield<true>},
     {"PMT", 3, 3, Pmt},
-    {"PPMT", 5, 6, Ppmt},
-    {"PRICE", 6, 7, Price},
-    {"PRICEDISC", 4, 5, PriceDisc},
-    {"PRICEMAT", 5, 6, PriceMat},
-    {"PV", 3, 3, Pv},
+    {"PPMT", 5, 6, PeriodPayment<true>},
+    {"PRICE", 6, 7, BondPriceOrYield<false>},
+    {"PRICEDISC", 4, 5, DiscountSecurity<DiscountedPrice>},
+    {"PRICEMAT", 5, 6, AtMaturity<false>},
+    {"PV", 3, 3, Annuity<false>},
     {"RATE", 3, 3, Rate},
-    {"RECEIVED", 4, 5, Received},
+    {"RECEIVED", 4, 5, DiscountSecurity<AmountReceived>},
     {"SLN", 3, 3, Sln},
     {"SYD", 4, 4, Syd},
-    {"TBILLEQ", 3, 3, TBillEq},
-    {"TBILLYIELD", 3, 3, TBillYield},
+    {"TBILLEQ", 3, 3, TreasuryBill<false>},
+    {"TBILLYIELD", 3, 3, TreasuryBill<true>},
     {"TERM", 3, 3, Term},
     {"VDB", 5, 5, Vdb},
     {"XIRR", 3, 3, Xirr},
     {"XNPV", 3, 3, Xnpv},
-    {"YIELD", 6, 7, Yield},
-    {"YIELDMAT", 5, 6, YieldMat},
+    {"YIELD", 6, 7, BondPriceOrYield<true>},
+    {"YIELDMAT", 5, 6, AtMaturity<true>},
 };
 
 } // namespace

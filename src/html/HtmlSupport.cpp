@@ -308,22 +308,28 @@ public:
     using CHTMLElement::CHTMLElement;
 };
 
+// An element that changes the font: the top font as the element changes it is pushed (and
+// written) when it differs; text-only conversion changes no font.
 class CHTMLFontElementBase : public CHTMLElement
 {
 public:
     using CHTMLElement::CHTMLElement;
-
-protected:
-    // Pushes the font when it differs from the top font; writes it unless text-only.
-    bool PushIfChanged(const std::string& font, std::string& out, CHTMLConvertContext& context, bool baseResult)
+    bool OnStartTag(std::string& out, CHTMLConvertContext& context) final
     {
+        const bool result = CHTMLElement::OnStartTag(out, context);
+        if (m_textOnly)
+            return result;
+        std::string font = context.TopFont();
+        ChangeFont(font);
         if (font == context.TopFont())
-            return baseResult;
+            return result;
         context.PushFont(&m_node, font);
-        if (!m_textOnly)
-            out += font;
+        out += font;
         return true;
     }
+
+protected:
+    virtual void ChangeFont(std::string& font) = 0;
     // The element's "color" attribute as the font's colour, or the colour marked unset.
     void ApplyColorAttribute(std::string& font)
     {
@@ -343,14 +349,10 @@ public:
         : CHTMLFontElementBase(node, row, textOnly, source), m_letter(letter)
     {
     }
-    bool OnStartTag(std::string& out, CHTMLConvertContext& context) override
+    void ChangeFont(std::string& font) override
     {
-        const bool result = CHTMLElement::OnStartTag(out, context);
-        if (m_textOnly || FontCmdHasAttribute(context.TopFont(), m_letter))
-            return result;
-        std::string font = context.TopFont();
-        FontCmdSetAttribute(font, m_letter, true);
-        return PushIfChanged(font, out, context, result);
+        if (!FontCmdHasAttribute(font, m_letter))
+            FontCmdSetAttribute(font, m_letter, true);
     }
 
 private:
@@ -361,27 +363,15 @@ class CHTMLMonospaced final : public CHTMLFontElementBase
 {
 public:
     using CHTMLFontElementBase::CHTMLFontElementBase;
-    bool OnStartTag(std::string& out, CHTMLConvertContext& context) override
-    {
-        const bool result = CHTMLElement::OnStartTag(out, context);
-        if (m_textOnly)
-            return result;
-        std::string font = context.TopFont();
-        FontCmdSetFaceName(font, "Courier New");
-        return PushIfChanged(font, out, context, result);
-    }
+    void ChangeFont(std::string& font) override { FontCmdSetFaceName(font, "Courier New"); }
 };
 
 class CHTMLFont final : public CHTMLFontElementBase
 {
 public:
     using CHTMLFontElementBase::CHTMLFontElementBase;
-    bool OnStartTag(std::string& out, CHTMLConvertContext& context) override
+    void ChangeFont(std::string& font) override
     {
-        const bool result = CHTMLElement::OnStartTag(out, context);
-        if (m_textOnly)
-            return result;
-        std::string font = context.TopFont();
         std::string face;
         GetAttribute("face", face);
         face = face.substr(0, face.find(','));
@@ -398,7 +388,6 @@ public:
             FontCmdSetSize(font, kHtmlFontSizes[level - 1], false);
         }
         ApplyColorAttribute(font);
-        return PushIfChanged(font, out, context, result);
     }
 };
 
@@ -406,19 +395,14 @@ class CHTMLHn final : public CHTMLFontElementBase
 {
 public:
     using CHTMLFontElementBase::CHTMLFontElementBase;
-    bool OnStartTag(std::string& out, CHTMLConvertContext& context) override
+    void ChangeFont(std::string& font) override
     {
         static constexpr int kSizes[6] = {20, 16, 14, 12, 10, 8};
-        const bool result = CHTMLElement::OnStartTag(out, context);
-        if (m_textOnly)
-            return result;
         const int level = std::clamp(m_row->name[1] - '0', 1, 6);
-        std::string font = context.TopFont();
         FontCmdSetFaceName(font, "Times New Roman");
         FontCmdSetSize(font, kSizes[level - 1], false);
         FontCmdSetAttribute(font, 'B', true);
         ApplyColorAttribute(font);
-        return PushIfChanged(font, out, context, result);
     }
 };
 

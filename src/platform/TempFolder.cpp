@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/SafeFile.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -110,4 +112,22 @@ std::string CreateExclusiveFile(const std::string& folder, const std::string& na
     if (found.empty())
         return {};
     return (folder.back() == '/' ? folder : folder + "/") + found;
+}
+
+std::string WriteNewPrivateFile(const std::string& folder, const std::string& name, const std::string& bytes,
+                                int& error)
+{
+    error = 0;
+    const std::string path = CreateExclusiveFile(folder, name);
+    if (path.empty()) {
+        error = errno;
+        return {};
+    }
+    CFileException failure;
+    if (!WritePrivateFile(path, bytes, &failure)) {
+        error = failure.m_lOsError;
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
 }

@@ -23,3 +23,9 @@ std::string SanitiseFileName(const std::string& name);
 // folder like it; when the name is taken, "title 2.ext", "title 3.ext", ... Answers the path,
 // empty on failure. The name is sanitised first.
 std::string CreateExclusiveFile(const std::string& folder, const std::string& name);
+
+// Writes bytes as a new file of folder named as CreateExclusiveFile names it, 0600, through the
+// safe-file writer. Answers the path; empty on failure, with nothing left and error set to the
+// system's error (0 when there is none).
+std::string WriteNewPrivateFile(const std::string& folder, const std::string& name, const std::string& bytes,
+                                int& error);

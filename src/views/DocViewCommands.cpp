@@ -702,6 +702,29 @@ bool HasAttachmentData(CDocData* doc, const IDocAttachmentList& list, int number
     return false;
 }
 
+// Runs command on the selected file attachment when its bytes are there. False when no file
+// attachment is selected (the command is not for one), else true.
+template <class Command>
+bool OnSelectedAttachment(CDocData* doc, Command command)
+{
+    int number = 0;
+    std::string fileName;
+    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
+    if (!list)
+        return false;
+    if (HasAttachmentData(doc, *list, number))
+        command(*list, number, fileName);
+    return true;
+}
+
+// The note shows an attachment's new form or bytes.
+void ShowChangedAttachment(CDocData* doc)
+{
+    doc->SetChanged(true, true);
+    doc->ResetText(false);
+    doc->RedrawView();
+}
+
 std::string ExtensionOf(const std::string& name)
 {
     const size_t slash = name.find_last_of('/');
@@ -744,64 +767,41 @@ bool OpenSelectedAttachment(CDocData* doc)
 
 bool SwitchSelectedAttachmentForm(CDocData* doc, int command)
 {
-    int number = 0;
-    std::string fileName;
-    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
-    if (!list)
-        return false;
-    if (!HasAttachmentData(doc, *list, number))
-        return true;
-    if (command == ID_VIEW_AS_IMAGE) {
-        const bool on = !list->IsShownAsImage(number);
-        if (!list->SetShowAsImage(number, on) && on)
-            SafeMessageBox(kInvalidImage, Msg::IconStop);
-    } else if (command == ID_VIEW_AS_THUMBNAIL) {
-        if (!list->SetShowAsThumbnail(number, true))
-            list->SetShowAsThumbnail(number, false);
-    } else {
-        list->ResetSize(number);
-    }
-    doc->SetChanged(true, true);
-    doc->ResetText(false);
-    doc->RedrawView();
-    return true;
+    return OnSelectedAttachment(doc, [&](IDocAttachmentList& list, int number, const std::string&) {
+        if (command == ID_VIEW_AS_IMAGE) {
+            const bool on = !list.IsShownAsImage(number);
+            if (!list.SetShowAsImage(number, on) && on)
+                SafeMessageBox(kInvalidImage, Msg::IconStop);
+        } else if (command == ID_VIEW_AS_THUMBNAIL) {
+            if (!list.SetShowAsThumbnail(number, true))
+                list.SetShowAsThumbnail(number, false);
+        } else {
+            list.ResetSize(number);
+        }
+        ShowChangedAttachment(doc);
+    });
 }
 
 bool PgpProcessSelectedAttachment(CDocData* doc, bool encrypt)
 {
-    int number = 0;
-    std::string fileName;
-    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
-    if (!list)
-        return false;
-    if (!HasAttachmentData(doc, *list, number))
-        return true;
-    if (list->PgpProcess(number, encrypt)) {
-        doc->SetChanged(true, true);
-        doc->ResetText(false);
-        doc->RedrawView();
-    }
-    return true;
+    return OnSelectedAttachment(doc, [&](IDocAttachmentList& list, int number, const std::string&) {
+        if (list.PgpProcess(number, encrypt))
+            ShowChangedAttachment(doc);
+    });
 }
 
 bool SaveSelectedAttachmentAs(CDocData* doc)
 {
-    int number = 0;
-    std::string fileName;
-    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
-    if (!list)
-        return false;
-    if (!HasAttachmentData(doc, *list, number))
-        return true;
-    const std::string suggested = SanitiseFileName(fileName);
-    std::string path = suggested;
-    if (!DocumentHost().attachmentDialogs.Get().ChooseSaveFile("Save Attachment As", path) || path.empty())
-        return true;
-    if (ExtensionOf(path).empty())
-        path += ExtensionOf(suggested);
-    if (!list->SaveToFile(number, path))
-        SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
-    return true;
+    return OnSelectedAttachment(doc, [&](IDocAttachmentList& list, int number, const std::string& fileName) {
+        const std::string suggested = SanitiseFileName(fileName);
+        std::string path = suggested;
+        if (!DocumentHost().attachmentDialogs.Get().ChooseSaveFile("Save Attachment As", path) || path.empty())
+            return;
+        if (ExtensionOf(path).empty())
+            path += ExtensionOf(suggested);
+        if (!list.SaveToFile(number, path))
+            SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
+    });
 }
 
 void RunQuickText(CDocData* doc, int character)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +74,30 @@ TEST_F(TempFolderTest, FilesAreNewEveryTimeAndNeverFollowALink)
     EXPECT_EQ(made, folder + "/Notes 2.txt");
     EXPECT_EQ(fs::file_size(m_base / "target"), 4u);
     EXPECT_TRUE(fs::is_symlink(folder + "/Notes.txt"));
+}
+
+TEST_F(TempFolderTest, NewPrivateFilesHoldTheirBytesUnderAFreeName)
+{
+    SetPrivateTempFolder((m_base / "p").string());
+    const std::string folder = GetPrivateTempFolder();
+    int error = -1;
+    const std::string first = WriteNewPrivateFile(folder, "Plan.txt", "first", error);
+    const std::string second = WriteNewPrivateFile(folder, "Plan.txt", "second", error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(first, folder + "Plan.txt");
+    EXPECT_EQ(second, folder + "Plan 2.txt");
+    EXPECT_EQ(Mode(second), 0600);
+    std::string text;
+    std::getline(std::ifstream(first), text);
+    EXPECT_EQ(text, "first");
+    std::getline(std::ifstream(second), text);
+    EXPECT_EQ(text, "second");
+    // Only the two files: the writer's own temporary file is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+
+    EXPECT_EQ(WriteNewPrivateFile((m_base / "missing").string(), "Plan.txt", "x", error), "");
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(fs::exists(m_base / "missing"));
 }
 
 TEST(SanitiseFileNameTest, NamesCannotLeaveTheFolder)

@@ -24,6 +24,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -61,19 +62,16 @@ public:
         listRow->Add(side, 0);
         box->Add(listRow, 1, wxEXPAND | wxALL, 4);
         outer->Add(box, 1, wxEXPAND | wxALL, 8);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxRIGHT, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxRIGHT, 4);
-        auto* help = new wxButton(this, wxID_HELP, "&Help");
-        buttons->Add(help, 0);
-        outer->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+        outer->Add(NewOkCancelRow(this, COkCancelRow{.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel",
+                                                     .okDefault = false}),
+                   0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
         SetSizerAndFit(outer);
 
         add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
         m_edit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEdit(); });
         m_remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
         m_setDefault->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetAsDefault(); });
-        help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowRecipientHelp(); });
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowRecipientHelp(); }, wxID_HELP);
         m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); });
         m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); });
         m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent&) { UpdateButtons(); });
@@ -258,10 +256,7 @@ public:
                                     "installed.\nYou can see the list of available certificates using\n Tools | "
                                     "Options | Internet | Internet Options | Content | Certificates menu."),
                    0, wxLEFT | wxRIGHT | wxTOP, 24);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
-        outer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+        outer->Add(NewOkCancelRow(this, COkCancelRow{.okDefault = false}), 0, wxALIGN_RIGHT | wxALL, 8);
         SetSizerAndFit(outer);
 
         m_password->ChangeValue(CodePageToWx(m_work.m_password));

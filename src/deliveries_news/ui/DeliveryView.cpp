@@ -7,7 +7,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -54,15 +53,6 @@ CDeliveryViewDialog::CDeliveryViewDialog(CHeaderTopicView* view, CDeliveryData* 
     FinishLayout();
 }
 
-wxStaticText* CDeliveryViewDialog::BoldLabel(const char* text)
-{
-    auto* label = new wxStaticText(this, wxID_ANY, text);
-    wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    label->SetFont(bold);
-    return label;
-}
-
 wxWindow* CDeliveryViewDialog::Wire(wxWindow* control, int id)
 {
     WireControl(control, id);
@@ -89,7 +79,7 @@ void CDeliveryViewDialog::AddNameRow(wxSizer* column)
 
 void CDeliveryViewDialog::AddAddressAndEncryption(wxSizer* column)
 {
-    auto* addressBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("E-Mail Address")), wxHORIZONTAL);
+    auto* addressBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel(this, "E-Mail Address")), wxHORIZONTAL);
     addressBox->Add(new wxStaticText(addressBox->GetStaticBox(), wxID_ANY, "&Default"), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_defaultAddress = new wxTextCtrl(addressBox->GetStaticBox(), wxID_ANY);
@@ -99,7 +89,7 @@ void CDeliveryViewDialog::AddAddressAndEncryption(wxSizer* column)
     column->Add(addressBox, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     auto* encryption = new wxBoxSizer(wxHORIZONTAL);
-    encryption->Add(BoldLabel("Encryption Options"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    encryption->Add(BoldLabel(this, "Encryption Options"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     auto* change = new wxButton(this, wxID_ANY, "Change ...");
     encryption->Add(Wire(change, 1022), 0);
     column->Add(encryption, 0, wxALL, 6);
@@ -110,33 +100,16 @@ void CDeliveryViewDialog::AddAddressAndEncryption(wxSizer* column)
 
 void CDeliveryViewDialog::AddNewMessagesBox(wxSizer* column)
 {
-    auto* newBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel("For new messages")), wxVERTICAL);
+    auto* newBox =
+        new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, BoldLabel(this, "For new messages")), wxVERTICAL);
     wxWindow* box = newBox->GetStaticBox();
-    auto* actionsAndPriority = new wxBoxSizer(wxHORIZONTAL);
-    auto* actions = new wxBoxSizer(wxVERTICAL);
-    m_action[0] = new wxRadioButton(box, wxID_ANY, "Show Todo icon", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_action[1] = new wxRadioButton(box, wxID_ANY, "Wait");
-    m_action[2] = new wxRadioButton(box, wxID_ANY, "Do nothing");
-    m_action[3] = new wxRadioButton(box, wxID_ANY, "Delete the message");
-    actions->Add(Wire(m_action[0], 1189), 0, wxBOTTOM, 2);
-    auto* wait = new wxBoxSizer(wxHORIZONTAL);
-    wait->Add(Wire(m_action[1], 1191), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_waitHours = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_RIGHT);
-    wait->Add(Wire(m_waitHours, 1552), 0, wxRIGHT, 4);
-    wait->Add(new wxStaticText(box, wxID_ANY, "hours before showing Todo icon"), 0, wxALIGN_CENTER_VERTICAL);
-    actions->Add(wait, 0, wxBOTTOM, 2);
-    actions->Add(Wire(m_action[2], 1190), 0, wxBOTTOM, 2);
-    actions->Add(Wire(m_action[3], 1555), 0);
-    actionsAndPriority->Add(actions, 1, wxRIGHT, 8);
-    auto* priority = new wxBoxSizer(wxVERTICAL);
-    m_priorityLabel = new wxStaticText(box, wxID_ANY, "&Priority: 10", wxDefaultPosition, wxDefaultSize,
-                                       wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    priority->Add(m_priorityLabel, 0, wxEXPAND);
-    m_priority = new wxSlider(box, wxID_ANY, 5, 1, 10, wxDefaultPosition, wxSize(130, -1));
-    m_priority->SetToolTip("Increase to receive messages that have ambiguous sorting");
-    priority->Add(Wire(m_priority, 1235), 0, wxEXPAND);
-    actionsAndPriority->Add(priority, 0);
-    newBox->Add(actionsAndPriority, 0, wxEXPAND | wxALL, 4);
+    static const CNewMessageRow kNewMessageRow = {{"Show Todo icon", "Wait", "Do nothing", "Delete the message"},
+                                                  {1189, 1191, 1190, 1555},
+                                                  1552,
+                                                  "hours before showing Todo icon",
+                                                  1235};
+    newBox->Add(MakeNewMessageRow(box, kNewMessageRow, m_action, m_waitHours, m_priorityLabel, m_priority), 0,
+                wxEXPAND | wxALL, 4);
     auto* confirmRow = new wxBoxSizer(wxHORIZONTAL);
     confirmRow->Add(new wxStaticText(box, wxID_ANY, "Confirm inbound confirmation requests"), 1,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -166,29 +139,18 @@ void CDeliveryViewDialog::AddOptionChecks(wxSizer* column)
     m_join = new wxCheckBox(this, wxID_ANY, "&Join e-mails with the same information in To, Cc, Bcc");
     column->Add(Wire(m_join, 1551), 0, wxLEFT | wxRIGHT | wxTOP, 6);
     check(m_htmlAsAttachments, "Process HTML messages as attachments", 1583);
-    auto* gridRow = new wxBoxSizer(wxHORIZONTAL);
-    m_grid = new wxCheckBox(this, wxID_ANY, "Show e-mail messages as selector &grid");
-    gridRow->Add(Wire(m_grid, 1372), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_gridSettings = new wxButton(this, wxID_ANY, "Selector grid...");
-    gridRow->Add(Wire(m_gridSettings, 1581), 0);
-    column->Add(gridRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    column->Add(MakeGridRow(m_grid, m_gridSettings), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     check(m_acknowledge, "Send automatic acknowledgments on incoming emails", 1602);
     column->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 6);
 }
 
 void CDeliveryViewDialog::AddSoundNotesAndButtons(wxSizer* column)
 {
-    auto* soundRow = new wxBoxSizer(wxHORIZONTAL);
-    soundRow->Add(new wxStaticText(this, wxID_ANY, "Play sound for new e-mails"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_sound = new wxTextCtrl(this, wxID_ANY);
-    soundRow->Add(Wire(m_sound, 1005), 1, wxRIGHT, 4);
-    auto* browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    soundRow->Add(Wire(browse, 1129), 0);
-    column->Add(soundRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    wxButton* browse = nullptr;
+    column->Add(MakeSoundRow("Play sound for new e-mails", 1129, m_sound, browse), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     column->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 6);
 
-    column->Add(BoldLabel("N&otes"), 0, wxLEFT | wxRIGHT, 6);
+    column->Add(BoldLabel(this, "N&otes"), 0, wxLEFT | wxRIGHT, 6);
     m_notes = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, 60),
                              wxTE_MULTILINE | wxVSCROLL);
     column->Add(Wire(m_notes, 1233), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
@@ -390,12 +352,10 @@ void CDeliveryViewDialog::OnDefaultAddressKillFocus()
 
 void CDeliveryViewDialog::OnPriorityScroll(bool fromSlider)
 {
-    const int position = m_priority->GetValue();
-    if (position == g_lastPriorityShown && fromSlider)
+    if (!ShowPriority(m_priority, m_priorityLabel, g_lastPriorityShown, fromSlider))
         return;
-    g_lastPriorityShown = position;
-    m_priorityLabel->SetLabel(CodePageToWx(PriorityLabel(position)));
-    if (fromSlider && m_delivery && position != m_delivery->m_priority) {
+    const int position = m_priority->GetValue();
+    if (m_delivery && position != m_delivery->m_priority) {
         Store();
         ChangeDeliveryPriority(*m_delivery, position);
         NoteHeaderEdit(*m_delivery);

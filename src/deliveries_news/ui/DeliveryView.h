@@ -54,7 +54,6 @@ private:
     void AddSoundNotesAndButtons(wxSizer* column);
     void BindFieldEvents();
     void FillAccountList();
-    wxStaticText* BoldLabel(const char* text);
 
     CDeliveryData* m_delivery;
     bool m_loading = false;

@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -24,20 +23,6 @@ namespace {
 // User-interface thread only.
 // The priority the filter headers showed last.
 int g_lastFilterPriorityShown = 0;
-
-wxFont BoldFont()
-{
-    wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    bold.SetWeight(wxFONTWEIGHT_BOLD);
-    return bold;
-}
-
-wxStaticText* BoldLabel(wxWindow* parent, const char* text)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    label->SetFont(BoldFont());
-    return label;
-}
 
 } // namespace
 
@@ -112,72 +97,32 @@ void CEMailFilterViewDialog::AddReplyAndForward(wxSizer* column)
 void CEMailFilterViewDialog::AddNewMessageOptions(wxSizer* column)
 {
     column->Add(BoldLabel(this, "For new messages"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
-    auto* newRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* actions = new wxBoxSizer(wxVERTICAL);
-    m_action[0] = new wxRadioButton(this, wxID_ANY, "S&how Todo icon", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_action[1] = new wxRadioButton(this, wxID_ANY, "&Wait");
-    m_action[2] = new wxRadioButton(this, wxID_ANY, "Do &nothing");
-    m_action[3] = new wxRadioButton(this, wxID_ANY, "&Delete the message");
-    const int actionIds[] = {1189, 1191, 1190, 1551};
-    for (int i = 0; i < 4; ++i) {
-        WireControl(m_action[i], actionIds[i]);
-        m_action[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
-    }
-    actions->Add(m_action[0], 0, wxBOTTOM, 2);
-    auto* wait = new wxBoxSizer(wxHORIZONTAL);
-    wait->Add(m_action[1], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    m_waitHours = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_RIGHT);
-    WireControl(m_waitHours, 1548);
-    wait->Add(m_waitHours, 0, wxRIGHT, 4);
-    wait->Add(new wxStaticText(this, wxID_ANY, "hours &before showing Todo icon"), 0, wxALIGN_CENTER_VERTICAL);
-    actions->Add(wait, 0, wxBOTTOM, 2);
-    actions->Add(m_action[2], 0, wxBOTTOM, 2);
-    actions->Add(m_action[3], 0);
-    newRow->Add(actions, 1, wxRIGHT, 8);
-    auto* priority = new wxBoxSizer(wxVERTICAL);
-    m_priorityLabel = new wxStaticText(this, wxID_ANY, "&Priority: 10", wxDefaultPosition, wxDefaultSize,
-                                       wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    priority->Add(m_priorityLabel, 0, wxEXPAND);
-    m_priority = new wxSlider(this, wxID_ANY, 5, 1, 10, wxDefaultPosition, wxSize(130, -1));
-    m_priority->SetToolTip("Increase to receive messages that have ambiguous sorting");
-    WireControl(m_priority, 1237);
-    priority->Add(m_priority, 0, wxEXPAND);
-    newRow->Add(priority, 0);
-    column->Add(newRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    static const CNewMessageRow kNewMessageRow = {{"S&how Todo icon", "&Wait", "Do &nothing", "&Delete the message"},
+                                                  {1189, 1191, 1190, 1551},
+                                                  1548,
+                                                  "hours &before showing Todo icon",
+                                                  1237};
+    column->Add(MakeNewMessageRow(this, kNewMessageRow, m_action, m_waitHours, m_priorityLabel, m_priority), 0,
+                wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+    for (wxRadioButton* action : m_action)
+        action->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnNewMessageOptionChanged(); });
 }
 
 void CEMailFilterViewDialog::AddConfirmGridAndSound(wxSizer* column)
 {
     auto* confirmRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* confirmLabel = new wxStaticText(this, wxID_ANY, "Confirm &inbound confirmation requests");
-    confirmLabel->SetFont(BoldFont());
-    confirmRow->Add(confirmLabel, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    confirmRow->Add(BoldLabel(this, "Confirm &inbound confirmation requests"), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     const wxString confirmItems[] = {"Always", "Ask me", "Never"};
     m_confirm = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, confirmItems);
     WireControl(m_confirm, 1582);
     confirmRow->Add(m_confirm, 0);
     column->Add(confirmRow, 0, wxEXPAND | wxALL, 6);
-    auto* gridRow = new wxBoxSizer(wxHORIZONTAL);
-    m_grid = new wxCheckBox(this, wxID_ANY, "Show e-mail messages as selector &grid");
-    WireControl(m_grid, 1372);
-    gridRow->Add(m_grid, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_gridSettings = new wxButton(this, wxID_ANY, "Selector grid...");
-    WireControl(m_gridSettings, 1581);
-    gridRow->Add(m_gridSettings, 0);
-    column->Add(gridRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    column->Add(MakeGridRow(m_grid, m_gridSettings), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     m_acknowledge = new wxCheckBox(this, wxID_ANY, "Send &automatic acknowledgments on incoming emails");
     WireControl(m_acknowledge, 1602);
     column->Add(m_acknowledge, 0, wxLEFT | wxRIGHT | wxTOP, 6);
-    auto* soundRow = new wxBoxSizer(wxHORIZONTAL);
-    soundRow->Add(new wxStaticText(this, wxID_ANY, "P&lay sound for new e-mails"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_sound = new wxTextCtrl(this, wxID_ANY);
-    WireControl(m_sound, 1005);
-    soundRow->Add(m_sound, 1, wxRIGHT, 4);
-    auto* browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    WireControl(browse, 1131);
-    soundRow->Add(browse, 0);
-    column->Add(soundRow, 0, wxEXPAND | wxALL, 6);
+    wxButton* browse = nullptr;
+    column->Add(MakeSoundRow("P&lay sound for new e-mails", 1131, m_sound, browse), 0, wxEXPAND | wxALL, 6);
     browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseSound(); });
 }
 
@@ -352,12 +297,10 @@ void CEMailFilterViewDialog::OnEditRecipients()
 
 void CEMailFilterViewDialog::OnPriorityScroll(bool fromSlider)
 {
-    const int position = m_priority->GetValue();
-    if (position == g_lastFilterPriorityShown && fromSlider)
+    if (!ShowPriority(m_priority, m_priorityLabel, g_lastFilterPriorityShown, fromSlider))
         return;
-    g_lastFilterPriorityShown = position;
-    m_priorityLabel->SetLabel(CodePageToWx(PriorityLabel(position)));
-    if (fromSlider && m_filter && position != m_filter->m_nPriority) {
+    const int position = m_priority->GetValue();
+    if (m_filter && position != m_filter->m_nPriority) {
         Store();
         ChangeFilterPriority(*m_filter, position);
         NoteHeaderEdit(*m_filter);

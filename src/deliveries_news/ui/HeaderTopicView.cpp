@@ -4,14 +4,22 @@
 #include <memory>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "deliveries_news/DeliveryEditing.h"
 
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
 #include "search/FindInFields.h"
 #include "topics/CollData.h"
 
@@ -85,6 +93,85 @@ void CItemHeaderPanel::WireControl(wxWindow* control, int controlId)
             item->EnterEditMode();
         event.Skip();
     });
+}
+
+wxStaticText* CItemHeaderPanel::BoldLabel(wxWindow* parent, const char* text)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, text);
+    wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    label->SetFont(bold);
+    return label;
+}
+
+wxSizer* CItemHeaderPanel::MakeNewMessageRow(wxWindow* parent, const CNewMessageRow& row, wxRadioButton* (&action)[4],
+                                             wxTextCtrl*& waitHours, wxStaticText*& priorityLabel, wxSlider*& priority)
+{
+    for (int i = 0; i < 4; ++i) {
+        action[i] = new wxRadioButton(parent, wxID_ANY, row.actionTexts[i], wxDefaultPosition, wxDefaultSize,
+                                      i == 0 ? wxRB_GROUP : 0);
+        WireControl(action[i], row.actionIds[i]);
+    }
+    auto* actions = new wxBoxSizer(wxVERTICAL);
+    actions->Add(action[0], 0, wxBOTTOM, 2);
+    auto* wait = new wxBoxSizer(wxHORIZONTAL);
+    wait->Add(action[1], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    waitHours = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), wxTE_RIGHT);
+    WireControl(waitHours, row.hoursId);
+    wait->Add(waitHours, 0, wxRIGHT, 4);
+    wait->Add(new wxStaticText(parent, wxID_ANY, row.hoursText), 0, wxALIGN_CENTER_VERTICAL);
+    actions->Add(wait, 0, wxBOTTOM, 2);
+    actions->Add(action[2], 0, wxBOTTOM, 2);
+    actions->Add(action[3], 0);
+
+    auto* priorityColumn = new wxBoxSizer(wxVERTICAL);
+    priorityLabel = new wxStaticText(parent, wxID_ANY, "&Priority: 10", wxDefaultPosition, wxDefaultSize,
+                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    priorityColumn->Add(priorityLabel, 0, wxEXPAND);
+    priority = new wxSlider(parent, wxID_ANY, 5, 1, 10, wxDefaultPosition, wxSize(130, -1));
+    priority->SetToolTip("Increase to receive messages that have ambiguous sorting");
+    WireControl(priority, row.priorityId);
+    priorityColumn->Add(priority, 0, wxEXPAND);
+
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(actions, 1, wxRIGHT, 8);
+    sizer->Add(priorityColumn, 0);
+    return sizer;
+}
+
+wxSizer* CItemHeaderPanel::MakeGridRow(wxCheckBox*& grid, wxButton*& settings)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    grid = new wxCheckBox(this, wxID_ANY, "Show e-mail messages as selector &grid");
+    WireControl(grid, 1372);
+    row->Add(grid, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    settings = new wxButton(this, wxID_ANY, "Selector grid...");
+    WireControl(settings, 1581);
+    row->Add(settings, 0);
+    return row;
+}
+
+wxSizer* CItemHeaderPanel::MakeSoundRow(const char* text, int browseId, wxTextCtrl*& sound, wxButton*& browse)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    sound = new wxTextCtrl(this, wxID_ANY);
+    WireControl(sound, 1005);
+    row->Add(sound, 1, wxRIGHT, 4);
+    browse = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    WireControl(browse, browseId);
+    row->Add(browse, 0);
+    return row;
+}
+
+bool CItemHeaderPanel::ShowPriority(wxSlider* slider, wxStaticText* label, int& lastShown, bool fromSlider)
+{
+    const int position = slider->GetValue();
+    if (position == lastShown && fromSlider)
+        return false;
+    lastShown = position;
+    label->SetLabel(CodePageToWx(PriorityLabel(position)));
+    return fromSlider;
 }
 
 void CItemHeaderPanel::FinishLayout()

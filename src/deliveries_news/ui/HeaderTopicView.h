@@ -12,6 +12,12 @@
 #include "views/ui/CollView.h"
 
 class CHeaderTopicView;
+class wxButton;
+class wxCheckBox;
+class wxRadioButton;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
 
 // The header's window; the kinds fill it with their controls.
 class CItemHeaderPanel : public wxScrolledWindow
@@ -32,6 +38,29 @@ public:
     wxWindow* FindControl(int controlId) const;
 
 protected:
+    // Controls the delivery and the e-mail filter headers share, made in parent (the panel or a
+    // box in it) and wired with their numbers.
+    static wxStaticText* BoldLabel(wxWindow* parent, const char* text);
+    struct CNewMessageRow
+    {
+        const char* actionTexts[4];  // show the Todo icon, wait, do nothing, delete
+        int actionIds[4];
+        int hoursId;
+        const char* hoursText;
+        int priorityId;
+    };
+    // The actions for new messages, the second (wait) with its hours field, beside the priority
+    // slider under its label.
+    wxSizer* MakeNewMessageRow(wxWindow* parent, const CNewMessageRow& row, wxRadioButton* (&action)[4],
+                               wxTextCtrl*& waitHours, wxStaticText*& priorityLabel, wxSlider*& priority);
+    // "Show e-mail messages as selector grid" and the button of the grid's settings.
+    wxSizer* MakeGridRow(wxCheckBox*& grid, wxButton*& settings);
+    // The sound file's label, field and browse button.
+    wxSizer* MakeSoundRow(const char* text, int browseId, wxTextCtrl*& sound, wxButton*& browse);
+    // The slider's priority into its label; true when the slider moved to a position not shown
+    // last (lastShown keeps that position across the headers of a kind).
+    static bool ShowPriority(wxSlider* slider, wxStaticText* label, int& lastShown, bool fromSlider);
+
     CHeaderTopicView* m_view;
 
 private:

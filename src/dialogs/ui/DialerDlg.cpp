@@ -21,6 +21,7 @@
 #include "foundation/ui/TipBoxDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/Desktop.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -225,23 +226,16 @@ CSTEntryDlg::CSTEntryDlg(wxWindow* parent, const std::string& typeText, const st
     m_format = new wxTextCtrl(this, IDC_FORMAT, CodePageToWx(format), wxDefaultPosition, wxSize(220, -1));
     grid->Add(m_format, 1, wxEXPAND);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    auto* cancel = new wxButton(this, wxID_CANCEL, "&Cancel");
-    auto* help = new wxButton(this, wxID_HELP, "&Help");
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(cancel, 0, wxRIGHT, 6);
-    buttons->Add(help);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    sizer->Add(NewOkCancelRow(this, COkCancelRow{.helpId = wxID_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+               wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
-    ok->SetDefault();
     CentreOnParent();
     SetHelpTopic(HelpTopic);
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(HelpTopic);
         ShowHelpTopic();
-    });
+    }, wxID_HELP);
 }
 
 void CSTEntryDlg::OnOk()

@@ -10,6 +10,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/dMessage.h"
+#include "platform/ui/WxDialogButtons.h"
 #include "platform/ui/WxText.h"
 
 dlgRevertFile::dlgRevertFile(wxWindow* parent, const std::vector<CRevertLine>& lines)
@@ -30,16 +31,9 @@ dlgRevertFile::dlgRevertFile(wxWindow* parent, const std::vector<CRevertLine>& l
     m_list = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxSize(560, 160),
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
-    auto* cancel = new wxButton(this, wxID_CANCEL, "&Cancel");
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(cancel, 0, wxRIGHT, 6);
-    buttons->Add(help);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    sizer->Add(NewOkCancelRow(this, COkCancelRow{.helpId = IDC_HELP, .okText = "&OK", .cancelText = "&Cancel"}), 0,
+               wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(sizer);
-    ok->SetDefault();
 
     const int quarter = m_list->GetClientSize().x / 4;
     m_list->AppendColumn("File", wxLIST_FORMAT_LEFT, quarter * 2);
@@ -50,12 +44,12 @@ dlgRevertFile::dlgRevertFile(wxWindow* parent, const std::vector<CRevertLine>& l
         m_list->SetItem(row, 1, CodePageToWx(RevertSizeText(m_lines[i])));
         m_list->SetItem(row, 2, CodePageToWx(RevertDateText(m_lines[i])));
     }
-    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnOk(); });
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(HelpTopic);
         ShowHelpTopic();
-    });
+    }, IDC_HELP);
     CentreOnParent();
 }
 

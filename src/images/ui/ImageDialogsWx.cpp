@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "foundation/ColorPalette.h"
@@ -853,48 +854,46 @@ void CCanvasSizeDlg::InitControls()
 
 // ---- Running them ---------------------------------------------------------------------------------------------------
 
-bool IsImageDialogCommand(int command)
+namespace {
+
+template <class Dialog>
+std::unique_ptr<CImageDlg> MakeImageDialog(CImageView& view)
 {
-    switch (command) {
-    case ID_IMAGE_ADJUST:
-    case ID_IMAGE_ADJUST_STORAGE:
-    case ID_IMAGE_RED_GREEN_BLUE:
-    case ID_IMAGE_RESIZE:
-    case ID_IMAGE_ADD_BORDERS:
-    case ID_IMAGE_CANVAS_SIZE:
-        return true;
-    default:
-        return false;
-    }
+    return std::make_unique<Dialog>(view);
 }
+
+struct CImageDialogCommand
+{
+    int command;
+    std::unique_ptr<CImageDlg> (*make)(CImageView& view);
+};
+
+const CImageDialogCommand kImageDialogCommands[] = {
+    {ID_IMAGE_ADJUST, MakeImageDialog<CBrightnessContrastDlg>},
+    {ID_IMAGE_ADJUST_STORAGE, MakeImageDialog<CImageQualityDlg>},
+    {ID_IMAGE_RED_GREEN_BLUE, MakeImageDialog<CAdjustRGBDlg>},
+    {ID_IMAGE_RESIZE, MakeImageDialog<CResizeImageDlg>},
+    {ID_IMAGE_ADD_BORDERS, MakeImageDialog<CAddBordersDlg>},
+    {ID_IMAGE_CANVAS_SIZE, MakeImageDialog<CCanvasSizeDlg>},
+};
+
+const CImageDialogCommand* FindImageDialogCommand(int command)
+{
+    for (const CImageDialogCommand& entry : kImageDialogCommands)
+        if (entry.command == command)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsImageDialogCommand(int command) { return FindImageDialogCommand(command) != nullptr; }
 
 bool RunImageDialog(CImageView& view, int command)
 {
     const CDIBitmap* picture = view.GetCurrentBitmap();
     if (!picture || !picture->HasPixels())
         return false;
-    std::unique_ptr<CImageDlg> dialog;
-    switch (command) {
-    case ID_IMAGE_ADJUST:
-        dialog = std::make_unique<CBrightnessContrastDlg>(view);
-        break;
-    case ID_IMAGE_ADJUST_STORAGE:
-        dialog = std::make_unique<CImageQualityDlg>(view);
-        break;
-    case ID_IMAGE_RED_GREEN_BLUE:
-        dialog = std::make_unique<CAdjustRGBDlg>(view);
-        break;
-    case ID_IMAGE_RESIZE:
-        dialog = std::make_unique<CResizeImageDlg>(view);
-        break;
-    case ID_IMAGE_ADD_BORDERS:
-        dialog = std::make_unique<CAddBordersDlg>(view);
-        break;
-    case ID_IMAGE_CANVAS_SIZE:
-        dialog = std::make_unique<CCanvasSizeDlg>(view);
-        break;
-    default:
-        return false;
-    }
-    return dialog->DoModal() == wxID_OK;
+    const CImageDialogCommand* entry = FindImageDialogCommand(command);
+    return entry && entry->make(view)->DoModal() == wxID_OK;
 }

@@ -1,11 +1,9 @@
 #include "sync/ui/AskSyncStartDlg.h"
 
-#include <wx/artprov.h>
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -15,8 +13,8 @@
 #include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
 #include "elements/ElementsHost.h"
-#include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/DontAskQuestion.h"
 #include "foundation/ui/MenuCheck.h"
 #include "selector/MultiSelection.h"
 #include "selector/ui/Selector.h"
@@ -31,34 +29,11 @@
 CAskForSelectorSyncStart::CAskForSelectorSyncStart(wxWindow* parent)
     : wxDialog(parent, IDD, "Confirm Synchronization")
 {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, IDC_ICON, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
-             wxALL, 10);
     auto* texts = new wxBoxSizer(wxVERTICAL);
     texts->Add(new wxStaticText(this, wxID_ANY, "Start synchronization with other syncbases in the Selector?"), 0,
                wxBOTTOM, 6);
     texts->Add(new wxStaticText(this, wxID_ANY, "(To synchronize with the Palm Organizer use  Palm's sync button.)"));
-    row->Add(texts, 1, wxALL, 10);
-    column->Add(row);
-    m_dontAsk = new wxCheckBox(this, IDC_DONT_ASK, "&Don't ask me again");
-    column->Add(m_dontAsk, 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* yes = new wxButton(this, wxID_YES, "&Yes");
-    buttons->Add(yes, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_NO, "&No"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
-    SetSizerAndFit(column);
-    yes->SetDefault();
-    SetEscapeId(wxID_NO);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    }, wxID_HELP);
-    CentreOnParent();
+    m_dontAsk = BuildDontAskQuestion(this, texts, wxALL, IDC_ICON, IDC_DONT_ASK, kHelpTopic);
 }
 
 bool CAskForSelectorSyncStart::DontAskAgain() const { return m_dontAsk->GetValue(); }
