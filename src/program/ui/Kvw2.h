@@ -42,6 +42,7 @@ public:
     void BringToFront() override;
     bool IsShiftHeld() override;
     void Pause(int milliseconds) override;
+    void PrepareDuringShiftProbe() override;
     bool AskForCrashReport(std::string& description) override;
     bool AskAnotherInstance(bool& stopAsking) override;
     void ShowSplash() override;
