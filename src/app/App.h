@@ -113,6 +113,8 @@ public:
     // Window work that needs neither the settings nor the data files (fonts, pictures), done
     // during the SHIFT probe's first second.
     virtual void PrepareDuringShiftProbe() {}
+    // When this start began: the SHIFT probe's first second counts from it.
+    virtual std::chrono::steady_clock::time_point StartBegan() { return std::chrono::steady_clock::now(); }
     // The crash-report question with its description box: true for Yes.
     virtual bool AskForCrashReport(std::string& /*description*/) { return false; }
     // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
@@ -150,7 +152,7 @@ struct CStartupState
     bool newEmptyRoot = false;
     bool settingsFileSkipped = false;
     bool shiftProbeArmed = true;
-    // When the SHIFT probe's first second began: the start's work since counts as part of it.
+    // When the SHIFT probe's first second began (the start's): the work since counts as part of it.
     std::chrono::steady_clock::time_point shiftProbeStart{};
     bool crashReportWanted = false;
     bool handedOff = false; // the start's request went to the copy that runs, and this one ends

@@ -135,9 +135,9 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     WriteStartupHeader();
     RecordCrashMarker();
-    // The SHIFT probe's first second runs from here, beside the work that needs neither the
+    // The SHIFT probe's first second runs from the start, beside the work that needs neither the
     // settings nor the data files; the probe then waits only for what is left of it.
-    m_state.shiftProbeStart = std::chrono::steady_clock::now();
+    m_state.shiftProbeStart = m_ui.StartBegan();
     if (m_commandLine.showSplash && !IsMinimizingShowCommand(m_showCommand))
         m_ui.ShowSplash();
     // The root file is read from disk while the SHIFT probe waits.

@@ -65,6 +65,11 @@ public:
     std::vector<int> pauses;
     std::chrono::milliseconds preparation{0}; // how long the work beside the probe takes
     std::chrono::milliseconds prepared{0};    // how long it took
+    std::chrono::milliseconds startedBefore{0}; // how long before InitInstance the start began
+    std::chrono::steady_clock::time_point StartBegan() override
+    {
+        return std::chrono::steady_clock::now() - startedBefore;
+    }
     void PrepareDuringShiftProbe() override
     {
         probeSteps.push_back("prepare");
@@ -432,19 +437,23 @@ TEST_F(AppStartupTest, TheShiftProbeWaitsOnlyForWhatTheWorkBesideItLeftOfItsSeco
 {
     struct Case
     {
+        int startedBeforeMs; // the start's work before InitInstance (the toolkit's)
         int preparationMs;
         std::deque<bool> shiftHeld;
         std::vector<std::string> steps;
         bool safeMode;
     };
     const Case cases[] = {
-        {0, {false}, {"prepare", "pause", "look"}, false},
-        {400, {true, true}, {"prepare", "pause", "look", "pause", "look"}, true},
-        {1100, {true, false}, {"prepare", "look", "pause", "look"}, false},
+        {0, 0, {false}, {"prepare", "pause", "look"}, false},
+        {0, 400, {true, true}, {"prepare", "pause", "look", "pause", "look"}, true},
+        {0, 1100, {true, false}, {"prepare", "look", "pause", "look"}, false},
+        {300, 200, {false}, {"prepare", "pause", "look"}, false},
+        {1200, 0, {true, true}, {"prepare", "look", "pause", "look"}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.preparationMs);
+        SCOPED_TRACE(testing::Message() << c.startedBeforeMs << " + " << c.preparationMs);
         CFakeAppUi ui;
+        ui.startedBefore = std::chrono::milliseconds(c.startedBeforeMs);
         ui.preparation = std::chrono::milliseconds(c.preparationMs);
         ui.shiftHeld = c.shiftHeld;
         CApp& app = NewApp(ui);
@@ -453,9 +462,10 @@ TEST_F(AppStartupTest, TheShiftProbeWaitsOnlyForWhatTheWorkBesideItLeftOfItsSeco
         EXPECT_EQ(ui.safeModeQuestions, c.safeMode ? 1 : 0);
         if (c.steps[1] == "pause") {
             ASSERT_FALSE(ui.pauses.empty());
-            EXPECT_LE(ui.pauses.front(), 1000 - int(ui.prepared.count()));
-            // What came before the work is short: the first look is still about a second after the start.
-            EXPECT_GE(ui.pauses.front() + int(ui.prepared.count()), 800);
+            const int before = c.startedBeforeMs + int(ui.prepared.count());
+            EXPECT_LE(ui.pauses.front(), 1000 - before);
+            // What came between is short: the first look is still about a second after the start.
+            EXPECT_GE(ui.pauses.front() + before, 800);
         }
         if (c.shiftHeld.front()) {
             ASSERT_FALSE(ui.pauses.empty());

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include "app/AppHost.h"
+#include "platform/ProcessStart.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/Attachment.h"
 #include "app/AppHosts.h"
@@ -493,6 +494,8 @@ void CKvwApp::BringToFront()
 bool CKvwApp::IsShiftHeld() { return wxGetKeyState(WXK_SHIFT); }
 
 void CKvwApp::Pause(int milliseconds) { wxMilliSleep(milliseconds); }
+
+std::chrono::steady_clock::time_point CKvwApp::StartBegan() { return ProcessStartTime(); }
 
 void CKvwApp::PrepareDuringShiftProbe()
 {
