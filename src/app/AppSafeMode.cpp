@@ -128,7 +128,7 @@ void CApp::RunShiftProbe()
 {
     if (!m_state.shiftProbeArmed)
         return;
-    // The first second counts from the crash marker: only what the work since left of it is waited.
+    // The first second counts from the start: only what the start's work left of it is waited.
     constexpr std::chrono::milliseconds kProbe(1000);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                               m_state.shiftProbeStart);

@@ -151,7 +151,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_ui.SetSplashText("Reading INI ...");
     m_ui.SetSplashText("Press SHIFT for troubleshooting ...");
     if (!RunSafeModeCheck()) {
-        StopSpeller(); // the load begun above is joined and dropped
+        DropSpellerLoad();
         ElementsHost().printing.Get().DeletePrintEnvironments();
         m_ui.CloseSplash();
         return false;
@@ -159,7 +159,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     ReadSettingsFile(*this);
     if (!OpenMainWindowAndRootFile(*this, m_ui)) {
-        StopSpeller();
+        DropSpellerLoad();
         return false;
     }
 

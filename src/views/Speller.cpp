@@ -955,10 +955,15 @@ void FinishSpellerLoad()
             current->RedrawView();
 }
 
+void DropSpellerLoad()
+{
+    LoadSlot().reset();
+    DroppedSlot().reset();
+}
+
 void StopSpeller()
 {
-    LoadSlot().reset(); // waits for a load still running and drops its speller
-    DroppedSlot().reset();
+    DropSpellerLoad(); // waits for a load still running and drops its speller
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
     if (!speller)
         return;

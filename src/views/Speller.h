@@ -217,6 +217,8 @@ void StartSpellerInBackground();
 void StartSpellerAhead();
 bool IsSpellerLoading();
 void FinishSpellerLoad();
+// Waits for a load still running and drops it; a speller already taken stays.
+void DropSpellerLoad();
 void StopSpeller(); // removes the ignore/replace list, closes and deletes the speller
 // The paths of the settings' dictionary list in order (empty entries skipped), and the n-th of
 // them, empty when there are fewer.

@@ -30,6 +30,7 @@
 #include "platform/UiBridge.h"
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
+#include "views/Speller.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 
@@ -394,7 +395,11 @@ TEST_F(AppStartupTest, SafeModeAnswersDecideWhatIsLoaded)
         ui.safeModeAnswer = c.safeMode;
         ui.yesNoAnswers = c.yesNo;
         CApp& app = NewApp(ui);
+        StopSpeller();
         EXPECT_EQ(Start(app), c.started);
+        if (!c.started) {
+            EXPECT_FALSE(IsSpellerLoading()) << "the lexicon load begun beside the probe is dropped";
+        }
         EXPECT_EQ(ui.crashReportQuestions, c.crashOffers);
         EXPECT_EQ(CScratchDataFolder::ReadFile(Folder() + "Overview_Old.kvb"), "an earlier copy")
             << "an earlier copy is never replaced";

@@ -462,7 +462,7 @@ TEST(ApplicationSpellerTest, ALoadBegunAheadOfTheSettingsIsTakenOnlyWhenTheyChoo
 
     // A start that ends before the settings drops the load.
     StartSpellerAhead();
-    StopSpeller();
+    DropSpellerLoad();
     EXPECT_FALSE(IsSpellerLoading());
     EXPECT_EQ(GetSpeller(), nullptr);
 
