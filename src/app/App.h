@@ -3,6 +3,7 @@
 // marker and safe mode, the single-instance decision and the idle stages. The windows it shows
 // are the window code's (IAppUi); the registry values it keeps go through IAppRegistry.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -109,6 +110,11 @@ public:
     // The SHIFT probe: whether SHIFT is held now, and a pause between the two looks.
     virtual bool IsShiftHeld() { return false; }
     virtual void Pause(int /*milliseconds*/) {}
+    // Window work that needs neither the settings nor the data files (fonts, pictures), done
+    // during the SHIFT probe's first second.
+    virtual void PrepareDuringShiftProbe() {}
+    // When this start began: the SHIFT probe's first second counts from it.
+    virtual std::chrono::steady_clock::time_point StartBegan() { return std::chrono::steady_clock::now(); }
     // The crash-report question with its description box: true for Yes.
     virtual bool AskForCrashReport(std::string& /*description*/) { return false; }
     // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
@@ -146,6 +152,8 @@ struct CStartupState
     bool newEmptyRoot = false;
     bool settingsFileSkipped = false;
     bool shiftProbeArmed = true;
+    // When the SHIFT probe's first second began (the start's): the work since counts as part of it.
+    std::chrono::steady_clock::time_point shiftProbeStart{};
     bool crashReportWanted = false;
     bool handedOff = false; // the start's request went to the copy that runs, and this one ends
     std::string crashDescription;

@@ -128,7 +128,14 @@ void CApp::RunShiftProbe()
 {
     if (!m_state.shiftProbeArmed)
         return;
-    m_ui.Pause(1000);
+    // The first second counts from the start: only what the start's work left of it is waited.
+    constexpr std::chrono::milliseconds kProbe(1000);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              m_state.shiftProbeStart);
+    if (m_state.shiftProbeStart == std::chrono::steady_clock::time_point{})
+        m_ui.Pause(int(kProbe.count()));
+    else if (waited < kProbe)
+        m_ui.Pause(int((kProbe - waited).count()));
     m_state.shiftProbeArmed = false;
     if (!m_ui.IsShiftHeld())
         return;

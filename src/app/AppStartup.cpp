@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <ctime>
 #include <string>
@@ -134,24 +135,33 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     WriteStartupHeader();
     RecordCrashMarker();
+    // The SHIFT probe's first second runs from the start, beside the work that needs neither the
+    // settings nor the data files; the probe then waits only for what is left of it.
+    m_state.shiftProbeStart = m_ui.StartBegan();
     if (m_commandLine.showSplash && !IsMinimizingShowCommand(m_showCommand))
         m_ui.ShowSplash();
     // The root file is read from disk while the SHIFT probe waits.
     HintFileWillBeRead(GetRootFilePathOrDefault());
     TraceOut("1");
     ElementsHost().printing.Get().CreatePrintEnvironments();
+    // The lexicon of the default language; the settings read later keep it or drop it.
+    StartSpellerAhead();
+    m_ui.PrepareDuringShiftProbe();
     TraceOut("2");
     m_ui.SetSplashText("Reading INI ...");
     m_ui.SetSplashText("Press SHIFT for troubleshooting ...");
     if (!RunSafeModeCheck()) {
+        DropSpellerLoad();
         ElementsHost().printing.Get().DeletePrintEnvironments();
         m_ui.CloseSplash();
         return false;
     }
 
     ReadSettingsFile(*this);
-    if (!OpenMainWindowAndRootFile(*this, m_ui))
+    if (!OpenMainWindowAndRootFile(*this, m_ui)) {
+        DropSpellerLoad();
         return false;
+    }
 
     OpenCommandLineFiles(m_commandLine.files);
     m_ui.SetSplashText("Starting Spell-Checker ...");

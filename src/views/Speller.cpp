@@ -1,6 +1,7 @@
 #include "views/Speller.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <strings.h>
@@ -804,7 +805,8 @@ class ThSpellerLoad : public ThKvw
 
 public:
     // The paths are taken here: the worker reads no settings the program may change or free.
-    explicit ThSpellerLoad(int language) : m_paths(SpellerPaths(language)) {}
+    // ahead: begun before the settings were read, it is kept only if they choose its lexicon.
+    ThSpellerLoad(int language, bool ahead) : m_paths(SpellerPaths(language)), m_ahead(ahead) {}
     ~ThSpellerLoad() override { Join(); }
     std::unique_ptr<CSpeller> TakeResult()
     {
@@ -812,6 +814,15 @@ public:
         return std::move(m_result);
     }
     int GetLanguage() const { return m_paths.language; }
+    bool IsDone() const { return m_done.load(); }
+    bool IsAhead() const { return m_ahead; }
+    void Confirm() { m_ahead = false; }
+    // Whether the settings of now choose the lexicon and thesaurus of this load.
+    bool IsCurrent() const
+    {
+        const CSpellerPaths now = SpellerPaths(theSpellerSettings.language);
+        return now.language == m_paths.language && now.lexicon == m_paths.lexicon && now.thesaurus == m_paths.thesaurus;
+    }
 
 protected:
     int Run() override
@@ -819,6 +830,7 @@ protected:
         // The load gives way to the user-interface thread: on one core the first window paints first.
         (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
         m_result = OpenSpeller(m_paths);
+        m_done = true;
         // Without a user-interface loop the result waits for StartSpeller.
         if (PlatformHost().uiPoster.IsAnswered())
             PostToUiThread([] { FinishSpellerLoad(); });
@@ -828,6 +840,8 @@ protected:
 private:
     const CSpellerPaths m_paths;
     std::unique_ptr<CSpeller> m_result;
+    std::atomic<bool> m_done{false};
+    bool m_ahead; // read and written on the user-interface thread only
 };
 
 std::unique_ptr<ThSpellerLoad>& LoadSlot()
@@ -836,11 +850,44 @@ std::unique_ptr<ThSpellerLoad>& LoadSlot()
     return load;
 }
 
+// A load begun ahead of the settings that they do not choose: its worker is joined when the next
+// is dropped or the speller stops, not while the user waits.
+std::unique_ptr<ThSpellerLoad>& DroppedSlot()
+{
+    static std::unique_ptr<ThSpellerLoad> load;
+    return load;
+}
+
+void DropLoad()
+{
+    DroppedSlot() = std::move(LoadSlot());
+}
+
+// A load begun ahead of the settings, now that they are read: dropped when they choose another
+// lexicon; false when there is no load left.
+bool SettleLoadAhead()
+{
+    std::unique_ptr<ThSpellerLoad>& load = LoadSlot();
+    if (load && load->IsAhead()) {
+        if (load->IsCurrent())
+            load->Confirm();
+        else
+            DropLoad();
+    }
+    return load != nullptr;
+}
+
 // Takes the loaded speller, if one is being loaded: true when it became the application's.
-bool TakeLoadedSpeller()
+// onlyDone: a load still running is left to its worker's post.
+bool TakeLoadedSpeller(bool onlyDone)
 {
     // A post that found no user-interface loop runs on the worker itself, which cannot wait for itself.
     if (!LoadSlot() || LoadSlot()->GetThreadId() == std::this_thread::get_id())
+        return false;
+    // A load begun ahead of the settings waits for them before a post takes it.
+    if (onlyDone && (LoadSlot()->IsAhead() || !LoadSlot()->IsDone()))
+        return false;
+    if (!SettleLoadAhead())
         return false;
     std::unique_ptr<ThSpellerLoad> load = std::move(LoadSlot());
     std::unique_ptr<CSpeller> speller = load->TakeResult();
@@ -858,28 +905,49 @@ CSpeller* GetSpeller() { return SpellerSlot().get(); }
 bool StartSpeller()
 {
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
-    if (speller || TakeLoadedSpeller())
+    if (speller || TakeLoadedSpeller(false))
         return true;
     speller = OpenSpeller(SpellerPaths(theSpellerSettings.language));
     return speller != nullptr;
 }
 
+namespace {
+void StartLoad(bool ahead)
+{
+    auto load = std::make_unique<ThSpellerLoad>(theSpellerSettings.language, ahead);
+    if (load->Start())
+        LoadSlot() = std::move(load);
+    else if (!ahead)
+        StartSpeller();
+}
+} // namespace
+
 void StartSpellerInBackground()
+{
+    if (SpellerSlot())
+        return;
+    if (LoadSlot() && LoadSlot()->IsAhead() && SettleLoadAhead()) {
+        // Kept: it may have ended while it waited for the settings.
+        if (LoadSlot()->IsDone())
+            FinishSpellerLoad();
+        return;
+    }
+    if (!LoadSlot())
+        StartLoad(false);
+}
+
+void StartSpellerAhead()
 {
     if (SpellerSlot() || LoadSlot())
         return;
-    auto load = std::make_unique<ThSpellerLoad>(theSpellerSettings.language);
-    if (load->Start())
-        LoadSlot() = std::move(load);
-    else
-        StartSpeller();
+    StartLoad(true);
 }
 
 bool IsSpellerLoading() { return LoadSlot() != nullptr; }
 
 void FinishSpellerLoad()
 {
-    if (!TakeLoadedSpeller())
+    if (!TakeLoadedSpeller(true))
         return;
     // The note on show underlines its misspelled words now.
     if (theSpellerSettings.alwaysHighlightMisspelledWords)
@@ -887,9 +955,15 @@ void FinishSpellerLoad()
             current->RedrawView();
 }
 
+void DropSpellerLoad()
+{
+    LoadSlot().reset();
+    DroppedSlot().reset();
+}
+
 void StopSpeller()
 {
-    LoadSlot().reset(); // waits for a load still running and drops its speller
+    DropSpellerLoad(); // waits for a load still running and drops its speller
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
     if (!speller)
         return;

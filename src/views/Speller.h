@@ -211,8 +211,14 @@ bool StartSpeller();
 // Opens the speller on a worker; the user-interface thread takes it when the worker posts that it
 // is done (FinishSpellerLoad), and GetSpeller() stays null until then. StartSpeller waits for it.
 void StartSpellerInBackground();
+// A background load begun before the settings are read, with the language and folders of then:
+// the next StartSpellerInBackground or StartSpeller keeps it when the settings choose its
+// lexicon and thesaurus, else drops it and opens theirs. Until then it is not taken.
+void StartSpellerAhead();
 bool IsSpellerLoading();
 void FinishSpellerLoad();
+// Waits for a load still running and drops it; a speller already taken stays.
+void DropSpellerLoad();
 void StopSpeller(); // removes the ignore/replace list, closes and deletes the speller
 // The paths of the settings' dictionary list in order (empty entries skipped), and the n-th of
 // them, empty when there are fewer.

@@ -4,10 +4,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/App.h"
 #include "app/AppHost.h"
@@ -27,6 +30,7 @@
 #include "platform/UiBridge.h"
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
+#include "views/Speller.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 
@@ -57,8 +61,31 @@ public:
 
     void ShowMainWindow() override { mainWindowShown = true; }
     void BringToFront() override { ++broughtToFront; }
+    // The SHIFT probe's steps in their order: "prepare", "pause" and "look".
+    std::vector<std::string> probeSteps;
+    std::vector<int> pauses;
+    std::chrono::milliseconds preparation{0}; // how long the work beside the probe takes
+    std::chrono::milliseconds prepared{0};    // how long it took
+    std::chrono::milliseconds startedBefore{0}; // how long before InitInstance the start began
+    std::chrono::steady_clock::time_point StartBegan() override
+    {
+        return std::chrono::steady_clock::now() - startedBefore;
+    }
+    void PrepareDuringShiftProbe() override
+    {
+        probeSteps.push_back("prepare");
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(preparation);
+        prepared = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+    void Pause(int milliseconds) override
+    {
+        probeSteps.push_back("pause");
+        pauses.push_back(milliseconds);
+    }
     bool IsShiftHeld() override
     {
+        probeSteps.push_back("look");
         if (shiftHeld.empty())
             return false;
         const bool held = shiftHeld.front();
@@ -368,7 +395,11 @@ TEST_F(AppStartupTest, SafeModeAnswersDecideWhatIsLoaded)
         ui.safeModeAnswer = c.safeMode;
         ui.yesNoAnswers = c.yesNo;
         CApp& app = NewApp(ui);
+        StopSpeller();
         EXPECT_EQ(Start(app), c.started);
+        if (!c.started) {
+            EXPECT_FALSE(IsSpellerLoading()) << "the lexicon load begun beside the probe is dropped";
+        }
         EXPECT_EQ(ui.crashReportQuestions, c.crashOffers);
         EXPECT_EQ(CScratchDataFolder::ReadFile(Folder() + "Overview_Old.kvb"), "an earlier copy")
             << "an earlier copy is never replaced";
@@ -403,6 +434,51 @@ TEST_F(AppStartupTest, ShiftHeldThroughBothProbesOffersSafeModeWithoutACrashRepo
     m_apps.clear();
     ASSERT_TRUE(Start(NewApp(released)));
     EXPECT_EQ(released.safeModeQuestions, 0);
+}
+
+// The work beside the probe is part of its first second: the probe waits only for the rest of it,
+// and the second look after a held SHIFT still comes a whole second later.
+TEST_F(AppStartupTest, TheShiftProbeWaitsOnlyForWhatTheWorkBesideItLeftOfItsSecond)
+{
+    struct Case
+    {
+        int startedBeforeMs; // the start's work before InitInstance (the toolkit's)
+        int preparationMs;
+        std::deque<bool> shiftHeld;
+        std::vector<std::string> steps;
+        bool safeMode;
+    };
+    const Case cases[] = {
+        {0, 0, {false}, {"prepare", "pause", "look"}, false},
+        {0, 400, {true, true}, {"prepare", "pause", "look", "pause", "look"}, true},
+        {0, 1100, {true, false}, {"prepare", "look", "pause", "look"}, false},
+        {300, 200, {false}, {"prepare", "pause", "look"}, false},
+        {1200, 0, {true, true}, {"prepare", "look", "pause", "look"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startedBeforeMs << " + " << c.preparationMs);
+        CFakeAppUi ui;
+        ui.startedBefore = std::chrono::milliseconds(c.startedBeforeMs);
+        ui.preparation = std::chrono::milliseconds(c.preparationMs);
+        ui.shiftHeld = c.shiftHeld;
+        CApp& app = NewApp(ui);
+        ASSERT_TRUE(Start(app));
+        EXPECT_EQ(ui.probeSteps, c.steps);
+        EXPECT_EQ(ui.safeModeQuestions, c.safeMode ? 1 : 0);
+        if (c.steps[1] == "pause") {
+            ASSERT_FALSE(ui.pauses.empty());
+            const int before = c.startedBeforeMs + int(ui.prepared.count());
+            EXPECT_LE(ui.pauses.front(), 1000 - before);
+            // What came between is short: the first look is still about a second after the start.
+            EXPECT_GE(ui.pauses.front() + before, 800);
+        }
+        if (c.shiftHeld.front()) {
+            ASSERT_FALSE(ui.pauses.empty());
+            EXPECT_EQ(ui.pauses.back(), 1000);
+        }
+        app.ClearCrashMarker();
+        m_apps.clear();
+    }
 }
 
 TEST_F(AppStartupTest, OnlyTheFirstInstanceOwnsTheSettingsFileAndItsMarker)

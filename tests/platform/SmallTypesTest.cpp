@@ -1,10 +1,12 @@
 #include "platform/Archive.h"
 #include "platform/Guid.h"
+#include "platform/ProcessStart.h"
 #include "platform/Time.h"
 #include "platform/Types.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <sys/wait.h>
@@ -86,6 +88,23 @@ TEST(TimeTest, LocalTimeConversionFollowsTheTimeZone) {
     EXPECT_EQ(CTime(2100, 1, 1, 0, 0, 0).GetYear(), 2100);  // past 2038 in 32 unsigned bits
     if (saved) setenv("TZ", savedValue.c_str(), 1); else unsetenv("TZ");
     tzset();
+}
+
+// A child begins with its fork: 300 ms of sleep later its start lies about 300 ms back.
+TEST(TimeTest, TheProcessStartLiesBeforeTheWorkItDid) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        usleep(300 * 1000);
+        const auto since = std::chrono::steady_clock::now() - ProcessStartTime();
+        const bool ok = since >= std::chrono::milliseconds(280) && since < std::chrono::seconds(3) &&
+                        ProcessStartTime() == ProcessStartTime();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the start found was not 300 ms back";
 }
 
 TEST(TimeTest, ArchivedAsFourBytes) {

@@ -6,6 +6,9 @@
 
 #include "ProgramDriver.h"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 using namespace program_test;
 
 
@@ -51,5 +54,45 @@ TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
     if (ended)
         run.pid = 0;
     EXPECT_TRUE(ended);
+    EXPECT_EQ(ReadText(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
+}
+
+// The SHIFT probe's second runs beside the start's other work: SHIFT held from the start through
+// both looks still leads to the safe-mode question.
+TEST(ProgramStartup, ShiftHeldThroughTheStartLeadsToTheSafeModeQuestion)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-shift-");
+    ASSERT_TRUE(run.Start()) << "the first program's window did not appear";
+    ASSERT_TRUE(run.Close());
+    const std::string root = ReadText(run.folders.Data() / "Overview.kvb");
+
+    const KeyCode shift = XKeysymToKeycode(run.display, XK_Shift_L);
+    ASSERT_NE(shift, 0);
+    struct CHeldShift
+    {
+        Display* display;
+        KeyCode key;
+        ~CHeldShift()
+        {
+            XTestFakeKeyEvent(display, key, False, CurrentTime);
+            XFlush(display);
+        }
+    };
+    bool asked = false;
+    {
+        ASSERT_TRUE(XTestFakeKeyEvent(run.display, shift, True, CurrentTime));
+        const CHeldShift held{run.display, shift};
+        XFlush(run.display);
+        asked = run.Start({}, false, "Safe Mode");
+    }
+    ASSERT_TRUE(asked) << "no safe-mode question with SHIFT held";
+    // Closing the question is "Do not run Korvane": the start ends without a main window.
+    SendDeleteWindow(run.display, run.window);
+    int status = 0;
+    const bool ended = WaitForExit(run.pid, status, std::chrono::seconds(30));
+    if (ended)
+        run.pid = 0;
+    EXPECT_TRUE(ended) << "closing the question ends the start";
     EXPECT_EQ(ReadText(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
 }

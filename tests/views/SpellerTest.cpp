@@ -415,3 +415,57 @@ TEST(ApplicationSpellerTest, ABackgroundLoadKeepsTheFoldersOfItsStartAndIsTakenO
 
     theSpellerSettings.language = language;
 }
+
+// A load begun before the settings file is read: a post does not take it, and the settings, once
+// read, keep it when they choose its lexicon or have the one they choose opened in its place.
+TEST(ApplicationSpellerTest, ALoadBegunAheadOfTheSettingsIsTakenOnlyWhenTheyChooseItsLexicon)
+{
+    const CSpellFolders kept = SpellFolders();
+    const int language = theSpellerSettings.language;
+    theSpellerSettings.language = 1;
+    StopSpeller();
+    // The settings' own folder: a lexicon of one word beside the installed affix rules.
+    char pattern[] = "/tmp/kv-lexicon-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string own = std::string(pattern) + "/";
+    WriteFile(own + "en_US.aff", ReadFile(kept.lexicons + "en_US.aff"));
+    WriteFile(own + "en_US.dic", "1\nzorble\n");
+
+    struct Case
+    {
+        const char* name;
+        bool ownFolder;        // the settings read choose the folder of one word
+        bool backgroundFirst;  // the start's StartSpellerInBackground comes before StartSpeller
+    };
+    const Case cases[] = {
+        {"same lexicon", false, true},
+        {"other lexicon, background start", true, true},
+        {"other lexicon, StartSpeller only", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSpellerAhead();
+        EXPECT_TRUE(IsSpellerLoading());
+        FinishSpellerLoad(); // a post of its worker, before the settings are read
+        EXPECT_EQ(GetSpeller(), nullptr) << "taken before the settings were read";
+        if (c.ownFolder)
+            SpellFolders().lexicons = own;
+        if (c.backgroundFirst)
+            StartSpellerInBackground();
+        ASSERT_TRUE(StartSpeller());
+        EXPECT_FALSE(IsSpellerLoading());
+        EXPECT_EQ(GetSpeller()->CheckWord("zorble") == SpellCode::Ok, c.ownFolder);
+        EXPECT_EQ(GetSpeller()->CheckWord("house") == SpellCode::Ok, !c.ownFolder);
+        StopSpeller();
+        SpellFolders() = kept;
+    }
+
+    // A start that ends before the settings drops the load.
+    StartSpellerAhead();
+    DropSpellerLoad();
+    EXPECT_FALSE(IsSpellerLoading());
+    EXPECT_EQ(GetSpeller(), nullptr);
+
+    std::system(("rm -rf " + own).c_str());
+    theSpellerSettings.language = language;
+}

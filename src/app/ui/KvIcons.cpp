@@ -37,7 +37,7 @@ enum class Glyph {
 // A small sign drawn over the bottom right quarter of a picture.
 enum class Badge { None, Plus, Minus, Cross, Up, Down, Left, Right, Refresh, Find, NoEntry, Mail, Ribbon };
 
-Glyph MenuGlyph(std::uint32_t icon)
+const std::map<std::uint32_t, Glyph>& MenuGlyphs()
 {
     static const std::map<std::uint32_t, Glyph> glyphs = {
         {142, Glyph::Page},     {1207, Glyph::Folder},   {1210, Glyph::Disk},     {1213, Glyph::Printer},
@@ -45,8 +45,13 @@ Glyph MenuGlyph(std::uint32_t icon)
         {1246, Glyph::Redo},    {1239, Glyph::Magnifier}, {119, Glyph::Page},     {114, Glyph::Topic},
         {138, Glyph::Envelope}, {112, Glyph::Calendar},  {1343, Glyph::Font},     {1344, Glyph::Paragraph},
         {945, Glyph::Globe},    {kNewFeatureIcon, Glyph::NewBadge}, {1544, Glyph::More}};
-    auto found = glyphs.find(icon);
-    return found == glyphs.end() ? Glyph::None : found->second;
+    return glyphs;
+}
+
+Glyph MenuGlyph(std::uint32_t icon)
+{
+    auto found = MenuGlyphs().find(icon);
+    return found == MenuGlyphs().end() ? Glyph::None : found->second;
 }
 
 // A toolbar strip picture: an icon of the Tango theme or a pictogram drawn here, with an
@@ -777,6 +782,16 @@ wxBitmap ToolbarPictureBitmap(int image, const char* name)
         bitmap = Paint(Glyph::None, static_cast<unsigned>(image), name && *name ? name[0] : '\0');
     cache.emplace(image, bitmap);
     return bitmap;
+}
+
+void PaintPicturesAhead()
+{
+    // A picture whose theme icon is missing stays unpainted: its tile takes the letter of its name.
+    for (const StripPicture& picture : strip::kPictures)
+        if (!picture.themeIcon || HasToolbarPicture(picture.image))
+            ToolbarPictureBitmap(picture.image, nullptr);
+    for (const auto& entry : MenuGlyphs())
+        MenuIconBitmap(entry.first);
 }
 
 bool HasToolbarPicture(int image)

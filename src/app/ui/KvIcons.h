@@ -17,6 +17,8 @@ wxBitmap MenuIconBitmap(std::uint32_t icon);
 wxBitmap ToolbarPictureBitmap(int image, const char* name);
 // Whether a toolbar strip picture has its own picture here (its theme icon installed).
 bool HasToolbarPicture(int image);
+// Paints every toolbar picture of its own and every pictogram menu icon into their caches.
+void PaintPicturesAhead();
 // The start-up picture (420 x 260) with a light band at the bottom for the status line, which
 // SplashTextRect gives.
 wxBitmap SplashPictureBitmap();

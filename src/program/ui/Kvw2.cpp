@@ -1,8 +1,11 @@
 #include "program/ui/Kvw2.h"
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include "app/AppHost.h"
+#include "platform/ProcessStart.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/Attachment.h"
 #include "app/AppHosts.h"
@@ -490,6 +494,18 @@ void CKvwApp::BringToFront()
 bool CKvwApp::IsShiftHeld() { return wxGetKeyState(WXK_SHIFT); }
 
 void CKvwApp::Pause(int milliseconds) { wxMilliSleep(milliseconds); }
+
+std::chrono::steady_clock::time_point CKvwApp::StartBegan() { return ProcessStartTime(); }
+
+void CKvwApp::PrepareDuringShiftProbe()
+{
+    // The font configuration and the first faces load with the first text measured.
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    (void)dc.GetTextExtent("Korvane");
+    PaintPicturesAhead();
+}
 
 bool CKvwApp::AskForCrashReport(std::string& description)
 {

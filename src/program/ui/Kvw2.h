@@ -42,6 +42,8 @@ public:
     void BringToFront() override;
     bool IsShiftHeld() override;
     void Pause(int milliseconds) override;
+    void PrepareDuringShiftProbe() override;
+    std::chrono::steady_clock::time_point StartBegan() override;
     bool AskForCrashReport(std::string& description) override;
     bool AskAnotherInstance(bool& stopAsking) override;
     void ShowSplash() override;
