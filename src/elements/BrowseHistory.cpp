@@ -142,7 +142,7 @@ bool IsPlainWebAddress(const std::string& address)
 
 // ---- The item's part ---------------------------------------------------------------------------
 
-void CElementData::RecordVisit() { ::RecordVisit(this, -1); }
+void CElemSelectorOps::RecordVisit() { ::RecordVisit(Self(), -1); }
 
 void RemoveBrowseEntriesAtOrBelow(CElementData* item)
 {
@@ -151,21 +151,22 @@ void RemoveBrowseEntriesAtOrBelow(CElementData* item)
             it = it->item == item || (it->item && it->item->IsBelow(item)) ? list->erase(it) : it + 1;
 }
 
-void CElementData::RemoveFromBrowseHistory()
+void CElemRecordOps::RemoveFromBrowseHistory()
 {
     for (std::deque<CVisit>* list : {&g_back, &g_forward})
         for (auto it = list->begin(); it != list->end();)
-            it = it->item == this ? list->erase(it) : it + 1;
+            it = it->item == Self() ? list->erase(it) : it + 1;
 }
 
-bool CElementData::DetectWebAddress()
+bool CElemConversionOps::DetectWebAddress()
 {
-    std::string text = m_strCaption;
-    if (GetSelectorColumnCount() > 1) text = GetCaptionColumn(ElementsHost().selector.Get().GetCurrentColumn());
+    auto& self = *Self();
+    std::string text = self.m_strCaption;
+    if (self.GetSelectorColumnCount() > 1) text = self.GetCaptionColumn(ElementsHost().selector.Get().GetCurrentColumn());
     TrimBlanks(text);
     if (!text.empty() && text.find('.') == std::string::npos && !FindNoCase("://", text.c_str()))
         text = "www." + text + ".com";
-    StartBrowser(text, false);
+    self.StartBrowser(text, false);
     return true;
 }
 

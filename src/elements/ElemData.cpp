@@ -416,7 +416,7 @@ CElementData::CElementData()
     m_strExternalPath.clear();
 }
 
-CElementData::CElementData(const CElementData& source) : CReferableElement()
+CElementData::CElementData(const CElementData& source) : CElemConversionOps()
 {
     m_Rect = RECT{0, 0, 20, 20};
     m_SavedPos = POINT{g_NoSavedPosX, g_NoSavedPosY};
@@ -460,14 +460,14 @@ void CElementData::SetSyncItem(CObject* item)
     if (auto* record = dynamic_cast<CSyncItem*>(item)) record->SetOwner(this);
 }
 
-CElementData* CElementData::Clone() const
+CElementData* CElemRecordOps::Clone() const
 {
     ASSERT_FAILED(); // every kind answers its own class
-    return new (std::nothrow) CElementData(*this);
+    return new (std::nothrow) CElementData(*Self());
 }
 
-CElementData* CElementData::CreateSameType() const { return new (std::nothrow) CElementData(); }
-CElementData* CElementData::CreateStructureCopy() const { return Clone(); }
+CElementData* CElemRecordOps::CreateSameType() const { return new (std::nothrow) CElementData(); }
+CElementData* CElemRecordOps::CreateStructureCopy() const { return Clone(); }
 
 void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool withSyncRecord)
 {
@@ -605,7 +605,7 @@ CElementData::~CElementData()
 
 // ---- Tree ---------------------------------------------------------------------------------------
 
-CCollectionData* CElementData::GetParent() const { return m_pParent ? m_pParent->AsCollection() : nullptr; }
+CCollectionData* CElemIdentityOps::GetParent() const { return Self()->m_pParent ? Self()->m_pParent->AsCollection() : nullptr; }
 
 int CElementData::GetDepth() const
 {

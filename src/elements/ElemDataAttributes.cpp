@@ -54,24 +54,24 @@ void CElementData::SetStyleBit(uint32_t bit, bool on)
     SetModified(true);
 }
 
-uint32_t CElementData::SetHorzScrollBar(bool on)
+uint32_t CElemWindowOps::SetHorzScrollBar(bool on)
 {
-    SetStateBits(State::HorzScrollBar, on);
-    return m_dwState.load();
+    Self()->SetStateBits(State::HorzScrollBar, on);
+    return Self()->m_dwState.load();
 }
 
-uint32_t CElementData::SetVertScrollBar(bool on)
+uint32_t CElemWindowOps::SetVertScrollBar(bool on)
 {
-    SetStateBits(State::VertScrollBar, on);
-    return m_dwState.load();
+    Self()->SetStateBits(State::VertScrollBar, on);
+    return Self()->m_dwState.load();
 }
 
-void CElementData::SetLayoutFlag6(bool on)
+void CElemKindAnswers::SetLayoutFlag6(bool on)
 {
     if (on)
-        m_dwLayoutFlags |= LayoutFlag::Flag6;
+        Self()->m_dwLayoutFlags |= LayoutFlag::Flag6;
     else
-        m_dwLayoutFlags &= ~LayoutFlag::Flag6;
+        Self()->m_dwLayoutFlags &= ~LayoutFlag::Flag6;
 }
 
 bool CElementData::ToggleStyle(bool (CElementData::*getter)() const, void (CElementData::*setter)(bool), bool on,
@@ -114,14 +114,15 @@ uint32_t CElementData::GetBackgroundColor()
     return GetCustomColor();
 }
 
-void CElementData::SetBackgroundColor(int index)
+void CElemIdentityOps::SetBackgroundColor(int index)
 {
+    auto& self = *Self();
     ASSERT(index >= 0 && index <= 16);
     uint32_t value = uint32_t(index) & Attr::BackgroundMask;
-    if (value == (m_dwAttributes & Attr::BackgroundMask)) return;
-    m_dwAttributes = (m_dwAttributes & ~Attr::BackgroundMask) | value;
-    SetModified(true);
-    RedrawView();
+    if (value == (self.m_dwAttributes & Attr::BackgroundMask)) return;
+    self.m_dwAttributes = (self.m_dwAttributes & ~Attr::BackgroundMask) | value;
+    self.SetModified(true);
+    self.RedrawView();
 }
 
 void CElementData::SetCaptionColorIndex(int index)
@@ -167,16 +168,17 @@ void CElementData::SetCaptionPosition(int position)
     SetModified(true);
 }
 
-void CElementData::SetCheckmark(bool shown)
+void CElemIdentityOps::SetCheckmark(bool shown)
 {
-    if (IsReadOnly(true)) return;
+    auto& self = *Self();
+    if (self.IsReadOnly(true)) return;
     {
-        CElementAutoLock lock(this);
+        CElementAutoLock lock(&self);
         if (shown)
-            m_dwAttributes |= Attr::CheckmarkShown;
+            self.m_dwAttributes |= Attr::CheckmarkShown;
         else
-            m_dwAttributes &= ~Attr::CheckmarkShown;
-        m_dwAttributes &= ~Attr::CheckmarkChecked;
+            self.m_dwAttributes &= ~Attr::CheckmarkShown;
+        self.m_dwAttributes &= ~Attr::CheckmarkChecked;
     }
     SetChanged(true, true);
 }
@@ -215,47 +217,50 @@ bool CElementData::RemoveFolderName(const std::string& name)
     return true;
 }
 
-void CElementData::AddToFolder(const std::string& name)
+void CElemFolderOps::AddToFolder(const std::string& name)
 {
-    if (IsInForeignRecycleBin() || IsParentFormField()) return;
+    auto& self = *Self();
+    if (self.IsInForeignRecycleBin() || self.IsParentFormField()) return;
     bool added;
     {
-        CElementAutoLock lock(this);
-        added = AddFolderName(name);
+        CElementAutoLock lock(&self);
+        added = self.AddFolderName(name);
     }
     if (added) SetChanged(false, true);
 }
 
-void CElementData::RemoveFromFolder(const std::string& name)
+void CElemFolderOps::RemoveFromFolder(const std::string& name)
 {
-    if (IsInForeignRecycleBin()) return;
+    auto& self = *Self();
+    if (self.IsInForeignRecycleBin()) return;
     bool removed;
     {
-        CElementAutoLock lock(this);
-        removed = RemoveFolderName(name);
+        CElementAutoLock lock(&self);
+        removed = self.RemoveFolderName(name);
     }
     if (removed) SetChanged(false, true);
 }
 
-void CElementData::ToggleFolder(const std::string& name, int mode)
+void CElemFolderOps::ToggleFolder(const std::string& name, int mode)
 {
-    if (IsInForeignRecycleBin()) return;
-    if (IsParentFormField()) {
-        m_pParent->ToggleFolder(name, mode);
+    auto& self = *Self();
+    if (self.IsInForeignRecycleBin()) return;
+    if (self.IsParentFormField()) {
+        self.m_pParent->ToggleFolder(name, mode);
         return;
     }
     bool add;
     {
-        CElementAutoLock lock(this);
+        CElementAutoLock lock(&self);
         size_t length = 0;
-        add = mode >= 0 ? mode != 0 : FindFolderEntry(m_strFolders, name, length) == std::string::npos;
-        bool changed = add ? AddFolderName(name) : RemoveFolderName(name);
+        add = mode >= 0 ? mode != 0 : FindFolderEntry(self.m_strFolders, name, length) == std::string::npos;
+        bool changed = add ? self.AddFolderName(name) : self.RemoveFolderName(name);
         if (!changed) return;
     }
     SetChanged(false, true);
 }
 
-void CElementData::RemoveFromFolders(const std::string& list)
+void CElemFolderOps::RemoveFromFolders(const std::string& list)
 {
     std::string_view names(list);
     if (!names.empty() && names.back() == kFolderSeparator) names.remove_suffix(1);
@@ -267,18 +272,18 @@ void CElementData::RemoveFromFolders(const std::string& list)
         }
         bool removed;
         {
-            CElementAutoLock lock(this);
-            removed = RemoveFolderName(std::string(names.substr(begin, len)));
+            CElementAutoLock lock(Self());
+            removed = Self()->RemoveFolderName(std::string(names.substr(begin, len)));
         }
         if (removed) SetChanged(false, true);
         return false;
     });
 }
 
-void CElementData::CollectUnknownFolders(std::string& list)
+void CElemFolderOps::CollectUnknownFolders(std::string& list)
 {
-    if (m_strFolders.empty()) return;
-    std::string_view own(m_strFolders);
+    if (Self()->m_strFolders.empty()) return;
+    std::string_view own(Self()->m_strFolders);
     ForEachFolder(own, [&](size_t begin, size_t len) {
         if (len == 0) return false;
         std::string name(own.substr(begin, len));
@@ -292,28 +297,29 @@ void CElementData::CollectUnknownFolders(std::string& list)
     });
 }
 
-void CElementData::RenameFolder(const std::string& oldName, const std::string& newName)
+void CElemFolderOps::RenameFolder(const std::string& oldName, const std::string& newName)
 {
+    auto& self = *Self();
     size_t length = 0;
     bool changed = false;
     {
-        CElementAutoLock lock(this);
-        size_t at = FindFolderEntry(m_strFolders, oldName, length);
+        CElementAutoLock lock(&self);
+        size_t at = FindFolderEntry(self.m_strFolders, oldName, length);
         if (at == std::string::npos) return;
         size_t dummy = 0;
-        if (FindFolderEntry(m_strFolders, newName, dummy) != std::string::npos)
-            changed = RemoveFolderName(oldName);
+        if (FindFolderEntry(self.m_strFolders, newName, dummy) != std::string::npos)
+            changed = self.RemoveFolderName(oldName);
         else {
-            m_strFolders.replace(at, length, newName);
+            self.m_strFolders.replace(at, length, newName);
             changed = true;
         }
     }
     if (changed) SetChanged(false, true);
 }
 
-void CElementData::CollectFolders(std::string& list)
+void CElemFolderOps::CollectFolders(std::string& list)
 {
-    std::string_view own(m_strFolders);
+    std::string_view own(Self()->m_strFolders);
     if (own.empty()) return;
     ForEachFolder(own, [&](size_t begin, size_t len) {
         if (len == 0) return false;
@@ -329,14 +335,14 @@ void CElementData::CollectFolders(std::string& list)
     });
 }
 
-bool CElementData::HasFolderIn(const std::string& list)
+bool CElemFolderOps::HasFolderIn(const std::string& list)
 {
     std::string_view names(list);
     if (!names.empty() && names.back() == kFolderSeparator) names.remove_suffix(1);
-    if (names.empty() || m_strFolders.empty()) return false;
+    if (names.empty() || Self()->m_strFolders.empty()) return false;
     return ForEachFolder(names, [&](size_t begin, size_t len) {
         size_t dummy = 0;
-        return len > 0 && FindFolderEntry(m_strFolders, names.substr(begin, len), dummy) != std::string::npos;
+        return len > 0 && FindFolderEntry(Self()->m_strFolders, names.substr(begin, len), dummy) != std::string::npos;
     });
 }
 
@@ -346,3 +352,5 @@ bool CElementData::IsInFolder(const std::string& name) const
     size_t length = 0;
     return FindFolderEntry(m_strFolders, name, length) != std::string::npos;
 }
+
+bool CElemFolderOps::HasFolders() const { return !Self()->m_strFolders.empty(); }

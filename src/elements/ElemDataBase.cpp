@@ -25,88 +25,90 @@ const ElementKindInfo& BaseKind()
 
 // ---- Framework --------------------------------------------------------------------------------
 
-void CElementData::AssertValid() const
+void CElemRecordOps::AssertValid() const
 {
-    ASSERT(m_nIndexInParent >= -1);
-    ASSERT(GetCaptionColorIndex() <= 17);
+    ASSERT(Self()->m_nIndexInParent >= -1);
+    ASSERT(Self()->GetCaptionColorIndex() <= 17);
 }
 
-void CElementData::Dump() const
+void CElemRecordOps::Dump() const
 {
-    TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), m_strCaption.c_str(), unsigned(m_dwStamp.load()));
+    TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), Self()->m_strCaption.c_str(), unsigned(Self()->m_dwStamp.load()));
 }
 
 void IElementMakers::WritePortableArchive(CArchive& /*ar*/, CElementData* /*element*/) { ASSERT_FAILED(); }
 
-void CElementData::Archive(CArchive& ar)
+void CElemRecordOps::Archive(CArchive& ar)
 {
     // The framing needs the element's type code, which the topics' factory owns.
-    ElementsHost().makers.Get().WritePortableArchive(ar, this);
+    ElementsHost().makers.Get().WritePortableArchive(ar, Self());
 }
 
 // ---- Kind answers ---------------------------------------------------------------------------------
 
-std::string CElementData::GetTypeName() const { return BaseKind().typeName; }
-int CElementData::GetTypeCode() const { return BaseKind().typeCode; }
-int CElementData::GetTypeGroup() const { return BaseKind().typeGroup; }
-int CElementData::GetSettingsType() const { return BaseKind().settingsType; }
+std::string CElemKindAnswers::GetTypeName() const { return BaseKind().typeName; }
+int CElemKindAnswers::GetTypeCode() const { return BaseKind().typeCode; }
+int CElemKindAnswers::GetTypeGroup() const { return BaseKind().typeGroup; }
+int CElemIdentityOps::GetSettingsType() const { return BaseKind().settingsType; }
 
-int CElementData::GetDefaultTemplateIndex() const
+int CElemFolderOps::GetDefaultTemplateIndex() const
 {
     ASSERT_FAILED(); // kinds that take part in default templates answer their index
     return DEFTPL_NONE;
 }
 
-bool CElementData::HasDefaultTemplate() const
+bool CElemFolderOps::HasDefaultTemplate() const
 {
     const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
     if (!kind || !kind->takesPartInTemplates) return false;
-    for (const CElementData* entry : DefaultTemplates)
-        if (entry == this) return true;
+    for (const CElementData* entry : CElementData::DefaultTemplates)
+        if (entry == Self()) return true;
     return false;
 }
 
 
 // ---- Sync preferences, flag and attached object -----------------------------------------
 
-CObject* CElementData::EnsureSyncPrefs()
+CObject* CElemSyncOps::EnsureSyncPrefs()
 {
-    if (!m_pSyncPrefs) SetSyncPrefs(new CSyncPrefs);
-    return m_pSyncPrefs;
+    if (!Self()->m_pSyncPrefs) SetSyncPrefs(new CSyncPrefs);
+    return Self()->m_pSyncPrefs;
 }
 
-void CElementData::SetSyncPrefs(CObject* prefs)
+void CElemSyncOps::SetSyncPrefs(CObject* prefs)
 {
-    if (prefs == m_pSyncPrefs) return;
-    delete m_pSyncPrefs;
-    m_pSyncPrefs = prefs;
-    if (auto* record = dynamic_cast<CSyncPrefs*>(prefs)) record->owner = this;
+    auto& self = *Self();
+    if (prefs == self.m_pSyncPrefs) return;
+    delete self.m_pSyncPrefs;
+    self.m_pSyncPrefs = prefs;
+    if (auto* record = dynamic_cast<CSyncPrefs*>(prefs)) record->owner = &self;
 }
 
-void CElementData::SetSyncFlag(bool on)
+void CElemSyncOps::SetSyncFlag(bool on)
 {
     if (on)
-        m_nRecordFlags |= RecFlag::Sync;
+        Self()->m_nRecordFlags |= RecFlag::Sync;
     else
-        m_nRecordFlags &= uint8_t(~RecFlag::Sync);
+        Self()->m_nRecordFlags &= uint8_t(~RecFlag::Sync);
 }
 
-CElementData* CElementData::GetSyncbase()
+CElementData* CElemSyncOps::GetSyncbase()
 {
     ASSERT_FAILED(); // topics answer
     return nullptr;
 }
 
-void CElementData::SetAttachedObject(CObject* object)
+void CElemSyncOps::SetAttachedObject(CObject* object)
 {
-    if (object == m_pAttachedObject) return;
+    auto& self = *Self();
+    if (object == self.m_pAttachedObject) return;
     // An item as attached object would own itself or another item: refused, the caller keeps it.
     if (object && object->IsKindOf(KV_RUNTIME_CLASS(CElementData))) {
         ASSERT_FAILED();
         return;
     }
-    delete m_pAttachedObject;
-    m_pAttachedObject = object;
+    delete self.m_pAttachedObject;
+    self.m_pAttachedObject = object;
 }
 
 // ---- Location tests ---------------------------------------------------------------------------
@@ -118,54 +120,57 @@ bool CElementData::IsInsideFolderLink()
     return false;
 }
 
-bool CElementData::CanBeHotSpot() { return HasState(State::MayBeHotSpot) && !IsInsideFolderLink(); }
-bool CElementData::CanBeTodo() { return HasState(State::MayBeTodo) && !IsInsideFolderLink(); }
-bool CElementData::IsNotReadOnlyHere() { return !IsReadOnly(false); }
-bool CElementData::IsFolderLinkContent() const { return const_cast<CElementData*>(this)->IsInsideFolderLink(); }
-bool CElementData::IsAttachmentPreview() const { return HasState(State::AttachmentContent); }
+bool CElemKindAnswers::CanBeHotSpot() { return Self()->HasState(State::MayBeHotSpot) && !Self()->IsInsideFolderLink(); }
+bool CElemKindAnswers::CanBeTodo() { return Self()->HasState(State::MayBeTodo) && !Self()->IsInsideFolderLink(); }
+bool CElemKindAnswers::IsNotReadOnlyHere() { return !Self()->IsReadOnly(false); }
+bool CElemSelectorOps::IsFolderLinkContent() const { return const_cast<CElementData*>(Self())->IsInsideFolderLink(); }
+bool CElemSelectorOps::IsAttachmentPreview() const { return Self()->HasState(State::AttachmentContent); }
 
 // ---- Caption texts of later Parts ---------------------------------------------------------------
 
-int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
-std::string CElementData::GetSearchCaption() { return m_strCaption; }
-std::string CElementData::GetTitle() { return m_strCaption; }
+int CElemSelectorOps::GetCaptionDisplayLength() { return int(Self()->m_strCaption.size()); }
+std::string CElemSearchOps::GetSearchCaption() { return Self()->m_strCaption; }
+std::string CElemWindowOps::GetTitle() { return Self()->m_strCaption; }
 
 
 // ---- Templates ------------------------------------------------------------------------------------
 
-void CElementData::RegisterTemplate()
+void CElemFolderOps::RegisterTemplate()
 {
-    for (CElementData* e : TemplateList)
-        if (e == this) return;
-    for (CElementData*& slot : TemplateList)
+    auto& self = *Self();
+    for (CElementData* e : CElementData::TemplateList)
+        if (e == &self) return;
+    for (CElementData*& slot : CElementData::TemplateList)
         if (!slot) {
-            slot = this;
-            ++TemplateListCount;
+            slot = &self;
+            ++CElementData::TemplateListCount;
             return;
         }
-    TemplateList.push_back(this);
-    ++TemplateListCount;
+    CElementData::TemplateList.push_back(&self);
+    ++CElementData::TemplateListCount;
 }
 
-void CElementData::SetTemplate(bool on)
+void CElemFolderOps::SetTemplate(bool on)
 {
-    if (HasAttr(Attr::Template) == on) return;
+    auto& self = *Self();
+    if (self.HasAttr(Attr::Template) == on) return;
     if (on) {
-        m_dwAttributes |= Attr::Template;
+        self.m_dwAttributes |= Attr::Template;
         RegisterTemplate();
     } else {
-        m_dwAttributes &= ~Attr::Template;
-        for (CElementData*& slot : TemplateList)
-            if (slot == this) {
+        self.m_dwAttributes &= ~Attr::Template;
+        for (CElementData*& slot : CElementData::TemplateList)
+            if (slot == &self) {
                 slot = nullptr;
-                --TemplateListCount;
+                --CElementData::TemplateListCount;
             }
     }
     SetChanged(false, true);
 }
 
-bool CElementData::MakeDefaultTemplate()
+bool CElemFolderOps::MakeDefaultTemplate()
 {
+    auto& self = *Self();
     const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
     ASSERT(kind && kind->takesPartInTemplates);
     const int index = GetDefaultTemplateIndex();
@@ -174,14 +179,14 @@ bool CElementData::MakeDefaultTemplate()
                        Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return false;
     IElementSelectorHost& selector = ElementsHost().selector.Get();
-    if (CElementData* previous = DefaultTemplates[index]; previous && previous != this)
+    if (CElementData* previous = CElementData::DefaultTemplates[index]; previous && previous != &self)
         selector.RefreshSelectorLine(previous);
-    SetDefaultTemplateFlag(true);
-    selector.RefreshSelectorLine(this);
+    self.SetDefaultTemplateFlag(true);
+    selector.RefreshSelectorLine(&self);
     return true;
 }
 
-void CElementData::OnCopiedFromTemplate(CElementData* templ)
+void CElemFolderOps::OnCopiedFromTemplate(CElementData* templ)
 {
     ASSERT(templ && templ->GetParentElement());
     SetReadOnly(false);
@@ -198,66 +203,68 @@ CElementData* CopyOfDefaultTemplate(int index)
     return copy;
 }
 
-void CElementData::NormalizeFolders() {}
+void CElemFolderOps::NormalizeFolders() {}
 
 // ---- Filter marks ----------------------------------------------------------------------------------
 
-void CElementData::SetFilterMarkRaw(bool on)
+void CElemSearchOps::SetFilterMarkRaw(bool on)
 {
+    auto& self = *Self();
     if (IsFilterMarked() == on) return;
     if (on)
-        m_dwLayoutFlags |= LayoutFlag::FilterMark;
+        self.m_dwLayoutFlags |= LayoutFlag::FilterMark;
     else
-        m_dwLayoutFlags &= ~LayoutFlag::FilterMark;
-    if (m_pParent) m_pParent->AddFilterMarkedChildren(on ? 1 : -1);
+        self.m_dwLayoutFlags &= ~LayoutFlag::FilterMark;
+    if (self.m_pParent) self.m_pParent->AddFilterMarkedChildren(on ? 1 : -1);
 }
 
-void CElementData::SetFilterMark(bool on)
+void CElemSearchOps::SetFilterMark(bool on)
 {
     if (IsFilterMarked() == on) return;
     SetFilterMarkRaw(on);
-    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(Self());
 }
 
-void CElementData::SetAltMark(bool on) { SetStateBits(State::FilterState, on); }
+void CElemSearchOps::SetAltMark(bool on) { Self()->SetStateBits(State::FilterState, on); }
 
-void CElementData::SetSearchHitBits(uint32_t bits)
+void CElemSearchOps::SetSearchHitBits(uint32_t bits)
 {
-    SetStateBits(State::SearchHit1 | State::SearchHit2, false);
-    SetStateBits(bits & (State::SearchHit1 | State::SearchHit2), true);
+    Self()->SetStateBits(State::SearchHit1 | State::SearchHit2, false);
+    Self()->SetStateBits(bits & (State::SearchHit1 | State::SearchHit2), true);
 }
 
 // ---- Operations of the views, selector, search, sync, export and data files -------------------
 
-void CElementData::ResizeBy(int dx, int dy)
+void CElemWindowOps::ResizeBy(int dx, int dy)
 {
-    m_Rect.right += dx;
-    m_Rect.bottom += dy;
-    SetModified(true);
+    auto& self = *Self();
+    self.m_Rect.right += dx;
+    self.m_Rect.bottom += dy;
+    self.SetModified(true);
 }
-void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
+void CElemWindowOps::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
 
-int CElementData::FindLinks() { return 0; }
-void CElementData::RemoveFromSelector()
+int CElemSelectorOps::FindLinks() { return 0; }
+void CElemSelectorOps::RemoveFromSelector()
 {
-    if (IsInSelector()) ElementsHost().selector.Get().ForgetSelectorLine(this);
-    SetStateBits(State::InSelector, false);
+    if (IsInSelector()) ElementsHost().selector.Get().ForgetSelectorLine(Self());
+    Self()->SetStateBits(State::InSelector, false);
 }
-void CElementData::ForgetSelectorLine() { SetStateBits(State::InSelector, false); }
-void CElementData::AddToSelector(int line)
+void CElemSelectorOps::ForgetSelectorLine() { Self()->SetStateBits(State::InSelector, false); }
+void CElemSelectorOps::AddToSelector(int line)
 {
     (void)line;
-    SetStateBits(State::InSelector, true);
+    Self()->SetStateBits(State::InSelector, true);
 }
-bool CElementData::MoveUpLevel() { return false; }
-int CElementData::DoDragDrop(int) { return -1; }
+bool CElemSelectorOps::MoveUpLevel() { return false; }
+int CElemClipboardOps::DoDragDrop(int) { return -1; }
 
-int CElementData::CheckSpelling() { return 0; }
-bool CElementData::IsInFolderNamed(const std::string& name, bool noMark)
+int CElemSearchOps::CheckSpelling() { return 0; }
+bool CElemSearchOps::IsInFolderNamed(const std::string& name, bool noMark)
 {
-    const bool in = IsInFolder(name);
+    const bool in = Self()->IsInFolder(name);
     if (!noMark)
-        elements_detail::SetFilterResult(this, in);
+        elements_detail::SetFilterResult(Self(), in);
     return in;
 }
 
@@ -268,9 +275,9 @@ void elements_detail::SetFilterResult(CElementData* element, bool on)
     element->SetLayoutFlagsRaw(on ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
 }
 
-void CElementData::OnActivate() { JournalChange(1); }
-bool CElementData::MergeFrom(CElementData*) { return false; }
-int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
+void CElemWindowOps::OnActivate() { JournalChange(1); }
+bool CElemIdentityOps::MergeFrom(CElementData*) { return false; }
+int CElemIdentityOps::GetDisplayWidth() { return Self()->m_Rect.right - Self()->m_Rect.left; }
 
 // ---- Item paths -------------------------------------------------------------------------------------
 
@@ -289,168 +296,187 @@ void CElementData::PrependPathComponent(std::string& path) const
     path.insert(0, component, kIndexComponentSize);
 }
 
-bool CElementData::GetPath(std::string& path)
+bool CElemIdentityOps::GetPath(std::string& path)
 {
-    if (!m_pParent) {
+    auto& self = *Self();
+    if (!self.m_pParent) {
         ASSERT_FAILED();
         return false;
     }
-    PrependPathComponent(path);
-    return m_pParent->GetPath(path);
+    self.PrependPathComponent(path);
+    return self.m_pParent->GetPath(path);
 }
 
-bool CElementData::MatchPathComponent(std::string_view& rest, CElementData*& item)
+bool CElemIdentityOps::MatchPathComponent(std::string_view& rest, CElementData*& item)
 {
     const bool holdsChildren = AsCollection() != nullptr;
-    if (!holdsChildren && IsClone()) return false;
+    if (!holdsChildren && Self()->IsClone()) return false;
     std::string_view after;
     if (rest.size() >= kIndexComponentSize && rest[0] == kIndexComponent && rest[kIndexComponentSize - 1] == 0) {
         const auto byte = [&](size_t i) { return uint32_t(uint8_t(rest[i])); };
         const uint32_t index = byte(1) | byte(2) << 8 | byte(3) << 16 | byte(4) << 24;
-        if (!m_pParent || index != uint32_t(m_pParent->IndexOfChild(this))) return false;
+        if (!Self()->m_pParent || index != uint32_t(Self()->m_pParent->IndexOfChild(Self()))) return false;
         after = rest.substr(kIndexComponentSize);
     } else {
         const size_t end = rest.find('\0');
-        if (end == std::string_view::npos || !EqualsByUpperChar(rest.substr(0, end), m_strCaption)) return false;
+        if (end == std::string_view::npos || !EqualsByUpperChar(rest.substr(0, end), Self()->m_strCaption)) return false;
         after = rest.substr(end + 1);
     }
     if (!holdsChildren && !after.empty()) return false;
     rest = after;
-    item = this;
+    item = Self();
     return true;
 }
 
 
 
 
-double CElementData::SumSiblingValues(int) { return 0.0; }
+double CElemConversionOps::SumSiblingValues(int) { return 0.0; }
 
-bool CElementData::GetExportRecord(std::string& out)
+bool CElemPrintOps::GetExportRecord(std::string& out)
 {
-    out = m_strCaption;
+    out = Self()->m_strCaption;
     return true;
 }
-bool CElementData::ExportHtmlFile(const std::string&) { return false; }
-bool CElementData::ExportHtmlRow(std::string&) { return false; }
-bool CElementData::ExportHtmlTable(std::string&) { return false; }
+bool CElemPrintOps::ExportHtmlFile(const std::string&) { return false; }
+bool CElemPrintOps::ExportHtmlRow(std::string&) { return false; }
+bool CElemPrintOps::ExportHtmlTable(std::string&) { return false; }
 
-void CElementData::MarkAttachmentContent(bool on) { SetStateBits(State::AttachmentContent, on); }
-int CElementData::AttachFile(void* attachment) { return attachment ? -2 : -1; }
-bool CElementData::LoadExternalFile() { return false; }
-bool CElementData::SaveExternalFile() { return true; }
-bool CElementData::CreateExternalFile(const std::string&) { return true; }
+void CElemRecordOps::MarkAttachmentContent(bool on) { Self()->SetStateBits(State::AttachmentContent, on); }
+int CElemRecordOps::AttachFile(void* attachment) { return attachment ? -2 : -1; }
+bool CElemRecordOps::LoadExternalFile() { return false; }
+bool CElemRecordOps::SaveExternalFile() { return true; }
+bool CElemRecordOps::CreateExternalFile(const std::string&) { return true; }
 
-void CElementData::FlushExternalFile(bool force)
+void CElemRecordOps::FlushExternalFile(bool force)
 {
-    if (!HasState(State::ExternalInForce)) return;
-    if (force || (HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack)))
-        if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+    auto& self = *Self();
+    if (!self.HasState(State::ExternalInForce)) return;
+    if (force || (self.HasState(State::ExternalOpen) && self.HasState(State::ExternalWriteBack)))
+        if (SaveExternalFile()) self.SetStateBits(State::ExternalWriteBack, false);
 }
 
-void CElementData::AddToGuidMap(void*) {}
-void CElementData::RegisterGuid(CElementData*) {}
-bool CElementData::ReplaceInTree(CElementData*) { return false; }
+void CElemIdentityOps::AddToGuidMap(void*) {}
+void CElemIdentityOps::RegisterGuid(CElementData*) {}
+bool CElemIdentityOps::ReplaceInTree(CElementData*) { return false; }
 
 // ---- Visitors ---------------------------------------------------------------------------------------
 
-bool CElementData::StepProgressVisitor(void*) { return true; }
-bool CElementData::StepProgressVisitor(int) { return true; }
-bool CElementData::StepProgressVisitor() { return true; }
-bool CElementData::CountVisitor(int* count)
+bool CElemVisitorOps::StepProgressVisitor(void*) { return true; }
+bool CElemVisitorOps::StepProgressVisitor(int) { return true; }
+bool CElemVisitorOps::StepProgressVisitor() { return true; }
+bool CElemVisitorOps::CountVisitor(int* count)
 {
     if (count) ++*count;
     return true;
 }
-bool CElementData::CountVisitor(void* counter) { return CountVisitor(static_cast<int*>(counter)); }
-bool CElementData::CountExternalFiles(int* count)
+bool CElemVisitorOps::CountVisitor(void* counter) { return CountVisitor(static_cast<int*>(counter)); }
+bool CElemVisitorOps::CountExternalFiles(int* count)
 {
-    if (count && HasState(State::ExternalInForce)) ++*count;
+    if (count && Self()->HasState(State::ExternalInForce)) ++*count;
     return true;
 }
-bool CElementData::CountModifiedVisitor(int* count)
+bool CElemVisitorOps::CountModifiedVisitor(int* count)
 {
     if (count && IsModified(false)) ++*count;
     return true;
 }
-bool CElementData::CountFilterMarked(int* count)
+bool CElemVisitorOps::CountFilterMarked(int* count)
 {
     if (count && IsFilterMarked()) ++*count;
     return true;
 }
-bool CElementData::ClearDefaultTemplateVisitor(void*)
+bool CElemVisitorOps::ClearDefaultTemplateVisitor(void*)
 {
-    for (CElementData*& slot : DefaultTemplates)
-        if (slot == this) slot = nullptr;
+    for (CElementData*& slot : CElementData::DefaultTemplates)
+        if (slot == Self()) slot = nullptr;
     return true;
 }
-int CElementData::VisitIfShown(int, bool markedOnly, bool, int, bool inSelectorOnly)
+int CElemVisitorOps::VisitIfShown(int, bool markedOnly, bool, int, bool inSelectorOnly)
 {
     if (inSelectorOnly) return IsInSelector() ? 1 : 0;
     if (markedOnly) return IsFilterMarked() ? 1 : 0;
     return 1;
 }
-int CElementData::VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind)
+int CElemVisitorOps::VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind)
 {
     if (!byKind) return 1;
     if ((GetTypeCode() == typeCode) != onlyThatKind) return 0;
     return VisitIfShown(2, markedOnly, expandedOnly, 0, false);
 }
-bool CElementData::ClearSearchHitsVisitor(void*)
+bool CElemVisitorOps::ClearSearchHitsVisitor(void*)
 {
-    SetStateBits(State::SearchHit1 | State::SearchHit2, false);
+    Self()->SetStateBits(State::SearchHit1 | State::SearchHit2, false);
     return true;
 }
-bool CElementData::ClearFilterMarkVisitor(void*)
+bool CElemVisitorOps::ClearFilterMarkVisitor(void*)
 {
     SetFilterMarkRaw(false);
     return true;
 }
-bool CElementData::SetAltMarkVisitor(void*)
+bool CElemVisitorOps::SetAltMarkVisitor(void*)
 {
     SetAltMark(true);
     return true;
 }
-bool CElementData::ClearAltMarkVisitor(void*)
+bool CElemVisitorOps::ClearAltMarkVisitor(void*)
 {
     SetAltMark(false);
     return true;
 }
-bool CElementData::NormalizeFoldersVisitor(void*)
+bool CElemVisitorOps::NormalizeFoldersVisitor(void*)
 {
     NormalizeFolders();
     return true;
 }
-bool CElementData::SetSearchBarrier(void* on)
+bool CElemVisitorOps::SetSearchBarrier(void* on)
 {
+    auto& self = *Self();
     const bool value = on && *static_cast<bool*>(on);
-    if (HasAttr(Attr::SearchBarrier) != value) {
-        m_dwAttributes ^= Attr::SearchBarrier;
-        SetModified(true);
+    if (self.HasAttr(Attr::SearchBarrier) != value) {
+        self.m_dwAttributes ^= Attr::SearchBarrier;
+        self.SetModified(true);
     }
     return true;
 }
-bool CElementData::SetRetainEditStateVisitor(void* on)
+bool CElemVisitorOps::SetRetainEditStateVisitor(void* on)
 {
     SetRetainEditState(on && *static_cast<bool*>(on));
     return true;
 }
-bool CElementData::SetReadOnlyVisitor(void* on)
+bool CElemVisitorOps::SetReadOnlyVisitor(void* on)
 {
     SetReadOnly(on && *static_cast<bool*>(on));
     return true;
 }
-bool CElementData::IsNotTodo(void*) { return !HasAttr(Attr::Todo); }
-bool CElementData::ApplyFilterVisitor(void*) { return true; }
-bool CElementData::ApplyViewFilterVisitor(void*) { return true; }
-bool CElementData::SearchStepVisitor(void*) { return true; }
-bool CElementData::CollectInfoVisitor(void*) { return true; }
-bool CElementData::CanDeleteVisitor(void* answer)
+bool CElemVisitorOps::IsNotTodo(void*) { return !Self()->HasAttr(Attr::Todo); }
+bool CElemVisitorOps::ApplyFilterVisitor(void*) { return true; }
+bool CElemVisitorOps::ApplyViewFilterVisitor(void*) { return true; }
+bool CElemVisitorOps::SearchStepVisitor(void*) { return true; }
+bool CElemVisitorOps::CollectInfoVisitor(void*) { return true; }
+bool CElemVisitorOps::CanDeleteVisitor(void* answer)
 {
-    if (HasAttr(Attr::DeleteLocked)) {
+    if (Self()->HasAttr(Attr::DeleteLocked)) {
         if (answer) *static_cast<bool*>(answer) = false;
         return false;
     }
     return true;
 }
-bool CElementData::CanMoveVisitor(void*) { return true; }
-bool CElementData::MarkSearchScopeVisitor(void*) { return true; }
+bool CElemVisitorOps::CanMoveVisitor(void*) { return true; }
+bool CElemVisitorOps::MarkSearchScopeVisitor(void*) { return true; }
+
+bool CElemKindAnswers::GetLayoutFlag6() const { return (Self()->m_dwLayoutFlags & LayoutFlag::Flag6) != 0; }
+
+CTime CElemRecordOps::GetModifiedTime() const { return Self()->m_ModifiedTime; }
+int32_t CElemRecordOps::GetOwnArchiveSize() { return GetArchiveSize(); }
+int32_t CElemRecordOps::GetStoredSize() { return GetArchiveSize(); }
+void CElemRecordOps::ClearSizeCache() { Self()->m_nArchiveSize = 0; Self()->m_nMemorySize = 0; }
+bool CElemRecordOps::HasSelectorFile() const { return Self()->m_nSelectorFileId != -1; }
+
+void CElemIdentityOps::SetCaptionColor(int index) { Self()->SetCaptionColorIndex(index); }
+bool CElemIdentityOps::IsSameItemForUndo(CElementData* other) { return other == Self(); }
+CElementData* CElemIdentityOps::ResolveStampTarget() { return Self(); }
+bool CElemIdentityOps::GetAltPath(std::string& path) { return GetPath(path); }
+const GUID& CElemIdentityOps::GetElementUuid() { return Self()->GetUuid(); }
+
+bool CElemPrintOps::PrintHeading(CPrintContext& context, int* height) { return Self()->PrintCaption(context, height) != 0; }

@@ -58,31 +58,32 @@ bool IsFillableCaption(const std::string& caption)
 
 // ---- The caption ------------------------------------------------------------------------------
 
-std::string CElementData::GetCaptionCopy() { return m_strCaption; }
+std::string CElemSelectorOps::GetCaptionCopy() { return Self()->m_strCaption; }
 
-void CElementData::SetCaption(const std::string& text)
+void CElemIdentityOps::SetCaption(const std::string& text)
 {
+    auto& self = *Self();
     std::string plain = text;
     MakePlainText(plain);
-    if (plain == m_strCaption) return;
-    const bool windowShowsCaption = m_pView && ((m_dwLayoutFlags & LayoutFlag::PinnedUp) || GetCaptionPosition() != 0);
+    if (plain == self.m_strCaption) return;
+    const bool windowShowsCaption = self.m_pView && ((self.m_dwLayoutFlags & LayoutFlag::PinnedUp) || self.GetCaptionPosition() != 0);
     std::string old;
     {
-        CElementAutoLock lock(this);
-        old.swap(m_strCaption);
-        m_strCaption = plain;
+        CElementAutoLock lock(&self);
+        old.swap(self.m_strCaption);
+        self.m_strCaption = plain;
     }
     SetChanged(true, true);
-    if (windowShowsCaption) ElementsHost().views.Get().UpdateViewCaption(this, old);
-    if (HasAttr(Attr::HotSpot) && m_pParent) ElementsHost().selector.Get().RefreshSelectorLine(m_pParent);
-    if (AsColumn() && m_pParent) m_pParent->OnChildCaptionChanged(this);
+    if (windowShowsCaption) ElementsHost().views.Get().UpdateViewCaption(&self, old);
+    if (self.HasAttr(Attr::HotSpot) && self.m_pParent) ElementsHost().selector.Get().RefreshSelectorLine(self.m_pParent);
+    if (AsColumn() && self.m_pParent) self.m_pParent->OnChildCaptionChanged(&self);
 }
 
-void CElementData::GetCaptionPrefix(std::string& out)
+void CElemSelectorOps::GetCaptionPrefix(std::string& out)
 {
     out.clear();
     CTime due;
-    if (!GetTicklerTime(due)) return;
+    if (!Self()->GetTicklerTime(due)) return;
     const std::time_t t = std::time_t(due.GetTime());
     CCalDate date;
     date.SetFromTime(t);
@@ -100,9 +101,9 @@ void CElementData::AddGridHeaderTabs(std::string& text)
     if (tabs > 0) text.insert(0, size_t(tabs), '\t');
 }
 
-void CElementData::GetCaptionText(std::string& out, int maxLength, bool decorated)
+void CElemSelectorOps::GetCaptionText(std::string& out, int maxLength, bool decorated)
 {
-    out = m_strCaption;
+    out = Self()->m_strCaption;
     if (GetElementOptions().fillCaptionsFromContent && IsFillableCaption(out)) {
         const int limit = maxLength == -1 ? 500 : maxLength;
         if (int(out.size()) < limit) AppendContentCaption(out, limit);
@@ -112,24 +113,25 @@ void CElementData::GetCaptionText(std::string& out, int maxLength, bool decorate
         GetCaptionPrefix(prefix);
         out.insert(0, prefix);
     }
-    AddGridHeaderTabs(out);
+    Self()->AddGridHeaderTabs(out);
     CutTo(out, maxLength);
 }
 
-void CElementData::GetCaptionWithPath(std::string& out, int maxLength)
+void CElemSelectorOps::GetCaptionWithPath(std::string& out, int maxLength)
 {
+    auto& self = *Self();
     const ElementOptions& options = GetElementOptions();
     if (options.showExternalPaths) {
-        if (HasState(State::ExternalInForce) && !IsInsideFolderLink()) AppendPart(out, m_strExternalPath);
+        if (self.HasState(State::ExternalInForce) && !self.IsInsideFolderLink()) AppendPart(out, self.m_strExternalPath);
         if (HasSelectorFile()) {
-            const std::string source = ElementsHost().selector.Get().GetSelectorFilePath(this);
+            const std::string source = ElementsHost().selector.Get().GetSelectorFilePath(&self);
             if (!source.empty()) AppendPart(out, source);
         }
     }
     CutTo(out, maxLength);
 }
 
-std::string CElementData::GetDisplayCaption(int maxLength, bool decorated)
+std::string CElemSelectorOps::GetDisplayCaption(int maxLength, bool decorated)
 {
     std::string text;
     GetCaptionText(text, maxLength, decorated);
@@ -140,7 +142,7 @@ std::string CElementData::GetDisplayCaption(int maxLength, bool decorated)
     return text;
 }
 
-std::string CElementData::GetDisplayCaptionDefault() { return GetDisplayCaption(-1, true); }
+std::string CElemSelectorOps::GetDisplayCaptionDefault() { return GetDisplayCaption(-1, true); }
 
 std::string CElementData::GetOutlineCaption(int maxLength, bool decorated)
 {
@@ -151,7 +153,7 @@ std::string CElementData::GetOutlineCaption(int maxLength, bool decorated)
     return text + GetDisplayCaption(rest, decorated);
 }
 
-int CElementData::CopyCaptionText(char* buffer, int maxLength)
+int CElemSelectorOps::CopyCaptionText(char* buffer, int maxLength)
 {
     if (!buffer || maxLength <= 0) return 0;
     std::string text;
@@ -161,7 +163,7 @@ int CElementData::CopyCaptionText(char* buffer, int maxLength)
     return int(text.size());
 }
 
-int CElementData::BuildSelectorLine(char* buffer, int room)
+int CElemSelectorOps::BuildSelectorLine(char* buffer, int room)
 {
     if (!buffer || room <= 0) return 0;
     int n = 0;
@@ -179,13 +181,13 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
         const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15 ? GetPaletteColor(options.pathColor)
                                                                                 : host.GetSystemColor(options.pathColor);
         const std::string colorCommand{'\x08', char(color & 0xFF), char((color >> 8) & 0xFF), char((color >> 16) & 0xFF)};
-        if (HasState(State::ExternalInForce) && left > 4 && !IsInsideFolderLink()) {
+        if (Self()->HasState(State::ExternalInForce) && left > 4 && !Self()->IsInsideFolderLink()) {
             const int before = left;
             put(colorCommand, 4);
-            put(m_strExternalPath, before - 4);
+            put(Self()->m_strExternalPath, before - 4);
             put("\x02", 1);
         }
-        const std::string source = HasSelectorFile() ? ElementsHost().selector.Get().GetSelectorFilePath(this) : std::string();
+        const std::string source = HasSelectorFile() ? ElementsHost().selector.Get().GetSelectorFilePath(Self()) : std::string();
         if (!source.empty() && left > 7) {
             if (n > 0) put(kSeparator, 3);
             put(colorCommand, 4);
@@ -267,15 +269,21 @@ int CElementData::GetLeftCaptionWidth()
 
 // ---- Stamp markers ----------------------------------------------------------------------------
 
-void CElementData::FillStampMarkers(const CStampValues& values)
+void CElemSelectorOps::FillStampMarkers(const CStampValues& values)
 {
     const ElementOptions& options = GetElementOptions();
-    std::string caption = m_strCaption;
+    std::string caption = Self()->m_strCaption;
     int dates = 0, times = 0, counts = 0;
     ReplaceAll(caption, options.stampDateMarker, values.date, dates);
     ReplaceAll(caption, options.stampTimeMarker, values.time, times);
     ReplaceAll(caption, options.stampCountMarker, std::to_string(StampCount), counts);
     SetCaption(caption);
     if (counts > 0) ++StampCount;
-    ElementsHost().stampBody.Get().FillBodyMarkers(*this, values);
+    ElementsHost().stampBody.Get().FillBodyMarkers(*Self(), values);
 }
+
+CElementData* CElemSelectorOps::AsSelf() { return Self(); }
+CElementData* CElemSelectorOps::AsSelfForSelector() { return Self(); }
+bool CElemSelectorOps::IsInSelector() const { return Self()->HasState(State::InSelector); }
+bool CElemSelectorOps::IsShownInSelector() { return IsInSelector(); }
+void CElemSelectorOps::ClearFilterMark() { Self()->SetFilterMark(false); }

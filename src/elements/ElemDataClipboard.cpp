@@ -29,10 +29,11 @@ bool IElementMakers::WriteClipboardBlock(CElementData* /*element*/, size_t /*siz
     return false;
 }
 
-bool CElementData::RenderClipboardData(COleDataSource& source, UINT format)
+bool CElemClipboardOps::RenderClipboardData(COleDataSource& source, UINT format)
 {
+    auto& self = *Self();
     if (format == CF_TEXT)
-        return PutTextOnDataSource(source, GetCaption());
+        return PutTextOnDataSource(source, self.GetCaption());
     if (format != ClipFormats().element)
         return true;
 
@@ -40,13 +41,13 @@ bool CElementData::RenderClipboardData(COleDataSource& source, UINT format)
     if (estimate > kMaxClipboardElementSize)
         return RefuseAsTooLarge();
     // The copy carries its data file's context ids, so that a paste can map its contexts.
-    const bool idsForCopy = m_pContextIDs == nullptr;
+    const bool idsForCopy = self.m_pContextIDs == nullptr;
     if (idsForCopy)
-        CaptureFileContextIds(this);
+        self.CaptureFileContextIds(&self);
     std::vector<BYTE> block;
-    const bool written = ElementsHost().makers.Get().WriteClipboardBlock(this, size_t(estimate), block);
+    const bool written = ElementsHost().makers.Get().WriteClipboardBlock(&self, size_t(estimate), block);
     if (idsForCopy)
-        ClearContextIds();
+        self.ClearContextIds();
     if (!written)
         return RefuseAsTooLarge();
 
@@ -69,10 +70,10 @@ bool CElementData::PutIntoDataSource(COleDataSource& source)
     return rendered;
 }
 
-bool CElementData::Copy()
+bool CElemClipboardOps::Copy()
 {
     auto source = std::make_unique<COleDataSource>();
-    if (!PutIntoDataSource(*source))
+    if (!Self()->PutIntoDataSource(*source))
         return false;
     if (!COleDataSource::SetClipboard(std::move(source))) {
         TraceOut("CElementData::Copy failed\n");
@@ -82,13 +83,14 @@ bool CElementData::Copy()
     return true;
 }
 
-bool CElementData::Cut()
+bool CElemClipboardOps::Cut()
 {
+    auto& self = *Self();
     CThreadContextScope cutting(IsCutting, SetCutting, 1);
     if (!Copy())
         return false;
-    if (m_pParent)
-        m_pParent->DeleteChildWithConfirm(this, true);
+    if (self.m_pParent)
+        self.m_pParent->DeleteChildWithConfirm(&self, true);
     return true;
 }
 
@@ -100,11 +102,11 @@ void WriteTextBlock(std::string& out, std::string_view text)
         out += "\r\n";
 }
 
-bool CElementData::ExportAsText(std::string& out, uint32_t flags)
+bool CElemPrintOps::ExportAsText(std::string& out, uint32_t flags)
 {
-    if ((flags & ExportFlag::Captions) && !m_strCaption.empty()) {
+    if ((flags & ExportFlag::Captions) && !Self()->m_strCaption.empty()) {
         out.append(size_t(ExportFlag::Level(flags)), '\t');
-        out += m_strCaption;
+        out += Self()->m_strCaption;
         out += "\r\n";
     }
     WriteTextBlock(out, GetText());

@@ -178,55 +178,58 @@ bool CElementData::HasLiveClone()
     return false;
 }
 
-void CElementData::RegisterIfClonesLive()
+void CElemIdentityOps::RegisterIfClonesLive()
 {
-    if (m_pCloneKey && HasLiveClone()) AddToCloneGroup(this);
+    auto& self = *Self();
+    if (self.m_pCloneKey && self.HasLiveClone()) AddToCloneGroup(&self);
 }
 
-bool CElementData::MarkIfCloneOf(CElementData* other)
+bool CElemIdentityOps::MarkIfCloneOf(CElementData* other)
 {
-    const bool same = m_pCloneKey ? IsSameCloneGroup(other) : other == this;
-    elements_detail::SetFilterResult(this, same);
+    auto& self = *Self();
+    const bool same = self.m_pCloneKey ? self.IsSameCloneGroup(other) : other == &self;
+    elements_detail::SetFilterResult(&self, same);
     return same;
 }
 
-void CElementData::CopyAttributes(CElementData* other)
+void CElemRecordOps::CopyAttributes(CElementData* other)
 {
+    auto& self = *Self();
     if (!other) return;
-    if (m_pView) {
-        if (IsPinnedUp())
-            UnpinIfPinned();
+    if (self.m_pView) {
+        if (self.IsPinnedUp())
+            self.UnpinIfPinned();
         else
-            CloseView(1);
+            self.CloseView(1);
     }
-    CopyFrom(*other, true, false);
-    if (m_pParent && !IsTopicKind()) m_pParent->SetContainsMarked(HasAttr(Attr::Todo));
+    self.CopyFrom(*other, true, false);
+    if (self.m_pParent && !IsTopicKind()) self.m_pParent->SetContainsMarked(self.HasAttr(Attr::Todo));
 }
 
-void CElementData::FillCloneContent(const CElementData* source) { (void)source; }
+void CElemIdentityOps::FillCloneContent(const CElementData* source) { (void)source; }
 
 bool CElementData::IsParentWritable() { return m_pParent && !m_pParent->GetReadOnlySource(); }
 
-CElementData* CElementData::GetUnwritableParent() { return IsParentWritable() ? nullptr : this; }
+CElementData* CElemIdentityOps::GetUnwritableParent() { return Self()->IsParentWritable() ? nullptr : Self(); }
 
-CElementData* CElementData::FindUnwritablePlace() { return IsParentWritable() ? nullptr : this; }
+CElementData* CElemIdentityOps::FindUnwritablePlace() { return Self()->IsParentWritable() ? nullptr : Self(); }
 
-bool CElementData::HasLiveCloneVisitor(void* answer)
+bool CElemIdentityOps::HasLiveCloneVisitor(void* answer)
 {
-    if (HasLiveClone()) {
+    if (Self()->HasLiveClone()) {
         if (answer) *static_cast<bool*>(answer) = true;
         return false;
     }
     return true;
 }
 
-bool CElementData::DeCloneVisitor(void*)
+bool CElemVisitorOps::DeCloneVisitor(void*)
 {
-    if (m_pCloneKey) DeClone();
+    if (Self()->m_pCloneKey) Self()->DeClone();
     return true;
 }
 
-bool CElementData::RegisterClonesVisitor(void*)
+bool CElemVisitorOps::RegisterClonesVisitor(void*)
 {
     RegisterIfClonesLive();
     return true;

@@ -36,11 +36,12 @@ std::string JoinColumns(const std::vector<std::string>& columns)
 
 } // namespace
 
-int CElementData::GetCaptionColumnCount()
+int CElemSelectorOps::GetCaptionColumnCount()
 {
-    if (!m_pParent)
+    auto& self = *Self();
+    if (!self.m_pParent)
         return 1;
-    return int(std::count(m_strCaption.begin(), m_strCaption.end(), '\t')) + 1;
+    return int(std::count(self.m_strCaption.begin(), self.m_strCaption.end(), '\t')) + 1;
 }
 
 std::string CElementData::GetCaptionColumn(int column) const
@@ -123,17 +124,18 @@ int CElementData::GetSelectorColumnCount()
     return widest;
 }
 
-int CElementData::MeasureSelectorColumns(std::vector<int>* widths)
+int CElemSelectorOps::MeasureSelectorColumns(std::vector<int>* widths)
 {
-    const std::vector<std::string> columns = SplitColumns(m_strCaption);
+    auto& self = *Self();
+    const std::vector<std::string> columns = SplitColumns(self.m_strCaption);
     if (!widths)
         return int(columns.size());
     widths->clear();
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     const uint8_t style = uint8_t(GetTextStyleMask());
-    if (m_pParent && m_pParent->GetChildNumbering() != 0)
+    if (self.m_pParent && self.m_pParent->GetChildNumbering() != 0)
     {
-        std::string number = DisplayLine::PlainText(GetLineNumberPrefix(false, false));
+        std::string number = DisplayLine::PlainText(self.GetLineNumberPrefix(false, false));
         if (!number.empty() && number.back() == '\t')
             number.pop_back();
         widths->push_back(selector.MeasureSelectorText(number, style));
@@ -143,7 +145,7 @@ int CElementData::MeasureSelectorColumns(std::vector<int>* widths)
     return int(columns.size());
 }
 
-int CElementData::GetSelectorColumnWidth(int column)
+int CElemSelectorOps::GetSelectorColumnWidth(int column)
 {
-    return m_pParent ? m_pParent->GetChildColumnWidth(column) : 0;
+    return Self()->m_pParent ? Self()->m_pParent->GetChildColumnWidth(column) : 0;
 }

@@ -29,35 +29,36 @@ bool HasUnmarkedStep(const CElementData* e, const CElementData* root)
 
 } // namespace
 
-bool CElementData::IsCurrent() const { return CurrentElement == this; }
+bool CElemSelectorOps::IsCurrent() const { return CElementData::CurrentElement == Self(); }
 
-bool CElementData::IsCurrentForSave()
+bool CElemSelectorOps::IsCurrentForSave()
 {
-    return CurrentElement == this && (ElementsHost().application.Get().IsFilterModeOn() || !IsInsideFolderLink());
+    return CElementData::CurrentElement == Self() && (ElementsHost().application.Get().IsFilterModeOn() || !Self()->IsInsideFolderLink());
 }
 
-void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
+void CElemSelectorOps::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
 {
+    auto& self = *Self();
     IElementHost& host = ElementsHost().application.Get();
     CElementData* root = CElementModel::GetRootFile();
-    if (!root || (this != root && !IsBelow(root))) {
+    if (!root || (&self != root && !self.IsBelow(root))) {
         ASSERT_FAILED();
         return;
     }
-    if ((!force && CurrentElement == this) || g_makeCurrentRunning) return;
+    if ((!force && CElementData::CurrentElement == &self) || g_makeCurrentRunning) return;
 
     g_makeCurrentRunning = true;
     if (host.IsFullScreenMode() && (AsDocument() || AsDatabase() || AsImage()) &&
-        !(m_dwLayoutFlags & LayoutFlag::PinnedUp))
+        !(self.m_dwLayoutFlags & LayoutFlag::PinnedUp))
         PinUp();
     RecordVisit();
-    CElementData* previous = CurrentElement;
-    if (previous && previous != this && host.GetActivePane() == 2 && !keepPrevious) previous->ExitEditMode();
+    CElementData* previous = CElementData::CurrentElement;
+    if (previous && previous != &self && host.GetActivePane() == 2 && !keepPrevious) previous->ExitEditMode();
     g_makeCurrentRunning = false;
-    CurrentElement = this;
+    CElementData::CurrentElement = &self;
 
-    if (previous != this) {
-        PreviousCurrentElement = previous;
+    if (previous != &self) {
+        CElementData::PreviousCurrentElement = previous;
         NotifyParentChanged();
         if (!keepPrevious && previous) {
             CElementData* reacting = previous;
@@ -65,21 +66,21 @@ void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValu
             reacting->OnSelected();
             host.ResetActivePane();
             CElementData* previousParent = previous->m_pParent;
-            if (previousParent && !IsBelow(previousParent)) previousParent->InvalidateCurrentChild();
+            if (previousParent && !self.IsBelow(previousParent)) previousParent->InvalidateCurrentChild();
         }
     }
 
-    if (host.IsFilterModeOn() && (ElementsHost().selector.Get().GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
-        HasUnmarkedStep(this, root))
+    if (host.IsFilterModeOn() && (ElementsHost().selector.Get().GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(&self)) &&
+        HasUnmarkedStep(&self, root))
         host.LeaveFilterMode(true);
 
     UpdateCollapse();
     bool activated = true;
-    if (m_pParent) activated = m_pParent->ActivateTopic();
-    if (force && m_pParent) m_pParent->OnChildMadeCurrent(this, force);
+    if (self.m_pParent) activated = self.m_pParent->ActivateTopic();
+    if (force && self.m_pParent) self.m_pParent->OnChildMadeCurrent(&self, force);
     if (!activated) return;
     ElementsHost().selector.Get().SetSelectorUpdateFlag(true);
-    host.OnCurrentElementChanged(this, mainWindowValue);
+    host.OnCurrentElementChanged(&self, mainWindowValue);
 }
 
 void CElementData::Activate()
@@ -141,23 +142,25 @@ bool CElementData::IsInsideItemKind()
 
 // ---- Joining and reordering ---------------------------------------------------------------------
 
-bool CElementData::CanJoinWith(CElementData* other)
+bool CElemConversionOps::CanJoinWith(CElementData* other)
 {
-    if (!m_pParent || IsInsideFolderLink()) return false;
+    auto& self = *Self();
+    if (!self.m_pParent || self.IsInsideFolderLink()) return false;
     if (!other) {
-        other = m_pParent->GetNextVisibleSibling(this);
+        other = self.m_pParent->GetNextVisibleSibling(&self);
         if (!other) return false;
-    } else if (other->m_pParent != m_pParent) {
+    } else if (other->m_pParent != self.m_pParent) {
         return false;
     }
-    if (!IsNotReadOnlyHere() || !other->IsNotReadOnlyHere() || IsSameCloneGroup(other)) return false;
+    if (!IsNotReadOnlyHere() || !other->IsNotReadOnlyHere() || self.IsSameCloneGroup(other)) return false;
     return GetTypeCode() == other->GetTypeCode();
 }
 
-bool CElementData::CanReorderInParent()
+bool CElemConversionOps::CanReorderInParent()
 {
-    return m_pParent && !m_pParent->GetReadOnlySource() && !m_pParent->BlocksReorder() &&
-           !m_pParent->HasState(State::HoldsLockSlot);
+    auto& self = *Self();
+    return self.m_pParent && !self.m_pParent->GetReadOnlySource() && !self.m_pParent->BlocksReorder() &&
+           !self.m_pParent->HasState(State::HoldsLockSlot);
 }
 
 namespace {

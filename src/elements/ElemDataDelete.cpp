@@ -18,29 +18,30 @@ constexpr const char* kSuppliedTopicsTitle = "Supplied Topics (double-click here
 
 } // namespace
 
-bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
+bool CElemConversionOps::DeleteItem(const char* prompt, bool noByDefault)
 {
+    auto& self = *Self();
     IElementHost& host = ElementsHost().application.Get();
     IElementRecycleBinHost& bins = ElementsHost().recycleBin.Get();
     CDeleteDialogRequest request;
-    request.item = this;
-    request.recycleBinPreselected = bins.CanUseRecycleBin(this);
+    request.item = &self;
+    request.recycleBinPreselected = bins.CanUseRecycleBin(&self);
     const bool permanent =
-        GetElementOptions().recycleBinIsReadOnly && elements_detail::IsBelowForeignRecycleBin(this);
+        GetElementOptions().recycleBinIsReadOnly && elements_detail::IsBelowForeignRecycleBin(&self);
 
     std::string& text = request.text;
     text = prompt ? std::string(prompt) : "Delete " + GetTypeName();
     if (permanent) text += " permanently";
     text += "?";
     if (GetTypeCode() == ET_FILE_LINK) text += "\nThis will not remove the actual file(s).";
-    if (HasState(State::ExternalInForce))
+    if (self.HasState(State::ExternalInForce))
         text += "\nThis will delete only the Selector item\ncorresponding to the external file stored on disk. "
                 "\nThe actual file will not be deleted from your hard disk.";
     if (permanent) text += "\nWarning: this operation cannot be undone!";
     if (host.IsFilterModeOn()) text += "\n(To remove from filter press Ctrl+[ )";
     text += "\n\nUse 'Properties | Lock from deleting' to protect this item\nfrom being accidentally deleted.";
 
-    if (OfferLinkOnly && HasAttr(Attr::Linked) && !IsReadOnlyQuick())
+    if (OfferLinkOnly && self.HasAttr(Attr::Linked) && !IsReadOnlyQuick())
         request.buttons = {{"&" + GetTypeName(), Msg::IdYes, false}, {"&Link Only", Msg::IdNo, true},
                            {"&Cancel", Msg::IdCancel, false}};
     else
@@ -58,23 +59,24 @@ bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
     return answer == Msg::IdYes;
 }
 
-bool CElementData::PrepareForDeletion(bool reentering)
+bool CElemConversionOps::PrepareForDeletion(bool reentering)
 {
-    if (m_pView) CloseView(1);
-    if (HasAttr(Attr::Template)) {
+    auto& self = *Self();
+    if (self.m_pView) CloseView(1);
+    if (self.HasAttr(Attr::Template)) {
         if (reentering) {
             RegisterTemplate();
         } else {
-            for (CElementData*& slot : TemplateList)
-                if (slot == this) {
+            for (CElementData*& slot : CElementData::TemplateList)
+                if (slot == &self) {
                     slot = nullptr;
-                    --TemplateListCount;
+                    --CElementData::TemplateListCount;
                 }
         }
     }
     bool wasModel = false;
-    for (CElementData*& slot : DefaultTemplates)
-        if (slot == this) {
+    for (CElementData*& slot : CElementData::DefaultTemplates)
+        if (slot == &self) {
             slot = nullptr;
             wasModel = true;
         }
@@ -83,33 +85,34 @@ bool CElementData::PrepareForDeletion(bool reentering)
     return true;
 }
 
-bool CElementData::CanRestoreFromRecycleBin()
+bool CElemRecordOps::CanRestoreFromRecycleBin()
 {
     if (AsRecord() || AsCalTask() || GetTypeCode() == ET_CALENDAR_TOPIC) return false;
-    for (CElementData* p = m_pParent; p; p = p->m_pParent) {
+    for (CElementData* p = Self()->m_pParent; p; p = p->m_pParent) {
         if (p->IsReadOnlyQuick()) return false;
         if (elements_detail::IsRecycleBinKind(p)) return true;
     }
     return false;
 }
 
-void CElementData::ForgetUndoRecords()
+void CElemRecordOps::ForgetUndoRecords()
 {
-    if (uint32_t stamp = GetStampRaw()) ElementsHost().undo.Get().RemoveUndoRecordsOf(stamp);
+    if (uint32_t stamp = Self()->GetStampRaw()) ElementsHost().undo.Get().RemoveUndoRecordsOf(stamp);
 }
 
-int CElementData::DeleteWithConfirm(bool silent)
+int CElemConversionOps::DeleteWithConfirm(bool silent)
 {
+    auto& self = *Self();
     LogUserAction(("Delete " + GetTypeName()).c_str());
     IElementHost& host = ElementsHost().application.Get();
-    if (!m_pParent) {
-        if (!silent && HasAttr(Attr::Linked)) return AskRemoveLink() ? 1 : 0;
+    if (!self.m_pParent) {
+        if (!silent && self.HasAttr(Attr::Linked)) return AskRemoveLink() ? 1 : 0;
         return 0;
     }
     // A delete-locked item, or a topic holding one, stays.
-    if (HasDeleteLocks()) {
+    if (self.HasDeleteLocks()) {
         host.Beep();
         return 0;
     }
-    return m_pParent->DeleteChildWithConfirm(this, silent);
+    return self.m_pParent->DeleteChildWithConfirm(&self, silent);
 }

@@ -70,7 +70,7 @@ void DrawDefaultDropMarker(IDropMarkerCanvas& canvas, const CDropMarkerLine& lin
     canvas.InvertRectInColor(RECT{x, bottom - 2, x + 16, bottom}, canvas.GetDropMarkerColor(first));
 }
 
-int CElementData::GetDropPosition(const CDropPoint& drop)
+int CElemClipboardOps::GetDropPosition(const CDropPoint& drop)
 {
     const int height = drop.line.bottom - drop.line.top;
     if (drop.point.y - drop.line.top < height / 2)
@@ -80,40 +80,44 @@ int CElementData::GetDropPosition(const CDropPoint& drop)
     return int(DropCode::Out) + DropOutLevel(drop);
 }
 
-CElementData* CElementData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+CElementData* CElemClipboardOps::AcceptDrop(CElementData* dropped, int dropCode, int effect)
 {
-    if (!dropped || dropped == this || !m_pParent) {
+    auto& self = *Self();
+    if (!dropped || dropped == &self || !self.m_pParent) {
         ASSERT_FAILED();
         return nullptr;
     }
-    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
-        return m_pParent->AcceptDrop(dropped, OneLevelOut(dropCode), effect);
-    return m_pParent->AcceptElement(this, dropped, effect);
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && self.m_pParent->GetParentElement())
+        return self.m_pParent->AcceptDrop(dropped, OneLevelOut(dropCode), effect);
+    return self.m_pParent->AcceptElement(&self, dropped, effect);
 }
 
-std::string CElementData::GetDropRefusal(CElementData* dropped, int dropCode)
+std::string CElemClipboardOps::GetDropRefusal(CElementData* dropped, int dropCode)
 {
-    if (dropCode < 0 || !m_pParent)
+    auto& self = *Self();
+    if (dropCode < 0 || !self.m_pParent)
         return "Item is incompatible";
-    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
-        return m_pParent->GetDropRefusal(dropped, OneLevelOut(dropCode));
-    return m_pParent->GetDropRefusal(dropped, int(DropCode::Into));
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && self.m_pParent->GetParentElement())
+        return self.m_pParent->GetDropRefusal(dropped, OneLevelOut(dropCode));
+    return self.m_pParent->GetDropRefusal(dropped, int(DropCode::Into));
 }
 
-std::string CElementData::GetPasteRefusal(const COleDataSource& data, int dropCode)
+std::string CElemClipboardOps::GetPasteRefusal(const COleDataSource& data, int dropCode)
 {
-    if (dropCode < 0 || !m_pParent)
+    auto& self = *Self();
+    if (dropCode < 0 || !self.m_pParent)
         return "Item is incompatible";
-    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
-        return m_pParent->GetPasteRefusal(data, OneLevelOut(dropCode));
-    return m_pParent->GetPasteRefusal(data, int(DropCode::Into));
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && self.m_pParent->GetParentElement())
+        return self.m_pParent->GetPasteRefusal(data, OneLevelOut(dropCode));
+    return self.m_pParent->GetPasteRefusal(data, int(DropCode::Into));
 }
 
-CElementData* CElementData::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
+CElementData* CElemClipboardOps::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
 {
-    if (!m_pParent)
+    auto& self = *Self();
+    if (!self.m_pParent)
         return nullptr;
-    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
-        return m_pParent->FindPasteTarget(data, OneLevelOut(dropCode), format, mode);
-    return m_pParent->CreateItemsAtChild(data, this, format, mode);
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && self.m_pParent->GetParentElement())
+        return self.m_pParent->FindPasteTarget(data, OneLevelOut(dropCode), format, mode);
+    return self.m_pParent->CreateItemsAtChild(data, &self, format, mode);
 }

@@ -42,74 +42,76 @@ bool CElementData::ConfirmEditExternalFile()
     return true;
 }
 
-bool CElementData::EnterEditMode()
+bool CElemWindowOps::EnterEditMode()
 {
+    auto& self = *Self();
     IElementHost& host = ElementsHost().application.Get();
-    if (IsInEditModeNow(this))
+    if (IsInEditModeNow(&self))
         return false;
-    if (!HasEditMode() || !ConfirmEditExternalFile())
+    if (!HasEditMode() || !self.ConfirmEditExternalFile())
         return false;
     LogUserAction(("Enter Edit Mode for " + GetTypeName()).c_str());
     IElementSelectorHost& selector = ElementsHost().selector.Get();
-    if (CurrentElement != this) {
-        if (GetPinupAncestor())
+    if (CElementData::CurrentElement != &self) {
+        if (self.GetPinupAncestor())
             selector.SetSelectorUpdateFlag(false);
         const bool noted = selector.GetSelectorUpdateFlag();
-        MakeCurrent(false, false, 0);
+        self.MakeCurrent(false, false, 0);
         if (!noted)
             selector.SetSelectorUpdateFlag(false);
     }
-    if (!m_pView)
+    if (!self.m_pView)
         CreateView();
-    if (!m_pView) {
+    if (!self.m_pView) {
         ASSERT_FAILED();
         return false;
     }
     bool readOnly = false;
     {
-        CElementRef guard(this);
-        readOnly = IsReadOnly(true);
+        CElementRef guard(&self);
+        readOnly = self.IsReadOnly(true);
         if (!guard.Get()) {
             // Regaining write access reloaded the data file: go on with the reloaded copy.
-            CElementData* reloaded = CurrentElementReloaded ? CurrentElement : nullptr;
+            CElementData* reloaded = CElementData::CurrentElementReloaded ? CElementData::CurrentElement : nullptr;
             return reloaded ? reloaded->EnterEditMode() : false;
         }
     }
     if (readOnly && !EntersEditModeReadOnly())
         return false;
-    if (!m_pView) {
+    if (!self.m_pView) {
         ASSERT_FAILED();
         return false;
     }
     OnEnterEditMode();
-    ElementsHost().views.Get().OnViewEnterEdit(m_pView);
+    ElementsHost().views.Get().OnViewEnterEdit(self.m_pView);
     NotifyParentChanged();
     host.SetActivePane(kItemPane);
     host.FocusActivePane();
-    if (m_pParent && m_pParent->IsShownAsGrid())
-        UpdateCollapse();
+    if (self.m_pParent && self.m_pParent->IsShownAsGrid())
+        self.UpdateCollapse();
     return true;
 }
 
-bool CElementData::ExitEditMode()
+bool CElemWindowOps::ExitEditMode()
 {
+    auto& self = *Self();
     IElementHost& host = ElementsHost().application.Get();
-    if (!IsInEditModeNow(this))
+    if (!IsInEditModeNow(&self))
         return false;
     LogUserAction(("Exit Edit Mode for " + GetTypeName()).c_str());
     OnExitEditMode();
-    if (m_pView)
-        ElementsHost().views.Get().OnViewExitEdit(m_pView);
+    if (self.m_pView)
+        ElementsHost().views.Get().OnViewExitEdit(self.m_pView);
     host.SetActivePane(kSelectorPane);
-    if (!KeepFocusOnExit)
+    if (!CElementData::KeepFocusOnExit)
         host.FocusActivePane();
-    if (!KeepFocusOnExit && m_pParent) {
-        CElementData* parent = m_pParent;
-        if (parent->AsForm() && !parent->AsDatabase() && !GetPinupAncestor())
+    if (!CElementData::KeepFocusOnExit && self.m_pParent) {
+        CElementData* parent = self.m_pParent;
+        if (parent->AsForm() && !parent->AsDatabase() && !self.GetPinupAncestor())
             parent->MakeCurrent(false, false, 0);
     }
-    if (m_pParent && m_pParent->IsShownAsGrid())
-        UpdateCollapse();
+    if (self.m_pParent && self.m_pParent->IsShownAsGrid())
+        self.UpdateCollapse();
     return true;
 }
 

@@ -40,9 +40,9 @@ bool CElementData::SaveChangedExternalBody()
     return true;
 }
 
-bool CElementData::CloseForExternalFile()
+bool CElemRecordOps::CloseForExternalFile()
 {
-    if (!HasState(kKeepWindow)) CloseView(1);
+    if (!Self()->HasState(kKeepWindow)) Self()->CloseView(1);
     return true;
 }
 
@@ -158,9 +158,9 @@ bool CElementData::DetachExternalFile()
     return true;
 }
 
-bool CElementData::DetachExternalVisitor(void*)
+bool CElemVisitorOps::DetachExternalVisitor(void*)
 {
-    DetachExternalFile();
+    Self()->DetachExternalFile();
     return true;
 }
 
@@ -175,27 +175,28 @@ bool CElementData::MarkExternalChanged()
 
 bool CElementData::CanSaveExternalLink() const { return HasState(kBound) && GetWriteVersion() >= 'P'; }
 
-int64_t CElementData::GetExternalFileSize()
+int64_t CElemRecordOps::GetExternalFileSize()
 {
     struct stat info {};
-    if (m_strExternalPath.empty() || stat(m_strExternalPath.c_str(), &info) != 0) return -1;
+    if (Self()->m_strExternalPath.empty() || stat(Self()->m_strExternalPath.c_str(), &info) != 0) return -1;
     return int64_t(info.st_size);
 }
 
 // Unbinding empties the path, so the path alone tells.
-std::string CElementData::GetExternalFileName() { return m_strExternalPath; }
+std::string CElemRecordOps::GetExternalFileName() { return Self()->m_strExternalPath; }
 
-bool CElementData::ShowItem()
+bool CElemSelectorOps::ShowItem()
 {
-    if (HasState(kBound)) {
-        if (!IsExternalAttached()) {
-            SetExternalAttached(true);
-            SetStateBits(kFailed, false);
-            LoadExternalBody(false);
-        } else if (HasState(kFailed)) {
-            LoadExternalBody(false);
+    auto& self = *Self();
+    if (self.HasState(kBound)) {
+        if (!self.IsExternalAttached()) {
+            self.SetExternalAttached(true);
+            self.SetStateBits(kFailed, false);
+            self.LoadExternalBody(false);
+        } else if (self.HasState(kFailed)) {
+            self.LoadExternalBody(false);
         }
     }
-    if (m_pView) ElementsHost().views.Get().BringViewToTop(m_pView);
+    if (self.m_pView) ElementsHost().views.Get().BringViewToTop(self.m_pView);
     return true;
 }

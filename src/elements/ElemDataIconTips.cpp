@@ -118,12 +118,12 @@ bool IsFieldIcon(int icon)
 
 } // namespace
 
-std::string CElementData::GetLinkTip()
+std::string CElemSelectorOps::GetLinkTip()
 {
     return "Linked item: Click on icon to go to the next link in chain.";
 }
 
-std::string CElementData::GetIconTip(int icon)
+std::string CElemSelectorOps::GetIconTip(int icon)
 {
     switch (icon) {
     case 13:
@@ -143,7 +143,7 @@ std::string CElementData::GetIconTip(int icon)
     std::string tip = found->text;
     if (icon == 67 || icon == 90 || icon == 106)
         tip += GetExternalFileName();
-    CElementData* parent = GetParentElement();
+    CElementData* parent = Self()->GetParentElement();
     if (IsFieldIcon(icon) && !(parent && parent->IsShownAsGrid()))
         tip += " Press the + or - keys to browse through Records.";
     return tip;

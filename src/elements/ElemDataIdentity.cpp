@@ -110,7 +110,7 @@ const GUID& CElementData::GetUuid()
     return m_Guid;
 }
 
-CElementData* CElementData::FindByGuid(const GUID& guid) { return m_Guid == guid ? this : nullptr; }
+CElementData* CElemIdentityOps::FindByGuid(const GUID& guid) { return Self()->m_Guid == guid ? Self() : nullptr; }
 
 // ---- Stamps -------------------------------------------------------------------------------------
 
@@ -133,11 +133,11 @@ int CElementData::SetStamp(uint32_t stamp)
     return 1;
 }
 
-CElementData* CElementData::FindByStamp(uint32_t stamp, bool findRecycleBin)
+CElementData* CElemIdentityOps::FindByStamp(uint32_t stamp, bool findRecycleBin)
 {
-    if (m_dwStamp.load() != stamp) return nullptr;
+    if (Self()->m_dwStamp.load() != stamp) return nullptr;
     if (!findRecycleBin && AsRecycleBin()) return nullptr;
-    return this;
+    return Self();
 }
 
 // ---- Shortcut ids -------------------------------------------------------------------------------
@@ -184,48 +184,49 @@ uint32_t CElementData::StartLink()
     return id;
 }
 
-CElementData* CElementData::FindByLinkId(uint32_t linkId)
+CElementData* CElemIdentityOps::FindByLinkId(uint32_t linkId)
 {
-    return linkId != 0 && m_dwLinkId == linkId ? this : nullptr;
+    return linkId != 0 && Self()->m_dwLinkId == linkId ? Self() : nullptr;
 }
 
-CElementData* CElementData::FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart)
+CElementData* CElemIdentityOps::FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart)
 {
     if (start && passedStart && !*passedStart) {
-        if (this == start) *passedStart = true;
+        if (Self() == start) *passedStart = true;
         return nullptr;
     }
     return FindByLinkId(linkId);
 }
 
-void CElementData::ReplaceLinkId(uint32_t oldId, uint32_t newId)
+void CElemIdentityOps::ReplaceLinkId(uint32_t oldId, uint32_t newId)
 {
-    if (oldId != 0 && m_dwLinkId == oldId) SetLinkId(newId);
+    if (oldId != 0 && Self()->m_dwLinkId == oldId) Self()->SetLinkId(newId);
 }
 
-void CElementData::RemoveLink()
+void CElemIdentityOps::RemoveLink()
 {
-    if (IsReadOnly(true)) return;
-    m_dwAttributes &= ~Attr::Linked;
-    SetLinkId(0);
+    auto& self = *Self();
+    if (self.IsReadOnly(true)) return;
+    self.m_dwAttributes &= ~Attr::Linked;
+    self.SetLinkId(0);
     SetChanged(true, true);
 }
 
-void CElementData::RemoveLinkIfAlone(uint32_t linkId)
+void CElemIdentityOps::RemoveLinkIfAlone(uint32_t linkId)
 {
     CElementData* root = CElementModel::GetRootFile();
     bool carriedElsewhere = false;
     if (root && linkId != 0) {
         WalkTree(root, [&](CElementData* e) {
-            if (e != this && e->GetLinkId() == linkId) carriedElsewhere = true;
+            if (e != Self() && e->GetLinkId() == linkId) carriedElsewhere = true;
             return !carriedElsewhere;
         });
     }
     if (carriedElsewhere) return;
     RemoveLink();
-    SetStateBits(State::LinkDropped, true);
-    SetModified(true);
-    RedrawView();
+    Self()->SetStateBits(State::LinkDropped, true);
+    Self()->SetModified(true);
+    Self()->RedrawView();
 }
 
 void CElementData::ReleaseLastLinkPartner(int undoKind)
@@ -256,17 +257,17 @@ void CElementData::ReleaseLastLinkPartner(int undoKind)
     ElementsHost().selector.Get().RefreshSelectorLine(partner);
 }
 
-bool CElementData::CollectLinkedVisitor(std::vector<CElementData*>* list)
+bool CElemVisitorOps::CollectLinkedVisitor(std::vector<CElementData*>* list)
 {
-    if (!list || !HasAttr(Attr::Linked) || m_dwLinkId == 0 || m_dwLinkId == CurrentLinkId) return true;
+    if (!list || !Self()->HasAttr(Attr::Linked) || Self()->m_dwLinkId == 0 || Self()->m_dwLinkId == CElementData::CurrentLinkId) return true;
     auto same = std::find_if(list->begin(), list->end(),
-                             [&](CElementData* e) { return e && e->GetLinkId() == m_dwLinkId; });
+                             [&](CElementData* e) { return e && e->GetLinkId() == Self()->m_dwLinkId; });
     if (same != list->end()) {
         size_t earlierLength = (*same)->GetDisplayCaption(-1, false).size();
         size_t ownLength = GetDisplayCaption(-1, false).size();
         if (earlierLength > 1 || ownLength < 2) return true;
         list->erase(same);
     }
-    list->push_back(this);
+    list->push_back(Self());
     return true;
 }

@@ -48,41 +48,42 @@ void CElementData::SetFrameStateForWalk(bool maximized)
     SetModified(true);
 }
 
-bool CElementData::MaximizeFrameVisitor(void*)
+bool CElemVisitorOps::MaximizeFrameVisitor(void*)
 {
-    SetFrameStateForWalk(true);
+    Self()->SetFrameStateForWalk(true);
     return true;
 }
 
-bool CElementData::RestoreFrameVisitor(void*)
+bool CElemVisitorOps::RestoreFrameVisitor(void*)
 {
-    SetFrameStateForWalk(false);
+    Self()->SetFrameStateForWalk(false);
     return true;
 }
 
 // ---- Filter marks --------------------------------------------------------------------------------
 
-bool CElementData::MarkVisitor(void*)
+bool CElemVisitorOps::MarkVisitor(void*)
 {
-    if (!m_pParent) return true;
+    if (!Self()->m_pParent) return true;
     SetFilterMark(true);
-    if (ElementsHost().application.Get().IsFilterModeOn() && !IsInSelector()) ElementsHost().selector.Get().AddChildLines(this);
+    if (ElementsHost().application.Get().IsFilterModeOn() && !IsInSelector()) ElementsHost().selector.Get().AddChildLines(Self());
     return true;
 }
 
-bool CElementData::UnmarkVisitor(void*)
+bool CElemVisitorOps::UnmarkVisitor(void*)
 {
-    if (!IsFilterMarked() || !m_pParent) return true;
+    auto& self = *Self();
+    if (!IsFilterMarked() || !self.m_pParent) return true;
     SetFilterMarkRaw(false);
     if (!ElementsHost().application.Get().IsFilterModeOn()) {
-        ElementsHost().selector.Get().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(&self);
         return true;
     }
     if (!IsInSelector()) return true;
-    CElementData* parent = m_pParent;
-    const int index = parent->IndexOfChild(this);
+    CElementData* parent = self.m_pParent;
+    const int index = parent->IndexOfChild(&self);
     RemoveFromSelector();
-    if (CurrentElement != this) return true;
+    if (CElementData::CurrentElement != &self) return true;
     // The next shown sibling (the line below), else the one above, else the parent.
     CElementData* next = nullptr;
     for (int i = index - 1; i >= 0 && !next; --i)
@@ -95,7 +96,7 @@ bool CElementData::UnmarkVisitor(void*)
 
 // ---- Appearance ------------------------------------------------------------------------------------
 
-bool CElementData::ApplyTextStyleVisitor(void* style)
+bool CElemVisitorOps::ApplyTextStyleVisitor(void* style)
 {
     const int value = IntArg(style);
     const bool on = (value & kStyleOnBit) != 0;
@@ -106,62 +107,63 @@ bool CElementData::ApplyTextStyleVisitor(void* style)
     case kBoldCommand: SetBold(on); break;
     default: ASSERT_FAILED(); return true;
     }
-    ResetParentColumns(this);
+    ResetParentColumns(Self());
     return true;
 }
 
-bool CElementData::SetBackgroundColorVisitor(void* index)
+bool CElemVisitorOps::SetBackgroundColorVisitor(void* index)
 {
     SetBackgroundColor(IntArg(index));
     return true;
 }
 
-bool CElementData::SetCaptionColorVisitor(void* index)
+bool CElemVisitorOps::SetCaptionColorVisitor(void* index)
 {
     SetCaptionColor(IntArg(index));
     return true;
 }
 
-bool CElementData::ResizeByVisitor(void* size)
+bool CElemVisitorOps::ResizeByVisitor(void* size)
 {
     const int by = IntArg(size);
     ResizeBy(by, by);
     return true;
 }
 
-bool CElementData::SetLayoutUnitVisitor(void* value)
+bool CElemVisitorOps::SetLayoutUnitVisitor(void* value)
 {
     SetLayoutUnit(IntArg(value), IntArg(value));
     return true;
 }
 
-bool CElementData::SetCaptionPositionVisitor(void* position)
+bool CElemVisitorOps::SetCaptionPositionVisitor(void* position)
 {
-    SetCaptionPosition(IntArg(position) & 3);
+    Self()->SetCaptionPosition(IntArg(position) & 3);
     return true;
 }
 
-bool CElementData::CopyAppearanceVisitor(void* sourceArg)
+bool CElemVisitorOps::CopyAppearanceVisitor(void* sourceArg)
 {
+    auto& self = *Self();
     auto* source = static_cast<CElementData*>(sourceArg);
-    if (!source || source == this || IsPinnedUp()) return true;
-    SetCaptionPosition(source->GetCaptionPosition());
-    m_dwLayoutFlags &= ~LayoutFlag::RectPlaced;
+    if (!source || source == &self || self.IsPinnedUp()) return true;
+    self.SetCaptionPosition(source->GetCaptionPosition());
+    self.m_dwLayoutFlags &= ~LayoutFlag::RectPlaced;
     SetBackgroundColor(source->GetBackgroundColorIndex());
     if (HasFrameOfItsOwn()) {
         ExitEditMode();
-        if (source->IsFrameMaximized() != IsFrameMaximized()) SetFrameStateForWalk(source->IsFrameMaximized());
+        if (source->IsFrameMaximized() != self.IsFrameMaximized()) self.SetFrameStateForWalk(source->IsFrameMaximized());
     }
     const RECT& from = source->GetRect();
-    m_Rect.right = m_Rect.left + (from.right - from.left);
-    m_Rect.bottom = m_Rect.top + (from.bottom - from.top);
-    const bool showsMaximized = m_pView ? ElementsHost().views.Get().IsViewMaximized(m_pView) : ComputeMaximized();
+    self.m_Rect.right = self.m_Rect.left + (from.right - from.left);
+    self.m_Rect.bottom = self.m_Rect.top + (from.bottom - from.top);
+    const bool showsMaximized = self.m_pView ? ElementsHost().views.Get().IsViewMaximized(self.m_pView) : ComputeMaximized();
     if (!showsMaximized) CloseView(0);
-    SetModified(true);
+    self.SetModified(true);
     return true;
 }
 
-bool CElementData::ResetAppearanceVisitor(void* options)
+bool CElemVisitorOps::ResetAppearanceVisitor(void* options)
 {
     if (!(uint32_t(IntArg(options)) & 0x100u)) return true;
     const uint32_t reset = GetElementOptions().appearanceReset;
@@ -172,48 +174,51 @@ bool CElementData::ResetAppearanceVisitor(void* options)
     if (reset & (1u << 6)) SetStrikeout(false);
     if (reset & (1u << 7)) SetSubscript(false);
     if (reset & (1u << 8)) SetSuperscript(false);
-    ResetParentColumns(this);
+    ResetParentColumns(Self());
     return true;
 }
 
 // ---- To-do marks and unread items --------------------------------------------------------------
 
-bool CElementData::SetTodoVisitor(void*)
+bool CElemVisitorOps::SetTodoVisitor(void*)
 {
-    if (IsReadOnly(false)) return true;
-    ElementsHost().undo.Get().RecordUndo(126, this);
+    auto& self = *Self();
+    if (self.IsReadOnly(false)) return true;
+    ElementsHost().undo.Get().RecordUndo(126, &self);
     SetTodo(false);
-    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(&self);
     return true;
 }
 
-bool CElementData::FindUnreadAfter(void* itemArg)
+bool CElemVisitorOps::FindUnreadAfter(void* itemArg)
 {
     auto** after = static_cast<CElementData**>(itemArg);
     if (!after) return true;
-    if (!*after) return !(AsEMail() && HasAttr(Attr::Todo));
-    if (*after == this) *after = nullptr;
+    if (!*after) return !(AsEMail() && Self()->HasAttr(Attr::Todo));
+    if (*after == Self()) *after = nullptr;
     return true;
 }
 
-bool CElementData::CollectAddressesVisitor(void* list)
+bool CElemVisitorOps::CollectAddressesVisitor(void* list)
 {
-    if (list) ExtractEmailAddresses(m_strCaption, *static_cast<std::set<std::string>*>(list));
+    if (list) ExtractEmailAddresses(Self()->m_strCaption, *static_cast<std::set<std::string>*>(list));
     return true;
 }
 
 // ---- Bookmarks ----------------------------------------------------------------------------------
 
-CElementData* CElementData::FindNextBookmark(CElementData* topic, bool flag)
+CElementData* CElemIdentityOps::FindNextBookmark(CElementData* topic, bool flag)
 {
-    if (topic) return HasAttr(Attr::Bookmark) && IsShownInSelector() ? this : nullptr;
-    return m_pParent ? m_pParent->FindNextBookmark(this, flag) : nullptr;
+    auto& self = *Self();
+    if (topic) return self.HasAttr(Attr::Bookmark) && self.IsShownInSelector() ? &self : nullptr;
+    return self.m_pParent ? self.m_pParent->FindNextBookmark(&self, flag) : nullptr;
 }
 
-CElementData* CElementData::FindBookmarks(bool forward)
+CElementData* CElemIdentityOps::FindBookmarks(bool forward)
 {
+    auto& self = *Self();
     COurWaitCursor wait("Looking for Bookmarks ...");
-    CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, forward) : nullptr;
+    CElementData* found = self.m_pParent ? self.m_pParent->FindNextBookmark(&self, forward) : nullptr;
     if (!found) {
         // Round again: from the top below the root, or upwards from the bottom to the root.
         CElementData* root = CElementModel::GetRootFile();

@@ -222,8 +222,9 @@ void AddColoursAndExternalFile(const CMenuBuild& b)
 
 } // namespace
 
-bool CElementData::BuildContextMenu(CKorvaneMenu* given)
+bool CElemWindowOps::BuildContextMenu(CKorvaneMenu* given)
 {
+    auto& self = *Self();
     if (!given)
         return false;
     CKorvaneMenu& menu = *given;
@@ -231,15 +232,15 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
         return !menu.IsEmpty();
     CBuildDepth depth;
     const int type = GetTypeCode();
-    const CMenuBuild build{*this, menu, ElementsHost().contextMenu.Get(), g_customMenu, type, type == ET_DIVIDER,
-                           IsInsideFolderLink(), IsInForeignRecycleBin(true)};
+    const CMenuBuild build{self, menu, ElementsHost().contextMenu.Get(), g_customMenu, type, type == ET_DIVIDER,
+                           self.IsInsideFolderLink(), self.IsInForeignRecycleBin(true)};
     AddHeadAndColumnEntries(build);
     AddTogglesAndItemCommands(build);
     AddInfoAndEditEntries(build);
     AddColoursAndExternalFile(build);
 
     // 11: the alignment of the frames of a desktop-publishing topic.
-    if (m_pParent && ElementsHost().topics.Get().IsDesktopPublishing(m_pParent)) {
+    if (self.m_pParent && ElementsHost().topics.Get().IsDesktopPublishing(self.m_pParent)) {
         menu.AppendSeparator();
         for (int i = 0; i < 6; ++i)
             build.Add(kAlignTexts[i], kAlignFirst + i);
@@ -248,14 +249,14 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
     // A topic's own entries, then the parent's after the item's.
     menu.TrimSeparators();
     if (AsCollection())
-        ElementsHost().topics.Get().AddTopicEntries(this, menu);
-    if (m_pParent && !(AsEMail() && m_pParent->AsEMail()))
-        m_pParent->BuildContextMenu(&menu);
+        ElementsHost().topics.Get().AddTopicEntries(&self, menu);
+    if (self.m_pParent && !(AsEMail() && self.m_pParent->AsEMail()))
+        self.m_pParent->BuildContextMenu(&menu);
     menu.TrimSeparators();
     return !menu.IsEmpty();
 }
 
-bool CElementData::ShowContextMenu(int x, int y)
+bool CElemWindowOps::ShowContextMenu(int x, int y)
 {
     const POINT screen{x, y};
     SetContextMenuPoint(screen);

@@ -85,72 +85,73 @@ void CElementData::SetModified(bool notifyClones)
     if (notifyClones && m_pCloneKey) NotifyClonesOfChange();
 }
 
-CElementData* CElementData::FindBoundAncestor()
+CElementData* CElemIdentityOps::FindBoundAncestor()
 {
-    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+    for (CElementData* p = Self()->m_pParent; p; p = p->m_pParent)
         if (p->IsTopicKind() && (p->m_nRecordFlags & RecFlag::ExternalBound)) return p;
     return nullptr;
 }
 
-void CElementData::SetChanged(bool contentChanged, bool notifyClones)
+void CElemRecordOps::SetChanged(bool contentChanged, bool notifyClones)
 {
+    auto& self = *Self();
     if (t_modificationDepth != 0) return;
-    ClearSizeCacheUp();
-    SetStateBits(State::ContentChanged, true);
+    self.ClearSizeCacheUp();
+    self.SetStateBits(State::ContentChanged, true);
 
-    if (!(m_nRecordFlags & RecFlag::ExternalBound)) {
-        CElementData* bound = FindBoundAncestor();
+    if (!(self.m_nRecordFlags & RecFlag::ExternalBound)) {
+        CElementData* bound = self.FindBoundAncestor();
         if (bound && bound->HasState(State::ExternalOpen)) bound->SetStateBits(State::ExternalWriteBack, true);
-    } else if (HasState(State::ExternalOpen)) {
-        SetStateBits(State::ExternalWriteBack, true);
+    } else if (self.HasState(State::ExternalOpen)) {
+        self.SetStateBits(State::ExternalWriteBack, true);
     }
 
-    m_ModifiedTime = CTime(elements_detail::CurrentSeconds());
-    if (m_pParent) m_pParent->ResetLayoutArrays();
+    self.m_ModifiedTime = CTime(elements_detail::CurrentSeconds());
+    if (self.m_pParent) self.m_pParent->ResetLayoutArrays();
 
-    if (m_pView && ElementsHost().views.Get().IsKnownView(m_pView)) ElementsHost().views.Get().RefreshViewState(m_pView);
-    if (contentChanged) SyncItemTouch();
+    if (self.m_pView && ElementsHost().views.Get().IsKnownView(self.m_pView)) ElementsHost().views.Get().RefreshViewState(self.m_pView);
+    if (contentChanged) self.SyncItemTouch();
 
-    if (contentChanged && !HasAttr(Attr::Changed)) {
-        for (CElementData* e = this; e && !e->HasAttr(Attr::Changed); e = e->m_pParent) {
+    if (contentChanged && !self.HasAttr(Attr::Changed)) {
+        for (CElementData* e = &self; e && !e->HasAttr(Attr::Changed); e = e->m_pParent) {
             e->m_dwAttributes |= Attr::Changed;
             if (e->IsInSelector()) ElementsHost().selector.Get().RefreshSelectorLine(e);
         }
     }
 
     if (ElementsHost().dataFiles.Get().IsBackupConfigured())
-        for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        for (CElementData* p = self.m_pParent; p; p = p->m_pParent)
             if (p->AsFile()) ElementsHost().dataFiles.Get().ClearBackedUpFlag(p);
 
-    NotifyParentChanged();
-    NotifyParentChangedEx(1);
-    CaptureContextForFile(false, false);
-    if (contentChanged) JournalChange(0);
-    SetStateBits(State::ChangedSinceActivation, true);
-    if (notifyClones && m_pCloneKey) NotifyClonesOfChange();
+    self.NotifyParentChanged();
+    self.NotifyParentChangedEx(1);
+    self.CaptureContextForFile(false, false);
+    if (contentChanged) self.JournalChange(0);
+    self.SetStateBits(State::ChangedSinceActivation, true);
+    if (notifyClones && self.m_pCloneKey) self.NotifyClonesOfChange();
 }
 
-bool CElementData::IsModified(bool contentOnly) const
+bool CElemRecordOps::IsModified(bool contentOnly) const
 {
-    if (HasState(State::ContentChanged)) return true;
-    return !contentOnly && HasState(State::Modified);
+    if (Self()->HasState(State::ContentChanged)) return true;
+    return !contentOnly && Self()->HasState(State::Modified);
 }
 
-void CElementData::ClearModified() { SetStateBits(State::Modified | State::ContentChanged, false); }
+void CElemRecordOps::ClearModified() { Self()->SetStateBits(State::Modified | State::ContentChanged, false); }
 
-void CElementData::NotifyParentChanged()
+void CElemIdentityOps::NotifyParentChanged()
 {
-    if (m_pParent) m_pParent->NotifyParentChanged();
+    if (Self()->m_pParent) Self()->m_pParent->NotifyParentChanged();
 }
 
-void CElementData::NotifyParentChangedEx(int contentChanged)
+void CElemIdentityOps::NotifyParentChangedEx(int contentChanged)
 {
-    if (m_pParent) m_pParent->NotifyParentChangedEx(contentChanged);
+    if (Self()->m_pParent) Self()->m_pParent->NotifyParentChangedEx(contentChanged);
 }
 
-void CElementData::JournalChange(int kind)
+void CElemIdentityOps::JournalChange(int kind)
 {
-    ElementsHost().dataFiles.Get().JournalChange(this, kind);
+    ElementsHost().dataFiles.Get().JournalChange(Self(), kind);
 }
 
 void CElementData::NoteFolderChange(bool pass)

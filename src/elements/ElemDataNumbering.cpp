@@ -71,9 +71,9 @@ std::string CElementData::GetLineNumberPrefix(bool nested, bool withFont)
     return out;
 }
 
-std::string CElementData::GetOutlinePrefix()
+std::string CElemSelectorOps::GetOutlinePrefix()
 {
-    std::string prefix = GetLineNumberPrefix(false, false);
+    std::string prefix = Self()->GetLineNumberPrefix(false, false);
     if (!prefix.empty() && prefix.back() == '\t') prefix.back() = ' ';
     return prefix.size() > 255 ? prefix.substr(0, 255) : prefix;
 }

@@ -86,7 +86,7 @@ struct CPlace {
 
 // ---- Permissions --------------------------------------------------------------------------------
 
-bool CElementData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+bool CElemConversionOps::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
     bool ownFlag = true;
     bool& flag = answered ? *answered : ownFlag;
@@ -109,74 +109,74 @@ bool CElementData::IsOperationAllowed(const COperationQuery& query, bool* answer
         bool allowed;
         switch (query.arg) {
         case ET_NOTE:
-            allowed = m_pParent && HasState(State::OperationsAllowed);
+            allowed = Self()->m_pParent && Self()->HasState(State::OperationsAllowed);
             break;
         case ET_TOPIC:
-            allowed = m_pParent && !m_pParent->AsForm() && HasState(State::OperationsAllowed);
+            allowed = Self()->m_pParent && !Self()->m_pParent->AsForm() && Self()->HasState(State::OperationsAllowed);
             break;
         case ET_FILE:
         case 49:
             allowed = CanBecomeDataFile();
-            if (allowed && m_pCloneKey)
-                for (CElementData* member : GetCloneList(this))
-                    if (member != this && LiesUnderRoot(member)) allowed = false;
+            if (allowed && Self()->m_pCloneKey)
+                for (CElementData* member : GetCloneList(Self()))
+                    if (member != Self() && LiesUnderRoot(member)) allowed = false;
             break;
         case ET_DATABASE:
         case ET_GRID:
-            allowed = m_pParent && !IsReadOnlyQuick();
+            allowed = Self()->m_pParent && !IsReadOnlyQuick();
             break;
         case ET_ATTACHMENT:
-            allowed = m_pParent && CanBecomeAttachment() && !IsInsideFolderLink();
+            allowed = Self()->m_pParent && CanBecomeAttachment() && !Self()->IsInsideFolderLink();
             break;
         default:
             allowed = unanswered();
             break;
         }
-        if (IsInsideFolderLink()) allowed = false;
+        if (Self()->IsInsideFolderLink()) allowed = false;
         return allowed;
     }
     case Op::Close:
-        if (HasState(State::ExternalInForce)) return (m_nRecordFlags & RecFlag::ExternalBound) != 0;
+        if (Self()->HasState(State::ExternalInForce)) return (Self()->m_nRecordFlags & RecFlag::ExternalBound) != 0;
         return unanswered();
     case Op::HasParent:
-        return m_pParent != nullptr;
+        return Self()->m_pParent != nullptr;
     case Op::Cut:
         return CanDo(Op::Remove);
     case Op::Remove:
     case Op::MoveToFile:
-        return MayRemove(this);
+        return MayRemove(Self());
     case Op::HandheldSync:
     case Op::HandheldSync2: {
         if (IsHandheldSyncTarget()) return true;
-        CElementData* syncbase = m_pSyncItem ? EnclosingSyncbase(this) : nullptr;
+        CElementData* syncbase = Self()->m_pSyncItem ? EnclosingSyncbase(Self()) : nullptr;
         return syncbase && syncbase->IsHandheldSyncTarget();
     }
     case Op::Join:
         if (!query.item) return unanswered();
-        return query.item->CanJoinWith(this);
+        return query.item->CanJoinWith(Self());
     case Op::MaximizedFrame:
-        if (!m_pParent || IsReadOnlyQuick()) return false;
-        return (m_dwLayoutFlags & LayoutFlag::PinnedUp) == 0;
+        if (!Self()->m_pParent || IsReadOnlyQuick()) return false;
+        return (Self()->m_dwLayoutFlags & LayoutFlag::PinnedUp) == 0;
     case Op::Move:
-        if (!m_pParent || IsInsideFolderLink()) return false;
-        return MayRemove(this);
+        if (!Self()->m_pParent || Self()->IsInsideFolderLink()) return false;
+        return MayRemove(Self());
     case Op::InsertFromClipboard:
         return CanDo(Op::Insert);
     case Op::EditPosition:
         return SupportsEditPosition();
     case Op::Split:
-        if (IsReadOnlyQuick() || IsInsideFolderLink() || HasState(State::HoldsLockSlot) || !m_pParent ||
-            m_pParent->HasState(State::HoldsLockSlot))
+        if (IsReadOnlyQuick() || Self()->IsInsideFolderLink() || Self()->HasState(State::HoldsLockSlot) || !Self()->m_pParent ||
+            Self()->m_pParent->HasState(State::HoldsLockSlot))
             return false;
         return true;
     case Op::SendAsLocalMail:
-        return this != CElementModel::GetRootFile();
+        return Self() != CElementModel::GetRootFile();
     default:
         return unanswered();
     }
 }
 
-bool CElementData::CanDo(int action, CElementData* item, int arg)
+bool CElemConversionOps::CanDo(int action, CElementData* item, int arg)
 {
     bool answered = false;
     return IsOperationAllowed({action, item, arg}, &answered);
@@ -194,7 +194,7 @@ bool CElementData::IsOperationAllowedUp(const COperationQuery& query)
 
 // ---- Changing into another kind -----------------------------------------------------------------
 
-int CElementData::ConvertInto(int typeCode, int arg)
+int CElemConversionOps::ConvertInto(int typeCode, int arg)
 {
     (void)typeCode;
     (void)arg;
@@ -278,13 +278,13 @@ int CElementData::ChangeIntoWithClones(int typeCode, int arg)
 
 // ---- Information sheet --------------------------------------------------------------------------
 
-std::string CElementData::GetInfoText()
+std::string CElemSyncOps::GetInfoText()
 {
-    std::string text = "Caption: " + GetDisplayCaptionDefault() + "\r\n\r\n";
+    std::string text = "Caption: " + Self()->GetDisplayCaptionDefault() + "\r\n\r\n";
     text += "Type: " + GetTypeName() + "\r\n";
-    std::string location = m_pParent ? m_pParent->GetDisplayCaptionDefault() : std::string("Overview");
+    std::string location = Self()->m_pParent ? Self()->m_pParent->GetDisplayCaptionDefault() : std::string("Overview");
     std::string size = FormatByteSize(double(GetArchiveSize()));
-    if (AsFile() || HasState(State::ExternalInForce)) {
+    if (AsFile() || Self()->HasState(State::ExternalInForce)) {
         const std::string path = GetExternalFileName();
         location += " (" + path + ")";
         size += " (";
@@ -300,17 +300,18 @@ std::string CElementData::GetInfoText()
         FormatCalDateText(date, out, false);
         return out + " " + FormatTimeOfDay(std::time_t(t.GetTime()));
     };
-    text += "Modified: " + stamp(m_ModifiedTime) + "\r\n";
-    text += "Created: " + stamp(m_CreatedTime) + "\r\n";
+    text += "Modified: " + stamp(Self()->m_ModifiedTime) + "\r\n";
+    text += "Created: " + stamp(Self()->m_CreatedTime) + "\r\n";
     if (AsCollection())
-        ElementsHost().topics.Get().AppendTopicInfo(this, text);
+        ElementsHost().topics.Get().AppendTopicInfo(Self(), text);
     return text;
 }
 
 // ---- Comparisons --------------------------------------------------------------------------------
 
-bool CElementData::IsSameAs(CElementData* other)
+bool CElemIdentityOps::IsSameAs(CElementData* other)
 {
+    auto& self = *Self();
     ASSERT(other != nullptr);
     if (!other) return false;
     constexpr uint32_t kCompared = Attr::BackgroundMask | Attr::CaptionColorMask | Attr::CaptionPosMask | Attr::Bold |
@@ -318,11 +319,11 @@ bool CElementData::IsSameAs(CElementData* other)
                                    Attr::CheckmarkShown | Attr::CheckmarkChecked | Attr::HotSpot | Attr::ReadOnly;
     constexpr uint32_t kLayout = LayoutFlag::PinnedUp | LayoutFlag::RoundUnits;
     std::string mine, theirs;
-    GetCaption(mine);
+    self.GetCaption(mine);
     other->GetCaption(theirs);
     return GetTypeCode() == other->GetTypeCode() && mine == theirs &&
-           (m_dwAttributes & kCompared) == (other->m_dwAttributes & kCompared) &&
-           (m_dwLayoutFlags & kLayout) == (other->m_dwLayoutFlags & kLayout);
+           (self.m_dwAttributes & kCompared) == (other->m_dwAttributes & kCompared) &&
+           (self.m_dwLayoutFlags & kLayout) == (other->m_dwLayoutFlags & kLayout);
 }
 
 bool IsFieldLike(CElementData* item, bool withHtmlAndImages)

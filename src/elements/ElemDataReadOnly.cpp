@@ -41,10 +41,10 @@ bool HasBrokenExternalBinding(const CElementData* e)
 
 bool CElementData::MayRegainWriteAccess() { return IsUiThread(); }
 
-CElementData* CElementData::GetReadOnlySource()
+CElementData* CElemIdentityOps::GetReadOnlySource()
 {
-    if (HasSelectorFile()) return this;
-    return GetReadOnlySourceBesidesFile();
+    if (HasSelectorFile()) return Self();
+    return Self()->GetReadOnlySourceBesidesFile();
 }
 
 CElementData* CElementData::GetReadOnlySourceBesidesFile()
@@ -55,16 +55,17 @@ CElementData* CElementData::GetReadOnlySourceBesidesFile()
     return m_pParent ? m_pParent->GetReadOnlySource() : nullptr;
 }
 
-void CElementData::SetReadOnly(bool on)
+void CElemIdentityOps::SetReadOnly(bool on)
 {
-    SetReadOnlyUnsaved(false); // set by hand, the mark is the user's and saved
+    auto& self = *Self();
+    self.SetReadOnlyUnsaved(false); // set by hand, the mark is the user's and saved
     if (on)
-        m_dwAttributes |= Attr::ReadOnly;
+        self.m_dwAttributes |= Attr::ReadOnly;
     else
-        m_dwAttributes &= ~Attr::ReadOnly;
+        self.m_dwAttributes &= ~Attr::ReadOnly;
     SetChanged(false, true);
-    if (m_pParent) m_pParent->SetChanged(false, true);
-    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    if (self.m_pParent) self.m_pParent->SetChanged(false, true);
+    ElementsHost().selector.Get().RefreshSelectorLine(&self);
 }
 
 namespace {
@@ -90,16 +91,17 @@ bool CElementData::IsReadOnlyUnsaved() const
     return !g_unsavedReadOnly.empty() && g_unsavedReadOnly.count(this) != 0;
 }
 
-int CElementData::GetReadOnlyCode()
+int CElemIdentityOps::GetReadOnlyCode()
 {
-    if (HasAttr(Attr::ReadOnly)) return 1;
-    if (InReadOnlyRecycleBin(this)) return 1;
-    if (HasBrokenExternalBinding(this)) return 1;
-    if (!m_pParent) {
+    auto& self = *Self();
+    if (self.HasAttr(Attr::ReadOnly)) return 1;
+    if (InReadOnlyRecycleBin(&self)) return 1;
+    if (HasBrokenExternalBinding(&self)) return 1;
+    if (!self.m_pParent) {
         ASSERT_FAILED(); // only data files are parentless, and they answer for themselves
         return 1;
     }
-    return m_pParent->GetReadOnlyCode();
+    return self.m_pParent->GetReadOnlyCode();
 }
 
 bool CElementData::IsReadOnly(bool showMessage)
@@ -129,10 +131,10 @@ void ShowReadOnlyMessage(CElementData& item)
                    Msg::Ok | Msg::IconStop);
 }
 
-bool CElementData::IsReadOnlyQuick()
+bool CElemIdentityOps::IsReadOnlyQuick()
 {
-    if (InReadOnlyRecycleBin(this)) return true;
-    if (HasBrokenExternalBinding(this)) return true;
+    if (InReadOnlyRecycleBin(Self())) return true;
+    if (HasBrokenExternalBinding(Self())) return true;
     CElementData* source = GetReadOnlySource();
     if (!source) return false;
     // A data file only open in read-only mode keeps commands enabled: editing tries to regain
@@ -141,23 +143,23 @@ bool CElementData::IsReadOnlyQuick()
     return true;
 }
 
-bool CElementData::CanModify()
+bool CElemIdentityOps::CanModify()
 {
-    if (GetReadOnlySource()) return MayRegainWriteAccess() && GetReadOnlyCode() == 0;
+    if (GetReadOnlySource()) return CElementData::MayRegainWriteAccess() && GetReadOnlyCode() == 0;
     return CanEditInEMail();
 }
 
-std::string CElementData::GetReadOnlyReason(bool forItemInside)
+std::string CElemIdentityOps::GetReadOnlyReason(bool forItemInside)
 {
     (void)forItemInside;
     CElementData* source = GetReadOnlySource();
     if (!source) return std::string();
     if (HasSelectorFile() && GetTypeCode() != ET_ATTACHMENT) return kReasonPreview;
     if (source->AsFile()) {
-        std::string text = source->GetReadOnlyReasonText(source != this);
+        std::string text = source->GetReadOnlyReasonText(source != Self());
         if (!text.empty()) return text;
     }
-    CElementData* bin = FirstRecycleBinAbove(this);
+    CElementData* bin = FirstRecycleBinAbove(Self());
     if (bin && bin != ElementsHost().recycleBin.Get().GetRecycleBin()) return kReasonRecycleBin;
     return kReasonProperty;
 }

@@ -920,18 +920,19 @@ void CElementData::ReadOldest(CArchive& ar, int version)
 
 // ---- Size estimates -----------------------------------------------------------------------------
 
-int32_t CElementData::GetArchiveSize()
+int32_t CElemRecordOps::GetArchiveSize()
 {
-    if (!IsLiveElement(this)) {
+    auto& self = *Self();
+    if (!IsLiveElement(&self)) {
         ASSERT_FAILED();
         return 0;
     }
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+    if (const int32_t known = std::atomic_ref<int32_t>(self.m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
         return known;
-    if (!Lock(100)) return 0;
-    if (m_nArchiveSize <= 0) m_nArchiveSize = GetRecordArchiveSize();
-    const int32_t result = m_nArchiveSize;
-    Unlock(true);
+    if (!self.Lock(100)) return 0;
+    if (self.m_nArchiveSize <= 0) self.m_nArchiveSize = self.GetRecordArchiveSize();
+    const int32_t result = self.m_nArchiveSize;
+    self.Unlock(true);
     return result;
 }
 
@@ -979,20 +980,21 @@ int32_t CElementData::GetRecordArchiveSize() const
     return int32_t(std::min<int64_t>(size, INT32_MAX));
 }
 
-int32_t CElementData::GetMemorySize(bool countSelf)
+int32_t CElemRecordOps::GetMemorySize(bool countSelf)
 {
-    if (m_nMemorySize <= 0) {
+    auto& self = *Self();
+    if (self.m_nMemorySize <= 0) {
         int64_t size = 0;
-        if (m_pContextIDs) size += int64_t(sizeof(CContextIDs)) + m_pContextIDs->GetMemorySize();
-        size += int64_t(m_Contexts.capacity() * sizeof(void*));
-        for (const CElementContext* context : m_Contexts)
+        if (self.m_pContextIDs) size += int64_t(sizeof(CElementData::CContextIDs)) + self.m_pContextIDs->GetMemorySize();
+        size += int64_t(self.m_Contexts.capacity() * sizeof(void*));
+        for (const CElementData::CElementContext* context : self.m_Contexts)
             if (context) size += context->GetMemorySize(true);
-        size += int64_t(m_strCaption.size() + m_strFolders.size() + m_strExternalPath.size());
-        if (m_pRecycleInfo) {
-            size += int64_t(m_pRecycleInfo->capacity() * sizeof(CRecycleEntry));
-            for (const CRecycleEntry& entry : *m_pRecycleInfo) size += int64_t(entry.caption.size()) + 12;
+        size += int64_t(self.m_strCaption.size() + self.m_strFolders.size() + self.m_strExternalPath.size());
+        if (self.m_pRecycleInfo) {
+            size += int64_t(self.m_pRecycleInfo->capacity() * sizeof(CRecycleEntry));
+            for (const CRecycleEntry& entry : *self.m_pRecycleInfo) size += int64_t(entry.caption.size()) + 12;
         }
-        m_nMemorySize = int32_t(std::min<int64_t>(size, INT32_MAX));
+        self.m_nMemorySize = int32_t(std::min<int64_t>(size, INT32_MAX));
     }
-    return m_nMemorySize + (countSelf ? int32_t(sizeof(*this)) : 0);
+    return self.m_nMemorySize + (countSelf ? int32_t(sizeof(self)) : 0);
 }

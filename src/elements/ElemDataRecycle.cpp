@@ -17,10 +17,10 @@ void CRecycleEntry::Serialize(CArchive& ar)
     }
 }
 
-void CElementData::FreeRecycleInfo()
+void CElemRecordOps::FreeRecycleInfo()
 {
-    delete m_pRecycleInfo;
-    m_pRecycleInfo = nullptr;
+    delete Self()->m_pRecycleInfo;
+    Self()->m_pRecycleInfo = nullptr;
 }
 
 void CElementData::MakeRecycleInfo(CElementData* parent, int position)
@@ -83,21 +83,23 @@ bool CElementData::IsInOrIsRecycleBin()
     return IsInForeignRecycleBin();
 }
 
-void CElementData::OnMovedToRecycleBin()
+void CElemRecordOps::OnMovedToRecycleBin()
 {
-    if (HasAttr(Attr::Todo)) m_dwAttributes &= ~Attr::Todo;
-    m_MovedToBinTime = CTime(elements_detail::CurrentSeconds());
+    auto& self = *Self();
+    if (self.HasAttr(Attr::Todo)) self.m_dwAttributes &= ~Attr::Todo;
+    self.m_MovedToBinTime = CTime(elements_detail::CurrentSeconds());
 }
 
-void CElementData::SetTodo(bool value)
+void CElemKindAnswers::SetTodo(bool value)
 {
-    if (HasAttr(Attr::Todo) == value) return;
+    auto& self = *Self();
+    if (self.HasAttr(Attr::Todo) == value) return;
     if (value)
-        m_dwAttributes |= Attr::Todo;
+        self.m_dwAttributes |= Attr::Todo;
     else
-        m_dwAttributes &= ~Attr::Todo;
-    if (m_pParent) m_pParent->SetContainsMarked(value);
-    SetChanged(true, true);
+        self.m_dwAttributes &= ~Attr::Todo;
+    if (self.m_pParent) self.m_pParent->SetContainsMarked(value);
+    self.SetChanged(true, true);
 }
 
 void CElementData::AddDeleteLockCount(int n)
@@ -119,18 +121,20 @@ void CElementData::SetDeleteLock(bool on)
     SetChanged(true, true);
 }
 
-void CElementData::ClearDeleteLock()
+void CElemIdentityOps::ClearDeleteLock()
 {
-    if (!HasAttr(Attr::DeleteLocked)) return;
-    m_dwAttributes &= ~Attr::DeleteLocked;
-    AddDeleteLockCount(-1);
+    auto& self = *Self();
+    if (!self.HasAttr(Attr::DeleteLocked)) return;
+    self.m_dwAttributes &= ~Attr::DeleteLocked;
+    self.AddDeleteLockCount(-1);
     SetChanged(true, true);
 }
 
-int CElementData::InitDeleteLockCount()
+int CElemIdentityOps::InitDeleteLockCount()
 {
-    m_nDeleteLockCount = HasAttr(Attr::DeleteLocked) ? 1 : 0;
-    return m_nDeleteLockCount;
+    auto& self = *Self();
+    self.m_nDeleteLockCount = self.HasAttr(Attr::DeleteLocked) ? 1 : 0;
+    return self.m_nDeleteLockCount;
 }
 
 bool CElementData::HasDeleteLocks()

@@ -101,17 +101,17 @@ bool RefuseReadOnlyReplace(CElementData& item, uint32_t& flags)
     return true;
 }
 
-int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
+int CElemSearchOps::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
 {
     if (!search || GetSearchHit() == 0)
         return 0;
-    if (RefuseReadOnlyReplace(*this, flags))
+    if (RefuseReadOnlyReplace(*Self(), flags))
         return 0;
     if (!(flags & FRF_CAPTIONS))
         return 0;
     // The engine's text start offset is the base note's caret: it has no meaning in a caption.
-    std::string caption = GetCaption();
-    CElementRef self(this);
+    std::string caption = Self()->GetCaption();
+    CElementRef self(Self());
     const bool stylesOnly = theReplaceStyles &&
                             ((flags & FRF_STYLE_MASK) != 0 || !theReplaceFaceName.empty() || theReplaceColor >= 0);
     int count = 0;
@@ -119,7 +119,7 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
     bool shown = false;
     std::string edited = replacement;
     int32_t length = 0;
-    int32_t pos = FindCaptionHit(*search, caption, 0, this, length);
+    int32_t pos = FindCaptionHit(*search, caption, 0, Self(), length);
     while (pos >= 0) {
         const std::string found = caption.substr(static_cast<size_t>(pos), static_cast<size_t>(length));
         std::string adapted = edited;
@@ -130,16 +130,16 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
             ICaptionReplaceHost& host = ReplaceHost().caption.Get();
             if (!shown) {
                 shown = true;
-                host.ShowItem(this);
+                host.ShowItem(Self());
                 if (!self.Get())
                     return count;
             }
             const std::string offered = adapted;
-            const int answer = host.ConfirmCaptionReplace(this, found, adapted, pos, length);
+            const int answer = host.ConfirmCaptionReplace(Self(), found, adapted, pos, length);
             // The dialog ran a message loop: the item or its caption may have gone meanwhile.
             if (!self.Get())
                 return closed ? -1 - count : count;
-            if (GetCaption() != caption) {
+            if (Self()->GetCaption() != caption) {
                 closed = answer == REPLACE_ANSWER_CLOSE;
                 break;
             }
@@ -158,7 +158,7 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
             caption = caption.substr(0, static_cast<size_t>(pos)) + adapted +
                       caption.substr(static_cast<size_t>(pos + length));
             SetCaption(caption);
-            caption = GetCaption();
+            caption = Self()->GetCaption();
             ++count;
             next = pos + static_cast<int32_t>(adapted.size());
         } else {
@@ -167,12 +167,12 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
         // A hit without length (a style-only key) is the whole caption: once is enough.
         if (length == 0 || (stylesOnly && found == adapted))
             break;
-        pos = FindCaptionHit(*search, caption, next, this, length);
+        pos = FindCaptionHit(*search, caption, next, Self(), length);
     }
     if (count > 0) {
         StepStatusProgress(static_cast<uint32_t>(count));
-        ApplyCaptionStyles(*this, flags);
-        ElementsHost().selector.Get().RefreshSelectorLine(this);
+        ApplyCaptionStyles(*Self(), flags);
+        ElementsHost().selector.Get().RefreshSelectorLine(Self());
         SetChanged(true, true);
     }
     return closed ? -1 - count : count;

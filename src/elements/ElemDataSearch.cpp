@@ -65,11 +65,12 @@ int CSearchQuery::CountMatches(const std::string& text, CElementData* item, bool
     return CountFrom(*this, text.data(), length, from, item, caption);
 }
 
-int CElementData::MatchCaption(CSearchQuery* search)
+int CElemSearchOps::MatchCaption(CSearchQuery* search)
 {
+    auto& self = *Self();
     if (!search || !search->SearchesCaptions()) return 0;
-    if (SkipCaptionInEMail() && m_pParent && m_pParent->AsEMail()) return 0;
-    return search->CountMatches(GetSearchCaption(), this, true);
+    if (SkipCaptionInEMail() && self.m_pParent && self.m_pParent->AsEMail()) return 0;
+    return search->CountMatches(GetSearchCaption(), &self, true);
 }
 
 namespace {
@@ -104,7 +105,7 @@ thread_local bool CSearchTextBuffer::t_busy = false;
 
 } // namespace
 
-int CElementData::MatchSearch(CSearchQuery* search)
+int CElemSearchOps::MatchSearch(CSearchQuery* search)
 {
     if (!search) return 0;
     CSearchTextBuffer buffer;
@@ -119,16 +120,16 @@ int CElementData::MatchSearch(CSearchQuery* search)
             if (search->SearchesCaptions()) text += '\n';
             text += body;
         }
-        return search->CountMatches(text, this, false);
+        return search->CountMatches(text, Self(), false);
     }
     int hits = MatchCaption(search);
     if (!search->SearchesTexts() || (hits > 0 && !search->IsCountAll())) return hits;
     GetSearchText(text);
     if (text.empty()) return hits;
-    return hits + search->CountMatches(text, this, false);
+    return hits + search->CountMatches(text, Self(), false);
 }
 
-bool CElementData::MatchSize(CSearchQuery* search)
+bool CElemSearchOps::MatchSize(CSearchQuery* search)
 {
     if (!search) return false;
     ClearSizeCache();
@@ -139,7 +140,7 @@ bool CElementData::MatchSize(CSearchQuery* search)
     return true;
 }
 
-bool CElementData::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to)
+bool CElemSearchOps::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to)
 {
     if (!search || !search->SearchesCaptions()) return false;
     const std::string caption = GetSearchCaption();
@@ -157,17 +158,17 @@ bool CElementData::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDat
     return false;
 }
 
-bool CElementData::MatchModifiedDate(CCalDate first, CCalDate last)
+bool CElemSearchOps::MatchModifiedDate(CCalDate first, CCalDate last)
 {
     CCalDate date;
-    if (IsValidTime(m_ModifiedTime.GetTime())) date.SetFromTime(m_ModifiedTime.GetTime());
+    if (IsValidTime(Self()->m_ModifiedTime.GetTime())) date.SetFromTime(Self()->m_ModifiedTime.GetTime());
     return first <= date && date <= last;
 }
 
-int CElementData::SearchStep(CSearchQuery* search, bool markedOnly)
+int CElemSearchOps::SearchStep(CSearchQuery* search, bool markedOnly)
 {
     if (search) {
-        if (search->GetBase() == this) {
+        if (search->GetBase() == Self()) {
             search->m_nStepCounter = kStepCounterStart;
             return 1;
         }
@@ -182,43 +183,51 @@ int CElementData::SearchStep(CSearchQuery* search, bool markedOnly)
     return markedOnly ? (IsFilterMarked() ? 1 : 0) : 1;
 }
 
-bool CElementData::IsInSearchScope(CSearchQuery* search)
+bool CElemSearchOps::IsInSearchScope(CSearchQuery* search)
 {
-    if (search && search->GetBase() == this) return true;
-    if (HasAttr(Attr::SearchBarrier) && BarrierApplies() && (!search || search->RespectsBarriers())) return false;
+    auto& self = *Self();
+    if (search && search->GetBase() == &self) return true;
+    if (self.HasAttr(Attr::SearchBarrier) && BarrierApplies() && (!search || search->RespectsBarriers())) return false;
     if (!search) return true;
-    if (m_pParent && m_pParent->AsEMail() && m_pParent != search->GetBase() && !IsEMailHeaderField() &&
+    if (self.m_pParent && self.m_pParent->AsEMail() && self.m_pParent != search->GetBase() && !IsEMailHeaderField() &&
         !search->MatchesKind(kEMailKindMask))
         return false;
     if (AlwaysInScope()) return true;
     return search->MatchesKind(uint32_t(GetSearchType()));
 }
 
-bool CElementData::ApplyFilter(bool apply, CSearchQuery* search)
+bool CElemSearchOps::ApplyFilter(bool apply, CSearchQuery* search)
 {
+    auto& self = *Self();
     if (apply) {
         bool mark = IsFilterMarked();
         bool change = true;
         if (IsInSearchScope(search))
-            mark = HasState(State::SearchHit1);
+            mark = self.HasState(State::SearchHit1);
         else if (search && (search->GetFlags() & CSearchQuery::SF_ADD))
             change = false;
         else
             mark = false;
         if (change) {
             SetFilterMark(mark);
-            m_dwLayoutFlags = mark ? m_dwLayoutFlags | LayoutFlag::LastFilterResult
-                                   : m_dwLayoutFlags & ~LayoutFlag::LastFilterResult;
+            self.m_dwLayoutFlags = mark ? self.m_dwLayoutFlags | LayoutFlag::LastFilterResult
+                                   : self.m_dwLayoutFlags & ~LayoutFlag::LastFilterResult;
         }
     }
-    SetStateBits(State::SearchHit1 | State::SearchHit2, true);
+    self.SetStateBits(State::SearchHit1 | State::SearchHit2, true);
     return true;
 }
 
-bool CElementData::ShowFindDialog()
+bool CElemSearchOps::ShowFindDialog()
 {
     IFindDialogHost& host = ElementsHost().findDialog.Get();
     std::string initial = host.GetSelectedFindText();
     if (initial.empty()) initial = g_findKey.GetKey();
     return host.RunFindDialog(initial);
 }
+
+bool CElemSearchOps::IsFilterMarked() const { return (Self()->m_dwLayoutFlags & LayoutFlag::FilterMark) != 0; }
+bool CElemSearchOps::GetAltMark() const { return Self()->HasState(State::FilterState); }
+void CElemSearchOps::SetFilterMarkForward(bool on) { SetFilterMark(on); }
+bool CElemSearchOps::IsInSearchScopeTest(CSearchQuery* search) { return IsInSearchScope(search); }
+uint32_t CElemSearchOps::GetSearchHit() const { return Self()->m_dwState.load() & (State::SearchHit1 | State::SearchHit2); }

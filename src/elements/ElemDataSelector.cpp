@@ -110,13 +110,13 @@ std::string CElementData::GetStatusIconCodes()
     return marks;
 }
 
-int CElementData::GetIconCount()
+int CElemSelectorOps::GetIconCount()
 {
     // The failed-load mark belongs to the binding's mark and takes no place of its own; the
     // model's mark stands for its Template mark too, yet both take a place.
     std::string marks;
-    AppendStatusIcons(*this, marks);
-    const bool modelTemplate = HasAttr(Attr::Template) && HasDefaultTemplate();
+    AppendStatusIcons(*Self(), marks);
+    const bool modelTemplate = Self()->HasAttr(Attr::Template) && HasDefaultTemplate();
     return 1 + CountIcons(marks) + (modelTemplate ? 1 : 0);
 }
 
@@ -127,18 +127,19 @@ int CElementData::GetMaxSiblingIconCount()
     return std::max(m_pParent->GetMaxChildIconCount(), GetIconCount());
 }
 
-std::string CElementData::GetSelectorLineCodes()
+std::string CElemSelectorOps::GetSelectorLineCodes()
 {
+    auto& self = *Self();
     std::string codes;
-    if (HasUnavailableBinding(*this)) {
+    if (HasUnavailableBinding(self)) {
         // Neither the caption colour nor a text style: the closed-file colour alone.
         const uint32_t closed = ElementsHost().selector.Get().GetClosedFileColor();
         if (closed != 0xFFFFFFFF)
             DisplayLine::AppendRgbColor(codes, closed);
         return codes;
     }
-    const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
-    if (colorIndex == 16 && (m_dwLayoutFlags & LayoutFlag::LastFilterResult) &&
+    const int colorIndex = int((self.m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
+    if (colorIndex == 16 && (self.m_dwLayoutFlags & LayoutFlag::LastFilterResult) &&
         ElementsHost().application.Get().IsFilterModeOn()) {
         const uint32_t hit = ElementsHost().selector.Get().GetFilterHitColor();
         if (hit != 0xFFFFFFFF)
@@ -149,39 +150,40 @@ std::string CElementData::GetSelectorLineCodes()
     return codes;
 }
 
-int CElementData::GetTextStyleMask()
+int CElemSelectorOps::GetTextStyleMask()
 {
-    if (HasUnavailableBinding(*this))
+    if (HasUnavailableBinding(*Self()))
         return 0;
-    return TextStyleOf(*this);
+    return TextStyleOf(*Self());
 }
 
-std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
+std::string CElemSelectorOps::GetIndentedText(const CSelectorLineContext& context)
 {
+    auto& self = *Self();
     std::string line;
-    for (CElementData* up = m_pParent; up; up = up->GetParentElement())
+    for (CElementData* up = self.m_pParent; up; up = up->GetParentElement())
         DisplayLine::AppendCommand(line, DLC_TAB);
     const int kind = GetKindIcon();
     DisplayLine::AppendIcon(line, kind > 0 ? kind : 1);
     if (GetTypeCode() == ET_FILE_LINK)
         DisplayLine::AppendCommand(line, DLC_ITEM_ICON);
     AppendKindStatusIcons(line);
-    AppendStatusIcons(*this, line);
+    AppendStatusIcons(self, line);
     // In a grid every caption starts at the same x: the icon area is as wide as the widest one.
-    if (GetSelectorColumnCount() > 1)
-        DisplayLine::AppendSpace(line, kIconStep * (GetMaxSiblingIconCount() - GetIconCount()));
+    if (self.GetSelectorColumnCount() > 1)
+        DisplayLine::AppendSpace(line, kIconStep * (self.GetMaxSiblingIconCount() - GetIconCount()));
     DisplayLine::AppendSpace(line, 10);
 
     DisplayLine::AppendCommand(line, DLC_COLUMN_ORIGIN);
-    line += ComposeCaptionPart(context);
+    line += self.ComposeCaptionPart(context);
     DisplayLine::CutToLength(line, size_t(context.room > 0 ? context.room : 0));
     return line;
 }
 
-std::string CElementData::GetSelectorCaption()
+std::string CElemSelectorOps::GetSelectorCaption()
 {
     std::string caption;
-    GetCaption(caption);
+    Self()->GetCaption(caption);
     return caption;
 }
 
@@ -246,54 +248,55 @@ std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context
 }
 
 // A click on one of the line's icons. The check box and the to-do mark act on the item itself.
-bool CElementData::OnSelectorKey(int key)
+bool CElemSelectorOps::OnSelectorKey(int key)
 {
-    if (!CurrentElement)
+    auto& self = *Self();
+    if (!CElementData::CurrentElement)
         return false;
     switch (key) {
     case 73:
     case 74:
-        ElementsHost().undo.Get().RecordUndo(127, this);
-        if (HasAttr(Attr::CheckmarkShown) && !IsReadOnly(true)) {
+        ElementsHost().undo.Get().RecordUndo(127, &self);
+        if (self.HasAttr(Attr::CheckmarkShown) && !self.IsReadOnly(true)) {
             {
-                CElementAutoLock lock(this);
-                m_dwAttributes ^= Attr::CheckmarkChecked;
+                CElementAutoLock lock(&self);
+                self.m_dwAttributes ^= Attr::CheckmarkChecked;
             }
             SetChanged(true, true);
-            ElementsHost().selector.Get().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(&self);
         }
         return true;
     case 90:
         // Another try at the file: a failed load left the binding detached.
-        if (HasUnavailableBinding(*this)) {
-            if (IsExternalAttached())
-                LoadExternalBody(true);
+        if (HasUnavailableBinding(self)) {
+            if (self.IsExternalAttached())
+                self.LoadExternalBody(true);
             else
-                AttachExternalFile();
+                self.AttachExternalFile();
         }
-        ElementsHost().selector.Get().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(&self);
         return true;
     case 77:
-        ElementsHost().application.Get().EditTickler(this);
+        ElementsHost().application.Get().EditTickler(&self);
         return true;
     case 49:
-        if (IsSyncbase()) ElementsHost().sync.Get().OnSyncbaseIconClicked(this);
+        if (IsSyncbase()) ElementsHost().sync.Get().OnSyncbaseIconClicked(&self);
         return true;
     case 50:
     case 51:
     case 52:
     case 53:
-        if (CSyncItem* record = SyncRecordOf(this)) {
+        if (CSyncItem* record = SyncRecordOf(&self)) {
             record->ClearMarks();
             SetChanged(true, false);
-            ElementsHost().selector.Get().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(&self);
         }
         return true;
     case 59:
-        if (HasAttr(Attr::Todo) && !IsReadOnly(true)) {
-            m_dwAttributes &= ~Attr::Bit29;
+        if (self.HasAttr(Attr::Todo) && !self.IsReadOnly(true)) {
+            self.m_dwAttributes &= ~Attr::Bit29;
             SetTodo(false);
-            ElementsHost().selector.Get().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(&self);
         }
         return true;
     default:

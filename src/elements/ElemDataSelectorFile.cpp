@@ -3,9 +3,9 @@
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 
-void* CElementData::GetSelectorFile()
+void* CElemRecordOps::GetSelectorFile()
 {
-    return m_nSelectorFileId == -1 ? nullptr : ElementsHost().selectorFiles.Get().FindSelectorFile(m_nSelectorFileId);
+    return Self()->m_nSelectorFileId == -1 ? nullptr : ElementsHost().selectorFiles.Get().FindSelectorFile(Self()->m_nSelectorFileId);
 }
 
 bool CElementData::AttachFileFromPath(const std::string& path, const void* buffer, size_t length)

@@ -5,66 +5,67 @@
 
 #include "elements/SyncItem.h"
 
-bool CElementData::IsInSyncbase()
+bool CElemSyncOps::IsInSyncbase()
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     return record && record->GetSyncBase() != nullptr;
 }
 
-CObject* CElementData::CreateSyncItem()
+CObject* CElemSyncOps::CreateSyncItem()
 {
     DeleteSyncItem();
-    auto* record = new CSyncItem(this, false, true);
-    SetSyncItem(record);
+    auto* record = new CSyncItem(Self(), false, true);
+    Self()->SetSyncItem(record);
     record->TouchModified(record->FindRootRecord());
     return record;
 }
 
-void CElementData::DeleteSyncItem() { SetSyncItem(nullptr); }
+void CElemSyncOps::DeleteSyncItem() { Self()->SetSyncItem(nullptr); }
 
-void CElementData::SyncItemTouch()
+void CElemSyncOps::SyncItemTouch()
 {
-    CSyncItem* record = SyncRecordOf(this);
+    CSyncItem* record = SyncRecordOf(Self());
     if (!record || record->IsRoot() || !g_SyncTracking) return;
     record->TouchModified(record->FindRootRecord());
 }
 
-void CElementData::MarkSyncMoved()
+void CElemSyncOps::MarkSyncMoved()
 {
-    CSyncItem* record = SyncRecordOf(this);
+    CSyncItem* record = SyncRecordOf(Self());
     if (!record || record->IsRoot() || !g_SyncTracking) return;
     record->TouchMoved(record->FindRootRecord());
 }
 
-void CElementData::AssignNewSyncId()
+void CElemSyncOps::AssignNewSyncId()
 {
-    CSyncItem* record = SyncRecordOf(this);
+    CSyncItem* record = SyncRecordOf(Self());
     if (!record || record->IsRoot() || !g_SyncTracking) return;
     record->AssignNewID();
 }
 
-void CElementData::RegisterSyncIndex()
+void CElemSyncOps::RegisterSyncIndex()
 {
-    if (CSyncItem* record = SyncRecordOf(this)) record->AddToIndex();
+    if (CSyncItem* record = SyncRecordOf(Self())) record->AddToIndex();
 }
 
-void CElementData::UnregisterSyncIndex()
+void CElemSyncOps::UnregisterSyncIndex()
 {
-    if (CSyncItem* record = SyncRecordOf(this)) record->RemoveFromIndex();
+    if (CSyncItem* record = SyncRecordOf(Self())) record->RemoveFromIndex();
 }
 
-bool CElementData::IsSyncEqual(CElementData* other) { return other && CElementData::IsSameAs(other); }
+bool CElemSyncOps::IsSyncEqual(CElementData* other) { return other && Self()->CElementData::IsSameAs(other); }
 
-int CElementData::CompareForSync(CElementData* other)
+int CElemSyncOps::CompareForSync(CElementData* other)
 {
     // A kind without a comparison of its own compares as a whole.
     return other && IsSyncEqual(other) && IsSameAs(other) ? 0 : 1;
 }
 
-bool CElementData::IsSyncSamePlace(CElementData* other)
+bool CElemSyncOps::IsSyncSamePlace(CElementData* other)
 {
-    if (!other || !SyncRecordOf(this) || !SyncRecordOf(other)) return false;
-    CElementData* mine = GetParentElement();
+    auto& self = *Self();
+    if (!other || !SyncRecordOf(&self) || !SyncRecordOf(other)) return false;
+    CElementData* mine = self.GetParentElement();
     CElementData* theirs = other->GetParentElement();
     if (mine && theirs) {
         const CSyncItem* a = SyncRecordOf(mine);
@@ -73,82 +74,90 @@ bool CElementData::IsSyncSamePlace(CElementData* other)
         const bool bothBases = a->IsRoot() && b->IsRoot();
         if (!bothBases && !a->IsSameRecord(*b)) return false;
     }
-    return GetIndexInParent() == other->GetIndexInParent();
+    return self.GetIndexInParent() == other->GetIndexInParent();
 }
 
-bool CElementData::MarkSyncChangesSince(uint32_t counter)
+bool CElemSyncOps::MarkSyncChangesSince(uint32_t counter)
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     if (!record || (record->modCounter <= counter && record->moveCounter <= counter)) return false;
-    SetFilterMark(true);
+    Self()->SetFilterMark(true);
     return true;
 }
 
-bool CElementData::MarkSyncAmbiguities()
+bool CElemSyncOps::MarkSyncAmbiguities()
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     if (!record || !record->NeedsAttention()) return false;
-    SetFilterMark(true);
+    Self()->SetFilterMark(true);
     return true;
 }
 
-bool CElementData::MarkWaitingForApproval()
+bool CElemSyncOps::MarkWaitingForApproval()
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     if (!record || !record->HasMark(CSyncItem::kAdded)) return false;
-    SetFilterMark(true);
+    Self()->SetFilterMark(true);
     return true;
 }
 
-bool CElementData::MarkIfSyncbase()
+bool CElemSyncOps::MarkIfSyncbase()
 {
     if (!IsSyncbase()) return false;
-    SetFilterMark(true);
+    Self()->SetFilterMark(true);
     return true;
 }
 
-void CElementData::ClearSyncApproval()
+void CElemSyncOps::ClearSyncApproval()
 {
     // Both marks that await approval: placed by a run, and deletion.
-    if (CSyncItem* record = SyncRecordOf(this)) {
+    if (CSyncItem* record = SyncRecordOf(Self())) {
         record->SetMark(CSyncItem::kAdded, false);
         record->SetMark(CSyncItem::kDeletionPending, false);
     }
 }
 
-void CElementData::ResetSyncApproval()
+void CElemSyncOps::ResetSyncApproval()
 {
-    if (CSyncItem* record = SyncRecordOf(this)) {
+    if (CSyncItem* record = SyncRecordOf(Self())) {
         record->done = false;
         record->SetMark(CSyncItem::kAdded, false);
     }
 }
 
-void CElementData::LowerSyncCounters(uint32_t limit)
+void CElemSyncOps::LowerSyncCounters(uint32_t limit)
 {
-    if (CSyncItem* record = SyncRecordOf(this); record && !record->IsRoot()) record->LowerCounters(limit);
+    if (CSyncItem* record = SyncRecordOf(Self()); record && !record->IsRoot()) record->LowerCounters(limit);
 }
 
-bool CElementData::GetMaxSyncCounter(uint32_t& value)
+bool CElemSyncOps::GetMaxSyncCounter(uint32_t& value)
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     if (!record) return false;
     value = std::max({value, record->modCounter, record->moveCounter});
     return true;
 }
 
-CElementData* CElementData::FindBySyncId(uint32_t itemId, uint32_t baseId)
+CElementData* CElemSyncOps::FindBySyncId(uint32_t itemId, uint32_t baseId)
 {
-    const CSyncItem* record = SyncRecordOf(this);
-    return record && !record->IsRoot() && record->id == itemId && record->syncBaseId == baseId ? this : nullptr;
+    const CSyncItem* record = SyncRecordOf(Self());
+    return record && !record->IsRoot() && record->id == itemId && record->syncBaseId == baseId ? Self() : nullptr;
 }
 
-bool CElementData::SumSyncIds(uint32_t& value)
+bool CElemSyncOps::SumSyncIds(uint32_t& value)
 {
-    const CSyncItem* record = SyncRecordOf(this);
+    const CSyncItem* record = SyncRecordOf(Self());
     if (!record) return false;
     value += record->syncBaseId + record->id;
     return true;
 }
 
-bool CElementData::VisitSync(const std::function<bool(CElementData*)>& visit) { return visit(this); }
+bool CElemSyncOps::VisitSync(const std::function<bool(CElementData*)>& visit) { return visit(Self()); }
+
+const CObject* CElemSyncOps::GetSyncPrefs() const { return Self()->m_pSyncPrefs; }
+CObject* CElemSyncOps::GetSyncPrefs() { return Self()->m_pSyncPrefs; }
+bool CElemSyncOps::GetSyncFlag() const { return (Self()->m_nRecordFlags & RecFlag::Sync) != 0; }
+void CElemSyncOps::ClearSyncFlag() { SetSyncFlag(false); }
+bool CElemSyncOps::HasAttachedObject() const { return Self()->m_pAttachedObject != nullptr; }
+CObject* CElemSyncOps::GetAttachedObject() { return Self()->m_pAttachedObject; }
+void CElemSyncOps::SyncTouchSubtree() { SyncItemTouch(); }

@@ -35,8 +35,8 @@ void CElementData::SetLayoutCell(int unitX, int unitY)
     g_cellY = std::max(unitY, 1);
 }
 
-int CElementData::GetUnitX() { return m_pParent ? m_pParent->GetUnitX() : g_cellX; }
-int CElementData::GetUnitY() { return m_pParent ? m_pParent->GetUnitY() : g_cellY; }
+int CElemWindowOps::GetUnitX() { return Self()->m_pParent ? Self()->m_pParent->GetUnitX() : g_cellX; }
+int CElemWindowOps::GetUnitY() { return Self()->m_pParent ? Self()->m_pParent->GetUnitY() : g_cellY; }
 
 int CElementData::GetCaptionBand()
 {
@@ -49,19 +49,20 @@ CElementData* CElementData::GetGridParent() const
     return m_pParent && m_pParent->IsShownAsGrid() ? m_pParent : nullptr;
 }
 
-bool CElementData::CanCollapse() { return GetGridParent() && SupportsCollapse() && !IsPinnedUp(); }
+bool CElemWindowOps::CanCollapse() { return Self()->GetGridParent() && SupportsCollapse() && !Self()->IsPinnedUp(); }
 bool CElementData::IsCollapsed() { return CanCollapse() && HasState(State::Collapsed); }
 
-void CElementData::SetCollapsed(bool on)
+void CElemWindowOps::SetCollapsed(bool on)
 {
-    SetStateBits(State::Collapsed, on);
-    if (m_pView) {
+    auto& self = *Self();
+    self.SetStateBits(State::Collapsed, on);
+    if (self.m_pView) {
         IElementViewHost& views = ElementsHost().views.Get();
-        views.UpdateViewGeometry(this);
-        if (on && IsCollapsed())
-            views.UpdateTransparencyBuffer(m_pView);
+        views.UpdateViewGeometry(&self);
+        if (on && self.IsCollapsed())
+            views.UpdateTransparencyBuffer(self.m_pView);
         else
-            views.ReleaseTransparencyBuffer(m_pView);
+            views.ReleaseTransparencyBuffer(self.m_pView);
         RedrawView();
     }
 }
@@ -75,52 +76,56 @@ bool NoFrameAllowance(CElementData* e)
 }
 } // namespace
 
-void CElementData::AddHorzFrame(LONG& left, LONG& right)
+void CElemWindowOps::AddHorzFrame(LONG& left, LONG& right)
 {
-    if (NoFrameAllowance(this))
+    auto& self = *Self();
+    if (NoFrameAllowance(&self))
         return;
     left -= 2;
     right += 2;
-    if (!IsPinnedUp() && UsesFormLayout())
-        right += FormFrameExtra;
-    if (HasCaptionAtLeft())
-        left -= GetLeftCaptionWidth();
+    if (!self.IsPinnedUp() && self.UsesFormLayout())
+        right += CElementData::FormFrameExtra;
+    if (self.HasCaptionAtLeft())
+        left -= self.GetLeftCaptionWidth();
 }
 
-void CElementData::RemoveHorzFrame(LONG& left, LONG& right)
+void CElemWindowOps::RemoveHorzFrame(LONG& left, LONG& right)
 {
-    if (NoFrameAllowance(this))
+    auto& self = *Self();
+    if (NoFrameAllowance(&self))
         return;
     left += 2;
     right -= 2;
-    if (!IsPinnedUp() && UsesFormLayout())
-        right -= FormFrameExtra;
-    if (HasCaptionAtLeft())
-        left += GetLeftCaptionWidth();
+    if (!self.IsPinnedUp() && self.UsesFormLayout())
+        right -= CElementData::FormFrameExtra;
+    if (self.HasCaptionAtLeft())
+        left += self.GetLeftCaptionWidth();
 }
 
-void CElementData::AddVertFrame(LONG& top, LONG& bottom)
+void CElemWindowOps::AddVertFrame(LONG& top, LONG& bottom)
 {
-    if (NoFrameAllowance(this))
+    auto& self = *Self();
+    if (NoFrameAllowance(&self))
         return;
-    if (!IsPinnedUp()) {
+    if (!self.IsPinnedUp()) {
         top -= 2;
         bottom += 2;
     }
-    if (HasCaptionOnTop())
-        top -= GetCaptionBand();
+    if (self.HasCaptionOnTop())
+        top -= self.GetCaptionBand();
 }
 
-void CElementData::RemoveVertFrame(LONG& top, LONG& bottom)
+void CElemWindowOps::RemoveVertFrame(LONG& top, LONG& bottom)
 {
-    if (NoFrameAllowance(this))
+    auto& self = *Self();
+    if (NoFrameAllowance(&self))
         return;
-    if (!IsPinnedUp()) {
+    if (!self.IsPinnedUp()) {
         top += 2;
         bottom -= 2;
     }
-    if (HasCaptionOnTop())
-        top += GetCaptionBand();
+    if (self.HasCaptionOnTop())
+        top += self.GetCaptionBand();
 }
 
 void CElementData::WindowToContentX(LONG& left, LONG& right) { RemoveHorzFrame(left, right); }
@@ -210,19 +215,20 @@ bool CanRestoreFrame(CElementData& item)
     return item.IsPinupRolledUp() || (item.IsFrameMaximized() && !StaysMaximized(item));
 }
 
-bool CElementData::ComputeMaximized()
+bool CElemIdentityOps::ComputeMaximized()
 {
-    if (StaysMaximized(*this))
+    auto& self = *Self();
+    if (StaysMaximized(self))
         return true;
-    if (!IsFrameMaximized())
+    if (!self.IsFrameMaximized())
         return false;
-    if (!m_pParent || GetTypeCode() == ET_DIVIDER)
+    if (!self.m_pParent || GetTypeCode() == ET_DIVIDER)
         return true;
-    if (!m_pParent->AsForm() && !m_pParent->IsShownAsGrid())
+    if (!self.m_pParent->AsForm() && !self.m_pParent->IsShownAsGrid())
         return true;
-    if (!m_pParent->AsEMail())
+    if (!self.m_pParent->AsEMail())
         return false;
-    return strcasecmp(m_strCaption.c_str(), "Message") != 0;
+    return strcasecmp(self.m_strCaption.c_str(), "Message") != 0;
 }
 
 bool CElementData::IsMaximizedNow()
@@ -268,15 +274,16 @@ void CElementData::ToggleMaximize()
         SetFrameMaximized(true);
 }
 
-bool CElementData::MaximizeInParent()
+bool CElemConversionOps::MaximizeInParent()
 {
-    if (m_pParent && m_pParent->AsForm())
+    auto& self = *Self();
+    if (self.m_pParent && self.m_pParent->AsForm())
         return false;
-    if (IsPinupRolledUp()) {
-        UnrollPinup();
+    if (self.IsPinupRolledUp()) {
+        self.UnrollPinup();
         return true;
     }
-    SetFrameMaximized(true);
+    self.SetFrameMaximized(true);
     return true;
 }
 
@@ -336,26 +343,27 @@ void CElementData::RestorePinupSize()
         RestoreFrame();
 }
 
-bool CElementData::PinUp()
+bool CElemWindowOps::PinUp()
 {
-    if (GetPinupAncestor())
+    auto& self = *Self();
+    if (self.GetPinupAncestor())
         return false;
     IElementViewHost& host = ElementsHost().views.Get();
-    const bool hadSavedPos = HasSavedPos();
-    const POINT placeInTopic{m_Rect.left, m_Rect.top};
+    const bool hadSavedPos = self.HasSavedPos();
+    const POINT placeInTopic{self.m_Rect.left, self.m_Rect.top};
     RECT frame;
     if (!hadSavedPos) {
         // A window around the item's content size (a maximised one: a quarter of the main
         // window wide and half of it high), centred over the main window. The size is taken
         // with the pin-up's own frame so that the content keeps its size.
         const RECT main = host.GetMainWindowRect();
-        const bool wasMaximized = IsMaximizedNow();
-        m_dwLayoutFlags &= ~(LayoutFlag::Maximized | LayoutFlag::PinnedMaximized);
-        if (m_pView)
-            host.SetViewMaximized(m_pView, false);
-        m_dwLayoutFlags |= LayoutFlag::PinnedUp;
-        const RECT own = GetFrameRect();
-        m_dwLayoutFlags &= ~LayoutFlag::PinnedUp;
+        const bool wasMaximized = self.IsMaximizedNow();
+        self.m_dwLayoutFlags &= ~(LayoutFlag::Maximized | LayoutFlag::PinnedMaximized);
+        if (self.m_pView)
+            host.SetViewMaximized(self.m_pView, false);
+        self.m_dwLayoutFlags |= LayoutFlag::PinnedUp;
+        const RECT own = self.GetFrameRect();
+        self.m_dwLayoutFlags &= ~LayoutFlag::PinnedUp;
         LONG width = std::max<LONG>(own.right - own.left, 1);
         LONG height = std::max<LONG>(own.bottom - own.top, 1);
         if (wasMaximized) {
@@ -368,19 +376,19 @@ bool CElementData::PinUp()
         frame.right = frame.left + width;
         frame.bottom = frame.top + height;
     } else {
-        const POINT pinPlace = GetSavedPos();
-        m_Rect = RECT{pinPlace.x, pinPlace.y, pinPlace.x + (m_Rect.right - m_Rect.left),
-                      pinPlace.y + (m_Rect.bottom - m_Rect.top)};
-        m_dwLayoutFlags |= LayoutFlag::PinnedUp;
-        frame = GetFrameRect();
-        m_dwLayoutFlags &= ~LayoutFlag::PinnedUp;
+        const POINT pinPlace = self.GetSavedPos();
+        self.m_Rect = RECT{pinPlace.x, pinPlace.y, pinPlace.x + (self.m_Rect.right - self.m_Rect.left),
+                      pinPlace.y + (self.m_Rect.bottom - self.m_Rect.top)};
+        self.m_dwLayoutFlags |= LayoutFlag::PinnedUp;
+        frame = self.GetFrameRect();
+        self.m_dwLayoutFlags &= ~LayoutFlag::PinnedUp;
     }
-    if (m_pView)
+    if (self.m_pView)
         CloseView(1 | 2);
-    m_dwLayoutFlags |= LayoutFlag::PinnedUp;
-    SetRectFromWindow(frame);
-    SetSavedPosRaw(placeInTopic);
-    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    self.m_dwLayoutFlags |= LayoutFlag::PinnedUp;
+    self.SetRectFromWindow(frame);
+    self.SetSavedPosRaw(placeInTopic);
+    ElementsHost().selector.Get().RefreshSelectorLine(&self);
     CreateView();
     SetChanged(false, true);
     return true;
@@ -411,12 +419,12 @@ CElementData* CElementData::UnpinNearest(bool redraw)
     return pinned;
 }
 
-bool CElementData::UnpinIfPinned() { return !IsPinnedUp() || UnpinNearest(true) != nullptr; }
+bool CElemWindowOps::UnpinIfPinned() { return !Self()->IsPinnedUp() || Self()->UnpinNearest(true) != nullptr; }
 
-void CElementData::CreateAllPinups()
+void CElemWindowOps::CreateAllPinups()
 {
     // A view whose window cannot be made is taken back by the view host.
-    if (IsPinnedUp() && !m_pView)
+    if (Self()->IsPinnedUp() && !Self()->m_pView)
         CreateView();
 }
 
@@ -436,30 +444,32 @@ void CElementData::TogglePinup()
 
 // ---- Making and closing the view ----------------------------------------------------------------
 
-CElementView* CElementData::CreateView()
+CElementView* CElemWindowOps::CreateView()
 {
-    if (m_pView)
-        return m_pView;
-    return ElementsHost().views.Get().CreateView(this);
+    auto& self = *Self();
+    if (self.m_pView)
+        return self.m_pView;
+    return ElementsHost().views.Get().CreateView(&self);
 }
 
-void CElementData::RedrawView()
+void CElemWindowOps::RedrawView()
 {
-    if (m_pView)
-        ElementsHost().views.Get().RedrawView(m_pView);
+    if (Self()->m_pView)
+        ElementsHost().views.Get().RedrawView(Self()->m_pView);
 }
 
-void CElementData::CloseView(int flags)
+void CElemWindowOps::CloseView(int flags)
 {
-    if (!m_pView)
+    auto& self = *Self();
+    if (!self.m_pView)
         return;
-    if (IsPinnedUp() && !(flags & 1))
+    if (self.IsPinnedUp() && !(flags & 1))
         return;
-    if (!m_pParent && !(flags & 2)) {
+    if (!self.m_pParent && !(flags & 2)) {
         RedrawView();
         return;
     }
-    DestroyView();
+    self.DestroyView();
 }
 
 void CElementData::DestroyView()
@@ -479,3 +489,22 @@ std::string CElementData::GetPrintCaptionText()
         return std::string();
     return GetOutlineCaption(-1, true);
 }
+
+void CElemWindowOps::SetBold(bool on) { Self()->SetStyleBit(Attr::Bold, on); }
+bool CElemWindowOps::IsBold() const { return Self()->HasAttr(Attr::Bold); }
+void CElemWindowOps::SetUnderline(bool on) { Self()->SetStyleBit(Attr::Underline, on); }
+bool CElemWindowOps::IsUnderline() const { return Self()->HasAttr(Attr::Underline); }
+void CElemWindowOps::SetItalic(bool on) { Self()->SetStyleBit(Attr::Italic, on); }
+bool CElemWindowOps::IsItalic() const { return Self()->HasAttr(Attr::Italic); }
+void CElemWindowOps::SetStrikeout(bool on) { Self()->SetStyleBit(Attr::Strikeout, on); }
+bool CElemWindowOps::IsStrikeout() const { return Self()->HasAttr(Attr::Strikeout); }
+void CElemWindowOps::SetSubscript(bool on) { Self()->SetStyleBit(Attr::Subscript, on); }
+bool CElemWindowOps::IsSubscript() const { return Self()->HasAttr(Attr::Subscript); }
+void CElemWindowOps::SetSuperscript(bool on) { Self()->SetStyleBit(Attr::Superscript, on); }
+bool CElemWindowOps::IsSuperscript() const { return Self()->HasAttr(Attr::Superscript); }
+void CElemWindowOps::SetRetainEditState(bool on) { Self()->SetStyleBit(Attr::RetainEditState, on); }
+bool CElemWindowOps::GetRetainEditState() const { return Self()->HasAttr(Attr::RetainEditState); }
+bool CElemWindowOps::HasHorzScrollBar() const { return Self()->HasState(State::HorzScrollBar); }
+bool CElemWindowOps::HasVertScrollBar() const { return Self()->HasState(State::VertScrollBar); }
+bool CElemWindowOps::HasView() const { return Self()->m_pView != nullptr; }
+bool CElemWindowOps::CanPinUp() const { return Self()->HasState(State::CanPinUp); }

@@ -116,10 +116,10 @@ bool TextHasDueTickler(const std::string& text, CCalDate date)
     return FindDueTextTickler(text, 0, date, start, end);
 }
 
-bool CElementData::MarkDueTextTicklers(CCalDate date)
+bool CElemSearchOps::MarkDueTextTicklers(CCalDate date)
 {
-    const bool due = TextHasDueTickler(GetCaption(), date);
-    SetStateBits(State::SearchHit1, due);
+    const bool due = TextHasDueTickler(Self()->GetCaption(), date);
+    Self()->SetStateBits(State::SearchHit1, due);
     return due;
 }
 
@@ -188,9 +188,9 @@ bool CElementData::SetTicklerTime(const CTime* due)
     return true;
 }
 
-bool CElementData::SetTicklerTimeVisitor(void* due)
+bool CElemVisitorOps::SetTicklerTimeVisitor(void* due)
 {
-    SetTicklerTime(static_cast<const CTime*>(due));
+    Self()->SetTicklerTime(static_cast<const CTime*>(due));
     return true;
 }
 
@@ -201,28 +201,29 @@ bool CElementData::MoveToTicklerItems()
     return ElementsHost().makers.Get().MoveToTicklerItems(this);
 }
 
-bool CElementData::FireTicklerVisitor(void* now)
+bool CElemVisitorOps::FireTicklerVisitor(void* now)
 {
-    const CElemTickler* own = OwnTickler(this);
+    auto& self = *Self();
+    const CElemTickler* own = OwnTickler(&self);
     if (!own) return true;
     const CTime time = now ? *static_cast<const CTime*>(now) : CTime(elements_detail::CurrentSeconds());
-    if (time < own->due || IsReadOnly(false)) return true;
+    if (time < own->due || self.IsReadOnly(false)) return true;
 
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     if (CanBeTodo()) {
         SetTodo(true);
-        selector.RefreshSelectorLine(this);
+        selector.RefreshSelectorLine(&self);
     }
     const bool move = own->moveToTop != 0;
-    AdoptTickler(nullptr);
+    self.AdoptTickler(nullptr);
     SetChanged(true, true);
-    CElementData* parent = m_pParent;
+    CElementData* parent = self.m_pParent;
     if (move && parent && !parent->HasState(State::HoldsLockSlot) && !AsRecord() && !AsField() && !AsColumn()) {
         if (parent == CElementModel::GetRootFile())
-            PlaceToTop(false);
+            self.PlaceToTop(false);
         else
-            ElementsHost().makers.Get().MoveToRootTop(this);
+            ElementsHost().makers.Get().MoveToRootTop(&self);
     }
     selector.LockSelectorRedraw(false);
     return true;
